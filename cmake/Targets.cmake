@@ -1,0 +1,26 @@
+function(quda_glob result)
+    list(TRANSFORM ARGN APPEND /*.cpp)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARGN})
+    set(${result} ${sources} PARENT_SCOPE)
+endfunction()
+
+# Adds sources to a target. Those whose path matches HOT are optimised in every preset.
+function(quda_sources target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "TESTING" "HOT" "")
+    set(header Standard)
+    if(arg_TESTING)
+        set(header Testing)
+    endif()
+    target_sources(${target} PRIVATE ${arg_UNPARSED_ARGUMENTS})
+    quda_precompile(${target} ${header} ${QUDA_OPTIMISATION} ${arg_UNPARSED_ARGUMENTS})
+    if(arg_HOT)
+        list(FILTER arg_UNPARSED_ARGUMENTS INCLUDE REGEX "${arg_HOT}")
+        quda_precompile(${target} ${header} ${QUDA_HOT_OPTIMISATION} ${arg_UNPARSED_ARGUMENTS})
+    endif()
+endfunction()
+
+# The library finds its assets at ../share/quda, seen from the folder of its own binary.
+function(quda_mirror_assets)
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/share)
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/assets ${CMAKE_BINARY_DIR}/share/quda SYMBOLIC)
+endfunction()

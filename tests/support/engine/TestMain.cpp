@@ -1,0 +1,23 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+extern "C" {
+
+[[gnu::visibility("default")]] const char* __asan_default_options() {
+    return "malloc_context_size=12:quarantine_size_mb=64:handle_abort=1";
+}
+
+[[gnu::visibility("default")]] const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+
+[[gnu::visibility("default")]] const char* __lsan_default_options() { return "print_suppressions=0"; }
+
+/// Drivers and font caches keep memory until the process ends.
+[[gnu::visibility("default")]] const char* __lsan_default_suppressions() {
+    return "leak:_dri.so\nleak:libEGL_mesa\nleak:libLLVM\nleak:libfontconfig\n";
+}
+}
+
+int main(int argumentCount, char** arguments) {
+    testing::InitGoogleMock(&argumentCount, arguments);
+    return RUN_ALL_TESTS();
+}
