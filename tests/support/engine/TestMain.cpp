@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/async/Time.h"
+
 extern "C" {
 
 [[gnu::visibility("default")]] const char* __asan_default_options() {
@@ -19,5 +21,6 @@ extern "C" {
 
 int main(int argumentCount, char** arguments) {
     testing::InitGoogleMock(&argumentCount, arguments);
+    Engine::Time::Simulate();
     return RUN_ALL_TESTS();
 }

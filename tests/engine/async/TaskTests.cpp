@@ -1,0 +1,166 @@
+#include "engine/async/Routine.h"
+#include "engine/async/Workers.h"
+#include "engine/core/ScopeExit.h"
+#include "support/engine/Frames.h"
+
+#include <thread>
+
+#include <gmock/gmock.h>
+
+namespace Engine {
+namespace {
+
+using namespace Testing;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+std::vector<std::string> steps;
+
+struct Worker : Object {
+    Task<int> Work(Seconds time, CancellationToken token = {}) {
+        steps.push_back("begun");
+        const ScopeExit ended([] { steps.push_back("ended"); });
+        co_await Delay(time, token);
+        co_return Answer;
+    }
+
+    Routine Outer() {
+        co_await Inner();
+        steps.push_back("outer");
+    }
+
+    Routine Inner() {
+        const ScopeExit ended([] { steps.push_back("unwound"); });
+        steps.push_back("inner");
+        co_await WaitUntil([this] { return Answer == 0; });
+    }
+
+    int Answer = 42;
+    RoutineSet Routines;
+};
+
+Task<> Fail() {
+    co_await NextFrame();
+    throw FormatException("broken");
+}
+
+TEST(Task, StartsAtOnceAndKeepsItsObjectAliveUntilItEnds) {
+    const int before = LiveObjectCount();
+    const Task<int> task = Make<Worker>()->Work(1s);
+    EXPECT_THAT(steps, ElementsAre("begun"));
+    RunFrames(59);
+    EXPECT_FALSE(task.IsCompleted());
+    RunFrames();
+    EXPECT_EQ(task.Result(), 42);
+    EXPECT_EQ(LiveObjectCount(), before);
+    EXPECT_EQ(PendingTaskCount(), 0);
+}
+
+TEST(Task, ResumesInsideTheCancelCallEvenThroughADroppedLinkedSource) {
+    const CancellationTokenSource source;
+    const Task<int> task = Make<Worker>()->Work(1s, CancellationTokenSource::Linked({{}, source.Token()}).Token());
+    source.Cancel();
+    EXPECT_THAT(steps, ElementsAre("begun", "ended"));
+    EXPECT_THROW(task.Result(), OperationCanceledException);
+}
+
+TEST(Task, AnAbandonedWaitLeavesTheInnerTaskRunning) {
+    const CancellationTokenSource source;
+    source.CancelAfter(0.5s);
+    const Task<int> inner = Make<Worker>()->Work(2s);
+    EXPECT_TRUE(Await(inner.WithCancellation(source.Token()).SuppressCancellation()));
+    EXPECT_THROW(Await(inner.WithTimeout(0.5s)), TimeoutException);
+    EXPECT_EQ(Await(WhenAny({inner, NextFrame()})), 1);
+    EXPECT_EQ(Await(inner.WithTimeout(5s)), 42);
+    EXPECT_EQ(PendingTaskCount(), 0);
+}
+
+TEST(Task, TheFirstFinishWinsAndReachesEveryAwaiter) {
+    const TaskCompletionSource<std::string> source;
+    const Task<> both = WhenAll({source.GetTask(), source.GetTask()});
+    source.Completer()("first");
+    EXPECT_TRUE(both.IsCompleted());
+    EXPECT_FALSE(source.TrySetResult("second"));
+    EXPECT_EQ(source.GetTask().Result(), "first");
+}
+
+TEST(Task, OnlyAFailureThatNobodyObservesIsLogged) {
+    const LogCapture log;
+    EXPECT_THROW(Await(WhenAll({Delay(9s), Fail()}), 1s), FormatException);
+    EXPECT_EQ(MessageOf(Await(Fail().Settled())), "broken");
+    EXPECT_THAT(log.Errors(), IsEmpty());
+    Fail();
+    Fail().Forget();
+    RunFrames();
+    EXPECT_EQ(log.CountOf("FormatException: broken"), 2);
+}
+
+Task<> Exit(TaskScope scope) {
+    co_await NextFrame();
+    scope.CancelPending();
+    co_await NextFrame();
+}
+
+TEST(TaskScope, CancelsWhatWasBegunInItButNotTheTaskThatEndsIt) {
+    const Task<> earlier = Delay(1s);
+    const TaskScope scope;
+    const Task<int> pending = Make<Worker>()->Work(1h);
+    const auto lasting = TaskCompletionSource<>::Lasting();
+    Await(Exit(scope).WithTimeout(1s));
+    EXPECT_EQ(pending.Status(), TaskStatus::Canceled);
+    EXPECT_FALSE(lasting.IsCompleted());
+    Await(earlier);
+}
+
+TEST(Routine, NestsAndEndsWithItsOwner) {
+    Ref<Worker> finishing = Make<Worker>();
+    finishing->Routines.Start(finishing->Outer());
+    finishing->Answer = 0;
+    RunFrames();
+    EXPECT_THAT(std::exchange(steps, {}), ElementsAre("inner", "unwound", "outer"));
+
+    Ref<Worker> leaving = Make<Worker>();
+    const Routine routine = leaving->Routines.Start(leaving->Outer());
+    leaving = nullptr;
+    RunFrames(3);
+    EXPECT_FALSE(routine.IsRunning());
+    EXPECT_THAT(steps, ElementsAre("inner", "unwound"));
+    EXPECT_EQ(PendingTaskCount(), 0);
+}
+
+TEST(Workers, BringResultsAndFailuresBackToTheMainThread) {
+    EXPECT_FALSE(Await(RunOnWorker([] { return FrameLoop::IsMainThread(); })));
+    EXPECT_THROW(Await(RunOnWorker([] { throw IOException("full"); })), IOException);
+
+    std::vector<int> squares(100);
+    ParallelFor(100, [&](int index) { squares[index] = index * index; });
+    EXPECT_EQ(std::accumulate(squares.begin(), squares.end(), 0), 328350);
+    EXPECT_THROW(ParallelFor(8, [](int) { throw IOException("full"); }), IOException);
+}
+
+TEST(FrameLoop, LogsAThrowingCallbackAndGoesOn) {
+    const LogCapture log;
+    const FrameHook failing(FrameStage::Update, [] { throw InvalidOperationException("oops"); });
+    const FrameHook following(FrameStage::Update, [] { steps.push_back("update"); });
+    std::thread([] {
+        FrameLoop::Post([] { steps.push_back("first"); });
+        FrameLoop::Post([] { steps.push_back("second"); });
+    }).join();
+    RunFrames(2);
+    EXPECT_THAT(steps, ElementsAre("first", "second", "update", "update"));
+    EXPECT_EQ(log.CountOf("InvalidOperationException: oops"), 2);
+}
+
+TEST(Time, ScalesTheFrameClockAndItsFixedStepsButNotTheOthers) {
+    int fixedSteps = 0;
+    const FrameHook counting(FrameStage::FixedUpdate, [&] { ++fixedSteps; });
+    const auto date = Time::Calendar();
+    Time::SetScale(0.5f);
+    Await(Delay(1s));
+    EXPECT_EQ(fixedSteps, 50);
+    EXPECT_NEAR(Time::UnscaledNow(), 2, 1e-3);
+    EXPECT_NEAR(Seconds(Time::Calendar() - date).count(), 2, 1e-3);
+}
+
+} // namespace
+} // namespace Engine
