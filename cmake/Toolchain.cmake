@@ -5,7 +5,8 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 
 # One list, because a precompiled header must be built with the very flags of the files that use it.
-set(QUDA_FLAGS -Wall -Wextra -Werror -Wno-missing-field-initializers -ffp-contract=off -fPIC -fvisibility=hidden
+set(QUDA_FLAGS -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-deprecated-declarations
+    -ffp-contract=off -fPIC -fvisibility=hidden
     -pthread -ffile-compilation-dir=.)
 if(CMAKE_BUILD_TYPE STREQUAL "Sanitize")
     # Most code stays unoptimised here, which compiles three times as fast; what loops over vertices or pixels does not.
@@ -32,7 +33,7 @@ if(CCACHE)
 endif()
 
 # CMake's own precompiled headers record the checkout's path, which would make every clone miss the cache.
-# A header that is read from standard input has no path.
+# A header that is read from standard input, in the root folder, has none.
 set(optimisations ${QUDA_OPTIMISATION} ${QUDA_HOT_OPTIMISATION})
 list(REMOVE_DUPLICATES optimisations)
 foreach(name Standard Testing)
@@ -41,6 +42,7 @@ foreach(name Standard Testing)
         list(REMOVE_DUPLICATES headers)
         set(output ${CMAKE_BINARY_DIR}/pch-${name}${optimisation}.pch)
         add_custom_command(OUTPUT ${output} DEPENDS ${headers} ${CMAKE_CXX_COMPILER} DEPFILE ${output}.d
+            WORKING_DIRECTORY /
             COMMAND cat ${headers} | ${CMAKE_CXX_COMPILER} -std=c++20 ${QUDA_FLAGS} ${optimisation} -x c++-header -
                     -Xclang -fno-pch-timestamp -fpch-instantiate-templates -MD -MF ${output}.d -o ${output})
         add_custom_target(pch-${name}${optimisation} DEPENDS ${output})
