@@ -28,9 +28,12 @@ struct FormatException : Exception { using Exception::Exception; };
 struct InvalidCastException : Exception { using Exception::Exception; };
 struct InvalidOperationException : Exception { using Exception::Exception; };
 struct IOException : Exception { using Exception::Exception; };
+struct DirectoryNotFoundException : IOException { using IOException::IOException; };
+struct FileNotFoundException : IOException { using IOException::IOException; };
 struct KeyNotFoundException : Exception { using Exception::Exception; };
 struct NotSupportedException : Exception { using Exception::Exception; };
 struct NullReferenceException : Exception { using Exception::Exception; };
+struct OverflowException : Exception { using Exception::Exception; };
 struct TimeoutException : Exception { using Exception::Exception; };
 // clang-format on
 

@@ -1,0 +1,93 @@
+#include "engine/text/Encoding.h"
+
+#include "engine/core/Exception.h"
+#include "engine/text/Strings.h"
+
+#include <brotli/decode.h>
+#include <brotli/encode.h>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <openssl/evp.h>
+#include <openssl/sha.h>
+
+namespace Engine {
+
+std::string ToHex(ByteView bytes) { return fmt::format("{:02X}", fmt::join(bytes, "")); }
+
+std::string ToBase64(ByteView bytes) {
+    Bytes text((bytes.size() + 2) / 3 * 4 + 1);
+    text.resize(EVP_EncodeBlock(text.data(), bytes.data(), static_cast<int>(bytes.size())));
+    return std::string(AsText(text));
+}
+
+Bytes FromBase64(std::string_view text) {
+    std::string digits(text);
+    std::erase_if(digits,
+                  [](char character) { return Strings::WHITE_SPACE.find(character) != std::string_view::npos; });
+    const std::size_t firstPadding = std::min(digits.find('='), digits.size());
+    const std::size_t padding = digits.size() - firstPadding;
+    const bool wellPadded =
+        digits.size() % 4 == 0 && padding <= 2 && digits.find_first_not_of('=', firstPadding) == std::string::npos;
+
+    Bytes bytes(digits.size() / 4 * 3);
+    const int size =
+        wellPadded ? EVP_DecodeBlock(bytes.data(), AsBytes(digits).data(), static_cast<int>(digits.size())) : -1;
+    if (size != std::ssize(bytes)) throw FormatException("The text is not valid base64.");
+    bytes.resize(bytes.size() - padding);
+    return bytes;
+}
+
+Bytes CompressBrotli(ByteView bytes) {
+    constexpr int QUALITY = 5;
+    std::size_t size = BrotliEncoderMaxCompressedSize(bytes.size());
+    Bytes packed(size);
+    if (!BrotliEncoderCompress(QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, bytes.size(), bytes.data(), &size,
+                               packed.data())) {
+        throw InvalidOperationException("Brotli compression failed.");
+    }
+    packed.resize(size);
+    return packed;
+}
+
+Bytes DecompressBrotli(ByteView bytes, std::size_t maximumSize) {
+    const std::unique_ptr<BrotliDecoderState, decltype(&BrotliDecoderDestroyInstance)> decoder(
+        BrotliDecoderCreateInstance(nullptr, nullptr, nullptr), BrotliDecoderDestroyInstance);
+    const std::uint8_t* input = bytes.data();
+    std::size_t inputLeft = bytes.size();
+    Bytes unpacked;
+    BrotliDecoderResult result = BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT;
+    while (result == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT) {
+        std::size_t room = 0;
+        result = BrotliDecoderDecompressStream(decoder.get(), &inputLeft, &input, &room, nullptr, nullptr);
+        while (BrotliDecoderHasMoreOutput(decoder.get())) {
+            std::size_t size = 0;
+            const std::uint8_t* output = BrotliDecoderTakeOutput(decoder.get(), &size);
+            if (unpacked.size() + size > maximumSize) throw FormatException("The Brotli data unpacks to too much.");
+            unpacked.insert(unpacked.end(), output, output + size);
+        }
+    }
+    if (result != BROTLI_DECODER_RESULT_SUCCESS) throw FormatException("The data is not a complete Brotli stream.");
+    return unpacked;
+}
+
+Sha256::Sha256() : _context(EVP_MD_CTX_new(), EVP_MD_CTX_free) {
+    if (!_context || !EVP_DigestInit_ex(_context.get(), EVP_sha256(), nullptr)) {
+        throw InvalidOperationException("SHA-256 is not available.");
+    }
+}
+
+Bytes Sha256::Of(ByteView bytes) {
+    Sha256 digest;
+    digest.Add(bytes);
+    return digest.Finish();
+}
+
+void Sha256::Add(ByteView bytes) { EVP_DigestUpdate(_context.get(), bytes.data(), bytes.size()); }
+
+Bytes Sha256::Finish() {
+    Bytes digest(SHA256_DIGEST_LENGTH);
+    EVP_DigestFinal_ex(_context.get(), digest.data(), nullptr);
+    return digest;
+}
+
+} // namespace Engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/text/Bytes.h"
+
+#include <memory>
+
+struct evp_md_ctx_st;
+
+namespace Engine {
+
+/// Two upper-case hexadecimal digits a byte.
+std::string ToHex(ByteView bytes);
+std::string ToBase64(ByteView bytes);
+/// Skips white space; throws `FormatException` for anything else that is not padded, standard base64.
+Bytes FromBase64(std::string_view text);
+
+Bytes CompressBrotli(ByteView bytes);
+/// Throws `FormatException` when the data is damaged, cut short or unpacks to more than `maximumSize`.
+Bytes DecompressBrotli(ByteView bytes, std::size_t maximumSize = std::size_t{256} << 20);
+
+/// A SHA-256 digest that is fed piece by piece.
+class Sha256 {
+public:
+    Sha256();
+
+    static Bytes Of(ByteView bytes);
+
+    void Add(ByteView bytes);
+    /// The digest of all that was added; nothing may be added afterwards.
+    Bytes Finish();
+
+private:
+    std::unique_ptr<evp_md_ctx_st, void (*)(evp_md_ctx_st*)> _context;
+};
+
+} // namespace Engine

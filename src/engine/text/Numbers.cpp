@@ -1,0 +1,196 @@
+#include "engine/text/Numbers.h"
+
+#include "engine/core/Exception.h"
+#include "engine/text/Strings.h"
+
+#include <fmt/format.h>
+#include <unicode/dcfmtsym.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace Engine::Numbers {
+namespace {
+
+constexpr auto NONE = std::string_view::npos;
+
+std::errc ReadAll(std::string_view text, auto& value, auto... base) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base...);
+    return end == text.data() + text.size() ? error : std::errc::invalid_argument;
+}
+
+std::string_view WithoutPlus(std::string_view text) {
+    return text.starts_with('+') && !text.starts_with("+-") ? text.substr(1) : text;
+}
+
+std::errc Read(std::string_view text, bool& value) {
+    value = Strings::EqualsIgnoreCase(text, "true");
+    return value || Strings::EqualsIgnoreCase(text, "false") ? std::errc{} : std::errc::invalid_argument;
+}
+
+template <std::integral T>
+std::errc Read(std::string_view text, T& value) {
+    if (std::is_unsigned_v<T> && text.starts_with('-')) {
+        const std::errc error = ReadAll(text.substr(1), value);
+        return error == std::errc{} && value != 0 ? std::errc::result_out_of_range : error;
+    }
+    return ReadAll(WithoutPlus(text), value);
+}
+
+template <std::floating_point T>
+std::errc Read(std::string_view text, T& value) {
+    text = WithoutPlus(text);
+    std::string ungrouped;
+    if (const std::size_t comma = text.find(','); comma != NONE) {
+        const std::size_t wholeEnd = std::min(text.find_first_of(".eE"), text.size());
+        if (text.find_first_of("0123456789") > comma) return std::errc::invalid_argument;
+        ungrouped = Strings::Replace(text.substr(0, wholeEnd), ",", "").append(text.substr(wholeEnd));
+        text = ungrouped;
+    }
+    const std::errc error = ReadAll(text, value);
+    if (error != std::errc::result_out_of_range) return error;
+    // Too large or too small for T: the wider type rounds it to infinity or zero.
+    long double wide = 0;
+    const std::errc wideError = ReadAll(text, wide);
+    value = static_cast<T>(wide);
+    return wideError;
+}
+
+/// How a format lays out the digits of a number.
+struct Layout {
+    int WholeDigits = 1;
+    int LeastDecimals = 0;
+    int MostDecimals = 0;
+    bool Grouped = false;
+    bool Percent = false;
+};
+
+[[noreturn]] void ThrowBadFormat(std::string_view format) {
+    throw FormatException(fmt::format("The number format '{}' is not valid.", format));
+}
+
+int PrecisionOf(std::string_view format, int fallback) {
+    if (format.size() == 1) return fallback;
+    const auto precision = format.size() <= 3 ? TryParse<unsigned>(format.substr(1)) : std::nullopt;
+    if (!precision) ThrowBadFormat(format);
+    return static_cast<int>(*precision);
+}
+
+Layout LayoutOf(std::string_view format) {
+    if (format.find_first_not_of("0#,.") == NONE) {
+        const std::string_view whole = format.substr(0, format.find('.'));
+        const std::string_view decimals = format.substr(std::min(whole.size() + 1, format.size()));
+        return {.WholeDigits = static_cast<int>(std::ranges::count(whole, '0')),
+                .LeastDecimals = static_cast<int>(std::ranges::count(decimals, '0')),
+                .MostDecimals = static_cast<int>(decimals.size()),
+                .Grouped = whole.find(',') != NONE};
+    }
+    const char kind = Strings::ToUpper(format).front();
+    if (kind == 'D') return {.WholeDigits = std::max(1, PrecisionOf(format, 1))};
+    if (kind != 'F' && kind != 'N' && kind != 'P') ThrowBadFormat(format);
+    const int decimals = PrecisionOf(format, 2);
+    return {.LeastDecimals = decimals, .MostDecimals = decimals, .Grouped = kind != 'F', .Percent = kind == 'P'};
+}
+
+std::string Arrange(bool negative, std::string_view wholeDigits, std::string decimals, const Layout& layout) {
+    std::string whole = Strings::PadLeft(Strings::TrimStart(wholeDigits, "0"), layout.WholeDigits, '0');
+    decimals = Strings::PadRight(Strings::TrimEnd(decimals, "0"), layout.LeastDecimals, '0');
+    const bool isZero = (whole + decimals).find_first_not_of('0') == NONE;
+    if (layout.Grouped) {
+        for (auto position = std::ssize(whole) - 3; position > 0; position -= 3) whole.insert(position, 1, ',');
+    }
+    return (negative && !isZero ? "-" : "") + whole + (decimals.empty() ? "" : ".") + decimals +
+           (layout.Percent ? " %" : "");
+}
+
+bool IsGeneral(std::string_view format) { return format.empty() || format == "G" || format == "R"; }
+
+template <std::floating_point T>
+std::string FloatText(T value, std::string_view format) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+    if (IsGeneral(format)) return Strings::Replace(fmt::format("{}", value), "e", "E");
+    const Layout layout = LayoutOf(format);
+    const double size = std::abs(static_cast<double>(value)) * (layout.Percent ? 100 : 1);
+    const auto parts = Strings::Split(fmt::format("{:.{}f}", size, layout.MostDecimals), '.');
+    return Arrange(value < 0, parts.front(), parts.size() > 1 ? parts.back() : "", layout);
+}
+
+template <std::integral T>
+std::string IntegerText(T value, std::string_view format) {
+    std::string digits = std::to_string(value);
+    if (IsGeneral(format)) return digits;
+    if (format.front() == 'X' || format.front() == 'x') {
+        digits =
+            fmt::format("{:0{}x}", static_cast<std::make_unsigned_t<T>>(value), std::max(1, PrecisionOf(format, 1)));
+        return format.front() == 'X' ? Strings::ToUpper(digits) : digits;
+    }
+    const Layout layout = LayoutOf(format);
+    return Arrange(digits.front() == '-', Strings::TrimStart(digits, "-") + (layout.Percent ? "00" : ""), "", layout);
+}
+
+} // namespace
+
+template <class T>
+std::optional<T> TryParse(std::string_view text) {
+    T value{};
+    return Read(Strings::TrimView(text), value) == std::errc{} ? std::optional(value) : std::nullopt;
+}
+
+template <class T>
+T Parse(std::string_view text) {
+    T value{};
+    const std::errc error = Read(Strings::TrimView(text), value);
+    if (error == std::errc{}) return value;
+    if (error == std::errc::result_out_of_range)
+        throw OverflowException(fmt::format("The number '{}' is out of range.", text));
+    throw FormatException(fmt::format("The text '{}' is not in a correct format.", text));
+}
+
+#define INSTANTIATE_PARSING(T)                                                                                         \
+    template std::optional<T> TryParse<T>(std::string_view);                                                           \
+    template T Parse<T>(std::string_view);
+
+INSTANTIATE_PARSING(bool)
+INSTANTIATE_PARSING(int)
+INSTANTIATE_PARSING(unsigned)
+INSTANTIATE_PARSING(std::int64_t)
+INSTANTIATE_PARSING(std::uint64_t)
+INSTANTIATE_PARSING(float)
+INSTANTIATE_PARSING(double)
+
+std::optional<std::uint64_t> TryParseHex(std::string_view text) {
+    std::uint64_t value = 0;
+    return ReadAll(text, value, 16) == std::errc{} ? std::optional(value) : std::nullopt;
+}
+
+std::string ToString(float value, std::string_view format) { return FloatText(value, format); }
+
+std::string ToString(double value, std::string_view format) { return FloatText(value, format); }
+
+std::string ToString(int value, std::string_view format) { return IntegerText(value, format); }
+
+std::string ToString(std::int64_t value, std::string_view format) { return IntegerText(value, format); }
+
+std::string ToString(std::uint64_t value, std::string_view format) { return IntegerText(value, format); }
+
+std::string Localize(std::string_view number, std::string_view locale) {
+    using Symbols = icu::DecimalFormatSymbols;
+    UErrorCode status = U_ZERO_ERROR;
+    const Symbols symbols(icu::Locale(std::string(locale).c_str()), status);
+    if (U_FAILURE(status)) return std::string(number);
+    std::string result;
+    for (const char character : number) {
+        if (character == '.')
+            symbols.getSymbol(Symbols::kDecimalSeparatorSymbol).toUTF8String(result);
+        else if (character == ',')
+            symbols.getSymbol(Symbols::kGroupingSeparatorSymbol).toUTF8String(result);
+        else
+            result += character;
+    }
+    return result;
+}
+
+} // namespace Engine::Numbers

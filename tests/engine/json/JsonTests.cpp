@@ -1,0 +1,162 @@
+#include <gmock/gmock.h>
+
+#include "engine/core/Collections.h"
+#include "engine/json/Json.h"
+
+namespace Engine {
+namespace {
+
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+enum class Mode { Calm, Lively = 4 };
+DESCRIBE_ENUM(Mode, Calm, Lively)
+
+struct Named {
+    std::string Name = "unnamed";
+    DESCRIBE(Named, Name)
+};
+
+struct Bag : Named {
+    int Number = 1;
+    float Weight = 0;
+    std::optional<std::string> Note;
+    Mode Pace = Mode::Calm;
+    Mode Mood = Mode::Calm;
+    DateTime Opened = DateTime::UnixEpoch();
+    std::vector<bool> Seen;
+    OrderedMap<int, OrderedSet<std::string>> Parts;
+    std::shared_ptr<Bag> Inner;
+    std::string Scratch;
+
+    int Twice() const { return Number * 2; }
+
+    DESCRIBE_DERIVED(Bag, Named, (Number, Key("no")), Weight, Note, Pace, (Mood, Key("mood").EnumAsName()), Opened,
+                     Seen, Parts, (Inner, NotInFields()), (Scratch, Ignore()), Twice)
+};
+
+struct Shape {
+    virtual ~Shape() = default;
+    virtual int Corners() const = 0;
+};
+
+struct Square final : Shape {
+    int Side = 0;
+    int Corners() const override { return 4; }
+    DESCRIBE(Square, (Side, Required()))
+};
+
+const JsonSubtype<Square, Shape> SQUARE("Test.Square, Test");
+
+/// Reads a bare number as a square.
+struct ShapeConverter final : JsonConverterFor<std::shared_ptr<Shape>> {
+    void Read(const JsonValue& json, std::shared_ptr<Shape>& shape, JsonReader& reader) const override {
+        shape = std::make_shared<Square>();
+        reader.Read(json.IsNumber() ? JsonValue::Object({{"Side", json}}) : json, *shape);
+    }
+};
+
+struct Drawing {
+    std::vector<std::shared_ptr<Shape>> Shapes;
+    std::size_t CountAfterReading = 0;
+
+    void OnDeserialized() { CountAfterReading = Shapes.size(); }
+
+    DESCRIBE(Drawing, (Shapes, Converter(ShapeConverter{})))
+};
+
+Bag FullBag() {
+    Bag bag;
+    bag.Name = "a \"b\"\n\x01é";
+    bag.Weight = 0.1f;
+    bag.Pace = bag.Mood = Mode::Lively;
+    bag.Seen = {true, false};
+    bag.Parts[9] = {"z", "a"};
+    bag.Parts[2] = {};
+    bag.Scratch = "kept out";
+    return bag;
+}
+
+TEST(Json, DefaultDialectRoundTripsInDeclarationOrder) {
+    const std::string text = Json::Serialize(FullBag());
+    EXPECT_EQ(text, R"({"Name":"a \"b\"\n\u0001é","no":1,"Weight":0.1,"Note":null,"Pace":4,"mood":"Lively",)"
+                    R"("Opened":"1970-01-01T00:00:00Z","Seen":[true,false],"Parts":{"9":["z","a"],"2":[]},)"
+                    R"("Inner":null,"Twice":2})");
+    EXPECT_EQ(Json::Serialize(Json::Deserialize<Bag>(text)), text);
+}
+
+TEST(Json, ReadingIsLenientAboutKeysAndScalars) {
+    const auto bag = Json::Deserialize<Bag>(
+        "\xEF\xBB\xBF"
+        R"({"NO":"7", /* odd */ "pace":"lively", "mood":4, "note":12, "other":[{}], "Inner":{"no":3.0},})");
+    EXPECT_EQ(bag.Name, "unnamed");
+    EXPECT_EQ(bag.Number, 7);
+    EXPECT_EQ(bag.Pace, Mode::Lively);
+    EXPECT_EQ(bag.Mood, Mode::Lively);
+    EXPECT_EQ(bag.Note, "12");
+    EXPECT_EQ(bag.Inner->Number, 3);
+}
+
+TEST(Json, PopulateKeepsWhatIsNotMentioned) {
+    Bag bag = FullBag();
+    bag.Note = "note";
+    Json::Populate(R"({"Seen":[false],"Note":null})", bag, {.IgnoreNulls = true});
+    EXPECT_EQ(bag.Seen, std::vector{false});
+    EXPECT_EQ(bag.Note, "note");
+    Json::Populate(R"({"Note":null})", bag);
+    EXPECT_EQ(bag.Note, std::nullopt);
+    EXPECT_EQ(bag.Weight, 0.1f);
+}
+
+TEST(Json, FieldDialectRoundTrips) {
+    Bag bag;
+    bag.Mood = Mode::Lively;
+    const std::string text = Json::SerializeFields(bag);
+    EXPECT_EQ(text, R"({"Name":"unnamed","no":1,"Weight":0.0,"Note":"","Pace":0,"mood":4,"Seen":[]})");
+    EXPECT_EQ(Json::SerializeFields(Json::DeserializeFields<Bag>(text)), text);
+    EXPECT_EQ(Json::DeserializeFields<Bag>(R"({"NO":5})").Number, 1);
+}
+
+TEST(Json, AnalyticsAndLogsUseTheSameTable) {
+    const JsonValue data = Json::ToValue(Bag{}, JsonOptions::Analytics());
+    EXPECT_EQ(data["Pace"], "Calm");
+    EXPECT_FALSE(data.Contains("Note"));
+    EXPECT_TRUE(data.Contains("Seen") && data["Seen"].IsNull());
+    EXPECT_THAT(Json::MembersText(FullBag()), testing::AllOf(HasSubstr("Number: 1\n"), HasSubstr("Scratch: kept out")));
+}
+
+TEST(Json, WrongValuesFailWithTheirPath) {
+    for (const char* text :
+         {R"({"no":null})", R"({"no":1.5})", R"({"no":3000000000})", R"({"Name":[]})", R"({"Seen":{}})",
+          R"({"Pace":"Odd"})", R"({"Opened":"soon"})", R"({"Parts":{"x":[]}})", "[]"}) {
+        EXPECT_THROW(Json::Deserialize<Bag>(text), JsonException) << text;
+    }
+    EXPECT_THAT([] { Json::Deserialize<Bag>(R"({"Inner":{"no":"x"}})"); },
+                ThrowsMessage<JsonException>(HasSubstr("'Inner.no'")));
+}
+
+TEST(Json, MalformedAndBottomlessTextsFail) {
+    for (const std::string& text :
+         std::vector<std::string>{"", "{", R"({"a":})", "{} x", "nul", std::string(100'000, '[')}) {
+        EXPECT_THROW(JsonValue::Parse(text), JsonException) << text.substr(0, 20);
+    }
+}
+
+TEST(Json, ConvertersCreatePolymorphicItems) {
+    const auto drawing = Json::Deserialize<Drawing>(R"({"Shapes":[3,{"side":5}]})");
+    EXPECT_EQ(drawing.CountAfterReading, 2u);
+    EXPECT_EQ(Json::Serialize(drawing), R"({"Shapes":[{"Side":3},{"Side":5}]})");
+    EXPECT_THROW(Json::Deserialize<Drawing>(R"({"Shapes":[{}]})"), JsonException);
+}
+
+TEST(JsonValue, KeepsOrderAndNumbers) {
+    JsonValue json = JsonValue::Parse(R"({"z":0.30000000000000004,"a":[18446744073709551615,-1],"e":{}})");
+    json.Set("a", json["a"][0]).Set("b", JsonValue::Array({1.0f, "x"}));
+    EXPECT_EQ(json.ToIndentedString(),
+              "{\n  \"z\": 0.30000000000000004,\n  \"a\": 18446744073709551615,\n  \"e\": {},\n"
+              "  \"b\": [\n    1.0,\n    \"x\"\n  ]\n}");
+    EXPECT_TRUE(json["missing"]["deeper"][3].IsNull());
+}
+
+} // namespace
+} // namespace Engine
