@@ -1,0 +1,141 @@
+#pragma once
+
+#include <list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "instructions/model/Behavior.h"
+#include "instructions/model/Identifier.h"
+#include "instructions/model/Transformation.h"
+
+namespace Tavo::MekLib {
+
+class Arena;
+class Brick;
+class Part;
+
+/// The colour and finish of one surface of a part.
+struct SurfaceDescription {
+    enum class Shader {
+        ShinyPlastic,
+        MattePlastic,
+        ShinySteel,
+        BrushedSteel,
+        MatteSteel,
+        Glitter,
+        Opalescence,
+        InkMetal,
+        WarmMetal,
+        Rubber,
+        Metallic,
+    };
+
+    int ColorId = 0;
+    Shader ShaderId = Shader::ShinyPlastic;
+
+    bool operator==(const SurfaceDescription&) const = default;
+};
+
+/// The shader's member name, as brick keys spell it.
+std::string_view ToString(SurfaceDescription::Shader shader);
+
+/// An image printed on one surface; `ImageId` is "Name;Revision" or just the name.
+struct DecorationDescription {
+    std::string ImageId;
+    std::string SurfaceName;
+    std::string Name;
+    std::string Revision;
+
+    bool operator==(const DecorationDescription&) const = default;
+};
+
+/// Where a sticker comes from and where it goes.
+struct StickerDescription {
+    Identifier StickerSheet;
+    DecorationDescription Decoration;
+    Vector2 Anchor{0, 0};
+    Part* PartStuckTo = nullptr;
+    /// The instruction whose override placed the sticker.
+    OptionalText BuildingInstructionId;
+};
+
+/// One posed joint of a part's skeleton; a rigid part has a single one, which places it.
+struct Bone {
+    std::string PersistentId;
+    MekLib::Transformation Transformation;
+    std::vector<Behavior> Behaviors;
+    /// Set in files of version 9 only.
+    Part* Parent = nullptr;
+
+    /// A copy without a parent.
+    Bone* Clone(Arena& arena) const;
+};
+
+/// One moulded piece (or sticker) of a brick, with a skeleton for each shape that it can take.
+class Part {
+public:
+    enum class Type { Rigid, Flex, Sticker };
+
+    Brick* Parent = nullptr;
+    std::string PersistentId;
+    Type PartType = Type::Rigid;
+    std::vector<SurfaceDescription> Surfaces;
+    StickerDescription Sticker;
+    /// Empty for a sticker, whose decoration is in `Sticker`.
+    std::vector<DecorationDescription> Decorations;
+    std::vector<Behavior> Behaviors;
+    std::optional<Identifier> Variant;
+    Identifier Design;
+
+    const Identifier& Shape() const { return Variant ? *Variant : Design; }
+
+    /// The bones of the current shape.
+    std::vector<Bone*>& Bones() { return GetShapeSpecificBones(Shape()); }
+    const std::vector<Bone*>& Bones() const;
+
+    /// Registers an empty list for a shape that has none yet.
+    std::vector<Bone*>& GetShapeSpecificBones(const Identifier& shape);
+    /// Throws an `ArgumentException` when the shape already has a list.
+    void AddVariantBones(const Identifier& shape, std::vector<Bone*> bones);
+    /// Forgets the bones of the current shape and switches to the variant.
+    void ReplaceBones(std::vector<Bone*> newBones, const Identifier& variantId);
+
+    /// A copy without a parent, which knows the bones of the current shape only.
+    Part* Clone(Arena& arena) const;
+
+private:
+    using ShapeBones = std::pair<Identifier, std::vector<Bone*>>;
+
+    // Nearly always one entry; a list, because callers hold references to the entries.
+    std::list<ShapeBones> _bonesByShape;
+};
+
+/// One physical element of the product, as the instructions place it.
+class Brick {
+public:
+    Brick() : Behaviors(_ownBehaviors) {}
+    explicit Brick(std::vector<Behavior>& sharedBehaviors) : Behaviors(sharedBehaviors) {}
+    Brick(const Brick&) = delete;
+    Brick& operator=(const Brick&) = delete;
+
+    Identifier Design;
+    Identifier DecorationBrief;
+    /// Absent for a brick that the file knows by number only.
+    OptionalText PersistentId;
+    OptionalText ItemNos;
+    std::vector<Part*> Parts;
+    /// A copy shares this list with its original.
+    std::vector<Behavior>& Behaviors;
+    /// On a copy: the brick that it was made from.
+    Brick* OriginalBrick = nullptr;
+
+    Brick* Clone(Arena& arena);
+
+private:
+    std::vector<Behavior> _ownBehaviors;
+};
+
+} // namespace Tavo::MekLib
