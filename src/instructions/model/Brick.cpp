@@ -4,12 +4,11 @@
 
 #include "engine/core/Exception.h"
 #include "instructions/model/Arena.h"
-#include "instructions/model/EnumNames.h"
 
 namespace Tavo::MekLib {
 
 std::string_view ToString(SurfaceDescription::Shader shader) {
-    return EnumNames<SurfaceDescription::Shader>::MEMBERS.at(static_cast<std::size_t>(shader));
+    return Engine::EnumTableOf<SurfaceDescription::Shader>().Entries.at(static_cast<std::size_t>(shader)).Name;
 }
 
 Bone* Bone::Clone(Arena& arena) const {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Describe.h"
 #include "instructions/model/Behavior.h"
 #include "instructions/model/Identifier.h"
 #include "instructions/model/Transformation.h"
@@ -38,6 +39,9 @@ struct SurfaceDescription {
 
     bool operator==(const SurfaceDescription&) const = default;
 };
+
+DESCRIBE_ENUM(SurfaceDescription::Shader, ShinyPlastic, MattePlastic, ShinySteel, BrushedSteel, MatteSteel, Glitter,
+              Opalescence, InkMetal, WarmMetal, Rubber, Metallic)
 
 /// The shader's member name, as brick keys spell it.
 std::string_view ToString(SurfaceDescription::Shader shader);
@@ -112,6 +116,8 @@ private:
     // Nearly always one entry; a list, because callers hold references to the entries.
     std::list<ShapeBones> _bonesByShape;
 };
+
+DESCRIBE_ENUM(Part::Type, Rigid, Flex, Sticker)
 
 /// One physical element of the product, as the instructions place it.
 class Brick {

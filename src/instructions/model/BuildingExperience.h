@@ -24,6 +24,8 @@ struct VisibilityRange {
     std::vector<Brick*> Bricks;
 };
 
+DESCRIBE_ENUM(VisibilityRange::VisibilityState, Out, Hidden)
+
 /// One tree of sub-builds and steps.
 struct BuildingInstruction {
     BuildingInstruction() = default;
@@ -55,6 +57,7 @@ struct Build {
 };
 
 enum class ConfigType { design, pose, inspiration };
+DESCRIBE_ENUM(ConfigType, design, pose, inspiration)
 
 /// One arrangement of the finished model.
 struct Configuration {

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/Describe.h"
 #include "instructions/model/Identifier.h"
 #include "instructions/model/Transformation.h"
 
@@ -40,6 +41,7 @@ struct CameraFittingRange {
 
 /// Which of a view's boxes the camera should frame.
 enum class PreferredFitting { inBrick, visible, subBuild };
+DESCRIBE_ENUM(PreferredFitting, inBrick, visible, subBuild)
 
 namespace Internal {
 
@@ -64,6 +66,9 @@ struct BICamera {
     /// The pose of the built-in camera of this type; all zero for `Inherited`.
     Transformation ToTransform() const;
 };
+
+DESCRIBE_ENUM(BICamera::Type, Inherited, Standard, StandardReverse, TokkelinStandard, TokkelinStandardReverse,
+              OrthographicFront)
 
 } // namespace Internal
 

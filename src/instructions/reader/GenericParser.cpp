@@ -1,0 +1,233 @@
+#include "instructions/reader/GenericParser.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+#include "engine/text/Numbers.h"
+#include "engine/text/Strings.h"
+
+namespace Tavo::MekLib::Internal {
+
+using Engine::FormatException;
+using Engine::Numbers::Parse;
+using Engine::Strings::EqualsIgnoreCase;
+
+XmlElement XmlExtensions::SelectRequiredNode(XmlElement node, std::string_view name) {
+    const XmlElement child = node.Child(name);
+    if (!child) ThrowRequiredTagNotFound(name);
+    return child;
+}
+
+std::string_view XmlExtensions::SelectRequiredAttribute(XmlElement node, std::string_view name) {
+    const auto text = node.Attribute(name);
+    if (!text) throw FormatException(fmt::format("Required Attribute not found {}", name));
+    return *text;
+}
+
+void XmlExtensions::ThrowRequiredTagNotFound(std::string_view name) {
+    throw FormatException(fmt::format("Required XML tag not found {}", name));
+}
+
+namespace GenericParser {
+namespace {
+
+constexpr float RADIANS_PER_DEGREE = 0.017453292f;
+
+/// Visits the pieces between commas, the empty ones too.
+void ForEachPiece(std::string_view text, auto visit) {
+    for (std::size_t end = text.find(','); end != std::string_view::npos; end = text.find(',')) {
+        visit(text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    visit(text);
+}
+
+/// Visits the "first:second" pieces of a list and skips the others.
+void ForEachPair(XmlElement element, std::string_view name, auto visit) {
+    ForEachPiece(element.Attribute(name).value_or(""), [&](std::string_view piece) {
+        if (const auto pair = SplitExactly<2>(piece, ':')) visit(pair->front(), pair->back());
+    });
+}
+
+template <class T>
+std::optional<T> ReadOptional(XmlElement element, std::string_view name, T (*parse)(std::string_view)) {
+    const auto text = element.Attribute(name);
+    return text ? std::optional(parse(*text)) : std::nullopt;
+}
+
+std::vector<int> ParseInts(std::string_view text) {
+    std::vector<int> values;
+    ForEachPiece(text, [&](std::string_view piece) { values.push_back(Parse<int>(piece)); });
+    return values;
+}
+
+template <std::size_t N>
+std::optional<std::array<float, N>> ParseFloats(std::string_view text) {
+    const auto pieces = SplitExactly<N>(text, ',');
+    if (!pieces) return std::nullopt;
+    std::array<float, N> values;
+    std::ranges::transform(*pieces, values.begin(), Parse<float>);
+    return values;
+}
+
+/// A `T` made from exactly `N` floats.
+template <class T, std::size_t N>
+std::optional<T> ReadFloatsAs(XmlElement element, std::string_view name) {
+    const auto values = ParseFloats<N>(element.Attribute(name).value_or(""));
+    return values ? std::optional(std::make_from_tuple<T>(*values)) : std::nullopt;
+}
+
+RowMatrix ParseMatrix(std::string_view text) {
+    const auto values = ParseFloats<12>(text);
+    if (!values) return {};
+    RowMatrix matrix;
+    for (std::size_t index = 0; index < values->size(); ++index) matrix.M[index / 3][index % 3] = (*values)[index];
+    matrix.M[3][3] = 1;
+    return matrix;
+}
+
+bool ParseBoolean(std::string_view text) {
+    return text == "1" || EqualsIgnoreCase(text, "yes") || EqualsIgnoreCase(text, "true");
+}
+
+Transformation ReadPose(XmlElement element, std::string_view matrix, std::string_view position,
+                        std::string_view rotation) {
+    if (const auto text = element.Attribute(matrix)) return Transformation(ParseMatrix(*text));
+    return {ReadVector3(element, position), ReadQuaternion(element, rotation)};
+}
+
+/// As messages spell it: "Tavo.MekLib.Part+Type".
+std::string QualifiedName(const Engine::EnumTable& members) {
+    const bool isInternal = &members == &Engine::EnumTableOf<BICamera::Type>();
+    return (isInternal ? "Tavo.MekLib.Internal." : "Tavo.MekLib.") +
+           Engine::Strings::Replace(members.TypeName, "::", "+");
+}
+
+} // namespace
+
+OptionalText ReadString(XmlElement element, std::string_view name) { return OptionalText(element.Attribute(name)); }
+
+std::string_view ReadUuidReference(XmlElement element, std::string_view name) {
+    return element.Attribute(name).value_or("");
+}
+
+int ReadReference(XmlElement element, std::string_view name) { return ReadOptionalInt(element, name).value_or(-1); }
+
+std::optional<int> ReadOptionalInt(XmlElement element, std::string_view name) {
+    return ReadOptional(element, name, Parse<int>);
+}
+
+int ReadInt(XmlElement element, std::string_view name) { return ReadOptionalInt(element, name).value_or(0); }
+
+std::optional<std::int64_t> ReadOptionalLong(XmlElement element, std::string_view name) {
+    return ReadOptional(element, name, Parse<std::int64_t>);
+}
+
+std::int64_t ReadLong(XmlElement element, std::string_view name) { return ReadOptionalLong(element, name).value_or(0); }
+
+std::vector<int> ReadIntList(XmlElement element, std::string_view name) {
+    const std::string_view text = element.Attribute(name).value_or("");
+    return text.empty() ? std::vector<int>() : ParseInts(text);
+}
+
+std::optional<float> ReadOptionalFloat(XmlElement element, std::string_view name) {
+    return ReadOptional(element, name, Parse<float>);
+}
+
+float ReadFloat(XmlElement element, std::string_view name) { return ReadOptionalFloat(element, name).value_or(0); }
+
+std::optional<bool> ReadOptionalBoolean(XmlElement element, std::string_view name) {
+    return ReadOptional(element, name, ParseBoolean);
+}
+
+bool ReadBoolean(XmlElement element, std::string_view name) {
+    return ReadOptionalBoolean(element, name).value_or(false);
+}
+
+std::optional<Vector2> ReadOptionalVector2(XmlElement element, std::string_view name) {
+    return ReadFloatsAs<Vector2, 2>(element, name);
+}
+
+Vector2 ReadVector2(XmlElement element, std::string_view name) {
+    return ReadOptionalVector2(element, name).value_or(Vector2());
+}
+
+Vector3 ReadVector3(XmlElement element, std::string_view name, Vector3 fallback) {
+    return ReadFloatsAs<Vector3, 3>(element, name).value_or(fallback);
+}
+
+Quaternion ReadQuaternion(XmlElement element, std::string_view name) {
+    return ReadFloatsAs<Quaternion, 4>(element, name).value_or(Quaternion::Identity);
+}
+
+RowMatrix ReadMatrix(XmlElement element, std::string_view name) {
+    return ReadOptional(element, name, ParseMatrix).value_or(RowMatrix::Identity());
+}
+
+std::optional<Box> ReadOptionalBox(XmlElement element, std::string_view name) {
+    return ReadFloatsAs<Box, 6>(element, name);
+}
+
+Box ReadBox(XmlElement element, std::string_view name) { return ReadOptionalBox(element, name).value_or(Box()); }
+
+Transformation ReadTransformation(XmlElement element, std::string_view prefix) {
+    if (prefix.empty()) return ReadPose(element, "transformation", "position", "rotation");
+    const std::string start(prefix);
+    return ReadPose(element, start + "Transformation", start + "Position", start + "Rotation");
+}
+
+std::optional<BIOrientation> ReadBIOrientation(XmlElement element, bool isStep) {
+    if (isStep && !element.HasAttribute("pivot") && !element.HasAttribute("rotation") &&
+        !element.HasAttribute("position"))
+        return std::nullopt;
+    return BIOrientation{.Pivot = ReadVector3(element, "pivot"),
+                         .Rotation = ReadVector3(element, "rotation") * RADIANS_PER_DEGREE,
+                         .Translation = ReadVector3(element, "position")};
+}
+
+std::vector<SurfaceDescription> ReadSurfaceDescriptions(XmlElement element, std::string_view name) {
+    std::vector<SurfaceDescription> surfaces;
+    ForEachPair(element, name, [&](std::string_view color, std::string_view shader) {
+        surfaces.push_back({Parse<int>(color), ParseEnum<SurfaceDescription::Shader>(shader)});
+    });
+    return surfaces;
+}
+
+std::vector<DecorationDescription> ReadDecorationDescriptions(XmlElement element, std::string_view name) {
+    std::vector<DecorationDescription> decorations;
+    ForEachPair(element, name, [&](std::string_view imageId, std::string_view surface) {
+        const auto [image, revision] = SplitExactly<2>(imageId, ';').value_or(std::array{imageId, std::string_view()});
+        decorations.push_back({std::string(imageId), std::string(surface), std::string(image), std::string(revision)});
+    });
+    return decorations;
+}
+
+CameraFittingRange ReadCameraFittingRange(XmlElement element) {
+    return {ReadString(element, "name"), ParseInts(XmlExtensions::SelectRequiredAttribute(element, "range"))};
+}
+
+std::int64_t ParseMember(std::string_view text, const Engine::EnumTable& members) {
+    if (const auto value = members.Find(text, true)) return *value;
+    if (const auto number = Engine::Numbers::TryParse<int>(text); number && members.IsDefined(*number)) return *number;
+    throw FormatException(fmt::format("String ({}) is not an encoded enum of type ({})", text, QualifiedName(members)));
+}
+
+Part::Type ReadPartType(XmlElement element, std::string_view name) {
+    return ReadOptional(element, name, ParseEnum<Part::Type>).value_or(Part::Type::Rigid);
+}
+
+std::optional<PreferredFitting> ReadOptionalPreferredFitting(XmlElement element, std::string_view name) {
+    return ReadOptional(element, name, ParseEnum<PreferredFitting>);
+}
+
+PreferredFitting ReadPreferredFitting(XmlElement element, std::string_view name) {
+    return ReadOptionalPreferredFitting(element, name).value_or(PreferredFitting::subBuild);
+}
+
+std::optional<BICamera::Type> ReadBICameraType(XmlElement element, std::string_view name) {
+    return ReadOptional(element, name, ParseEnum<BICamera::Type>);
+}
+
+} // namespace GenericParser
+
+} // namespace Tavo::MekLib::Internal

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <array>
+#include <memory_resource>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "instructions/model/BuildingExperience.h"
+
+namespace Tavo::MekLib::Internal {
+
+/// How an element is named: by a uuid or, in older files, by a number, which stands for its decimal text.
+class Key {
+public:
+    Key(std::string_view uuid) : _uuid(uuid) {}
+    Key(const char* uuid) : _uuid(uuid) {}
+    Key(int refId);
+
+    bool IsNumber() const { return _digitCount > 0; }
+    std::string_view Text() const { return IsNumber() ? std::string_view(_digits.data(), _digitCount) : _uuid; }
+    /// The number -1 or the empty text.
+    bool IsEmpty() const { return IsNumber() ? Text() == "-1" : _uuid.empty(); }
+    /// Empty, or white space only.
+    bool IsBlank() const;
+
+private:
+    std::string_view _uuid;
+    std::array<char, 11> _digits{};
+    unsigned char _digitCount = 0;
+};
+
+/// The objects of one kind by key.
+class KeyTable {
+public:
+    /// Throws an `ArgumentException` for a key that is taken.
+    void Add(std::string_view key, void* object);
+    void Remove(std::string_view key) { _objects.erase(key); }
+    void* Find(std::string_view key) const;
+    /// Throws a `KeyNotFoundException`.
+    void* At(std::string_view key) const;
+
+private:
+    // Holds the entries and the text of their keys, so that a large file costs few allocations.
+    std::pmr::monotonic_buffer_resource _memory;
+    std::pmr::unordered_map<std::string_view, void*> _objects{&_memory};
+};
+
+/// A `KeyTable` that knows its kind.
+template <class T>
+class Table : private KeyTable {
+public:
+    using KeyTable::Remove;
+
+    void Add(std::string_view key, T* object) { KeyTable::Add(key, object); }
+    T* Find(std::string_view key) const { return static_cast<T*>(KeyTable::Find(key)); }
+    T* At(std::string_view key) const { return static_cast<T*>(KeyTable::At(key)); }
+};
+
+/// Creates the objects of one read that the file can refer to, and resolves those references.
+class LoadMap {
+public:
+    explicit LoadMap(Arena& arena) : _arena(arena) {}
+
+    std::vector<Configuration> Configurations;
+    BagStructure Bags;
+    std::vector<BrickGroupSystem> BrickGroupSystems;
+
+    // An empty or a repeated key throws. A uuid also becomes the `PersistentId`, except of a step, which has its
+    // view's.
+    CameraInfo* AddCamera(Key key);
+    Brick* AddBrick(Key key);
+    /// One brick under its number and, unless that is empty, under its uuid too.
+    Brick* AddBrick(int refId, std::string_view uuid);
+    Part* AddPart(Key key);
+    Bone* AddBone(Key key);
+    SubBuild* AddSubBuild(Key key);
+    Step* AddStep(Key key);
+    Explode* AddExplode(Key key);
+    BuildingInstruction* AddBuildingInstruction(std::string_view uuid);
+
+    template <class T>
+    T* AddNode(std::string_view uuid) {
+        T* node = _arena.New<T>();
+        RegisterNode(uuid, node);
+        return node;
+    }
+
+    // The results are valid until the next of their kind is added.
+    Bag& AddBag(OptionalText uuid, Bag::BagCategory category, OptionalText name);
+    Configuration& AddConfiguration(ConfigType type);
+
+    // An empty key gives null. So does an unknown brick, part or bone, while any other unknown key throws.
+    CameraInfo* GetCamera(Key key) const { return key.IsBlank() ? nullptr : _cameras.At(key.Text()); }
+    Brick* GetBrick(Key key) const { return key.IsEmpty() ? nullptr : _bricks.Find(key.Text()); }
+    Part* GetPart(Key key) const { return key.IsBlank() ? nullptr : _parts.Find(key.Text()); }
+    Bone* GetBone(Key key) const { return key.IsBlank() ? nullptr : _bones.Find(key.Text()); }
+    SubBuild* GetSubBuild(Key key) const { return key.IsBlank() ? nullptr : _subBuilds.At(key.Text()); }
+    Explode* GetExplode(Key key) const { return key.IsBlank() ? nullptr : _explodes.At(key.Text()); }
+    Step* GetStep(Key key) const { return key.IsBlank() ? nullptr : _steps.At(key.Text()); }
+    BaseNode* GetNode(Key key) const { return key.IsBlank() ? nullptr : _nodes.At(key.Text()); }
+    BuildingInstruction* GetBuildingInstruction(Key key) const {
+        return key.IsEmpty() ? nullptr : _buildingInstructions.At(key.Text());
+    }
+
+    /// Every brick once, in the order of creation.
+    const std::vector<Brick*>& GetBricks() const { return _brickList; }
+
+private:
+    template <class T>
+    T* Create(Table<T>& table, Key key);
+    void RegisterNode(std::string_view uuid, BaseNode* node);
+
+    Arena& _arena;
+    Table<CameraInfo> _cameras;
+    Table<Brick> _bricks;
+    Table<Part> _parts;
+    Table<Bone> _bones;
+    Table<SubBuild> _subBuilds;
+    Table<Explode> _explodes;
+    Table<Step> _steps;
+    Table<BaseNode> _nodes;
+    Table<BuildingInstruction> _buildingInstructions;
+    std::vector<Brick*> _brickList;
+};
+
+/// The copies of bricks, with their parts and bones, that one instruction uses in place of the document's.
+class BrickMap {
+public:
+    void AddFullBrickMapping(Brick& brick);
+    /// To be called before the part itself changes shape.
+    void ReplaceBones(const Part& part, const std::vector<Bone*>& newBones);
+
+    Brick* GetBrick(std::string_view uuid) const { return uuid.empty() ? nullptr : _bricks.Find(uuid); }
+    Part* GetPart(std::string_view uuid) const { return uuid.empty() ? nullptr : _parts.Find(uuid); }
+    Bone* GetBone(std::string_view uuid) const { return uuid.empty() ? nullptr : _bones.Find(uuid); }
+
+private:
+    Table<Brick> _bricks;
+    Table<Part> _parts;
+    Table<Bone> _bones;
+};
+
+} // namespace Tavo::MekLib::Internal

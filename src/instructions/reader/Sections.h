@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "instructions/reader/ReadContext.h"
+
+/// The readers of the file's sections, each for all versions.
+namespace Tavo::MekLib::Internal::Loader {
+
+// BrickSections.cpp
+void ReadCameras(const ReadContext& context, XmlElement root);
+void ReadBricks(const ReadContext& context, XmlElement root);
+/// Fills the context's brick map with the instruction's own copies.
+void ReadOverrides(const ReadContext& context, XmlElement biNode, const BuildingInstruction& instruction);
+
+// GroupSections.cpp
+void ReadConfigurations(const ReadContext& context, XmlElement root);
+void ReadBags(const ReadContext& context, XmlElement root);
+void ReadGroupSystems(const ReadContext& context, XmlElement root);
+
+// InstructionSections.cpp
+std::vector<BuildingInstruction*> ReadBuildingInstructions(const ReadContext& context, XmlElement root);
+
+// ViewSections.cpp
+View* ReadView(const ReadContext& context, XmlElement viewNode, Step* step, View::Owner parent);
+/// The step's extra, real-size and end-on-a-high views.
+void ReadSideViews(const ReadContext& context, XmlElement stepNode, Step& step);
+std::vector<StartImageView*> ReadStartImageViews(const ReadContext& context, XmlElement parentNode, SubBuild& parent);
+BICamera ReadBICamera(const ReadContext& context, XmlElement node, BICamera::Type defaultCameraType);
+BIOrientationReference ReadBIOrientationReference(const ReadContext& context, XmlElement node, bool isStep);
+
+// ExplosionSections.cpp
+std::vector<Explode*> ReadExplosions(const ReadContext& context, XmlElement parentNode, Explode* parent);
+Arrow::VisualDesign ReadArrowDesign(const ReadContext& context, XmlElement node, std::string_view colorAttributeName,
+                                    std::string_view styleAttributeName);
+
+// GraphSections.cpp
+/// Null for a file without a graph.
+GraphNode* ReadGraph(const ReadContext& context, XmlElement root);
+
+} // namespace Tavo::MekLib::Internal::Loader
