@@ -20,8 +20,11 @@ bool Walk(pugi::xml_node root, Visitor visit) {
     return root.traverse(walker);
 }
 
+// Most names differ in their first letter, which spares measuring them.
+bool IsNamed(const char* actual, std::string_view name) { return name.starts_with(*actual) && name == actual; }
+
 bool IsElement(pugi::xml_node node, std::string_view name) {
-    return node.type() == pugi::node_element && (name.empty() || name == node.name());
+    return node.type() == pugi::node_element && (name.empty() || IsNamed(node.name(), name));
 }
 
 } // namespace
@@ -38,7 +41,7 @@ std::string_view XmlElement::Name() const {
 
 std::optional<std::string_view> XmlElement::Attribute(std::string_view name) const {
     for (auto attribute = pugi::xml_node(_node).first_attribute(); attribute; attribute = attribute.next_attribute()) {
-        if (name == attribute.name()) return attribute.value();
+        if (IsNamed(attribute.name(), name)) return attribute.value();
     }
     return std::nullopt;
 }

@@ -8,10 +8,6 @@ using namespace GenericParser;
 
 namespace {
 
-constexpr ZemoraVersion OLDEST_VERSION{5, 4};
-constexpr ZemoraVersion LAST_OF_VERSION_5{5, 14};
-constexpr int NEWEST_MAJOR = 9;
-
 ZemoraVersion ReadVersion(XmlElement root) { return {ReadInt(root, "versionMajor"), ReadInt(root, "versionMinor")}; }
 
 /// The state of one read.
@@ -48,8 +44,7 @@ struct Load {
 
 ZemoraVersion ZemoraLoader::RequireVersion(XmlElement root) const {
     const ZemoraVersion version = ReadVersion(root);
-    const bool isKnownMinor = version.Major != 5 || (version >= OLDEST_VERSION && version <= LAST_OF_VERSION_5);
-    if (version.Major != _major || !isKnownMinor) throw VersionException(version.Major, version.Minor);
+    if (version < _first || version > _last) throw VersionException(version.Major, version.Minor);
     return version;
 }
 
@@ -79,8 +74,10 @@ std::pair<std::shared_ptr<Model>, ZemoraVersion> ZemoraLoader::CreateModel(XmlEl
 
 ILoader LoaderFactory::Create(XmlElement root) {
     const auto [major, minor] = ReadVersion(root);
-    if (major < OLDEST_VERSION.Major || major > NEWEST_MAJOR) throw VersionException(major, minor);
-    return ZemoraLoader(major);
+    for (const ILoader& loader : {Zemora5Loader, Zemora6Loader, Zemora7Loader, Zemora8Loader, Zemora9Loader}) {
+        if (loader.Major() == major) return loader;
+    }
+    throw VersionException(major, minor);
 }
 
 } // namespace Tavo::MekLib::Internal::Loader

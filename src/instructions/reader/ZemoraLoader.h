@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <memory>
 #include <utility>
 
@@ -17,7 +18,11 @@ namespace Internal::Loader {
 /// All versions share the section readers, which ask Features.h what a version has. No state outlives a read.
 class ZemoraLoader {
 public:
-    explicit ZemoraLoader(int major) : _major(major) {}
+    /// Every minor version is accepted unless a range is given.
+    constexpr explicit ZemoraLoader(int major, int firstMinor = INT_MIN, int lastMinor = INT_MAX)
+        : _first{major, firstMinor}, _last{major, lastMinor} {}
+
+    int Major() const { return _first.Major; }
 
     std::pair<std::shared_ptr<BuildingExperience>, ZemoraVersion>
     CreateBuildingExperience(Engine::XmlElement root) const;
@@ -26,10 +31,17 @@ public:
 private:
     ZemoraVersion RequireVersion(Engine::XmlElement root) const;
 
-    int _major;
+    ZemoraVersion _first;
+    ZemoraVersion _last;
 };
 
 using ILoader = ZemoraLoader;
+
+inline constexpr ILoader Zemora5Loader(5, 4, 14);
+inline constexpr ILoader Zemora6Loader(6);
+inline constexpr ILoader Zemora7Loader(7);
+inline constexpr ILoader Zemora8Loader(8);
+inline constexpr ILoader Zemora9Loader(9);
 
 namespace LoaderFactory {
 
