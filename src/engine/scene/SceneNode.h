@@ -88,6 +88,7 @@ public:
 private:
     friend class Component;
     friend class SceneObject;
+    friend class Transform;
 
     template <class T>
     T* First(Detail::SearchScope scope, bool includeInactive) const {

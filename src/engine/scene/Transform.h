@@ -95,6 +95,7 @@ protected:
     void Teardown() override;
 
 private:
+    friend class Scene;
     friend class SceneObject;
 
     struct WorldPose {
