@@ -14,13 +14,22 @@ void Print(const LogEntry& entry) {
     fmt::print(stderr, "{}: {}\n", NAMES[static_cast<int>(entry.Type)], entry.Message);
 }
 
-void Publish(const LogEntry& entry) {
+void PublishLine(const LogEntry& entry) {
     // A subscriber that logs would hear its own line for ever.
     static bool isPublishing = false;
     if (isPublishing || !MessageReceived().HasSubscribers()) return Print(entry);
     isPublishing = true;
     MessageReceived().ForEach([&](const auto& subscriber) { Guarded([&] { subscriber(entry); }); });
     isPublishing = false;
+}
+
+void Publish(const LogEntry& entry) {
+    PublishLine(entry);
+    static bool isReporting = false;
+    if (isReporting || (entry.Type != LogType::Assert && entry.Type != LogType::Exception)) return;
+    isReporting = true;
+    Guarded([&] { FailureReceived()(entry); });
+    isReporting = false;
 }
 
 } // namespace
@@ -43,6 +52,11 @@ void Exception(const std::exception_ptr& error, Origin origin) {
 }
 
 Event<const LogEntry&>& MessageReceived() {
+    static auto& subscribers = *new Event<const LogEntry&>;
+    return subscribers;
+}
+
+Event<const LogEntry&>& FailureReceived() {
     static auto& subscribers = *new Event<const LogEntry&>;
     return subscribers;
 }

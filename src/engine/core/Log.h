@@ -31,6 +31,8 @@ void Exception(const std::exception_ptr& error, Origin origin = Origin::current(
 
 /// While nobody subscribes, lines go to standard error.
 Event<const LogEntry&>& MessageReceived();
+/// Follows it for failed assertions and exceptions. What these subscribers log is heard like any other line.
+Event<const LogEntry&>& FailureReceived();
 
 } // namespace Log
 

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/async/Time.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/Folders.h"
+#include "engine/text/Guid.h"
 
 extern "C" {
 
@@ -22,5 +25,11 @@ extern "C" {
 int main(int argumentCount, char** arguments) {
     testing::InitGoogleMock(&argumentCount, arguments);
     Engine::Time::Simulate();
-    return RUN_ALL_TESTS();
+
+    const auto root = std::filesystem::temp_directory_path() / ("quda-test-" + Engine::Guid::NewGuid().ToString());
+    Engine::Folders::SetRoot(root);
+    Engine::Folders::SetStreaming(root / "streaming");
+    const int result = RUN_ALL_TESTS();
+    Engine::Files::DeleteDirectory(root);
+    return result;
 }
