@@ -1,0 +1,2 @@
+//! shader Unlit/Color
+#include "include/Unlit.glsl"

@@ -1,0 +1,3 @@
+//! shader Unlit/Transparent
+#include "include/AlphaBlended.glsl"
+#include "include/Unlit.glsl"

@@ -1,0 +1,332 @@
+#include "engine/graphics/Graphics.h"
+
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Primitives.h"
+#include "engine/graphics/gl/Bindings.h"
+#include "engine/graphics/gl/Context.h"
+#include "engine/graphics/gl/Program.h"
+
+namespace Engine {
+namespace {
+
+using DrawState = std::array<int, static_cast<int>(StateField::Count)>;
+
+/// What a StateScope saves.
+struct Setup {
+    Handle<RenderTexture> Color;
+    Handle<RenderTexture> Depth;
+    Handle<RenderTexture> SecondColor;
+    RectInt Viewport;
+    std::optional<RectInt> Scissor;
+    Matrix4x4 View;
+    Matrix4x4 Projection;
+    Vector4 ScreenParams;
+    Vector4 ProjectionParams;
+};
+
+/// The wanted setup, and what GL is known to hold.
+struct Device {
+    Setup Current;
+    std::vector<Setup> Saved;
+    GLuint Framebuffer = 0;
+    bool IsTargetBound = false;
+    const Material* BoundMaterial = nullptr;
+    int BoundPass = 0;
+    Gl::Program* BoundProgram = nullptr;
+    std::optional<DrawState> AppliedState;
+    std::optional<bool> IsMirrored;
+    int64_t DrawCount = 0;
+};
+
+Device& TheDevice() {
+    static auto& device = *new Device;
+    return device;
+}
+
+void Enable(GLenum capability, bool isEnabled) { isEnabled ? glEnable(capability) : glDisable(capability); }
+
+/// Material properties are free numbers; one that names nothing falls back to the first entry.
+template <size_t N>
+GLenum Pick(const GLenum (&table)[N], int index) {
+    return table[static_cast<size_t>(index) < N ? index : 0];
+}
+
+void Apply(const DrawState& state) {
+    static constexpr GLenum FACTORS[] = {GL_ZERO,
+                                         GL_ONE,
+                                         GL_DST_COLOR,
+                                         GL_SRC_COLOR,
+                                         GL_ONE_MINUS_DST_COLOR,
+                                         GL_SRC_ALPHA,
+                                         GL_ONE_MINUS_SRC_COLOR,
+                                         GL_DST_ALPHA,
+                                         GL_ONE_MINUS_DST_ALPHA,
+                                         GL_SRC_ALPHA_SATURATE,
+                                         GL_ONE_MINUS_SRC_ALPHA};
+    static constexpr GLenum COMPARISONS[] = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
+                                             GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    static constexpr GLenum OPERATIONS[] = {GL_KEEP, GL_ZERO,   GL_REPLACE,   GL_INCR,
+                                            GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+    using enum StateField;
+    const auto get = [&](StateField field) { return state[static_cast<int>(field)]; };
+    const auto factor = [&](StateField field) { return Pick(FACTORS, get(field)); };
+
+    Enable(GL_BLEND, factor(SrcBlend) != GL_ONE || factor(DstBlend) != GL_ZERO || factor(SrcBlendAlpha) != GL_ONE ||
+                         factor(DstBlendAlpha) != GL_ZERO);
+    glBlendFuncSeparate(factor(SrcBlend), factor(DstBlend), factor(SrcBlendAlpha), factor(DstBlendAlpha));
+    Enable(GL_CULL_FACE, get(Cull) != static_cast<int>(CullMode::Off));
+    glCullFace(get(Cull) == static_cast<int>(CullMode::Front) ? GL_FRONT : GL_BACK);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(Pick(COMPARISONS, get(ZTest)));
+    glDepthMask(get(ZWrite) != 0);
+    const auto writes = [&](int channel) { return (get(ColorMask) & channel) != 0; };
+    glColorMask(writes(ColorWriteMask::Red), writes(ColorWriteMask::Green), writes(ColorWriteMask::Blue),
+                writes(ColorWriteMask::Alpha));
+    Enable(GL_STENCIL_TEST, get(StencilCompare) != static_cast<int>(CompareFunction::Disabled));
+    glStencilFunc(Pick(COMPARISONS, get(StencilCompare)), get(StencilRef), get(StencilReadMask));
+    glStencilOp(GL_KEEP, GL_KEEP, Pick(OPERATIONS, get(StencilPass)));
+    glStencilMask(get(StencilWriteMask));
+}
+
+uint32_t KeywordMask(const Material& material, const Gl::PropertySources& sources) {
+    uint32_t mask = 0;
+    uint32_t bit = 1;
+    for (const Shader::Keyword& keyword : material.GetShader()->Keywords()) {
+        const PropertyValue* texture = keyword.Texture ? sources.Find(*keyword.Texture) : nullptr;
+        if ((texture && texture->Texture) || material.IsKeywordEnabled(keyword.Id) ||
+            Shader::IsGlobalKeywordEnabled(keyword.Id))
+            mask |= bit;
+        bit <<= 1;
+    }
+    return mask;
+}
+
+void BindMaterial(Device& device, const Material& material, int pass, const MaterialPropertyBlock* block) {
+    if (&material == device.BoundMaterial && pass == device.BoundPass && !block) return;
+    device.BoundMaterial = nullptr;
+    const Gl::PropertySources sources{block, &material};
+    Gl::Program& program = material.GetShader()->GetProgram(pass, KeywordMask(material, sources));
+    program.Use(sources);
+
+    DrawState state;
+    std::ranges::transform(
+        material.GetShader()->Passes()[pass].State, state.begin(), [&](const ShaderPass::Setting& setting) {
+            const PropertyValue* value = setting.Property ? sources.Find(*setting.Property) : nullptr;
+            return value ? Math::TruncateToInt(value->Vector.x) : setting.Value;
+        });
+    if (state != device.AppliedState || &program != device.BoundProgram) {
+        Apply(state);
+        if (!program.WritesSecondTarget()) glColorMaski(1, false, false, false, false);
+    }
+    device.AppliedState = state;
+    device.BoundProgram = &program;
+    device.BoundPass = pass;
+    device.BoundMaterial = block ? nullptr : &material;
+}
+
+void ApplyScissor(const std::optional<RectInt>& area) {
+    Enable(GL_SCISSOR_TEST, area.has_value());
+    if (area) glScissor(area->x, area->y, std::max(area->width, 0), std::max(area->height, 0));
+}
+
+void BindTarget(Device& device) {
+    if (device.IsTargetBound) return;
+    const Setup& setup = device.Current;
+    if (!setup.Color && !setup.Depth) throw InvalidOperationException("There is no render target to draw into");
+    const auto nameOf = [](const Handle<RenderTexture>& texture) { return texture ? texture->Upload() : 0; };
+    const GLuint color = nameOf(setup.Color);
+    const GLuint secondColor = nameOf(setup.SecondColor);
+    const GLuint depth = nameOf(setup.Depth);
+
+    if (device.Framebuffer == 0) glGenFramebuffers(1, &device.Framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, device.Framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, secondColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              depth ? 0 : setup.Color->DepthBuffer());
+    if (depth) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+    static constexpr GLenum BUFFERS[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(secondColor ? 2 : 1, BUFFERS);
+    glViewport(setup.Viewport.x, setup.Viewport.y, std::max(setup.Viewport.width, 0),
+               std::max(setup.Viewport.height, 0));
+    ApplyScissor(setup.Scissor);
+    device.IsTargetBound = true;
+}
+
+void ClearViewport(GLbitfield buffers) {
+    Device& device = TheDevice();
+    BindTarget(device);
+    Gl::AllowAllWrites();
+    ApplyScissor(device.Current.Scissor.value_or(device.Current.Viewport));
+    glClear(buffers);
+    ApplyScissor(device.Current.Scissor);
+}
+
+void PublishCamera(const Setup& setup) {
+    static const PropertyId VIEW = "_ViewMatrix", PROJECTION = "_ProjectionMatrix", VIEW_PROJECTION = "_ViewProjection",
+                            POSITION = "_CameraPosition", SCREEN = "_ScreenParams", PLANES = "_ProjectionParams";
+    PropertyStore& globals = Shader::Globals();
+    globals.SetMatrix(VIEW, setup.View);
+    globals.SetMatrix(PROJECTION, setup.Projection);
+    globals.SetMatrix(VIEW_PROJECTION, setup.Projection * setup.View);
+    globals.SetVector(POSITION, setup.View.Inverse().GetColumn(3));
+    globals.SetVector(SCREEN, setup.ScreenParams);
+    globals.SetVector(PLANES, setup.ProjectionParams);
+}
+
+Vector4 ScreenParams(Vector2Int size) {
+    const Vector2 pixels = size.ToVector2();
+    return {pixels.x, pixels.y, 1 + 1 / pixels.x, 1 + 1 / pixels.y};
+}
+
+} // namespace
+
+void Gl::InvalidateBindings() { TheDevice().BoundMaterial = nullptr; }
+
+void Gl::InvalidateTarget() { TheDevice().IsTargetBound = false; }
+
+void Gl::AllowAllWrites() {
+    glColorMask(true, true, true, true);
+    glDepthMask(true);
+    glStencilMask(0xFF);
+    TheDevice().AppliedState.reset();
+    InvalidateBindings();
+}
+
+void Gl::DrawToWindow(Texture& picture) {
+    static const Material& present = *MakePermanent<Material>("Hidden/Present");
+    const Vector2Int size = WindowSize();
+    picture.Upload();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+    ApplyScissor({});
+    TheDevice().IsTargetBound = true;
+    Graphics::DrawFullScreen(&picture, &present);
+    InvalidateTarget();
+}
+
+namespace Graphics {
+
+void SetRenderTarget(const RenderTarget& target) {
+    Setup& setup = TheDevice().Current;
+    setup.Color = target.Color;
+    setup.Depth = target.Depth;
+    setup.SecondColor = target.SecondColor;
+    setup.Scissor.reset();
+    const RenderTexture* sized = target.Color ? target.Color : target.Depth;
+    const Vector2Int size = sized ? sized->Size() : Vector2Int::One;
+    setup.ScreenParams = ScreenParams(size);
+    PublishCamera(setup);
+    SetViewport({0, 0, size.x, size.y});
+}
+
+RenderTarget ActiveTarget() {
+    const Setup& setup = TheDevice().Current;
+    return {setup.Color.Get(), setup.Depth.Get(), setup.SecondColor.Get()};
+}
+
+void SetViewport(RectInt area) {
+    TheDevice().Current.Viewport = area;
+    Gl::InvalidateTarget();
+}
+
+void SetScissor(std::optional<RectInt> area) {
+    Device& device = TheDevice();
+    device.Current.Scissor = area;
+    if (device.IsTargetBound) ApplyScissor(area);
+}
+
+void ClearColor(Color color) {
+    BindTarget(TheDevice());
+    const Color linear = color.Linear();
+    glClearColor(linear.r, linear.g, linear.b, linear.a);
+    ClearViewport(GL_COLOR_BUFFER_BIT);
+}
+
+void ClearDepth() { ClearViewport(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); }
+
+void SetViewProjection(const Matrix4x4& view, const Matrix4x4& projection) {
+    Setup& setup = TheDevice().Current;
+    setup.View = view;
+    setup.Projection = projection;
+    PublishCamera(setup);
+}
+
+void SetupCamera(const Camera& camera) {
+    Setup& setup = TheDevice().Current;
+    setup.ScreenParams = ScreenParams(camera.PixelSize());
+    setup.ProjectionParams = {1, camera.NearClipPlane, camera.FarClipPlane, 1 / camera.FarClipPlane};
+    SetViewProjection(camera.WorldToCameraMatrix(), camera.ProjectionMatrix());
+}
+
+void SetDepthBias(float constant, float slope) {
+    Gl::EnsureContext();
+    Enable(GL_POLYGON_OFFSET_FILL, constant != 0 || slope != 0);
+    glPolygonOffset(slope, constant);
+}
+
+void DrawMeshRange(Mesh& mesh, const SubMesh& range, const Matrix4x4& objectToWorld, const Material& material, int pass,
+                   const MaterialPropertyBlock* block) {
+    if (range.IndexCount == 0) return;
+    Device& device = TheDevice();
+    // The material first: a render texture that it samples may have to be made, which takes the framebuffer.
+    BindMaterial(device, material, pass, block && !block->IsEmpty() ? block : nullptr);
+    if (!device.IsTargetBound) {
+        BindTarget(device);
+        if (!device.AppliedState) BindMaterial(device, material, pass, block);
+    }
+    mesh.Bind(range);
+    device.BoundProgram->SetObjectToWorld(objectToWorld);
+
+    const auto& axes = objectToWorld.Columns;
+    const bool isMirrored = Vector3::Dot(Vector3::Cross(axes[0].XYZ(), axes[1].XYZ()), axes[2].XYZ()) < 0;
+    if (std::exchange(device.IsMirrored, isMirrored) != isMirrored) glFrontFace(isMirrored ? GL_CCW : GL_CW);
+    glDrawElements(range.Topology == MeshTopology::Lines ? GL_LINES : GL_TRIANGLES, range.IndexCount, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(range.IndexStart * sizeof(uint32_t)));
+    ++device.DrawCount;
+}
+
+void DrawFullScreen(Texture* source, const Material* material, int pass, const MaterialPropertyBlock* block) {
+    static const PropertyId MAIN_TEX = "_MainTex";
+    static const Material& copy = *MakePermanent<Material>("Hidden/Copy");
+    MaterialPropertyBlock values = block ? *block : MaterialPropertyBlock();
+    if (source) values.Edit(MAIN_TEX).Texture = source;
+
+    const Setup before = TheDevice().Current;
+    SetViewProjection({}, {});
+    DrawMesh(*Primitives::SharedMesh(PrimitiveType::Quad), 0, Matrix4x4::Scale({2, 2, 1}), material ? *material : copy,
+             pass, &values);
+    SetViewProjection(before.View, before.Projection);
+}
+
+void Blit(Texture* source, RenderTexture& destination, const Material* material, int pass) {
+    const StateScope scope;
+    SetRenderTarget({&destination});
+    DrawFullScreen(source, material, pass);
+}
+
+void Dispatch(const Shader& shader, int kernel, const MaterialPropertyBlock& values, Vector2Int groups) {
+    shader.GetProgram(kernel, 0).Use({&values, &shader.Defaults()});
+    glDispatchCompute(groups.x, groups.y, 1);
+    glMemoryBarrier(GL_ALL_BARRIER_BITS);
+    Gl::InvalidateBindings();
+}
+
+int64_t DrawCount() { return TheDevice().DrawCount; }
+
+void Finish() {
+    if (Gl::HasContext()) glFinish();
+}
+
+StateScope::StateScope() { TheDevice().Saved.push_back(TheDevice().Current); }
+
+StateScope::~StateScope() {
+    Device& device = TheDevice();
+    device.Current = std::move(device.Saved.back());
+    device.Saved.pop_back();
+    PublishCamera(device.Current);
+    Gl::InvalidateTarget();
+}
+
+} // namespace Graphics
+} // namespace Engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/RenderTexture.h"
+
+namespace Engine {
+
+class Camera;
+
+/// What is drawn into. Without `Depth`, the colour texture's own depth buffer is used if it has one.
+struct RenderTarget {
+    RenderTexture* Color = nullptr;
+    RenderTexture* Depth = nullptr;
+    /// Receives the output at location 1 of the shaders that have one.
+    RenderTexture* SecondColor = nullptr;
+};
+
+/// Drawing that happens at once, on the main thread. The first call creates the GL context.
+namespace Graphics {
+
+/// Also sets the viewport to the whole target, and turns the scissor off.
+void SetRenderTarget(const RenderTarget& target);
+RenderTarget ActiveTarget();
+void SetViewport(RectInt area);
+/// Limits draws and clears to an area of the target.
+void SetScissor(std::optional<RectInt> area);
+/// Both clear within the viewport: every bound colour target, or the depth to the farthest and the stencil to 0.
+void ClearColor(Color color);
+void ClearDepth();
+inline void Clear(Color color) {
+    ClearColor(color);
+    ClearDepth();
+}
+
+void SetViewProjection(const Matrix4x4& view, const Matrix4x4& projection);
+/// Publishes the camera's matrices, position, size and clip planes to the shaders.
+void SetupCamera(const Camera& camera);
+void SetDepthBias(float constant, float slope);
+
+/// Draws some of a mesh's indices with one pass of a material. Values in the block win over the material's.
+void DrawMeshRange(Mesh& mesh, const SubMesh& range, const Matrix4x4& objectToWorld, const Material& material,
+                   int pass = 0, const MaterialPropertyBlock* block = nullptr);
+inline void DrawMesh(Mesh& mesh, int subMesh, const Matrix4x4& objectToWorld, const Material& material, int pass = 0,
+                     const MaterialPropertyBlock* block = nullptr) {
+    DrawMeshRange(mesh, mesh.GetSubMesh(subMesh), objectToWorld, material, pass, block);
+}
+
+/// Covers the viewport with a quad, under identity view and projection matrices. `source`, if any, is its "_MainTex";
+/// without a material it is copied.
+void DrawFullScreen(Texture* source, const Material* material = nullptr, int pass = 0,
+                    const MaterialPropertyBlock* block = nullptr);
+/// The same over the whole of `destination`; the active target stays what it was.
+void Blit(Texture* source, RenderTexture& destination, const Material* material = nullptr, int pass = 0);
+
+/// Runs a kernel of a compute shader. Its images must be linear or float render textures.
+void Dispatch(const Shader& shader, int kernel, const MaterialPropertyBlock& values, Vector2Int groups);
+
+/// How many draws were issued so far.
+int64_t DrawCount();
+/// Waits until the driver has done everything.
+void Finish();
+
+/// Puts the target, viewport, scissor and camera values back when it ends.
+class StateScope {
+public:
+    StateScope();
+    StateScope(const StateScope&) = delete;
+    StateScope& operator=(const StateScope&) = delete;
+    ~StateScope();
+};
+
+} // namespace Graphics
+} // namespace Engine

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/graphics/Shader.h"
+
+namespace Engine {
+
+/// A shader with values for its properties, keywords and a render queue. It has the properties that its shader declares
+/// and those that were set on it.
+class Material : public GraphicsAsset, public PropertyStore {
+public:
+    /// Both throw without such a shader. The material is named after it.
+    explicit Material(const Shader* shader);
+    explicit Material(std::string_view shaderName) : Material(Shader::Get(shaderName)) {}
+
+    /// A new material with the same name, shader, values, keywords and queue.
+    Ref<Material> Clone() const;
+    /// Replaces the values, keywords and queue by those of `source`; the shader and the name stay.
+    void CopyPropertiesFrom(const Material& source);
+
+    const Shader* GetShader() const { return _shader; }
+    /// Keeps the values and keywords, and goes back to the shader's queue.
+    void SetShader(const Shader* shader);
+    int RenderQueue() const { return _renderQueue < 0 ? _shader->RenderQueue() : _renderQueue; }
+    /// -1 goes back to the shader's.
+    void SetRenderQueue(int queue) { _renderQueue = queue; }
+
+    void SetKeyword(PropertyId keyword, bool isEnabled);
+    void EnableKeyword(PropertyId keyword) { SetKeyword(keyword, true); }
+    void DisableKeyword(PropertyId keyword) { SetKeyword(keyword, false); }
+    bool IsKeywordEnabled(PropertyId keyword) const;
+    /// In the order in which they were enabled.
+    const std::vector<PropertyId>& EnabledKeywords() const { return _keywords; }
+
+    /// "_Color" and "_MainTex"; or "_BaseColor" and "_BaseMap" for a shader that declares those instead.
+    Color MainColor() const { return GetColor(MainColorId()); }
+    void SetMainColor(Color color) { SetColor(MainColorId(), color); }
+    Ref<Texture> MainTexture() const { return GetTexture(MainTextureId()); }
+    void SetMainTexture(Ref<Texture> texture) { SetTexture(MainTextureId(), std::move(texture)); }
+    /// Sets the vector that shaders know as the texture's name followed by "_ST".
+    void SetTextureTiling(PropertyId texture, Vector2 scale, Vector2 offset = {});
+
+    const PropertyValue* Find(PropertyId id) const override;
+
+protected:
+    PropertyValue& Edit(PropertyId id) override;
+    void OnDestroy() override;
+
+private:
+    PropertyId MainColorId() const;
+    PropertyId MainTextureId() const;
+
+    const Shader* _shader;
+    MaterialPropertyBlock _values;
+    std::vector<PropertyId> _keywords;
+    int _renderQueue = -1;
+};
+
+} // namespace Engine

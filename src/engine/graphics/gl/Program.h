@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/graphics/Shader.h"
+
+#include <epoxy/gl.h>
+
+namespace Engine::Gl {
+
+/// The places where a draw finds its values: the first that has one wins, and the globals come last.
+struct PropertySources {
+    const PropertyStore* Block = nullptr;
+    const PropertyStore* Material = nullptr;
+
+    const PropertyValue* Find(PropertyId id) const;
+};
+
+/// One compiled variant of a shader, which remembers the values of its uniforms so as to send only changes.
+class Program {
+public:
+    /// Throws with the compiler's log.
+    Program(const Shader& shader, const std::string& defines, const std::string& source);
+
+    /// Makes this the current program, with its uniforms and textures.
+    void Use(const PropertySources& sources);
+    void SetObjectToWorld(const Matrix4x4& matrix) const {
+        glUniformMatrix4fv(_objectToWorld, 1, GL_FALSE, matrix.Data());
+    }
+    bool WritesSecondTarget() const { return _writesSecondTarget; }
+
+private:
+    struct Uniform {
+        PropertyId Id;
+        GLint Location;
+        GLenum Type;
+        int Components;
+        std::vector<float> Sent;
+    };
+
+    struct TextureSlot {
+        PropertyId Id;
+        GLenum Type;
+        GLint Unit;
+        DefaultTexture Default;
+    };
+
+    void AttachStage(GLenum stage, const std::string& source, const std::string& shaderName) const;
+    void ReadInterface(const Shader& shader);
+    static void Send(Uniform& uniform, const PropertyValue* value);
+    static void Bind(const TextureSlot& slot, Texture* texture);
+
+    GLuint _name = 0;
+    GLint _objectToWorld = -1;
+    bool _writesSecondTarget = false;
+    std::vector<Uniform> _uniforms;
+    std::vector<TextureSlot> _textures;
+};
+
+/// The sized GL format of a texture.
+GLenum InternalFormat(const Texture& texture);
+/// Uploads bind to this unit, so that they disturb no draw that is being set up.
+inline constexpr GLenum UPLOAD_UNIT = GL_TEXTURE31;
+
+} // namespace Engine::Gl

@@ -1,0 +1,145 @@
+#include "engine/graphics/pipeline/Culling.h"
+
+#include "engine/core/Collections.h"
+#include "engine/graphics/Graphics.h"
+
+namespace Engine {
+namespace {
+
+std::array<Plane, 6> ViewVolume(const Camera& camera) {
+    return FrustumPlanes(camera.ProjectionMatrix() * camera.WorldToCameraMatrix());
+}
+
+/// Bits that sort as the number does.
+uint32_t Sortable(float value) {
+    const auto bits = std::bit_cast<uint32_t>(value);
+    return bits & 0x80000000 ? ~bits : bits | 0x80000000;
+}
+
+uint64_t Pack(uint32_t high, uint32_t low) { return static_cast<uint64_t>(high) << 32 | low; }
+
+std::array<uint64_t, 3> SortKey(const VisibleRenderer& visible, const Material& material, int slot,
+                                DrawSorting sorting) {
+    const uint64_t creation = Pack(visible.Source->InstanceId(), slot);
+    if (sorting == DrawSorting::None) return {0, 0, creation};
+    const uint64_t stage =
+        Pack(static_cast<uint32_t>(visible.Source->SortingOrder) ^ 0x80000000, material.RenderQueue() << 16);
+    if (sorting == DrawSorting::Transparent) return {stage, ~Sortable(visible.Distance), creation};
+    return {stage | static_cast<uint16_t>(material.GetShader()->Index()),
+            Pack(material.InstanceId(), Sortable(visible.Distance)), creation};
+}
+
+bool CastsShadow(const Renderer& renderer) {
+    static const PropertyId CASTER_PASS = Shader::SHADOW_CASTER_PASS;
+    const Material* material = renderer.SharedMaterial();
+    return renderer.CastShadows && material && material->GetShader()->FindPass(CASTER_PASS) >= 0;
+}
+
+} // namespace
+
+CullingResults Cull(const Camera& camera, LayerMask layers) {
+    const auto volume = ViewVolume(camera);
+    const Vector3 eye = camera.GetTransform()->Position();
+    const Vector3 forward = camera.GetTransform()->Forward();
+    const std::vector<Renderer*>& renderers = Renderer::AllEnabled();
+    CullingResults results{.Lights = CullLights(camera)};
+    // By index: building a mesh may enable further renderers.
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        Renderer& renderer = *renderers[i];
+        const int layer = renderer.GetSceneObject()->Layer;
+        if (!Layers::Contains(layers, layer)) continue;
+        const Bounds& bounds = renderer.WorldBounds();
+        Mesh* mesh = bounds.TouchesVolume(volume) ? renderer.MeshFor(camera) : nullptr;
+        if (!mesh) continue;
+        const Vector3 offset = bounds.Center - eye;
+        results.Renderers.push_back(
+            {&renderer, mesh, layer, camera.Orthographic ? Vector3::Dot(offset, forward) : offset.SqrMagnitude()});
+    }
+    return results;
+}
+
+std::vector<Light*> CullLights(const Camera& camera) {
+    const auto volume = ViewVolume(camera);
+    return Filter(Light::AllEnabled(), [&](const Light* light) {
+        const Bounds reach(light->GetTransform()->Position(), Vector3::One * (2 * light->Range));
+        return light->Kind == LightType::Directional || reach.TouchesVolume(volume);
+    });
+}
+
+bool CanCull(const Camera& camera) {
+    const Matrix4x4 projection = camera.ProjectionMatrix();
+    const bool isFinite =
+        std::all_of(projection.Data(), projection.Data() + 16, [](float value) { return std::isfinite(value); });
+    return isFinite && camera.PixelWidth() > 0 && camera.PixelHeight() > 0;
+}
+
+RendererList::RendererList(const CullingResults& visible, const RendererListFilter& filter) {
+    const Shader* lastShader = nullptr;
+    int pass = -1;
+    for (const VisibleRenderer& entry : visible.Renderers) {
+        if (!Layers::Contains(filter.Layers, entry.Layer)) continue;
+        const auto& materials = entry.Source->SharedMaterials();
+        for (int slot = 0; slot < Count(materials); ++slot) {
+            if (!materials[slot].IsAlive()) continue;
+            const Material& material = *materials[slot];
+            if (material.RenderQueue() < filter.Queues.Min || material.RenderQueue() > filter.Queues.Max) continue;
+            if (std::exchange(lastShader, material.GetShader()) != material.GetShader())
+                pass = lastShader->FindPass(filter.PassTag);
+            if (pass < 0) continue;
+            const int subMesh = std::min(slot, entry.Geometry->SubMeshCount() - 1);
+            _draws.push_back({SortKey(entry, material, slot, filter.Sorting), entry.Source, entry.Geometry, &material,
+                              subMesh, pass});
+        }
+    }
+    std::ranges::sort(_draws, [](const Entry& a, const Entry& b) {
+        return std::tie(a.Key[0], a.Key[1], a.Key[2]) < std::tie(b.Key[0], b.Key[1], b.Key[2]);
+    });
+}
+
+void RendererList::Draw() const {
+    for (const Entry& draw : _draws)
+        Graphics::DrawMesh(*draw.Geometry, draw.SubMesh, draw.Source->ObjectToWorld(), *draw.Surface, draw.Pass,
+                           &draw.Source->PropertyBlock);
+}
+
+ShadowCasters ShadowCasters::Find(const Camera& camera, LayerMask layers) {
+    ShadowCasters casters;
+    CullingResults found;
+    for (Renderer* renderer : std::vector(Renderer::AllEnabled())) {
+        const int layer = renderer->GetSceneObject()->Layer;
+        Mesh* mesh = Layers::Contains(layers, layer) && CastsShadow(*renderer) ? renderer->MeshFor(camera) : nullptr;
+        if (!mesh) continue;
+        found.Renderers.push_back({renderer, mesh, layer, 0});
+        if (!casters.WorldBounds) casters.WorldBounds = renderer->WorldBounds();
+        casters.WorldBounds->Encapsulate(renderer->WorldBounds());
+    }
+    casters.Draws = RendererList(found, {Shader::SHADOW_CASTER_PASS});
+    return casters;
+}
+
+ShadowCascade ShadowCascade::Compute(const Camera& camera, const Light& light, const Bounds& casters, float distance,
+                                     int index, int count, Vector3 ratios) {
+    // Room around the casters for a wide filter.
+    constexpr float MARGIN = 1.08f;
+    const float start = index == 0 ? camera.NearClipPlane : distance * ratios[index - 1];
+    const float end = index == count - 1 ? distance : distance * ratios[index];
+    std::array<Vector3, 8> corners;
+    for (int i = 0; i < Count(corners); ++i)
+        corners[i] = camera.ViewportToWorldPoint({i & 1 ? 1.0f : 0.0f, i & 2 ? 1.0f : 0.0f, i & 4 ? end : start});
+    const Vector3 center = Bounds::FromPoints(corners).Center;
+    float radius = 0;
+    for (const Vector3 corner : corners) radius = Math::Max(radius, Vector3::Distance(corner, center));
+
+    // Spheres keep their size as the light turns, so the shadows keep their softness.
+    const Matrix4x4 view = Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::Rotate(light.GetTransform()->Rotation().Inverse());
+    const float casterRadius = casters.Extents.Magnitude() * MARGIN + VECTOR_EPSILON;
+    const Vector3 casterCenter = view.MultiplyPoint3x4(casters.Center);
+    const Vector3 middle = casterRadius < radius ? casterCenter : view.MultiplyPoint3x4(center);
+    const float half = Math::Min(casterRadius, radius);
+    return {view,
+            Matrix4x4::Ortho(middle.x - half, middle.x + half, middle.y - half, middle.y + half,
+                             -casterCenter.z - casterRadius - light.ShadowNearPlane, -casterCenter.z + casterRadius),
+            Vector4(center, radius)};
+}
+
+} // namespace Engine

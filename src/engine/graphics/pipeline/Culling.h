@@ -1,0 +1,104 @@
+#pragma once
+
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/renderers/Renderer.h"
+
+namespace Engine {
+
+/// A renderer that a camera sees, with the geometry that it showed then.
+struct VisibleRenderer {
+    Renderer* Source;
+    Mesh* Geometry;
+    int Layer;
+    float Distance;
+};
+
+/// What a camera sees. The pointers are good until the end of the frame.
+struct CullingResults {
+    std::vector<VisibleRenderer> Renderers;
+    std::vector<Light*> Lights;
+};
+
+/// The renderers on the given layers that reach into the camera's view, and the lights that do.
+CullingResults Cull(const Camera& camera, LayerMask layers);
+/// Only the lights.
+std::vector<Light*> CullLights(const Camera& camera);
+/// False when the camera has no pixels, or a projection that is not a number.
+bool CanCull(const Camera& camera);
+
+enum class DrawSorting {
+    /// In the order of creation.
+    None,
+    /// By sorting order, queue and state, then front to back.
+    Opaque,
+    /// By sorting order and queue, then back to front.
+    Transparent,
+};
+
+/// Both ends are included.
+struct RenderQueueRange {
+    int Min = 0;
+    int Max = RenderQueues::Last;
+
+    static const RenderQueueRange All, Opaque, Transparent;
+};
+
+inline constexpr RenderQueueRange RenderQueueRange::All{};
+inline constexpr RenderQueueRange RenderQueueRange::Opaque{0, RenderQueues::LastOpaque};
+inline constexpr RenderQueueRange RenderQueueRange::Transparent{RenderQueues::LastOpaque + 1};
+
+/// Which draws a renderer list holds: those of materials that have a pass with the tag.
+struct RendererListFilter {
+    PropertyId PassTag;
+    DrawSorting Sorting = DrawSorting::Opaque;
+    RenderQueueRange Queues;
+    LayerMask Layers = Layers::EVERYTHING;
+};
+
+/// Sorted draws, fixed when the list is made, to be issued within the same frame.
+class RendererList {
+public:
+    RendererList() = default;
+    RendererList(const CullingResults& visible, const RendererListFilter& filter);
+
+    bool IsEmpty() const { return _draws.empty(); }
+    size_t Size() const { return _draws.size(); }
+    /// Draws into the active target.
+    void Draw() const;
+
+private:
+    struct Entry {
+        std::array<uint64_t, 3> Key;
+        const Renderer* Source;
+        Mesh* Geometry;
+        const Material* Surface;
+        int SubMesh;
+        int Pass;
+    };
+
+    std::vector<Entry> _draws;
+};
+
+/// The renderers that cast shadows, whether or not the camera sees them, with the box around them.
+struct ShadowCasters {
+    RendererList Draws;
+    std::optional<Bounds> WorldBounds;
+
+    static ShadowCasters Find(const Camera& camera, LayerMask layers);
+};
+
+/// The view from a directional light onto one depth range of a camera.
+struct ShadowCascade {
+    Matrix4x4 View;
+    Matrix4x4 Projection;
+    /// The centre and radius of the space that the cascade serves.
+    Vector4 CullingSphere;
+
+    /// `ratios` are where the first three cascades end, as fractions of `distance`. The view is no wider than the
+    /// casters, so what it does not cover is unshadowed.
+    static ShadowCascade Compute(const Camera& camera, const Light& light, const Bounds& casters, float distance,
+                                 int index, int count, Vector3 ratios);
+};
+
+} // namespace Engine

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Engine {
+
+class Camera;
+
+/// Something that cameras draw: a mesh, of which material n draws sub-mesh n (or the last one). A subclass only
+/// supplies the mesh; one that overrides `OnEnable` or `OnDisable` calls the base's.
+class Renderer : public Component {
+public:
+    /// Among opaque and among transparent renderers, a higher order is drawn later, whatever the queue and distance.
+    int SortingOrder = 0;
+    bool CastShadows = true;
+    MaterialPropertyBlock PropertyBlock;
+
+    ~Renderer() override;
+
+    /// The first material, or null. Changing it changes everything that shares it.
+    Material* SharedMaterial() const { return _materials.empty() ? nullptr : _materials[0].Get(); }
+    void SetSharedMaterial(Ref<Material> material);
+    const std::vector<Ref<Material>>& SharedMaterials() const { return _materials; }
+    void SetSharedMaterials(std::vector<Ref<Material>> materials) { _materials = std::move(materials); }
+    /// The first material, replaced by a private copy named "... (Instance)" unless it already is this renderer's own.
+    Material* OwnMaterial();
+    const std::vector<Ref<Material>>& OwnMaterials();
+
+    /// The box around the mesh as it stands in the scene; without a mesh, the object's position.
+    const Bounds& WorldBounds();
+
+    /// The geometry as it is now, or null.
+    virtual Mesh* CurrentMesh() = 0;
+    /// The geometry for one camera, asked for after culling; null hides the renderer from that camera.
+    virtual Mesh* MeshFor(const Camera& /*camera*/) { return CurrentMesh(); }
+    /// From the mesh's space to the world.
+    const Matrix4x4& ObjectToWorld() const {
+        return IsInWorldSpace() ? Matrix4x4::Identity : GetTransform()->LocalToWorldMatrix();
+    }
+
+    /// Those that are active and enabled, in no order.
+    static const std::vector<Renderer*>& AllEnabled();
+    /// Rises with every renderer made, and so settles ties in sorting.
+    uint32_t InstanceId() const { return _instanceId; }
+
+protected:
+    /// Whether the mesh's vertices are world positions already.
+    virtual bool IsInWorldSpace() const { return false; }
+    void OnEnable() override;
+    void OnDisable() override;
+    void CopyFrom(const Component& original, const CopyMap& map) override;
+
+private:
+    void MakeOwn(Ref<Material>& material);
+    void Unregister();
+
+    static inline uint32_t _lastInstanceId = 0;
+    uint32_t _instanceId = ++_lastInstanceId;
+    int _slot = -1;
+    std::vector<Ref<Material>> _materials;
+    std::vector<Handle<Material>> _ownMaterials;
+    Bounds _worldBounds;
+    uint64_t _boundsPoseStamp = 0;
+    uint64_t _boundsMeshVersion = 0;
+};
+
+/// Holds the mesh that the mesh renderer on the same object draws.
+class MeshFilter : public Component {
+public:
+    Ref<Mesh> SharedMesh;
+
+    explicit MeshFilter(Ref<Mesh> mesh = nullptr) : SharedMesh(std::move(mesh)) {}
+
+private:
+    void CopyFrom(const Component& original, const CopyMap& map) override;
+};
+
+/// Draws the mesh of its object's mesh filter.
+class MeshRenderer : public Renderer {
+public:
+    /// Gives an object a mesh filter and a mesh renderer.
+    static MeshRenderer* AddTo(SceneObject& object, Ref<Mesh> mesh, Ref<Material> material);
+
+    Mesh* CurrentMesh() override;
+
+private:
+    Handle<MeshFilter> _filter;
+};
+
+/// Draws a mesh that bones deform. The skinning is done on the CPU, and only after a bone has moved.
+class SkinnedMeshRenderer : public Renderer {
+public:
+    Ref<Mesh> SharedMesh;
+    /// One for each bind pose of the mesh.
+    std::vector<Handle<Transform>> Bones;
+
+    /// Writes the present shape, in this object's local space and without bone weights, into `result`.
+    void BakeMesh(Mesh& result) const;
+    Mesh* CurrentMesh() override;
+
+private:
+    void CopyFrom(const Component& original, const CopyMap& map) override;
+
+    Ref<Mesh> _skinned;
+    std::vector<uint64_t> _skinnedStamps;
+};
+
+} // namespace Engine
