@@ -44,7 +44,7 @@ private:
     size_t _slot = 0;
 };
 
-/// A box; when added to an object with a mesh renderer it starts as the box around the mesh.
+/// A box; when added to an object with a mesh filter it starts as the box around the mesh.
 class BoxCollider final : public Collider {
 public:
     Vector3 Size = Vector3::One;
