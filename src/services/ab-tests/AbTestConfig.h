@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Describe.h"
+
+namespace QudaPlatform {
+
+/// One A/B test as the configuration document lists it.
+struct AbTestConfig {
+    std::string Title;
+    bool IsEnabled = false;
+    int TestAChance = 0;
+    std::vector<std::string> Locales;
+
+    DESCRIBE(AbTestConfig, (Title, Key("title")), (IsEnabled, Key("isEnabled")), (TestAChance, Key("testAChance")),
+             (Locales, Key("locales")))
+};
+
+struct AbTestFrameworkConfig {
+    std::vector<AbTestConfig> AbTests;
+};
+
+} // namespace QudaPlatform
