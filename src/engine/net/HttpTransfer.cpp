@@ -1,0 +1,259 @@
+#include "engine/net/HttpTransfer.h"
+
+#include <curl/curl.h>
+
+#include <cmath>
+#include <list>
+#include <mutex>
+#include <thread>
+
+#include "engine/storage/Files.h"
+#include "engine/text/Format.h"
+#include "engine/text/Strings.h"
+#include "engine/text/Uri.h"
+
+namespace Engine {
+namespace {
+
+constexpr long MOST_REDIRECTS = 32;
+
+/// A line break would let a value add fields, or a whole request, of its own.
+bool IsOneLine(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) == text.npos; }
+
+std::optional<Uri> AddressOf(const std::string& url) {
+    if (url.empty() || Strings::Contains(url, "://")) return Uri::TryParse(url);
+    std::error_code error;
+    return Uri::TryParse(std::filesystem::absolute(url, error).string());
+}
+
+/// One request and its curl handle; it belongs to the network thread.
+class Exchange {
+public:
+    Exchange(std::shared_ptr<HttpTransfer> transfer, HttpRequest request, HttpTransfer::Completion completion)
+        : _transfer(std::move(transfer)), _request(std::move(request)), _completion(std::move(completion)) {}
+
+    CURL* Easy() const { return _easy.get(); }
+    bool IsAborted() const { return _transfer->IsAborted(); }
+
+    /// Gives the reason why the request cannot be sent, if there is one.
+    std::optional<std::string> Prepare() {
+        const auto address = AddressOf(_request.Url);
+        if (!address) return "Malformed URL";
+        if (address->IsFile() && !Files::Exists(address->LocalPath())) return "File not found";
+        if (!IsOneLine(_request.Method) || !SetHeaders()) return "Invalid request header";
+
+        Set(CURLOPT_URL, address->AbsoluteUri().c_str());
+        Set(CURLOPT_PROTOCOLS_STR, "http,https,file");
+        Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        Set(CURLOPT_FOLLOWLOCATION, 1L);
+        Set(CURLOPT_MAXREDIRS, MOST_REDIRECTS);
+        Set(CURLOPT_ACCEPT_ENCODING, "");
+        Set(CURLOPT_NOSIGNAL, 1L);
+        Set(CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(_request.Timeout.count() * 1000)));
+        if (address->Host == "localhost" || address->Host == "127.0.0.1") Set(CURLOPT_NOPROXY, "*");
+        Set(CURLOPT_WRITEFUNCTION, &OnBody);
+        Set(CURLOPT_WRITEDATA, this);
+        Set(CURLOPT_HEADERFUNCTION, &OnHeader);
+        Set(CURLOPT_HEADERDATA, this);
+        Set(CURLOPT_XFERINFOFUNCTION, &OnProgress);
+        Set(CURLOPT_XFERINFODATA, this);
+        Set(CURLOPT_NOPROGRESS, 0L);
+        SetMethod();
+        return std::nullopt;
+    }
+
+    void Finish(CURLcode code) {
+        long status = 0;
+        curl_easy_getinfo(Easy(), CURLINFO_RESPONSE_CODE, &status);
+        _response.StatusCode = static_cast<int>(status);
+        if (code == CURLE_OPERATION_TIMEDOUT)
+            Fail("Request timeout");
+        else if (code == CURLE_BAD_CONTENT_ENCODING)
+            Fail(curl_easy_strerror(code), HttpResult::DataProcessingError);
+        else if (code != CURLE_OK)
+            Fail(curl_easy_strerror(code));
+        else if (status >= 400)
+            Complete(HttpResult::ProtocolError, _statusLine);
+        else
+            Complete(HttpResult::Success, {});
+    }
+
+    void Fail(std::string error, HttpResult result = HttpResult::ConnectionError) {
+        // Half a body must not be taken for content.
+        _response.Body.clear();
+        Complete(result, std::move(error));
+    }
+
+private:
+    void Set(CURLoption option, auto value) { curl_easy_setopt(Easy(), option, value); }
+
+    void AddHeaderLine(const std::string& line) { _headers.reset(curl_slist_append(_headers.release(), line.c_str())); }
+
+    bool SetHeaders() {
+        for (const auto& [name, value] : _request.Headers.Fields()) {
+            if (!IsOneLine(name) || !IsOneLine(value)) return false;
+            AddHeaderLine(value.empty() ? name + ";" : name + ": " + value);
+        }
+        if (HasBody() && !_request.Headers.Find("Content-Type"))
+            AddHeaderLine("Content-Type: application/octet-stream");
+        AddHeaderLine("Expect:");
+        Set(CURLOPT_HTTPHEADER, _headers.get());
+        return true;
+    }
+
+    bool HasBody() const { return _request.Method == "POST" || !_request.Body.empty(); }
+
+    void SetMethod() {
+        if (HasBody()) {
+            Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(_request.Body.size()));
+            Set(CURLOPT_POSTFIELDS, _request.Body.empty() ? "" : AsText(_request.Body).data());
+        }
+        if (_request.Method == "HEAD")
+            Set(CURLOPT_NOBODY, 1L);
+        else if (_request.Method != (HasBody() ? "POST" : "GET"))
+            Set(CURLOPT_CUSTOMREQUEST, _request.Method.c_str());
+    }
+
+    void Complete(HttpResult result, std::string error) {
+        _response.Result = result;
+        _response.Error = std::move(error);
+        _completion(std::move(_response));
+    }
+
+    static std::size_t OnBody(const char* data, std::size_t, std::size_t size, Exchange* exchange) {
+        const ByteView bytes = AsBytes({data, size});
+        exchange->_response.Body.insert(exchange->_response.Body.end(), bytes.begin(), bytes.end());
+        return size;
+    }
+
+    static std::size_t OnHeader(const char* data, std::size_t, std::size_t size, Exchange* exchange) {
+        const std::string_view line = Strings::TrimView({data, size});
+        if (line.starts_with("HTTP/")) {
+            exchange->_statusLine = line;
+            exchange->_response.Headers = {};
+        } else if (const std::size_t colon = line.find(':'); colon != line.npos) {
+            exchange->_response.Headers.Set(std::string(line.substr(0, colon)), Strings::Trim(line.substr(colon + 1)));
+        }
+        return size;
+    }
+
+    static int OnProgress(Exchange* exchange, curl_off_t toReceive, curl_off_t received, curl_off_t toSend,
+                          curl_off_t sent) {
+        if (toReceive > 0) exchange->_transfer->DownloadProgress = static_cast<float>(received) / toReceive;
+        if (toSend > 0) exchange->_transfer->UploadProgress = static_cast<float>(sent) / toSend;
+        return 0;
+    }
+
+    std::shared_ptr<HttpTransfer> _transfer;
+    HttpRequest _request;
+    HttpTransfer::Completion _completion;
+    HttpResponse _response;
+    std::string _statusLine;
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> _headers{nullptr, curl_slist_free_all};
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> _easy{curl_easy_init(), curl_easy_cleanup};
+};
+
+/// Runs every request of the process, side by side, over shared connections.
+class NetworkThread {
+public:
+    static NetworkThread& Instance() {
+        static NetworkThread instance;
+        return instance;
+    }
+
+    void Add(std::shared_ptr<HttpTransfer> transfer, HttpRequest request, HttpTransfer::Completion completion) {
+        const std::lock_guard lock(_lock);
+        _waiting.emplace_back(std::move(transfer), std::move(request), std::move(completion));
+        Wake();
+    }
+
+    void Wake() { curl_multi_wakeup(_multi); }
+
+private:
+    NetworkThread() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        _multi = curl_multi_init();
+        _thread = std::thread(&NetworkThread::Run, this);
+    }
+
+    ~NetworkThread() {
+        _isStopping = true;
+        Wake();
+        _thread.join();
+        for (const Exchange& exchange : _running) curl_multi_remove_handle(_multi, exchange.Easy());
+        _running.clear();
+        curl_multi_cleanup(_multi);
+    }
+
+    void Run() {
+        constexpr int LONGEST_SLEEP_MS = 60'000;
+        while (!_isStopping) {
+            StartWaiting();
+            DropAborted();
+            int active = 0;
+            curl_multi_perform(_multi, &active);
+            FinishDone();
+            curl_multi_poll(_multi, nullptr, 0, LONGEST_SLEEP_MS, nullptr);
+        }
+    }
+
+    std::list<Exchange> TakeWaiting() {
+        const std::lock_guard lock(_lock);
+        return std::exchange(_waiting, {});
+    }
+
+    void StartWaiting() {
+        std::list<Exchange> arrived = TakeWaiting();
+        arrived.remove_if([&](Exchange& exchange) {
+            const auto obstacle = exchange.Prepare();
+            if (obstacle)
+                exchange.Fail(*obstacle);
+            else
+                curl_multi_add_handle(_multi, exchange.Easy());
+            return obstacle.has_value();
+        });
+        _running.splice(_running.end(), arrived);
+    }
+
+    void DropAborted() {
+        _running.remove_if([&](Exchange& exchange) {
+            if (!exchange.IsAborted()) return false;
+            curl_multi_remove_handle(_multi, exchange.Easy());
+            exchange.Fail("Request aborted");
+            return true;
+        });
+    }
+
+    void FinishDone() {
+        int remaining = 0;
+        while (const CURLMsg* message = curl_multi_info_read(_multi, &remaining)) {
+            const auto exchange = std::ranges::find(_running, message->easy_handle, &Exchange::Easy);
+            const CURLcode code = message->data.result;
+            curl_multi_remove_handle(_multi, exchange->Easy());
+            exchange->Finish(code);
+            _running.erase(exchange);
+        }
+    }
+
+    CURLM* _multi = nullptr;
+    std::mutex _lock;
+    std::list<Exchange> _waiting;
+    std::list<Exchange> _running;
+    std::atomic<bool> _isStopping = false;
+    std::thread _thread;
+};
+
+} // namespace
+
+std::shared_ptr<HttpTransfer> HttpTransfer::Start(HttpRequest request, Completion completion) {
+    auto transfer = std::make_shared<HttpTransfer>();
+    NetworkThread::Instance().Add(transfer, std::move(request), std::move(completion));
+    return transfer;
+}
+
+void HttpTransfer::Abort() {
+    _isAborted = true;
+    NetworkThread::Instance().Wake();
+}
+
+} // namespace Engine

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/net/Http.h"
+
+namespace Engine {
+
+namespace Detail {
+class WebSocketListener;
+class WebSocketSession;
+} // namespace Detail
+
+/// One client of a `WebSocketServer`. Its events are raised on the frame loop.
+class WebSocketConnection final : public Object {
+public:
+    /// What the client asked for.
+    struct Handshake {
+        std::string RemoteEndPoint;
+        std::string Path;
+        /// With its "?", or empty.
+        std::string Query;
+        HttpHeaders Headers;
+    };
+
+    WebSocketConnection(Handshake handshake, std::weak_ptr<Detail::WebSocketSession> session)
+        : Request(std::move(handshake)), _session(std::move(session)) {}
+
+    /// Queues a text message; after the connection has ended it is dropped.
+    void Send(std::string text) const;
+    /// Closes after the queued messages have been sent.
+    void Close(std::string reason = {}) const;
+
+    const Handshake Request;
+    Event<const std::string&> MessageReceived;
+    /// The connection broke; `Closed` follows.
+    Event<const std::string&> Failed;
+    /// With the reason, which may be empty. Always the last event.
+    Event<const std::string&> Closed;
+
+private:
+    std::weak_ptr<Detail::WebSocketSession> _session;
+};
+
+/// Serves text messages on named paths, from a thread of its own.
+class WebSocketServer final : public Object {
+public:
+    enum class Interfaces { Loopback, All };
+
+    /// Port 0 takes any free port.
+    WebSocketServer(int port, Interfaces interfaces);
+    ~WebSocketServer() override;
+
+    /// `onOpened` is given each new connection of the path, to subscribe to. Add services before `Start`.
+    void AddService(std::string path, Action<WebSocketConnection&> onOpened);
+
+    /// Ask `IsListening` whether it worked.
+    void Start();
+    /// Cuts every connection, raising its `Closed`.
+    void Stop();
+    bool IsListening() const { return _listener != nullptr; }
+    int Port() const { return _port; }
+
+    /// The open connections of a path, oldest first.
+    std::vector<Ref<WebSocketConnection>> Connections(std::string_view path) const;
+    void Broadcast(std::string_view path, const std::string& text) const;
+
+private:
+    friend class Detail::WebSocketSession;
+
+    void OnDestroy() override { Stop(); }
+    void OnOpened(int id, Ref<WebSocketConnection> connection);
+    void OnMessage(int id, const std::string& text);
+    void OnEnded(int id, const std::string& reason, const std::string& error);
+
+    int _port;
+    Interfaces _interfaces;
+    std::map<std::string, Action<WebSocketConnection&>> _services;
+    std::map<int, Ref<WebSocketConnection>> _connections;
+    std::unique_ptr<Detail::WebSocketListener> _listener;
+};
+
+} // namespace Engine

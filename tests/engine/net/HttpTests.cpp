@@ -1,0 +1,116 @@
+#include <gmock/gmock.h>
+
+#include "engine/net/WebRequest.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/Folders.h"
+#include "engine/text/Uri.h"
+#include "support/engine/Frames.h"
+#include "support/engine/LoopbackServer.h"
+
+namespace Engine {
+namespace {
+
+using namespace Testing;
+using Delivery = LoopbackServer::Delivery;
+
+struct Http : testing::Test {
+    static HttpResponse Fetch(HttpRequest request) { return Await(WebRequest::Fetch(std::move(request))); }
+
+    /// A request that has received half of its answer.
+    Ref<WebRequest> StartStalled(Task<>& sending, CancellationToken token = {}) {
+        Server.Serve("/slow", {.Body = "12345678", .How = Delivery::Stalled});
+        const auto request = Make<WebRequest>(HttpRequest{Server.Url("/slow")});
+        sending = request->Send(token);
+        EXPECT_TRUE(RunUntil([&] { return request->DownloadProgress() == 0.5f; }));
+        return request;
+    }
+
+    LoopbackServer Server;
+};
+
+TEST_F(Http, SendsMethodsHeadersAndBodies) {
+    Server.Serve("/a b", {.Body = "answer", .Status = 201, .Headers = {{"X-Revision", "7"}}});
+    for (const auto& [method, body] :
+         {std::pair{"GET", ""}, {"HEAD", ""}, {"POST", "data"}, {"POST", ""}, {"DELETE", ""}}) {
+        const HttpResponse response =
+            Fetch({Server.Url("/a b?x=1"), method, {{"Accept", "application/none"}}, ToBytes(body)});
+        EXPECT_EQ(response.Result, HttpResult::Success) << method << response.Error;
+        EXPECT_EQ(response.StatusCode, 201);
+        EXPECT_EQ(response.Headers.Find("x-revision"), "7");
+        EXPECT_EQ(response.Text(), method == std::string("HEAD") ? "" : "answer");
+        const auto seen = Server.Requests().back();
+        EXPECT_EQ(seen.Method, method);
+        EXPECT_EQ(seen.Target, "/a%20b?x=1");
+        EXPECT_EQ(seen.Headers.Find("Accept"), "application/none");
+        EXPECT_EQ(seen.Body, body);
+    }
+}
+
+TEST_F(Http, FollowsRedirectsButNeverToFiles) {
+    Files::WriteText(Folders::Data() / "secret", "secret");
+    Server.Serve("/old", {.Status = 302, .Headers = {{"Location", "/new"}}});
+    Server.Serve("/new", {"moved"});
+    Server.Serve("/trap",
+                 {.Status = 302, .Headers = {{"Location", "file://" + (Folders::Data() / "secret").string()}}});
+    EXPECT_EQ(SendBlocking({Server.Url("/old")}).Text(), "moved");
+    EXPECT_EQ(SendBlocking({Server.Url("/trap")}).Result, HttpResult::ConnectionError);
+}
+
+TEST_F(Http, TellsTheKindsOfFailureApart) {
+    Server.Serve("/cut", {.Body = "12345678", .How = Delivery::Cut});
+    Server.Serve("/garbled", {.Body = "not packed at all", .Headers = {{"Content-Encoding", "gzip"}}});
+    Server.Serve("/slow", {.Body = "12345678", .How = Delivery::Stalled});
+    const std::pair<HttpRequest, HttpResult> cases[] = {
+        {{Server.Url("/missing")}, HttpResult::ProtocolError},
+        {{Server.Url("/cut")}, HttpResult::ConnectionError},
+        {{Server.Url("/garbled")}, HttpResult::DataProcessingError},
+        {{.Url = Server.Url("/slow"), .Timeout = 50ms}, HttpResult::ConnectionError},
+        {{.Url = Server.Url("/missing"), .Headers = {{"A", "b\r\nC: d"}}}, HttpResult::ConnectionError},
+        {{"http://127.0.0.1:1/"}, HttpResult::ConnectionError},
+        {{"http://"}, HttpResult::ConnectionError},
+        {{Folders::Data() / "missing"}, HttpResult::ConnectionError},
+    };
+    for (const auto& [request, result] : cases) {
+        const HttpResponse response = Fetch(request);
+        EXPECT_EQ(response.Result, result) << request.Url;
+        EXPECT_NE(response.Error, "") << request.Url;
+        EXPECT_EQ(response.Text(), "") << request.Url;
+    }
+}
+
+TEST_F(Http, ReadsFilesByPathAndAddress) {
+    const auto file = Folders::Data() / "50% #1.txt";
+    Files::WriteText(file, "local");
+    for (const std::string& url : {file.string(), Uri::Parse(file.string()).AbsoluteUri() + "?ignored=1"}) {
+        const HttpResponse response = Fetch({url});
+        EXPECT_EQ(response.Text(), "local") << url;
+        EXPECT_EQ(response.StatusCode, 0);
+    }
+}
+
+TEST_F(Http, FramesGoOnWhileAnAnswerArrives) {
+    Task<> sending;
+    const auto request = StartStalled(sending);
+    EXPECT_FALSE(request->IsDone());
+    Server.Release();
+    Await(sending);
+    EXPECT_EQ(request->Response().Text(), "12345678");
+}
+
+TEST_F(Http, AbortAndCancellationEndTheRequestAtOnce) {
+    Task<> aborted;
+    Task<> cancelled;
+    const CancellationTokenSource source;
+    const auto first = StartStalled(aborted);
+    const auto second = StartStalled(cancelled, source.Token());
+    first->Abort();
+    source.Cancel();
+    EXPECT_EQ(aborted.Status(), TaskStatus::Succeeded);
+    EXPECT_EQ(cancelled.Status(), TaskStatus::Canceled);
+    EXPECT_TRUE(RunUntil([] { return !FrameLoop::HasBackgroundWork(); }));
+    RunFrames();
+    for (const auto& request : {first, second}) EXPECT_EQ(request->Response().Error, "Request aborted");
+}
+
+} // namespace
+} // namespace Engine

@@ -1,0 +1,126 @@
+#include <gmock/gmock.h>
+
+#include "engine/storage/Files.h"
+#include "engine/storage/Folders.h"
+#include "engine/storage/Preferences.h"
+#include "engine/storage/Resources.h"
+#include "engine/storage/Settings.h"
+#include "engine/storage/StringTables.h"
+#include "support/engine/Frames.h"
+#include "support/engine/Processes.h"
+
+namespace Engine {
+namespace {
+
+using namespace Testing;
+using testing::ElementsAre;
+
+Files::Path PreferencesFile() { return Files::ListFiles(Folders::Persistent()).at(0); }
+
+TEST(Preferences, ChangesOutliveTheRunOnceTheFrameEnds) {
+    Preferences::SetString("kept", "line\nbreak \xFF");
+    Preferences::SetString("gone", "x");
+    Preferences::Flush();
+    Preferences::DeleteKey("gone");
+    Preferences::SetString("empty", "");
+    RunFrames();
+    Preferences::Reload();
+    EXPECT_THAT(Preferences::Keys(), ElementsAre("empty", "kept"));
+    EXPECT_EQ(Preferences::GetString("kept"), "line\nbreak \xFF");
+}
+
+TEST(Preferences, AFlushThatWasCutShortCostsOnlyItself) {
+    for (const int step : {1, 2}) {
+        Preferences::SetInt("step", step);
+        Preferences::Flush();
+    }
+    std::filesystem::resize_file(PreferencesFile(), Files::Size(PreferencesFile()) - 3);
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("step"), 1);
+    Preferences::SetInt("step", 3);
+    Preferences::Flush();
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("step"), 3);
+}
+
+TEST(Preferences, SurviveTheWriterBeingKilled) {
+    const auto recordOf = [](int step) { return std::string(60'000, static_cast<char>('a' + step % 26)); };
+    int reached = 0;
+    for (int steps = 5; steps < 15; ++steps) {
+        RepeatUntilKilled(steps, [&](int) {
+            const int step = Preferences::GetInt("step") + 1;
+            Preferences::SetInt("step", step);
+            Preferences::SetString("record", recordOf(step));
+            Preferences::Flush();
+        });
+        Preferences::Reload();
+        EXPECT_GE(Preferences::GetInt("step"), reached + steps);
+        reached = Preferences::GetInt("step");
+        EXPECT_TRUE(Preferences::GetString("record") == recordOf(reached));
+    }
+    EXPECT_LT(Files::Size(Folders::Persistent() / "preferences.jsonl"), 2'000'000u);
+}
+
+TEST(Files, PathsFromOutsideStayInsideTheirFolder) {
+    for (const char* path : {"../b", "c/../../b", "/a/bb", "/etc/passwd"})
+        EXPECT_FALSE(Files::ResolveInside("/a/b", std::string(path) + "x")) << path;
+    EXPECT_EQ(Files::ResolveInside("/a/b/", "c/../d"), "/a/b/d");
+    EXPECT_EQ(Files::ResolveInside("/a/b", "/a/b/c"), "/a/b/c");
+
+    ASSERT_TRUE(Files::Exists(AssetPath("settings.json")));
+    EXPECT_EQ(Resources::LoadText("../settings"), std::nullopt);
+    EXPECT_EQ(Resources::LoadText(AssetPath("settings.json").string()), std::nullopt);
+    EXPECT_THAT(Resources::ListFiles(".."), ElementsAre());
+}
+
+TEST(Files, AFailedReplacementLeavesNothingBehind) {
+    Files::WriteText(Folders::Data() / "taken/file", "x");
+    EXPECT_THROW(Files::WriteText(Folders::Data() / "taken", "y"), IOException);
+    EXPECT_THAT(Files::ListFilesRecursively(Folders::Data()), ElementsAre(Folders::Data() / "taken/file"));
+    EXPECT_THROW(Files::ReadText(Folders::Data() / "missing"), FileNotFoundException);
+}
+
+struct Badge : Object {};
+struct Banner : Object {};
+
+const Resource<Badge> GOLD("Awards/Gold", Make<Badge>);
+const Resource<Badge> SILVER("Awards/Lesser/Silver", Make<Badge>);
+const Resource<Badge> ELSEWHERE("AwardsOld/Tin", Make<Badge>);
+
+TEST(Resources, MadeObjectsAreSharedUntilNobodyUsesThem) {
+    const Ref<Badge> gold = GOLD.Load();
+    const Handle<Badge> silver = SILVER.Load();
+    RunFrames();
+    EXPECT_THAT(Resources::LoadAll<Badge>("Awards"), ElementsAre(gold.Get(), silver.Get()));
+    EXPECT_FALSE(Resources::Load<Banner>("Awards/Gold"));
+
+    Resources::ReleaseUnused();
+    RunFrames();
+    EXPECT_FALSE(silver);
+    EXPECT_TRUE(SILVER.Load());
+    EXPECT_EQ(GOLD.Load().Get(), gold.Get());
+}
+
+TEST(Settings, OverridesMergeObjectsAndReplaceTheRest) {
+    Settings::Override(JsonValue::Parse(R"({"test": {"origin": "a", "ids": [1, 2]}})"));
+    Settings::Set("test.ids", JsonValue::Array({3}));
+    EXPECT_EQ(Settings::GetString("test.origin"), "a");
+    EXPECT_THAT(Settings::GetStrings("test.ids"), ElementsAre("3"));
+    EXPECT_EQ(Settings::GetString("test.origin.deeper", "none"), "none");
+}
+
+TEST(StringTables, MergeTheFilesOfALocale) {
+    Files::WriteText(Folders::Data() / "Platform/de/menu.json", R"({"Menu": {"Open": "Öffnen", "Blank": ""}})");
+    Files::WriteText(Folders::Data() / "Platform/de/steps.json", R"({"Steps/Next": "Weiter"})");
+    Files::WriteText(Folders::Data() / "Extra/de-AT/menu.json", "{}");
+    StringTables tables(Folders::Data());
+    EXPECT_THAT(tables.Locales(), ElementsAre("de", "de-AT"));
+    EXPECT_THAT(tables.FallbacksOf("de-AT"), ElementsAre("de"));
+    EXPECT_EQ(tables.Find("Platform", "de", "Menu/Open"), "Öffnen");
+    EXPECT_EQ(tables.Find("Platform", "de", "Steps/Next"), "Weiter");
+    EXPECT_EQ(tables.Find("Platform", "de", "Menu/Blank"), "");
+    EXPECT_EQ(tables.Find("Platform", "de-AT", "Menu/Open"), std::nullopt);
+}
+
+} // namespace
+} // namespace Engine

@@ -1,0 +1,114 @@
+#include <gmock/gmock.h>
+
+#include "engine/core/Exception.h"
+#include "engine/text/DateTime.h"
+#include "engine/text/Encoding.h"
+#include "engine/text/Guid.h"
+#include "engine/text/Strings.h"
+#include "engine/text/Uri.h"
+
+namespace Engine {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+
+enum class Stage { None = 0, Init = 1, Progress = 4, Done = 8 };
+DESCRIBE_FLAGS(Stage, None, Init, Progress, Done)
+
+TEST(Strings, SplitTrimAndCase) {
+    EXPECT_THAT(Strings::Split("", ','), ElementsAre(""));
+    EXPECT_THAT(Strings::Split("a,,b,", ','), ElementsAre("a", "", "b", ""));
+    EXPECT_THAT(Strings::Split("a|+||+|b", "|+|", Strings::EmptyPieces::Remove), ElementsAre("a", "b"));
+    EXPECT_EQ(Strings::Trim(" \t"), "");
+    EXPECT_EQ(Strings::Replace("aXXbXX", "XX", "X"), "aXbX");
+    EXPECT_EQ(Strings::ToUpper("blåbær"), "BLÅBÆR");
+    EXPECT_TRUE(Strings::EqualsIgnoreCase("Æble", "æBLE"));
+}
+
+TEST(Numbers, ParsingIsStrictButAllowsBlanksSignsAndGroups) {
+    EXPECT_EQ(Numbers::Parse<int>(" +12 "), 12);
+    EXPECT_EQ(Numbers::Parse<float>("1,5.25e1"), 152.5f);
+    EXPECT_EQ(Numbers::Parse<float>("1e-60"), 0.0f);
+    EXPECT_EQ(Numbers::Parse<float>("-1e60"), -std::numeric_limits<float>::infinity());
+    for (const char* text : {"", "+", "+-1", "1.0", "1 2", "0x1"})
+        EXPECT_THROW(Numbers::Parse<int>(text), FormatException) << text;
+    for (const char* text : {"", ",1", "1.5,2", "1e", "1f"})
+        EXPECT_THROW(Numbers::Parse<float>(text), FormatException) << text;
+    EXPECT_THROW(Numbers::Parse<int>("2147483648"), OverflowException);
+    EXPECT_THROW(Numbers::Parse<std::uint64_t>("-1"), OverflowException);
+}
+
+TEST(Format, FillsPlaceholders) {
+    EXPECT_EQ(Format("{0} {1} {2} {{{3}}} [{4}]", 0.1f, true, 2.0f, "x", std::optional<int>()), "0.1 True 2 {x} []");
+    EXPECT_EQ(Format("{0:F2} {0:0.#} {1:N0} {1:N1}", 0.999f, -1234567), "1.00 1 -1,234,567 -1,234,567.0");
+    EXPECT_EQ(Format("{0:D3} {0:000} {1:X2} {2:F1} {3:P0}|{0,3}|{0,-3}|", 7, 255, -0.01, 0.5),
+              "007 007 FF 0.0 50 %|  7|7  |");
+    EXPECT_EQ(Format("{0} {1}", -(26h + 1500ms), 0s), "-1.02:00:01.5000000 00:00:00");
+    EXPECT_EQ(Numbers::Localize("1,234.5", "de-DE"), "1.234,5");
+    for (const char* format : {"{1}", "{", "}", "{}", "{a}", "{0:Q}"})
+        EXPECT_THROW(Format(format, 1), FormatException) << format;
+}
+
+TEST(EnumTable, NamesValuesAndFlags) {
+    EXPECT_EQ(Format("{0}|{1}|{2}", Stage::None, Stage(5), Stage(2)), "None|Init, Progress|2");
+    EXPECT_EQ(EnumFromName<Stage>("done, INIT", true), Stage(9));
+    EXPECT_EQ(EnumFromName<Stage>("done"), std::nullopt);
+    EXPECT_EQ(EnumFromNumber<Stage>(2), std::nullopt);
+}
+
+TEST(DateTime, ReadsAndWritesIso8601) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"2024-02-29", "2024-02-29T00:00:00Z"},
+        {"2024-03-05T13:02:10.120", "2024-03-05T13:02:10.12Z"},
+        {"2024-01-01T00:30:00.123456789+01:00", "2023-12-31T23:30:00.1234567Z"},
+        {"0001-01-01T00:00:00+01:00", "0001-01-01T00:00:00Z"},
+    };
+    for (const auto& [text, written] : cases) EXPECT_EQ(DateTime::Parse(text).ToString(), written);
+    for (const char* text : {"", "2023-02-29", "2024-1-1", "2024-01-01T24:00:00", "2024-01-01T00:00:00Zx"}) {
+        EXPECT_EQ(DateTime::TryParse(text), std::nullopt) << text;
+    }
+}
+
+TEST(DateTime, ShowsTheSameInstantInTheLocalZone) {
+    setenv("TZ", "TEST-5:30", 1);
+    tzset();
+    const DateTime date(2024, 3, 5, 20, 2, 3);
+    EXPECT_EQ(date.ToLocal(), date);
+    EXPECT_EQ(date.ToLocal().ToString("o"), "2024-03-06T01:32:03.0000000+05:30");
+    EXPECT_EQ(Format("{0:yyyy'-'MM'd'_h:mm tt}", date), "2024-03d_8:02 PM");
+}
+
+TEST(Guid, NewOnesDifferAndReadBack) {
+    const Guid guid = Guid::NewGuid();
+    EXPECT_THAT(guid.ToString(),
+                testing::MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"));
+    EXPECT_NE(guid, Guid::NewGuid());
+    EXPECT_EQ(Guid::Parse(Strings::ToUpper(guid.ToString())), guid);
+    EXPECT_EQ(Guid::TryParse(std::string(32, 'g')), std::nullopt);
+}
+
+TEST(Encoding, RoundTripsAndRefusesDamage) {
+    for (const char* text : {"", "a", "ab", "abc"}) EXPECT_EQ(FromBase64(ToBase64(AsBytes(text))), ToBytes(text));
+    for (const char* text : {"YQ", "Y===", "YQ=a", "Y*Jj"}) EXPECT_THROW(FromBase64(text), FormatException) << text;
+
+    const Bytes plain(5'000'000, 'x');
+    const Bytes packed = CompressBrotli(plain);
+    EXPECT_TRUE(DecompressBrotli(packed) == plain);
+    EXPECT_THROW(DecompressBrotli(packed, 1000), FormatException);
+    EXPECT_THROW(DecompressBrotli(ByteView(packed).first(packed.size() - 1)), FormatException);
+}
+
+TEST(Uri, NormalisesAndEscapes) {
+    const Uri uri = Uri::Parse("HTTPS://Example.test:443/a/../set 1/é.png?v=a%26b#top");
+    EXPECT_EQ(uri.AbsoluteUri(), "https://example.test/set%201/%C3%A9.png?v=a%26b#top");
+    EXPECT_THAT(uri.Segments(), ElementsAre("/", "set%201/", "%C3%A9.png"));
+    EXPECT_EQ(uri.QueryValue("v"), "a&b");
+    EXPECT_EQ(Uri::Parse("ws://localhost:81").AbsoluteUri(), "ws://localhost:81/");
+    EXPECT_EQ(Uri::Parse("/data/50%20?.png").LocalPath(), "/data/50%20?.png");
+    EXPECT_EQ(Uri::EscapeDataString("a b/+~"), "a%20b%2F%2B~");
+    for (const char* text : {"", "images/a.png", "http://"}) EXPECT_EQ(Uri::TryParse(text), std::nullopt) << text;
+}
+
+} // namespace
+} // namespace Engine

@@ -1,0 +1,71 @@
+#include <gmock/gmock.h>
+
+#include <thread>
+
+#include "engine/core/Collections.h"
+#include "framework/logging/MekLibLog.h"
+#include "framework/logging/TavoLogger.h"
+#include "support/engine/Frames.h"
+
+namespace QudaPlatform {
+namespace {
+
+using testing::ElementsAre;
+using Category = TavoLogger::LogCategory;
+
+struct Console : Object, IGameConsoleController {
+    void AddMessage(ConsoleLogLevel level, const std::string& line) override {
+        Lines.push_back(Format("{0} {1}", level, line));
+    }
+    std::vector<std::string> Lines;
+};
+
+struct Logger : testing::Test {
+    Logger() { TavoLogger::ReleaseInstance(); }
+    std::vector<std::string> Lines() const { return Map(Captured.Entries, &LogEntry::Message); }
+    Testing::LogCapture Captured;
+};
+
+TEST_F(Logger, FailuresPassEveryLevelAndTheRestIsFiltered) {
+    const auto writtenAt = [&](std::optional<Category> level) {
+        if (level) TavoLogger::Instance().SetLogLevel(*level);
+        Captured.Entries.clear();
+        for (const Category category : EnumValues<Category>())
+            TavoLogger::Instance().LogGeneric("A", false, category, EnumName(category));
+        return Lines();
+    };
+    EXPECT_THAT(writtenAt(std::nullopt), ElementsAre("[A] Assert", "[A] Fatal", "[A] Error", "[A] Info"));
+    EXPECT_THAT(writtenAt(Category::Error),
+                ElementsAre("[A] Assert", "[A] Fatal", "[A] Error", "[A] Warning", "[A] Debug", "[A] Info"));
+    EXPECT_THAT(Captured.Errors(), testing::SizeIs(3));
+    EXPECT_THAT(Captured.Warnings(), testing::SizeIs(1));
+}
+
+TEST_F(Logger, FormatsOnlyWithArgumentsAndFeedsConsoleAndPopup) {
+    const auto console = Make<Console>();
+    std::vector<std::string> popups;
+    TavoLogger::SetIGameConsoleController(console);
+    TavoLogger::Instance().ShowDebugPopupAction = [&](const std::string& message) { popups.push_back(message); };
+
+    TavoLogger::LogPopupAndWarningMessage("A", "dropped");
+    TavoLogger::Instance().SetLogLevel(Category::Error);
+    TavoLogger::LogDebug("A", "{0}");
+    TavoLogger::LogAssert(true, "A", "holds");
+    TavoLogger::LogPopupAndWarningMessage("A", "bag {0}", 3);
+    EXPECT_THAT(console->Lines, ElementsAre("Debug [A] {0}", "Warning [A] bag 3"));
+    EXPECT_THAT(popups, ElementsAre("bag 3"));
+    EXPECT_THROW(TavoLogger::LogError<IOException>("A", "{1}", 3), FormatException);
+}
+
+TEST_F(Logger, HearsEngineExceptionsAndTheLibraryOnAnyThread) {
+    TavoLogger::Instance();
+    Guarded([] { throw IOException("full"); });
+    std::thread([] { Tavo::MekLib::Log::Fatal("bad {file}"); }).join();
+    Testing::RunFrames();
+    EXPECT_THAT(Lines(),
+                ElementsAre(testing::EndsWith("full"), testing::ContainsRegex("^\\[TavoExceptions\\] .*full\r\nat "),
+                            "[TavoLogger] bad {file}"));
+}
+
+} // namespace
+} // namespace QudaPlatform

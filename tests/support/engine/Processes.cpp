@@ -1,0 +1,36 @@
+#include "support/engine/Processes.h"
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+
+namespace Testing {
+
+void RepeatUntilKilled(int steps, const std::function<void(int index)>& step) {
+    int ends[2];
+    const pid_t child = pipe(ends) == 0 ? fork() : -1;
+    if (child < 0) throw std::runtime_error("Cannot start a process.");
+    char signal = 0;
+    if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        Engine::Guarded([&] {
+            for (int index = 0; index != steps || write(ends[1], &signal, 1) == 1; ++index) step(index);
+        });
+        _exit(1);
+    }
+    close(ends[1]);
+    const bool gotFarEnough = read(ends[0], &signal, 1) == 1;
+    // A different pause each time moves the moment of death through the step.
+    usleep(steps * 337 % 3000);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ends[0]);
+    if (!gotFarEnough) throw std::runtime_error("The child process failed.");
+}
+
+} // namespace Testing
