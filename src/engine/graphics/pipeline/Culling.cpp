@@ -99,7 +99,7 @@ RendererList::RendererList(const CullingResults& visible, const RendererListFilt
 void RendererList::Draw() const {
     for (const Entry& draw : _draws)
         Graphics::DrawMesh(*draw.Geometry, draw.SubMesh, draw.Source->ObjectToWorld(), *draw.Surface, draw.Pass,
-                           &draw.Source->PropertyBlock);
+                           &draw.Source->PropertyBlockFor(draw.SubMesh));
 }
 
 ShadowCasters ShadowCasters::Find(const Camera& camera, LayerMask layers) {

@@ -35,6 +35,8 @@ public:
     virtual Mesh* CurrentMesh() = 0;
     /// The geometry for one camera, asked for after culling; null hides the renderer from that camera.
     virtual Mesh* MeshFor(const Camera& /*camera*/) { return CurrentMesh(); }
+    /// The values that win over those of one of its materials.
+    virtual const MaterialPropertyBlock& PropertyBlockFor(int /*subMesh*/) const { return PropertyBlock; }
     /// From the mesh's space to the world.
     const Matrix4x4& ObjectToWorld() const {
         return IsInWorldSpace() ? Matrix4x4::Identity : GetTransform()->LocalToWorldMatrix();

@@ -1,0 +1,71 @@
+// All of an interface shader but its look: masks, clipping and the graphic's colour. Its fragment stage defines Shade().
+//! property _MainTex texture white
+//! property _ClipRect vector -1e9 -1e9 1e9 1e9
+//! property _MaskShape vector 0 0 0 0
+//! property _Stencil float 0
+//! property _StencilComp float 0
+//! property _StencilOp float 0
+//! property _ColorMask float 15
+//! property _ZTest float 4
+//! stencil [_Stencil] [_StencilComp] [_StencilOp]
+//! colormask [_ColorMask]
+//! ztest [_ZTest]
+#include "include/AlphaBlended.glsl"
+#include "include/Common.glsl"
+
+VARYING vec2 vUv;
+VARYING vec2 vPlace; // from 0 to 1 across the graphic's rectangle
+VARYING vec4 vColor; // the graphic's colour, linear, with the alpha of its groups
+VARYING vec2 vCanvasPosition;
+
+#ifdef VERTEX
+void main() {
+    vUv = aUv0.xy;
+    vPlace = aUv0.zw;
+    vColor = SrgbToLinear(aColor);
+    vCanvasPosition = aPosition.xy;
+    gl_Position = ObjectToClip(aPosition);
+}
+#else
+uniform sampler2D _MainTex;
+uniform vec4 _ClipRect;
+uniform mat4 _CanvasToMask;
+uniform vec4 _MaskRect;
+uniform vec4 _MaskShape; // softness in x and y, corner radius, 1 when there is such a mask
+uniform float _StencilOp;
+layout(location = 0) out vec4 outColor;
+
+// The bias keeps icons sharp that are shown smaller than they were painted.
+vec4 MainTexture() { return texture(_MainTex, vUv, -0.6); }
+
+// From a point to the edge of a rounded box around the origin; negative inside.
+float BoxDistance(vec2 point, vec2 size, float radius) {
+    radius = clamp(radius, 0.0, 0.5 * min(size.x, size.y));
+    vec2 beyond = abs(point) - 0.5 * size + radius;
+    return length(max(beyond, 0.0)) + min(max(beyond.x, beyond.y), 0.0) - radius;
+}
+
+// How much of this pixel lies inside an edge at that distance; `point` is the pixel's place in the same units.
+float Coverage(float distance, vec2 point) {
+    float pixel = 0.5 * (length(dFdx(point)) + length(dFdy(point)));
+    return saturate(0.5 - distance / max(pixel, 1e-5));
+}
+
+float MaskCoverage() {
+    vec2 size = _MaskRect.zw - _MaskRect.xy;
+    vec2 point = (_CanvasToMask * vec4(vCanvasPosition, 0.0, 1.0)).xy - _MaskRect.xy - 0.5 * size;
+    vec2 fade = mix(vec2(1.0), saturate((0.5 * size - abs(point)) / max(_MaskShape.xy, 1e-5)), step(1e-5, _MaskShape.xy));
+    return Coverage(BoxDistance(point, size, _MaskShape.z), point) * fade.x * fade.y;
+}
+
+// The straight-alpha, linear colour of this pixel.
+vec4 Shade();
+
+void main() {
+    outColor = Shade();
+    // A mask covers what its shape mostly covers, however faint its colour is.
+    if (_StencilOp > 0.0 && outColor.a < 0.5 * vColor.a) discard;
+    if (_MaskShape.w > 0.0) outColor.a *= MaskCoverage();
+    if (any(lessThan(vCanvasPosition, _ClipRect.xy)) || any(greaterThan(vCanvasPosition, _ClipRect.zw))) discard;
+}
+#endif

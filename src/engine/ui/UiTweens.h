@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/tween/Tweens.h"
+
+namespace Engine {
+
+class CanvasGroup;
+class Graphic;
+class Image;
+class RectTransform;
+
+/// Short forms for the interface. The first argument is the tween's owner and its target.
+namespace Tweens {
+
+Tween Fade(CanvasGroup* group, float alpha, float duration);
+Tween Fade(Graphic* graphic, float alpha, float duration);
+Tween Recolor(Graphic* graphic, Color color, float duration);
+Tween FillAmount(Image* image, float amount, float duration);
+Tween AnchoredPosition(RectTransform* rect, Vector2 position, float duration);
+Tween AnchoredPositionX(RectTransform* rect, float x, float duration);
+Tween AnchoredPositionY(RectTransform* rect, float y, float duration);
+Tween SizeDelta(RectTransform* rect, Vector2 size, float duration);
+Tween Pivot(RectTransform* rect, Vector2 pivot, float duration);
+Tween AnchorMin(RectTransform* rect, Vector2 anchor, float duration);
+Tween AnchorMax(RectTransform* rect, Vector2 anchor, float duration);
+
+} // namespace Tweens
+
+} // namespace Engine

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/text/Font.h"
+
+namespace Engine {
+
+/// A text shaped once, in em, so that it can be measured and broken into lines at any size without shaping again.
+class TextLayout {
+public:
+    struct Glyph : FaceGlyph {
+        const FontFace* Face = nullptr;
+        /// 0xRRGGBBAA, where markup gave the glyph a colour of its own.
+        std::optional<std::uint32_t> Tint;
+        bool IsSpace = false;
+        bool IsRightToLeft = false;
+        bool MayBreakAfter = false;
+        bool EndsParagraph = false;
+    };
+
+    /// Glyphs in the order in which they stand from left to right, without trailing spaces.
+    struct Line {
+        std::vector<Glyph> Glyphs;
+        float Width = 0;
+    };
+
+    struct Lines {
+        std::vector<Line> Items;
+        float Width = 0;
+        /// A word was too wide for a line of its own and had to be cut.
+        bool CutsAWord = false;
+    };
+
+    TextLayout() = default;
+    /// With `markup`, <b> and <color=#RRGGBB[AA]> spans take effect; any other tag is shown as it stands.
+    TextLayout(std::string_view text, const Font& font, FontWeight weight, bool markup);
+
+    /// Breaks at line feeds, and between words wherever a line would get wider than `maxWidth`.
+    Lines Break(float maxWidth) const;
+    /// Shortens the line until it and a closing "…" fit in `maxWidth`.
+    void EndWithEllipsis(Line& line, float maxWidth) const;
+
+    float Ascent() const { return _ascent; }
+    float LineHeight() const { return _lineHeight; }
+
+private:
+    std::size_t FindLineEnd(std::size_t start, float maxWidth, bool& cutsAWord) const;
+    Line MakeLine(std::size_t start, std::size_t end) const;
+
+    std::vector<Glyph> _glyphs;
+    const FontFace* _face = nullptr;
+    float _ascent = 0;
+    float _lineHeight = 0;
+};
+
+} // namespace Engine
