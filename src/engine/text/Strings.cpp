@@ -1,6 +1,7 @@
 #include "engine/text/Strings.h"
 
 #include <unicode/locid.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -51,6 +52,14 @@ std::vector<std::string> SplitWith(std::string_view text, std::size_t separatorS
 } // namespace
 
 bool IsBlank(std::string_view text) { return TrimView(text).empty(); }
+
+bool IsDigits(std::string_view text) {
+    const auto characters = icu::UnicodeString::fromUTF8(text);
+    for (int index = 0; index < characters.length(); index = characters.moveIndex32(index, 1)) {
+        if (!u_isdigit(characters.char32At(index))) return false;
+    }
+    return !text.empty();
+}
 
 bool IsNullOrEmpty(const std::optional<std::string>& text) { return !text || text->empty(); }
 

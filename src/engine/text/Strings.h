@@ -14,6 +14,8 @@ enum class EmptyPieces { Keep, Remove };
 
 /// Empty, or white space only.
 bool IsBlank(std::string_view text);
+/// Not empty, and nothing but decimal digits of any script.
+bool IsDigits(std::string_view text);
 bool IsNullOrEmpty(const std::optional<std::string>& text);
 bool IsNullOrBlank(const std::optional<std::string>& text);
 
