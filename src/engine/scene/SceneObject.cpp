@@ -164,6 +164,15 @@ Component* SceneObject::AddCopyOf(const Component& original) {
     return copy;
 }
 
+Component* SceneObject::TakeStateOf(const Component& original) {
+    const auto present = std::ranges::find(_components, original.GetType(), &Object::GetType);
+    if (present == _components.end()) return AddCopyOf(original);
+    Component* component = *present;
+    component->CopyFrom(original, {});
+    component->SetEnabled(original._enabled);
+    return component;
+}
+
 SceneObject* SceneObject::Clone(Transform* parent, bool keepWorldPose) const {
     SceneObject* copy = CloneHeld(parent);
     if (keepWorldPose) {

@@ -67,6 +67,8 @@ public:
     }
     /// Adds a component of the same class as `original`, and gives it that one's state.
     Component* AddCopyOf(const Component& original);
+    /// The same, except that a component of that class which is already here takes the state.
+    Component* TakeStateOf(const Component& original);
     /// In the order of adding, the transform first. It changes as components come and go.
     const std::vector<Ref<Component>>& Components() const { return _components; }
 
