@@ -139,7 +139,9 @@ TEST(Enrichment, NamesAnUnnamedImageAfterItsCover) {
 
 TEST(RigidSystems, ReadsBodiesAndJointsAndParsesTransformationsOnDemand) {
     const auto document = XmlDocument::Parse(R"(<Systems>
-        <RigidSystem><Rigid uuid="wheel" transformation="1,0,0, 0,1,0, 0,0,1, 5,6,7"><Bone boneRef="b"/></Rigid></RigidSystem>
+        <RigidSystem>
+          <Rigid uuid="wheel" transformation="1,0,0, 0,1,0, 0,0,1, 5,6,7"><Bone boneRef="b"/></Rigid>
+        </RigidSystem>
         <RigidSystem>
           <Rigid transformation="1,0,0,0,1,0,0,0,1,5,6"/><Rigid transformation="1,0,0,0,1,0,0,0,1,5,6,x"/>
           <Joint type="hinge"><RigidRef side="1" rigidRef="wheel" a="0,1,0"/>
