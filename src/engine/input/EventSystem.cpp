@@ -1,7 +1,9 @@
 #include "engine/input/EventSystem.h"
 
 #include "engine/core/Collections.h"
-#include "engine/input/GraphicRaycaster.h"
+#include "engine/graphics/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 
 namespace Engine {
 namespace {
@@ -109,7 +111,8 @@ EventSystem* EventSystem::Current() { return enabledSystems.empty() ? nullptr : 
 EventSystem* EventSystem::Create() { return SceneObject::Create("EventSystem")->AddComponent<EventSystem>(); }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) {
-    return GraphicRaycaster::RaycastAll(screenPoint);
+    return Map(Canvas::Raycast(screenPoint),
+               [](const GraphicHit& hit) { return RaycastResult{hit.Target->GetSceneObject(), hit.EventCamera}; });
 }
 
 void EventSystem::Process() {

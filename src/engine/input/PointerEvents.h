@@ -12,7 +12,7 @@ class Camera;
 struct RaycastResult {
     Handle<SceneObject> Target;
     /// What turns the screen point into a ray for this target; null on an overlay canvas.
-    Handle<Camera> EventCamera;
+    Handle<const Camera> EventCamera;
 };
 
 /// A pointer as its handlers see it, from its press to its release. Positions are screen pixels.
@@ -35,7 +35,7 @@ struct PointerEventData {
     bool Used = false;
 
     void Use() { Used = true; }
-    Camera* PressCamera() const { return PressRaycast.EventCamera; }
+    const Camera* PressCamera() const { return PressRaycast.EventCamera; }
 };
 
 // A component implements these to get pointer events. An event goes to the nearest object, from the one that was hit
