@@ -46,7 +46,8 @@ void SetWindow(std::optional<NativeWindow> window) { Gl::SetWindow(window); }
 void SetDrawsEveryFrame(bool draws) { drawsEveryFrame = draws; }
 
 RenderTexture& Target() {
-    static RenderTexture& target = *MakePermanent<RenderTexture>(1, 1);
+    static const Ref<RenderTexture>& kept = MakePermanent<RenderTexture>(1, 1);
+    RenderTexture& target = *kept;
     target.Resize({std::max(Screen::Width(), 1), std::max(Screen::Height(), 1)});
     return target;
 }
