@@ -194,14 +194,14 @@ void Gl::AllowAllWrites() {
 }
 
 void Gl::DrawToWindow(Texture& picture) {
-    static const Material& present = *MakePermanent<Material>("Hidden/Present");
+    static const Ref<Material>& present = MakePermanent<Material>("Hidden/Present");
     const Vector2Int size = WindowSize();
     picture.Upload();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, size.x, size.y);
     ApplyScissor({});
     TheDevice().IsTargetBound = true;
-    Graphics::DrawFullScreen(&picture, &present);
+    Graphics::DrawFullScreen(&picture, present);
     InvalidateTarget();
 }
 
@@ -288,13 +288,13 @@ void DrawMeshRange(Mesh& mesh, const SubMesh& range, const Matrix4x4& objectToWo
 
 void DrawFullScreen(Texture* source, const Material* material, int pass, const MaterialPropertyBlock* block) {
     static const PropertyId MAIN_TEX = "_MainTex";
-    static const Material& copy = *MakePermanent<Material>("Hidden/Copy");
+    static const Ref<Material>& copy = MakePermanent<Material>("Hidden/Copy");
     MaterialPropertyBlock values = block ? *block : MaterialPropertyBlock();
     if (source) values.Edit(MAIN_TEX).Texture = source;
 
     const Setup before = TheDevice().Current;
     SetViewProjection({}, {});
-    DrawMesh(*Primitives::SharedMesh(PrimitiveType::Quad), 0, Matrix4x4::Scale({2, 2, 1}), material ? *material : copy,
+    DrawMesh(*Primitives::SharedMesh(PrimitiveType::Quad), 0, Matrix4x4::Scale({2, 2, 1}), material ? *material : *copy,
              pass, &values);
     SetViewProjection(before.View, before.Projection);
 }

@@ -103,7 +103,7 @@ void RenderPipeline::PublishMainLight(Vector3 direction, Color color) {
 }
 
 void RenderPipeline::DrawSkybox(const Camera& camera) {
-    static const Material& ambientSky = *MakePermanent<Material>("Hidden/Skybox");
+    static const Ref<Material>& ambientSky = MakePermanent<Material>("Hidden/Skybox");
     const Ref<Material>& custom = AmbientLighting::Current().Skybox;
     // An orthographic view would show one point of the sky, so the sky always has a lens.
     const float fieldOfView = camera.Orthographic ? CameraSettings().FieldOfView : camera.FieldOfView;
@@ -112,7 +112,7 @@ void RenderPipeline::DrawSkybox(const Camera& camera) {
                                 Matrix4x4::Perspective(fieldOfView, camera.Aspect(), 0.01f, 10));
     Graphics::DrawMesh(*Primitives::SharedMesh(PrimitiveType::Cube), 0,
                        Matrix4x4::Translate(camera.GetTransform()->Position()),
-                       custom.IsAlive() ? *custom : ambientSky);
+                       custom.IsAlive() ? *custom : *ambientSky);
 }
 
 } // namespace Engine
