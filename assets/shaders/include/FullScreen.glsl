@@ -13,9 +13,10 @@ void main() {
     vUv = aUv0.xy;
 #ifdef MOVE_VERTICES
     // Covers only the camera's part of the target.
-    vUv = _Viewport.xy + vUv * _Viewport.zw;
-#endif
+    gl_Position = vec4((_Viewport.xy + vUv * _Viewport.zw) * 2.0 - 1.0, 0.0, 1.0);
+#else
     gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+#endif
 }
 #else
 layout(location = 0) out vec4 outColor;

@@ -31,7 +31,7 @@ void Draw() {
 
 void RenderFrame() {
     RenderTexture::TrimTemporaries();
-    if (drawsEveryFrame || Gl::HasWindow()) Draw();
+    if (DrawsEveryFrame()) Draw();
     if (!Gl::HasWindow()) return;
     Gl::DrawToWindow(Target());
     Gl::SwapBuffers();
@@ -44,6 +44,8 @@ const FrameHook RENDER_HOOK{FrameStage::Render, &RenderFrame};
 void SetWindow(std::optional<NativeWindow> window) { Gl::SetWindow(window); }
 
 void SetDrawsEveryFrame(bool draws) { drawsEveryFrame = draws; }
+
+bool DrawsEveryFrame() { return drawsEveryFrame || Gl::HasWindow(); }
 
 RenderTexture& Target() {
     static const Ref<RenderTexture>& kept = MakePermanent<RenderTexture>(1, 1);

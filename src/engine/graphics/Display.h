@@ -21,6 +21,7 @@ namespace Display {
 void SetWindow(std::optional<NativeWindow> window);
 /// Draws every frame even without a window.
 void SetDrawsEveryFrame(bool draws);
+bool DrawsEveryFrame();
 
 /// As large as the screen, with a depth and stencil buffer.
 RenderTexture& Target();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+
 #include "engine/core/Object.h"
 #include "engine/graphics/GpuResource.h"
 
@@ -23,7 +25,8 @@ private:
 template <class T, class... Arguments>
 const Ref<T>& MakePermanent(Arguments&&... arguments) {
     const GpuResource::UncountedScope uncounted;
-    return *new Ref<T>(new T(std::forward<Arguments>(arguments)...));
+    static auto& kept = *new std::deque<Ref<T>>;
+    return kept.emplace_back(new T(std::forward<Arguments>(arguments)...));
 }
 
 } // namespace Engine

@@ -15,7 +15,7 @@ namespace Layers {
 inline constexpr int COUNT = 32;
 inline constexpr int DEFAULT = 0;
 inline constexpr int IGNORE_RAYCAST = 2;
-inline constexpr int UI = 5;
+inline constexpr int UI = 13;
 inline constexpr LayerMask NOTHING = 0;
 inline constexpr LayerMask EVERYTHING = -1;
 

@@ -24,6 +24,7 @@ std::array<uint64_t, 3> SortKey(const VisibleRenderer& visible, const Material& 
     if (sorting == DrawSorting::None) return {0, 0, creation};
     const uint64_t stage =
         Pack(static_cast<uint32_t>(visible.Source->SortingOrder) ^ 0x80000000, material.RenderQueue() << 16);
+    if (sorting == DrawSorting::FrontToBack) return {stage, Sortable(visible.Distance), creation};
     if (sorting == DrawSorting::Transparent) return {stage, ~Sortable(visible.Distance), creation};
     return {stage | static_cast<uint16_t>(material.GetShader()->Index()),
             Pack(material.InstanceId(), Sortable(visible.Distance)), creation};

@@ -32,6 +32,8 @@ enum class DrawSorting {
     None,
     /// By sorting order, queue and state, then front to back.
     Opaque,
+    /// The same without regard to state.
+    FrontToBack,
     /// By sorting order and queue, then back to front.
     Transparent,
 };

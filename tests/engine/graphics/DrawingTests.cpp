@@ -1,0 +1,267 @@
+#include "engine/device/Device.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Primitives.h"
+#include "engine/graphics/gl/Context.h"
+#include "engine/graphics/pipeline/Culling.h"
+#include "engine/graphics/pipeline/RenderGraph.h"
+#include "engine/graphics/renderers/LineRenderer.h"
+#include "engine/graphics/renderers/SpriteRenderer.h"
+#include "support/engine/Pixels.h"
+
+namespace {
+
+using namespace Engine;
+using namespace Testing;
+
+constexpr const char* TWO_PASS_SHADER = R"(//! shader Test/TwoPasses
+//! property _Color color 1 0 0 1
+//! property _Ref float 0
+//! property _Compare float 8
+//! property _Operation float 0
+//! keywords INVERT
+//! stencil [_Ref] [_Compare] [_Operation]
+//! pass
+//! pass Special
+#include "include/Common.glsl"
+#ifdef VERTEX
+void main() { gl_Position = ObjectToClip(aPosition); }
+#else
+uniform vec4 _Color;
+out vec4 outColor;
+void main() {
+    outColor = _Color;
+#if defined(INVERT) || defined(PASS_Special)
+    outColor.rgb = 1.0 - outColor.rgb;
+#endif
+}
+#endif
+)";
+
+/// Red at the bottom left, green at the bottom right, blue at the top left.
+Ref<Texture2D> Quadrants() {
+    auto texture = Make<Texture2D>(Bitmap{2, 2, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}});
+    texture->Filter = FilterMode::Point;
+    return texture;
+}
+
+class Drawing : public GraphicsTest {
+protected:
+    Drawing() {
+        Device::Resize(200, 100);
+        _camera->GetTransform()->SetPosition({0, 0, -4});
+        _camera->BackgroundColor = Color::Gray;
+    }
+
+    static Renderer* AddQuad(Vector3 position, Color color, const char* shader = "Unlit/Color") {
+        auto material = Make<Material>(shader);
+        material->SetMainColor(color);
+        SceneObject* object = SceneObject::Create("Quad");
+        object->GetTransform()->SetPosition(position);
+        return MeshRenderer::AddTo(*object, Primitives::SharedMesh(PrimitiveType::Quad), material);
+    }
+
+    Color32 Seen(Vector3 point = {}) const {
+        return PixelAt(Display::Capture(), _camera->WorldToScreenPoint(point).XY());
+    }
+
+    Camera* _camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+};
+
+TEST_F(Drawing, LitTexturedMeshLandsWhereTheCameraSays) {
+    AmbientLighting::Current().Intensity = 0;
+    Light* light = SceneObject::Create("Sun")->AddComponent<Light>();
+    SceneObject* cube = Primitives::Create(PrimitiveType::Cube);
+    cube->GetTransform()->SetPosition({1, 0.5f, 0.5f});
+    cube->GetComponent<Renderer>()->SharedMaterial()->SetMainTexture(Quadrants());
+
+    const Vector3 onScreen = _camera->WorldToScreenPoint({1, 0.5f, 0});
+    EXPECT_GT(onScreen.x, 100);
+    EXPECT_GT(onScreen.y, 50);
+    EXPECT_THAT(Seen({0.75f, 0.25f, 0}), IsColor(Color::Red));
+    EXPECT_THAT(Seen({1.25f, 0.25f, 0}), IsColor(Color::Green));
+    EXPECT_THAT(Seen({0.75f, 0.75f, 0}), IsColor(Color::Blue));
+    EXPECT_THAT(Seen({-1, 0.5f, 0}), IsColor(Color::Gray));
+
+    light->GetTransform()->SetEulerAngles({60, 0, 0});
+    EXPECT_THAT(Seen({0.75f, 0.25f, 0}), IsColor(Color(0.5f, 0, 0).Gamma()));
+}
+
+TEST_F(Drawing, BackFacesAreCulledEvenUnderMirroring) {
+    Transform* quad = AddQuad({}, Color::Red)->GetTransform();
+    EXPECT_THAT(Seen(), IsColor(Color::Red));
+    quad->SetLocalScale({-1, 1, 1});
+    EXPECT_THAT(Seen(), IsColor(Color::Red));
+    quad->SetEulerAngles({0, 180, 0});
+    EXPECT_THAT(Seen(), IsColor(Color::Gray));
+}
+
+TEST_F(Drawing, TransparentDrawsGoBySortingOrderThenFromTheBack) {
+    AddQuad({0, 0, -1}, Color::Red.WithAlpha(0.5f), "Unlit/Transparent");
+    Renderer* far = AddQuad({0, 0, 1}, Color::Blue, "Unlit/Transparent");
+    EXPECT_THAT(Seen(), IsColor(Color(0.5f, 0, 0.5f).Gamma()));
+    far->SortingOrder = 1;
+    EXPECT_THAT(Seen(), IsColor(Color::Blue));
+}
+
+TEST_F(Drawing, ListsHoldOnlyTheirTagQueueLayerAndView) {
+    Shader::Register(TWO_PASS_SHADER);
+    AddQuad({-1, 0, 0}, Color::Red);
+    Renderer* tagged = AddQuad({1, 0, 0}, Color::Red, "Test/TwoPasses");
+    AddQuad({0, 0, -9}, Color::Red, "Test/TwoPasses");
+    AddQuad({}, Color::Red, "Test/TwoPasses")->GetSceneObject()->Layer = 3;
+    AddQuad({}, Color::Red, "Test/TwoPasses")->SharedMaterial()->SetRenderQueue(3000);
+    AddQuad({}, Color::Red, "Test/TwoPasses")->SetEnabled(false);
+
+    const RendererList list(Cull(*_camera, Layers::EVERYTHING),
+                            {"Special", DrawSorting::Opaque, RenderQueueRange::Opaque, 1});
+    tagged->GetSceneObject()->Layer = 3;
+    Graphics::SetRenderTarget({&Display::Target()});
+    Graphics::Clear(Color::Black);
+    Graphics::SetupCamera(*_camera);
+    list.Draw();
+
+    EXPECT_EQ(list.Size(), 1u);
+    EXPECT_THAT(PixelAt(Display::Target().ReadBitmap(), _camera->WorldToScreenPoint({1, 0, 0}).XY()),
+                IsColor(Color::Cyan));
+}
+
+TEST_F(Drawing, BlocksKeywordsAndStencilPropertiesTakeEffect) {
+    Shader::Register(TWO_PASS_SHADER);
+    Renderer* quad = AddQuad({}, Color::Red, "Test/TwoPasses");
+    Shader::Globals().SetColor("_Color", Color::Yellow);
+    EXPECT_THAT(Seen(), IsColor(Color::Red));
+    quad->PropertyBlock.SetColor("_Color", Color::Blue);
+    EXPECT_THAT(Seen(), IsColor(Color::Blue));
+    Shader::SetGlobalKeyword("INVERT", true);
+    EXPECT_THAT(Seen(), IsColor(Color::Yellow));
+    Shader::SetGlobalKeyword("INVERT", false);
+
+    quad->SharedMaterial()->SetInt("_Ref", 5);
+    quad->SharedMaterial()->SetInt("_Operation", static_cast<int>(StencilOp::Replace));
+    Material* masked = AddQuad({0.5f, 0, 0}, Color::Green, "Test/TwoPasses")->SharedMaterial();
+    masked->SetInt("_Ref", 5);
+    masked->SetInt("_Compare", static_cast<int>(CompareFunction::Equal));
+    masked->SetRenderQueue(2001);
+    EXPECT_THAT(Seen({0.25f, 0, 0}), IsColor(Color::Green));
+    EXPECT_THAT(Seen({0.75f, 0, 0}), IsColor(Color::Gray));
+}
+
+TEST_F(Drawing, EditsOfMeshesAndTexturesShowInTheNextPicture) {
+    Renderer* quad = AddQuad({}, Color::White);
+    const auto mesh = Make<Mesh>(Primitives::Build(PrimitiveType::Quad));
+    const auto texture = Make<Texture2D>(Bitmap{1, 1, {{255, 0, 0}}}, true);
+    quad->GetComponent<MeshFilter>()->SharedMesh = mesh;
+    quad->SharedMaterial()->SetMainTexture(texture);
+    EXPECT_THAT(Seen(), IsColor(Color::Red));
+
+    for (Vector3& vertex : mesh->Edit().Vertices) vertex.x += 2;
+    texture->SetPixel(0, 0, Color::Green);
+    texture->Apply();
+    EXPECT_THAT(Seen({2, 0, 0}), IsColor(Color::Green));
+    EXPECT_EQ(quad->WorldBounds().Center, Vector3(2, 0, 0));
+
+    mesh->Edit().Indices[0] = 99;
+    const LogCapture log;
+    EXPECT_THAT(Seen({2, 0, 0}), IsColor(Color::Gray));
+    EXPECT_TRUE(log.Has("an index without a vertex"));
+}
+
+TEST_F(Drawing, LinesFaceTheCameraWithTheirWidthAndSpritesStandOnTheirPivot) {
+    auto* line = SceneObject::Create("Line")->AddComponent<LineRenderer>();
+    line->SetSharedMaterial(Make<Material>("Unlit/Color"));
+    line->Points = {{0, -1, -1}, {0, -1, 1}};
+    line->WidthCurve = {{0, 0.2f}, {0.5f, 0.2f}, {0.51f, 1}, {1, 1}};
+    _camera->GetTransform()->SetPositionAndRotation({4, 0, 0}, Quaternion::Euler(0, -90, 0));
+    EXPECT_THAT(Seen({0, -1, -0.5f}), IsColor(Color::White));
+    EXPECT_THAT(Seen({0, -1.3f, -0.2f}), IsColor(Color::Gray));
+    EXPECT_THAT(Seen({0, -1.3f, 0.2f}), IsColor(Color::White));
+
+    auto* sprite = SceneObject::Create("Sprite")->AddComponent<SpriteRenderer>();
+    sprite->Sprite = Make<Sprite>(Quadrants(), Rect(0, 0, 2, 1), Vector2::Zero, 1);
+    sprite->GetTransform()->SetEulerAngles({0, -90, 0});
+    EXPECT_THAT(Seen({0, 0.5f, 0.5f}), IsColor(Color::Red));
+    EXPECT_THAT(Seen({0, 0.5f, 1.5f}), IsColor(Color::Green));
+}
+
+TEST_F(Drawing, ViewportsTargetsAndTheOverlayComposeTheScreen) {
+    Camera* corner = SceneObject::Create("Corner")->AddComponent<Camera>();
+    corner->Viewport = {0.5f, 0.5f, 0.5f, 0.5f};
+    corner->BackgroundColor = Color::Blue;
+    Camera* offscreen = SceneObject::Create("Offscreen")->AddComponent<Camera>();
+    offscreen->SetEnabled(false);
+    offscreen->TargetTexture = Make<RenderTexture>(8, 8);
+    offscreen->BackgroundColor = Color::Green;
+    const auto material = Make<Material>("Unlit/Color");
+    material->SetMainTexture(offscreen->TargetTexture);
+    Display::DrawOverlay() += [&] {
+        offscreen->Render();
+        Graphics::DrawMesh(*Primitives::SharedMesh(PrimitiveType::Quad), 0,
+                           Matrix4x4::TRS({15, 15, 0}, {}, {10, 10, 1}), *material);
+    };
+
+    const Bitmap picture = Display::Capture();
+    EXPECT_EQ(CountPixels(picture, Color::Blue), 100 * 50);
+    EXPECT_EQ(CountPixels(picture, Color::Green), 10 * 10);
+    EXPECT_THAT(picture.At(10, 10), IsColor(Color::Green));
+    EXPECT_THAT(picture.At(199, 99), IsColor(Color::Blue));
+}
+
+TEST_F(Drawing, NothingTouchesGlUntilSomebodyLooksAndResourcesComeBack) {
+    const int objects = LiveObjectCount();
+    Renderer* quad = AddQuad({}, Color::White);
+    quad->GetComponent<MeshFilter>()->SharedMesh = Make<Mesh>(Primitives::Build(PrimitiveType::Quad));
+    quad->SharedMaterial()->SetMainTexture(Quadrants());
+    RunFrames(3);
+    EXPECT_FALSE(Gl::HasContext());
+
+    Display::SetDrawsEveryFrame(true);
+    RunFrames();
+    EXPECT_GT(GpuResource::LiveCount(), 0);
+    quad->GetSceneObject()->Destroy();
+    RunFrames();
+    EXPECT_EQ(GpuResource::LiveCount(), 0);
+    EXPECT_EQ(LiveObjectCount(), objects);
+}
+
+TEST_F(Drawing, GraphRunsPassesInOrderAndReusesItsTextures) {
+    RenderGraph graph("Test");
+    const auto result = Make<RenderTexture>(4, 4, 0, TextureFormat::RGBAFloat);
+    const auto record = [&] {
+        const TextureHandle scratch = graph.CreateTexture("Scratch", {.Size = {4, 4}});
+        graph.AddPass("Fill", [=] { Graphics::Blit(Quadrants(), *scratch.Get()); });
+        graph.AddPass("Copy", [=, target = graph.Import(result)] { Graphics::Blit(scratch.Get(), *target.Get()); });
+        graph.Execute();
+        return scratch;
+    };
+    EXPECT_FALSE(record().IsValid());
+    const int allocations = RenderTexture::AllocationCount();
+    record();
+
+    EXPECT_EQ(RenderTexture::AllocationCount(), allocations);
+    EXPECT_THAT(graph.ExecutedPasses(), testing::ElementsAre("Fill", "Copy"));
+    EXPECT_THAT(result->ReadColors({0, 3, 1, 1}), testing::ElementsAre(Color::Blue));
+}
+
+TEST_F(Drawing, EveryShippedShaderCompilesWithAndWithoutItsKeywords) {
+    for (const std::string& name : Shader::AllNames()) {
+        const Shader& shader = *Shader::Get(name);
+        for (int pass = 0; pass < std::ssize(shader.Passes()); ++pass)
+            for (const uint32_t keywords : {0u, ~0u}) EXPECT_NO_THROW(shader.GetProgram(pass, keywords)) << name;
+    }
+}
+
+TEST_F(Drawing, FaultyShadersAreReported) {
+    EXPECT_EQ(Shader::Find("No/Such"), nullptr);
+    EXPECT_THROW(Shader::Register("//! shader Bad\n//! cull Sideways\n"), FormatException);
+    EXPECT_THROW(Shader::Register("//! shader Broken\nnonsense\n")->GetProgram(0, 0), FormatException);
+}
+
+TEST(GlErrors, AreCountedAndLogged) {
+    const LogCapture log;
+    Gl::EnsureContext();
+    glEnable(0);
+    EXPECT_EQ(Display::GlErrorCount(), 1);
+    EXPECT_TRUE(log.Has("GL error"));
+}
+
+} // namespace
