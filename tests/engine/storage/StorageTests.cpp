@@ -80,6 +80,13 @@ TEST(Files, AFailedReplacementLeavesNothingBehind) {
     EXPECT_THROW(Files::ReadText(Folders::Data() / "missing"), FileNotFoundException);
 }
 
+TEST(Resources, EveryShippedFileLoadsByItsListedPath) {
+    const std::vector<std::string> paths = Resources::ListFiles("");
+    ASSERT_FALSE(paths.empty());
+    for (const std::string& path : paths) EXPECT_TRUE(Resources::LoadBytes(path)) << path;
+    EXPECT_EQ(Resources::LoadText(paths.front() + "-missing"), std::nullopt);
+}
+
 struct Badge : Object {};
 struct Banner : Object {};
 
