@@ -11,14 +11,14 @@ namespace QudaPlatform {
 class DebugSettingsController;
 class IAbTestFramework;
 class IAudioManager;
-class IPlatformAppSettingsController;
+class PlatformAppSettingsController;
 class IQudaWexaService;
 
 /// What an experience hands to its agents, beside what is bound in its container.
 struct AgentServices {
     Ref<PresentationFactory> Presentations;
     Ref<IAudioManager> AudioManager;
-    Ref<IPlatformAppSettingsController> PlatformAppSettingsController;
+    Ref<QudaPlatform::PlatformAppSettingsController> PlatformAppSettingsController;
     Ref<QudaPlatform::DebugSettingsController> DebugSettingsController;
     Ref<IQudaWexaService> WexaService;
     Ref<ILocalizationService> LocalizationService;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/json/JsonValue.h"
+#include "services/theming/FranchiseData.h"
+
+namespace QudaPlatform {
+
+/// Makes themes from documents and from the built-in ones. A mode may derive from it to make richer themes.
+class FranchiseFactory : public Object {
+public:
+    /// Null for the text "null".
+    virtual Ref<FranchiseData> FromJson(std::string_view json) const;
+    virtual Ref<FranchiseData> Default() const { return FromResources("Default"); }
+    /// No name, or "none", means the default theme. Throws for a theme that is not built in.
+    virtual Ref<FranchiseData> FromResources(const std::string& franchise) const;
+};
+
+using IFranchiseFactory = FranchiseFactory;
+
+/// Holds an experience's current and default theme. While it is locked, neither changes.
+class FranchiseManager final : public Object, public virtual IDisposable {
+public:
+    explicit FranchiseManager(Ref<FranchiseFactory> factory = nullptr, Ref<FranchiseData> franchiseData = nullptr);
+
+    const Ref<FranchiseFactory> Factory;
+    Event<FranchiseData*> FranchiseChanged;
+
+    FranchiseData* CurrentFranchiseData() const { return _current; }
+    FranchiseData* DefaultFranchiseData() const { return _default; }
+
+    void SetFranchiseData(FranchiseData* franchiseData);
+    void SetDefaultFranchiseData(FranchiseData* franchiseData);
+    void RevertToDefaultFranchise() { SetFranchiseData(_default); }
+    void SetLockFranchiseData(bool locked) { _isLocked = locked; }
+
+    /// Makes the default theme, with what this one sets laid over it, the current one.
+    void ApplyFranchiseData(const FranchiseData* franchiseData);
+    void ApplyFranchiseData(const JsonValue& theme);
+
+    void Dispose() override;
+
+private:
+    void Construct() override;
+
+    Ref<FranchiseData> _current;
+    Ref<FranchiseData> _default;
+    bool _isLocked = false;
+};
+
+using IFranchiseManager = FranchiseManager;
+
+} // namespace QudaPlatform
