@@ -1,0 +1,139 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "content/drafts/BrickDraft.h"
+#include "engine/core/Describe.h"
+#include "scene/ScenePart.h"
+
+namespace Tavo::MekLib {
+struct Bag;
+}
+
+namespace Engine {
+class Camera;
+}
+
+namespace QudaPlatform {
+
+class SceneBrick;
+using SceneBrickList = std::vector<Handle<SceneBrick>>;
+
+enum class SceneBrickVisibility { Visible, Ghosted, Silhouette, Hidden };
+DESCRIBE_ENUM(SceneBrickVisibility, Visible, Ghosted, Silhouette, Hidden)
+
+/// The flat outline of a sticker as it lies on its sheet, in the x-z plane.
+class StickerDieCut final : public Component {
+public:
+    Vector2 Size;
+    Rect UvRect;
+    Handle<Engine::MeshFilter> MeshFilter;
+    Handle<Engine::MeshRenderer> MeshRenderer;
+    /// On the sheet, in degrees.
+    float Rotation = 0;
+    float AdjustmentRotation = 0;
+
+    /// Measures the mesh.
+    void Init();
+};
+
+/// One brick of the instructions in the scene; its parts are its children.
+class SceneBrick final : public Component {
+public:
+    /// It also keeps the model of `Brick` and `Bag` alive.
+    Ref<BrickDraft> Draft;
+    MekLib::Brick* Brick = nullptr;
+    MekLib::Bag* Bag = nullptr;
+    /// All of them, the inactive and the transparent ones too.
+    RendererHandles Renderers;
+    RendererHandles TransparentRenderers;
+    std::vector<Handle<ScenePart>> Parts;
+    /// The length printed beside an axle or a hose.
+    std::optional<std::string> SizeIndicator;
+    bool IsStickerBrick = false;
+    bool IsCombined = false;
+    /// It comes in no bag, although the product has bags.
+    bool IsLooseBrick = false;
+    bool IsTransparent = false;
+    bool Colliding = false;
+    /// Screens change it through the `VisibilityManager`.
+    SceneBrickVisibility Visibility = SceneBrickVisibility::Visible;
+    float Mass = 0;
+    Handle<StickerDieCut> DieCut;
+
+    /// The design id.
+    std::string Id() const;
+    bool IsFlexBrick() const;
+    bool IsVisible() const { return Visibility == SceneBrickVisibility::Visible; }
+    bool IsGhosted() const { return Visibility == SceneBrickVisibility::Ghosted; }
+    bool IsSilhouette() const { return Visibility == SceneBrickVisibility::Silhouette; }
+    bool IsHidden() const { return Visibility == SceneBrickVisibility::Hidden; }
+    bool HasConnectivity() const;
+
+    /// Builds the parts and goes to the first or the last of them. After a failure no part is left.
+    bool Setup(BrickDraft* draft, MekLib::Brick* brick, bool useFirstPart = true, bool useDefaultGeometry = false,
+               bool buildCollisionVolumes = false);
+
+    void SetVisibility(SceneBrickVisibility visibility);
+    void SetLayers(int opaque, int transparent);
+    void ToggleDefaultGeometries(bool on);
+
+    /// Turning one on gives the renderers marked copies of their materials; turning any off undoes them all.
+    void ToggleSelectionStencil(bool on);
+    void ToggleSelectionMark(bool on, float mark);
+    void ToggleEmission(bool on);
+    void ToggleGrayscale(bool on);
+    void BackupMaterials(const std::function<void(Renderer&)>& action = {});
+    void RestoreMaterials();
+    void SetDoubleColor(bool isDoubleColor);
+
+    /// Both renew the cached box; the first gives false when no renderer counted.
+    bool CalculateBounds(bool includeSkin = true);
+    void CalculateVerticesBounds();
+    /// As last calculated: only `TranslateTo` moves it along.
+    const Bounds& GetBrickBounds() const { return _brickBounds; }
+    void TranslateTo(Vector3 position);
+
+    /// By element: the last brick of each, and how many there are.
+    static OrderedMap<std::string, std::pair<Handle<SceneBrick>, int>> CountUniqueBricks(const SceneBrickList& bricks);
+    static OrderedMap<std::string, std::pair<BrickInfo, int>> CountUniqueBricks(const std::vector<BrickInfo>& bricks);
+
+    /// These four are for bricks that are put together from ready-made objects.
+    bool QuickSetup(BrickDraft* draft, MekLib::Brick* brick);
+    void ConstructWithExistingParts(const std::vector<std::pair<MekLib::Part*, SceneObject*>>& parts);
+    void ReplaceRenderers(const SceneObject& removePart, const SceneObject& addPart);
+    void AddPartsFromBrick(SceneBrick& other);
+
+    /// The box around the vertices that `MeshVertices` components hold: in the target space, or else in the camera's
+    /// viewport, or else in the world.
+    static Bounds GetBounds(const SceneBrickList& bricks, const Transform* targetSpace = nullptr,
+                            const Camera* targetCamera = nullptr);
+    static Vector3 TransformVertex(Vector3 localPos, const Transform& localSpace, const Transform* targetSpace,
+                                   const Camera* targetCamera);
+    static const std::vector<Vector3>* GetVertices(const Renderer& renderer);
+
+private:
+    bool CreateParts(bool useFirstPart, bool useDefaultGeometry, bool buildCollisionVolumes);
+    bool CreatePart(MekLib::Part* part, bool useDefaultGeometry, bool buildCollisionVolumes);
+    ScenePart* BeginPart(MekLib::Part* part, SceneObject& object);
+    void AddRenderersOf(const ScenePart& part);
+    void DestroyParts();
+    void CacheTransformations();
+    void LoadDieCut();
+
+    std::unordered_map<Handle<Renderer>, Ref<Material>> _materialBuffer;
+    float _currentMark = 0;
+    Bounds _brickBounds;
+};
+
+/// Keeps the vertices of its object's mesh, for `SceneBrick::GetBounds`.
+class MeshVertices final : public Component {
+public:
+    std::vector<Vector3> Vertices;
+
+    /// Takes a skinned mesh in its present shape.
+    void Init();
+};
+
+} // namespace QudaPlatform
