@@ -1,0 +1,123 @@
+#include "samples/art/Scenery.h"
+
+#include "engine/core/Collections.h"
+#include "engine/media/MediaEncoder.h"
+#include "samples/art/Painter.h"
+#include "samples/art/Portrait.h"
+
+#include <cstring>
+
+namespace QudaPlatform::Samples {
+namespace {
+
+constexpr int SAMPLE_RATE = 22050;
+constexpr int REST = -100;
+
+Color Paler(Color colour, float share) { return Color::Lerp(colour, Color::White, share); }
+
+void PaintCloud(Painter& painter, Vector2 centre, float size) {
+    painter.Stroke({centre - Vector2(size, 0), centre + Vector2(size, 0)}, size * 0.8f, Color::White);
+    painter.Disc(centre + Vector2(-0.3f, 0.35f) * size, 0.6f * size, Color::White);
+    painter.Disc(centre + Vector2(0.45f, 0.25f) * size, 0.45f * size, Color::White);
+}
+
+/// Plucks notes, given in semitones above middle C, one after another. What rings on past the end wraps round.
+void Play(SoundSamples& sound, const std::vector<int>& notes, float volume) {
+    const std::size_t length = sound.Samples.size() / notes.size();
+    for (std::size_t note = 0; note < notes.size(); ++note) {
+        if (notes[note] == REST) continue;
+        const float step = 2 * Math::PI * 261.63f * std::exp2(notes[note] / 12.0f) / SAMPLE_RATE;
+        for (std::size_t i = 0; i < 2 * length; ++i) {
+            const float left = 1 - float(i) / float(2 * length);
+            const float loudness = volume * left * left * std::min(1.0f, i / 150.0f);
+            sound.Samples[(note * length + i) % sound.Samples.size()] += loudness * std::sin(step * i);
+        }
+    }
+}
+
+SoundSamples Silence(int seconds) { return {SAMPLE_RATE, 1, std::vector<float>(seconds * SAMPLE_RATE)}; }
+
+SoundSamples Jingle(int seconds, int key) {
+    SoundSamples sound = Silence(seconds);
+    Play(sound, {key, key + 4, key + 7, key + 9, key + 12, REST, key + 16, REST, REST}, 0.3f);
+    return sound;
+}
+
+void PaintConfetti(Painter& painter, const Palette& palette, float progress) {
+    for (int i = 0; i < 24; ++i) {
+        const Vector2 place{Math::Repeat(i * 0.618f, 1) * painter.Width(),
+                            1.5f - progress * 0.9f - Math::Repeat(i * 0.37f, 0.5f)};
+        painter.Star(place, 0.03f, i % 2 == 0 ? palette.Accent : Color::White);
+    }
+}
+
+} // namespace
+
+Bitmap Sky(const Palette& palette) {
+    return Painter(Vector2Int{64, 256}).Gradient(Paler(palette.Light, 0.7f), palette.Light).Picture();
+}
+
+Bitmap Landscape(const Palette& palette, Vector2Int size) {
+    Painter painter(size);
+    const float width = painter.Width();
+    painter.Gradient(Paler(palette.Light, 0.7f), palette.Light)
+        .Disc({width - 0.22f, 0.8f}, 0.1f, Paler(palette.Accent, 0.3f));
+    PaintCloud(painter, {0.14f * width, 0.78f}, 0.09f);
+    PaintCloud(painter, {0.7f * width, 0.66f}, 0.06f);
+    painter.Waves(0.34f, 0.025f, 0.9f, Color::Lerp(palette.Light, palette.Dark, 0.3f));
+    return painter.Waves(0.18f, 0.03f, 0.7f, Color::Lerp(palette.Light, palette.Dark, 0.5f), 0.4f).Picture();
+}
+
+Bitmap Postcard(const Palette& palette, const Model& model, const BrickList& bricks, Vector2Int size) {
+    return Painter(Landscape(palette, size)).Overlay(Portrait(model, bricks, {.Size = size, .Fill = 0.84f})).Picture();
+}
+
+Bitmap Badge(const Palette& palette, bool isTicked) {
+    Painter painter({256, 256}, Color::White.WithAlpha(0));
+    painter.Disc(Vector2::Half, 0.48f, Color::White).Disc(Vector2::Half, 0.43f, isTicked ? Color::Gray : palette.Dark);
+    if (isTicked) return painter.Stroke({{0.3f, 0.5f}, {0.45f, 0.35f}, {0.71f, 0.65f}}, 0.1f, Color::White).Picture();
+    return painter.Star(Vector2::Half, 0.33f, palette.Accent).Picture();
+}
+
+Bytes Tune() {
+    SoundSamples sound = Silence(12);
+    Play(sound, {7, 9, 12, REST, 9,  7,  4, REST, 5, 9, 12, 14, 11, REST, 7,    REST,
+                 7, 9, 12, 16,   14, 12, 9, REST, 5, 4, 2,  7,  0,  REST, REST, REST},
+         0.16f);
+    Play(sound, {-12, -15, -7, -5, -12, -15, -5, -12}, 0.14f);
+    return MediaEncoder::EncodeMp3(sound);
+}
+
+Bytes Film(const Palette& palette, const Model& model, const BrickList& bricks) {
+    constexpr Vector2Int SIZE{480, 270};
+    constexpr int SECONDS = 3;
+    constexpr int RATE = 12;
+    constexpr int STAGES = 5;
+    constexpr int FRAMES_PER_STAGE = 4;
+
+    const Bitmap landscape = Landscape(palette, SIZE);
+    std::vector<Bitmap> stages;
+    for (int stage = 1; stage <= STAGES; ++stage) {
+        const BrickList built(bricks.begin(), bricks.begin() + (Count(bricks) * stage + STAGES - 1) / STAGES);
+        stages.push_back(Painter(landscape).Overlay(Portrait(model, built, {SIZE, 0, 0.8f, bricks})).Picture());
+    }
+    const auto paint = [&](int frame, std::span<uint8_t> pixels) {
+        Painter painter(stages[std::min(frame / FRAMES_PER_STAGE, STAGES - 1)]);
+        const float celebration = Math::InverseLerp((STAGES - 1) * FRAMES_PER_STAGE, SECONDS * RATE, frame);
+        if (celebration > 0) PaintConfetti(painter, palette, celebration);
+        std::memcpy(pixels.data(), painter.Picture().Pixels.data(), pixels.size());
+    };
+
+    const MediaTrack english{"English", "eng"};
+    const MediaTrack german{"Deutsch", "deu"};
+    return MediaEncoder::EncodeMp4({SIZE.x,
+                                    SIZE.y,
+                                    RATE,
+                                    SECONDS * RATE,
+                                    paint,
+                                    {{english, Jingle(SECONDS, 0)}, {german, Jingle(SECONDS, 5)}},
+                                    {{english, {{0, 1.4, "Brick by brick..."}, {1.5, SECONDS, "...and it is done!"}}},
+                                     {german, {{0, 1.4, "Stein auf Stein..."}, {1.5, SECONDS, "...und fertig!"}}}}});
+}
+
+} // namespace QudaPlatform::Samples

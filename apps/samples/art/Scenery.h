@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/graphics/ImageCodec.h"
+#include "engine/text/Bytes.h"
+#include "samples/model/Model.h"
+
+// The pictures, music and films around the models.
+
+namespace QudaPlatform::Samples {
+
+/// The colours of a product line.
+struct Palette {
+    Color Dark;
+    Color Light;
+    Color Accent;
+};
+
+/// A sky that is the same all along each row, as the ground around a finished model needs it.
+Bitmap Sky(const Palette& palette);
+/// Sun, clouds and rolling ground.
+Bitmap Landscape(const Palette& palette, Vector2Int size);
+/// Bricks of a model standing in the landscape.
+Bitmap Postcard(const Palette& palette, const Model& model, const BrickList& bricks, Vector2Int size = {640, 360});
+/// A round badge with a star, or a grey tick once it has been used.
+Bitmap Badge(const Palette& palette, bool isTicked = false);
+
+/// A few bars that loop, as MP3.
+Bytes Tune();
+/// Three seconds in which the bricks come together, as MP4 with sound and subtitles in English and German.
+Bytes Film(const Palette& palette, const Model& model, const BrickList& bricks);
+
+} // namespace QudaPlatform::Samples

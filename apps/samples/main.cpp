@@ -1,0 +1,62 @@
+#include "samples/publishing/GeneratedContent.h"
+#include "samples/service/ContentService.h"
+
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+
+using namespace QudaPlatform::Samples;
+
+namespace {
+
+void Write(const std::filesystem::path& folder, const std::vector<std::string>& numbers) {
+    std::vector<CatalogueEntry> catalogue = Catalogue();
+    if (!numbers.empty()) {
+        std::erase_if(catalogue,
+                      [&](const CatalogueEntry& entry) { return std::ranges::count(numbers, entry.Number) == 0; });
+    }
+    GeneratedContent(std::move(catalogue)).WriteTo(folder);
+}
+
+void Serve(const std::filesystem::path& folder, int port) {
+    // Blocked before the service starts its threads, so that they all leave these signals to this one.
+    sigset_t endings;
+    sigemptyset(&endings);
+    sigaddset(&endings, SIGINT);
+    sigaddset(&endings, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &endings, nullptr);
+
+    const ContentService service(std::make_shared<FolderContent>(folder), port);
+    fmt::print("Serving {} at {}\n", folder.string(), service.Origin());
+    std::fflush(stdout);
+    int received = 0;
+    sigwait(&endings, &received);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app("Writes the sample products, and serves them as the content service does.", "quda-samples");
+    app.require_subcommand(1);
+    std::string folder;
+    std::vector<std::string> numbers;
+    std::vector<std::string> known;
+    for (const CatalogueEntry& entry : Catalogue()) known.push_back(entry.Number);
+    int port = DEFAULT_PORT;
+
+    CLI::App* write = app.add_subcommand("write", "Generate the products into a folder");
+    write->add_option("DIR", folder, "The folder, which is created")->required();
+    write->add_option("--product", numbers, "Only these products")->check(CLI::IsMember(known));
+    CLI::App* serve = app.add_subcommand("serve", "Serve a written folder on loopback until interrupted");
+    serve->add_option("DIR", folder, "The folder")->required()->check(CLI::ExistingDirectory);
+    serve->add_option("--port", port, "0 for any free one")->capture_default_str()->check(CLI::Range(0, 65535));
+    CLI11_PARSE(app, argc, argv);
+
+    try {
+        if (*write) Write(folder, numbers);
+        if (*serve) Serve(folder, port);
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "quda-samples: {}\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,76 @@
+#include "samples/model/Framing.h"
+
+namespace QudaPlatform::Samples {
+namespace {
+
+constexpr Quaternion STANDARD_CAMERA{-0.2883015f, -0.2866609f, -0.090909414f, 0.90908927f};
+/// The tangents of half the standard camera's field of view, in a picture of 3 by 2.
+constexpr Vector2 HALF_VIEW{0.225f, 0.15f};
+constexpr float LEAST_DISTANCE = 20;
+constexpr float MARGIN = 1.06f;
+
+/// A box that grows around what it is given.
+struct Span {
+    Vector3 Min = Vector3::PositiveInfinity;
+    Vector3 Max = Vector3::NegativeInfinity;
+
+    void Add(Vector3 centre, Vector3 reach) {
+        Min = Vector3::Min(Min, centre - reach);
+        Max = Vector3::Max(Max, centre + reach);
+    }
+
+    Vector3 Centre() const { return (Min + Max) / 2; }
+    Vector3 Reach() const { return (Max - Min) / 2; }
+    float Distance() const { return std::max({Reach().x / HALF_VIEW.x, Reach().y / HALF_VIEW.y, LEAST_DISTANCE}); }
+};
+
+} // namespace
+
+Viewpoint::Viewpoint(float yawDegrees, bool isOrthographic)
+    : _turn(Yaw(yawDegrees)),
+      _orientation(_turn.Inverse() * (isOrthographic ? Quaternion() : STANDARD_CAMERA)),
+      _isOrthographic(isOrthographic) {}
+
+Frame Viewpoint::FrameAround(std::span<const Bounds> boxes) const {
+    const std::array axes{Right(), Up(), Backwards()};
+    const auto measure = [&](const auto& add) {
+        for (const Bounds& box : boxes) {
+            const auto along = [&](int axis) { return Vector3::Dot(box.Center, axes[axis]); };
+            const auto reach = [&](int axis) { return Vector3::Dot(box.Extents, Vector3::Abs(axes[axis])); };
+            add(Vector3(along(0), along(1), along(2)), Vector3(reach(0), reach(1), reach(2)));
+        }
+    };
+    Span flat;
+    measure([&](Vector3 centre, Vector3 reach) { flat.Add(centre, reach); });
+
+    // What is nearer than the middle looks larger. A reader frames only the two corners, so they must allow for it.
+    Span seen = flat;
+    if (!_isOrthographic) {
+        const Vector3 middle = flat.Centre();
+        const float distance = flat.Distance();
+        seen = {};
+        measure([&](Vector3 centre, Vector3 reach) {
+            const float scale = distance / std::max(distance - (centre.z - middle.z), distance / 2);
+            seen.Add(middle + (centre - middle) * scale, reach * scale);
+        });
+    }
+
+    const Vector3 centre = seen.Centre().WithZ(flat.Centre().z);
+    const Vector3 reach = (seen.Reach() * MARGIN).WithZ(0);
+    const Quaternion camera = _turn * _orientation;
+    return {camera * (centre - reach), camera * (centre + reach), seen.Distance() * MARGIN};
+}
+
+int Viewpoint::CountHidden(std::span<const Bounds> boxes, std::span<const Bounds> obstacles) const {
+    const Vector3 backwards = Backwards();
+    return int(std::ranges::count_if(boxes, [&](const Bounds& box) {
+        // From where the line of sight leaves the box, a little above its middle.
+        const Vector3 aim = box.Center + Vector3::Up * (box.Extents.y / 2);
+        const float inside = -box.IntersectRay(Ray(aim, -backwards)).value_or(0);
+        const Ray sight(aim + backwards * (inside + 0.1f), backwards);
+        return std::ranges::any_of(
+            obstacles, [&](const Bounds& obstacle) { return obstacle.IntersectRay(sight).value_or(0) > 0; });
+    }));
+}
+
+} // namespace QudaPlatform::Samples

@@ -1,0 +1,81 @@
+#include "samples/publishing/GeneratedContent.h"
+
+#include "engine/async/Workers.h"
+#include "engine/core/Collections.h"
+#include "engine/storage/Files.h"
+#include "engine/text/Strings.h"
+#include "samples/publishing/GlobalFiles.h"
+
+namespace QudaPlatform::Samples {
+
+GeneratedContent::GeneratedContent(std::vector<CatalogueEntry> catalogue) : _catalogue(std::move(catalogue)) {
+    Add(GlobalFiles(), true);
+    Add(ProductLists(_catalogue), true);
+}
+
+std::optional<Bytes> GeneratedContent::Read(const std::string& path) {
+    const std::shared_ptr<File> file = FindFile(path);
+    if (!file) return std::nullopt;
+    // JSON is cheap to make, and a manifest must follow its bundles.
+    if (path.ends_with(".json")) return file->Make(*this);
+
+    const std::scoped_lock lock(file->Mutex);
+    if (!file->Made) file->Made = file->Make(*this);
+    return file->Made;
+}
+
+void GeneratedContent::Publish(Product product, HomeScreen screen) {
+    const std::scoped_lock lock(_mutex);
+    Prepare(product.Number);
+    std::erase_if(_catalogue, [&](const CatalogueEntry& entry) { return entry.Number == product.Number; });
+    _catalogue.push_back({product.Number, nullptr, screen});
+    Add(ProductLists(_catalogue), true);
+    Add(FilesOf(std::move(product)), true);
+}
+
+void GeneratedContent::Put(const std::string& path, Bytes file) {
+    const std::scoped_lock lock(_mutex);
+    Add({{path, [file = std::move(file)](ContentSource&) { return file; }}}, true);
+}
+
+void GeneratedContent::WriteTo(const std::filesystem::path& folder) {
+    std::vector<std::string> paths;
+    {
+        const std::scoped_lock lock(_mutex);
+        for (const CatalogueEntry& entry : _catalogue) Prepare(entry.Number);
+        paths = Map(_files, [](const auto& file) { return file.first; });
+    }
+    ParallelFor(Count(paths),
+                [&](int index) { Files::WriteBytes(folder / paths[index], Require(Read(paths[index]))); });
+}
+
+std::shared_ptr<GeneratedContent::File> GeneratedContent::FindFile(const std::string& path) {
+    const std::scoped_lock lock(_mutex);
+    for (const CatalogueEntry& entry : _catalogue) {
+        if (Strings::Contains(path, "/" + entry.Number)) Prepare(entry.Number);
+    }
+    // Parts and prints belong to no one product, and may be asked for before any.
+    for (const CatalogueEntry& entry : _catalogue) {
+        if (_files.contains(path) || !path.starts_with("AssetBundles/")) break;
+        if (entry.Use == Purpose::Showing) Prepare(entry.Number);
+    }
+    return ValueOr(_files, path);
+}
+
+void GeneratedContent::Prepare(const std::string& number) {
+    const auto entry = std::ranges::find(_catalogue, number, &CatalogueEntry::Number);
+    if (entry == _catalogue.end() || !entry->Make) return;
+    Add(FilesOf(entry->Make()), false);
+    entry->Make = nullptr;
+}
+
+void GeneratedContent::Add(FileMakers files, bool replaces) {
+    for (auto& [path, make] : files) {
+        std::shared_ptr<File>& file = _files[path];
+        if (file && !replaces) continue;
+        file = std::make_shared<File>();
+        file->Make = std::move(make);
+    }
+}
+
+} // namespace QudaPlatform::Samples

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "samples/products/Catalogue.h"
+
+#include <mutex>
+
+namespace QudaPlatform::Samples {
+
+/// Sample content in memory. A product is worked out when one of its files is first read, and each file when it is.
+class GeneratedContent final : public ContentSource {
+public:
+    explicit GeneratedContent(std::vector<CatalogueEntry> catalogue = Catalogue());
+
+    std::optional<Bytes> Read(const std::string& path) override;
+
+    /// Adds a product, or a new revision of one; the files of earlier revisions stay.
+    void Publish(Product product, HomeScreen screen = HomeScreen::CardStack);
+    /// Adds or replaces one file. The manifests follow a changed bundle.
+    void Put(const std::string& path, Bytes file);
+
+    /// Writes every file of every product.
+    void WriteTo(const std::filesystem::path& folder);
+
+private:
+    struct File {
+        FileMaker Make;
+        std::mutex Mutex;
+        std::optional<Bytes> Made;
+    };
+
+    std::shared_ptr<File> FindFile(const std::string& path);
+    void Prepare(const std::string& number);
+    void Add(FileMakers files, bool replaces);
+
+    std::mutex _mutex;
+    /// An entry loses its `Make` once its files are known.
+    std::vector<CatalogueEntry> _catalogue;
+    std::map<std::string, std::shared_ptr<File>> _files;
+};
+
+} // namespace QudaPlatform::Samples
