@@ -7,6 +7,7 @@
 #include "engine/graphics/renderers/Renderer.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/logging/TavoLogger.h"
+#include "scene/SceneBrick.h"
 
 namespace QudaPlatform {
 namespace {
@@ -92,6 +93,18 @@ Bounds CalculateVerticesBounds(const std::vector<Handle<Renderer>>& renderers) {
     VertexChunk all;
     for (const VertexChunk& chunk : chunks) all.Include(chunk.Min, chunk.Max);
     return Bounds::FromMinMax(all.Min, all.Max);
+}
+
+Bounds GetBounds(const std::vector<Handle<SceneBrick>>& brickList, BoundType boundType) {
+    std::optional<Bounds> all;
+    for (const Handle<SceneBrick>& brick : brickList) {
+        if (boundType == BoundType::Vertex)
+            brick->CalculateVerticesBounds();
+        else
+            brick->CalculateBounds(true);
+        (all ? *all : all.emplace(brick->GetBrickBounds())).Encapsulate(brick->GetBrickBounds());
+    }
+    return all.value_or(Bounds());
 }
 
 Rect GetScreenBounds(const Camera& camera, const Bounds& bounds, float) {

@@ -93,7 +93,8 @@ void ReadSurface(inout Surface surface) {
     surface.alpha = mix(surface.alpha, 2.0, paint.a);
 #endif
     // On a brick too dark to darken, the edge catches the light instead.
-    surface.albedo = mix(surface.albedo, surface.albedo * 0.4 + 0.035, edge);
+    float darkness = saturate(1.0 - 12.0 * MaxComponent(surface.albedo));
+    surface.albedo = mix(surface.albedo, surface.albedo * 0.42 + 0.1 * darkness, edge);
     surface.alpha = mix(surface.alpha, 1.0, 0.6 * edge);
     surface.specular *= 1.0 + 0.3 * _SpecSelector;
 }

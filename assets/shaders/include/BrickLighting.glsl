@@ -60,10 +60,12 @@ vec3 LocalLights(vec3 position, vec3 normal) {
 // The brightness of the studio in a view-space direction; rough surfaces see it blurred.
 float Studio(vec3 direction, float smoothness) {
     float blur = mix(0.5, 0.04, smoothness);
-    float walls = mix(0.12, 0.75, smoothstep(-0.5 - blur, 0.7 + blur, direction.y));
+    float walls = mix(0.25, 0.8, smoothstep(-0.9 - blur, 0.6 + blur, direction.y));
+    float backBox = smoothstep(0.72 - blur, 0.99, dot(direction, vec3(0.1, 0.86, -0.5)));
+    float sideWindows = smoothstep(0.7 - blur, 1.0, dot(vec3(abs(direction.x), direction.yz), vec3(0.92, -0.38, 0.1)));
     float leftBox = smoothstep(0.88 - blur, 0.9 + blur, dot(direction, vec3(-0.64, 0.48, 0.6)));
     float rightBox = smoothstep(0.93 - blur, 0.95 + blur, dot(direction, vec3(0.86, 0.1, 0.5)));
-    return walls + 2.2 * leftBox + 1.1 * rightBox;
+    return walls + 0.9 * backBox + 0.7 * sideWindows + 4.0 * leftBox + 2.0 * rightBox;
 }
 
 Shading Shade(Surface surface) {
@@ -80,8 +82,8 @@ Shading Shade(Surface surface) {
     float facing = saturate(dot(normal, toViewer));
     float fill = saturate(dot(toView * normal, vec3(-0.8, 0.0, 0.6)));
     float headlight = pow(saturate(facing + _PLVOffset), _PLVPower);
-    vec3 light = 0.62 * AmbientLight(normal) + 0.5 * key * WrappedLambert(normal, toLight) +
-                 exposure * (0.17 * fill + 0.05 * headlight) + LocalLights(surface.position, normal);
+    vec3 light = 0.66 * AmbientLight(normal) + 0.42 * key * WrappedLambert(normal, toLight) +
+                 exposure * (0.14 * fill + 0.05 * headlight) + LocalLights(surface.position, normal);
 
     vec3 albedo = GradeAlbedo(surface.albedo);
     float metallic = saturate(surface.metallic + _PMetallic);
@@ -90,13 +92,14 @@ Shading Shade(Surface surface) {
     float highlight = pow(saturate(dot(normal, SafeNormalize(toLight + toViewer))), sharpness) * smoothness;
     float studio = Studio(toView * reflect(-toViewer, normal), smoothness) * _ReflectionIntensity;
     float fresnel = mix(_PF0, _PF90, pow(1.0 - facing, _PFresnelPower) * surface.fresnel);
-    vec3 plasticGloss = vec3(studio * fresnel * _PReflectionIntesity * smoothness * 0.8 * exposure);
+    // Squared, so that plastic shows the soft boxes but not the walls, which would only grey its colour.
+    vec3 plasticGloss = vec3(studio * studio * fresnel * _PReflectionIntesity * smoothness * 0.22 * exposure);
     vec3 metalTint = mix(vec3(Luminance(albedo)), albedo, _PReflectionSaturation);
 
     Shading shading;
-    shading.body = mix(albedo * light, metalTint * (0.3 * light + 0.8 * studio * exposure), metallic);
+    shading.body = mix(albedo * light, metalTint * (0.3 * light + 0.55 * studio * exposure), metallic);
     shading.body += surface.emission;
-    shading.reflection = (plasticGloss + 0.35 * highlight * key * mix(vec3(1.0), metalTint, metallic));
+    shading.reflection = (plasticGloss + 0.55 * highlight * key * mix(vec3(1.0), metalTint, metallic));
     shading.reflection *= surface.specular;
     return shading;
 }

@@ -20,6 +20,7 @@ VARYING vec3 vPosition;
 VARYING vec3 vNormal;
 VARYING vec4 vUv; // the first two sets
 VARYING vec3 vLocalPosition;
+VARYING vec3 vFromOrigin; // in world axes
 
 #ifdef VERTEX
 uniform float _ExtrusionFactor;
@@ -29,6 +30,7 @@ void main() {
     vNormal = ObjectToWorldNormal(aNormal);
     vUv = vec4(aUv0.xy, aUv1.xy);
     vLocalPosition = aPosition;
+    vFromOrigin = mat3(_ObjectToWorld) * aPosition;
 #if defined(IS_DECAL) || defined(USE_DECO_OFFSET)
 #if defined(EXTRUDE_ALONG_NORMALS)
     vPosition += vNormal * _ExtrusionFactor;
@@ -56,6 +58,9 @@ Surface MakeSurface() {
     Surface surface = Surface(vPosition, normal, _BaseColor.rgb, _BaseColor.a, _Metallic, _Smoothness,
                               _SpecularStrength, _FresnelStrength, vec3(0.0));
     ReadSurface(surface);
+    // A truly flat face under a long lens has one colour all over. Moulded plastic bulges a little, and so gleams.
+    vec3 alongFace = vFromOrigin - normal * dot(vFromOrigin, normal);
+    surface.normal = SafeNormalize(surface.normal + 0.2 * alongFace * inversesqrt(1.0 + dot(alongFace, alongFace)));
 #ifdef _APPLY_GRAYSCALE
     surface.albedo = vec3(mix(Luminance(surface.albedo), 0.4, 0.35));
 #endif
@@ -71,7 +76,7 @@ vec4 EncodeMark() { return vec4(_Mark, fract(_Mark * 61.0), 0.0, 1.0); }
 // Clear plastic looks denser where the eye passes through it at a slant.
 vec4 TransparentLayer(Surface surface, vec3 color) {
     float slant = 1.0 - abs(dot(surface.normal, ViewDirection(surface.position)));
-    float density = 0.55 + slant * slant * mix(0.35, 0.6, _PerspectiveTransparencyFactor);
+    float density = 0.62 + slant * slant * mix(0.35, 0.6, _PerspectiveTransparencyFactor);
 #ifdef IS_DECAL
     density = 1.0;
 #endif
@@ -131,7 +136,7 @@ void main() {
     DiscardBehindOpaque();
     if (gl_FragCoord.z <= DepthAt(_PrevDepthTex) + 1e-7) discard;
     Shading shading = Shade(surface);
-    outColor = TransparentLayer(surface, shading.body + shading.reflection);
+    outColor = TransparentLayer(surface, shading.body + 0.5 * shading.reflection);
 }
 #elif defined(PASS_TAVO_StickerLitFillPass)
 void main() {

@@ -9,12 +9,16 @@ uniform sampler2D _Layer1Tex;
 uniform sampler2D _Layer2Tex;
 uniform sampler2D _R0Tex;
 
+// Layers are mixed in a space close to sRGB: in linear light a bright background washes their colour out.
+vec4 Perceptual(vec4 color) { return vec4(sqrt(color.rgb), color.a); }
+
 void main() {
     outColor = Nearest(_AlbedoTex, vUv);
     vec4 front = Nearest(_Layer0Tex, vUv);
     // Without a front layer the reflection buffer holds an older frame.
     if (front.a == 0.0) return;
-    outColor = Over(front, Over(Nearest(_Layer1Tex, vUv), Over(Nearest(_Layer2Tex, vUv), outColor)));
-    outColor.rgb += Nearest(_R0Tex, vUv).rgb;
+    outColor = Over(Perceptual(Nearest(_Layer2Tex, vUv)), Perceptual(outColor));
+    outColor = Over(Perceptual(front), Over(Perceptual(Nearest(_Layer1Tex, vUv)), outColor));
+    outColor.rgb = outColor.rgb * outColor.rgb + Nearest(_R0Tex, vUv).rgb;
 }
 #endif

@@ -1,0 +1,76 @@
+#include "rendering/VisibilityManager.h"
+
+#include <unordered_set>
+
+#include "scene/SceneBrick.h"
+
+namespace QudaPlatform::VisibilityManager {
+namespace {
+
+/// Tells bricks apart even after they are destroyed, when all their handles compare equal.
+struct SameBrick {
+    bool operator()(const Handle<SceneBrick>& a, const Handle<SceneBrick>& b) const {
+        return a.Identity() == b.Identity();
+    }
+};
+
+struct Counts {
+    int Ghosted = 0;
+    int Silhouetted = 0;
+    std::unordered_map<std::string, int> TransparentReferences;
+    /// A brick holds at most one reference, and can give up only its own.
+    std::unordered_set<Handle<SceneBrick>, std::hash<Handle<SceneBrick>>, SameBrick> Holders;
+    bool NeedsTransparentClear = false;
+};
+
+Counts counts;
+bool bagVisible = false;
+
+void HandleTransparentBrick(SceneBrick& brick) {
+    if (!counts.Holders.emplace(&brick).second) return;
+    if (counts.TransparentReferences.empty()) counts.NeedsTransparentClear = false;
+    ++counts.TransparentReferences[brick.Id()];
+}
+
+void HandleRemovedTransparentBrick(SceneBrick& brick) {
+    if (counts.Holders.erase(&brick) == 0) return;
+    if (--counts.TransparentReferences[brick.Id()] < 1) counts.TransparentReferences.erase(brick.Id());
+    if (counts.TransparentReferences.empty()) counts.NeedsTransparentClear = true;
+}
+
+void UpdateTransparentReference(SceneBrick& brick, SceneBrickVisibility visibility) {
+    const bool becomesGhost = visibility == SceneBrickVisibility::Ghosted && !brick.IsGhosted();
+    if (visibility == SceneBrickVisibility::Hidden || (becomesGhost && brick.IsVisible()))
+        HandleRemovedTransparentBrick(brick);
+    else if (visibility == SceneBrickVisibility::Visible || becomesGhost)
+        HandleTransparentBrick(brick);
+}
+
+} // namespace
+
+void SetVisibility(SceneBrick* brick, SceneBrickVisibility visibility) {
+    counts.Silhouetted += (visibility == SceneBrickVisibility::Silhouette) - Require(brick).IsSilhouette();
+    counts.Ghosted += (visibility == SceneBrickVisibility::Ghosted) - brick->IsGhosted();
+    if (brick->IsTransparent) UpdateTransparentReference(*brick, visibility);
+    brick->SetVisibility(visibility);
+}
+
+int GhostedBrickCount() { return counts.Ghosted; }
+
+int SilhouetteBrickCount() { return counts.Silhouetted; }
+
+const std::unordered_map<std::string, int>& TransparentBrickRefCount() { return counts.TransparentReferences; }
+
+bool HasTransparentBricks() { return !counts.TransparentReferences.empty() || counts.NeedsTransparentClear; }
+
+bool NeedsTransparentClear() { return counts.NeedsTransparentClear; }
+
+void MarkAsCleared() { counts.NeedsTransparentClear = false; }
+
+void Clear() { counts = {.NeedsTransparentClear = true}; }
+
+void SetBagVisible(bool isVisible) { bagVisible = isVisible; }
+
+bool IsBagVisible() { return bagVisible; }
+
+} // namespace QudaPlatform::VisibilityManager
