@@ -89,6 +89,12 @@ Node& Node::Clip(float cornerRadius) { return Set(&RectMask::SetCornerRadius, co
 
 Node& Node::Tint(Color color) { return Set(&Graphic::SetColor, color); }
 
+Node& Node::ShrinkToFit(float smallest) {
+    return With([=](Text& text) { text.SetAutoSizeRange(text.FontSize() * smallest, text.FontSize()); });
+}
+
+Node& Node::SingleLine() { return Set(&Text::SetWordWrap, false).Set(&Text::SetOverflow, TextOverflow::Ellipsis); }
+
 Node& Node::CatchTouches() {
     return Do([](SceneObject& object) {
         if (Graphic* graphic = object.GetComponent<Graphic>()) return graphic->SetRaycastTarget(true);

@@ -150,6 +150,10 @@ public:
     Node& Clip(float cornerRadius = 0);
     /// The colour of its image or text.
     Node& Tint(Color color);
+    /// Lets its text get smaller, down to that fraction of its size, where it would not fit.
+    Node& ShrinkToFit(float smallest = 0.6f);
+    /// Keeps its text on one line, which ends in "…" where it is too long.
+    Node& SingleLine();
     /// Makes its graphic take touches, or adds an invisible one that does.
     Node& CatchTouches();
     /// Lets touches pass through it and all below it.

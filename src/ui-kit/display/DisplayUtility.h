@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/math/Rect.h"
+#include "ui-kit/display/Breakpoints.h"
+#include "ui-kit/display/DisplayMargins.h"
+
+namespace QudaPlatform {
+
+class IOrientationHandler;
+
+/// A device to pretend to be. A size, area or DPI that is left at zero is taken from the real one.
+struct AdditionalSimulatorDataEntry {
+    std::string deviceName;
+    float displayScale = 2;
+    bool isTablet = false;
+    Vector2Int screenSize;
+    Rect safeArea;
+    float dpi = 0;
+};
+
+struct AdditionalSimulatorData {
+    std::vector<AdditionalSimulatorDataEntry> Data;
+
+    std::optional<AdditionalSimulatorDataEntry> GetForDeviceName(std::string_view name) const;
+};
+
+/// How large the screen is and what kind of device it belongs to.
+namespace DisplayUtility {
+
+/// In pixels.
+Vector2Int GetScreenSize();
+/// Pixels per point.
+float GetDisplayScaleFactor();
+float GetNativeDisplayScale();
+float GetDpi();
+/// The long side over the short one.
+float GetDisplayAspectRatio();
+/// The diagonal in inches.
+float GetDisplaySize();
+bool IsTablet();
+DeviceLayout GetLayout();
+
+/// In pixels.
+Rect GetSafeArea();
+Rect GetNativeSafeAreas();
+DisplayMargins GetSafeAreasAsPixels();
+DisplayMargins GetSafeAreasAsPoints();
+/// The host's insets in points: top, right, bottom, left.
+void TavoInterfaceToolsGetDisplaySafeAreas(std::array<float, 4>& values);
+
+/// Never null: an empty slot is filled with the default handler.
+IOrientationHandler* GetOrientationHandler();
+void SetOrientationHandler(IOrientationHandler* handler);
+
+float GetExternalDisplayScaleFactor();
+void SetExternalDisplayScaleFactor(float factor);
+const std::optional<AdditionalSimulatorDataEntry>& GetDeviceOverride();
+void SetDeviceOverride(std::optional<AdditionalSimulatorDataEntry> entry);
+
+} // namespace DisplayUtility
+
+} // namespace QudaPlatform
