@@ -82,7 +82,7 @@ auto Map(const Range& range, Project project) {
 /// The value stored under `key`, or null.
 template <class AnyMap, class Key>
 auto* Find(AnyMap& map, const Key& key) {
-    const auto entry = map.find(key);
+    auto entry = map.find(key);
     if constexpr (requires { entry.value(); })
         return entry == map.end() ? nullptr : &entry.value();
     else
