@@ -20,6 +20,8 @@ public:
     /// Wraps a picture that a sticker sheet owns, and which unloading therefore spares; invalid for null.
     explicit DecorationAsset(Texture2D* decoration);
 
+    /// Takes the picture that has replaced this one on the sheet.
+    void Borrow(const Ref<Texture2D>& decoration) { _borrowed = Decoration = decoration; }
     void UnloadResources() override;
 
 private:
