@@ -68,6 +68,8 @@ std::unique_ptr<IRenderPass> CreateRenderPass(RenderPassType type);
 
 /// Whether the quality tier allows shadows, ambient occlusion and bloom.
 bool IsMediumTierOrAbove();
+/// That of the quality tier.
+float ResolutionFactor();
 bool SupportsFloatTargets();
 
 } // namespace RenderPassUtils
