@@ -4,7 +4,8 @@
 
 namespace Engine {
 class AudioClip;
-}
+struct SoundSamples;
+} // namespace Engine
 
 namespace QudaPlatform {
 
@@ -19,9 +20,14 @@ public:
 
 private:
     void CreateRequest(const std::string& url) override;
+    Task<> Transfer() override;
     bool OnFinishedSuccessful() override;
     Bytes GetPostData() override;
     bool CompletesFromCache() const override { return false; }
+    /// It stores its own copy, whatever the access method.
+    bool IsFitForCache() const override { return false; }
+
+    std::shared_ptr<SoundSamples> _decoded;
 };
 
 } // namespace QudaPlatform

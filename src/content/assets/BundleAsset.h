@@ -44,8 +44,24 @@ protected:
     bool ReadBundle();
     /// Reports wrong content and shows it to the user; gives false.
     bool Reject(std::string_view category, const std::string& message) const;
-    /// "Brick with ID: '1' in revision: 'A'".
-    std::string Describe(std::string_view kind) const;
+    void RejectAsCorrupted(std::string_view category) const;
+
+    template <class T>
+    static void DestroyContent(Ref<T>& content) {
+        if (content) std::exchange(content, nullptr)->DestroyImmediate();
+    }
+
+    template <class T>
+    static void DestroyContent(std::vector<Ref<T>>& contents) {
+        for (Ref<T>& content : std::exchange(contents, {})) DestroyContent(content);
+    }
+
+    template <class T>
+    static T* FindNamed(const std::vector<Ref<T>>& contents, std::string_view name) {
+        for (const Ref<T>& content : contents)
+            if (!name.empty() && content.IsAlive() && content->Name == name) return content;
+        return nullptr;
+    }
 
 private:
     struct Fetch;

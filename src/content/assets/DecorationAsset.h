@@ -29,6 +29,7 @@ private:
     bool ReadContent() override;
     void ReportCorrupted() const override;
     void Register();
+    bool Warn(const std::string& message) const;
 
     Handle<Texture2D> _borrowed;
 };

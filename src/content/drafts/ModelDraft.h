@@ -58,6 +58,7 @@ protected:
 private:
     Ref<BrickDraft> MakeDraft(MekLib::Brick* brick, const MekLib::ModelHandle& model) const;
 
+    bool _fetchesFile = true;
     LoadMethod _loadMethod = LoadMethod::NONE;
     std::string _zemoraUrl;
     std::optional<std::string> _zemoraString;

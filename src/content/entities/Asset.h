@@ -128,19 +128,21 @@ protected:
 
     /// Tells the two hooks, and gives false for `OnFinishedSuccessful` to return.
     bool ReportWrongAsset(const std::string& message) const;
+    /// "Brick with ID: '1' in revision: 'A'".
+    std::string DescribeBundle() const;
 
 private:
     enum class Verdict { Success, Retry, RetryAfterPause, Failed };
 
-    void ConstructOp();
-    void RelayThroughHost(const std::string& url);
+    /// False when the host has taken the request over.
+    bool ConstructOp();
+    bool RelayThroughHost(const std::string& url);
     void BuildRequest(const std::string& url);
     Verdict JudgeResponse();
     Verdict JudgeErrorStatus();
     Verdict JudgeUnusableAnswer();
     void BuildContent();
     bool IsRequiredBundle() const;
-    std::string DescribeBundle() const;
     std::string FailureReport() const;
     void FailAsset(const EntityResultHandler& resultCallback);
 };

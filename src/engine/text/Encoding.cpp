@@ -70,6 +70,12 @@ Bytes DecompressBrotli(ByteView bytes, std::size_t maximumSize) {
     return unpacked;
 }
 
+Bytes Md5(ByteView bytes) {
+    Bytes digest(EVP_MD_size(EVP_md5()));
+    EVP_Digest(bytes.data(), bytes.size(), digest.data(), nullptr, EVP_md5(), nullptr);
+    return digest;
+}
+
 Sha256::Sha256() : _context(EVP_MD_CTX_new(), EVP_MD_CTX_free) {
     if (!_context || !EVP_DigestInit_ex(_context.get(), EVP_sha256(), nullptr)) {
         throw InvalidOperationException("SHA-256 is not available.");

@@ -18,6 +18,9 @@ Bytes CompressBrotli(ByteView bytes);
 /// Throws `FormatException` when the data is damaged, cut short or unpacks to more than `maximumSize`.
 Bytes DecompressBrotli(ByteView bytes, std::size_t maximumSize = std::size_t{256} << 20);
 
+/// For naming things only: it is not secure.
+Bytes Md5(ByteView bytes);
+
 /// A SHA-256 digest that is fed piece by piece.
 class Sha256 {
 public:

@@ -1,0 +1,151 @@
+#include "content/assets/BundleAsset.h"
+
+#include "cache/DataDiskCache.h"
+#include "content/assets/BundleManifest.h"
+#include "engine/async/Workers.h"
+#include "engine/bundles/Bundle.h"
+#include "engine/bundles/BundleCache.h"
+#include "engine/net/WebRequest.h"
+#include "framework/logging/DivavEVELogCategories.h"
+#include "framework/logging/TavoLogger.h"
+
+namespace QudaPlatform {
+
+namespace {
+
+constexpr auto LOG = DivavEVELogCategories::BundleAsset;
+
+bool HoldsSeparator(std::string_view name) { return name.find_first_of("/\\") != std::string_view::npos; }
+
+std::optional<BundleContents> TryDecode(ByteView file) {
+    try {
+        return BundleContents::Decode(file);
+    } catch (const BundleException&) {
+        return std::nullopt;
+    }
+}
+
+/// A bundle's place in a cache; without a cache, nothing is found or kept. Any thread may use it.
+struct CacheSlot {
+    std::shared_ptr<BundleCache> Cache;
+    CachedBundle Entry;
+
+    /// A damaged copy is dropped, so that it is downloaded again.
+    std::optional<BundleContents> Read() const {
+        const std::optional<Bytes> file = Cache->Read(Entry);
+        std::optional<BundleContents> contents = file ? TryDecode(*file) : std::nullopt;
+        if (file && !contents) Drop();
+        return contents;
+    }
+
+    std::optional<BundleContents> DecodeAndKeep(ByteView file) const {
+        std::optional<BundleContents> contents = TryDecode(file);
+        if (contents && Cache) Cache->Write(Entry, file);
+        return contents;
+    }
+
+    void Drop() const {
+        if (Cache) Cache->Remove(Entry);
+    }
+};
+
+} // namespace
+
+struct BundleAsset::Fetch {
+    CacheSlot Slot;
+    std::optional<BundleContents> Contents;
+    bool IsFromCache = false;
+};
+
+BundleAsset::BundleAsset(AssetArgs args, Ref<Engine::Bundle> bundle) : Asset(std::move(args)), Bundle(std::move(bundle)) {}
+
+void BundleAsset::Construct() {
+    Asset::Construct();
+    // Both become parts of file names.
+    if (IsCacheHandledByBundleCache() && (HoldsSeparator(Args.ID) || HoldsSeparator(Args.Revision))) MarkedInvalid = true;
+    if (!Bundle) return;
+    if (OnFinishedSuccessful())
+        Status = EntityStatus::Complete;
+    else
+        MarkedInvalid = true;
+}
+
+std::string BundleAsset::CacheName() const {
+    return Format("{0}_{1}_{2}", GetType().Name(), Args.ID, Args.Revision.empty() ? "latest" : Args.Revision);
+}
+
+void BundleAsset::CreateRequest(const std::string& url) {
+    DataDiskCache::Instance().Ensure();
+    Asset::CreateRequest(url);
+    _fetch = std::make_shared<Fetch>();
+    if (TryLoadLatestFromCache)
+        _fetch->Slot = {BundleCache::CurrentForWriting(), {CacheName(), BundleHash()}};
+    else if (Args.Manifest)
+        _fetch->Slot = {BundleCache::CurrentForWriting(), Args.Manifest->GetCacheEntry(*this)};
+}
+
+Task<> BundleAsset::Transfer() {
+    const std::shared_ptr<Fetch> fetch = _fetch;
+    const Ref<Engine::WebRequest> request = WebRequest;
+    if (fetch->Slot.Cache) {
+        fetch->Contents = co_await RunOnWorker([slot = fetch->Slot] { return slot.Read(); });
+        fetch->IsFromCache = fetch->Contents.has_value();
+        const bool wasStopped = request != WebRequest || !IsInProgress();
+        if (fetch->IsFromCache || wasStopped) co_return;
+    }
+
+    co_await request->Send();
+    if (!request->Response().IsSuccess()) co_return;
+    fetch->Contents = co_await RunOnWorker(
+        [slot = fetch->Slot, file = request->Response().Body] { return slot.DecodeAndKeep(file); });
+}
+
+const HttpResponse& BundleAsset::Response() const {
+    static const HttpResponse fromCache{.Result = HttpResult::Success};
+    return _fetch && _fetch->IsFromCache ? fromCache : Asset::Response();
+}
+
+bool BundleAsset::ReadBundle() {
+    if (_fetch && _fetch->Contents) Bundle = Make<Engine::Bundle>(*std::exchange(_fetch->Contents, std::nullopt));
+    if (Bundle) return true;
+
+    const std::string message = Format("Can't unpack '{0}' asset bundle for with ID '{1}'", GetType().FullName(), Args.ID);
+    if (_fetch) ReportWrongAsset(message);
+    TavoLogger::LogWarning(LOG, message);
+    return false;
+}
+
+bool BundleAsset::OnFinishedSuccessful() {
+    if (!ReadBundle()) return false;
+
+    bool isUsable = false;
+    try {
+        isUsable = ReadContent();
+    } catch (const std::exception&) {
+        ReportCorrupted();
+    }
+    Unload();
+    if (!isUsable && _fetch) _fetch->Slot.Drop();
+    return isUsable;
+}
+
+void BundleAsset::Unload() {
+    if (Bundle) std::exchange(Bundle, nullptr)->Unload();
+}
+
+Bytes BundleAsset::GetPostData() {
+    TavoLogger::LogError(LOG, "Cannot upload asset bundles");
+    return {};
+}
+
+bool BundleAsset::Reject(std::string_view category, const std::string& message) const {
+    ReportWrongAsset(message);
+    TavoLogger::LogPopupAndWarningMessage(category, message);
+    return false;
+}
+
+void BundleAsset::RejectAsCorrupted(std::string_view category) const {
+    Reject(category, DescribeBundle() + " is corrupted and could not be decompressed. Notify pipeline team.");
+}
+
+} // namespace QudaPlatform

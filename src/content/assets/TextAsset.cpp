@@ -1,0 +1,80 @@
+#include "content/assets/TextAsset.h"
+
+#include "cache/DataDiskCache.h"
+#include "engine/json/JsonValue.h"
+#include "engine/net/WebRequest.h"
+#include "engine/storage/Folders.h"
+#include "engine/text/Strings.h"
+#include "engine/xml/Xml.h"
+#include "framework/logging/DivavEVELogCategories.h"
+#include "framework/logging/TavoLogger.h"
+
+namespace QudaPlatform {
+
+void TextAsset::UnloadResources() {
+    Text() = std::string();
+    MarkUnloaded();
+}
+
+std::string TextAsset::ReceivedText() const {
+    if (!HasCachedData) return Response().Text();
+    const Bytes cached = DataDiskCache::Instance().LoadRawBytes(OriginalURL).value_or(Bytes());
+    return std::string(Strings::WithoutByteOrderMark(AsText(cached)));
+}
+
+JsonAsset::JsonAsset(AssetArgs args, std::optional<std::string> jsonText, bool forceComplete)
+    : TextAsset(std::move(args)) {
+    MarkedInvalid |= !jsonText;
+    if (MarkedInvalid) return;
+    JsonText = std::move(*jsonText);
+    if (forceComplete) Status = EntityStatus::Complete;
+}
+
+std::string JsonAsset::UnescapedJsonText() const { return JsonValue::Parse(JsonText).AsString(); }
+
+bool JsonAsset::OnFinishedSuccessful() {
+    if (WebRequest && Args.OperationType == HTTPMethod::POST) {
+        TavoLogger::LogDebug(DivavEVELogCategories::JsonAsset, "Post request completed successfully");
+        return true;
+    }
+
+    const std::string wrongData = "Wrong JSON data with ID: " + Args.ID;
+    std::string text = ReceivedText();
+    if (text.empty()) return ReportWrongAsset(wrongData);
+    try {
+        JsonValue::Parse(text);
+    } catch (const JsonException&) {
+        Failure = std::current_exception();
+        return ReportWrongAsset(wrongData);
+    }
+    JsonText = std::move(text);
+    return true;
+}
+
+XmlAsset::XmlAsset(AssetArgs args, std::optional<std::string> xmlText) : TextAsset(std::move(args)) {
+    MarkedInvalid |= !xmlText && !Args.FullUrl.starts_with(Folders::Streaming().string());
+    if (MarkedInvalid || !xmlText) return;
+    XmlText = std::move(*xmlText);
+    Status = EntityStatus::Complete;
+}
+
+bool XmlAsset::OnFinishedSuccessful() {
+    std::string text = ReceivedText();
+    if (text.empty()) {
+        const bool namedByQuery = Args.ID.empty() && !Args.Queries.empty();
+        return ReportWrongAsset("Wrong XML data for ID " + (namedByQuery ? Args.Queries.front().second : Args.ID));
+    }
+    XmlText = std::move(text);
+    return true;
+}
+
+bool XmlAsset::IsFitForCache() const {
+    try {
+        XmlDocument::Parse(XmlText);
+        return true;
+    } catch (const XmlException&) {
+        return false;
+    }
+}
+
+} // namespace QudaPlatform
