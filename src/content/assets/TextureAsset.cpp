@@ -12,7 +12,7 @@ namespace QudaPlatform {
 
 namespace {
 
-bool IsErrorTexture(const Texture2D* texture) { return texture == Resources::Load<Texture2D>("image_load_error"); }
+bool IsErrorTexture(const Texture2D* texture) { return texture == DataDiskCache::ErrorTexture(); }
 
 bool CanCompress(const Texture2D& texture) {
     const auto fits = [&](unsigned side) { return texture.MipmapCount() > 1 ? std::has_single_bit(side) : side % 4 == 0; };

@@ -38,6 +38,8 @@ struct MaterialData {
     bool Extended = false;
     HalvekSupportMode HalvekSupport = HalvekSupportMode::no;
     Vector4 SpecificData;
+
+    DESCRIBE(MaterialData, Id, TavoName, ShaderMode, CurrentColor, Extended, HalvekSupport, SpecificData)
 };
 
 struct SpecialMaterialPipelineEntry {
@@ -92,13 +94,6 @@ struct BrickData {
     std::vector<PartData> Parts;
 
     DESCRIBE(BrickData, (BrickId, Key("brickId")), (Parts, Key("parts")))
-};
-
-/// The special-brick document.
-struct BrickSet {
-    std::vector<BrickData> Bricks;
-
-    DESCRIBE(BrickSet, (Bricks, Key("bricks")))
 };
 
 struct HalvekDataSet;
