@@ -118,14 +118,14 @@ void AssetCache::PrintCache() {
 int MaterialReferenceCounter::Increment(const std::string& assetKey) { return ++referenceCounts[assetKey]; }
 
 bool MaterialReferenceCounter::Decrement(const std::string& assetKey) {
-    int* count = Find(referenceCounts, assetKey);
-    if (!count) return false;
-    if (*count == 0) {
+    if (!ContainsKey(assetKey)) return false;
+    int& count = referenceCounts.at(assetKey);
+    if (count == 0) {
         TavoLogger::LogWarning(DivavEVELogCategories::MaterialReferenceCounter,
                                "Material '{0}' reference counter should not go below 0", assetKey);
         return false;
     }
-    --*count;
+    --count;
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include "cache/DataDiskCache.h"
 #include "content/assets/BundleManifest.h"
-#include "engine/async/Workers.h"
 #include "engine/bundles/Bundle.h"
 #include "engine/bundles/BundleCache.h"
 #include "engine/net/WebRequest.h"
@@ -17,43 +16,12 @@ constexpr auto LOG = DivavEVELogCategories::BundleAsset;
 
 bool HoldsSeparator(std::string_view name) { return name.find_first_of("/\\") != std::string_view::npos; }
 
-std::optional<BundleContents> TryDecode(ByteView file) {
-    try {
-        return BundleContents::Decode(file);
-    } catch (const BundleException&) {
-        return std::nullopt;
-    }
-}
-
-/// A bundle's place in a cache; without a cache, nothing is found or kept. Any thread may use it.
-struct CacheSlot {
-    std::shared_ptr<BundleCache> Cache;
-    CachedBundle Entry;
-
-    /// A damaged copy is dropped, so that it is downloaded again.
-    std::optional<BundleContents> Read() const {
-        const std::optional<Bytes> file = Cache->Read(Entry);
-        std::optional<BundleContents> contents = file ? TryDecode(*file) : std::nullopt;
-        if (file && !contents) Drop();
-        return contents;
-    }
-
-    std::optional<BundleContents> DecodeAndKeep(ByteView file) const {
-        std::optional<BundleContents> contents = TryDecode(file);
-        if (contents && Cache) Cache->Write(Entry, file);
-        return contents;
-    }
-
-    void Drop() const {
-        if (Cache) Cache->Remove(Entry);
-    }
-};
-
 } // namespace
 
 struct BundleAsset::Fetch {
-    CacheSlot Slot;
-    std::optional<BundleContents> Contents;
+    /// Without one, the cache is passed by.
+    std::optional<CachedBundle> Entry;
+    Ref<Engine::Bundle> Received;
     bool IsFromCache = false;
 };
 
@@ -79,25 +47,28 @@ void BundleAsset::CreateRequest(const std::string& url) {
     Asset::CreateRequest(url);
     _fetch = std::make_shared<Fetch>();
     if (TryLoadLatestFromCache)
-        _fetch->Slot = {BundleCache::CurrentForWriting(), {CacheName(), BundleHash()}};
+        _fetch->Entry = {CacheName(), BundleHash()};
     else if (Args.Manifest)
-        _fetch->Slot = {BundleCache::CurrentForWriting(), Args.Manifest->GetCacheEntry(*this)};
+        _fetch->Entry = Args.Manifest->GetCacheEntry(*this);
 }
 
 Task<> BundleAsset::Transfer() {
     const std::shared_ptr<Fetch> fetch = _fetch;
     const Ref<Engine::WebRequest> request = WebRequest;
-    if (fetch->Slot.Cache) {
-        fetch->Contents = co_await RunOnWorker([slot = fetch->Slot] { return slot.Read(); });
-        fetch->IsFromCache = fetch->Contents.has_value();
+    if (fetch->Entry) {
+        fetch->Received = co_await Engine::Bundle::FromCache(*fetch->Entry);
+        fetch->IsFromCache = fetch->Received != nullptr;
         const bool wasStopped = request != WebRequest || !IsInProgress();
         if (fetch->IsFromCache || wasStopped) co_return;
     }
 
     co_await request->Send();
     if (!request->Response().IsSuccess()) co_return;
-    fetch->Contents = co_await RunOnWorker(
-        [slot = fetch->Slot, file = request->Response().Body] { return slot.DecodeAndKeep(file); });
+    try {
+        fetch->Received = co_await Engine::Bundle::FromDownload(request->Response().Body, fetch->Entry);
+    } catch (const BundleException&) {
+        // Reported when the bundle is asked for.
+    }
 }
 
 const HttpResponse& BundleAsset::Response() const {
@@ -106,7 +77,7 @@ const HttpResponse& BundleAsset::Response() const {
 }
 
 bool BundleAsset::ReadBundle() {
-    if (_fetch && _fetch->Contents) Bundle = Make<Engine::Bundle>(*std::exchange(_fetch->Contents, std::nullopt));
+    if (_fetch) Bundle = std::exchange(_fetch->Received, nullptr);
     if (Bundle) return true;
 
     const std::string message = Format("Can't unpack '{0}' asset bundle for with ID '{1}'", GetType().FullName(), Args.ID);
@@ -125,7 +96,8 @@ bool BundleAsset::OnFinishedSuccessful() {
         ReportCorrupted();
     }
     Unload();
-    if (!isUsable && _fetch) _fetch->Slot.Drop();
+    const auto cache = !isUsable && _fetch && _fetch->Entry ? BundleCache::CurrentForWriting() : nullptr;
+    if (cache) cache->Remove(*_fetch->Entry);
     return isUsable;
 }
 

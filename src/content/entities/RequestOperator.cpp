@@ -6,6 +6,7 @@
 #include "content/entities/Asset.h"
 #include "content/entities/CompoundEntity.h"
 #include "engine/async/Wait.h"
+#include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/logging/DivavEVELogCategories.h"
 #include "framework/logging/TavoLogger.h"

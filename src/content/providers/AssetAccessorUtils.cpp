@@ -23,7 +23,7 @@ OrderedMap<std::string, std::string> AssetAccessorUtils::DecodeQueryParameters(s
         const std::vector<std::string> pieces = Strings::Split(pair, '=', EmptyPieces::Remove);
         if (pieces.empty()) continue;
         const std::string value = Strings::Join({pieces.begin() + 1, pieces.end()}, "=");
-        if (const auto [entry, isNew] = parameters.emplace(pieces[0], value); !isNew) entry.value() += "," + value;
+        if (auto [entry, isNew] = parameters.emplace(pieces[0], value); !isNew) entry.value() += "," + value;
     }
     return parameters;
 }

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/text/Strings.h"
 #include "framework/json/JsonParser.h"
-#include "timeline-data/side-data/MiscDataSubmodel.h"
+#include "timeline-data/side-data/MiscData.h"
 
 namespace QudaPlatform {
 

@@ -1,0 +1,157 @@
+#include <gmock/gmock.h>
+
+#include "cache/DataDiskCache.h"
+#include "content/assets/AudioAsset.h"
+#include "content/assets/TextAsset.h"
+#include "content/assets/TextureAsset.h"
+#include "content/entities/RESTHelper.h"
+#include "content/entities/RequestOperatorAsync.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/graphics/Texture.h"
+#include "engine/media/MediaEncoder.h"
+#include "support/content/BundleService.h"
+#include "support/engine/Frames.h"
+
+namespace QudaPlatform {
+
+namespace {
+
+using namespace Testing;
+using enum EntityStatus;
+
+const std::string PICTURE(AsText(ImageCodec::EncodePng(PartPicture("").Picture)));
+
+struct AssetTest : testing::Test {
+    template <class T>
+    Ref<T> Load(const std::string& path, AssetArgs args = {.SaveToDisk = true}) {
+        args.FullUrl = Server.Url(path);
+        const Ref<T> asset = Make<T>(args);
+        Await(RequestOperatorAsync::LoadEntity(asset).Settled());
+        return asset;
+    }
+
+    LoopbackServer Server;
+    LogCapture Log;
+};
+
+TEST_F(AssetTest, BuildsTheAddressAndTheHeaders) {
+    Server.Serve("/a", {"\xEF\xBB\xBF{}"});
+    const auto asset = Load<JsonAsset>("/a/", {.SuppressResponseCode = true,
+                                               .CustomHeaders = {{"Token", "t"}, {"Empty", ""}},
+                                               .Queries = {{"x", "1 &#+%!"}, {"y", ""}},
+                                               .QueriesTuple = {{"i", "a"}, {"i", "b"}}});
+    EXPECT_EQ(asset->JsonText, "{}");
+    const LoopbackServer::Request request = Server.Requests().at(0);
+    EXPECT_EQ(request.Target, "/a?suppressResponseCodes=true&x=1%20%26%23%2B%25!&i=a&i=b");
+    EXPECT_EQ(request.Headers.Find("Accept"), "application/none");
+    EXPECT_EQ(request.Headers.Find("Token"), "t");
+    EXPECT_FALSE(request.Headers.Find("Empty"));
+    EXPECT_EQ(Make<JsonAsset>(AssetArgs{.Queries = {{"x", "1"}}})->AddQueries("/a?v=2"), "/a?v=2&x=1");
+}
+
+TEST_F(AssetTest, RetriesAndFailsByTheKindOfAnswer) {
+    const struct {
+        int Status;
+        int Attempts;
+        EntityStatus End;
+        float Timeout;
+    } cases[] = {{404, 3, FailedNetwork, 40}, {500, 1, FailedNetwork, 40}, {403, 1, FailedNetwork, 40}, {204, 3, FailedData, 160}};
+    for (const auto& [status, attempts, end, timeout] : cases) {
+        const std::string path = "/" + std::to_string(status);
+        Server.Serve(path, {.Status = status});
+        const auto asset = Load<JsonAsset>(path);
+        EXPECT_EQ(Server.CountOf(path), attempts) << status;
+        EXPECT_EQ(asset->Status, end) << status;
+        EXPECT_EQ(asset->Args.Timeout, timeout) << status;
+    }
+    EXPECT_TRUE(Asset::AuthRequired);
+    EXPECT_EQ(Log.CountOf("Asset Failed: URL-> "), 3);
+    EXPECT_EQ(Log.CountOf("There is no such BI on the selected environment"), 1);
+}
+
+TEST_F(AssetTest, WhatCannotBeRequestedFailsInsteadOfHanging) {
+    for (const AssetArgs& args : {AssetArgs{.FullUrl = "no address"}, AssetArgs{.FullUrl = Server.Url(), .AddAuthentication = true}}) {
+        const auto asset = Make<TextureAsset>(args);
+        EXPECT_THROW(Await(RequestOperatorAsync::LoadEntity(asset)), RequestOperatorException);
+        EXPECT_EQ(asset->Status, FailedData);
+    }
+    EXPECT_TRUE(Server.Requests().empty());
+}
+
+TEST_F(AssetTest, TheAccessMethodDecidesWhatIsStoredAndFetched) {
+    Server.Serve("/a", {"<a/>"});
+    DataAccessMethod& method = DataDiskCache::CachePreferences().DataAccessMethod;
+    const struct {
+        DataAccessMethod Method;
+        EntityStatus End;
+        int Requests;
+    } steps[] = {{DataAccessMethod::CacheOnly, FailedData, 0},
+                 {DataAccessMethod::DownloadOnly, Complete, 1},
+                 {DataAccessMethod::PreferCache, Complete, 2},
+                 {DataAccessMethod::DownloadOnly, Complete, 2},
+                 {DataAccessMethod::CacheOnly, Complete, 2}};
+    for (const auto& step : steps) {
+        method = step.Method;
+        EXPECT_EQ(Load<XmlAsset>("/a")->Status, step.End);
+        EXPECT_EQ(Server.CountOf("/a"), step.Requests);
+    }
+}
+
+TEST_F(AssetTest, DamagedContentFailsIsNotKeptAndTheNextLoadSucceeds) {
+    const auto check = [&]<class T>(const std::string& path, const std::string& sound, const std::string& damaged) {
+        Server.Serve(path, {damaged});
+        EXPECT_EQ(Load<T>(path)->Status, FailedData) << path;
+        EXPECT_FALSE(DataDiskCache::Instance().Exists(Server.Url(path))) << path;
+
+        Server.Serve(path, {sound});
+        DataDiskCache::Instance().SaveRawData(Server.Url(path), AsBytes(damaged));
+        EXPECT_EQ(Load<T>(path)->Status, FailedData) << path;
+        EXPECT_EQ(Load<T>(path)->Status, Complete) << path;
+        EXPECT_EQ(Load<T>(path)->Status, Complete) << path;
+        EXPECT_EQ(Server.CountOf(path), 2) << path;
+    };
+    const Bytes sound = MediaEncoder::EncodeMp3({.Samples = std::vector<float>(8000)});
+    check.operator()<JsonAsset>("/json", R"({"a": 1})", R"({"a": )");
+    check.operator()<TextureAsset>("/picture", PICTURE, PICTURE.substr(0, 40));
+    check.operator()<AudioAsset>("/sound", std::string(AsText(sound)), "no sound");
+}
+
+TEST_F(AssetTest, PicturesAreCompressedWhereTheyFitAndTheErrorTextureIsNobodys) {
+    Server.Serve("/picture", {PICTURE});
+    EXPECT_EQ(Load<TextureAsset>("/picture", {.IgnoreCompression = true})->Texture->Format(), TextureFormat::RGBA32);
+    const auto picture = Load<TextureAsset>("/picture");
+    const Handle<Texture2D> texture = picture->Texture;
+    EXPECT_EQ(texture->Format(), TextureFormat::Compressed);
+    picture->UnloadResources();
+    EXPECT_FALSE(texture);
+    EXPECT_EQ(picture->GetTextureCheckCache()->Width(), 8);
+    EXPECT_THAT(ByteView(picture->EncodeToTGA()).subspan(12, 9), testing::ElementsAre(8, 0, 8, 0, 24, 0, 0, 0, 255));
+
+    const auto missing = Make<TextureAsset>(AssetArgs{.FullUrl = Server.Url("/missing")});
+    missing->LoadTextureFromCache(true);
+    const Handle<Texture2D> shared = missing->Texture;
+    missing->UnloadResources();
+    EXPECT_EQ(shared, DataDiskCache::ErrorTexture());
+}
+
+TEST_F(AssetTest, TheHostAnswersAuthenticatedRequests) {
+    struct Host final : Object, virtual IRESTRequestListener {
+        void SendRESTRequest(const std::string& key, const std::string&, const std::string&, const std::string&) override { Key = key; }
+        std::string Key;
+    };
+    const auto host = Make<Host>();
+    RESTHelper::SetRequestListener(host);
+    const auto asset = Make<XmlAsset>(AssetArgs{.FullUrl = Server.Url("/mine"), .AddAuthentication = true});
+    const auto load = RequestOperatorAsync::LoadEntity(asset);
+    RunFrames();
+
+    RESTHelper::CompleteRESTRequest(host->Key + "|complete|<a>|</a>");
+    Await(load);
+    EXPECT_EQ(asset->XmlText, "<a>|</a>");
+    RESTHelper::CompleteRESTRequest(host->Key + "|complete|");
+    EXPECT_TRUE(Log.Has("Asset not found in REST Helper"));
+}
+
+} // namespace
+
+} // namespace QudaPlatform

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "content/assets/AssetCache.h"
+#include "content/materials/HalvekDataSet.h"
+#include "content/materials/MaterialExtensions.h"
+#include "content/materials/MaterialFactory.h"
+#include "engine/graphics/renderers/Renderer.h"
+#include "engine/scene/SceneObject.h"
+#include "support/engine/Frames.h"
+
+namespace QudaPlatform {
+
+namespace {
+
+constexpr auto SHINY = SurfaceShader::ShinyPlastic;
+const std::string RED = "10";
+const std::string CLEAR_BLUE = "61";
+
+std::string SpecialBrick(const std::string& surfaces, const std::string& revision = "*") {
+    return R"({"bricks": [{"brickId": 5, "parts": [{"partId": 6, "revision": ")" + revision + R"(", "surfaces": [)" + surfaces + "]}]}]}";
+}
+
+struct MaterialTest : testing::Test {
+    /// The material that a red surface "Surfaces/Lid" of part 6 ends up with.
+    Material* DressLid() {
+        SceneObject* part = SceneObject::Create("6-0");
+        SceneObject* lid = SceneObject::Create("Lid", SceneObject::Create("Surfaces", part->GetTransform())->GetTransform());
+        const Renderer* renderer = MeshRenderer::AddTo(*lid, nullptr, Factory.ConstructPlasticMaterial(RED, SHINY));
+        MaterialFactory::BrickId = 5;
+        MaterialFactory::PartRevision = "A";
+        MaterialFactory::ChangeMaterials(*part);
+        return renderer->SharedMaterial();
+    }
+
+    MaterialFactory& Factory = MaterialFactory::Instance();
+};
+
+TEST_F(MaterialTest, PlasticIsSharedCountedAndPrunedOnceUnused) {
+    const auto glass = Factory.ConstructPlasticMaterial(CLEAR_BLUE, SHINY);
+    EXPECT_EQ(glass, Factory.ConstructPlasticMaterial(CLEAR_BLUE, SHINY));
+    EXPECT_EQ(glass->RenderQueue(), 3000);
+    EXPECT_EQ(GetMainColor(*glass), Factory.GetMaterialColor(61));
+    EXPECT_LT(Factory.ConstructPlasticMaterial(RED, SHINY)->RenderQueue(), 3000);
+
+    for (const bool expected : {true, true, false}) EXPECT_EQ(MaterialReferenceCounter::Decrement("61_ShinyPlastic"), expected);
+    AssetCache::PruneMaterialsCache();
+    EXPECT_FALSE(AssetCache::GetResource<Material>("61_ShinyPlastic"));
+    EXPECT_TRUE(AssetCache::GetResource<Material>("10_ShinyPlastic"));
+}
+
+TEST_F(MaterialTest, EveryColourHasABaseInEveryPipeline) {
+    const Testing::LogCapture log;
+    for (const TargetPipeline pipeline : EnumValues<TargetPipeline>()) {
+        MaterialFactory::Pipeline = pipeline;
+        AssetCache::Initialize();
+        for (const MaterialData& colour : Factory.MaterialLibrary().Materials)
+            EXPECT_EQ(Factory.ConstructPlasticMaterial(colour.Id, SHINY)->GetShader()->Name(), "TRP/Brick/" + EnumName(colour.ShaderMode));
+        EXPECT_EQ(Factory.ConstructDecorationMaterial(nullptr, "A", false, false)->Name, "decoration_shared_A");
+    }
+    EXPECT_TRUE(log.Warnings().empty());
+    EXPECT_EQ(Factory.GetMaterialColor(-1), Color::White);
+}
+
+TEST_F(MaterialTest, PaintCopiesItsPlasticAndGoesWithItsTexture) {
+    const auto print = Make<Texture2D>(4, 4);
+    print->Name = "face";
+    const auto plastic = Factory.ConstructPlasticMaterial(RED, SHINY, "tag", Make<Texture2D>(4, 4));
+    const auto paint = Factory.ConstructPaintMaterial(plastic->Name, "A", print);
+    EXPECT_EQ(paint->Name, "10_ShinyPlastic_tag_paint_A_face");
+    EXPECT_EQ(GetMainColor(*paint), GetMainColor(*plastic));
+    EXPECT_EQ(paint->GetTexture("_PaintMap"), print);
+    EXPECT_FALSE(plastic->GetTexture("_PaintMap"));
+
+    AssetCache::RemoveMaterialsByTextureNames({"face"});
+    EXPECT_NE(Factory.ConstructPaintMaterial(plastic->Name, "A", print), paint);
+}
+
+TEST_F(MaterialTest, AServedEntryReplacesItsSurfaceEvenAfterAnExit) {
+    Factory.MaterialLibrary().ProcessLibraryJson(SpecialBrick(R"({"surfacePath": "surfaces/lid", "materialType": "glitter"})"));
+    MaterialLibraryAsset::Dispose();
+    Testing::Await(AssetCache::ClearCache(true));
+
+    const Material* lid = DressLid();
+    EXPECT_EQ(lid->Name, "10_Replacement_glitter_5_6_surfaces/lid");
+    EXPECT_EQ(lid->GetShader()->Name(), "TRP/Brick/Glitter");
+    EXPECT_EQ(GetMainColor(*lid), Factory.GetMaterialColor(10));
+    EXPECT_EQ(MaterialReferenceCounter::GetRefCount("10_ShinyPlastic"), 0);
+    EXPECT_NE(DressLid(), lid);
+}
+
+TEST_F(MaterialTest, WhichEntriesApply) {
+    const std::string any = R"({"surfacePath": "*", "materialType": )";
+    const std::pair<std::string, bool> cases[] = {
+        {SpecialBrick(any + R"("glitter"})", "A"), true},
+        {SpecialBrick(any + R"("glitter"})", "B"), false},
+        {SpecialBrick(any + R"("glitter", "flags": ["skip"]})"), false},
+        {SpecialBrick(any + R"("glitter", "flags": ["per-sku"], "skus": [1]})"), false},
+        {SpecialBrick(any + R"("unknown"})"), false},
+        {SpecialBrick(any + R"("uv_override"})"), false},
+        {SpecialBrick(any + R"("uv_override", "materialParameters": [{"name": "paint_texture", "value": "x"}]})"), true},
+    };
+    for (const auto& [json, isReplaced] : cases) {
+        Factory.MaterialLibrary().ProcessLibraryJson(json);
+        EXPECT_EQ(DressLid()->Name != "10_ShinyPlastic", isReplaced) << json;
+    }
+
+    const Testing::LogCapture log;
+    EXPECT_THROW(Factory.MaterialLibrary().ProcessLibraryJson(R"({"bricks": [{"brickId": 1}, {"brickId": 1}]})"), ArgumentException);
+}
+
+TEST(MaterialLibrary, AnImportRenamesKnownColoursAndAddsNewOnesInOrder) {
+    const auto library = Make<MaterialLibraryAsset>(std::vector<MaterialData>{{.Id = "26"}, {.Id = "x"}}, std::vector<SpecialMaterial>(), std::nullopt);
+    library->ImportFromDataSet({{{.YYCOLOUR = "0026", .LN_DESC = "Coal"}, {.INK_EFFECT = "X", .YYCOLOUR = "0021"}}});
+    ASSERT_EQ(library->Materials.size(), 2u);
+    EXPECT_TRUE(library->Materials[0].Extended);
+    EXPECT_EQ(library->GetShaderMode(21), SurfaceShader::InkMetal);
+    EXPECT_EQ(library->Materials[1].TavoName, "Coal");
+}
+
+} // namespace
+
+} // namespace QudaPlatform
