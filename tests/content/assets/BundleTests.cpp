@@ -15,6 +15,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Strings.h"
 #include "support/content/BundleService.h"
+#include "support/content/VerboseLog.h"
 #include "support/engine/Frames.h"
 
 namespace QudaPlatform {
@@ -40,11 +41,12 @@ struct BundleTest : testing::Test, BundleService {
     }
 
     void ListInManifest(const std::string& id, const std::string& checksum) {
-        const std::string text = R"({"Bricks": [{"Id": "9"}, {"Id": ")" + id + R"(", "Revision": "A", "Platform": {"Checksum": ")" + checksum + R"("}}]})";
+        const std::string text = R"({"Bricks": [{"Id": "9"}, {"Id": ")" + id +
+                                 R"(", "Revision": "A", "Platform": {"Checksum": ")" + checksum + R"("}}]})";
         Provider->Manifest->LoadSessionAdditive(*Make<JsonAsset>(AssetArgs(), text, true));
     }
 
-    LogCapture Log;
+    VerboseLog Log;
 };
 
 TEST_F(BundleTest, ABrickBundleGivesItsModelMapsAndFacts) {
@@ -118,7 +120,8 @@ TEST_F(BundleTest, AnIdOrRevisionWithASeparatorIsNeverRequested) {
 }
 
 TEST_F(BundleTest, TheAssetCacheSharesAssetsAndIsEmptyBeforeItUnloadsThem) {
-    const auto assets = AssetCache::GetAddBundleAssets<BrickGeometryAsset>(*Provider, {{"301", "A"}, {"301", "A"}, {"301", "B"}});
+    const auto assets =
+        AssetCache::GetAddBundleAssets<BrickGeometryAsset>(*Provider, {{"301", "A"}, {"301", "A"}, {"301", "B"}});
     EXPECT_EQ(assets[0], assets[1]);
     Await(RequestOperatorAsync::LoadEntities({assets.begin(), assets.end()}));
     EXPECT_EQ(CountOf("/bricks/301"), 2);
@@ -151,8 +154,10 @@ TEST_F(BundleTest, ABrickDraftHoldsVariantDesignAndDecorationOnceEach) {
 }
 
 TEST_F(BundleTest, AStickerIsCutFromItsSheetWhichKeepsThePieces) {
-    const std::string rotations = R"(<r:rotations xmlns:r="r"><note/><a sheet="7" sticker="3">90</a><a sheet="7" sticker="3"> -45 </a></r:rotations>)";
-    ServeBundle("/stickersheets/7", {{PartModel("900"), PartModel("uuid")}, {PartPicture("7_3_x")}, {{"rotations.xml", rotations}}});
+    const std::string rotations =
+        R"(<r:rotations xmlns:r="r"><note/><a sheet="7" sticker="3">90</a><a sheet="7" sticker="3"> -45 </a></r:rotations>)";
+    ServeBundle("/stickersheets/7",
+                {{PartModel("900"), PartModel("uuid")}, {PartPicture("7_3_x")}, {{"rotations.xml", rotations}}});
     MekLib::Part part;
     part.PartType = MekLib::Part::Type::Sticker;
     part.Design.Id = 900;
@@ -179,7 +184,8 @@ TEST_F(BundleTest, AStickerIsCutFromItsSheetWhichKeepsThePieces) {
 }
 
 TEST(StickerRotations, RefuseWhatIsNoTable) {
-    for (const char* xml : {"<other/>", R"(<rotations><a sheet="1">9</a></rotations>)", R"(<rotations><a sheet="1" sticker="1">x</a></rotations>)"})
+    for (const char* xml : {"<other/>", R"(<rotations><a sheet="1">9</a></rotations>)",
+                            R"(<rotations><a sheet="1" sticker="1">x</a></rotations>)"})
         EXPECT_THROW(ReadStickerRotations(xml), FormatException) << xml;
 }
 

@@ -6,6 +6,7 @@
 #include "content/configuration/FileSerializer.h"
 #include "engine/storage/Folders.h"
 #include "services/settings/PlayerPrefsSerializer.h"
+#include "support/content/VerboseLog.h"
 #include "support/engine/Frames.h"
 
 namespace QudaPlatform {
@@ -13,7 +14,7 @@ namespace QudaPlatform {
 namespace {
 
 TEST(StoredSettings, RecordsComeBackAndDamagedOnesReadAsAbsent) {
-    const Testing::LogCapture log;
+    const Testing::VerboseLog log;
     const ConfigAsset record{"name", "url"};
     const std::filesystem::path file = Folders::Persistent() / "record";
     PlayerPrefsSerializer::Save("key", record);
@@ -29,7 +30,7 @@ TEST(StoredSettings, RecordsComeBackAndDamagedOnesReadAsAbsent) {
 }
 
 TEST(StoredSettings, XmlPreferencesFallBackToZero) {
-    const Testing::LogCapture log;
+    const Testing::VerboseLog log;
     const DivavEVE::Preferences preferences("<p><a><n>7</n></a><v>1, 2, 3</v><w>1, 2</w></p>");
     EXPECT_EQ(preferences.GetPrefAsInt("a/n"), 7);
     EXPECT_EQ(preferences.GetPrefAsVector3("v"), Vector3(1, 2, 3));

@@ -10,6 +10,7 @@
 #include "engine/graphics/Texture.h"
 #include "engine/media/MediaEncoder.h"
 #include "support/content/BundleService.h"
+#include "support/content/VerboseLog.h"
 #include "support/engine/Frames.h"
 
 namespace QudaPlatform {
@@ -31,7 +32,7 @@ struct AssetTest : testing::Test {
     }
 
     LoopbackServer Server;
-    LogCapture Log;
+    VerboseLog Log;
 };
 
 TEST_F(AssetTest, BuildsTheAddressAndTheHeaders) {
@@ -55,7 +56,10 @@ TEST_F(AssetTest, RetriesAndFailsByTheKindOfAnswer) {
         int Attempts;
         EntityStatus End;
         float Timeout;
-    } cases[] = {{404, 3, FailedNetwork, 40}, {500, 1, FailedNetwork, 40}, {403, 1, FailedNetwork, 40}, {204, 3, FailedData, 160}};
+    } cases[] = {{404, 3, FailedNetwork, 40},
+                 {500, 1, FailedNetwork, 40},
+                 {403, 1, FailedNetwork, 40},
+                 {204, 3, FailedData, 160}};
     for (const auto& [status, attempts, end, timeout] : cases) {
         const std::string path = "/" + std::to_string(status);
         Server.Serve(path, {.Status = status});
@@ -70,7 +74,8 @@ TEST_F(AssetTest, RetriesAndFailsByTheKindOfAnswer) {
 }
 
 TEST_F(AssetTest, WhatCannotBeRequestedFailsInsteadOfHanging) {
-    for (const AssetArgs& args : {AssetArgs{.FullUrl = "no address"}, AssetArgs{.FullUrl = Server.Url(), .AddAuthentication = true}}) {
+    for (const AssetArgs& args :
+         {AssetArgs{.FullUrl = "no address"}, AssetArgs{.FullUrl = Server.Url(), .AddAuthentication = true}}) {
         const auto asset = Make<TextureAsset>(args);
         EXPECT_THROW(Await(RequestOperatorAsync::LoadEntity(asset)), RequestOperatorException);
         EXPECT_EQ(asset->Status, FailedData);
@@ -136,7 +141,10 @@ TEST_F(AssetTest, PicturesAreCompressedWhereTheyFitAndTheErrorTextureIsNobodys) 
 
 TEST_F(AssetTest, TheHostAnswersAuthenticatedRequests) {
     struct Host final : Object, virtual IRESTRequestListener {
-        void SendRESTRequest(const std::string& key, const std::string&, const std::string&, const std::string&) override { Key = key; }
+        void SendRESTRequest(const std::string& key, const std::string&, const std::string&,
+                             const std::string&) override {
+            Key = key;
+        }
         std::string Key;
     };
     const auto host = Make<Host>();

@@ -6,6 +6,7 @@
 #include "content/entities/RequestOperatorAsync.h"
 #include "content/providers/AssetProvider.h"
 #include "engine/scene/SceneObject.h"
+#include "support/content/VerboseLog.h"
 #include "support/engine/Frames.h"
 #include "support/engine/LoopbackServer.h"
 
@@ -20,7 +21,8 @@ using testing::EndsWith;
 using enum EntityStatus;
 
 struct Draft final : CompoundEntity {
-    Draft(EntityList base, EntityList data) : CompoundEntity(nullptr, false), Base(std::move(base)), Data(std::move(data)) {}
+    Draft(EntityList base, EntityList data)
+        : CompoundEntity(nullptr, false), Base(std::move(base)), Data(std::move(data)) {}
 
     void PopulateBaseEntities() override { _baseEntities = Base; }
     void ReadRecipe() override { OnRecipe(); }
@@ -91,21 +93,28 @@ TEST_F(SchedulerTest, OneCancelledTokenStopsEverybodyAndTheSameAssetsLoadAfterwa
 TEST_F(SchedulerTest, TheFirstRequiredFailureStopsTheBatchAndTheMessageIsTheTree) {
     const auto draft = Make<Draft>(EntityList{At("/broken")}, EntityList{});
     std::vector<float> reports;
-    const auto load = LoadEntities({draft, At("/slow"), nullptr, At("/slow", true)}, [&](float value) { reports.push_back(value); });
+    const auto load =
+        LoadEntities({draft, At("/slow"), nullptr, At("/slow", true)}, [&](float value) { reports.push_back(value); });
 
     const std::exception_ptr error = Await(load.Settled());
     const std::string url = " url=" + Server.Url();
     EXPECT_EQ(MessageOf(error), "RequestOperatorException: 4 entity(ies) in batch, 3 not complete:"
                                 "\n  - Draft status=Init, FailedNetwork optional=False"
-                                "\n    - JsonAsset status=FailedNetwork optional=False" + url + "/broken"
-                                "\n  - JsonAsset status=Cancelled optional=False" + url + "/slow"
-                                "\n  - JsonAsset status=Cancelled optional=True" + url + "/slow");
+                                "\n    - JsonAsset status=FailedNetwork optional=False" +
+                                    url +
+                                    "/broken"
+                                    "\n  - JsonAsset status=Cancelled optional=False" +
+                                    url +
+                                    "/slow"
+                                    "\n  - JsonAsset status=Cancelled optional=True" +
+                                    url + "/slow");
     EXPECT_THAT(reports, ElementsAre(0.25f, 0.5f, 0.75f));
     EXPECT_THAT(RequestOperatorException::BuildMessage(Many("/ok", 60)), EndsWith("\n  ... (10 more truncated)"));
 }
 
 TEST_F(SchedulerTest, ADraftExcusesOptionalFailuresAndResumesWhereItFailed) {
-    const auto draft = Make<Draft>(EntityList{At("/ok"), nullptr}, EntityList{At("/ok"), At("/late"), At("/broken", true)});
+    const auto draft =
+        Make<Draft>(EntityList{At("/ok"), nullptr}, EntityList{At("/ok"), At("/late"), At("/broken", true)});
     EXPECT_THROW(Await(LoadEntity(draft)), RequestOperatorException);
     EXPECT_EQ(draft->Status, Partial | FailedNetwork);
     EXPECT_FLOAT_EQ(draft->Progress(), 0.5f);
@@ -144,8 +153,9 @@ TEST_F(SchedulerTest, AnAwaiterResumesAfterEveryCallbackOfTheEntity) {
 TEST_F(SchedulerTest, AStopDuringARetryPauseIsTheOnlyReport) {
     const Ref<Entity> asset = At("/missing");
     std::vector<EntityStatus> reports;
-    const LogCapture log;
-    RequestOperator::Instance().ScheduleSingle(asset, [&](EntityStatus status, Entity*) { reports.push_back(status); }, 1);
+    const VerboseLog log;
+    RequestOperator::Instance().ScheduleSingle(
+        asset, [&](EntityStatus status, Entity*) { reports.push_back(status); }, 1);
     ASSERT_TRUE(RunUntil([&] { return log.Has("Retry attempt: 1"); }));
 
     RequestOperator::Instance().StopDownloads({1});

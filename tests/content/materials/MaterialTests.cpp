@@ -6,6 +6,7 @@
 #include "content/materials/MaterialFactory.h"
 #include "engine/graphics/renderers/Renderer.h"
 #include "engine/scene/SceneObject.h"
+#include "support/content/VerboseLog.h"
 #include "support/engine/Frames.h"
 
 namespace QudaPlatform {
@@ -17,14 +18,16 @@ const std::string RED = "10";
 const std::string CLEAR_BLUE = "61";
 
 std::string SpecialBrick(const std::string& surfaces, const std::string& revision = "*") {
-    return R"({"bricks": [{"brickId": 5, "parts": [{"partId": 6, "revision": ")" + revision + R"(", "surfaces": [)" + surfaces + "]}]}]}";
+    return R"({"bricks": [{"brickId": 5, "parts": [{"partId": 6, "revision": ")" + revision + R"(", "surfaces": [)" +
+           surfaces + "]}]}]}";
 }
 
 struct MaterialTest : testing::Test {
     /// The material that a red surface "Surfaces/Lid" of part 6 ends up with.
     Material* DressLid() {
         SceneObject* part = SceneObject::Create("6-0");
-        SceneObject* lid = SceneObject::Create("Lid", SceneObject::Create("Surfaces", part->GetTransform())->GetTransform());
+        SceneObject* lid =
+            SceneObject::Create("Lid", SceneObject::Create("Surfaces", part->GetTransform())->GetTransform());
         const Renderer* renderer = MeshRenderer::AddTo(*lid, nullptr, Factory.ConstructPlasticMaterial(RED, SHINY));
         MaterialFactory::BrickId = 5;
         MaterialFactory::PartRevision = "A";
@@ -42,19 +45,21 @@ TEST_F(MaterialTest, PlasticIsSharedCountedAndPrunedOnceUnused) {
     EXPECT_EQ(GetMainColor(*glass), Factory.GetMaterialColor(61));
     EXPECT_LT(Factory.ConstructPlasticMaterial(RED, SHINY)->RenderQueue(), 3000);
 
-    for (const bool expected : {true, true, false}) EXPECT_EQ(MaterialReferenceCounter::Decrement("61_ShinyPlastic"), expected);
+    for (const bool expected : {true, true, false})
+        EXPECT_EQ(MaterialReferenceCounter::Decrement("61_ShinyPlastic"), expected);
     AssetCache::PruneMaterialsCache();
     EXPECT_FALSE(AssetCache::GetResource<Material>("61_ShinyPlastic"));
     EXPECT_TRUE(AssetCache::GetResource<Material>("10_ShinyPlastic"));
 }
 
 TEST_F(MaterialTest, EveryColourHasABaseInEveryPipeline) {
-    const Testing::LogCapture log;
+    const Testing::VerboseLog log;
     for (const TargetPipeline pipeline : EnumValues<TargetPipeline>()) {
         MaterialFactory::Pipeline = pipeline;
         AssetCache::Initialize();
         for (const MaterialData& colour : Factory.MaterialLibrary().Materials)
-            EXPECT_EQ(Factory.ConstructPlasticMaterial(colour.Id, SHINY)->GetShader()->Name(), "TRP/Brick/" + EnumName(colour.ShaderMode));
+            EXPECT_EQ(Factory.ConstructPlasticMaterial(colour.Id, SHINY)->GetShader()->Name(),
+                      "TRP/Brick/" + EnumName(colour.ShaderMode));
         EXPECT_EQ(Factory.ConstructDecorationMaterial(nullptr, "A", false, false)->Name, "decoration_shared_A");
     }
     EXPECT_TRUE(log.Warnings().empty());
@@ -76,7 +81,8 @@ TEST_F(MaterialTest, PaintCopiesItsPlasticAndGoesWithItsTexture) {
 }
 
 TEST_F(MaterialTest, AServedEntryReplacesItsSurfaceEvenAfterAnExit) {
-    Factory.MaterialLibrary().ProcessLibraryJson(SpecialBrick(R"({"surfacePath": "surfaces/lid", "materialType": "glitter"})"));
+    Factory.MaterialLibrary().ProcessLibraryJson(
+        SpecialBrick(R"({"surfacePath": "surfaces/lid", "materialType": "glitter"})"));
     MaterialLibraryAsset::Dispose();
     Testing::Await(AssetCache::ClearCache(true));
 
@@ -97,19 +103,22 @@ TEST_F(MaterialTest, WhichEntriesApply) {
         {SpecialBrick(any + R"("glitter", "flags": ["per-sku"], "skus": [1]})"), false},
         {SpecialBrick(any + R"("unknown"})"), false},
         {SpecialBrick(any + R"("uv_override"})"), false},
-        {SpecialBrick(any + R"("uv_override", "materialParameters": [{"name": "paint_texture", "value": "x"}]})"), true},
+        {SpecialBrick(any + R"("uv_override", "materialParameters": [{"name": "paint_texture", "value": "x"}]})"),
+         true},
     };
     for (const auto& [json, isReplaced] : cases) {
         Factory.MaterialLibrary().ProcessLibraryJson(json);
         EXPECT_EQ(DressLid()->Name != "10_ShinyPlastic", isReplaced) << json;
     }
 
-    const Testing::LogCapture log;
-    EXPECT_THROW(Factory.MaterialLibrary().ProcessLibraryJson(R"({"bricks": [{"brickId": 1}, {"brickId": 1}]})"), ArgumentException);
+    const Testing::VerboseLog log;
+    EXPECT_THROW(Factory.MaterialLibrary().ProcessLibraryJson(R"({"bricks": [{"brickId": 1}, {"brickId": 1}]})"),
+                 ArgumentException);
 }
 
 TEST(MaterialLibrary, AnImportRenamesKnownColoursAndAddsNewOnesInOrder) {
-    const auto library = Make<MaterialLibraryAsset>(std::vector<MaterialData>{{.Id = "26"}, {.Id = "x"}}, std::vector<SpecialMaterial>(), std::nullopt);
+    const auto library = Make<MaterialLibraryAsset>(std::vector<MaterialData>{{.Id = "26"}, {.Id = "x"}},
+                                                    std::vector<SpecialMaterial>(), std::nullopt);
     library->ImportFromDataSet({{{.YYCOLOUR = "0026", .LN_DESC = "Coal"}, {.INK_EFFECT = "X", .YYCOLOUR = "0021"}}});
     ASSERT_EQ(library->Materials.size(), 2u);
     EXPECT_TRUE(library->Materials[0].Extended);

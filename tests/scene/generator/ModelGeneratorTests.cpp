@@ -7,6 +7,7 @@
 #include "scene/generator/AuthoringTools.h"
 #include "scene/generator/ModelGenerator.h"
 #include "support/content/BundleService.h"
+#include "support/content/VerboseLog.h"
 #include "support/engine/Frames.h"
 #include "support/timeline-data/Sketch.h"
 
@@ -20,7 +21,9 @@ using enum ModelErrorLoadCode;
 struct ModelGeneratorTest : testing::Test, BundleService {
     ModelGeneratorTest() {
         Settings::Set("origins.live", Server.Url());
-        Server.Serve("/go/313/2/android", {R"({"configuration": {"qudaservices": [{"environment": "production", "url": ")" + Server.Url() + R"("}]}})"});
+        Server.Serve("/go/313/2/android",
+                     {R"({"configuration": {"qudaservices": [{"environment": "production", "url": ")" + Server.Url() +
+                      R"("}]}})"});
         ServeBundle("/bricks/1000", {{PartModel("1000")}});
         Service = ModelGeneratorService::CreateInstance({}, Ready.Completer());
     }
@@ -28,13 +31,16 @@ struct ModelGeneratorTest : testing::Test, BundleService {
     ModelGenerator::BuiltModel Order(ModelGeneratorService::ModelOrder order) {
         EXPECT_TRUE(Await(Ready.GetTask()));
         const TaskCompletionSource<ModelGenerator::BuiltModel> result;
-        order.FinishedModelCallback = [result](SceneObject* root, ModelErrorLoadCode code) { result.TrySetResult(ModelGenerator::BuiltModel{root, code}); };
+        order.FinishedModelCallback = [result](SceneObject* root, ModelErrorLoadCode code) {
+            result.TrySetResult(ModelGenerator::BuiltModel{root, code});
+        };
         Service->PlaceModelOrder(order);
         return Await(result.GetTask());
     }
 
-    const std::string File = Sketch::Write({Sketch::Brick("a"), Sketch::Sticker("s", "a"), Sketch::Brick("b"), Sketch::Instruction("i", {Sketch::Step("1", {Sketch::In("a s b")})})});
-    LogCapture Log;
+    const std::string File = Sketch::Write({Sketch::Brick("a"), Sketch::Sticker("s", "a"), Sketch::Brick("b"),
+                                            Sketch::Instruction("i", {Sketch::Step("1", {Sketch::In("a s b")})})});
+    VerboseLog Log;
     TaskCompletionSource<bool> Ready;
     Handle<ModelGeneratorService> Service;
 };
@@ -48,7 +54,8 @@ TEST_F(ModelGeneratorTest, BuildsModelsThatShareABundleUntilTheLastIsDestroyed) 
     const auto fetched = Order({.Url = Server.Url("/model"), .Method = LoadMethod::WEB});
     ASSERT_EQ(fromText.ErrorCode, None);
     ASSERT_EQ(fetched.ErrorCode, None);
-    const auto names = Map(fromText.Root->GetTransform()->Children(), [](const Transform* brick) { return brick->ObjectName(); });
+    const auto names =
+        Map(fromText.Root->GetTransform()->Children(), [](const Transform* brick) { return brick->ObjectName(); });
     EXPECT_THAT(names, testing::ElementsAre("1000-0", "1000-1"));
     EXPECT_EQ(Log.CountOf("Could not locate brick draft"), 2);
     EXPECT_EQ(CountOf("/bricks/1000"), 1);
@@ -65,11 +72,12 @@ TEST_F(ModelGeneratorTest, SaysWhyAModelWasNotBuilt) {
     EXPECT_EQ(Order({.Url = Server.Url("/missing"), .Method = LoadMethod::WEB}).ErrorCode, MissingModelRecipe);
     EXPECT_EQ(Order({.Zemora = "not a model"}).ErrorCode, Unknown);
     EXPECT_EQ(Order({.Zemora = File}).ErrorCode, BadBrickDownload);
-    EXPECT_EQ(Order({.FinishedDraftCallback = [this] { Service->CancelModelOrders(); }, .Zemora = File}).ErrorCode, Cancelled);
+    EXPECT_EQ(Order({.FinishedDraftCallback = [this] { Service->CancelModelOrders(); }, .Zemora = File}).ErrorCode,
+              Cancelled);
 }
 
 TEST(TransformationLoggers, MirrorThePoseInX) {
-    const LogCapture log;
+    const VerboseLog log;
     SceneObject* object = SceneObject::Create();
     object->GetTransform()->SetPosition({1, 2, 3});
     object->AddComponent<VexelToZEMORA>();
