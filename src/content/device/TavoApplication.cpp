@@ -6,6 +6,7 @@
 
 #include "content/configuration/AppPreferences.h"
 #include "content/loading/NetworkUtils.h"
+#include "engine/core/Collections.h"
 #include "engine/device/Device.h"
 #include "engine/math/Math.h"
 #include "engine/storage/Files.h"
