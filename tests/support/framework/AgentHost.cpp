@@ -9,7 +9,7 @@ namespace Testing {
 void AgentHost::Construct() {
     SceneObject* canvas = SceneObject::Create<RectTransform>("Canvas");
     canvas->AddComponent<Canvas>();
-    canvas->AddComponent<CanvasScaler>();
+    canvas->AddComponent<CanvasScaler>()->UseConstantPixelSize(Screen::Density());
     canvas->AddComponent<EventSystem>();
     Root = canvas->GetComponent<RectTransform>();
     Children = Make<ControlFactory>(this, this);

@@ -8,6 +8,7 @@ namespace Testing {
 using namespace QudaPlatform;
 
 /// Stands where the experience does: a canvas, the managers and a factory for real agents, and an ear for their events.
+/// A unit of its canvas is a point of the device that is described when it is made.
 class AgentHost : public Object, public virtual IMediator {
 public:
     Ref<UISortingManager> Sorting = Make<UISortingManager>();
