@@ -1,0 +1,306 @@
+#include "scene/SceneBrick.h"
+
+#include <algorithm>
+
+#include "content/assets/BrickGeometryAsset.h"
+#include "content/configuration/Constants.h"
+#include "content/materials/MaterialExtensions.h"
+#include "content/materials/MaterialFactory.h"
+#include "engine/core/ScopeExit.h"
+#include "engine/graphics/Camera.h"
+#include "engine/text/Numbers.h"
+#include "scene/BoundsUtils.h"
+#include "scene/RenderConstants.h"
+#include "timeline-data/queries/BrickExtensions.h"
+
+namespace QudaPlatform {
+namespace {
+
+void SetLayer(const RendererHandles& renderers, int layer) {
+    for (const Renderer* renderer : renderers)
+        if (renderer) renderer->GetSceneObject()->Layer = layer;
+}
+
+void FillSlots(Renderer& renderer, const Ref<Material>& material) {
+    renderer.SetSharedMaterials(std::vector(std::max(Count(renderer.SharedMaterials()), 1), material));
+}
+
+/// An action that has a renderer wear what `construct` makes of its material. The copy ends with its last wearer.
+template <class Construct>
+auto WearCopy(std::string suffix, Construct construct, const char* keyword = nullptr) {
+    return [=](Renderer& renderer) {
+        const Ref<Material> source = renderer.SharedMaterial();
+        if (!source) return;
+        const Ref<Material> copy = std::invoke(construct, MaterialFactory::Instance(), *source, CleanName(*source) + suffix);
+        CopyKeywords(*copy, *source);
+        if (keyword) copy->EnableKeyword(keyword);
+        FillSlots(renderer, copy);
+    };
+}
+
+template <class Item, class BrickOf>
+OrderedMap<std::string, std::pair<Item, int>> CountByElement(const std::vector<Item>& items, BrickOf brickOf) {
+    OrderedMap<std::string, std::pair<Item, int>> counts;
+    for (const Item& item : items) {
+        std::pair<Item, int>& entry = counts[UniqueEOPTag(Require(brickOf(item)))];
+        entry = {item, entry.second + 1};
+    }
+    return counts;
+}
+
+} // namespace
+
+void StickerDieCut::Init() {
+    MeshRenderer = GetComponent<Engine::MeshRenderer>();
+    MeshFilter = GetComponent<Engine::MeshFilter>();
+    const MeshData& mesh = MeshFilter->SharedMesh->Data();
+    Size = Bounds::FromPoints(mesh.Vertices).Size().XZ();
+    const Bounds uvs = Bounds::FromPoints(Map(mesh.Uvs[0], &Vector4::XYZ));
+    UvRect = {uvs.Min().XY(), uvs.Size().XY()};
+}
+
+std::string SceneBrick::Id() const { return std::to_string(Require(Brick).Design.Id); }
+
+bool SceneBrick::IsFlexBrick() const { return BrickExtensions::IsFlexBrick(Require(Brick)); }
+
+bool SceneBrick::HasConnectivity() const {
+    return std::ranges::any_of(Parts, [](const ScenePart* part) { return part && part->Connectivity(); });
+}
+
+bool SceneBrick::QuickSetup(BrickDraft* draft, MekLib::Brick* brick) {
+    Draft = draft;
+    Brick = brick;
+    MaterialFactory::BrickId = Require(brick).Design.Id;
+    IsStickerBrick = BrickExtensions::IsStickerBrick(*brick);
+    return true;
+}
+
+bool SceneBrick::Setup(BrickDraft* draft, MekLib::Brick* brick, bool useFirstPart, bool useDefaultGeometry, bool buildCollisionVolumes) {
+    QuickSetup(draft, brick);
+    if (!CreateParts(useFirstPart, useDefaultGeometry, buildCollisionVolumes)) return false;
+
+    CalculateBounds(true);
+    const EntityList& entities = Draft->GetDataEntities();
+    const auto* asset = entities.empty() ? nullptr : entities.front().As<BrickGeometryAsset>();
+    if (Brick->Parts.size() == 1 && asset && asset->PartMetaData) SizeIndicator = asset->PartMetaData->ElementLength;
+    return true;
+}
+
+bool SceneBrick::CreateParts(bool useFirstPart, bool useDefaultGeometry, bool buildCollisionVolumes) {
+    bool succeeded = false;
+    const ScopeExit cleanUp([&] {
+        if (!succeeded) DestroyParts();
+    });
+    for (MekLib::Part* part : Brick->Parts)
+        if (!CreatePart(part, useDefaultGeometry, buildCollisionVolumes)) return false;
+    if (Parts.empty()) return false;
+    if (IsStickerBrick) LoadDieCut();
+
+    const ScenePart& anchor = useFirstPart ? *Parts.front() : *Parts.back();
+    TransformData::FromTransform(*anchor.GetTransform()).ApplyToTransform(*GetTransform());
+    for (const ScenePart* part : Parts) part->GetTransform()->SetParent(GetTransform());
+    CacheTransformations();
+    succeeded = true;
+    return true;
+}
+
+bool SceneBrick::CreatePart(MekLib::Part* part, bool useDefaultGeometry, bool /*buildCollisionVolumes*/) {
+    ScenePart* scenePart = BeginPart(part, *SceneObject::Create());
+    const bool isSpecial = IsVariant(*part) || IsFlex(*part);
+    if (isSpecial && !scenePart->AddDefaultGeometry(*Draft, std::to_string(part->Design.Id))) return false;
+    if (isSpecial && useDefaultGeometry)
+        scenePart->DefaultGeometry->GetSceneObject()->SetActive(true);
+    else if (!scenePart->AddStandardGeometry(*Draft, scenePart->ObjectName()))
+        return false;
+    AddRenderersOf(*scenePart);
+    return true;
+}
+
+ScenePart* SceneBrick::BeginPart(MekLib::Part* part, SceneObject& object) {
+    ScenePart* scenePart = object.AddComponent<ScenePart>();
+    Parts.emplace_back(scenePart);
+    const std::string partId = GetBrickPartInstanceID(*Brick, Require(part));
+    MaterialFactory::PartId = Numbers::TryParse<int>(partId).value_or(-1);
+    MaterialFactory::PartRevision = part->Shape().Revision.value_or("");
+    scenePart->Init(part, partId);
+    return scenePart;
+}
+
+void SceneBrick::AddRenderersOf(const ScenePart& part) {
+    IsTransparent = IsTransparent || part.CurrentGeometry->IsTransparent();
+    Append(Renderers, part.Renderers);
+    Append(TransparentRenderers, part.TransparentRenderers);
+}
+
+void SceneBrick::DestroyParts() {
+    for (const ScenePart* part : std::exchange(Parts, {})) part->GetSceneObject()->DestroyImmediate();
+    Renderers.clear();
+    TransparentRenderers.clear();
+}
+
+void SceneBrick::CacheTransformations() {
+    for (ScenePart* part : Parts) {
+        part->CacheOriginalTransformation();
+        for (ScenePartGeometry* geometry : {part->DefaultGeometry, part->StandardGeometry})
+            if (geometry) geometry->CacheOriginalTransformation();
+    }
+}
+
+void SceneBrick::LoadDieCut() {
+    const std::string id = std::to_string(Draft->Brick->Design.Id);
+    const auto* asset = dynamic_cast<BrickGeometryAsset*>(Draft->GetBundleAssetWithID(id));
+    const Renderer* outline = asset && asset->FbxGeometry ? asset->FbxGeometry->GetComponentInChildren<Renderer>(true) : nullptr;
+    if (!outline) return;
+
+    SceneObject* object = outline->GetSceneObject()->Clone(GetTransform());
+    object->Name = "DieCut_" + id + "_";
+    object->GetTransform()->ResetLocalPose();
+    object->SetActive(false);
+    DieCut = object->AddComponent<StickerDieCut>();
+    DieCut->Init();
+    if (const auto* sticker = Draft.As<StickerDraft>())
+        sticker->GetLocalRotation(sticker->GetStickerSheetId(), sticker->StickerNumber, DieCut->Rotation);
+    if (!Renderers.empty()) DieCut->MeshRenderer->SetSharedMaterial(Renderers.front()->SharedMaterial());
+}
+
+void SceneBrick::SetVisibility(SceneBrickVisibility visibility) {
+    using namespace RenderConstants;
+    Visibility = visibility;
+    switch (visibility) {
+    case SceneBrickVisibility::Visible: return SetLayers(OPAQUE_LAYER, TRANSPARENT_LAYER);
+    case SceneBrickVisibility::Ghosted: return SetLayers(GHOST_LAYER, GHOST_TRANSPARENT_LAYER);
+    case SceneBrickVisibility::Silhouette: return SetLayers(SILHOUETTE_LAYER, SILHOUETTE_LAYER);
+    case SceneBrickVisibility::Hidden: return SetLayers(INVISIBLE_LAYER, INVISIBLE_LAYER);
+    }
+}
+
+void SceneBrick::SetLayers(int opaque, int transparent) {
+    SetLayer(Renderers, opaque);
+    SetLayer(TransparentRenderers, transparent);
+}
+
+void SceneBrick::ToggleDefaultGeometries(bool on) {
+    for (const Handle<ScenePart>& part : Parts) part->ToggleDefaultOrStandardGeometry(on);
+}
+
+void SceneBrick::ToggleSelectionStencil(bool on) {
+    if (!on) return RestoreMaterials();
+    BackupMaterials(WearCopy(Constants::MP_STENCIL, &MaterialFactory::ConstructSelectionStencilMaterial));
+}
+
+void SceneBrick::ToggleSelectionMark(bool on, float mark) {
+    if (!on) return RestoreMaterials();
+    _currentMark = mark;
+    const std::string suffix = Constants::MP_MARK + std::to_string(Math::RoundToInt(_currentMark * 1000));
+    BackupMaterials(WearCopy(suffix, [mark](MaterialFactory& factory, const Material& source, const std::string& name) {
+        return factory.ConstructSelectionMarkMaterial(source, name, mark);
+    }));
+}
+
+void SceneBrick::ToggleEmission(bool on) {
+    if (!on) return RestoreMaterials();
+    BackupMaterials(WearCopy(Constants::MP_GLOW, &MaterialFactory::ConstructEmissiveMaterial, "_APPLY_EMISSIVE"));
+}
+
+void SceneBrick::ToggleGrayscale(bool on) {
+    if (!on) return RestoreMaterials();
+    BackupMaterials(WearCopy(Constants::MP_GRAYSCALE, &MaterialFactory::ConstructGrayscaleMaterial, "_APPLY_GRAYSCALE"));
+}
+
+void SceneBrick::BackupMaterials(const std::function<void(Renderer&)>& action) {
+    for (const Handle<Renderer>& renderer : Renderers) {
+        if (!renderer) continue;
+        _materialBuffer.try_emplace(renderer, renderer->SharedMaterial());
+        if (action) action(*renderer);
+    }
+}
+
+void SceneBrick::RestoreMaterials() {
+    for (const auto& [renderer, material] : std::exchange(_materialBuffer, {}))
+        if (renderer) FillSlots(*renderer, material);
+}
+
+void SceneBrick::SetDoubleColor(bool isDoubleColor) {
+    for (const Handle<Renderer>& renderer : Renderers)
+        if (Material* material = renderer->OwnMaterial()) material->SetFloat(Constants::SHADER_COLOR_ON_BOTH_SIDES_FACTOR, isDoubleColor ? 1 : 0);
+}
+
+bool SceneBrick::CalculateBounds(bool includeSkin) {
+    const std::optional<Bounds> bounds = BoundsUtils::CalculateBounds(Renderers, includeSkin);
+    _brickBounds = bounds.value_or(Bounds{});
+    return bounds.has_value();
+}
+
+void SceneBrick::CalculateVerticesBounds() { _brickBounds = BoundsUtils::CalculateVerticesBounds(Renderers); }
+
+void SceneBrick::TranslateTo(Vector3 position) {
+    _brickBounds.Center += position - GetTransform()->Position();
+    GetTransform()->SetPosition(position);
+}
+
+OrderedMap<std::string, std::pair<Handle<SceneBrick>, int>> SceneBrick::CountUniqueBricks(const SceneBrickList& bricks) {
+    return CountByElement(bricks, [](const Handle<SceneBrick>& brick) { return brick->Brick; });
+}
+
+OrderedMap<std::string, std::pair<BrickInfo, int>> SceneBrick::CountUniqueBricks(const std::vector<BrickInfo>& bricks) {
+    return CountByElement(bricks, [](const BrickInfo& info) { return info.Brick; });
+}
+
+void SceneBrick::ConstructWithExistingParts(const std::vector<std::pair<MekLib::Part*, SceneObject*>>& parts) {
+    for (const auto& [part, object] : parts) {
+        ScenePart* scenePart = BeginPart(part, Require(object));
+        scenePart->SetupExistingGeometry(*Draft, scenePart->ObjectName(), *object->GetTransform()->GetChild(0)->GetSceneObject());
+        AddRenderersOf(*scenePart);
+    }
+}
+
+void SceneBrick::ReplaceRenderers(const SceneObject& removePart, const SceneObject& addPart) {
+    const ScenePart* removed = removePart.GetComponent<ScenePart>();
+    const ScenePart* added = addPart.GetComponent<ScenePart>();
+    if (!removed || !added) return;
+    for (Renderer* renderer : removed->Renderers) RemoveFirst(Renderers, renderer);
+    Append(Renderers, added->Renderers);
+}
+
+void SceneBrick::AddPartsFromBrick(SceneBrick& other) {
+    for (const Handle<ScenePart>& part : other.Parts) part->GetTransform()->SetParent(GetTransform());
+    Append(Parts, std::exchange(other.Parts, {}));
+    Append(Renderers, std::exchange(other.Renderers, {}));
+    Append(TransparentRenderers, std::exchange(other.TransparentRenderers, {}));
+    IsCombined = true;
+}
+
+Bounds SceneBrick::GetBounds(const SceneBrickList& bricks, const Transform* targetSpace, const Camera* targetCamera) {
+    std::vector<Vector3> points;
+    for (const Handle<SceneBrick>& brick : bricks) {
+        for (const Handle<Renderer>& renderer : brick->Renderers) {
+            const std::vector<Vector3>* vertices = GetVertices(*renderer);
+            if (!vertices || !renderer->GetSceneObject()->ActiveInHierarchy()) continue;
+            for (const Vector3 vertex : *vertices) points.push_back(TransformVertex(vertex, *renderer->GetTransform(), targetSpace, targetCamera));
+        }
+    }
+    return Bounds::FromPoints(points);
+}
+
+Vector3 SceneBrick::TransformVertex(Vector3 localPos, const Transform& localSpace, const Transform* targetSpace, const Camera* targetCamera) {
+    const Vector3 world = localSpace.TransformPoint(localPos);
+    if (targetSpace) return targetSpace->InverseTransformPoint(world);
+    return targetCamera ? targetCamera->WorldToViewportPoint(world) : world;
+}
+
+const std::vector<Vector3>* SceneBrick::GetVertices(const Renderer& renderer) {
+    const MeshVertices* cache = renderer.GetComponent<MeshVertices>();
+    return cache ? &cache->Vertices : nullptr;
+}
+
+void MeshVertices::Init() {
+    if (const MeshFilter* filter = GetComponent<MeshFilter>()) {
+        Vertices = filter->SharedMesh->Vertices();
+    } else if (const auto* skinned = GetComponent<SkinnedMeshRenderer>()) {
+        const Ref<Mesh> baked = Make<Mesh>();
+        skinned->BakeMesh(*baked);
+        Vertices = baked->Vertices();
+    }
+}
+
+} // namespace QudaPlatform
