@@ -44,7 +44,7 @@ public:
     /// It also keeps the model of `Brick` and `Bag` alive.
     Ref<BrickDraft> Draft;
     MekLib::Brick* Brick = nullptr;
-    MekLib::Bag* Bag = nullptr;
+    const MekLib::Bag* Bag = nullptr;
     /// All of them, the inactive and the transparent ones too.
     RendererHandles Renderers;
     RendererHandles TransparentRenderers;

@@ -3,7 +3,7 @@
 namespace QudaPlatform {
 
 SceneBrick* SceneBrickFactory::CreateBrick(BrickDraft* draft, MekLib::Brick* brick, Transform* parent, std::string name,
-                                           MekLib::Bag* bag, bool useFirstPart, bool useDefaultGeometry,
+                                           const MekLib::Bag* bag, bool useFirstPart, bool useDefaultGeometry,
                                            bool buildCollisionVolumes) {
     SceneObject* object = SceneObject::Create(std::move(name));
     SceneBrick* sceneBrick = object->AddComponent<SceneBrick>();

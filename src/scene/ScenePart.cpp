@@ -11,7 +11,7 @@
 namespace QudaPlatform {
 namespace {
 
-BrickGeometryAsset* FindGeometryAsset(const BrickDraft& draft, const std::string& id) {
+BrickGeometryAsset* FindGeometryAsset(const CompoundEntity& draft, const std::string& id) {
     return dynamic_cast<BrickGeometryAsset*>(draft.GetBundleAssetWithID(id));
 }
 
@@ -47,7 +47,9 @@ BrickGeometryAsset* ScenePart::GetFBXPartAsset(const std::string& partId, const 
     return FindGeometryAsset(brickDraft, partId);
 }
 
-std::pair<ScenePartGeometry*, bool> ScenePart::AddGeometry(const BrickGeometryAsset* asset, const BrickDraft& brickDraft, const std::string& partId, const std::string& variantId) {
+std::pair<ScenePartGeometry*, bool> ScenePart::AddGeometry(const BrickGeometryAsset* asset,
+                                                           const BrickDraft& brickDraft, const std::string& partId,
+                                                           const std::string& variantId) {
     SceneObject* copy = Require(asset).FbxGeometry->Clone(GetTransform(), true);
     ScenePartGeometry* geometry = copy->AddComponent<ScenePartGeometry>();
     const bool succeeded = geometry->Setup(brickDraft, PartRef, partId, asset->IsFoil(), variantId);
@@ -79,7 +81,8 @@ bool ScenePart::AddDefaultGeometry(const BrickDraft& brickDraft, const std::stri
     return succeeded;
 }
 
-bool ScenePart::AddVariantGeometry(const BrickDraft& brickDraft, const BrickDraft* variantBrickDraft, const MekLib::Explode* explode, const std::string& variantId) {
+bool ScenePart::AddVariantGeometry(const BrickDraft& brickDraft, const CompoundEntity* variantBrickDraft,
+                                   const MekLib::Explode* explode, const std::string& variantId) {
     const std::string designId = std::to_string(Require(PartRef).Design.Id);
     if (variantId == designId) {
         VariantGeometries[explode] = nullptr;
@@ -91,7 +94,8 @@ bool ScenePart::AddVariantGeometry(const BrickDraft& brickDraft, const BrickDraf
     }
 
     // Only the shape is the variant's; colours and decorations stay the brick's own.
-    const auto [geometry, succeeded] = AddGeometry(FindGeometryAsset(*variantBrickDraft, variantId), brickDraft, designId, variantId);
+    const auto [geometry, succeeded] =
+        AddGeometry(FindGeometryAsset(*variantBrickDraft, variantId), brickDraft, designId, variantId);
     geometry->CreateBones();
     if (!IsFlex(*PartRef)) CopyBoneTransformations(*CurrentGeometry, *geometry);
     geometry->GetSceneObject()->Name = designId + "-v" + variantId;
@@ -100,7 +104,8 @@ bool ScenePart::AddVariantGeometry(const BrickDraft& brickDraft, const BrickDraf
     return succeeded;
 }
 
-bool ScenePart::SetupExistingGeometry(const BrickDraft& brickDraft, const std::string& partId, SceneObject& existingGeometry) {
+bool ScenePart::SetupExistingGeometry(const BrickDraft& brickDraft, const std::string& partId,
+                                      SceneObject& existingGeometry) {
     const bool isFoil = Require(GetFBXPartAsset(partId, brickDraft)).IsFoil();
     ScenePartGeometry* present = existingGeometry.GetComponentInChildren<ScenePartGeometry>();
     CurrentGeometry = present ? present : existingGeometry.AddComponent<ScenePartGeometry>();

@@ -10,6 +10,7 @@ namespace QudaPlatform {
 
 class Colliders;
 class CompoundDecorationAsset;
+class CompoundEntity;
 class SceneBrick;
 
 /// One part of a scene brick, with a geometry for each shape that it can take. Exactly one of them is current.
@@ -44,7 +45,7 @@ public:
     /// Each gives false when a decoration cannot be applied, and throws when the draft lacks the model.
     bool AddStandardGeometry(const BrickDraft& brickDraft, const std::string& partId);
     bool AddDefaultGeometry(const BrickDraft& brickDraft, const std::string& partId);
-    bool AddVariantGeometry(const BrickDraft& brickDraft, const BrickDraft* variantBrickDraft,
+    bool AddVariantGeometry(const BrickDraft& brickDraft, const CompoundEntity* variantBrickDraft,
                             const MekLib::Explode* explode, const std::string& variantId);
     /// For a part that is made from a ready-made object.
     bool SetupExistingGeometry(const BrickDraft& brickDraft, const std::string& partId, SceneObject& existingGeometry);
