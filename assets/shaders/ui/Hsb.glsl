@@ -1,11 +1,11 @@
 //! shader Tavo/HSB
-//! property _HSBC vector 0 1 1 0
-//! property _Blend float 1
+//! property _HSBC vector 1 1 1 1
+//! property _Blend float 0
 #include "include/Interface.glsl"
 
 #ifndef VERTEX
-uniform vec4 _HSBC; // hue turn, saturation factor, brightness factor, colorize amount
-uniform float _Blend;
+uniform vec4 _HSBC; // hue turn, saturation factor, brightness factor, how much of its colour stays
+uniform float _Blend; // towards the graphic's flat colour
 
 vec3 ToHsb(vec3 c) {
     float brightness = MaxComponent(c);
@@ -21,11 +21,10 @@ vec3 FromHsb(vec3 hsb) {
 }
 
 vec4 Shade() {
-    vec4 color = MainTexture() * vColor;
-    vec3 original = LinearToSrgb(color.rgb);
-    vec3 hsb = ToHsb(original);
+    vec4 picture = MainTexture();
+    vec3 hsb = ToHsb(LinearToSrgb(picture.rgb));
     vec3 shifted = FromHsb(vec3(hsb.x + _HSBC.x, hsb.yz * _HSBC.yz));
-    vec3 colorized = FromHsb(vec3(_HSBC.xy, hsb.z * _HSBC.z));
-    return vec4(SrgbToLinear(mix(original, mix(shifted, colorized, _HSBC.w), _Blend)), color.a);
+    vec3 colorized = mix(vec3(Luminance(shifted)), shifted, _HSBC.w);
+    return vec4(SrgbToLinear(mix(colorized, LinearToSrgb(vColor.rgb), _Blend)), picture.a * vColor.a);
 }
 #endif

@@ -17,6 +17,15 @@ namespace {
 /// In the order in which they were enabled.
 std::vector<Handle<Canvas>> enabledCanvases;
 
+// The screen may have turned since the last frame, and a snapshot may be taken in the middle of one.
+const FrameHook START_HOOK(FrameStage::Input, Canvas::ForceUpdateCanvases);
+const FrameHook LAYOUT_HOOK(FrameStage::Layout, Canvas::ForceUpdateCanvases);
+[[maybe_unused]] const bool IS_HOOKED = [] {
+    RenderPipeline::CameraStarted() += Canvas::ForceUpdateCanvases;
+    Display::DrawOverlay() += Canvas::DrawOverlays;
+    return true;
+}();
+
 } // namespace
 
 Canvas* UiComponent::GetCanvas() const { return GetComponentInParent<Canvas>(true); }
@@ -33,15 +42,6 @@ void Canvas::Construct() {
     UiComponent::Construct();
     GetRectTransform()->_canvas = this;
     _content = Make<CanvasContent>(this);
-
-    [[maybe_unused]] static const bool isHooked = [] {
-        // The screen may have turned since the last frame, and a snapshot may be taken in the middle of one.
-        FrameLoop::At(FrameStage::Input) += ForceUpdateCanvases;
-        FrameLoop::At(FrameStage::Layout) += ForceUpdateCanvases;
-        RenderPipeline::CameraStarted() += ForceUpdateCanvases;
-        Display::DrawOverlay() += DrawOverlays;
-        return true;
-    }();
 }
 
 void Canvas::OnEnable() {

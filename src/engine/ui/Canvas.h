@@ -68,6 +68,8 @@ public:
     static void ForceUpdateCanvases();
     /// The graphics that take touches at a screen point, the topmost first. Their canvas needs a ray caster.
     static std::vector<GraphicHit> Raycast(Vector2 screenPoint);
+    /// Into the active target, under matrices that count in pixels; the display calls it.
+    static void DrawOverlays();
 
 protected:
     void Construct() override;
@@ -90,7 +92,6 @@ private:
     };
 
     static std::vector<Canvas*> Roots();
-    static void DrawOverlays();
 
     void Invalidate();
     void SyncSceneRenderer(bool isInScene);

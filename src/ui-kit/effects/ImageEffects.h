@@ -48,17 +48,17 @@ public:
     void SetHSB(float hue, float saturation, float brightness) {
         Change(_hsbc, {hue, saturation, brightness, _hsbc.w});
     }
-    /// At 1 every pixel takes the given hue and saturation outright, and keeps only its brightness.
+    /// From grey, at 0, to full colour.
     void SetColorizeAmount(float amount) { Change(_hsbc.w, amount); }
-    /// From the graphic as it was, at 0, to the full effect.
+    /// From the picture, at 0, to a silhouette in the graphic's colour.
     void SetBlendAmount(float amount) { Change(_blendAmount, amount); }
 
 private:
     void ApplyShaderProperties() override;
     void CopyFrom(const Component& original, const CopyMap& map) override;
 
-    Vector4 _hsbc{0, 1, 1, 0};
-    float _blendAmount = 1;
+    Vector4 _hsbc = Vector4::One;
+    float _blendAmount = 0;
     Ref<Material> _material;
 };
 

@@ -1,0 +1,197 @@
+#include <gmock/gmock.h>
+
+#include "engine/device/Device.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/UiTweens.h"
+#include "engine/ui/ViewBuilder.h"
+#include "support/engine/Frames.h"
+
+namespace {
+
+using namespace Engine;
+using namespace Engine::Ui;
+using namespace Testing;
+
+/// A child's place as a layout sees it: from the parent's top left corner, with y down.
+Rect PlaceOf(const RectTransform* root, std::string_view path) {
+    const RectTransform* child = RectOf(root->Find(path));
+    const Rect parent = child->ParentRect()->GetRect();
+    const Vector2 corner = child->LocalPosition().XY() + child->GetRect().Min() - parent.Min();
+    return {corner.x, parent.height - corner.y - child->Height(), child->Width(), child->Height()};
+}
+
+RectTransform* LaidOut(const Node& node) {
+    auto* root = node.Build<RectTransform>();
+    Canvas::ForceUpdateCanvases();
+    return root;
+}
+
+TEST(RectTransform, AnchorsOffsetsAndPositionAgreeAndFollowTheParent) {
+    auto* parent = Node()
+                       .Size(200, 100)
+                       .Children({Node("Child").Anchors({0.5f, 0}, {1, 1}, {10, 20, 5, 15})})
+                       .Build<RectTransform>();
+    RectTransform* child = RectOf(parent->Find("Child"));
+    int changes = 0;
+    child->RectChanged += [&] { ++changes; };
+    EXPECT_EQ(child->Size(), Vector2(70, 80));
+    EXPECT_EQ(child->SizeDelta(), Vector2(-30, -20));
+    EXPECT_EQ(child->LocalPosition(), Vector3(45, 5, 0));
+
+    parent->SetWidth(400);
+    EXPECT_EQ(child->Size(), Vector2(170, 80));
+    EXPECT_EQ(child->OffsetMin(), Vector2(10, 15));
+    child->SetLocalPosition({100, 0, 0});
+    EXPECT_EQ(child->AnchoredPosition(), Vector2::Zero);
+    EXPECT_EQ(changes, 1) << "a move is no change of size";
+
+    const auto corners = child->WorldCorners();
+    child->SetParent(Node().Size(50).Offset({30, 30}).Build()->GetTransform(), true);
+    EXPECT_EQ(child->WorldCorners(), corners);
+}
+
+TEST(RectTransform, OverlayWorldSpaceIsPixelsThroughScaleTurnAndMirror) {
+    Device::Resize(800, 600);
+    auto* canvas = Node()
+                       .With<Canvas>()
+                       .Set(&CanvasScaler::UseConstantPixelSize, 2)
+                       .Children({Node("Bar").At(Align::BottomLeft, {100, 50}).Size(40, 10)})
+                       .Build<RectTransform>();
+    RectTransform* bar = RectOf(canvas->Find("Bar"));
+    EXPECT_EQ(canvas->Size(), Vector2(400, 300));
+    EXPECT_EQ(bar->WorldCorners()[2], Vector3(280, 120, 0));
+
+    bar->SetLocalEulerAngles({0, 180, 0});
+    EXPECT_TRUE(bar->ContainsScreenPoint({130, 110}));
+    EXPECT_FALSE(bar->ContainsScreenPoint({210, 110}));
+    bar->SetLocalEulerAngles({0, 0, 90});
+    EXPECT_LT(Vector2::Distance(*bar->ScreenToLocalPoint({190, 160}), {30, 5}), 1e-3f);
+
+    canvas->GetComponent<CanvasScaler>()->UseScreenSize({400, 100}, 0);
+    Device::Resize(1200, 600);
+    RunFrames();
+    EXPECT_EQ(canvas->Size(), Vector2(400, 200));
+}
+
+TEST(Layout, RowSharesOutItsRoomAndSkipsWhatTakesNoPart) {
+    RectTransform* row =
+        LaidOut(Node()
+                    .Size(300, 60)
+                    .Row({.Spacing = 10, .Padding = 5})
+                    .Children({Node("Fixed").Size(40, 20), Node("Off").Inactive(), Node("Free").Size(7).IgnoreLayout(),
+                               Node("One").GrowWidth(1).GrowHeight(), Node("Two").GrowWidth(4).Height(10)}));
+    EXPECT_EQ(PlaceOf(row, "Fixed"), Rect(5, 20, 40, 20));
+    EXPECT_EQ(PlaceOf(row, "One"), Rect(55, 5, 46, 50));
+    EXPECT_EQ(PlaceOf(row, "Two"), Rect(111, 25, 184, 10));
+
+    row->Find("One")->GetSceneObject()->Destroy();
+    RunFrames(2);
+    EXPECT_EQ(PlaceOf(row, "Two").width, 240);
+    row->Find("Fixed")->SetAsLastSibling();
+    Layout::RebuildImmediate(row);
+    EXPECT_EQ(PlaceOf(row, "Fixed").x, 255);
+}
+
+TEST(Layout, SelfSizingChildrenSettleInOneUpdate) {
+    RectTransform* column = LaidOut(
+        Node()
+            .Column({.ControlWidth = false, .ControlHeight = false})
+            .Fit()
+            .Children({Node("Inner").Row({.Spacing = 2}).Fit().Children({Node().Size(10, 30), Node().Size(20, 5)}),
+                       Node("Last").Size(8)}));
+    EXPECT_EQ(column->Size(), Vector2(32, 38));
+    EXPECT_EQ(PlaceOf(column, "Last"), Rect(12, 30, 8, 8));
+}
+
+TEST(Layout, GridWrapsAndAspectFitterFollowsItsParent) {
+    const Node cell("Cell");
+    RectTransform* grid =
+        LaidOut(Node()
+                    .Width(110)
+                    .Grid({.CellSize = {30, 20}, .Spacing = {10, 5}})
+                    .FitHeight()
+                    .Children({cell, cell, cell, Node("Fourth").Children({Node("Square").Aspect(1)})}));
+    EXPECT_EQ(grid->Height(), 45);
+    EXPECT_EQ(PlaceOf(grid, "Fourth"), Rect(0, 25, 30, 20));
+    EXPECT_EQ(PlaceOf(grid, "Fourth/Square"), Rect(5, 0, 20, 20));
+
+    grid->GetComponent<GridLayoutGroup>()->SetConstraint(GridConstraint::FixedRowCount, 1);
+    grid->GetComponentInChildren<AspectRatioFitter>()->SetMode(AspectMode::EnvelopeParent);
+    RunFrames();
+    EXPECT_EQ(PlaceOf(grid, "Fourth").x, 120);
+    EXPECT_EQ(PlaceOf(grid, "Fourth/Square").Size(), Vector2(30, 30));
+}
+
+TEST(Text, IsMeasuredWrappedShrunkAndCutAtOnce) {
+    auto* text = PlainText("Text", "Find the red brick", {.FontSize = 20}).Build<Text>();
+    const Vector2 line = text->PreferredSize();
+    text->GetRectTransform()->SetSize(line);
+    EXPECT_EQ(text->LineCount(), 1);
+    text->GetRectTransform()->SetWidth(line.x - 1);
+    EXPECT_FLOAT_EQ(text->PreferredHeight(), 2 * line.y);
+
+    text->SetOverflow(TextOverflow::Ellipsis);
+    EXPECT_EQ(text->LineCount(), 1);
+    text->GetRectTransform()->SetSize({line.x / 2, 12});
+    text->SetAutoSizeRange(6, 20);
+    EXPECT_NEAR(text->RenderedFontSize(), 10, 0.3f);
+    text->SetWeight(FontWeight::Bold);
+    EXPECT_GT(text->PreferredWidth(), line.x);
+}
+
+TEST(Text, CopesWithAnyScriptAndWithBrokenInput) {
+    auto* text = PlainText("Text", "", {.FontSize = 10}).Size(31).Build<Text>();
+    const std::pair<std::string, int> cases[] = {{"", 0},      {"a\n\nb", 3},   {"積み木を探そう", 3},
+                                                 {"WWWWW", 2}, {"\xFF\xC3", 1}, {"שלום", 1}};
+    for (const auto& [content, lines] : cases) {
+        text->SetText(content);
+        EXPECT_EQ(text->LineCount(), lines) << content;
+    }
+    text->SetText("<b>x</b><color=#FF0000>");
+    const float literal = text->PreferredWidth();
+    text->SetRichText(true);
+    EXPECT_LT(text->PreferredWidth(), literal / 10);
+}
+
+class Badge final : public Component {
+public:
+    static Node Template() {
+        return Node()
+            .Group()
+            .Into(&Badge::Fader)
+            .Set(&Badge::Delay, 2.0f)
+            .Children({Node("Row")
+                           .Dock(Align::Top, 30, 4)
+                           .Into(&Badge::Bar)
+                           .Children({Box("A", Color::Red).Into(&Badge::Dots),
+                                      Box("B", Color::Red).Inactive().Into(&Badge::Dots)})});
+    }
+
+    Handle<CanvasGroup> Fader;
+    Handle<RectTransform> Bar;
+    std::vector<Handle<Image>> Dots;
+    float Delay = 0;
+    bool WasWiredInTime = false;
+
+private:
+    void OnCreate() override { WasWiredInTime = Fader && Dots.size() == 2; }
+};
+
+TEST(ViewBuilder, WiresFieldsBeforeComponentsWakeAndNamesWhatIsMissing) {
+    const ViewTemplate<Badge> registered("Tests/Badge");
+    const Badge* badge = ObjectTemplate::Get("Tests/Badge").Instantiate<Badge>();
+    EXPECT_TRUE(badge->WasWiredInTime);
+    EXPECT_EQ(badge->Delay, 2);
+    EXPECT_EQ(PlaceOf(RectOf(badge), "Row"), Rect(4, 4, 92, 30));
+
+    Tweens::Fade(badge->Fader, 0, 0.5f);
+    Tweens::AnchoredPositionX(badge->Bar, 9, 0.5f);
+    RunFor(1s);
+    EXPECT_EQ(badge->Fader->Alpha(), 0);
+    EXPECT_EQ(badge->Bar->AnchoredPosition(), Vector2(9, -4));
+
+    EXPECT_THAT([] { Node("Root").With<Badge>().Children({Node("Bare").Into(&Badge::Dots)}).Build(); },
+                testing::ThrowsMessage<InvalidOperationException>(testing::HasSubstr("Image at Root/Bare")));
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+#include "ui-kit/KitTest.h"
+#include "ui-kit/components/BagBadge.h"
+#include "ui-kit/components/LayoutHelpers.h"
+#include "ui-kit/components/MorvikTextStyle.h"
+#include "ui-kit/components/ProgressBar.h"
+#include "ui-kit/components/SpeechBubble.h"
+#include "ui-kit/effects/GradientBackground.h"
+#include "ui-kit/effects/ImageEffects.h"
+#include "ui-kit/tokens/ColorExtensions.h"
+
+namespace {
+
+using namespace QudaPlatform;
+using namespace Kit;
+using namespace Testing;
+using Types::ColorStyle;
+using ComponentTest = KitTest;
+
+TEST_F(ComponentTest, PanelIsAPillWithADarkerBandAndNoShadowWhenTranslucent) {
+    auto* panel = Show<StylizedPanel>(Card("Panel", Color::Red, BorderRadius::Round).Size(200, 100));
+    panel->SetPadding(Vector4(0, 0, 0, 10));
+    RunFrames();
+    EXPECT_THAT(PixelOf(panel, Align::TopLeft, {13, -13}), IsColor(Color::Black));
+    EXPECT_THAT(PixelOf(panel, Align::TopLeft, {17, -17}), IsColor(Color::Red));
+    EXPECT_THAT(PixelOf(panel, Align::Bottom, {0, 8}), IsColor({0.8f, 0, 0}));
+    EXPECT_NE(panel->GetTransform()->Find("GraphicsRoot/ShadowGraphic"), nullptr);
+
+    panel->SetPrimaryColor(Color::Red.WithAlpha(0.5f));
+    panel->SetRounding(BorderRadius::Md);
+    RunFrames();
+    EXPECT_EQ(panel->GetTransform()->Find("GraphicsRoot/ShadowGraphic"), nullptr);
+    EXPECT_EQ(panel->GetCurrentOptions().Rounding, 20) << "not doubled once plain numbers hold";
+}
+
+TEST_F(ComponentTest, EffectsDrawWhatTheyAreGiven) {
+    RectTransform* box = Show(Box("Box", Color::Blue)
+                                  .With([](FigmaRoundedCorners& corners) { corners.SetRounding(BorderRadius::Xxl); })
+                                  .Children({Outline("Outline", Color::Green, 40, 5)}));
+    EXPECT_THAT(PixelOf(box, Align::TopLeft, {9, -9}), IsColor(Color::Black));
+    EXPECT_THAT(PixelOf(box, Align::Top, {0, -3}), IsColor(Color::Green));
+    EXPECT_THAT(PixelOf(box, Align::Top, {0, -7}), IsColor(Color::Blue));
+
+    RectTransform* linear = Show(Backdrop("Linear", Color::Red, Color::Blue));
+    EXPECT_THAT(PixelOf(linear, Align::Top, {0, -1}), IsColor(Color::Red));
+    EXPECT_THAT(PixelOf(linear, Align::Center), IsColor({0.5f, 0, 0.5f}));
+
+    auto* radial = Show<RadialGradientBackground>(Node().With<RadialGradientBackground>());
+    radial->SetOptions({{Color::Yellow, Color::Green, 0.5f}});
+    radial->SetCenter({0.5f, 0.2f});
+    EXPECT_THAT(PixelOf(radial, Align::Center, {0, 30}), IsColor(Color::Yellow, 6));
+    EXPECT_THAT(PixelOf(radial, Align::Center, {0, -30}), IsColor(Color::Green));
+
+    const Ref<Sprite> red = SpriteBuilder(4, 4).Fill(Shape::Circle({}, 99), Color::Red).Build();
+    auto* effect =
+        Show<HSBEffect>(Picture("Shifted", red, Color::Blue).Size(50).Set(&HSBEffect::SetHSB, 1 / 3.0f, 1, 1));
+    EXPECT_THAT(PixelOf(effect, Align::Center), IsColor(Color::Green));
+    effect->SetHSB(1, 1, 1);
+    effect->SetColorizeAmount(0);
+    effect->SetBlendAmount(0.8f);
+    RunFrames();
+    EXPECT_THAT(PixelOf(effect, Align::Center), IsColor({0.04f, 0.04f, 0.84f}));
+}
+
+TEST_F(ComponentTest, ProgressBarKeepsADiscAndItsKnobOnTheTrack) {
+    auto* bar = Show<ProgressBar>(Node().Width(208).With<ProgressBar>());
+    const auto parts = bar->GetComponentsInChildren<Transform>(true);
+    const RectTransform* fill = Part(bar, "Background/Empty/Fill");
+    for (const auto& [progress, width, knob] :
+         {std::tuple{-1.0f, 12, -82}, {0, 12, -82}, {0.5f, 100, 6}, {1.5f, 200, 100}}) {
+        bar->SetProgress(progress);
+        EXPECT_EQ(fill->Size(), Vector2(width, 12));
+        EXPECT_EQ(Part(bar, "Background/Knob")->LocalPosition().x, knob);
+    }
+    bar->SetOptions(bar->GetOptions());
+    RunFrames();
+    EXPECT_EQ(bar->GetComponentsInChildren<Transform>(true), parts);
+
+    bar->SetOptions({.onWhite = true, .knob = Types::Knob::None});
+    EXPECT_FALSE(Part(bar, "Background/Knob")->GetSceneObject()->ActiveSelf());
+    for (const auto& [progress, gap] : {std::pair{0.5f, 4}, {0.99f, 0}}) {
+        bar->SetProgress(progress);
+        EXPECT_EQ(fill->GetComponent<StylizedPanel>()->GetCurrentOptions().Padding.y, gap);
+    }
+}
+
+TEST_F(ComponentTest, BubbleFollowsItsContentAndIsClickedOnlyWithAnIcon) {
+    auto* bubble = Show<SpeechBubble>(Node().Set(&SpeechBubble::SetText, "Robin"));
+    const auto parts = bubble->GetComponentsInChildren<Transform>(true);
+    const float text = bubble->GetComponentInChildren<Text>()->PreferredWidth();
+    int clicks = 0;
+    bubble->OnClick += [&] { ++clicks; };
+    EXPECT_EQ(RectOf(bubble)->Size(), Vector2(text + 24 + 8 + 18, 32));
+    Tap(bubble);
+
+    bubble->EnableIcon(false);
+    EXPECT_FLOAT_EQ(RectOf(bubble)->Width(), text + 24);
+    Tap(bubble);
+    EXPECT_EQ(clicks, 1);
+
+    bubble->SetOptions({.onRight = true});
+    EXPECT_EQ(RectOf(bubble)->Width(), 24 + 18);
+    EXPECT_NEAR(Part(bubble, "Background/Pointer")->BoundsIn(*RectOf(bubble)).XMax(), 21 - 12, 1e-3f);
+    EXPECT_EQ(bubble->GetComponentsInChildren<Transform>(true), parts);
+}
+
+TEST_F(ComponentTest, SmallHelpersFollowTheTokens) {
+    auto* style = Show<MorvikTextStyle>(Node().Set(&MorvikTextStyle::SetType, Typography::TextType::Header));
+    style->SetSize(Typography::TextSize::xs);
+    EXPECT_EQ(style->GetText()->GetText(), "TEXT");
+    style->SetType(Typography::TextType::Body);
+    EXPECT_EQ(style->TextStyle().Name, "body/sm");
+
+    Device::Describe(Device::SimulatedTablet());
+    auto* column = Show<LayoutElement>(
+        Node()
+            .Column({.Padding = {0, 0, 10, 12}})
+            .With<LayoutElement, LayoutHelper>()
+            .Set(&PropagateLayoutElement::ElementToPropagateFrom, PropagateLayoutElement::Element::VerticalLayoutGroup)
+            .Children({Node().Height(40), Node().Height(40).Inactive(), Node().Height(20)}));
+    EXPECT_EQ(column->PreferredHeight(), 100 + 2 * 12 + 22);
+
+    const MorvikResources::SpriteData turned{SpriteBuilder(20, 10).Build(), 90};
+    EXPECT_EQ(turned.FitSpriteDataInHeight(8), Vector2(4, 8));
+}
+
+TEST(Tokens, ColorsAreReadAndChosenByStyle) {
+    using ColorExtensions::HexToColor;
+    EXPECT_EQ(HexToColor("#FF800080"), Color::FromHex(0xFF8000, 128 / 255.0f));
+    EXPECT_EQ(HexToColor("FF8000FFAA"), Color::FromHex(0xFF8000));
+    EXPECT_THROW(HexToColor("F80"), ArgumentOutOfRangeException);
+    EXPECT_THROW(HexToColor("FF8G00"), FormatException);
+
+    using enum Types::Appearance;
+    using Morvik::Button::GetColorConfiguration;
+    EXPECT_EQ(GetColorConfiguration(Elevated, ColorStyle::Primary).Pressed.Background, Colors::Yellow200);
+    EXPECT_EQ(GetColorConfiguration(Filled, ColorStyle::ThemedPrimary).Pressed.Background, Colors::Yellow400);
+    EXPECT_EQ(GetColorConfiguration(Elevated, ColorStyle::SecondaryOnWhite).Pressed.Background, Colors::Gray100);
+    EXPECT_EQ(GetColorConfiguration(Filled, ColorStyle::TonalOnDark).Disabled.RootStateAlpha, 0.4f);
+    EXPECT_NEAR(GetColorConfiguration(Filled, ColorStyle::Negative).Enabled.BackgroundProgress().ToHsv().s, 0.6f,
+                1e-4f);
+    EXPECT_THROW(Morvik::Background::GetColorConfiguration(ColorStyle::ThemedPrimary), ArgumentOutOfRangeException);
+}
+
+/// One page of the catalogue: everything side by side, on a coloured backdrop.
+Node Sheet(std::vector<Node> rows) {
+    return Backdrop("Sheet", Colors::Azure100, Colors::Blue600)
+        .Children({SafeArea().Column({.Spacing = 16}).Children(std::move(rows))});
+}
+
+Node ButtonSheet(Types::Appearance appearance) {
+    std::vector<Node> cells;
+    for (const ColorStyle style : EnumValues<ColorStyle>()) {
+        const ButtonOptions options{.appearance = appearance,
+                                    .size = Types::Size::Small,
+                                    .style = style,
+                                    .icon = Types::Icon::Checkmark,
+                                    .hasPadding = false};
+        cells.push_back(Node()
+                            .Row({.Spacing = 4})
+                            .Children({ActionButton("Enabled", options),
+                                       ActionButton("Pressed", options).Set(&ConfigurableButton::Pressed),
+                                       ActionButton("Disabled", options).Set(&ConfigurableButton::SetEnabled, false)}));
+    }
+    return Sheet({Node()
+                      .Grid({.CellSize = {152, 60},
+                             .Spacing = {4, 12},
+                             .Constraint = GridConstraint::FixedColumnCount,
+                             .ConstraintCount = 5})
+                      .Children(cells)});
+}
+
+Node IconSheet() {
+    std::vector<Node> icons;
+    for (int icon = 1; icon <= static_cast<int>(Types::Icon::IconSkip); ++icon)
+        icons.push_back(Icon("Icon", static_cast<Types::Icon>(icon)));
+    return Sheet({Card("Card")
+                      .Grid({.CellSize = {44, 44},
+                             .Spacing = {20, 12},
+                             .Padding = 24,
+                             .Constraint = GridConstraint::FixedRowCount,
+                             .ConstraintCount = 5})
+                      .Children(icons)});
+}
+
+Node ComponentSheet() {
+    const auto bar = [](ProgressBarOptions options, float progress) {
+        return Node().Width(150).Set(&ProgressBar::SetOptions, options).Set(&ProgressBar::SetProgress, progress);
+    };
+    const auto bubble = [](SpeechBubbleOptions options) { return Node().Set(&SpeechBubble::SetOptions, options); };
+    const auto badge = [](std::string label) {
+        return BagBadge::Template().Finally(
+            [=](SceneObject& object) { object.GetComponent<BagBadge>()->PrintLabel(label); });
+    };
+    const auto row = [](std::vector<Node> items) { return Node().Row({.Spacing = 16}).Children(std::move(items)); };
+    return Sheet({row(
+        {Card("Card")
+             .Width(250)
+             .Column({.Spacing = 12, .Padding = 20})
+             .Children({Icon("Crown", Types::Icon::Crown, 56, Colors::Yellow400),
+                        Label("Title", "You built it!", Typography::HeadingXL),
+                        Label("Body", "That was the last bag. Do you want to look at your model? 積み木",
+                              Typography::BodyMD, Colors::Text::Subdued),
+                        bar({.onWhite = true, .knob = Types::Knob::None}, 0.6f),
+                        ActionButton("Go", {.text = "Explore", .icon = Types::Icon::ArrowRight})}),
+         Node()
+             .Column({.Spacing = 20})
+             .Children(
+                 {row({RoundButton("Home", Types::Icon::House),
+                       RoundButton("Gear", Types::Icon::Gear, ColorStyle::TonalOnDark),
+                       ActionButton("Wait", {.style = ColorStyle::Varnel}).Set(&ConfigurableButton::SetWaiting, true),
+                       ActionButton("Load", {.style = ColorStyle::Accent, .text = "Loading", .showProgress = true})
+                           .Set(&ConfigurableButton::SetProgress, 0.4f)}),
+                  row({bar({}, 0.3f), bar({.knob = Types::Knob::Default}, 0), bar({.knob = Types::Knob::Complete}, 1)}),
+                  row({bubble({.text = "Robin"}),
+                       bubble({.text = "Your turn",
+                               .onRight = true,
+                               .size = Types::Size::Large,
+                               .icon = Types::Icon::None,
+                               .ColorStyle = ColorStyle::Secondary}),
+                       Panel("Tag", Colors::Purple1100)
+                           .Row({.Padding = {16, 8}})
+                           .Children({Label("Tag", "New", Typography::HeadingXS, Color::White),
+                                      Outline("Edge", Colors::Purple300, 16)})}),
+                  row({badge("7"), badge("12"), badge("1-2"), badge("10-12")})})})});
+}
+
+TEST_F(ComponentTest, EverySheetOfTheCatalogueFitsBothDevices) {
+    using enum Types::Appearance;
+    const std::pair<std::string, Node> sheets[] = {{"components", ComponentSheet()},
+                                                   {"icons", IconSheet()},
+                                                   {"elevated", ButtonSheet(Elevated)},
+                                                   {"round", ButtonSheet(Round)}};
+    const LogCapture log;
+    for (const auto& [device, facts] :
+         {std::pair{"phone", Device::SimulatedPhone()}, {"tablet", Device::SimulatedTablet()}}) {
+        Device::Describe(facts);
+        for (const auto& [name, sheet] : sheets) {
+            RectTransform* shown = Show(sheet);
+            RunFor(0.25s);
+            SavePicture(Display::Capture(), name + "-" + device);
+            const RectTransform* page = RectOf(Part(shown, "SafeArea")->GetChild(0));
+            EXPECT_EQ(Rect::Union(page->BoundsIn(*shown), shown->GetRect()), shown->GetRect())
+                << name << " on " << device;
+            shown->GetSceneObject()->DestroyImmediate();
+        }
+    }
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+}
+
+} // namespace
