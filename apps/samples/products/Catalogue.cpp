@@ -5,6 +5,11 @@ namespace QudaPlatform::Samples {
 std::vector<CatalogueEntry> Catalogue() {
     return {
         {Sku::CAR, [] { return CarProduct(); }},
+        {Sku::LIGHTHOUSE, LighthouseProduct},
+        {Sku::WORKSHOP, WorkshopProduct, HomeScreen::Hub},
+        {Sku::ANIMALS, [] { return AnimalsProduct(Sku::ANIMALS); }},
+        {Sku::ANIMALS_IN_HUB, [] { return AnimalsProduct(Sku::ANIMALS_IN_HUB); }, HomeScreen::Hub},
+        {Sku::CASTLE, CastleProduct, HomeScreen::CardStack, Purpose::Benchmarks},
     };
 }
 
@@ -15,7 +20,5 @@ Product ProductOf(std::string number, std::string title, std::vector<Model> mode
 }
 
 int SeedOf(const std::string& number, int subModel) { return std::stoi(number) * 0x700 + subModel; }
-
-std::vector<CatalogueEntry> TestCatalogue() { return {}; }
 
 } // namespace QudaPlatform::Samples

@@ -12,7 +12,7 @@ namespace {
 
 // The library's numbers for the points of a grid of studs or sockets, and for the two sides of a connection.
 constexpr int KNOB_POINT = 0;
-constexpr int ANTI_KNOB_POINT = 7;
+constexpr int ANTI_KNOB_POINT = 15;
 constexpr int BLANK_POINT = 29;
 constexpr int RECEPTOR = 22;
 constexpr int CONNECTOR = 23;

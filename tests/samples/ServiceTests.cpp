@@ -1,0 +1,157 @@
+#include "engine/bundles/BundleContents.h"
+#include "engine/media/MediaDecoder.h"
+#include "engine/net/Http.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/Folders.h"
+#include "engine/storage/Settings.h"
+#include "engine/text/Strings.h"
+#include "support/samples/SampleService.h"
+
+#include <future>
+#include <thread>
+
+using namespace QudaPlatform::Samples;
+using namespace Testing;
+using namespace std::string_literals;
+using testing::HasSubstr;
+
+namespace {
+
+const std::string RECIPE = "/api/v1/buildinginstructions?ProductNumber=" + Sku::CAR;
+const std::string BRICK = "/api/v1/bricks/710402?Revision=1&Platform=android";
+
+HttpResponse Get(const ContentService& service, const std::string& target) {
+    return SendBlocking({service.Origin() + target});
+}
+JsonValue GetJson(const ContentService& service, const std::string& target) {
+    return JsonValue::Parse(Get(service, target).Text());
+}
+
+/// Fetches every address of the service that a document holds, and those that the answers hold.
+void Crawl(const ContentService& service, const JsonValue& json, std::map<std::string, Bytes>& found) {
+    for (const JsonValue& item : json.Items()) Crawl(service, item, found);
+    for (const JsonMember& member : json.Members()) Crawl(service, member.Value, found);
+    const std::string url = json.IsString() ? json.AsString() : "";
+    EXPECT_FALSE(url.starts_with(WRITTEN_ORIGIN)) << url;
+    if (!url.starts_with(service.Origin() + "/") || url.ends_with("/Products") || found.contains(url)) return;
+
+    const HttpResponse response = SendBlocking({url});
+    EXPECT_EQ(response.StatusCode, 200) << url;
+    found[url] = response.Body;
+    if (response.Headers.Find("Content-Type") == "application/json")
+        Crawl(service, JsonValue::Parse(response.Text()), found);
+}
+
+} // namespace
+
+TEST(ContentService, EveryAddressThatItNamesLeadsToAFileOfTheRightKind) {
+    const SampleService service;
+    EXPECT_EQ(Settings::GetString("origins.live"), service.Origin());
+    std::map<std::string, Bytes> found;
+    for (const std::string target :
+         {"/go/313/2/android", "/api/v1/conflictingelements", "/Themes?culture=en-us", "/Products/900913",
+          "/api/v1/buildinginstructions?ProductNumber=900913", "/api/v1/buildinginstructions?ProductNumber=900104"}) {
+        Crawl(service, GetJson(service, target), found);
+    }
+
+    std::map<std::string, int> kinds;
+    for (const auto& [url, file] : found) {
+        const std::string kind = url.substr(url.size() - 3);
+        ++kinds[kind];
+        if (kind == "png") EXPECT_TRUE(ImageCodec::Decode(file)) << url;
+        if (kind == "mp3") EXPECT_GT(DecodeSound(file).Seconds(), 5) << url;
+        if (kind != "mp4") continue;
+        const VideoDecoder film(file);
+        EXPECT_TRUE(film.AudioTracks().size() == 2 && film.TextTracks().size() == 2) << url;
+    }
+    for (const char* kind : {"png", "mp3", "mp4", "xml"}) EXPECT_GT(kinds[kind], 0) << kind;
+}
+
+TEST(ContentService, AnswersWhatItDoesNotKnowWith404) {
+    const SampleService service;
+    EXPECT_EQ(SendBlocking({.Url = service.Url("/go/313"), .Method = "HEAD"}).StatusCode, 200);
+    for (const std::string target :
+         {"/", "/api/v1/nothing", "/api/v1/buildinginstructions", "/api/v1/buildinginstructions?ProductNumber=1",
+          "/api/v1/bricks/710402?Revision=2", "/api/v1/buildinginstructions/specific?ProductNumber=900101"}) {
+        EXPECT_EQ(Get(service, target).StatusCode, 404) << target;
+    }
+}
+
+TEST(ContentService, KeepsServingAnEarlierRevisionToThoseWhoAskForIt) {
+    SampleService service;
+    service.Content().Publish(CarProduct(2));
+    const JsonValue current = GetJson(service, RECIPE)["BuildingInstructions"][0];
+    EXPECT_EQ(current["Revision"], "2");
+
+    const std::string id = current["Id"].AsString();
+    for (const std::string& route : {"specific?ProductNumber=900101&Revision=1&BuildingInstructionId=" + id,
+                                     "batchspecific?ProductNumber=900101&Instructions=" + id + "_1"}) {
+        const JsonValue earlier = GetJson(service, "/api/v1/buildinginstructions/" + route)["BuildingInstructions"][0];
+        EXPECT_EQ(earlier["Revision"], "1");
+        EXPECT_LT(SendBlocking({earlier["Url"].AsString()}).Body.size(),
+                  SendBlocking({current["Url"].AsString()}).Body.size());
+    }
+}
+
+TEST(ContentService, FaultsBefallOnlyTheirRouteAndOnlySoOften) {
+    SampleService service;
+    service.Inject({.Route = "/bricks/", .Status = 503, .Times = 2});
+    EXPECT_EQ(Get(service, RECIPE).StatusCode, 200);
+    for (const int status : {503, 503, 200}) EXPECT_EQ(Get(service, BRICK).StatusCode, status);
+
+    for (const auto harm : {Fault::Damage::Truncate, Fault::Damage::Corrupt}) {
+        service.Inject({.Route = "/bricks/", .Harm = harm});
+        const HttpResponse response = Get(service, BRICK);
+        EXPECT_TRUE(response.IsSuccess());
+        EXPECT_THROW(BundleContents::Decode(response.Body), BundleException);
+    }
+    service.Inject({.Route = "/bricks/", .Harm = Fault::Damage::Disconnect});
+    EXPECT_EQ(Get(service, BRICK).Result, HttpResult::ConnectionError);
+    service.ClearFaults();
+    EXPECT_NO_THROW(BundleContents::Decode(Get(service, BRICK).Body));
+
+    service.ClearRequests();
+    SendBlocking({service.Url("/api/v1/Misc/save-misc"), "POST", {{"Accept", "application/json"}}, ToBytes("{}")});
+    const LoggedRequest request = service.Requests().at(0);
+    EXPECT_EQ(std::tie(request.Method, request.Body, request.Headers.at("accept")),
+              std::tuple("POST", "{}", "application/json"));
+}
+
+TEST(ContentService, HoldsManyAnswersBackAtOnceUntilItIsToldToGoOn) {
+    constexpr int CLIENTS = 25;
+    SampleService service;
+    service.Inject({.Route = "/go/313", .Hold = true});
+    std::vector<std::future<HttpResponse>> answers;
+    for (int i = 0; i < CLIENTS; ++i)
+        answers.push_back(std::async(std::launch::async, [&] { return Get(service, "/go/313"); }));
+    while (service.OpenRequests() < CLIENTS) std::this_thread::yield();
+
+    service.ClearFaults();
+    for (auto& answer : answers) EXPECT_EQ(answer.get().StatusCode, 200);
+    EXPECT_EQ(service.MostOpenRequests(), CLIENTS);
+}
+
+TEST(ContentService, ServesAWrittenFolderAndNothingOutsideIt) {
+    const auto root = Folders::Persistent();
+    const auto write = [&](const char* name) { GeneratedContent({Catalogue().front()}).WriteTo(root / name); };
+    write("first");
+    write("second");
+    for (const auto& file : Files::ListFilesRecursively(root / "first")) {
+        EXPECT_TRUE(Files::ReadBytes(file) ==
+                    Files::ReadBytes(root / "second" / file.lexically_relative(root / "first")))
+            << file;
+    }
+
+    Files::WriteText(root / "secret.json", "{}");
+    std::filesystem::create_symlink(root / "secret.json", root / "first" / "link.json");
+    const ContentService service(std::make_shared<FolderContent>(root / "first"));
+    EXPECT_THAT(Get(service, RECIPE).Text(), HasSubstr(service.Origin() + "/files/Skus/900101/900101_Car.xml"));
+    for (const std::string& target : {"/files/..%2Fsecret.json"s, "/files/link.json"s,
+                                      "/files/" + (root / "secret.json").string(), "/files/Skus"s}) {
+        EXPECT_EQ(Get(service, target).StatusCode, 404) << target;
+    }
+
+    const int port = std::stoi(Strings::Split(service.Origin(), ':').back());
+    EXPECT_EQ(SendBlocking({fmt::format("http://127.0.0.2:{}/go/313", port)}).Result, HttpResult::ConnectionError);
+    EXPECT_THROW(ContentService(std::make_shared<FolderContent>(root), port), IOException);
+}
