@@ -17,7 +17,7 @@ struct NativeWindow {
 /// so that frames cost nothing and no GL context is made until somebody looks.
 namespace Display {
 
-/// Give the first window before anything is drawn, since the context is made on its display. Nothing takes it away.
+/// Give the first window before anything is drawn, since the context is made on its display. An empty one ends it.
 void SetWindow(std::optional<NativeWindow> window);
 /// Draws every frame even without a window.
 void SetDrawsEveryFrame(bool draws);
