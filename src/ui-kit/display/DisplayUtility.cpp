@@ -1,6 +1,7 @@
 #include "ui-kit/display/DisplayUtility.h"
 
 #include "engine/device/Device.h"
+#include "engine/graphics/GraphicsAsset.h"
 #include "ui-kit/display/InterfaceEvents.h"
 #include "ui-kit/display/OrientationHandler.h"
 
@@ -78,7 +79,12 @@ void TavoInterfaceToolsGetDisplaySafeAreas(std::array<float, 4>& values) {
 }
 
 IOrientationHandler* GetOrientationHandler() {
-    if (!orientationHandler) orientationHandler = Make<DefaultOrientationHandler>();
+    if (!orientationHandler) {
+        // Permanent, because the screen is polled outside any experience too.
+        static const auto& fallback = MakePermanent<DefaultOrientationHandler>();
+        fallback->UnlockOrientation();
+        orientationHandler = fallback;
+    }
     return orientationHandler;
 }
 

@@ -95,6 +95,7 @@ void ApplicationOnBeforeRender() {
 void OnApplicationQuit() {
     Unhook();
     seen = {};
+    hasStarted = false;
 }
 
 } // namespace QudaPlatform::InterfaceEvents
