@@ -1,0 +1,96 @@
+#include "content/loading/GlobalDataLoader.h"
+
+#include "cache/DataDiskCache.h"
+#include "content/entities/RequestOperatorAsync.h"
+#include "content/loading/LoadHelpers.h"
+#include "content/loading/NetworkUtils.h"
+#include "content/materials/MaterialLibraryAsset.h"
+#include "content/providers/QudaAssetProvider.h"
+#include "engine/device/Device.h"
+#include "framework/json/JsonParser.h"
+#include "timeline-data/side-data/ElementsData.h"
+
+namespace QudaPlatform {
+
+namespace {
+
+/// The cache stands in for the network when it is all that may be used.
+Task<bool> IsOnline(CancellationToken token) {
+    if (DataDiskCache::CachePreferences().DataAccessMethod == DataAccessMethod::CacheOnly) co_return true;
+    const bool isOnline = co_await NetworkUtils::HasInternetConnection(NetworkUtils::PROBE_TIMEOUT, token);
+    token.ThrowIfCancellationRequested();
+    co_return isOnline;
+}
+
+} // namespace
+
+SkuPerformanceConfigModel::Platform
+SkuPerformanceConfigModel::RuntimePlatformToPlatform(RuntimePlatform runtimePlatform) {
+    return runtimePlatform == RuntimePlatform::Android ? Platform::Android : Platform::iOS;
+}
+
+SkuPerformanceConfigModel::PlatformEntry SkuPerformanceConfigModel::EntryFor(RuntimePlatform runtimePlatform) const {
+    const auto entry =
+        std::ranges::find(Platforms, RuntimePlatformToPlatform(runtimePlatform), &PlatformEntry::Platform);
+    return entry == Platforms.end() ? PlatformEntry() : *entry;
+}
+
+GlobalDataLoader::GlobalDataLoader(bool enableNPS, bool enableConflictingElements, std::string language,
+                                   Ref<QudaAssetProvider> provider, int npsCompletionCondition)
+    : _enableNPS(enableNPS),
+      _enableConflictingElements(enableConflictingElements),
+      _language(std::move(language)),
+      _provider(std::move(provider)),
+      _npsCompletionCondition(npsCompletionCondition) {}
+
+Task<Ref<GlobalDataAccessor>> GlobalDataLoader::Load(CancellationToken token) {
+    const Ref<XmlAsset> rotations = _provider->StickerRotationsAsset();
+    const Ref<JsonAsset> performance = AsOptional(_provider->SkuPerformanceConfigAsset());
+    const bool isOnline = co_await IsOnline(token);
+    const Ref<JsonAsset> materials = isOnline ? _provider->MaterialLibraryAsset() : nullptr;
+    const Ref<TextureAsset> availableCard = _enableNPS ? GetNpsCardAsset(true, _language) : nullptr;
+    const Ref<TextureAsset> takenCard = _enableNPS ? GetNpsCardAsset(false, _language) : nullptr;
+    const Ref<JsonAsset> elements =
+        _enableConflictingElements ? AsOptional(_provider->ConflictingElementsAsset()) : nullptr;
+
+    EntityList batch{rotations, performance, materials, availableCard, takenCard, elements};
+    std::erase(batch, nullptr);
+    co_await RequestOperatorAsync::LoadEntities(batch, {}, token);
+
+    const auto accessor = Make<GlobalDataAccessor>();
+    accessor->QudaAssetProvider = _provider;
+    accessor->StickerRotations = GetStickerRotations(rotations);
+    accessor->SkuPerformanceConfig = GetSkuPerformanceConfig(performance);
+    MaterialLibraryAsset& library = MaterialLibraryAsset::Current();
+    if (materials) library.ProcessLibraryJson(materials->JsonText);
+    if (_enableNPS)
+        accessor->NpsConfiguration = {true, _npsCompletionCondition, availableCard->Texture, takenCard->Texture};
+    accessor->AdditionalBrickData = GetConflictingElements(elements);
+    co_return accessor;
+}
+
+Ref<TextureAsset> GlobalDataLoader::GetNpsCardAsset(bool free, const std::string& language) const {
+    const QudaEndpoints& endpoints = *_provider->QudaEndpoints();
+    const std::string url = endpoints.NPSCard(free, language);
+    return _provider->NpsCardTextureAsset(url.empty() ? endpoints.NPSCard(free, "default") : url);
+}
+
+StickerRotationTable GlobalDataLoader::GetStickerRotations(const XmlAsset* asset) {
+    return asset ? ReadStickerRotations(asset->XmlText) : StickerRotationTable();
+}
+
+std::vector<SkuPerformanceConfigModel> GlobalDataLoader::GetSkuPerformanceConfig(const JsonAsset* asset) {
+    if (!asset || asset->JsonText.empty()) return {};
+    return JsonParser::Parser().DeserializeJson<std::vector<SkuPerformanceConfigModel>>(asset->JsonText);
+}
+
+std::shared_ptr<ElementsData> GlobalDataLoader::GetConflictingElements(const JsonAsset* asset) {
+    if (!asset || asset->JsonText.empty()) return nullptr;
+    const auto elements = JsonParser::Parser().DeserializeJson<std::shared_ptr<ElementsData>>(asset->JsonText);
+    if (!elements || !elements->AlignmentElements)
+        throw FormatException("The element data has no 'AlignmentElements'.");
+    elements->AlignmentElements->Init();
+    return elements;
+}
+
+} // namespace QudaPlatform
