@@ -1,0 +1,9 @@
+#include "content/launch/LoadArgs.h"
+
+#include "engine/json/Json.h"
+
+namespace QudaPlatform {
+
+std::string LoadArgs::ToString() const { return Engine::Json::MembersText(*this); }
+
+} // namespace QudaPlatform

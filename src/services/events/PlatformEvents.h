@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/core/Callback.h"
+#include "engine/core/Describe.h"
+#include "framework/agents/EventArgument.h"
+
+#include <string>
+
+// What any screen may ask of the experience at the root of the tree, and through it of the host.
+
+namespace QudaPlatform {
+
+/// The whole, a half or a third of the lesser of 60 Hz and the display's rate.
+enum class ScreenRefreshRate { Full, Half, Third };
+DESCRIBE_ENUM(ScreenRefreshRate, Full, Half, Third)
+
+/// How a loading screen shows that something is happening.
+enum class ProgressIndicatorType { Spinner, Bar };
+DESCRIBE_ENUM(ProgressIndicatorType, Spinner, Bar)
+
+struct ExitExperienceEventArgument : EventArgument {};
+
+struct SetScreenRefreshEventArgument : EventArgument {
+    explicit SetScreenRefreshEventArgument(ScreenRefreshRate refreshRate) : RefreshRate(refreshRate) {}
+
+    ScreenRefreshRate RefreshRate;
+};
+
+/// The user, or the host on their behalf, gave up waiting for a load.
+struct LoadingScreenBackButtonClickedEventArgument : EventArgument {
+    explicit LoadingScreenBackButtonClickedEventArgument(bool isAnimated = false) : IsAnimated(isAnimated) {}
+
+    bool IsAnimated;
+};
+
+struct OpenUrlEventArgument : EventArgument {
+    OpenUrlEventArgument(std::string url, bool useParentalGate, Action<bool> callback)
+        : Url(std::move(url)), UseParentalGate(useParentalGate), Callback(std::move(callback)) {}
+
+    std::string Url;
+    bool UseParentalGate;
+    /// Is told whether the page was opened.
+    Action<bool> Callback;
+};
+
+struct SavePhotoToLibraryEventArgument : EventArgument {
+    SavePhotoToLibraryEventArgument(std::string persistentDataFilePath, Action<bool> onPhotoSaved)
+        : PersistentDataFilePath(std::move(persistentDataFilePath)), OnPhotoSaved(std::move(onPhotoSaved)) {}
+
+    std::string PersistentDataFilePath;
+    Action<bool> OnPhotoSaved;
+};
+
+/// A screen raises this just before it opens a page behind the gate, and the closing event once the host has answered.
+struct ShowParentalGateEventArgument : EventArgument {};
+
+struct CloseParentalGateEventArgument : EventArgument {
+    explicit CloseParentalGateEventArgument(bool gateCompleted = false) : GateCompleted(gateCompleted) {}
+
+    bool GateCompleted;
+};
+
+/// How long the parts panel filled the screen. The experience reports it under its own product number.
+struct EopFullscreenTrackingEvent : EventArgument {
+    std::string SkuId;
+    std::string SubModelName;
+    std::string PathName;
+    std::string StepName;
+    float TimeSpent = 0;
+};
+
+} // namespace QudaPlatform
