@@ -23,7 +23,8 @@ void AddGrid(MeshData& data, uint32_t columns, uint32_t rows, auto pointAt) {
             const SurfacePoint point = pointAt(u, v);
             data.Vertices.push_back(point.Position);
             data.Normals.push_back(point.Normal);
-            data.Uvs[0].emplace_back(u, v, 0, 0);
+            // Interface shaders find the place within their shape in z and w, and so can be blitted too.
+            data.Uvs[0].emplace_back(u, v, u, v);
             if (row == rows || column == columns) continue;
             const uint32_t below = first + row * (columns + 1) + column;
             const uint32_t above = below + columns + 1;
