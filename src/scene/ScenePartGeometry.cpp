@@ -29,7 +29,6 @@ struct ScenePartGeometry::DetailPlacement {
 namespace {
 
 constexpr auto LOG = DivavEVELogCategories::Model;
-constexpr float OPAQUE_FROM_ALPHA = 0.99f;
 constexpr SurfaceDescription UNLISTED_SURFACE{1, SurfaceShader::ShinyPlastic};
 constexpr std::array WARM_METAL_COLORS{297, 315, 316, 346};
 constexpr std::array INK_METAL_COLORS{335, 336, 344};

@@ -36,6 +36,7 @@ struct ConnectivityInformation {
 class ScenePartGeometry final : public Component {
 public:
     static constexpr float MAX_RADIUS = 1000000;
+    static constexpr float OPAQUE_FROM_ALPHA = 0.99f;
     /// With a checker, faulty decorations are recorded and no longer fail the part.
     static inline Handle<IContentChecker> ContentChecker;
 
