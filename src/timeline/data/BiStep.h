@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/drafts/BrickDraft.h"
 #include "timeline-data/side-data/MiscData.h"
 #include "timeline/data/TimelineStep.h"
 #include "timeline/data/ViewInfo.h"
@@ -7,7 +8,6 @@
 namespace QudaPlatform {
 
 class AlignmentBrick;
-struct BrickInfo;
 
 /// How one brick flies into its place.
 struct SceneBrickAnimationData {
@@ -40,8 +40,6 @@ struct MultiBuildInfo {
 /// A step that shows bricks.
 class BiStep : public TimelineStep {
 public:
-    ~BiStep() override;
-
     const std::shared_ptr<QudaPlatform::CoreBiStep> CoreBiStep;
     Handle<ISubBuildInfo> ParentSubBuild;
     /// The sub-builds that this step mounts.
@@ -145,5 +143,14 @@ class CustomBiStep final : public BiStep {
 public:
     explicit CustomBiStep(Ref<ViewInfo> view);
 };
+
+namespace SpecialElementsUtils {
+
+inline bool HasConflictingBricks(const BiStep* step) { return !Require(step).BrickConflicts.empty(); }
+inline bool HasConflictingBrick(const BiStep* step, const std::string& brickId) {
+    return Require(step).BrickConflicts.contains(brickId);
+}
+
+} // namespace SpecialElementsUtils
 
 } // namespace QudaPlatform
