@@ -21,17 +21,22 @@ JointKeys SeatKeys(const Model& model, const BrickList& bricks) {
     return keys;
 }
 
-/// The lowest of the feet that do not stand on the piece itself.
-std::vector<PlacedJoint> OuterFeet(const Model& model, const BrickList& piece) {
-    const JointKeys own = SeatKeys(model, piece);
+/// The feet with which the piece stands on earlier bricks.
+std::vector<PlacedJoint> StandingFeet(const Model& model, const BrickList& piece) {
+    Bounds reach = model.ExtentOf(piece);
+    reach.Expand(STUD_HEIGHT);
+    BrickList neighbours;
+    for (int brick = 0; brick < piece.front(); ++brick) {
+        if (model.Bricks[brick].Extent().Intersects(reach)) neighbours.push_back(brick);
+    }
+
+    const JointKeys seats = SeatKeys(model, neighbours);
     std::vector<PlacedJoint> feet;
     for (const int brick : piece) {
-        Append(feet, Filter(model.FeetOf(brick), [&](const PlacedJoint& foot) { return !own.contains(foot.Key()); }));
+        Append(feet, Filter(model.FeetOf(brick), [&](const PlacedJoint& foot) { return seats.contains(foot.Key()); }));
     }
-    if (feet.empty()) throw ModelException("A piece without joints cannot be pulled off.");
-    const auto height = [](const PlacedJoint& foot) { return foot.Place.Position.y; };
-    const float lowest = height(std::ranges::min(feet, {}, height));
-    return Filter(feet, [&](const PlacedJoint& foot) { return height(foot) < lowest + 0.01f; });
+    if (feet.empty()) throw ModelException("A piece that stands on nothing cannot be pulled off.");
+    return feet;
 }
 
 /// The feet furthest left and right as the standard camera sees them.
@@ -60,7 +65,7 @@ bool NestIn(std::vector<Explosion>& explosions, const Model& model, const Explos
 std::vector<Explosion> PullApart(const Model& model, const std::vector<BrickList>& pieces) {
     std::vector<Explosion> explosions;
     for (const BrickList& piece : pieces) {
-        const std::vector<PlacedJoint> feet = OuterFeet(model, piece);
+        const std::vector<PlacedJoint> feet = StandingFeet(model, piece);
         const Explosion explosion{feet.front().Place.Up() * PULL, piece, ArrowFeet(feet)};
         if (!NestIn(explosions, model, explosion, feet)) explosions.push_back(explosion);
     }

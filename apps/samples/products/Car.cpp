@@ -26,8 +26,8 @@ void Cabin(Builder& b) {
 }
 
 void Wheels(Builder& b) {
-    b.Step().Attach(Yellow, Wheel(), "front axle", 0).Attach(Yellow, Wheel(), "rear axle", 0).Explode();
     b.Step().Attach(Yellow, Wheel(), "front axle", 1).Attach(Yellow, Wheel(), "rear axle", 1).Explode().SeenFrom(180);
+    b.Step().Attach(Yellow, Wheel(), "front axle", 0).Attach(Yellow, Wheel(), "rear axle", 0).Explode();
 }
 
 } // namespace

@@ -126,15 +126,17 @@ void Machine(Builder& b) {
         .Put(White, Brick(4, 1), AT + Spot{1, 5, 0})
         .Put(White, Brick(1, 2), {AT + Spot{0, 5, 0}, AT + Spot{5, 5, 0}});
     b.Step().Put(White, Plate(6, 2), AT + Spot{0, 8, 0}).Put(Red, HoleBrick(), AT + Spot{0, 9, 1}).As("switch");
-    b.Step().Attach(Yellow, ClickPin(), "switch").As("pin").Explode().With("click").Ghost("switch");
+    b.Step().Attach(Yellow, ClickPin(), "switch").As("pin").Explode().With("click");
     b.Step()
         .Put(White, PrintedBrick(2, 1, Print::Gauge), AT + Spot{4, 9, 1})
+        .As("gauges")
         .Put(Blue, Brick(2, 1), AT + Spot{2, 9, 1})
         .Put(Blue, Brick(6, 1), AT + Spot{0, 9, 0});
     b.Step().Put(Clear, LightBrick(), AT + Spot{0, 12, 0}).Orthographic();
     b.Step()
         .Put(OpalBlue, RoundBrick(2), {AT + Spot{6, 5, 0}, AT + Spot{6, 8, 0}})
-        .Put(Steel, RoundPlate(2), AT + Spot{6, 11, 0});
+        .Put(Steel, RoundPlate(2), AT + Spot{6, 11, 0})
+        .Ghost("gauges");
     b.Step().Connect(Lime, AT + Spot{4, 12, 1}, AT + Spot{7, 12, 1}).Explode();
     b.Step().Put(White, LightTag(), AT + Spot{1, 16, 0}).As("tag");
     b.Step().Put(Red, Wedge(2), AT + Spot{1, 8, 3}).As("left cap").Put(Red, Wedge(2), AT + Spot{4, 8, 3});

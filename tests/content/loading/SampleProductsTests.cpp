@@ -28,5 +28,6 @@ TEST_P(SampleProducts, LoadWholeWithACleanLog) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Showing, SampleProducts, testing::Values("900101", "900102", "900103", "900104", "900105"));
+INSTANTIATE_TEST_SUITE_P(Others, SampleProducts, testing::Values("900106", "900910", "900911", "900913"));
 
 } // namespace
