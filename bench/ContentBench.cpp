@@ -15,6 +15,7 @@
 #include "samples/products/Catalogue.h"
 #include "samples/publishing/GeneratedContent.h"
 #include "samples/service/ContentService.h"
+#include "scene/SceneBrickFactory.h"
 #include "services/theming/FranchiseManager.h"
 
 namespace QudaPlatform {
@@ -23,35 +24,37 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-/// The lighthouse, loaded up to its bricks from a sample service, in frames that come 60 times a second.
-class Lighthouse {
+/// A product, loaded up to its bricks from a sample service, in frames that come 60 times a second.
+class Product {
 public:
-    Lighthouse() {
+    explicit Product(const std::string& number = Samples::Sku::LIGHTHOUSE) {
         Folders::SetRoot(_folder);
         _service.BecomeLibraryOrigin();
         _manager = Make<BiLoadManager>(BiLoadManagerOptions(), nullptr);
-        const auto loader = Run(_manager->GetSkuLoader({}, Samples::Sku::LIGHTHOUSE, Make<FranchiseFactory>()));
+        const auto loader = Run(_manager->GetSkuLoader({}, number, Make<FranchiseFactory>()));
         _product = Run(loader->Load());
     }
 
-    ~Lighthouse() {
+    ~Product() {
         DataDiskCache::DestroyInstance();
         Files::DeleteDirectory(_folder);
     }
 
     /// Nothing is taken from memory: the bundles come from the disk cache or the service.
     void LoadBricks() {
+        Drafts.clear();
         Run(AssetCache::ClearCache(true));
         for (const Ref<SubModelInfo>& subModel : _product->SkuInfo->SubModels) {
             const Ref<SubBuildLoader> loader = _product->GetSubBuildLoader(subModel->VxId);
             for (const auto* instruction : subModel->BuildingExperience()->BuildingInstructions)
-                Run(loader->LoadSubBuild(instruction->RootSubBuild, {}));
+                Drafts.push_back(Run(loader->LoadSubBuild(instruction->RootSubBuild, {}))->SubBuildDraft);
         }
     }
 
     int RequestCount() const { return Count(_service.Requests("")); }
 
     std::chrono::duration<double, std::milli> LongestFrame{};
+    std::vector<Ref<SubBuildDraft>> Drafts;
 
 private:
     template <class T>
@@ -73,12 +76,12 @@ private:
 };
 
 double WarmLoadMs() {
-    Lighthouse lighthouse;
+    Product lighthouse;
     return Bench::MedianMs([&] { lighthouse.LoadBricks(); }, 5);
 }
 
 double WarmRequests() {
-    Lighthouse lighthouse;
+    Product lighthouse;
     lighthouse.LoadBricks();
     const int coldRequests = lighthouse.RequestCount();
     lighthouse.LoadBricks();
@@ -86,13 +89,25 @@ double WarmRequests() {
 }
 
 double LongestFrameMs() {
-    Lighthouse lighthouse;
+    Product lighthouse;
     lighthouse.LongestFrame = {};
     lighthouse.LoadBricks();
     lighthouse.LoadBricks();
     return lighthouse.LongestFrame.count();
 }
 
+double CreateSceneBricksMs() {
+    Product castle(Samples::Sku::CASTLE);
+    castle.LoadBricks();
+    const auto create = [&] {
+        Transform* root = SceneObject::Create("Bricks")->GetTransform();
+        for (const auto& [brick, draft] : castle.Drafts.front()->BricksMap)
+            SceneBrickFactory::CreateBrick(draft, brick, root, "Brick");
+    };
+    return Bench::MedianMs(create, 3);
+}
+
+const Bench::Figure CREATE_BRICKS{"create 5,000 scene bricks, ms", Bench::Goal::AtMost, 1000, CreateSceneBricksMs};
 const Bench::Figure WARM_LOAD{"load the lighthouse's bricks with a warm cache, ms", Bench::Goal::AtMost, 1000,
                               WarmLoadMs};
 const Bench::Figure WARM_REQUESTS{"bundles fetched with a warm cache", Bench::Goal::AtMost, 0, WarmRequests};

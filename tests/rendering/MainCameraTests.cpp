@@ -1,0 +1,169 @@
+#include "rendering/arrows/ArrowConfigureRenderer.h"
+#include "rendering/arrows/ArrowUtils.h"
+#include "rendering/arrows/LineConfigureRenderer.h"
+#include "rendering/cameras/FittingController.h"
+#include "rendering/cameras/PlatformCameraDebugTools.h"
+#include "support/rendering/BrickStage.h"
+
+namespace {
+
+using namespace QudaPlatform;
+using namespace Testing;
+
+using MainCamera = BrickStage;
+
+TEST_F(MainCamera, PicksTheHueFarthestFromTheBricks) {
+    const std::pair<std::vector<Color>, float> cases[] = {{{}, 0.33f}, {{Color::Gray, Color::White}, 0.33f}, {{Color::Blue}, 1 / 6.0f}, {{Color::Red, Color::Cyan, Color::Red}, 0.25f}};
+    for (const auto& [colors, hue] : cases) {
+        _main->ComputeGlowColors({});
+        for (const Color color : colors) _main->AddOutlineColor(color);
+        EXPECT_NEAR(_main->GetBestHue(), hue, 1e-5);
+    }
+    EXPECT_NEAR(OutlineColorData::GetLuma(PlatformMainCamera::AdjustColor(Color::Blue)), 0.72f, 1e-5);
+    EXPECT_EQ(PlatformMainCamera::AdjustColor(Color::Yellow), Color::Yellow);
+}
+
+TEST_F(MainCamera, OutlinesSingleBricksApartAndGroupedOnesTogether) {
+    const SceneBrickList bricks{_shop.Block(Plastic::RED, {-0.5f, 0, 0}), _shop.Block(Plastic::RED, {0.5f, 0, 0})};
+    const Bitmap plain = Display::Capture();
+    _main->PixelThickness = 16;
+    _main->PrepareOutline(bricks);
+    const auto outlinePixels = [&](const SceneBrickList& singles, const SceneBrickList& grouped) {
+        _main->ApplyOutline(singles, grouped);
+        const int count = CountPixels(Display::Capture(), _main->OutlineColor, 30);
+        _main->ResetOutline();
+        return count;
+    };
+
+    const int shared = outlinePixels({}, bricks);
+    EXPECT_GT(shared, 200);
+    EXPECT_GT(outlinePixels(bricks, {}), shared + 40);
+    EXPECT_EQ(CountDifferences(Display::Capture(), plain), 0);
+
+    RunFor(0.8s);
+    EXPECT_TRUE(AreClose(Color32(_main->GetOutlineColor()), Color32(_main->OutlineFadeColor), 5));
+    RunFor(0.85s);
+    EXPECT_TRUE(AreClose(Color32(_main->GetOutlineColor()), Color32(_main->OutlineColor), 5));
+}
+
+TEST_F(MainCamera, OutlineThicknessFollowsTheZoom) {
+    _main->ApplyOutline({_shop.Block(Plastic::RED)}, {}, Fitting(-Vector3::One, Vector3::One));
+    const float atFirst = _main->GetOutlineThickness();
+    EXPECT_NEAR(atFirst, _main->PixelThickness * 320 / 1080, 0.01);
+    _mover->Position(Record({}, 10));
+    _main->IsODROn = [] { return false; };
+    EXPECT_EQ(_main->GetOutlineThickness(), atFirst);
+    _main->IsODROn = nullptr;
+    EXPECT_NEAR(_main->GetOutlineThickness(), 2 * atFirst, 0.01);
+}
+
+TEST_F(MainCamera, EmissionAndGrayscaleChangeThePixelsUntilReset) {
+    const SceneBrickList bricks{_shop.Block(Plastic::BLUE)};
+    const Color32 plain = Seen({});
+    _main->ApplyGrayscale(bricks);
+    EXPECT_LT(Seen({}).ToColor().ToHsv().s, 0.1f);
+    _main->ResetGrayscale();
+    _main->SetEmissionValue(1);
+    _main->ApplyEmission(bricks);
+    EXPECT_GT(Seen({}).b, plain.b + 10);
+    _main->ResetEmission();
+    EXPECT_EQ(Seen({}), plain);
+}
+
+TEST_F(MainCamera, PrintAndPaintShowOnTheirSurfaces) {
+    BrickShop::AddSurface(_shop.AddDesign(400), "DecorationSurfaces/Side", {0, 1, 0});
+    _shop.AddPicture("print", Color::Green);
+    _shop.AddPicture("paint", Color::Blue);
+    MekLib::Brick* brick = _shop.Describe(Plastic::RED, {}, 400);
+    brick->DecorationBrief.Id = BrickShop::PRINT_BRIEF;
+    brick->Parts[0]->Decorations = {{"", "Side", "print"}, {"", "Paint", "paint"}};
+    _shop.Build(brick);
+
+    EXPECT_NEAR(Seen({0, 1, 0}).ToColor().ToHsv().h, 1 / 3.0f, 0.05);
+    EXPECT_NEAR(Seen({}).ToColor().ToHsv().h, 2 / 3.0f, 0.05);
+}
+
+TEST_F(MainCamera, ShowsItsShadowPlaneOnlyWhileShadowsAreDrawn) {
+    const auto isShown = [] {
+        RunFrames();
+        return SceneObject::Find("ShadowPlane(Clone)") != nullptr;
+    };
+    EXPECT_FALSE(isShown());
+    _main->ShadowStrength = 1;
+    EXPECT_TRUE(isShown());
+    SetTier(SrpGraphicsTier::Low);
+    EXPECT_FALSE(isShown());
+    SetTier(SrpGraphicsTier::Medium);
+    EXPECT_TRUE(isShown());
+    _camera->GetSceneObject()->Destroy();
+    EXPECT_FALSE(isShown());
+}
+
+TEST_F(MainCamera, DrawsARadialBackgroundFromTheTopLeft) {
+    _main->SetBackgroundGradientOptions(RadialGradientBackgroundOptions{{Color::Red, Color::Blue}, {0, 0}});
+    const Bitmap picture = Display::Capture();
+    EXPECT_THAT(PixelAtFraction(picture, 0.01f, 0.99f), IsColor(Color::Red, 10));
+    EXPECT_THAT(PixelAtFraction(picture, 0.9f, 0.1f), IsColor(Color::Blue));
+}
+
+TEST_F(MainCamera, DebugToolsShowTheFittingsOfTheLastRecord) {
+    auto* tools = _camera->GetComponent<PlatformCameraDebugTools>();
+    tools->SetPaddingVisualizationEnabled(true);
+    tools->SetFittingVisualizationEnabled(true);
+    const auto record = Record({}, 20);
+    record->actualFitting = record->visibleFitting = Fitting(-Vector3::One, Vector3::One);
+    record->padding = {48, 0, 0, 32};
+    _main->ProcessFittings(record);
+    _main->ProcessFittings(record);
+    RunFrames();
+    EXPECT_EQ(FindComponents<FittingController>().size(), 2u);
+    tools->SetFittingVisualizationEnabled(true);
+    EXPECT_EQ(FindComponents<FittingController>().size(), 1u);
+    tools->SetupPaddingVisualizationData();
+    EXPECT_EQ(tools->GetDebugVisualizationMaterial()->GetVector("_Rect2"), Vector4(0.1f, 0, 1, 0.9f));
+}
+
+class Guides : public BrickStage {
+protected:
+    static constexpr Vector3 START{-3, 0, 2};
+    static constexpr Vector3 END{3, 0, 2};
+
+    template <class Guide>
+    static Guide* Show(std::shared_ptr<LineData> data) {
+        Guide* guide = ObjectTemplate::Get(Guide::TEMPLATE_PATH).template Instantiate<Guide>();
+        guide->GetSceneObject()->Layer = RenderConstants::ARROW_LAYER;
+        guide->Data = std::move(data);
+        guide->SetupTransforms();
+        guide->Show();
+        return guide;
+    }
+};
+
+TEST_F(Guides, AnArrowHidesBehindBricksOnlyWhenItIsDepthAware) {
+    _shop.Block(Plastic::RED);
+    const auto data = std::make_shared<ArrowData>(START, END, START + Vector3::Left, END + Vector3::Left, 0, 0, true, true, Color32(0, 255, 0), nullptr, true);
+    auto* arrow = Show<ArrowConfigureRenderer>(data);
+    const Vector3 inTip = END + Vector3(-0.8f, 0.08f, 0);
+    EXPECT_EQ(arrow->CurveRenderer->Points.size(), 25u);
+    EXPECT_THAT(Seen(inTip), IsColor(Color::Green));
+    EXPECT_THAT(Seen(inTip.WithX(1.5f).WithY(0.12f)), IsColor(_camera->BackgroundColor));
+    EXPECT_LT(Seen({0, 0, 2}).g, 100);
+
+    data->DepthAware = false;
+    arrow->Show();
+    EXPECT_THAT(Seen({0, 0, 2}), IsColor(Color::Green, 10));
+    EXPECT_NEAR(ArrowUtils::ComputeSplineLength(START, END - START, END, END - START), 6, 1e-4);
+}
+
+TEST_F(Guides, EachLineStyleLeavesItsOwnGaps) {
+    int previous = 480 * 320;
+    for (const LineStyle style : {LineStyle::Solid, LineStyle::Dash, LineStyle::DashDot, LineStyle::DashDotDot, LineStyle::Dot}) {
+        auto* line = Show<LineConfigureRenderer>(std::make_shared<LineData>(START, END, START + Vector3::Left, END + Vector3::Left, 0, 0, 0.15f, Color::Red, style, true));
+        const int drawn = CountPixels(Display::Capture(), Color::Red, 30);
+        EXPECT_THAT(drawn, testing::AllOf(testing::Gt(100), testing::Lt(previous))) << EnumName(style);
+        previous = drawn;
+        line->GetSceneObject()->DestroyImmediate();
+    }
+}
+
+} // namespace
