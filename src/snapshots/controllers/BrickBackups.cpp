@@ -1,0 +1,39 @@
+#include "snapshots/controllers/BrickBackups.h"
+
+#include "engine/graphics/renderers/Renderer.h"
+
+namespace QudaPlatform {
+
+void BrickDataBackup::BackupAndChangeLayers(SceneBrick& brick) {
+    for (const RendererHandles* renderers : {&brick.Renderers, &brick.TransparentRenderers})
+        for (const Handle<Renderer>& renderer : *renderers)
+            if (renderer) _layers.try_emplace(renderer, renderer->GetSceneObject()->Layer);
+    brick.SetLayers(_opaqueLayer, _transparentLayer);
+}
+
+void BrickDataBackup::BackupAndChangeLayers(const SceneBrickList& bricks) {
+    for (const Handle<SceneBrick>& brick : bricks) BackupAndChangeLayers(*brick);
+}
+
+void BrickDataBackup::RecoverLayers() const {
+    for (const auto& [renderer, layer] : _layers)
+        if (renderer) renderer->GetSceneObject()->Layer = layer;
+}
+
+BrickTransformBackup::BrickTransformBackup(const SceneBrickList& bricks) {
+    for (const Handle<SceneBrick>& brick : bricks) {
+        Transform* transform = brick->GetTransform();
+        _backupData.push_back(
+            {transform, transform->LocalPosition(), transform->LocalRotation(), transform->LocalScale()});
+    }
+}
+
+void BrickTransformBackup::RecoverTransforms() const {
+    for (const Pose& pose : _backupData) {
+        if (!pose.Target) continue;
+        pose.Target->SetLocalPositionAndRotation(pose.Position, pose.Rotation);
+        pose.Target->SetLocalScale(pose.Scale);
+    }
+}
+
+} // namespace QudaPlatform
