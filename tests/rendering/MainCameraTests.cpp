@@ -13,7 +13,10 @@ using namespace Testing;
 using MainCamera = BrickStage;
 
 TEST_F(MainCamera, PicksTheHueFarthestFromTheBricks) {
-    const std::pair<std::vector<Color>, float> cases[] = {{{}, 0.33f}, {{Color::Gray, Color::White}, 0.33f}, {{Color::Blue}, 1 / 6.0f}, {{Color::Red, Color::Cyan, Color::Red}, 0.25f}};
+    const std::pair<std::vector<Color>, float> cases[] = {{{}, 0.33f},
+                                                          {{Color::Gray, Color::White}, 0.33f},
+                                                          {{Color::Blue}, 1 / 6.0f},
+                                                          {{Color::Red, Color::Cyan, Color::Red}, 0.25f}};
     for (const auto& [colors, hue] : cases) {
         _main->ComputeGlowColors({});
         for (const Color color : colors) _main->AddOutlineColor(color);
@@ -141,7 +144,8 @@ protected:
 
 TEST_F(Guides, AnArrowHidesBehindBricksOnlyWhenItIsDepthAware) {
     _shop.Block(Plastic::RED);
-    const auto data = std::make_shared<ArrowData>(START, END, START + Vector3::Left, END + Vector3::Left, 0, 0, true, true, Color32(0, 255, 0), nullptr, true);
+    const auto data = std::make_shared<ArrowData>(START, END, START + Vector3::Left, END + Vector3::Left, 0, 0, true,
+                                                  true, Color32(0, 255, 0), nullptr, true);
     auto* arrow = Show<ArrowConfigureRenderer>(data);
     const Vector3 inTip = END + Vector3(-0.8f, 0.08f, 0);
     EXPECT_EQ(arrow->CurveRenderer->Points.size(), 25u);
@@ -152,13 +156,16 @@ TEST_F(Guides, AnArrowHidesBehindBricksOnlyWhenItIsDepthAware) {
     data->DepthAware = false;
     arrow->Show();
     EXPECT_THAT(Seen({0, 0, 2}), IsColor(Color::Green, 10));
+    SavePicture(Display::Capture(), "arrow");
     EXPECT_NEAR(ArrowUtils::ComputeSplineLength(START, END - START, END, END - START), 6, 1e-4);
 }
 
 TEST_F(Guides, EachLineStyleLeavesItsOwnGaps) {
     int previous = 480 * 320;
-    for (const LineStyle style : {LineStyle::Solid, LineStyle::Dash, LineStyle::DashDot, LineStyle::DashDotDot, LineStyle::Dot}) {
-        auto* line = Show<LineConfigureRenderer>(std::make_shared<LineData>(START, END, START + Vector3::Left, END + Vector3::Left, 0, 0, 0.15f, Color::Red, style, true));
+    for (const LineStyle style :
+         {LineStyle::Solid, LineStyle::Dash, LineStyle::DashDot, LineStyle::DashDotDot, LineStyle::Dot}) {
+        auto* line = Show<LineConfigureRenderer>(std::make_shared<LineData>(
+            START, END, START + Vector3::Left, END + Vector3::Left, 0, 0, 0.15f, Color::Red, style, true));
         const int drawn = CountPixels(Display::Capture(), Color::Red, 30);
         EXPECT_THAT(drawn, testing::AllOf(testing::Gt(100), testing::Lt(previous))) << EnumName(style);
         previous = drawn;

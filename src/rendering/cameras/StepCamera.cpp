@@ -19,7 +19,8 @@ constexpr Color BACKGROUND = Color::FromHex(0xDCEBF7);
 
 void BuildShadowPlane(SceneObject& root) {
     root.GetTransform()->SetLocalScale({SHADOW_PLANE_SCALE, 1, SHADOW_PLANE_SCALE});
-    MeshRenderer::AddTo(root, Primitives::SharedMesh(PrimitiveType::Plane), Make<Material>("TRP/ShadowPlane"))->CastShadows = false;
+    MeshRenderer::AddTo(root, Primitives::SharedMesh(PrimitiveType::Plane), Make<Material>("TRP/ShadowPlane"))
+        ->CastShadows = false;
 }
 
 Light* AddMainLight(SceneObject& root) {
@@ -45,7 +46,7 @@ void BuildStepCamera(SceneObject& root) {
     mainCamera->PulseSpeed = 1.2f;
     // The same width on every step, however large the model has grown.
     mainCamera->UseThicknessUnits = false;
-    mainCamera->PixelThickness = 5;
+    mainCamera->PixelThickness = 4;
 
     root.AddComponent<ODRController>();
     root.AddComponent<CameraPositioningBehaviour>()->LightTransform = mainCamera->MainLight->GetTransform();

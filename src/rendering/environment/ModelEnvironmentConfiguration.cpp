@@ -15,8 +15,8 @@ constexpr const char* DEFAULT_SKU = "default";
 
 ObjectTemplate Scenery(std::string path, PrimitiveType shape, const char* shader) {
     return {std::move(path), [=](SceneObject& root) {
-        MeshRenderer::AddTo(root, Primitives::SharedMesh(shape), Make<Material>(shader))->CastShadows = false;
-    }};
+                MeshRenderer::AddTo(root, Primitives::SharedMesh(shape), Make<Material>(shader))->CastShadows = false;
+            }};
 }
 
 /// A white haze that is densest just below the horizon, so that it suits the background colour of any theme.
@@ -40,10 +40,10 @@ Ref<ModelEnvironmentConfigurationCollection> MakeCollection() {
         .EnvironmentScaleFactor = 12,
         .UseGroundPlane = true,
         .GroundPlanePrefab = Scenery("Prefabs/GroundPlane", PrimitiveType::Plane, "TRP/Environment/Ground"),
-        // The plane is ten across, which makes the ground three times as wide as the model.
-        .GroundScaleFactor = 0.3f,
-        .GroundPlaneFadeDistance = 0.25f,
-        .GroundPlaneFadeStrength = 1.6f,
+        // The plane is ten across, which makes the ground four times as wide as the model.
+        .GroundScaleFactor = 0.4f,
+        .GroundPlaneFadeDistance = 0.4f,
+        .GroundPlaneFadeStrength = 1.3f,
         .GroundPlaneColor = Color::FromHex(0xD5E8F7),
         .BackgroundColor = Color::FromHex(0x6FA8DC),
         .CameraRotationLimit = 85,
@@ -53,14 +53,17 @@ Ref<ModelEnvironmentConfigurationCollection> MakeCollection() {
     return collection;
 }
 
-const Resource<ModelEnvironmentConfigurationCollection> COLLECTION(ModelEnvironmentConfigurationCollection::RESOURCE_PATH, MakeCollection);
+const Resource<ModelEnvironmentConfigurationCollection>
+    COLLECTION(ModelEnvironmentConfigurationCollection::RESOURCE_PATH, MakeCollection);
 
 } // namespace
 
-std::optional<ModelEnvironmentConfiguration> ModelEnvironmentConfigurationCollection::GetConfigurationForSku(const std::string& skuId) const {
+std::optional<ModelEnvironmentConfiguration>
+ModelEnvironmentConfigurationCollection::GetConfigurationForSku(const std::string& skuId) const {
     if (Contains(BlacklistedSkuIds, skuId)) return std::nullopt;
     auto entry = std::ranges::find(Configurations, skuId, &ModelEnvironmentConfigurationEntry::SkuId);
-    if (entry == Configurations.end()) entry = std::ranges::find(Configurations, DEFAULT_SKU, &ModelEnvironmentConfigurationEntry::SkuId);
+    if (entry == Configurations.end())
+        entry = std::ranges::find(Configurations, DEFAULT_SKU, &ModelEnvironmentConfigurationEntry::SkuId);
     return entry == Configurations.end() ? std::nullopt : entry->Configuration;
 }
 
