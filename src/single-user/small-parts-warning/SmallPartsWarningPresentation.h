@@ -1,0 +1,35 @@
+#pragma once
+
+#include "framework/agents/Presentation.h"
+#include "ui-kit/Kit.h"
+
+namespace QudaPlatform {
+
+enum class LanguageWarning { None, EN_US, ES_MX, FR_CA };
+
+/// A notice at the foot of the screen, with a ring around its close button that runs out.
+class SmallPartsWarningPresentation final : public Presentation {
+public:
+    static Ui::Node Template();
+
+    Event<> CloseClicked;
+
+    void ShowSmallPartsWarning(LanguageWarning language);
+    void ShowSmallBallWarning(LanguageWarning language);
+    /// From 1 down to 0.
+    void UpdateProgress(float progress) { _closeSpinner->SetFillAmount(progress); }
+    /// At once, and without calling back.
+    void Hide(Action<>) override { _panel->SetActive(false); }
+
+private:
+    void OnCreate() override;
+    void ShowWarning(const char* heading, const char* body);
+
+    Handle<SceneObject> _panel;
+    Handle<Text> _heading;
+    Handle<Text> _body;
+    Handle<ConfigurableButton> _close;
+    Handle<Image> _closeSpinner;
+};
+
+} // namespace QudaPlatform
