@@ -7,6 +7,7 @@
 #include "engine/core/Callback.h"
 #include "engine/core/Describe.h"
 #include "engine/json/JsonValue.h"
+#include "services/ab-tests/AbTestConfig.h"
 
 namespace QudaPlatform {
 
@@ -14,22 +15,6 @@ using namespace Engine;
 
 enum class TestType { None = -1, A = 0, B = 1 };
 DESCRIBE_ENUM(TestType, None, A, B)
-
-struct AbTestConfig {
-    std::string Title;
-    bool IsEnabled = false;
-    /// The percentage of builders who are drawn into group A.
-    int TestAChance = 0;
-    std::vector<std::string> Locales;
-    DESCRIBE(AbTestConfig, (Title, Key("title")), (IsEnabled, Key("isEnabled")), (TestAChance, Key("testAChance")),
-             (Locales, Key("locales")))
-    bool operator==(const AbTestConfig&) const = default;
-};
-
-struct AbTestFrameworkConfig {
-    std::vector<AbTestConfig> AbTests;
-    bool operator==(const AbTestFrameworkConfig&) const = default;
-};
 
 /// Splits builders into two groups for each named experiment. An empty locale fits every experiment.
 class IAbTestFramework : public Object {

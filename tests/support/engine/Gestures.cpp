@@ -1,8 +1,8 @@
 #include "support/engine/Gestures.h"
 
 #include "engine/input/EventSystem.h"
+#include "engine/input/ScreenSearch.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Canvas.h"
 #include "support/engine/Frames.h"
 
 namespace Testing {
@@ -43,27 +43,11 @@ void MoveTwoFingers(Vector2 fromCenter, Vector2 toCenter, float fromReach, float
 
 } // namespace
 
-Vector2 ScreenCenterOf(const SceneNode* node) {
-    Canvas::ForceUpdateCanvases();
-    const RectTransform* rect = RectOf(&Require(node));
-    const Canvas* canvas = node->GetComponentInParent<Canvas>(true);
-    return RectTransform::WorldToScreenPoint(rect->TransformPoint(Vector3(rect->GetRect().Center())),
-                                             canvas ? canvas->EventCamera() : nullptr);
-}
+Vector2 ScreenCenterOf(const SceneNode* node) { return ScreenSearch::CenterOf(node); }
 
-bool IsTappable(const SceneNode* node) {
-    if (!node || !node->GetComponent<RectTransform>()) return false;
-    const auto hits = EventSystem::RaycastAll(ScreenCenterOf(node));
-    return !hits.empty() && hits.front().Target->GetTransform()->IsChildOf(node->GetTransform());
-}
+bool IsTappable(const SceneNode* node) { return ScreenSearch::IsTappable(node); }
 
-SceneObject* FindTappable(std::string_view path) {
-    const std::string ending = "/" + std::string(path);
-    for (const RectTransform* rect : FindComponents<RectTransform>()) {
-        if (("/" + rect->Path()).ends_with(ending) && IsTappable(rect)) return rect->GetSceneObject();
-    }
-    return nullptr;
-}
+SceneObject* FindTappable(std::string_view path) { return ScreenSearch::FindTappable(path); }
 
 void Tap(Vector2 point) {
     Press(point);

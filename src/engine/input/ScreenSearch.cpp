@@ -1,0 +1,39 @@
+#include "engine/input/ScreenSearch.h"
+
+#include "engine/input/EventSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine::ScreenSearch {
+
+std::vector<SceneObject*> FindActive(std::string_view path) {
+    const std::string ending = "/" + std::string(path);
+    std::vector<SceneObject*> found;
+    for (const Transform* transform : FindComponents<Transform>()) {
+        SceneObject* object = transform->GetSceneObject();
+        if (ending.ends_with(object->Name) && ("/" + transform->Path()).ends_with(ending)) found.push_back(object);
+    }
+    return found;
+}
+
+Vector2 CenterOf(const SceneNode* node) {
+    Canvas::ForceUpdateCanvases();
+    const RectTransform* rect = RectOf(&Require(node));
+    const Canvas* canvas = node->GetComponentInParent<Canvas>(true);
+    return RectTransform::WorldToScreenPoint(rect->TransformPoint(Vector3(rect->GetRect().Center())),
+                                             canvas ? canvas->EventCamera() : nullptr);
+}
+
+bool IsTappable(const SceneNode* node) {
+    if (!node || !node->GetComponent<RectTransform>()) return false;
+    const auto hits = EventSystem::RaycastAll(CenterOf(node));
+    return !hits.empty() && hits.front().Target->GetTransform()->IsChildOf(node->GetTransform());
+}
+
+SceneObject* FindTappable(std::string_view path) {
+    for (SceneObject* object : FindActive(path))
+        if (IsTappable(object)) return object;
+    return nullptr;
+}
+
+} // namespace Engine::ScreenSearch

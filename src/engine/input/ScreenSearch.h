@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/math/Vector.h"
+
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+class SceneNode;
+class SceneObject;
+
+/// Finds things on the screen by name, for whoever stands in for the user.
+namespace ScreenSearch {
+
+/// The active objects of that name, or whose path ends so, as in "TopPanel/Back".
+std::vector<SceneObject*> FindActive(std::string_view path);
+/// The middle of an object's rectangle, in screen pixels.
+Vector2 CenterOf(const SceneNode* node);
+/// Whether a touch on its middle would reach it or something in it, and not something that covers it.
+bool IsTappable(const SceneNode* node);
+/// The first of `FindActive` that is tappable, or null.
+SceneObject* FindTappable(std::string_view path);
+
+} // namespace ScreenSearch
+} // namespace Engine

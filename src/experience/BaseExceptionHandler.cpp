@@ -1,0 +1,86 @@
+#include "experience/BaseExceptionHandler.h"
+
+#include "agents/popups/IPopupManagerControl.h"
+#include "content/assets/AssetCache.h"
+#include "content/entities/Asset.h"
+#include "content/entities/RequestOperatorAsync.h"
+#include "content/loading/NetworkUtils.h"
+#include "content/loading/PlatformLoadingException.h"
+#include "framework/logging/QudaPlatformLogCategories.h"
+#include "framework/logging/TavoLogger.h"
+#include "instructions/BuildingExperienceFactory.h"
+#include "services/localization/LocalizationService.h"
+
+namespace QudaPlatform {
+namespace {
+
+constexpr auto UPDATE_APP_POPUP = "UpdateAppPopup";
+constexpr auto FAILED_POPUP = "SkuFailedPopup";
+constexpr auto NO_INTERNET_POPUP = "SkuFailedNoInternetPopup";
+
+void Warn(const std::string& line) { TavoLogger::LogWarning(QudaPlatformLogCategories::Loaders, line); }
+
+std::optional<std::string> PopupFor(const std::exception_ptr& exception) {
+    if (ExceptionAs<Tavo::MekLib::VersionException>(exception)) return UPDATE_APP_POPUP;
+    if (ExceptionAs<FormatException>(exception)) return FAILED_POPUP;
+    if (const auto* named = ExceptionAs<PlatformLoadingException>(exception)) return named->PopUpId;
+    return std::nullopt;
+}
+
+void LogFatalFailure(const Ref<Entity>& entity, bool noInternet) {
+    const Asset* asset = entity.As<Asset>();
+    std::string line = Format("Start experience failed: {0} {1} failedNetwork {2} url:{3}", EnumName(entity->Status),
+                              entity->GetType().Name(), noInternet, asset ? asset->Args.FullUrl : "");
+    if (asset && !asset->DebugCallStack.empty()) line += "\n callstack:" + asset->DebugCallStack;
+    Warn(line);
+}
+
+} // namespace
+
+Task<> BaseExceptionHandler::ProcessLoadException(std::exception_ptr exception, Action<> onLoadFailed) {
+    OnException(exception);
+    if (const auto* request = ExceptionAs<RequestOperatorException>(exception)) {
+        co_await ProcessFailedRequest(*request, onLoadFailed);
+    } else if (const std::optional<std::string> popup = PopupFor(exception)) {
+        Warn("Start experience failed: " + MessageOf(exception));
+        co_await ShowPopUp(*popup, onLoadFailed);
+    }
+}
+
+Task<> BaseExceptionHandler::ProcessFailedRequest(RequestOperatorException exception, Action<> onLoadFailed) {
+    const EntityList& entities = exception.FailedEntities;
+    const auto fatal =
+        std::ranges::find_if(entities, [](const Ref<Entity>& entity) { return entity && entity->IsFailed(); });
+    if (fatal == entities.end()) {
+        for (const Ref<Entity>& entity : entities)
+            if (const Asset* asset = entity.As<Asset>()) Warn("Optional Asset Load Failed: " + asset->Args.FullUrl);
+    } else {
+        const bool noInternet = (*fatal)->IsFailedNetwork() ||
+                                !co_await NetworkUtils::HasInternetConnection(NetworkUtils::PROBE_TIMEOUT, {});
+        LogFatalFailure(*fatal, noInternet);
+        co_await ShowPopUp(noInternet ? NO_INTERNET_POPUP : FAILED_POPUP, onLoadFailed);
+    }
+    AssetCache::ClearCache(true).Forget();
+}
+
+Task<> BaseExceptionHandler::ShowPopUp(std::string popupName, Action<> onLoadFailed) {
+    if (PopUpManagerControl) {
+        const TaskCompletionSource<> closed;
+        PopupArguments popup;
+        popup.PopupName = popupName;
+        popup.OnClose = closed.Completer();
+        PopUpManagerControl->ShowPopup(popup);
+        ReportToHost(popupName);
+        co_await closed.GetTask();
+    }
+    onLoadFailed();
+}
+
+void BaseExceptionHandler::ReportToHost(const std::string& popupName) {
+    const PopupEntry queued = PopUpManagerControl->GetPopupArgumentsAndData(popupName);
+    if (!queued) return;
+    RaiseLoadingErrorEvent(LocalizationService->GetString(queued->Data.TitleTerm),
+                           LocalizationService->GetString(queued->Data.DescriptionTerm), popupName);
+}
+
+} // namespace QudaPlatform

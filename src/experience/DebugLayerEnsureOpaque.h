@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/scene/SceneObject.h"
+#include "scene/RenderConstants.h"
+
+namespace QudaPlatform {
+
+/// Keeps its object on the opaque layer, whoever moves it.
+class DebugLayerEnsureOpaque final : public Component {
+protected:
+    void OnUpdate() override { GetSceneObject()->Layer = RenderConstants::OPAQUE_LAYER; }
+};
+
+} // namespace QudaPlatform

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "host/bridge/NativeBridge.h"
+
+/// The beginning and the end of the library's life in a host. A binding calls both, outside every frame.
+namespace QudaPlatform::EntryPoint {
+
+/// The host hears "OnVexelLoaded" a few frames later.
+void OnInitialized(NativeBridge::EventSink sink);
+void OnUnload();
+bool IsLoaded();
+
+/// Drops what outlives an experience only to make the next start faster.
+void ReleaseCaches();
+
+} // namespace QudaPlatform::EntryPoint

@@ -1,0 +1,199 @@
+#include "host/QudaExperience.h"
+
+#include "engine/core/Log.h"
+#include "host/HostAdapters.h"
+#include "host/QudaCompatibility.h"
+#include "host/bridge/NativeBridge.h"
+#include "host/bridge/Payloads.h"
+#include "services/settings/PlatformAppSettingsController.h"
+#include "single-user/experience/VanillaExperienceAppSettings.h"
+#include "single-user/experience/VanillaManager.h"
+#include "single-user/progress/SkuProgressController.h"
+
+namespace QudaPlatform {
+namespace {
+
+using enum HostEvent;
+using NativeBridge::Send;
+
+template <class Payload>
+void SendJson(HostEvent event, const Payload& payload) {
+    Send(event, Json::SerializeFields(payload));
+}
+
+template <class Launch>
+Launch ReadLaunch(std::string_view json) {
+    const std::optional<Launch> launch = Json::Deserialize<std::optional<Launch>>(json);
+    if (!launch) throw JsonException("The launch arguments are null.");
+    return *launch;
+}
+
+/// The host is the authority on progress: what it hands over replaces what is stored, and nothing deletes it.
+void TakeOverProgress(const LaunchArgsVanilla& launch, const std::string& userId) {
+    const SkuProgressHelper stored(userId);
+    if (launch.QudaProgress.empty()) {
+        Log::Info("Progress sent to Vexel via load args is empty - Creating new clean progress for user: " + userId);
+        stored.ClearProgress(launch.ProductNumber);
+    } else {
+        Log::Info("Progress sent to Vexel via load args has existing progress - Overwriting progress for user: " +
+                  userId);
+        stored.SetProgress(SkuProgressSettings::FromJson(launch.QudaProgress), launch.ProductNumber);
+    }
+}
+
+} // namespace
+
+void QudaExperience::Construct() {
+    using enum HostCommand;
+    CommandSlots& commands = NativeBridge::Commands();
+    commands.Connect<std::string>(OnStartVanillaExperience, Bind(this, &QudaExperience::StartVanillaExperience));
+    commands.Connect<std::string>(OnStartVarnelExperience, Bind(this, &QudaExperience::StartVarnelExperience));
+    commands.Connect(OnRequestExperienceExit, Bind(this, &QudaExperience::RequestExperienceExit));
+    commands.Connect(OnCancelLoading, Bind(this, &QudaExperience::CancelLoading));
+}
+
+void QudaExperience::OnDestroy() {
+    if (const Ref<BaseQudaManager> manager = std::exchange(_manager, nullptr)) manager->DestroyImmediate();
+}
+
+void QudaExperience::RequireIdle() const {
+    if (_manager) throw InvalidOperationException("An experience cannot start before the previous one has ended.");
+}
+
+void QudaExperience::StartVanillaExperience(const std::string& argsJson) {
+    Log::Info("ExperienceManager.StartVanillaExperience: " + argsJson);
+    RequireIdle();
+    const auto launch = ReadLaunch<LaunchArgsVanilla>(argsJson);
+    const LoadArgs loadArgs{
+        .SkuId = launch.ProductNumber,
+        .FranchiseOverride = "None",
+        .TavoUserGuid = launch.UserId.empty() ? NIL_USER_ID : launch.UserId,
+        .Continue = launch.Continue,
+        .Locale = launch.Locale,
+    };
+    TakeOverProgress(launch, loadArgs.TavoUserGuid);
+
+    const auto appSettings = AppSettingsFor(launch);
+    const Ref<VanillaManager> manager = Make<VanillaManager>(loadArgs, appSettings);
+    ForwardEvents(*manager);
+    manager->SkuLoaded += Bind(this, [](const std::string& skuId) { Send(OnSkuLoaded, skuId); });
+    manager->SkuProgressUpdated +=
+        Bind(this, [](const SkuProgressSettings& progress) { Send(OnSkuProgressUpdated, progress.ToHostJson()); });
+
+    _manager = manager;
+    _currentExperienceType = ExperienceType::VANILLA;
+    CheckQudaCompatibility(manager, {.SkuId = launch.ProductNumber, .Locale = launch.Locale}, appSettings).Forget();
+}
+
+void QudaExperience::StartVarnelExperience(const std::string& argsJson) {
+    Log::Info("ExperienceManager.StartVarnelExperience: " + argsJson);
+    RequireIdle();
+    const auto launch = ReadLaunch<LaunchArgsVarnel>(argsJson);
+    if (!EnumFromName<ServiceBackend>(launch.ServiceBackend, true))
+        throw ArgumentException("'" + launch.ServiceBackend + "' is no service backend.");
+
+    _currentExperienceType = ExperienceType::VARNEL;
+    Log::Error("This library does not do co-building.");
+    ReportExitAtOnce();
+}
+
+std::shared_ptr<VanillaExperienceAppSettings> QudaExperience::AppSettingsFor(const LaunchArgsVanilla& launch) const {
+    const auto settings = std::make_shared<VanillaExperienceAppSettings>();
+    settings->LoadScenesAdditively = true;
+    settings->ScreenState = {"BuildExperience", Guid::NewGuid().ToString()};
+    settings->DelayOnExitingExperience = launch.ExitDelay;
+    settings->TweenSettings.ClearOnExperienceExit = true;
+
+    settings->UrlHandlingProvider = Make<ExperienceUrlHandler>();
+    if (_providers.TavoAuthHandler) settings->TavoAuthHandler = _providers.TavoAuthHandler;
+    if (_providers.SaveToPhotoLibraryProvider)
+        settings->SaveToPhotoLibraryProvider = _providers.SaveToPhotoLibraryProvider;
+    settings->DeviceSupportPopupProvider = _providers.DeviceSupportPopupProvider;
+    if (!settings->DeviceSupportPopupProvider)
+        settings->DeviceSupportPopupProvider = Make<DefaultDeviceSupportPopupProvider>();
+
+    if (launch.LaunchIntoModelPreviewer) {
+        settings->ExperienceOverwrite = ExperienceOverwrite::ModelPreview;
+        settings->ModelPreviewerPresentationOverride =
+            RNModelPreviewerPresentation::FromJson(launch.ModelPreviewerPadding);
+    }
+    return settings;
+}
+
+/// All are bound to this object, so that the host hears nothing more once the library is unloaded.
+void QudaExperience::ForwardEvents(BaseQudaManager& manager) {
+    manager.ExperienceStartEvent += Bind(this, [] { Send(OnExperienceStart); });
+    manager.ExperienceExitBeginEvent += Bind(this, &QudaExperience::OnExperienceExitBegin);
+    manager.ExperienceExitEndEvent += Bind(this, &QudaExperience::OnExperienceExitEnd);
+    manager.TrackEvent += Bind(
+        this, [](const TrackingEvent& event) { Send({OnTrackingEvent, event.EventJson(), event.ContextsJson()}); });
+    manager.UserSettingsUpdated +=
+        Bind(this, [](const PlatformUserSettings& settings) { SendJson(OnUserSettingsUpdated, settings); });
+
+    manager.LoadingProgressEvent +=
+        Bind(this, [](float progress) { SendJson(OnLoadingProgress, LoadProgressEvent{progress}); });
+    manager.ShowLoadingScreenEvent += Bind(this, [](bool immediate, ProgressIndicatorType indicator) {
+        SendJson(OnShowLoadingScreen, ShowLoadingScreenEvent{immediate, indicator});
+    });
+    manager.HideLoadingScreenEvent +=
+        Bind(this, [](bool immediate) { SendJson(OnHideLoadingScreen, HideLoadingScreenEvent{immediate}); });
+    manager.LoadingScreenProductIdEvent += Bind(
+        this, [](const std::string& id) { SendJson(OnSetLoadingScreenProductId, LoadingScreenSetProductIdEvent{id}); });
+    manager.RaiseLoadingErrorEvent +=
+        Bind(this, [](const std::string& title, const std::string& description, const std::string& id) {
+            SendJson(OnLoadingError, LoadingErrorEvent{title, description, id});
+        });
+}
+
+Task<> QudaExperience::CheckQudaCompatibility(Ref<BaseQudaManager> manager, LoadArgs query,
+                                              std::shared_ptr<QudaAppSettings> appSettings) {
+    const Task<QudaCompatibility> compatibility = QudaInterface::GetQudaCompatibility(query, appSettings);
+    const std::exception_ptr failure = co_await compatibility.Settled();
+    if (manager->WasExitRequested()) co_return;
+    if (failure) {
+        Log::Exception(failure);
+        co_return manager->RequestExperienceExit();
+    }
+
+    if (!query.SkuId.empty()) _qudaCompatible = compatibility.Result().IsSkuCompatible(query.SkuId);
+    if (!_qudaCompatible) {
+        Log::Info("QUDA build experience is not supported for sku: " + query.SkuId + " on this device.");
+        _manager = nullptr;
+        co_return SendJson(OnExitQuda, ExperienceExitEndArgs{.skuId = query.SkuId, .isQudaSupported = false});
+    }
+    Log::Info("QUDA build experiences is supported for sku: " + query.SkuId + " on this device.");
+    manager->StartExperienceAsync().Forget();
+}
+
+void QudaExperience::RequestExperienceExit() {
+    Log::Info("Request experience exit");
+    if (_manager)
+        _manager->RequestExperienceExit();
+    else if (_currentExperienceType != ExperienceType::NONE)
+        ReportExitAtOnce();
+}
+
+void QudaExperience::CancelLoading() {
+    if (_manager) _manager->CancelLoading();
+}
+
+Task<> QudaExperience::OnExperienceExitBegin(ExitExperienceArguments arguments) {
+    const char* type = _currentExperienceType == ExperienceType::VARNEL ? "Varnel" : "QUDA";
+    SendJson(OnExitQuda,
+             ExperienceExitEndArgs{.experienceType = type, .npsUrl = arguments.NpsUrl, .skuId = arguments.Sku});
+    return {};
+}
+
+Task<> QudaExperience::OnExperienceExitEnd() {
+    _manager = nullptr;
+    Send(HostEvent::OnExperienceExitEnd);
+    return {};
+}
+
+/// With nothing to tear down, a host that waits for the exit events still gets them.
+void QudaExperience::ReportExitAtOnce() {
+    OnExperienceExitBegin({});
+    OnExperienceExitEnd();
+}
+
+} // namespace QudaPlatform

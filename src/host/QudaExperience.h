@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/async/Task.h"
+
+#include <string>
+
+namespace QudaPlatform {
+
+using namespace Engine;
+
+class BaseQudaManager;
+class IDeviceSupportPopupProvider;
+class ISaveToPhotoLibraryProvider;
+class ITavoAuthHandler;
+struct ExitExperienceArguments;
+struct LaunchArgsVanilla;
+struct LoadArgs;
+struct QudaAppSettings;
+struct VanillaExperienceAppSettings;
+
+/// The one object through which the host drives the library: it turns a launch into a running manager, and the
+/// manager's events into the host's. It takes the host's four experience commands when it is made.
+class QudaExperience final : public Object {
+public:
+    /// What the host provides; the library's defaults stand in for any that is null.
+    struct Providers {
+        Ref<ITavoAuthHandler> TavoAuthHandler;
+        Ref<ISaveToPhotoLibraryProvider> SaveToPhotoLibraryProvider;
+        Ref<IDeviceSupportPopupProvider> DeviceSupportPopupProvider;
+    };
+
+    explicit QudaExperience(Providers providers) : _providers(std::move(providers)) {}
+
+    /// Both throw, having changed nothing, for a launch that cannot be read and while another one runs.
+    void StartVanillaExperience(const std::string& argsJson);
+    void StartVarnelExperience(const std::string& argsJson);
+    void RequestExperienceExit();
+    void CancelLoading();
+
+private:
+    enum class ExperienceType { VANILLA, VARNEL, NONE };
+
+    void Construct() override;
+    void OnDestroy() override;
+
+    void RequireIdle() const;
+    std::shared_ptr<VanillaExperienceAppSettings> AppSettingsFor(const LaunchArgsVanilla& launch) const;
+    void ForwardEvents(BaseQudaManager& manager);
+    Task<> CheckQudaCompatibility(Ref<BaseQudaManager> manager, LoadArgs query,
+                                  std::shared_ptr<QudaAppSettings> appSettings);
+    Task<> OnExperienceExitBegin(ExitExperienceArguments arguments);
+    Task<> OnExperienceExitEnd();
+    void ReportExitAtOnce();
+
+    Providers _providers;
+    /// From the start command until the host has heard the last of that launch.
+    Ref<BaseQudaManager> _manager;
+    /// That of the latest launch, even after its end.
+    ExperienceType _currentExperienceType = ExperienceType::NONE;
+    /// The last answer, which also serves a launch without a product number.
+    bool _qudaCompatible = false;
+};
+
+} // namespace QudaPlatform
