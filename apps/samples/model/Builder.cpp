@@ -219,8 +219,8 @@ Builder& Builder::ShowMotion(MotionArrow::Shape shape, const std::string& name) 
     const Bounds box = _model.Bricks[Named(name)].Extent();
     const Vector3 above = box.Center.WithY(box.Max().y + GAP);
     const float radius = box.Extents.MaxComponent() + GAP;
-    // A straight arrow runs from its origin along -z; the other two sweep about y.
-    const Pose place = shape == MotionArrow::Shape::Straight ? Pose{above.WithX(above.x - radius), Yaw(-90)}
+    // A straight arrow has its head at its origin and its tail along -z; the other two sweep about y.
+    const Pose place = shape == MotionArrow::Shape::Straight ? Pose{above.WithX(above.x + radius), Yaw(90)}
                        : shape == MotionArrow::Shape::Arc    ? Pose{above, Yaw(180)}
                                                              : Pose{box.Center, UpToFront()};
     Current().Main.Arrows.push_back({shape, place, shape == MotionArrow::Shape::Straight ? 2 * radius : radius});

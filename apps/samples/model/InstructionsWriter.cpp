@@ -242,13 +242,22 @@ private:
         for (const PlacedJoint& foot : explosion.Arrows) {
             const Quaternion toPart =
                 _model.Bricks[foot.Brick].PoseOf(PartOf(foot), foot.Local->Bone).Rotation.Inverse();
-            const Vector3 tangent = toPart * explosion.Offset.Normalized();
+            // Both tangents point the way that the part goes in.
+            const Vector3 tangent = toPart * -explosion.Offset.Normalized();
             XmlTag arrow = tag.Add("Arrow");
             arrow.Set("boneRef", Reference(IdKind::Bone, BoneNumber(foot.Brick, foot.Part, foot.Local->Bone)));
-            arrow.Set("position", foot.Local->Place.Position).Set("headTip", "true");
-            arrow.Set("headTangent", tangent).Set("tailTangent", tangent).Set("headOffset", STUD_HEIGHT);
+            arrow.Set("position", JointOffsetOf(foot) + foot.Local->Place.Position).Set("headTip", "true");
+            arrow.Set("headTangent", tangent).Set("tailTangent", tangent).Set("headOffset", -STUD_HEIGHT);
         }
         for (const Explosion& nested : explosion.Nested) WriteExplosion(_isOld ? parent : tag, nested, number);
+    }
+
+    /// An arrow's position includes that of its bone, as seen from the bone before it.
+    Vector3 JointOffsetOf(const PlacedJoint& foot) const {
+        if (foot.Local->Bone == 0) return Vector3::Zero;
+        const PlacedBrick& brick = _model.Bricks[foot.Brick];
+        const Pose before = brick.PoseOf(PartOf(foot), foot.Local->Bone - 1);
+        return before.Rotation.Inverse() * (brick.PoseOf(PartOf(foot), foot.Local->Bone).Position - before.Position);
     }
 
     const DesignPart& PartOf(const PlacedJoint& joint) const { return _model.Bricks[joint.Brick].Parts()[joint.Part]; }

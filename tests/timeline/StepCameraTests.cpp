@@ -1,0 +1,172 @@
+#include <gmock/gmock.h>
+
+#include "content/quality/QualityManager.h"
+#include "engine/graphics/Camera.h"
+#include "support/timeline/SampleTimeline.h"
+#include "support/timeline/SketchedTimeline.h"
+#include "timeline-data/side-data/EnrichmentDataModel.h"
+#include "timeline/cameras/StepCameraProcessor.h"
+#include "timeline/cameras/StepPadding.h"
+
+namespace QudaPlatform {
+
+namespace {
+
+using namespace Testing;
+
+/// Where the two framed corners show in a viewport of that size, in pixels.
+Rect Project(const StepCameraData& data, Vector2Int viewport) {
+    Camera* camera = SceneObject::Create()->AddComponent<Camera>();
+    camera->GetTransform()->SetPositionAndRotation(data.position, data.rotation);
+    camera->FieldOfView = data.fov;
+    camera->Orthographic = data.orthographic;
+    camera->OrthographicSize = data.orthographicSize;
+    camera->SetAspect(static_cast<float>(viewport.x) / static_cast<float>(viewport.y));
+    const Vector2 first = camera->WorldToViewportPoint(data.actualFitting->min).XY() * viewport.ToVector2();
+    const Vector2 second = camera->WorldToViewportPoint(data.actualFitting->max).XY() * viewport.ToVector2();
+    return Rect::FromMinMax(Vector2::Min(first, second), Vector2::Max(first, second));
+}
+
+/// The room between the box and the padding: left, bottom, right and top.
+Vector4 GapsOf(const StepCameraData& data, Vector2Int viewport) {
+    const Rect box = Project(data, viewport);
+    const Vector2 farGaps = viewport.ToVector2() - box.Max();
+    return Vector4(box.x, box.y, farGaps.x, farGaps.y) - data.padding;
+}
+
+void ExpectFramed(const TimelineData& timeline, Vector2Int viewport) {
+    int touching = 0;
+    for (const ZemoraStep* step : timeline.Steps) {
+        const StepCameraData& data = *step->MainView->CameraData;
+        if (data.orthographic || data.customFitting) continue;
+        SCOPED_TRACE(step->Name());
+
+        const Vector4 gaps = GapsOf(data, viewport);
+        EXPECT_NEAR(gaps.x, gaps.z, 1);
+        EXPECT_NEAR(gaps.y, gaps.w, 1);
+        const float tightest = Math::Min(gaps.x, gaps.y);
+        EXPECT_GT(tightest, -1);
+
+        const auto depthOf = [&](Vector3 point) { return (data.rotation.Inverse() * (point - data.position)).z; };
+        const float nearest = Math::Min(depthOf(data.actualFitting->min), depthOf(data.actualFitting->max));
+        EXPECT_GT(nearest, 19.99f);
+        EXPECT_TRUE(tightest < 1 || nearest < 20.01f);
+        touching += tightest < 1;
+        EXPECT_EQ(data.maxZoomOutDistance, timeline.Steps[0]->MainView->CameraData->maxZoomOutDistance);
+    }
+    EXPECT_GT(touching, 0);
+}
+
+TEST(StepCameras, FrameEveryStepInsideThePaddingOfAnyViewport) {
+    const SampleTimeline lighthouse(Sku::LIGHTHOUSE);
+    ExpectFramed(*lighthouse.Data, QualityManager::GetBaseScreenSize());
+    lighthouse.Context->RecalculateCameraData(700, 1000);
+    ExpectFramed(*lighthouse.Data, {700, 1000});
+    EXPECT_EQ(lighthouse.Context->StepCameraProcessor->GetPadding(), lighthouse.CameraPadding);
+}
+
+TEST(StepCameras, AnOldFileIsMeasuredFromItsBricks) {
+    const SampleTimeline table(Sku::OLD_FILE);
+    const ZemoraStep* first = table.FirstStep([](const ZemoraStep&) { return true; });
+    // One plate of six studs by two.
+    const Vector3 size = first->MainView->CameraData->inbricksFitting->size;
+    EXPECT_NEAR(size.x * size.z, 4.8f * 1.6f, 0.3f);
+}
+
+/// One step without bricks or stored boxes, seen from straight ahead in a viewport of 1000 by 500.
+class OneStep : public testing::Test {
+protected:
+    static constexpr Vector2Int VIEWPORT{1000, 500};
+
+    OneStep() {
+        _step->IsLastInCurrentTimeline() = false;
+        *_view->Camera() = {.HorizontalFieldOfView = 40, .Transformation = {Vector3::Zero, Quaternion::Identity}};
+        _view->CoreViewInfo->ModelTransformation = {Vector3::Zero, Quaternion::Identity};
+        Boxes() = {};
+    }
+
+    CameraFittings& Boxes() const { return _view->CoreViewInfo->CameraFittings; }
+
+    StepCameraData Compute(std::optional<float> fixedZoom = {}, const CustomCamera* camera = nullptr) const {
+        return *_processor->Compute(_step, _view, VIEWPORT.x, VIEWPORT.y, false, fixedZoom, camera);
+    }
+
+    SketchedTimeline _path{{Sketch::Instruction("i", {Sketch::Step("s")})}};
+    ZemoraStep* _step = _path["s"];
+    ViewInfo* _view = _step->MainView;
+    Ref<StepCameraProcessor> _processor = Make<StepCameraProcessor>(nullptr, false, Vector4(100, 50, 0, 20), true);
+};
+
+TEST_F(OneStep, AFixedZoomOnlyEverMovesTheCameraBack) {
+    Boxes().Preferred = {-20, -10, 0, 20, 10, 0};
+    const StepCameraData fitted = Compute();
+    EXPECT_NEAR(Compute(fitted.referenceZ * 2).position.z, fitted.position.z * 2, 0.01f);
+    EXPECT_NEAR(Compute(-1).position.z, fitted.position.z, 0.01f);
+    EXPECT_EQ(Compute(-1).referenceZ, -1);
+}
+
+TEST_F(OneStep, TheLastStepFramesAllThatIsVisibleInTheModelsOwnFrame) {
+    Boxes().Preferred = {0, 0, 0, 1, 1, 1};
+    Boxes().VisibleElements = {0, 5, 0, 10, 15, 10};
+    _view->CoreViewInfo->ModelTransformation.Position = {0, 5, 0};
+    _step->IsLastInCurrentTimeline() = true;
+    EXPECT_EQ(Compute().rotationPoint, Vector3(-5, 5, 5));
+}
+
+TEST_F(OneStep, AnOrthographicViewShowsTheBoxAsLargeAsInPerspective) {
+    Boxes().Preferred = {-20, -10, 0, 20, 10, 0};
+    const Rect inPerspective = Project(Compute(), VIEWPORT);
+    _view->Camera()->Orthographic = true;
+    const StepCameraData data = Compute();
+    EXPECT_TRUE(data.orthographic);
+    EXPECT_NEAR(Project(data, VIEWPORT).height, inPerspective.height, 1);
+}
+
+TEST_F(OneStep, ViewsWithNothingToMeasureStillGetACamera) {
+    _view->Camera()->Orthographic = true;
+    EXPECT_EQ(Compute().orthographicSize, 20);
+
+    Boxes().VisibleElements = {0, 0, 0, 2, 3, 4};
+    _processor = Make<StepCameraProcessor>(nullptr, true, Vector4::Zero, false);
+    EXPECT_EQ(Compute().visibleFitting->size, Vector3(2, 3, 4));
+}
+
+TEST_F(OneStep, AHandPlacedCameraCentresItsBoxInThePaddedArea) {
+    const CustomCamera custom{.Fitting = CameraFitting{{0, 0, 5}, {8, 6, 5}}, .CameraRotation = Quaternion::Identity};
+    const Vector2Int screen = QualityManager::GetBaseScreenSize();
+    for (const bool isOrthographic : {false, true}) {
+        _view->Camera()->Orthographic = isOrthographic;
+        const auto data = _processor->Compute(_step, _view, 0, 0, false, {}, &custom);
+        const Vector4 gaps = GapsOf(*data, screen);
+        EXPECT_EQ(data->orthographic, isOrthographic);
+        EXPECT_NEAR(gaps.x, gaps.z, 1);
+        EXPECT_NEAR(gaps.y, 0, 1);
+        EXPECT_NEAR(gaps.w, 0, 1);
+    }
+}
+
+TEST_F(OneStep, ThePaddingGrowsAroundTheBricksAndForAClickIcon) {
+    const auto padding = [this](bool ignore) {
+        return Vector4(StepPadding::CalculatePadding(_step, _view, ignore, false));
+    };
+    EXPECT_EQ(padding(false), Vector4(100, 50, 0, 20));
+    Boxes().CameraRange = {0, 0, 0, 1, 1, 1};
+    EXPECT_EQ(padding(false), Vector4(155, 105, 55, 75));
+    EXPECT_EQ(padding(true), Vector4(55, 105, 55, 55));
+    _step->HasClickIcon() = true;
+    _step->IsLastInCurrentTimeline() = true;
+    EXPECT_EQ(padding(false), Vector4(300, 250, 0, 20));
+}
+
+TEST(Fitting, LaysItsCornersOutAlongTheWorldOrTheCamera) {
+    Fitting box({2, 0, 0}, {0, 1, 1});
+    EXPECT_EQ(box.AbsMin(), Vector3::Zero);
+    EXPECT_EQ(box.corners[4], Vector3(2, 1, 1));
+    EXPECT_EQ(box.GetRotation(), Quaternion::Identity);
+    box.SetCameraRotation(Quaternion::Euler(0, 90, 0));
+    EXPECT_EQ(box.size, Vector3(1, 1, 2));
+}
+
+} // namespace
+
+} // namespace QudaPlatform
