@@ -20,8 +20,19 @@ struct PlatformUserSettings {
 
 extern template class SettingsController<PlatformUserSettings>;
 
+/// Where the parts panel keeps the state that the user prefers.
+class IElementOverviewSettingsProvider {
+public:
+    virtual ~IElementOverviewSettingsProvider() = default;
+
+    virtual ElementOverviewState GetElementOverviewPreferredState() const = 0;
+    virtual void SetElementOverviewPreferredState(ElementOverviewState state) = 0;
+    virtual void Save() = 0;
+};
+
 /// The user's choices of sound, video and parts panel. Setters do not save.
-class PlatformAppSettingsController : public SettingsController<PlatformUserSettings> {
+class PlatformAppSettingsController : public SettingsController<PlatformUserSettings>,
+                                      public virtual IElementOverviewSettingsProvider {
 public:
     using SettingsController::SettingsController;
 
@@ -29,6 +40,7 @@ public:
     std::optional<ElementOverviewState> OverrideElementOverviewPreferredState;
 
     std::string PersistenceKey() const override { return "PlatformUserSettings"; }
+    void Save() override { SettingsController::Save(); }
 
     bool GetMusicStatus() const { return DataModel().music; }
     void SetMusicStatus(bool isOn) { DataModel().music = isOn; }
@@ -39,13 +51,12 @@ public:
     bool GetVideoSubtitlesStatus() const { return DataModel().videoSubtitles; }
     void SetVideoSubtitlesStatus(bool isOn) { DataModel().videoSubtitles = isOn; }
 
-    ElementOverviewState GetElementOverviewPreferredState() const;
-    void SetElementOverviewPreferredState(ElementOverviewState state);
+    ElementOverviewState GetElementOverviewPreferredState() const override;
+    void SetElementOverviewPreferredState(ElementOverviewState state) override;
     void SetOverrideElementOverviewPreferredState(ElementOverviewState state);
     bool GetShouldShowFullScreenElementOverview() const;
 };
 
 using IPlatformAppSettingsController = PlatformAppSettingsController;
-using IElementOverviewSettingsProvider = PlatformAppSettingsController;
 
 } // namespace QudaPlatform

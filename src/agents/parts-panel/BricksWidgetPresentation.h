@@ -1,0 +1,96 @@
+#pragma once
+
+#include "agents/parts-panel/EopElement.h"
+#include "directing/contracts/IElementOverviewControl.h"
+#include "engine/math/Curve.h"
+#include "framework/agents/HighRefreshRate.h"
+
+namespace QudaPlatform {
+
+struct EopGrid;
+
+/// Pops the entries of the grid beside it in, and fades them with the panel's width.
+class BricksWidgetAnimations final : public Component {
+public:
+    void AnimateElementsIn();
+    /// `position` is the share of the screen that the panel covers.
+    void SetProgress(float position);
+    void Clear() { _animation.Kill(); }
+
+private:
+    void OnCreate() override;
+    void OnDestroy() override { Clear(); }
+
+    float _animDuration = 0.31f;
+    Curve _animationCurve;
+    Curve _scaleCurve;
+    Curve _textScaleCurve;
+    Sequence _animation;
+};
+
+/// The parts panel's grid. All its pictures come from one render and share one scale, so their sizes compare.
+class BricksWidgetPresentation final : public UiComponent {
+public:
+    using Elements = std::vector<Handle<EopElement>>;
+
+    static Ui::Node Template();
+
+    Event<HighRefreshRateType> OnNeedsRefresh;
+
+    void SetOptions(IImageService* imageService, bool canShowBrickCount);
+    /// A grid that is switched off keeps the entries for its next render.
+    void ShowBrickGroups(const ElementOverviewGroupEntries& brickGroups);
+    /// Without a new layout the pictures keep their scale.
+    void RenderBricks(bool recalculateLayout);
+    /// Arranges the entries; unless forced, only when the grid's size has changed.
+    void RefreshElements(bool forceRefresh);
+    void RequestRefresh(HighRefreshRateType highRefreshRate) { OnNeedsRefresh(highRefreshRate); }
+
+    void AnimateElementsIn() { _animations->AnimateElementsIn(); }
+    void SetAnimationProgress(float progress) { _animations->SetProgress(progress); }
+    void SetAutoRotate(bool isRotating);
+    /// An empty grid does not call back.
+    void ResetBrickRotations(float duration, Action<> onComplete = {});
+
+    void AddEopIconSubscriber(IEopItemIconSubscriber* subscriber);
+    void RemoveEopIconSubscriber(IEopItemIconSubscriber* subscriber);
+    std::vector<Handle<IEopItemIconSubscriber>> GetSubscribers() const { return _eopIconSubscribers; }
+    void NofityElementSubscribers(IEopItemIconSubscriber::Variant variant);
+
+    /// Null when the entry is not on show.
+    EopElement* GetItem(const IEopItemIconSubscriber::Item& eopItem) const;
+    const Elements& ActiveElements() const { return _activeElements; }
+
+private:
+    void OnCreate() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+    void RebuildElements();
+    EopElement* TakeFreeElement();
+    BrickGroupBatchSnapshotResult TakeBatchSnapshot(bool recalculateLayout) const;
+    float WorldScale() const;
+    void ArrangeItems(const EopGrid& grid, float brickScale);
+    void FitPictures();
+
+    Handle<BricksWidgetAnimations> _animations;
+    ObjectTemplate _eopElementTemplate;
+    Vector2 _spacing{5, 5};
+    Vector2 _padding{5, 5};
+    float _brickMaxScale = 4;
+    float _worldScaleEnd = 15;
+    Curve _worldScalingCurveTablet;
+
+    Ref<IImageService> _imageService;
+    bool _canShowBrickCount = true;
+    std::vector<Handle<IEopItemIconSubscriber>> _eopIconSubscribers;
+    Elements _eopElementPool;
+    Elements _activeElements;
+    BatchBrickEntries _currentEntries;
+    bool _areElementsStale = false;
+    Vector2 _lastViewportSize;
+    float _lastOrthoSize = 0;
+    Handle<RenderTexture> _eopRT;
+};
+
+} // namespace QudaPlatform
