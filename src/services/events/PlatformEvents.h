@@ -26,6 +26,15 @@ struct SetScreenRefreshEventArgument : EventArgument {
     ScreenRefreshRate RefreshRate;
 };
 
+/// A value for the debug panel to show.
+struct DiagnosticsUpdatedEventArgument : EventArgument {
+    DiagnosticsUpdatedEventArgument(std::string name, std::string value)
+        : Name(std::move(name)), Value(std::move(value)) {}
+    std::string Name;
+    /// As text: a flag reads "True" or "False".
+    std::string Value;
+};
+
 /// The user, or the host on their behalf, gave up waiting for a load.
 struct LoadingScreenBackButtonClickedEventArgument : EventArgument {
     explicit LoadingScreenBackButtonClickedEventArgument(bool isAnimated = false) : IsAnimated(isAnimated) {}
