@@ -133,7 +133,7 @@ QUDA_API void quda_set_paused(bool is_paused);
 QUDA_API void quda_set_focused(bool is_focused);
 /* From 0 to 1. */
 QUDA_API void quda_set_battery_level(float level);
-/* Lets go of what is kept in memory only to make the next start faster. Call it between experiences. */
+/* Lets go of what is kept in memory only to make the next start faster. Does nothing during an experience. */
 QUDA_API void quda_trim_memory(void);
 
 /* Looking in, for scripts and tests */

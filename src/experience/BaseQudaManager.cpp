@@ -2,6 +2,7 @@
 
 #include "cache/DataDiskCache.h"
 #include "content/assets/AssetCache.h"
+#include "content/entities/RequestOperator.h"
 #include "content/launch/QudaAppSettings.h"
 #include "content/loading/BiLoadManager.h"
 #include "content/loading/NetworkUtils.h"
@@ -219,7 +220,11 @@ void BaseQudaManager::DisposeExperience() {
         // Its agents and callbacks may still hold it.
         experience->Destroy();
     }
-    if (const std::optional<TaskScope> tasks = std::exchange(_experienceTasks, std::nullopt)) tasks->CancelPending();
+    if (const std::optional<TaskScope> tasks = std::exchange(_experienceTasks, std::nullopt)) {
+        // The scheduler first, so that its downloads are stopped in good order and not by having their waits cut.
+        RequestOperator::DestroyInstance();
+        tasks->CancelPending();
+    }
 }
 
 void BaseQudaManager::UnloadExperienceScene() {

@@ -1,6 +1,7 @@
 #include "host/EntryPoint.h"
 
 #include "content/assets/AssetCache.h"
+#include "content/entities/RequestOperator.h"
 #include "content/loading/BiLoadManager.h"
 #include "content/materials/MaterialFactory.h"
 #include "engine/async/Wait.h"
@@ -51,6 +52,7 @@ Task<> Setup() {
 
 void CleanUp(const Session& ended) {
     if (ended.Experience) ended.Experience->DestroyImmediate();
+    RequestOperator::DestroyInstance();
     ended.Tasks.CancelPending();
     DisplayUtility::SetOrientationHandler(nullptr);
     Tweens::KillAll();
@@ -84,6 +86,8 @@ void OnUnload() {
 bool IsLoaded() { return session.has_value(); }
 
 void ReleaseCaches() {
+    if (session && session->Experience && session->Experience->IsRunning()) return;
+    RequestOperator::DestroyInstance();
     BiLoadManager::Initialize();
     AssetCache::ClearCache(true).Forget();
     MaterialLibraryAsset::Dispose();

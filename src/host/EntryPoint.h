@@ -10,7 +10,7 @@ void OnInitialized(NativeBridge::EventSink sink);
 void OnUnload();
 bool IsLoaded();
 
-/// Drops what outlives an experience only to make the next start faster.
+/// Drops what outlives an experience only to make the next start faster. Does nothing while one runs.
 void ReleaseCaches();
 
 } // namespace QudaPlatform::EntryPoint

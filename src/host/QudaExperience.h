@@ -36,6 +36,7 @@ public:
     void StartVarnelExperience(const std::string& argsJson);
     void RequestExperienceExit();
     void CancelLoading();
+    bool IsRunning() const { return _manager != nullptr; }
 
 private:
     enum class ExperienceType { VANILLA, VARNEL, NONE };

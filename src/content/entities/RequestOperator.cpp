@@ -60,6 +60,10 @@ RequestOperator& RequestOperator::Instance() {
     return *instance;
 }
 
+void RequestOperator::DestroyInstance() {
+    if (instance) instance->GetSceneObject()->DestroyImmediate();
+}
+
 void RequestOperator::OnCreate() {
     Asset::DefaultTimeoutInterval = DEFAULT_TIMEOUT_INTERVAL;
     _updateStart = Time::Real();

@@ -26,6 +26,7 @@ public:
 
     /// It lives in the active scene. When that is unloaded its downloads are stopped, and the next use makes a new one.
     static RequestOperator& Instance();
+    static void DestroyInstance();
 
     void ScheduleSingle(Entity* entity, EntityResultHandler callback, int priority);
     void ScheduleMany(const std::optional<EntityList>& entities, EntityResultHandler eachEntityCallback, int priority,

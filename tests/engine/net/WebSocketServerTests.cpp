@@ -1,33 +1,14 @@
 #include <gmock/gmock.h>
 
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/websocket.hpp>
-
 #include "engine/net/WebSocketServer.h"
 #include "support/engine/Frames.h"
+#include "support/engine/WebSocketClient.h"
 
 namespace Engine {
 namespace {
 
 using namespace Testing;
-using Tcp = boost::asio::ip::tcp;
-
-struct Client {
-    Client(int port, const std::string& target) {
-        Stream.next_layer().connect(Tcp::endpoint(boost::asio::ip::address_v4::loopback(), port));
-        Stream.handshake("localhost", target);
-    }
-
-    std::string Receive() {
-        boost::beast::flat_buffer buffer;
-        Stream.read(buffer);
-        return boost::beast::buffers_to_string(buffer.data());
-    }
-
-    boost::asio::io_context Context;
-    boost::beast::websocket::stream<Tcp::socket, false> Stream{Context};
-};
+using Client = WebSocketClient;
 
 struct WebSockets : testing::Test {
     WebSockets() {
@@ -60,7 +41,7 @@ TEST_F(WebSockets, EchoesAndBroadcastsByPath) {
     Client first(Server->Port(), "/Echo?a=1");
     Client second(Server->Port(), "/Echo");
     Client other(Server->Port(), "/Other");
-    first.Stream.write(boost::asio::buffer(std::string("hello")));
+    first.Send("hello");
     ASSERT_TRUE(Saw(4));
     EXPECT_THAT(Seen, testing::UnorderedElementsAre("open /Echo?a=1", "open /Echo", "open /Other", "hello"));
 

@@ -1,0 +1,250 @@
+#include "host/driver/Driver.h"
+
+#include "engine/json/JsonValue.h"
+#include "engine/storage/Files.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace QudaHostApp {
+namespace {
+
+using Engine::JsonValue;
+namespace Files = Engine::Files;
+
+constexpr double FRAME_SECONDS = 1.0 / 60;
+constexpr int GESTURE_FRAMES = 20;
+constexpr double REST_SECONDS = 0.3;
+constexpr auto GUEST_ID = "00000000-0000-0000-0000-000000000000";
+
+Point Between(Point from, Point to, float progress) {
+    return {std::lerp(from.X, to.X, progress), std::lerp(from.Y, to.Y, progress)};
+}
+
+void Touch(QudaTouchPhase phase, int finger, Point point) { quda_touch(phase, finger, point.X, point.Y); }
+
+} // namespace
+
+Driver::LoadedLibrary::~LoadedLibrary() {
+    if (IsLoaded) quda_unload();
+}
+
+Driver::Driver(DriverOptions options) : _options(std::move(options)) {
+    if (_options.User.empty()) _options.User = GUEST_ID;
+    if (!_options.EventsFile.empty()) {
+        _eventsFile.open(_options.EventsFile);
+        if (!_eventsFile) throw HostError(fmt::format("cannot write {}", _options.EventsFile.string()));
+    }
+
+    const std::string libraryFolder = _options.DataFolder / "library";
+    QudaHost host{
+        .device = _options.Device,
+        .data_folder = libraryFolder.c_str(),
+        .settings_json = _options.SettingsJson.empty() ? nullptr : _options.SettingsJson.c_str(),
+        .on_event = [](void* self, const QudaEvent* event) { static_cast<Driver*>(self)->OnEvent(*event); },
+        .context = this,
+    };
+    if (_options.Window) _options.Window->Describe(host);
+    _library.IsLoaded = quda_load(&host);
+    if (!_library.IsLoaded) throw HostError("the library did not load");
+    WaitFor("OnVexelLoaded");
+}
+
+void Driver::Start(const Launch& launch) {
+    const JsonValue arguments = JsonValue::Object({
+        {"productNumber", launch.Product},
+        {"userId", _options.User},
+        {"locale", _options.Locale},
+        {"continue", launch.Continue},
+        {"launchIntoModelPreviewer", launch.Previewer},
+        {"exitDelay", launch.ExitDelayMilliseconds},
+        {"qudaProgress", StoredProgress(launch.Product).value_or("")},
+    });
+    Send("OnStartVanillaExperience", arguments.ToString());
+    _isRunning = true;
+}
+
+void Driver::Exit() {
+    if (!_isRunning) return;
+    Send("OnRequestExperienceExit");
+    WaitUntil([this] { return !_isRunning; }, "the exit");
+}
+
+void Driver::Send(const std::string& command, const std::string& argument) {
+    BeginAction();
+    if (!quda_send(command.c_str(), argument.c_str()))
+        throw HostError(fmt::format("the library does not take '{}' with '{}'", command, argument));
+}
+
+void Driver::OnEvent(const QudaEvent& event) {
+    _events.push_back({event.name, event.text ? event.text : "", event.second_text ? event.second_text : "",
+                       event.number ? *event.number : 0});
+    // An exception must not travel through the library.
+    try {
+        Record(event);
+        PlayHostsPart(_events.back());
+        if (_options.OnEvent) _options.OnEvent(_events.back());
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "quda-host: {}: {}\n", event.name, error.what());
+    }
+}
+
+void Driver::Record(const QudaEvent& event) {
+    if (!_eventsFile.is_open()) return;
+    JsonValue arguments = JsonValue::Array();
+    if (event.text) arguments.Add(event.text);
+    if (event.second_text) arguments.Add(event.second_text);
+    if (event.number) arguments.Add(*event.number);
+    _eventsFile << JsonValue::Object({{"event", event.name}, {"args", arguments}}).ToString() << std::endl;
+}
+
+void Driver::PlayHostsPart(const BridgeEvent& event) {
+    if (event.Name == "OnExperienceStart") {
+        _isRunning = true;
+    } else if (event.Name == "OnExperienceExitEnd") {
+        _isRunning = false;
+    } else if (event.Name == "OnExitQuda") {
+        // No exit-end follows the report of an unsupported product.
+        if (!JsonValue::Parse(event.Text)["isQudaSupported"].AsBool()) _isRunning = false;
+    } else if (event.Name == "OnSkuProgressUpdated") {
+        Files::WriteText(ProgressFile(JsonValue::Parse(event.Text)["skuId"].AsString()), event.Text);
+    } else if (_options.AnswersRequests) {
+        Answer(event);
+    }
+}
+
+void Driver::Answer(const BridgeEvent& request) const {
+    if (request.Name == "OnOpenUrl") {
+        quda_send("OnSetUrlPassed", "true");
+    } else if (request.Name == "OnSavePhotoToLibrary") {
+        const bool exists = Files::Exists(JsonValue::Parse(request.Text)["path"].AsString());
+        quda_send("OnSaveToPhotoLibraryHandled", exists ? "true" : "false");
+    } else if (request.Name == "OnLogin") {
+        const JsonValue user = JsonValue::Object({{"id", _options.User}, {"nickname", "Builder"}});
+        quda_send("OnLoginComplete", JsonValue::Object({{"success", true}, {"user", user}}).ToString().c_str());
+    } else if (request.Name == "OnShowDeviceBarelySupportedPopup") {
+        quda_send("OnDeviceBarelySupportedPopupContinued", nullptr);
+    } else if (request.Name == "OnShowDeviceNotSupportedPopup") {
+        quda_send("OnDeviceNotSupportedPopupExited", nullptr);
+    }
+}
+
+std::filesystem::path Driver::ProgressFile(const std::string& product) const {
+    const auto file = Files::ResolveInside(_options.DataFolder / "progress", _options.User + "/" + product + ".json");
+    if (!file) throw HostError(fmt::format("'{}' is no product number", product));
+    return *file;
+}
+
+std::optional<std::string> Driver::StoredProgress(const std::string& product) const {
+    return Files::TryReadText(ProgressFile(product));
+}
+
+std::vector<BridgeEvent> Driver::Events(std::string_view name) const {
+    std::vector<BridgeEvent> named;
+    std::ranges::copy_if(_events, std::back_inserter(named),
+                         [&](const BridgeEvent& event) { return event.Name == name; });
+    return named;
+}
+
+void Driver::RunFrame() {
+    if (_options.Window) {
+        _seconds += _options.Window->AwaitFrame();
+        quda_run_frame();
+    } else {
+        _seconds += FRAME_SECONDS;
+        quda_run_simulated_frame(FRAME_SECONDS);
+    }
+}
+
+void Driver::Wait(double seconds) {
+    for (const double end = _seconds + seconds - FRAME_SECONDS / 2; _seconds < end;) RunFrame();
+}
+
+void Driver::WaitUntil(const std::function<bool()>& condition, const std::string& awaited) {
+    for (const double limit = _seconds + WAIT_LIMIT_SECONDS; !condition(); RunFrame())
+        if (_seconds > limit) throw HostError("timed out waiting for " + awaited);
+}
+
+BridgeEvent Driver::WaitFor(const std::string& event) {
+    std::size_t position = std::max(_actionStart, _waitPositions[event]);
+    WaitUntil(
+        [&] {
+            while (position < _events.size() && _events[position].Name != event) ++position;
+            return position < _events.size();
+        },
+        event);
+    _waitPositions[event] = position + 1;
+    return _events[position];
+}
+
+Point Driver::WaitForObject(const std::string& name) {
+    std::optional<Point> place;
+    WaitUntil(
+        [&] {
+            Point found;
+            const bool isThere = quda_find_object(name.c_str(), &found.X, &found.Y);
+            const std::optional<Point> before = std::exchange(place, isThere ? std::optional(found) : std::nullopt);
+            return isThere && before && std::hypot(found.X - before->X, found.Y - before->Y) < 0.1f;
+        },
+        fmt::format("an object '{}' to tap", name));
+    return *place;
+}
+
+void Driver::BeginAction() { _actionStart = _events.size(); }
+
+void Driver::Tap(Point point) {
+    BeginAction();
+    for (const QudaTouchPhase phase : {QUDA_TOUCH_DOWN, QUDA_TOUCH_UP}) {
+        Touch(phase, 0, point);
+        RunFrame();
+    }
+}
+
+void Driver::Drag(Point from, Point to) { Slide({{from, to}}); }
+
+void Driver::Pinch(float factor) {
+    const Point size = ScreenSize();
+    const float widest = std::min(size.X, size.Y) / 3;
+    const float start = factor > 1 ? widest / factor : widest;
+    const auto finger = [&](float side) {
+        return std::pair<Point, Point>{{size.X / 2 + side * start, size.Y / 2},
+                                       {size.X / 2 + side * start * factor, size.Y / 2}};
+    };
+    Slide({finger(-1), finger(1)});
+}
+
+void Driver::Slide(const std::vector<std::pair<Point, Point>>& fingers) {
+    const auto touchAll = [&](QudaTouchPhase phase, float progress) {
+        int finger = 0;
+        for (const auto& [from, to] : fingers) Touch(phase, finger++, Between(from, to, progress));
+        RunFrame();
+    };
+    BeginAction();
+    touchAll(QUDA_TOUCH_DOWN, 0);
+    for (int frame = 1; frame <= GESTURE_FRAMES; ++frame)
+        touchAll(QUDA_TOUCH_MOVE, static_cast<float>(frame) / GESTURE_FRAMES);
+    Wait(REST_SECONDS);
+    touchAll(QUDA_TOUCH_UP, 1);
+}
+
+void Driver::Key(const std::string& name) {
+    BeginAction();
+    for (const bool isDown : {true, false}) {
+        if (!quda_key(name.c_str(), isDown)) throw HostError(fmt::format("there is no key '{}'", name));
+        RunFrame();
+    }
+}
+
+void Driver::Screenshot(const std::filesystem::path& file) {
+    if (!quda_save_screenshot(file.c_str())) throw HostError(fmt::format("cannot write {}", file.string()));
+}
+
+Point Driver::ScreenSize() const {
+    int width = 0;
+    int height = 0;
+    quda_screen_size(&width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+} // namespace QudaHostApp

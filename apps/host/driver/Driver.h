@@ -1,0 +1,136 @@
+#pragma once
+
+#include <quda.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace QudaHostApp {
+
+/// Something that was asked for cannot be done; the message is one line for the user.
+struct HostError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// Pixels from the top left, as in a screenshot.
+struct Point {
+    float X = 0;
+    float Y = 0;
+};
+
+/// An event as the library sent it.
+struct BridgeEvent {
+    std::string Name;
+    std::string Text;
+    std::string SecondText;
+    int Number = 0;
+};
+
+/// A place where the library is shown in real time.
+class Surface {
+public:
+    virtual ~Surface() = default;
+    virtual void Describe(QudaHost& host) const = 0;
+    /// Passes the user's input on until the next frame is due, and gives the seconds since the last.
+    virtual double AwaitFrame() = 0;
+};
+
+struct DriverOptions {
+    QudaDevice Device = quda_simulated_phone();
+    std::filesystem::path DataFolder;
+    std::string Locale = "en-us";
+    std::string User;
+    /// Laid over the library's settings, unless it is empty.
+    std::string SettingsJson;
+    /// Gets one JSON line for each event, unless it is empty.
+    std::filesystem::path EventsFile;
+    /// Agrees to every request for a page, a login, a photo or a popup.
+    bool AnswersRequests = true;
+    /// Without one, nothing is shown and time is simulated.
+    Surface* Window = nullptr;
+    std::function<void(const BridgeEvent&)> OnEvent;
+};
+
+struct Launch {
+    std::string Product;
+    bool Continue = false;
+    bool Previewer = false;
+    int ExitDelayMilliseconds = 0;
+};
+
+/// Plays the host app's part and the user's, through the library's C interface alone. The library is loaded for as long
+/// as it lives. Each operation runs the frames that it takes, and throws a `HostError` when it cannot be done.
+class Driver {
+public:
+    static constexpr double WAIT_LIMIT_SECONDS = 180;
+
+    /// Returns once the library is ready for commands.
+    explicit Driver(DriverOptions options);
+    Driver(const Driver&) = delete;
+
+    /// Sends the start command, with the progress record that the library last sent for that product and user.
+    void Start(const Launch& launch);
+    /// Asks a running experience to exit, and waits for its end.
+    void Exit();
+    bool IsRunning() const { return _isRunning; }
+    void Send(const std::string& command, const std::string& argument = {});
+
+    void RunFrame();
+    void Wait(double seconds);
+    /// The first event of that name since the last command or gesture began that no earlier wait has taken.
+    BridgeEvent WaitFor(const std::string& event);
+    void WaitUntil(const std::function<bool()>& condition, const std::string& awaited);
+    /// Until a touch would reach the object and it stands still. The name may be a path, such as "TopPanel/Back".
+    Point WaitForObject(const std::string& name);
+
+    void Tap(Point point);
+    void Tap(const std::string& objectName) { Tap(WaitForObject(objectName)); }
+    /// Comes to rest before it lifts.
+    void Drag(Point from, Point to);
+    /// About the middle of the screen; above 1 the fingers spread.
+    void Pinch(float factor);
+    void Key(const std::string& name);
+    void Screenshot(const std::filesystem::path& file);
+
+    /// Whether an active object has that name, within reach or not.
+    bool Has(const std::string& objectName) const { return quda_has_object(objectName.c_str()); }
+    Point ScreenSize() const;
+    /// All so far, in order.
+    const std::vector<BridgeEvent>& Events() const { return _events; }
+    std::vector<BridgeEvent> Events(std::string_view name) const;
+    /// The record that would be handed back for the product.
+    std::optional<std::string> StoredProgress(const std::string& product) const;
+
+private:
+    /// Unloads the library before the members that its last events need are gone.
+    struct LoadedLibrary {
+        bool IsLoaded = false;
+        ~LoadedLibrary();
+    };
+
+    void OnEvent(const QudaEvent& event);
+    void Record(const QudaEvent& event);
+    void PlayHostsPart(const BridgeEvent& event);
+    void Answer(const BridgeEvent& request) const;
+    void BeginAction();
+    void Slide(const std::vector<std::pair<Point, Point>>& fingers);
+    std::filesystem::path ProgressFile(const std::string& product) const;
+
+    DriverOptions _options;
+    std::ofstream _eventsFile;
+    std::vector<BridgeEvent> _events;
+    std::size_t _actionStart = 0;
+    /// By event name, where the next wait begins to look.
+    std::map<std::string, std::size_t> _waitPositions;
+    double _seconds = 0;
+    bool _isRunning = false;
+    LoadedLibrary _library;
+};
+
+} // namespace QudaHostApp

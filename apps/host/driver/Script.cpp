@@ -1,0 +1,77 @@
+#include "host/driver/Script.h"
+
+#include <fmt/format.h>
+
+#include <sstream>
+
+namespace QudaHostApp {
+namespace {
+
+using Step = std::function<void(Driver&)>;
+
+/// The first word, and the rest without the space around it.
+std::pair<std::string, std::string> SplitWord(const std::string& text) {
+    std::istringstream stream(text);
+    std::string word;
+    std::string rest;
+    std::getline(stream >> word >> std::ws, rest);
+    rest.erase(rest.find_last_not_of(" \t\r") + 1);
+    return {word, rest};
+}
+
+/// Nothing unless the text is exactly that many numbers.
+template <std::size_t Count>
+std::optional<std::array<float, Count>> Numbers(const std::string& text) {
+    std::istringstream stream(text);
+    stream.imbue(std::locale::classic());
+    std::array<float, Count> numbers;
+    for (float& number : numbers) stream >> number;
+    return stream && stream.eof() ? std::optional(numbers) : std::nullopt;
+}
+
+/// Empty when the line is not a command with the arguments that it takes.
+Step Parse(const std::string& verb, const std::string& rest) {
+    if (rest.empty()) return {};
+    if (const auto seconds = Numbers<1>(rest); verb == "wait" && seconds && seconds->front() >= 0)
+        return [=](Driver& driver) { driver.Wait(seconds->front()); };
+    if (verb == "wait-for" && quda_is_event(rest.c_str())) return [=](Driver& driver) { driver.WaitFor(rest); };
+    if (const auto at = Numbers<2>(rest); verb == "tap" && at)
+        return [=](Driver& driver) { driver.Tap(Point{(*at)[0], (*at)[1]}); };
+    if (verb == "tap") return [=](Driver& driver) { driver.Tap(rest); };
+    if (const auto way = Numbers<4>(rest); verb == "drag" && way)
+        return [=](Driver& driver) { driver.Drag({(*way)[0], (*way)[1]}, {(*way)[2], (*way)[3]}); };
+    if (const auto factor = Numbers<1>(rest); verb == "pinch" && factor && factor->front() > 0)
+        return [=](Driver& driver) { driver.Pinch(factor->front()); };
+    if (verb == "key") return [=](Driver& driver) { driver.Key(rest); };
+    if (const auto message = SplitWord(rest); verb == "send" && quda_is_command(message.first.c_str()))
+        return [=](Driver& driver) { driver.Send(message.first, message.second); };
+    if (verb == "screenshot") return [=](Driver& driver) { driver.Screenshot(rest); };
+    return {};
+}
+
+} // namespace
+
+Script::Script(const std::string& text) {
+    std::istringstream lines(text);
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        const auto [verb, rest] = SplitWord(line);
+        if (verb.empty() || verb.starts_with('#')) continue;
+        Step step = Parse(verb, rest);
+        if (!step) throw HostError(fmt::format("script line {}: cannot understand '{}'", number, line));
+        _lines.push_back({number, std::move(step)});
+    }
+}
+
+void Script::Run(Driver& driver) const {
+    for (const Line& line : _lines) {
+        try {
+            line.Run(driver);
+        } catch (const HostError& error) {
+            throw HostError(fmt::format("script line {}: {}", line.Number, error.what()));
+        }
+    }
+}
+
+} // namespace QudaHostApp

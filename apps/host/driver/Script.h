@@ -1,0 +1,24 @@
+#pragma once
+
+#include "host/driver/Driver.h"
+
+namespace QudaHostApp {
+
+/// What a user does, one command a line; docs/bridge.md lists them. Failures are `HostError`s that name the line.
+class Script {
+public:
+    /// Reads every line, so that a mistake in the last is found before the first runs.
+    explicit Script(const std::string& text);
+
+    void Run(Driver& driver) const;
+
+private:
+    struct Line {
+        int Number;
+        std::function<void(Driver&)> Run;
+    };
+
+    std::vector<Line> _lines;
+};
+
+} // namespace QudaHostApp

@@ -1,0 +1,133 @@
+#include "engine/json/JsonValue.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/Folders.h"
+#include "engine/storage/Settings.h"
+#include "engine/text/Guid.h"
+#include "host/Window.h"
+#include "host/driver/Script.h"
+#include "samples/publishing/GeneratedContent.h"
+#include "samples/service/ContentService.h"
+
+#include <CLI/CLI.hpp>
+
+/// In sanitizer builds: drivers, the window system and font caches keep memory until the process ends.
+extern "C" [[gnu::visibility("default")]] const char* __lsan_default_suppressions() {
+    return "leak:_dri.so\nleak:libEGL_mesa\nleak:libLLVM\nleak:libfontconfig\nleak:libSDL2\nleak:libX11\nleak:"
+           "libdbus\n";
+}
+extern "C" [[gnu::visibility("default")]] const char* __lsan_default_options() { return "print_suppressions=0"; }
+
+namespace QudaHostApp {
+namespace {
+
+using Engine::JsonValue;
+namespace Samples = QudaPlatform::Samples;
+
+constexpr int ERROR_SEVERITY = 3;
+
+struct Arguments {
+    QudaHostApp::Launch Launch{.Product = Samples::Sku::CAR};
+    DriverOptions Options;
+    std::string Device = "phone";
+    std::string ContentUrl;
+    std::string ScriptFile;
+    bool IsHeadless = false;
+};
+
+void Declare(CLI::App& app, Arguments& arguments) {
+    const auto isUuid = [](const std::string& text) {
+        return Engine::Guid::TryParse(text) ? "" : "not a UUID: " + text;
+    };
+    app.add_option("--product", arguments.Launch.Product, "The product number")->type_name("ID")->capture_default_str();
+    app.add_flag("--continue", arguments.Launch.Continue, "Go on where the user left off");
+    app.add_flag("--previewer", arguments.Launch.Previewer, "Open the model previewer first");
+    app.add_option("--device", arguments.Device, "The device to simulate")
+        ->check(CLI::IsMember({"phone", "tablet"}))
+        ->capture_default_str();
+    app.add_option("--locale", arguments.Options.Locale, "The user's locale")->type_name("L")->capture_default_str();
+    app.add_option("--user", arguments.Options.User, "Whose progress it is")->type_name("UUID")->check(isUuid);
+    app.add_option("--data", arguments.Options.DataFolder, "Where progress and caches are kept")->type_name("DIR");
+    app.add_option("--content", arguments.ContentUrl, "A content service, in place of the samples")->type_name("URL");
+    app.add_flag("--headless", arguments.IsHeadless, "No window, no sound, simulated time");
+    app.add_option("--script", arguments.ScriptFile, "Act it out, then exit")->type_name("")->check(CLI::ExistingFile);
+    app.add_option("--events", arguments.Options.EventsFile, "Write each event as a JSON line")->type_name("FILE");
+}
+
+/// The caches are keyed by address, so another port is taken only when the usual one is busy.
+std::unique_ptr<Samples::ContentService> ServeSamples() {
+    const std::filesystem::path written = Engine::AssetPath().parent_path() / "quda-samples";
+    std::shared_ptr<Samples::ContentSource> content = std::make_shared<Samples::GeneratedContent>();
+    if (Engine::Files::DirectoryExists(written)) content = std::make_shared<Samples::FolderContent>(written);
+    try {
+        return std::make_unique<Samples::ContentService>(content, Samples::DEFAULT_PORT);
+    } catch (const Engine::IOException&) {
+        return std::make_unique<Samples::ContentService>(content);
+    }
+}
+
+std::string SettingsFor(const std::string& contentUrl) {
+    JsonValue origins = JsonValue::Object();
+    const JsonValue shipped = Engine::Settings::Get("origins");
+    for (const Engine::JsonMember& origin : shipped.Members()) origins.Set(origin.Key, contentUrl);
+    return JsonValue::Object({{"origins", origins}}).ToString();
+}
+
+void Report(const BridgeEvent& event) {
+    if (event.Name == "OnVexelLog" && event.Number == ERROR_SEVERITY) fmt::print(stderr, "error: {}\n", event.Text);
+    if (event.Name == "OnLoadingError") fmt::print(stderr, "loading failed: {}\n", event.Text);
+    if (event.Name == "OnOpenUrl") fmt::print("open {}\n", JsonValue::Parse(event.Text)["url"].AsString());
+}
+
+void RequireSupport(const Driver& driver, const std::string& product) {
+    for (const BridgeEvent& report : driver.Events("OnExitQuda")) {
+        if (!JsonValue::Parse(report.Text)["isQudaSupported"].AsBool())
+            throw HostError(fmt::format("product {} is not supported on this device", product));
+    }
+}
+
+void Run(Arguments arguments) {
+    std::optional<Script> script;
+    if (!arguments.ScriptFile.empty()) script.emplace(Engine::Files::ReadText(arguments.ScriptFile));
+    const auto samples = arguments.ContentUrl.empty() ? ServeSamples() : nullptr;
+
+    DriverOptions& options = arguments.Options;
+    if (arguments.Device == "tablet") options.Device = quda_simulated_tablet();
+    if (options.DataFolder.empty()) options.DataFolder = Engine::Folders::Data();
+    options.DataFolder = std::filesystem::absolute(options.DataFolder);
+    options.SettingsJson = SettingsFor(samples ? samples->Origin() : arguments.ContentUrl);
+    const auto window = arguments.IsHeadless ? nullptr : std::make_unique<Window>(options.Device);
+    options.Window = window.get();
+    options.OnEvent = [&window](const BridgeEvent& event) {
+        Report(event);
+        if (window) window->OnEvent(event);
+    };
+
+    Driver driver(options);
+    driver.Start(arguments.Launch);
+    if (script) {
+        script->Run(driver);
+    } else {
+        if (!window) driver.WaitFor("OnExperienceStart");
+        while (window && !window->WasClosed() && driver.IsRunning()) driver.RunFrame();
+        RequireSupport(driver, arguments.Launch.Product);
+    }
+    driver.Exit();
+}
+
+} // namespace
+} // namespace QudaHostApp
+
+int main(int argc, char** argv) {
+    CLI::App app("Hosts the library as an app on a phone or a tablet would.", "quda-host");
+    QudaHostApp::Arguments arguments;
+    Declare(app, arguments);
+    try {
+        app.parse(argc, argv);
+        Run(std::move(arguments));
+    } catch (const CLI::Success& request) {
+        return app.exit(request);
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "quda-host: {}\n", error.what());
+        return 1;
+    }
+}

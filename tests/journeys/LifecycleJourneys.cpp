@@ -1,0 +1,127 @@
+#include "support/host/Journey.h"
+
+#include "engine/async/Time.h"
+#include "engine/core/Collections.h"
+#include "engine/device/Screen.h"
+#include "engine/graphics/pipeline/RenderPipeline.h"
+
+namespace Testing {
+namespace {
+
+using namespace Engine;
+using testing::ElementsAre;
+
+struct Lifecycle : Journey {
+    /// The events that mark the stages of a run.
+    std::vector<std::string> Milestones() {
+        const std::vector<std::string> wanted{"OnExperienceStart", "OnExitQuda", "OnExperienceExitEnd"};
+        return Filter(Map(Host().Events(), &BridgeEvent::Name),
+                      [&](const auto& name) { return Contains(wanted, name); });
+    }
+};
+
+TEST_F(Lifecycle, TwoExitRequestsGiveOneExitAfterTheDelayAndRestoreTheScreen) {
+    Start({.Product = Sku::CAR, .ExitDelayMilliseconds = 2000});
+    for (const char* name : {"EventSystem", "Platform Audio Listener", "BaseCanvas", "NaturalScalingCanvas"})
+        EXPECT_TRUE(Host().Has(name)) << name;
+    EXPECT_EQ(Screen::GetSleepTimeout(), SleepTimeout::NeverSleep);
+    EXPECT_FALSE(Screen::AutoRotation().Portrait);
+    EXPECT_TRUE(RenderPipeline::Asset());
+
+    Play("send OnRequestExperienceExit\nsend OnRequestExperienceExit");
+    EXPECT_EQ(Host().WaitFor("OnExitQuda").Text, R"({"experienceType":"QUDA","npsUrl":"","vnProgress":0.0,"skuId":"",)"
+                                                 R"("sessionId":"","isQudaSupported":true})");
+    EXPECT_EQ(Host().WaitFor("OnShowLoadingScreen").Text, R"({"immediate":false,"indicator":1})");
+    const double begin = Time::Now();
+    Play("wait-for OnExperienceExitEnd");
+    EXPECT_GE(Time::Now() - begin, 2);
+    Play("wait 5");
+
+    EXPECT_THAT(Milestones(), ElementsAre("OnExperienceStart", "OnExitQuda", "OnExperienceExitEnd"));
+    EXPECT_FALSE(Host().Has("BaseCanvas"));
+    EXPECT_EQ(Screen::GetSleepTimeout(), SleepTimeout::SystemSetting);
+    EXPECT_EQ(Screen::RequestedOrientation(), ScreenOrientation::AutoRotation);
+    EXPECT_EQ(Screen::AutoRotation(), AutoRotationModes{});
+    EXPECT_FALSE(RenderPipeline::Asset());
+}
+
+TEST_F(Lifecycle, RunsAgainAndAgainAndAfterAReload) {
+    for (int run = 0; run < 3; ++run) {
+        Start(Sku::CAR);
+        Host().Exit();
+        if (run == 1) Unload();
+    }
+    EXPECT_THAT(Milestones(), ElementsAre("OnExperienceStart", "OnExitQuda", "OnExperienceExitEnd"));
+}
+
+TEST_F(Lifecycle, AnExitAtAnyMomentOfTheStartIsTheLastWord) {
+    for (const int frames : {0, 1, 2, 3, 4, 6, 10}) {
+        SCOPED_TRACE(frames);
+        Host().Start({Sku::CAR});
+        for (int frame = 0; frame < frames; ++frame) Host().RunFrame();
+        Host().Exit();
+        Play("wait 2");
+        EXPECT_EQ(Milestones().back(), "OnExperienceExitEnd");
+        EXPECT_FALSE(Host().Has("BaseCanvas"));
+        EXPECT_EQ(Screen::GetSleepTimeout(), SleepTimeout::SystemSetting);
+    }
+    EXPECT_EQ(CountOf("OnExitQuda"), 7);
+}
+
+TEST_F(Lifecycle, AProductThatNeedsMoreMemoryIsOnlyReported) {
+    Host().Start({Sku::NEEDS_TOO_MUCH_MEMORY});
+    Play("wait-for OnExitQuda\nwait 5");
+    EXPECT_THAT(Milestones(), ElementsAre("OnExitQuda"));
+    EXPECT_EQ(Last("OnExitQuda")["isQudaSupported"], false);
+    EXPECT_EQ(Last("OnExitQuda")["skuId"], Sku::NEEDS_TOO_MUCH_MEMORY);
+}
+
+TEST_F(Lifecycle, AFailingServiceStillEndsInTheExitEvents) {
+    Service.Inject({.Route = "/", .Harm = Fault::Damage::Disconnect});
+    ExpectError("");
+    Host().Start({Sku::CAR});
+    Play("wait-for OnExperienceExitEnd");
+    EXPECT_THAT(Milestones(), ElementsAre("OnExitQuda", "OnExperienceExitEnd"));
+    EXPECT_EQ(Last("OnExitQuda")["isQudaSupported"], true);
+}
+
+TEST_F(Lifecycle, AnUnreadableLaunchIsAnErrorLineAndTheNextStartWorks) {
+    ExpectError("JsonException");
+    for (const char* launch : {"", "{", "null", "[1]", R"({"productNumber":{}})", R"({"exitDelay":"soon"})",
+                               R"({"productNumber":"900101","qudaProgress":"{oops"})"}) {
+        Host().Send("OnStartVanillaExperience", launch);
+        Play("wait 0.1");
+        EXPECT_EQ(Host().Events().back().Number, 3) << launch;
+    }
+    EXPECT_THAT(Milestones(), ElementsAre());
+    Start(Sku::CAR);
+}
+
+TEST_F(Lifecycle, ASecondStartLeavesTheRunningExperienceAlone) {
+    Start(Sku::CAR);
+    ExpectError("before the previous one has ended");
+    Host().Start({Sku::LIGHTHOUSE});
+    Play("wait 2");
+    EXPECT_THAT(Milestones(), ElementsAre("OnExperienceStart"));
+}
+
+TEST_F(Lifecycle, CoBuildingEndsInTheExitEvents) {
+    ExpectError("does not do co-building");
+    Play(R"(send OnStartVarnelExperience {"serviceBackend": "qa"})");
+    Play("wait-for OnExperienceExitEnd");
+    EXPECT_EQ(Last("OnExitQuda")["experienceType"], "Varnel");
+}
+
+TEST_F(Lifecycle, AProductThatIsTooNewShowsItsPopupUntilThatIsClosed) {
+    Options.Locale = "de-de";
+    Host().Start({Sku::TOO_NEW});
+    Play("wait-for OnLoadingError\nwait 2");
+    Picture("update-app");
+    EXPECT_EQ(Last("OnLoadingError")["id"], "UpdateAppPopup");
+    EXPECT_THAT(Last("OnLoadingError")["title"].AsString(), testing::Not(testing::HasSubstr("No translation")));
+    EXPECT_EQ(CountOf("OnExitQuda"), 0);
+    Play("tap PrimaryButton\nwait-for OnExperienceExitEnd");
+}
+
+} // namespace
+} // namespace Testing

@@ -1,0 +1,92 @@
+#include "support/host/Journey.h"
+
+#include "engine/async/FrameLoop.h"
+#include "engine/core/Collections.h"
+#include "engine/storage/Folders.h"
+
+namespace Testing {
+
+using Engine::JsonValue;
+
+namespace {
+
+std::string LinesOnlyIn(const std::string& text, const std::string& other) {
+    std::string lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        if (other.find(line + '\n') == std::string::npos) lines += line + '\n';
+    return lines;
+}
+
+} // namespace
+
+Journey::Journey() {
+    Options.DataFolder = Engine::Folders::Data();
+    Options.OnEvent = [this](const BridgeEvent& event) {
+        constexpr int ERROR_SEVERITY = 3;
+        if (event.Name == "OnVexelLog" && event.Number == ERROR_SEVERITY) _errors.push_back(event.Text);
+    };
+}
+
+QudaHostApp::Driver& Journey::Host() {
+    if (!_host) {
+        _host.emplace(Options);
+        _countsAtLoad = SettledCounts();
+    }
+    return *_host;
+}
+
+void Journey::Start(const QudaHostApp::Launch& launch) {
+    Host().Start(launch);
+    Host().WaitFor("OnExperienceStart");
+}
+
+void Journey::Unload() {
+    if (!_host) return;
+    EXPECT_NO_THROW(_host->Exit());
+    if (const std::string counts = SettledCounts(); counts != _countsAtLoad)
+        ADD_FAILURE() << "The experience has left something behind:\n" << LinesOnlyIn(counts, _countsAtLoad);
+    _host.reset();
+    CheckErrors();
+}
+
+std::string Journey::SettledCounts() {
+    _host->WaitUntil([] { return !Engine::FrameLoop::HasBackgroundWork(); }, "the last download");
+    _host->Wait(0.1);
+    quda_trim_memory();
+    _host->Wait(0.1);
+    return quda_live_counts();
+}
+
+void Journey::CheckErrors() {
+    for (const std::string& expected : _expectedErrors)
+        EXPECT_THAT(_errors, testing::Contains(testing::HasSubstr(expected)));
+    for (const std::string& line : _errors) {
+        const auto isInLine = [&](const std::string& text) { return line.find(text) != std::string::npos; };
+        if (std::ranges::none_of(_expectedErrors, isInLine)) ADD_FAILURE() << "Unexpected error line: " << line;
+    }
+    _errors.clear();
+    _expectedErrors.clear();
+}
+
+JsonValue Journey::Last(std::string_view event) {
+    const std::vector<BridgeEvent> events = Host().Events(event);
+    if (events.empty()) throw QudaHostApp::HostError(std::string(event) + " has not come");
+    return JsonValue::Parse(events.back().Text);
+}
+
+std::vector<JsonValue> Journey::Tracked(std::string_view identifier) {
+    std::vector<JsonValue> data;
+    for (const BridgeEvent& event : Host().Events("OnTrackingEvent")) {
+        const JsonValue json = JsonValue::Parse(event.Text);
+        if (json["identifier"].AsString().find(identifier) != std::string::npos) data.push_back(json["trackingData"]);
+    }
+    return data;
+}
+
+void Journey::Picture(const std::string& name) {
+    if (const char* folder = std::getenv("QUDA_PICTURES"))
+        Host().Screenshot(std::filesystem::path(folder) / (name + ".png"));
+}
+
+} // namespace Testing

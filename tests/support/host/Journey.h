@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/json/JsonValue.h"
+#include "host/driver/Script.h"
+#include "support/samples/SampleService.h"
+
+#include <gmock/gmock.h>
+
+namespace Testing {
+
+using QudaHostApp::BridgeEvent;
+
+/// Runs the whole library as a host does, against the sample service.
+///
+///     TEST_F(Journey, BuildsTheCar) {
+///         Start(Sku::CAR);
+///         Host().Tap("NextButton");
+///         Host().WaitFor("OnSkuProgressUpdated");
+///         Picture("second-step");
+///     }
+///
+/// At the end it exits, and fails on any error line that was not expected and on anything that is left alive.
+class Journey : public testing::Test {
+protected:
+    Journey();
+    void TearDown() override { Unload(); }
+
+    /// The first use loads the library with `Options`.
+    QudaHostApp::Driver& Host();
+    /// Both return once the experience has started.
+    void Start(const std::string& product) { Start(QudaHostApp::Launch{.Product = product}); }
+    void Start(const QudaHostApp::Launch& launch);
+    void Play(const std::string& script) { QudaHostApp::Script(script).Run(Host()); }
+    /// As when the app is closed: what is on disk stays, and the next use of `Host` loads the library again.
+    void Unload();
+
+    /// An error line that contains the text must come, and may come again.
+    void ExpectError(std::string text) { _expectedErrors.push_back(std::move(text)); }
+    int CountOf(std::string_view event) { return static_cast<int>(Host().Events(event).size()); }
+    /// The payload of the latest such event.
+    Engine::JsonValue Last(std::string_view event);
+    /// The data of the analytics events whose identifier contains the text.
+    std::vector<Engine::JsonValue> Tracked(std::string_view identifier);
+    /// Saves the screen into $QUDA_PICTURES, if that is set.
+    void Picture(const std::string& name);
+
+    SampleService Service;
+    QudaHostApp::DriverOptions Options;
+
+private:
+    std::string SettledCounts();
+    void CheckErrors();
+
+    std::vector<std::string> _expectedErrors;
+    std::vector<std::string> _errors;
+    std::string _countsAtLoad;
+    std::optional<QudaHostApp::Driver> _host;
+};
+
+} // namespace Testing
