@@ -11,6 +11,7 @@
 #include "framework/agents/IControl.h"
 #include "rendering/cameras/StepCameraData.h"
 #include "services/events/PlatformEvents.h"
+#include "services/settings/DebugSettingsController.h"
 #include "timeline/data/BiStep.h"
 #include "timeline/explosions/TransitionUtils.h"
 #include "timeline/playback/InputLocker.h"
@@ -22,7 +23,6 @@ namespace QudaPlatform {
 
 class FranchiseData;
 class GestureInputField;
-class IOdrSettingProvider;
 struct TutorialAnimation;
 
 enum class Gestures { None = 0, Pan = 1, Swipe = 2, Pinch = 4, SingleTap = 8, DoubleTap = 16, All = -1 };
