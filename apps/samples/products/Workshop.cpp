@@ -132,14 +132,19 @@ void Machine(Builder& b) {
         .As("gauges")
         .Put(Blue, Brick(2, 1), AT + Spot{2, 9, 1})
         .Put(Blue, Brick(6, 1), AT + Spot{0, 9, 0});
-    b.Step().Put(Clear, LightBrick(), AT + Spot{0, 12, 0}).Orthographic();
+    // The lights play only in the step that adds the light brick, so its tag must be there by then.
+    b.Step()
+        .Put(Clear, LightBrick(), AT + Spot{0, 12, 0})
+        .Put(White, LightTag(), AT + Spot{1, 16, 0})
+        .As("tag")
+        .Orthographic();
     b.Step()
         .Put(OpalBlue, RoundBrick(2), {AT + Spot{6, 5, 0}, AT + Spot{6, 8, 0}})
         .Put(Steel, RoundPlate(2), AT + Spot{6, 11, 0})
         .Ghost("gauges");
     b.Step().Connect(Lime, AT + Spot{4, 12, 1}, AT + Spot{7, 12, 1}).Explode();
-    b.Step().Put(White, LightTag(), AT + Spot{1, 16, 0}).As("tag");
-    b.Step().Put(Red, Wedge(2), AT + Spot{1, 8, 3}).As("left cap").Put(Red, Wedge(2), AT + Spot{4, 8, 3});
+    b.Step().Put(Red, Wedge(2), AT + Spot{1, 8, 3}).As("left cap");
+    b.Step().Put(Red, Wedge(2), AT + Spot{4, 8, 3});
     b.With("TryOutFunction")
         .ShowMotion(Motion::Barrel, "pin")
         .ShowMotion(Motion::Straight, "left cap")

@@ -42,6 +42,7 @@ void BuildStepCamera(SceneObject& root) {
     mainCamera->ShadowPlaneTemplate = {"Prefabs/ShadowPlane", BuildShadowPlane};
     mainCamera->EnableOutline = true;
     mainCamera->BloomIntensity = 0;
+    mainCamera->SilhouetteColor = Color::FromHex(0x2B3A55);
     mainCamera->OutlineAnimationCurve = Curve::EaseInOut(0, 0, 1, 1);
     mainCamera->PulseSpeed = 1.2f;
     // The same width on every step, however large the model has grown.

@@ -15,18 +15,18 @@ constexpr const char* CALLOUT_GLYPH = "zoom_in";
 Ui::Node CameraActionsPresentation::Template() {
     using namespace Kit;
     using Self = CameraActionsPresentation;
-    const auto place = [](Node button, FadingButton Self::* field, float x) {
-        return button.At(Align::Top, {x, -8})
+    const auto place = [](Node button, FadingButton Self::* field, float y) {
+        return button.At(Align::Right, {0, y})
             .Group()
             .Into(field, &FadingButton::Button)
             .Into(field, &FadingButton::Group);
     };
-    const float spacing = ByDevice(60, 76);
+    const float offset = ByDevice(30, 38);
     // clang-format off
     return Node().Screen().Children({
         SafeArea().Children({
-            place(RoundButton("ResetCamera", Types::Icon::Restart), &Self::_reset, 0),
-            place(RoundButton("Callout", Types::Icon::ModelExplorer), &Self::_callout, spacing).Children({
+            place(RoundButton("ResetCamera", Types::Icon::Restart), &Self::_reset, offset),
+            place(RoundButton("Callout", Types::Icon::ModelExplorer), &Self::_callout, -offset).Children({
                 Picture("Selected", Sprites::Ring(0.07f), Colors::Blue700)
                     .IgnoreLayout().Stretch(-4).Inactive().Into(&Self::_calloutButtonBackgroundOverlay),
             }),

@@ -7,7 +7,7 @@
 
 namespace QudaPlatform {
 
-/// Two round buttons at the top of the screen. One that fades in waits until the other has faded out.
+/// Two round buttons at the right edge of the screen. One that fades in waits until the other has faded out.
 class CameraActionsPresentation final : public Presentation {
 public:
     static Ui::Node Template();

@@ -43,6 +43,10 @@ Ui::Node LumoProximityBrickManagerPresentation::Template() {
         .Group()
         .With<ShowHideAnimator>()
         .Set(&Self::_flareTemplate, FlareTemplate().ToTemplate())
+
+        // Over the two lamps of the light brick, whose origin is the middle of its base.
+        .Set(&Self::_firstLightOffset, Vector3(0.8f, 1.5f, 0))
+        .Set(&Self::_secondLightOffset, Vector3(-0.8f, 1.5f, 0))
         .Into(&Self::_mainCanvasGroup);
 }
 

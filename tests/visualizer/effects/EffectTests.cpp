@@ -1,0 +1,116 @@
+#include "engine/graphics/Light.h"
+#include "engine/storage/Resources.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "rendering/TRPCamera.h"
+#include "rendering/TavoRenderPipeline.h"
+#include "support/engine/Frames.h"
+#include "support/visualizer/StepViewStage.h"
+#include "timeline/services/LumoProximityBrickService.h"
+#include "visualizer/confetti/ParticleEffects.h"
+#include "visualizer/lights/ILumoProximityBrickManagerControl.h"
+#include "visualizer/lights/WorldBillboard.h"
+#include "visualizer/spinner/ClassicSwapAnimation.h"
+
+namespace {
+
+using namespace Testing;
+using Effects = GraphicsTest;
+
+TEST_F(Effects, ALightAnimationDrivesTwoLampsUntilItIsCleanedUp) {
+    const StepViewStage stage(Sku::WORKSHOP, "Machine");
+    const auto service = Make<LumoProximityBrickService>(stage.Sample.Data->LumoProximityBrickDataRoot());
+    const auto lights =
+        stage.Host->Create<ILumoProximityBrickManagerControl>(CreateLumoProximityBrickManagerOption{service});
+    ZemoraStep* step =
+        stage.Sample.FirstStep([&](ZemoraStep& candidate) { return !lights->GetLumoLightBricks(&candidate)->empty(); });
+    SceneBrick* lightBrick = lights->GetLumoLightBricks(step)->front();
+    const LumoBehaviourMap behaviours = *lights->GetLumoProximityBrickTransitions(step, false);
+    ASSERT_EQ(behaviours.size(), 1u);
+    stage.Show(step);
+    stage.View->ResetOutline();
+    const Bitmap unlit = stage.Picture();
+
+    Camera* camera = stage.View->GetStepCamera();
+    const Sequence show = lights->BuildTransition(lightBrick, behaviours, false, camera);
+    const auto lamps = [] {
+        return Filter(Light::AllEnabled(), [](const Light* light) { return light->Kind == LightType::Point; });
+    };
+    const auto areTwoColors = [&] {
+        return lamps().size() == 2 && lamps()[0]->Color.r > 0.9f && lamps()[1]->Color.b > 0.9f &&
+               lamps()[1]->Intensity > 45;
+    };
+    ASSERT_TRUE(RunUntil(areTwoColors, 3s));
+    EXPECT_EQ(FindComponents<WorldBillboard>().size(), 2u);
+    EXPECT_GT(CountDifferences(unlit, stage.Picture("lights"), 30), 500);
+    Await(show.Finished());
+    EXPECT_THAT(lamps(), testing::IsEmpty());
+
+    lights->BuildTransition(lightBrick, behaviours, false, camera);
+    RunFor(0.5s);
+    lights->Cleanup();
+    EXPECT_EQ(CountDifferences(unlit, stage.Picture(), 2), 0);
+    EXPECT_FALSE(FindComponent<WorldBillboard>(true));
+    EXPECT_FALSE(camera->RequireComponent<TRPCamera>()->RenderNonOverlayUI);
+}
+
+TEST_F(Effects, EveryKindOfConfettiIsDrawnAndReportsItsEndOnce) {
+    RenderPipeline::SetAsset(Resources::Load<TavoRenderPipelineAsset>(TavoRenderPipelineAsset::RESOURCE_PATH));
+    const auto host = Make<AgentHost>();
+    ParticleEffects* effects = ParticleEffects::Create();
+    effects->SetupHighRefreshRateManager(host->RefreshRate);
+    EXPECT_THROW(effects->Show(), Exception);
+    auto* image = Ui::RawPicture("Confetti").Size(390).Build<RawImage>(host->Root);
+    effects->TextureUpdated += [&] { image->SetTexture(effects->GetRenderTexture()); };
+    int stops = 0;
+    effects->ParticleSystemStopped += [&] { ++stops; };
+
+    const std::shared_ptr<const IConfettiOptions> kinds[] = {
+        std::make_shared<BrickConfettiOptions>(), std::make_shared<RegularConfettiOptions>(),
+        std::make_shared<RainConfettiOptions>(), std::make_shared<PhotoConfettiOptions>()};
+    for (int index = 0; index < Count(kinds); ++index) {
+        effects->SetConfettiOptions(kinds[index]);
+        effects->Show();
+        RunFor(1.2s);
+        StepViewStage::Picture(Format("confetti-{0}", index));
+        const Bitmap drawn = effects->GetRenderTexture()->ReadBitmap();
+        const auto covered = std::ranges::count_if(drawn.Pixels, [](Color32 pixel) { return pixel.a > 128; });
+        EXPECT_THAT(covered, testing::AllOf(testing::Gt(1000), testing::Lt(Count(drawn.Pixels) / 2))) << index;
+        RunFor(6s);
+        EXPECT_EQ(stops, index + 1);
+        effects->Hide();
+        RunFor(0.2s);
+        EXPECT_THAT(host->RefreshRate->GetAllHighRefreshRateRefreshables(), testing::IsEmpty());
+    }
+
+    BrickConfettiOptions looping;
+    looping.Loop = true;
+    effects->SetConfettiOptions(looping);
+    effects->Show();
+    RunFor(6s);
+    EXPECT_EQ(stops, Count(kinds));
+    EXPECT_THROW(effects->SetConfettiOptions(RainConfettiOptions()), Exception);
+    effects->GetSceneObject()->Destroy();
+    RunFrames(2);
+    EXPECT_FALSE(FindComponent<Camera>(true));
+}
+
+TEST_F(Effects, TheSpinnerSwapsItsBricksAndWaitsWhileHidden) {
+    const auto host = Make<AgentHost>();
+    SceneObject* spinner = ClassicSwapAnimation::Template().Scale(3).Build(host->Root);
+    const auto green = [&] { return RectOf(spinner->GetTransform()->Find("Green"))->AnchoredPosition(); };
+    RunFor(2.5s);
+    StepViewStage::Picture("spinner");
+    EXPECT_EQ(green(), Vector2(-8.5f, 3.333333f));
+    spinner->SetActive(false);
+    RunFor(2s);
+    spinner->SetActive(true);
+    EXPECT_EQ(green().x, -8.5f);
+    RunFor(2.7s);
+    EXPECT_EQ(green(), Vector2(8.5f, 3.333333f));
+    spinner->Destroy();
+    RunFrames(2);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,312 @@
+#include "engine/device/Device.h"
+#include "engine/device/Screen.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/ViewBuilder.h"
+#include "framework/helpers/ScreenHelpers.h"
+#include "rendering/cameras/PlatformMainCamera.h"
+#include "scene/SceneBrick.h"
+#include "support/engine/Frames.h"
+#include "support/engine/Gestures.h"
+#include "support/visualizer/StepViewStage.h"
+#include "timeline/data/ViewInfo.h"
+#include "visualizer/camera-actions/ICameraActionsControl.h"
+#include "visualizer/tutorials/TutorialAnimation.h"
+
+namespace {
+
+using namespace Testing;
+using enum SceneBrickVisibility;
+
+/// The car, some steps in.
+class StepView : public GraphicsTest, public StepViewStage {
+protected:
+    StepView() : StepViewStage(Sku::CAR) { Show(Step); }
+
+    int Heard(const char* event) const { return static_cast<int>(std::ranges::count(Host->EventNames, event)); }
+    PlatformMainCamera& MainCamera() const { return *CameraPose().RequireComponent<PlatformMainCamera>(); }
+    bool HoldsFullRate() const { return !Host->RefreshRate->GetAllHighRefreshRateRefreshables().empty(); }
+    float DegreesTurned() const { return Quaternion::Angle(CameraPose().Rotation(), Pose.rotation); }
+    bool IsOnPose() const { return Vector3::Distance(CameraPose().Position(), Pose.position) < 0.01f; }
+
+    BiStep* Step = Sample.Data->Steps.at(Sample.Data->Steps.size() - 1);
+    const SceneBrickList Bricks = Step->MainView->ActiveBricks;
+    const StepCameraData Pose = *Step->MainView->CameraData;
+    const Vector2 Middle{Screen::Width() / 2.0f, Screen::Height() / 2.0f};
+    int Completions = 0;
+    const Action<> Completed = [this] { ++Completions; };
+};
+
+TEST_F(StepView, ADragOrbitsAndTheResetButtonGoesBack) {
+    const auto actions = Host->Create<ICameraActionsControl>();
+    Host->Heard += [&](EventArgument& event) {
+        if (event.Is<CameraPositionChangedByInputEventArgument>()) actions->Show(CameraActionButton::ResetCamera);
+        if (event.Is<CameraMovedToConfiguredPositionEventArgument>()) actions->Hide(CameraActionButton::ResetCamera);
+        if (event.Is<ResetCameraButtonClickedEventArgument>()) View->ResetCameraPosition(0.8f);
+    };
+    const Bitmap before = Picture("step-view-car");
+    EXPECT_FALSE(FindTappable("ResetCamera"));
+
+    Drag(Middle, Middle + Vector2(Utils::GetScreenDpi(), 0), 10);
+    RunFor(0.3s);
+    EXPECT_NEAR(DegreesTurned(), 100, 1);
+    EXPECT_GT(CountDifferences(before, Picture("step-view-orbited"), 20), 5000);
+    EXPECT_EQ(Host->TrackedData("interaction-rotate").size(), 1u);
+    EXPECT_EQ(Host->TrackedData("expose_element").size(), 1u);
+
+    Tap("ResetCamera");
+    RunFor(0.6s);
+    EXPECT_FALSE(IsOnPose());
+    RunFor(0.25s);
+    EXPECT_TRUE(IsOnPose());
+    EXPECT_EQ(Heard("CameraReachedTheConfiguredPositionEventArgument"), 1);
+    EXPECT_FALSE(FindTappable("ResetCamera"));
+}
+
+TEST_F(StepView, PinchPanAndOrbitKeepToTheirLimits) {
+    const auto distance = [&] { return Vector3::Distance(CameraPose().Position(), View->GetFocusPoint()); };
+    Pinch(Middle, 100, 220, 10);
+    EXPECT_LT(distance(), 0.9f * Pose.focusPointDistance);
+    EXPECT_EQ(Host->TrackedData("interaction-zoom").size(), 1u);
+    for (int round = 0; round < 4; ++round) Pinch(Middle, 900, 50);
+    EXPECT_NEAR(distance(), Pose.maxZoomOutDistance, 0.01f);
+
+    View->SetupAllowedGestures(Gestures::Pan);
+    const auto modelX = [&] { return View->GetStepCamera()->WorldToViewportPoint(Pose.visibleFitting->Center()).x; };
+    for (int round = 0; round < 6; ++round) DragTwoFingers({200, 300}, {1000, 300}, 40);
+    EXPECT_THAT(modelX(), testing::AllOf(testing::Gt(0.9f), testing::Lt(1.3f)));
+    EXPECT_EQ(Host->TrackedData("interaction-pan").size(), 6u);
+
+    View->SetupAllowedGestures(Gestures::Swipe);
+    View->SetVerticalCameraRotationLimit(80);
+    Drag({600, 100}, {600, 500}, 30);
+    EXPECT_THAT(Vector3::Angle(CameraPose().Forward(), Vector3::Up), testing::AllOf(testing::Gt(80), testing::Lt(90)));
+}
+
+TEST_F(StepView, ADoubleTapResetsOnlyWithoutFlyInData) {
+    View->RotateCamera({0.5f, 0});
+    View->SetBrickAnimations(std::vector<SceneBrickAnimationData>());
+    DoubleTap(Middle);
+    RunFor(1s);
+    EXPECT_FALSE(IsOnPose());
+
+    View->SetBrickAnimations(std::nullopt);
+    DoubleTap(Middle);
+    RunFor(0.85s);
+    EXPECT_TRUE(IsOnPose());
+    EXPECT_EQ(Heard("DoubleTapEventArgument"), 1);
+    EXPECT_THAT(Host->TrackedData("single-tap"), testing::IsEmpty());
+}
+
+TEST_F(StepView, RequestsThatCannotBeMetLeaveNobodyWaiting) {
+    View->Setup(Bricks);
+    View->ResetCameraPosition(0, Completed);
+    EXPECT_EQ(Completions, 0);
+    View->MoveCamera(Step->MainView->CameraData, 0);
+    View->ResetCameraPosition(0, Completed);
+    EXPECT_EQ(Completions, 1);
+
+    View->SetBypassRenderingState(true);
+    View->GhostBricks(Bricks, 1, Completed);
+    View->HideGhostBricks(Bricks, 1, Completed);
+    EXPECT_EQ(Completions, 3);
+    EXPECT_TRUE(Bricks[0]->IsVisible());
+
+    View->SetCustomization(StepVisualizerCustomization());
+    EXPECT_EQ(MainCamera().SpecialClearMode, TRPSpecialClearMode::None);
+}
+
+TEST_F(StepView, ShownGhostedSilhouettedAndHiddenBricksLookDifferent) {
+    View->ResetOutline();
+    std::vector<Bitmap> pictures{Picture()};
+    View->GhostBricks(Bricks, 0);
+    pictures.push_back(Picture("step-view-ghosted"));
+    View->ApplySilhouette(Bricks, 0.6f, 0);
+    pictures.push_back(Picture("step-view-silhouette"));
+    View->HideBricks(0);
+    pictures.push_back(Picture());
+    for (size_t a = 0; a < pictures.size(); ++a)
+        for (size_t b = 0; b < a; ++b) EXPECT_GT(CountDifferences(pictures[a], pictures[b], 8), 5000) << a << " " << b;
+}
+
+TEST_F(StepView, FadesAreReplacedByTheirKindAndSettledByAnInstantGhostCall) {
+    View->HideBricks(Bricks, 1, Completed);
+    RunFor(0.5s);
+    EXPECT_EQ(Bricks[0]->Visibility, Ghosted);
+    EXPECT_NEAR(MainCamera().GhostAlpha, 0.5f, 0.04f);
+    View->HideBricks(Bricks, 0.2f, [&] { View->HideBricks(Bricks, 0, Completed); });
+    RunFor(1s);
+    EXPECT_EQ(Completions, 1);
+    EXPECT_EQ(Bricks[0]->Visibility, Hidden);
+
+    View->GhostBricks({Bricks[0]}, 1, Completed);
+    View->HideGhostBricks({Bricks[1]}, 1, Completed);
+    EXPECT_TRUE(HoldsFullRate());
+    View->GhostBricks({}, 0);
+    View->ShowBricks(Bricks, 0);
+    EXPECT_FALSE(HoldsFullRate());
+    RunFor(1.5s);
+    EXPECT_EQ(Completions, 1);
+    EXPECT_TRUE(Bricks[0]->IsVisible() && Bricks[1]->IsVisible());
+    EXPECT_EQ(MainCamera().GhostAlpha, 0.25f);
+}
+
+TEST_F(StepView, BricksFlyInOneAfterAnotherAndATapReplaysThat) {
+    const auto positionOf = [&](int index) { return Bricks[index]->GetTransform()->Position(); };
+    const std::array places{positionOf(0), positionOf(1)};
+    const auto offsetOf = [&](int index) { return Vector3::Distance(positionOf(index), places[index]); };
+    View->SetBrickAnimations(
+        {{{Bricks[0], BrickAnimationDirection::Up, 3}, {Bricks[1], BrickAnimationDirection::Left, 3}, {Bricks[2]}}});
+    View->PlayBrickAnimations();
+    RunFor(0.3s);
+    EXPECT_NEAR(offsetOf(0), 1.5f, 0.3f);
+    EXPECT_TRUE(Bricks[0]->IsVisible() && Bricks[1]->IsHidden() && Bricks[2]->IsVisible());
+    RunFor(0.5s);
+    EXPECT_NEAR(offsetOf(0), 0, 1e-4);
+    EXPECT_NEAR(offsetOf(1), 1.5f, 0.3f);
+    RunFor(0.75s);
+    EXPECT_EQ(Heard("BrickAnimationCompleteEventArgument"), 0);
+    RunFor(0.1s);
+    EXPECT_EQ(Heard("BrickAnimationCompleteEventArgument"), 1);
+
+    Tap(Middle);
+    RunFor(0.4s);
+    EXPECT_NEAR(offsetOf(1), 0, 1e-4);
+    RunFor(0.45s);
+    EXPECT_GT(offsetOf(1), 2.5f);
+
+    View->PlayBrickAnimations();
+    View->StopBrickAnimations();
+    EXPECT_NEAR(offsetOf(0) + offsetOf(1), 0, 1e-4);
+    EXPECT_TRUE(Bricks[1]->IsVisible());
+    RunFor(3s);
+    EXPECT_EQ(Heard("BrickAnimationCompleteEventArgument"), 1);
+    EXPECT_FALSE(HoldsFullRate());
+}
+
+TEST_F(StepView, TheCustomisationAnimationEndsOnItsLastKeyframe) {
+    ScenePart* part = Bricks[1]->Parts.front();
+    const Vector3 end(1, 2, 3);
+    View->DoExpandAnimation({{.IsInstant = true, .Bricks = {Bricks[2]}},
+                             {.Bricks = {Bricks[0]}},
+                             {.Bricks = {Bricks[1]}, .CustomizeBrickAnimationData = {{part, end, {}}}}});
+    RunFor(0.9s);
+    EXPECT_TRUE(Bricks[0]->IsVisible() && Bricks[1]->IsHidden() && Bricks[2]->IsHidden());
+    View->StopBrickAnimations();
+    EXPECT_TRUE(Bricks[0]->IsHidden() && Bricks[1]->IsVisible());
+    EXPECT_EQ(part->GetTransform()->Position(), end);
+    EXPECT_FALSE(HoldsFullRate());
+}
+
+TEST_F(StepView, ATapFindsABrickBehindOneThatHadCollidersAlready) {
+    const auto taps = Host->Collect<BrickTappedEventArgument>();
+    View->SetShouldCreateBrickColliders(true);
+    View->ToggleColliders({Bricks[0]}, true);
+    View->ToggleColliders(Bricks, true);
+    EXPECT_TRUE(Bricks.back()->GetComponentInChildren<BoxCollider>());
+    Tap(View->GetStepCamera()
+            ->WorldToScreenPoint(Bricks.back()->GetComponentInChildren<BoxCollider>()->WorldBounds().Center)
+            .XY());
+    RunFor(0.6s);
+    EXPECT_EQ(taps->size(), 1u);
+
+    View->ToggleColliders(false);
+    EXPECT_FALSE(FindComponent<BoxCollider>());
+}
+
+TEST_F(StepView, DaylightAndOutlinesComeBackHoweverTheDarkEnds) {
+    MainCamera().ForcedIntensity = 0;
+    View->ResetOutline();
+    View->ApplyOutline({Bricks.front()}, {});
+    const Bitmap day = Picture();
+    View->DoDarkenSceneAnimation({Bricks.back()}, Completed);
+    RunFor(3.1s);
+    EXPECT_LT(PixelAtFraction(Picture("step-view-dark"), 0.02f, 0.9f).b, 50);
+    View->DoLightenSceneAnimation(Completed, 1.5f);
+    RunFor(3.1s);
+    EXPECT_EQ(Completions, 2);
+    EXPECT_EQ(CountDifferences(day, Picture(), 2), 0);
+
+    for (int round = 0; round < 2; ++round) {
+        View->DoDarkenSceneAnimation({Bricks.back()}, Completed);
+        RunFor(2s);
+    }
+    View->ResetDarkenAnimation();
+    RunFor(2s);
+    EXPECT_EQ(Completions, 2);
+    EXPECT_EQ(CountDifferences(day, Picture(), 2), 0);
+
+    View->DoDarkenSceneAnimation({});
+    RunFor(2s);
+    View->Dispose();
+    RunFrames(2);
+    EXPECT_EQ(AmbientLighting::Current().Intensity, 1);
+    EXPECT_FALSE(FindComponent<Camera>(true));
+}
+
+TEST_F(StepView, TheCameraFollowsATutorialsHand) {
+    using namespace Ui;
+    auto* hand = Node("Hand")
+                     .With<TutorialHand>()
+                     .Into(&TutorialHand::FingerTip)
+                     .Children({Node().Into(&TutorialHand::DefaultFinger), Node().Into(&TutorialHand::PressedFinger)})
+                     .Build<TutorialHand>(Host->Root);
+    hand->SetPressed(true);
+    const auto tutorial =
+        std::make_shared<TutorialAnimation>(TutorialCommonConstants::RotateTutorialName, TutorialAnimationType::Scene);
+    tutorial->LeftHand = hand;
+    tutorial->Sequence = Sequence::Create();
+    EXPECT_TRUE(View->HandleTutorialAnimation(tutorial));
+
+    RunFor(1s);
+    hand->GetTransform()->Translate({Utils::GetScreenDpi() / 2, 0, 0});
+    RunFrames(2);
+    EXPECT_NEAR(DegreesTurned(), 50, 1);
+    tutorial->Sequence.Kill();
+    View->HandleTutorialFinished(true);
+    RunFor(0.3s);
+    EXPECT_TRUE(IsOnPose());
+}
+
+TEST_F(StepView, TheCalloutButtonSwitchesViewsUnlessLocked) {
+    const auto actions = Host->Create<ICameraActionsControl>();
+    const auto changes = Host->Collect<ViewChangeEventArgument>();
+    Step->HasCallout() = true;
+    Step->CurrentView = Step->MainView;
+    Step->ExtraViews = {Sample.Data->Steps.front()->MainView};
+    actions->Setup(Step, Step->MainView);
+    actions->Show(CameraActionButton::Callout | CameraActionButton::ResetCamera);
+    RunFor(0.3s);
+    Tap("Callout");
+    ASSERT_EQ(changes->size(), 1u);
+    Step->CurrentView = changes->back().SelectedViewInfo;
+    EXPECT_EQ(Step->CurrentView, Step->ExtraViews[0]);
+
+    actions->Show(CameraActionButton::Callout);
+    actions->SetLocked(CameraActionButton::Callout, true);
+    Tap("Callout");
+    RunFor(0.5s);
+    Picture("camera-actions");
+    actions->SetLocked(CameraActionButton::Callout, false);
+    Tap("Callout");
+    ASSERT_EQ(changes->size(), 2u);
+    EXPECT_EQ(changes->back().SelectedViewInfo, Step->MainView);
+}
+
+class StepViewOnDevice : public GraphicsTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(StepViewOnDevice, TheLighthouseFillsThePictureAndLeavesItsEdgesClear) {
+    if (GetParam()) Device::Describe(Device::SimulatedTablet());
+    const StepViewStage stage(Sku::LIGHTHOUSE, "Lighthouse");
+    stage.View->SetBackgroundColor(Color::FromHex(0xDCEBF7));
+    for (const int index : {40, Count(stage.Sample.Data->Steps) - 1}) {
+        stage.Show(stage.Sample.Data->Steps.at(index));
+        const Bitmap picture = stage.Picture(Format("lighthouse-{0}-{1}", GetParam() ? "tablet" : "phone", index));
+        EXPECT_GT(Count(picture.Pixels) - CountPixels(picture, Color::FromHex(0xDCEBF7)), 10000);
+        for (const float edge : {0.01f, 0.99f})
+            EXPECT_THAT(PixelAtFraction(picture, 0.5f, edge), IsColor(Color::FromHex(0xDCEBF7)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneAndTablet, StepViewOnDevice, testing::Bool());
+
+} // namespace
