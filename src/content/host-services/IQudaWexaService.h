@@ -20,6 +20,10 @@ public:
     /// The headers to send with a request to that host, if any.
     virtual Entries GetAuthHeader(const std::string& host, const std::optional<std::string>& newKey,
                                   ServiceBackend environment) = 0;
+    /// The edge token to send with a request for that address; empty when there is none.
+    virtual std::string GetWexaToken(const std::string& address, ServiceBackend environment) {
+        return ValueOr(GetAuthHeader(address, std::nullopt, environment), "X-TAVO-EdgeAuth");
+    }
     virtual IQudaWexaService* SetTimeout(int timeoutSeconds) = 0;
     virtual Task<> RetrieveValidKeychain(ServiceBackend environment, CancellationToken cancellationToken) = 0;
     virtual std::optional<Entries> GetLoadedKeychainForEnvironment(ServiceBackend environment) = 0;

@@ -1,5 +1,8 @@
 #include "support/services/ServicesHost.h"
 
+#include "engine/storage/Resources.h"
+#include "services/audio/AudioManager.h"
+
 namespace Testing {
 
 void ServicesHost::Construct() {
@@ -10,6 +13,10 @@ void ServicesHost::Construct() {
 
     Factory->PlatformAppSettingsController = Make<PlatformAppSettingsController>(Persistence);
     Factory->DebugSettingsController = Make<DebugSettingsController>(PersistenceFactory::CreateNoPersistence());
+    Factory->AudioManager = Make<AudioManager>();
+    Factory->AudioManager->SetAudioLibrary(Resources::Load<AudioLibrary>(AudioLibrary::PLATFORM)->CreateManager());
+    Factory->AudioManager->GetAudioLibrary()->ApplyOverrides(
+        Resources::Load<AudioLibrary>(AudioLibrary::SOLO_BUILDER)->ToDictionary());
     Factory->AbTestFramework = Make<NoAbTestFramework>();
     Factory->Container->Bind<ITrackingService>(Tracking);
     Factory->Container->Bind<IPersistence>(Persistence);

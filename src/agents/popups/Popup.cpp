@@ -1,0 +1,220 @@
+#include "agents/popups/Popup.h"
+
+#include "agents/popups/PopupLayout.h"
+#include "engine/async/Wait.h"
+#include "engine/math/Curve.h"
+#include "engine/ui/widgets/Widgets.h"
+#include "framework/agents/Presentation.h"
+#include "framework/helpers/UiHelpers.h"
+#include "ui-kit/tokens/ColorConfigurations.h"
+
+namespace QudaPlatform {
+namespace {
+
+using Controller = PopUpLayoutContentController;
+
+constexpr float ENTER_TIME = 0.5f;
+constexpr float RISE = 20;
+constexpr float MARGIN = 24;
+
+/// Its children keep their heights, which their own components work out.
+LinearLayout Stack(float spacing, Insets padding) {
+    return {
+        .Spacing = spacing, .Padding = padding, .Alignment = Align::Top, .ControlHeight = false, .ExpandWidth = true};
+}
+
+Ui::Node ClearQueueToggle() {
+    using namespace Kit;
+    return Node("ClearQueue")
+        .Height(32)
+        .Row({.Spacing = 8})
+        .CatchTouches()
+        .With<Toggle>()
+        .Children({
+            Box("Box", Colors::Gray200, 6)
+                .Size(24)
+                .Children({Icon("Check", Types::Icon::Checkmark, 20).Into(&Toggle::SetCheckmark)}),
+            Label("Label", "Clear queue", Typography::BodySM, Colors::Text::Subdued),
+        });
+}
+
+} // namespace
+
+Ui::Node Popup::Frame(float width, Ui::Node card, bool portrait) {
+    return Ui::Node()
+        .Stretch()
+        .Group(0)
+        .Into(&Popup::_canvasGroup)
+        .Set(&Controller::portrait, portrait)
+        .Set(&Controller::minHeight, 180.0f)
+        .Into(&Popup::_layoutController)
+        .Children({Ui::Node("Panel")
+                       .Anchors({0.5f, 0}, {0.5f, 1})
+                       .Into(&Popup::_popupPanel)
+                       .Into(&Controller::outerParent)
+                       .Children({card.Width(width).FitHeight().Into(&Popup::_backgroundPanel)})});
+}
+
+/// The scrolling texts under any visuals, then the toggle and the buttons.
+Ui::Node Popup::Column(Ui::Node column, std::vector<Ui::Node> content, Ui::Node buttons, bool portrait) {
+    using namespace Kit;
+    const Align alignment = portrait ? Align::Top : Align::TopLeft;
+    const auto paragraph = [=](std::string name, const Typography::TextStyle& style) {
+        return Label(std::move(name), style, Colors::Text::Default, alignment).With<ComputeTextHeight>();
+    };
+    content.push_back(paragraph("Title", Typography::HeadingLG).Into(&Popup::Title));
+    content.push_back(paragraph("Description", Typography::BodyLG).Into(&Popup::Description));
+    const Node scrolled = Node("Content")
+                              .Column(Stack(12, {portrait ? MARGIN : 0, 0}))
+                              .FitHeight()
+                              .Into(&Controller::contentRectTransform)
+                              .Children(std::move(content));
+    return column.Into(&Controller::parentLayoutGroup)
+        .Children({
+            ScrollArea("Scroll", Axis::Vertical, scrolled)
+                .Set(&ScrollView::Movement, ScrollMovement::Clamped)
+                .Into(&Controller::rectTransform),
+            ClearQueueToggle().Into(&Popup::_clearMessageQueueToggle),
+            buttons.FitHeight().Into(&Popup::_buttonParent),
+        });
+}
+
+std::vector<Ui::Node> Popup::Visuals() {
+    return {Ui::Picture("Image")
+                .Set(&Image::SetPreserveAspect, true)
+                .With<ComputePopUpVisualContentHeight>()
+                .Into(&Popup::_image),
+            Ui::Node("CustomContent")
+                .Set(&ComputePopUpVisualContentHeight::AspectRatio, 1.4f)
+                .Into(&Popup::_contentParent)};
+}
+
+Ui::Node Popup::CloseButton() {
+    return Kit::ActionButton("Close", {.appearance = Types::Appearance::Round,
+                                       .size = Types::Size::Small,
+                                       .icon = Types::Icon::Close,
+                                       .hasPadding = false})
+        .IgnoreLayout()
+        .At(Align::TopRight, {-12, -12})
+        .Into(&Popup::_closeButton);
+}
+
+Ui::Node Popup::PortraitTemplate(float width) {
+    const Ui::Node card = Kit::Card("Card").Column(Stack(20, {0, 0, 40, MARGIN}));
+    const Ui::Node buttons = Ui::Node("Buttons").Column({.Spacing = 12, .Padding = {MARGIN, 0}});
+    return Frame(width, Column(card, Visuals(), buttons, true).Children({CloseButton()}), true);
+}
+
+Ui::Node Popup::LandscapeTemplate() {
+    using namespace Kit;
+    const Node texts = Node("Texts").Column(Stack(16, 0)).GrowWidth().FitHeight();
+    const Node buttons = Node("Buttons").Row({.Spacing = 12, .Alignment = Align::Left});
+    std::vector<Node> visuals = Visuals();
+    for (Node& visual : visuals) visual.Anchors({0, 0.5f}, {1, 0.5f});
+
+    Node card = Card("Card").Row({.Spacing = 16, .Padding = {32, 64, 28, 28}, .ControlHeight = false});
+    card.Children({
+        Column(texts, {}, buttons, false),
+        Node("RightSide")
+            .Width(180)
+            .Into(&Controller::rightSideRectTransform)
+            .Children({Node("Frame").Stretch().Children(std::move(visuals))}),
+        CloseButton(),
+    });
+    return Frame(700, card, false);
+}
+
+ConfigurableButton* Popup::CreateButton(std::string name, ButtonOptions options, Action<> onClick) {
+    if (!options.HasText()) return nullptr;
+    auto* button = Kit::ActionButton(std::move(name), options).Build<ConfigurableButton>(_buttonParent);
+    button->OnClick += onClick;
+    return button;
+}
+
+void Popup::ApplyColors(Types::ColorStyle style) {
+    const auto& colors = Morvik::Background::GetColorConfiguration(style);
+    _backgroundPanel->SetPrimaryColor(colors.Background);
+    _closeButton->SetColorStyle(colors.DefaultButtonColorStyle);
+    Title->SetColor(colors.Text);
+
+    Color body = colors.Text;
+    if (body == Colors::Text::On::Secondary::Enabled) body = Colors::Text::Subdued;
+    if (body == Colors::Text::Inverse) body = Colors::Purple300;
+    Description->SetColor(body);
+}
+
+/// Gives the instance of the custom content, if there is any.
+SceneObject* Popup::ShowContent(const PopupData& data) {
+    SceneObject* content = data.ContentImagePrefab ? data.ContentImagePrefab.Instantiate(_contentParent) : nullptr;
+    if (content) content->SetActive(true);
+    const bool portrait = _layoutController->portrait;
+    const bool showsImage = !content && data.Image;
+    _contentParent->GetSceneObject()->SetActive(content != nullptr);
+    _image->GetSceneObject()->SetActive(showsImage);
+    _image->SetSprite(!portrait && data.OverrideImageLandscape ? data.OverrideImageLandscape : data.Image);
+
+    auto* visual =
+        (content ? _contentParent.Get() : RectOf(_image))->RequireComponent<ComputePopUpVisualContentHeight>();
+    visual->SetMinHeight(data.minHeight);
+    visual->SetMaxHeight(data.maxHeight);
+    visual->noMargin = portrait && data.noMargin;
+    _layoutController->popUpVisualContentControl = visual;
+
+    if (const RectTransform* side = _layoutController->rightSideRectTransform) {
+        side->GetSceneObject()->SetActive(content || showsImage);
+        const float padding = side->Parent()->RequireComponent<LayoutGroup>()->Padding().Right;
+        if (data.noMargin) SetRight(RectOf(_image)->ParentRect(), -padding);
+    }
+    return content;
+}
+
+void Popup::PopulatePopup(PopupData& data, const std::string& primaryButtonText, const std::string& secondaryButtonText,
+                          const std::string& titleText, const std::string& descriptionText) {
+    PrimaryButton = CreateButton(
+        "PrimaryButton",
+        {.appearance = data.PrimaryButtonAppearance, .style = data.PrimaryButtonColorStyle, .text = primaryButtonText},
+        Bind(this, [this] { OnPrimaryActionClicked(); }));
+    SecondaryButton = CreateButton("SecondaryButton",
+                                   {.appearance = data.SecondaryButtonAppearance,
+                                    .style = data.SecondaryButtonColorStyle,
+                                    .text = secondaryButtonText},
+                                   Bind(this, [this] { OnSecondaryActionClicked(); }));
+    ApplyColors(data.BackgroundColorStyle);
+    SceneObject* content = ShowContent(data);
+    Title->SetText(titleText);
+    Title->GetSceneObject()->SetActive(!titleText.empty());
+    Description->SetText(descriptionText);
+
+    _closeButton->OnClick += Bind(this, [this] { OnCloseButtonClicked(); });
+    _clearMessageQueueToggle->GetSceneObject()->SetActive(data.ClearQueueToggle);
+    _clearMessageQueueToggle->OnValueChanged += Bind(this, [this](bool value) { OnClearQueueToggleChanged(value); });
+    data.OnPopUpSpawned(this, content);
+    data.GetActivePopup = Bind(this, [this] { return this; });
+}
+
+void Popup::Show(bool immediate) { StartRoutine(Enter(immediate ? 0 : ENTER_TIME)); }
+
+Routine Popup::Enter(float duration) {
+    const double start = Time::Now();
+    const Curve ease{{0, 0}, {0.34f, 1.56f}, {0.64f, 1}, {1, 1}};
+    std::optional<HighRefreshRateHold> fullRate;
+    if (auto* layer = GetComponentInParent<Presentation>())
+        fullRate.emplace(*layer, HighRefreshRateType::TwoDimensional);
+
+    while (!_layoutController->HasStabilized()) co_await NextFrame();
+    ForceRebuildLayout();
+    _canvasGroup->SetAlpha(1);
+    while (Time::Now() - start < duration) {
+        const float progress = static_cast<float>(Time::Now() - start) / duration;
+        _popupPanel->SetAnchoredPosition({0, RISE * (Math::Clamp01(ease.Evaluate(progress)) - 1)});
+        co_await NextFrame();
+    }
+    _popupPanel->SetAnchoredPosition(Vector2::Zero);
+}
+
+void Popup::Close(Action<> onComplete) {
+    GetSceneObject()->Destroy();
+    onComplete();
+}
+
+} // namespace QudaPlatform

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "agents/video-player/VideoPlayerParts.h"
+#include "engine/video/VideoOutputs.h"
+#include "engine/video/VideoPlayer.h"
+#include "framework/agents/Presentation.h"
+#include "services/tracking/MediaEvents.h"
+#include "ui-kit/Kit.h"
+
+namespace QudaPlatform {
+
+/// In seconds.
+struct VideoPlaybackStoppedEvent {
+    double currentTime = 0;
+    double duration = 0;
+};
+
+/// A video under an overlay of controls that comes and goes on a tap.
+class VideoPlayerPresentation final : public Presentation, public virtual IPointerClickHandler {
+public:
+    static Ui::Node Template();
+
+    Event<> PresentationHidden;
+    Event<> PlaybackPlay;
+    Event<> PlaybackPaused;
+    Event<VideoPlaybackStoppedEvent> PlaybackStopped;
+    /// In every frame, once a stall has lasted too long.
+    Event<> PlaybackStalled;
+    Event<> ExitButtonClicked;
+    /// After the view has dealt with it.
+    Event<VideoEventKind, VideoError> PlaybackEvent;
+    Event<bool> SubtitleVisibilityChanged;
+    Event<bool> AudioMutedChanged;
+    Event<> BufferStarted;
+    Event<> BufferEnded;
+    Event<> MediaReady;
+    Event<> MediaEnded;
+    Event<ErrorEvent> MediaError;
+
+    /// Opens the video.
+    void SetConfiguration(const VideoPlayerConfiguration& configuration);
+    /// For the next video; an empty key sends no header.
+    void SetWexaKey(const std::string& key);
+    void SetAudioMuted(bool muted);
+    void SetSubtitleVisibility(bool show);
+    void SetLoadingSpinnerVisible(bool visible);
+    VideoPlayer* GetMediaPlayer() const { return _player; }
+    float GetVideoLength() const { return static_cast<float>(_player->Duration()); }
+    void StopVideo();
+
+    /// Neither of the animated two calls back.
+    void Show(Action<>) override { ShowImmediate(); }
+    void Hide(Action<>) override { HideImmediate(); }
+    void ShowImmediate() override { GetSceneObject()->SetActive(true); }
+    void HideImmediate() override;
+
+    void OnPointerClick(PointerEventData&) override;
+
+private:
+    static Ui::Node ProgressRow();
+
+    void OnCreate() override;
+    void OnLateUpdate() override;
+    void OnDisable() override { PresentationHidden(); }
+
+    void OnPlaybackEvent(VideoPlayer*, VideoEventKind kind, VideoError error);
+    void OnFirstFrameReady();
+    void OnFinishedPlaying();
+    void OnPlaybackButton();
+    void StopPlayback();
+    void ChooseTracks();
+    bool HasSubtitles() const;
+
+    void ShowCover(Texture* cover);
+    void SetPlaybackProgress(float progress);
+    void UpdatePlaybackButtonIcon();
+    void EnableOverlay(bool enable, bool immediate);
+    void ActivateOverlay(bool active);
+
+    void OnBeginScrub();
+    void OnScrub(Vector2 screenPoint);
+    void OnEndScrub(Vector2 screenPoint);
+    float FractionAt(Vector2 screenPoint) const;
+    void ResizeProgressBar(float from, float to);
+
+    Handle<VideoPlayer> _player;
+    Handle<Image> _backdrop;
+    Handle<VideoImage> _picture;
+    Handle<RawImage> _cover;
+    Handle<VideoSubtitles> _subtitles;
+    Handle<Text> _subtitleText;
+    Handle<Text> _name;
+    Handle<SceneObject> _spinner;
+    Handle<SceneObject> _darkening;
+    Handle<ConfigurableButton> _playbackButton;
+    Handle<ConfigurableButton> _subtitleButton;
+    Handle<ConfigurableButton> _audioButton;
+    Handle<ConfigurableButton> _closeButton;
+    Handle<SceneObject> _progressContainer;
+    std::vector<Handle<SceneObject>> _progressPaddings;
+    Handle<StylizedPanel> _progressBar;
+    Handle<StylizedPanel> _progressFill;
+    Handle<DragHandle> _dragHandle;
+    std::vector<Handle<CanvasGroup>> _overlayGroups;
+
+    VideoPlayerConfiguration _configuration;
+    float _stallTime = 0;
+    bool _overlayShowing = false;
+    bool _wasPausedBeforeDrag = false;
+    Sequence _overlaySequence;
+    Tween _progressBarResize;
+    /// From the user's play until their pause, or the stop.
+    std::optional<HighRefreshRateHold> _fullRate;
+};
+
+} // namespace QudaPlatform
