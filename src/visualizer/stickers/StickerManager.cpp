@@ -14,9 +14,9 @@ StickerAnimationController* ControllerOf(const SceneBrick* brick) {
     return brick ? brick->GetComponentInChildren<StickerAnimationController>(true) : nullptr;
 }
 
+/// Only active objects count: the brick also carries an inactive die cut.
 void SetShown(const SceneBrick* brick, bool isShown) {
-    if (auto* renderer = brick ? brick->GetComponentInChildren<MeshRenderer>(true) : nullptr)
-        renderer->SetEnabled(isShown);
+    if (auto* renderer = brick ? brick->GetComponentInChildren<MeshRenderer>() : nullptr) renderer->SetEnabled(isShown);
 }
 
 } // namespace

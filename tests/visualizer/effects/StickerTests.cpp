@@ -114,11 +114,13 @@ TEST_F(StickerStep, ShowsASampleStickerCurledWithoutTearingItAndThenFlat) {
     RunFor(0.6s);
     EXPECT_GT(CountDifferences(flat, stage.Picture("sticker-curled"), 20), 200);
 
-    for (auto* controller : FindComponents<StickerAnimationController>()) {
-        if (!controller->IsAnimated()) continue;
-        const float rim = AreaAndRim(*controller->OriginalMesh()).second;
-        EXPECT_NEAR(AreaAndRim(*controller->RequireComponent<MeshFilter>()->SharedMesh).second, rim, 0.05f * rim);
-    }
+    const auto controllers = Map(step->Bricks, [](const SceneBrick* brick) {
+        return brick->GetComponentInChildren<StickerAnimationController>();
+    });
+    ASSERT_EQ(controllers.size(), 2u);
+    const float rim = AreaAndRim(*controllers[0]->OriginalMesh()).second;
+    EXPECT_NEAR(AreaAndRim(*controllers[0]->RequireComponent<MeshFilter>()->SharedMesh).second, rim, 0.05f * rim);
+    EXPECT_FALSE(controllers[1]->RequireComponent<MeshRenderer>()->Enabled());
     RunFor(4s);
     EXPECT_LT(CountDifferences(flat, stage.Picture(), 20), 50);
 }
