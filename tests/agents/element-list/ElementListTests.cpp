@@ -1,0 +1,104 @@
+#include "agents/element-list/ElementInfo.h"
+#include "agents/element-list/IElementListControl.h"
+#include "agents/popups/IPopupManagerControl.h"
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
+#include "engine/ui/widgets/Slider.h"
+#include "rendering/cameras/PlatformMainCamera.h"
+#include "services/events/PlatformEvents.h"
+#include "snapshots/ImageService.h"
+#include "support/engine/Gestures.h"
+#include "support/rendering/BrickStage.h"
+#include "support/services/ServicesHost.h"
+#include "support/timeline/SampleTimeline.h"
+
+namespace Testing {
+namespace {
+
+/// On a phone and on a tablet.
+class ElementListTest : public BrickStage, public testing::WithParamInterface<bool> {
+protected:
+    ElementListTest() {
+        Device::Describe(GetParam() ? Device::SimulatedTablet() : Device::SimulatedPhone());
+        _host = Make<ServicesHost>();
+    }
+
+    void Open() {
+        _list = _host->Create<IElementListControl>(
+            ElementListCreateOptions{.renderingCameraOverlayColor = Color::FromHex(0xBFDDF5),
+                                     .renderingCameraAngle = 31,
+                                     .SkuNumber = "9 1&",
+                                     .ImageService = Make<ImageService>(_main, nullptr),
+                                     .TimelineContexts = {_harbour.Context, _harbour.Context},
+                                     .BaseCustomerSupportUrl = "https://help.example/"});
+        _list->Show();
+        RunFrames(2);
+    }
+
+    static Camera& ListCamera() { return *SceneObject::Find("ElementListCamera")->GetComponent<Camera>(); }
+    static Vector2 PointOf(const ElementInfo* card) {
+        return ListCamera().WorldToScreenPoint(card->GetTransform()->Position()).XY();
+    }
+    void Look(const std::string& name) const {
+        SavePicture(Display::Capture(), name + (GetParam() ? "-tablet" : "-phone"));
+    }
+
+    SampleTimeline _harbour{Sku::LIGHTHOUSE};
+    Ref<ServicesHost> _host;
+    Ref<IElementListControl> _list;
+};
+
+TEST_P(ElementListTest, CountsEveryBrickOnceAndPutsAllBack) {
+    const auto poses = [&] {
+        return Map(_harbour.Data->SceneBricksList, [](const SceneBrick* brick) {
+            const Transform& t = *brick->GetTransform();
+            return std::tuple(t.Parent(), t.SiblingIndex(), t.Position(), t.Rotation(), t.LocalScale(),
+                              brick->IsHidden());
+        });
+    };
+    const auto before = poses();
+    Open();
+    Look("element-list");
+    int total = 0;
+    for (const ElementInfo* card : FindComponents<ElementInfo>()) total += std::stoi(card->BrickCount());
+    EXPECT_EQ(total, Count(Filter(_harbour.Data->SceneBricksList,
+                                  [](const SceneBrick* brick) { return !brick->IsStickerBrick; })));
+
+    Tap("Back");
+    EXPECT_THAT(_host->EventNames, testing::Contains("ElementListExitedEventArgument"));
+    EXPECT_TRUE(poses() == before);
+}
+
+TEST_P(ElementListTest, OpensAnElementAtTheRightEndAndStillScrollsAfterwards) {
+    Open();
+    const bool scrolls = FindComponent<Scrollbar>();
+    const float start = ListCamera().GetTransform()->Position().x;
+    for (int swipe = 0; swipe < 4; ++swipe) Drag({1100, 300}, {100, 300});
+    const float end = ListCamera().GetTransform()->Position().x;
+    EXPECT_EQ(end > start, scrolls);
+
+    const ElementInfo* card =
+        std::ranges::max(FindComponents<ElementInfo>(), {}, [](auto* card) { return PointOf(card).x; });
+    Tap(PointOf(card));
+    Tap("Copy");
+    RunFor(0.3s);
+    Look("element-alone");
+    const std::string itemNumber = card->SceneBrick()->Brick->ItemNos.value();
+    EXPECT_EQ(Clipboard::Text(), itemNumber);
+
+    const auto popups = _host->Collect<PopupEventArgument>();
+    const auto pages = _host->Collect<OpenUrlEventArgument>();
+    Tap("Support");
+    popups->at(0).PopupArguments.OnPrimaryButtonClicked();
+    EXPECT_EQ(pages->at(0).Url, "https://help.example/9%201%26/pieces?search=" + itemNumber);
+    EXPECT_TRUE(pages->at(0).UseParentalGate);
+
+    Tap("Back");
+    EXPECT_EQ(ListCamera().GetTransform()->Position().x, end);
+    EXPECT_EQ(FindComponent<Scrollbar>() != nullptr, scrolls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ElementListTest, testing::Bool());
+
+} // namespace
+} // namespace Testing

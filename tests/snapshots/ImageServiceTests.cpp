@@ -1,0 +1,116 @@
+#include "snapshots/ImageService.h"
+
+#include "engine/graphics/renderers/Renderer.h"
+#include "framework/helpers/TextureExtensions.h"
+#include "rendering/VisibilityManager.h"
+#include "rendering/cameras/PlatformMainCamera.h"
+#include "snapshots/batch/CombineGridSolver.h"
+#include "snapshots/batch/SnapshotRowPacker.h"
+#include "support/rendering/BrickStage.h"
+#include "support/timeline/SampleTimeline.h"
+
+namespace Testing {
+namespace {
+
+using namespace QudaPlatform;
+
+class ImageServiceTest : public BrickStage {
+protected:
+    static std::shared_ptr<BatchBrickEntry> Entry(SceneBrick* brick) {
+        return BatchBrickEntry::Create(std::make_shared<ElementOverviewGroupEntry>(nullptr, brick, 1));
+    }
+
+    Ref<ImageService> _images = Make<ImageService>(_main, nullptr);
+};
+
+TEST_F(ImageServiceTest, PicturesOneBrickAloneAndLeavesTheMainViewAsItWas) {
+    SceneBrick* red = _shop.Block(Plastic::RED);
+    _shop.Block(Plastic::BLUE, {1, 0, 0});
+    const Bitmap before = Display::Capture();
+
+    const Bitmap picture = _images->GetBrickSnapshot(red, nullptr, Vector2Int{96, 96})->ReadBitmap();
+    const Color32 middle = PixelAtFraction(picture, 0.5f, 0.5f);
+    EXPECT_GT(middle.r, 2 * middle.b);
+    EXPECT_EQ(middle.a, 255);
+    const RectInt drawn = FindOpaqueBox(picture).value();
+    EXPECT_TRUE(drawn.x > 0 && drawn.XMax() < 96);
+    EXPECT_EQ(CountDifferences(before, Display::Capture(), 2), 0);
+}
+
+TEST_F(ImageServiceTest, PicturesThatChangeTheirSizeAreStillDrawn) {
+    SceneBrick* red = _shop.Block(Plastic::RED);
+    const Ref<RenderTexture> lookAlike =
+        _images->GetConflictingElementSnapshot(red, nullptr, 1, Vector2Int{64, 64}).first;
+    EXPECT_GT(lookAlike->Size().y, 64);
+    const auto [front, tallness] = _images->GetAlignmentElementSnapshot(red, nullptr, 1, Vector2Int{64, 64});
+    EXPECT_NEAR(tallness, red->GetBrickBounds().Size().y / red->GetBrickBounds().Size().x, 0.001f);
+    const Ref<RenderTexture> fixed = _images->GetBrickSnapshot(red, nullptr, Vector2Int{64, 64}, 4.0f);
+    EXPECT_GT(fixed->Size().x, 64);
+    for (RenderTexture* picture : {lookAlike, front, fixed})
+        EXPECT_EQ(PixelAtFraction(picture->ReadBitmap(), 0.5f, 0.5f).a, 255);
+}
+
+TEST_F(ImageServiceTest, ABrickListedTwiceGoesBackToItsLayerAndPose) {
+    SceneBrick* red = _shop.Block(Plastic::RED, {2, 0, 0});
+    const int layer = red->Renderers[0]->GetSceneObject()->Layer;
+    const RenderTexture* first = _images->GetBrickGroupBatchSnapshot({Entry(red), Entry(red)}).RenderTexture;
+    EXPECT_EQ(red->Renderers[0]->GetSceneObject()->Layer, layer);
+    EXPECT_EQ(red->GetTransform()->Position(), Vector3(2, 0, 0));
+
+    const BrickGroupBatchSnapshotResult empty = _images->GetBrickGroupBatchSnapshot({});
+    EXPECT_EQ(empty.RenderTexture.Get(), first);
+    EXPECT_EQ(empty.OrthoSize, 20);
+}
+
+TEST_F(ImageServiceTest, PicturesTheHiddenBricksOfASampleProduct) {
+    SampleTimeline harbour(Sku::LIGHTHOUSE);
+    _images = Make<ImageService>(_main, harbour.Context->ExplosionsManager);
+    BatchBrickEntries entries;
+    for (const auto& [tag, element] : SceneBrick::CountUniqueBricks(harbour.Data->SceneBricksList))
+        if (entries.size() < 29) entries.push_back(Entry(element.first));
+
+    const BrickGroupBatchSnapshotResult batch = _images->GetBrickGroupBatchSnapshot(entries);
+    const Bitmap sheet = batch.RenderTexture->ReadBitmap();
+    SavePicture(sheet, "snapshot-batch");
+    ASSERT_EQ(batch.SnapshotObjectEntries.size(), entries.size());
+    for (const SnapshotObjectEntry& entry : batch.SnapshotObjectEntries) {
+        const Vector2Int corner = Vector2Int::Floor(entry.ScreenRect.Min());
+        const Vector2Int size = Vector2Int::Floor(entry.ScreenRect.Size());
+        EXPECT_TRUE(FindOpaqueBox(CutOut(sheet, {corner.x, corner.y, size.x, size.y})));
+        for (const SnapshotObjectEntry& other : batch.SnapshotObjectEntries)
+            EXPECT_TRUE(&other == &entry || !entry.ScreenRect.Overlaps(other.ScreenRect));
+    }
+
+    auto settings = SnapshotSettings::Default().WithClearBackground(true).WithGhostedBricks(true).WithTextureSize(
+        Vector2Int{300, 200});
+    settings.WithOutline(true);
+    const Ref<RenderTexture> step = _images->GetStepSnapshot(harbour.Data->Steps.back(), nullptr, settings);
+    SavePicture(step->ReadBitmap(), "snapshot-step");
+    EXPECT_EQ(step->Size(), (Vector2Int{300, 200}));
+    EXPECT_TRUE(FindOpaqueBox(step->ReadBitmap()));
+    EXPECT_EQ(PixelAt(step->ReadBitmap(), {1, 1}).a, 0);
+    EXPECT_FALSE(_main->HasOutlinedElements);
+}
+
+TEST(SnapshotLayoutTest, FillsRowsTallestFirst) {
+    std::vector<SnapshotObjectEntry> entries;
+    for (const float height : {60.0f, 100.0f, 80.0f}) entries.push_back({.ScreenRect = {7, 7, 400, height}});
+    ASSERT_TRUE(SnapshotRowPacker::PackRectsRow(entries, {1000, 1000}, 5, 5));
+    EXPECT_THAT(Map(entries, &SnapshotObjectEntry::ScreenRect),
+                testing::ElementsAre(Rect(0, 0, 400, 100), Rect(405, 0, 400, 80), Rect(0, 105, 400, 60)));
+    EXPECT_FALSE(SnapshotRowPacker::PackRectsRow(entries, {1000, 150}, 5, 5));
+}
+
+TEST(SnapshotLayoutTest, ChoosesTheGridWithTheLargestScaleOrNone) {
+    CombineGridSolver solver;
+    solver.AddItem(std::vector(5, Vector2(100, 100)), 0, 0, 0, 0);
+    solver.Solve({300, 200});
+    EXPECT_EQ(solver.SolutionScale, 1);
+    EXPECT_EQ(solver.Items[0].BestGridVariant()->Rows(), 2);
+
+    solver.Solve({0, 200});
+    EXPECT_EQ(solver.Items[0].BestGridVariant(), nullptr);
+}
+
+} // namespace
+} // namespace Testing
