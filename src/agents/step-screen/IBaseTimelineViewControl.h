@@ -21,6 +21,8 @@ struct QudaAppSettings;
 
 /// What a step screen is created with. Each mode derives its own record.
 struct TimelineOptions {
+    virtual ~TimelineOptions() = default;
+
     std::shared_ptr<QudaAppSettings> AppSettings;
     Ref<QudaPlatform::FranchiseManager> FranchiseManager;
     Ref<QudaPlatform::SkuInfo> SkuInfo;
@@ -61,8 +63,8 @@ public:
     virtual void GoToStepWithId(const std::string& stepId) = 0;
 
     virtual void OpenTimeline(IInstructionsTimeline* timeline) = 0;
-    /// Opens the timeline of other options with the same child agents.
-    virtual void RefreshContext(const TimelineOptions& timelineOptions) = 0;
+    /// Opens the timeline of other options, of the class that the screen was created with. The child agents stay.
+    virtual void RefreshContext(std::shared_ptr<TimelineOptions> timelineOptions) = 0;
 };
 
 } // namespace QudaPlatform
