@@ -12,6 +12,8 @@ const Ui::ViewTemplate<BadgesWidgetPresentation> TEMPLATE{"Presentations/BadgesW
 constexpr float SPACING = 4;
 constexpr float VERTICAL_PADDING = 8;
 
+SceneObject* SlotOf(const BagBadge* badge) { return badge->GetTransform()->Parent()->GetSceneObject(); }
+
 } // namespace
 
 Ui::Node BadgesWidgetPresentation::Template() {
@@ -60,21 +62,23 @@ void BadgesWidgetPresentation::ShowBadges(std::vector<int> bags, bool showLooseB
 
 void BadgesWidgetPresentation::Clear() {
     _looseBricksBadge->SetActive(false);
-    for (BagBadge* badge : _bagBadgePool) badge->GetSceneObject()->SetActive(false);
+    for (BagBadge* badge : _bagBadgePool) SlotOf(badge)->SetActive(false);
 }
 
 bool BadgesWidgetPresentation::IsEmpty() const {
-    const auto isShown = [](const BagBadge* badge) { return badge->GetSceneObject()->ActiveSelf(); };
+    const auto isShown = [](const BagBadge* badge) { return SlotOf(badge)->ActiveSelf(); };
     return !_looseBricksBadge->ActiveSelf() && std::ranges::none_of(_bagBadgePool, isShown);
 }
 
 BagBadge* BadgesWidgetPresentation::TakeBagBadge() {
     for (BagBadge* badge : _bagBadgePool) {
-        if (badge->GetSceneObject()->ActiveSelf()) continue;
-        badge->GetSceneObject()->SetActive(true);
+        if (SlotOf(badge)->ActiveSelf()) continue;
+        SlotOf(badge)->SetActive(true);
         return badge;
     }
-    return _bagBadgePool.emplace_back(BagBadge::Template().Build<BagBadge>(_container->GetTransform()));
+    // A badge has the size of its picture, so the row lays out a square for it to be scaled into.
+    const SceneObject* slot = Ui::Node("Slot").Children({BagBadge::Template()}).Build(_container->GetTransform());
+    return _bagBadgePool.emplace_back(slot->GetComponentInChildren<BagBadge>(true));
 }
 
 void BadgesWidgetPresentation::Resize(int badgeCount) {
@@ -86,7 +90,11 @@ void BadgesWidgetPresentation::Resize(int badgeCount) {
     const float scale = width / naturalWidth;
 
     RectOf(_looseBricksBadge)->SetSize(Vector2::One * side * scale);
-    for (BagBadge* badge : _bagBadgePool) RectOf(badge)->SetSize(Vector2::One * side * scale);
+    for (BagBadge* badge : _bagBadgePool) {
+        RectOf(SlotOf(badge))->SetSize(Vector2::One * side * scale);
+        const Vector2 picture = badge->GetComponentInChildren<Image>(true)->NativeSize();
+        badge->GetTransform()->SetLocalScale(Vector3::One * side * scale / Math::Max(picture.x, picture.y));
+    }
     _container->SetPadding({std::trunc(padding * scale), std::trunc(VERTICAL_PADDING * scale)});
     _container->SetSpacing(SPACING * scale);
     GetRectTransform()->SetSize({width, side + 2 * singlePadding});

@@ -29,7 +29,7 @@ public:
     void CancelPressedState();
 
 private:
-    static constexpr float RESTING_ALPHA = 0.7f;
+    static constexpr float RESTING_ALPHA = 0.5f;
 
     void OnUpdate() override;
     void SetSizeFromBounds(const Bounds& bounds);

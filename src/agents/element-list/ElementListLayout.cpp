@@ -63,17 +63,16 @@ float ElementListLayout::PositionBricks(const std::vector<ListedElement>& elemen
 
     for (const SceneBrickList& group : GroupByColor(elements)) {
         for (SceneBrick* brick : group) {
+            // The box that its card will be drawn around, so that cards line up.
+            brick->CalculateBounds(true);
             const Vector3 size = brick->GetBrickBounds().Size();
-            const Vector3 foot = cursor - Vector3(0, size.y + YSpacer, size.z);
+            const Vector3 step{0, -size.y - YSpacer, -size.z};
             const bool isColumnEmpty = cursor.y == 0;
-            if (!isColumnEmpty && RenderingCamera.WorldToScreenPoint(foot).y < ScrollBarTop) startColumn();
+            if (!isColumnEmpty && RenderingCamera.WorldToScreenPoint(cursor + step).y < ScrollBarTop) startColumn();
             PlaceAt(*brick, cursor);
             columnWidth = Math::Max(columnWidth, size.x);
-
-            brick->CalculateBounds(true);
-            const Bounds& placed = brick->GetBrickBounds();
-            cursor -= {0, placed.Size().y + YSpacer, placed.Size().z};
-            rightEnd = Math::Max(rightEnd, placed.Max().x);
+            rightEnd = Math::Max(rightEnd, cursor.x + size.x);
+            cursor += step;
         }
         if (Count(group) >= COLOR_BRICK_COUNT_THRESHOLD) startColumn();
     }

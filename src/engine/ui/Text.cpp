@@ -176,7 +176,14 @@ void Text::CopyFrom(const Component& original, const CopyMap& map) {
 
 void SceneText::Construct() {
     Text::Construct();
+    // A new canvas starts as an overlay, and so lays itself over the screen.
+    RectTransform& rect = *GetRectTransform();
+    const auto [placement, position, rotation, scale] =
+        std::tuple(rect.GetPlacement(), rect.LocalPosition(), rect.LocalRotation(), rect.LocalScale());
     GetSceneObject()->GetOrAddComponent<Canvas>()->SetRenderMode(CanvasRenderMode::World);
+    rect.SetPlacement(placement);
+    rect.SetLocalPositionAndRotation(position, rotation);
+    rect.SetLocalScale(scale);
     SetFormat({.FontSize = 1, .Alignment = Align::Center, .WordWrap = false});
     SetRaycastTarget(false);
 }
