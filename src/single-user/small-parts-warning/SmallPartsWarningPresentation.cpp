@@ -38,7 +38,7 @@ Ui::Node SmallPartsWarningPresentation::Template() {
         SafeArea().Children({
             Card("Warning").At(Align::Bottom).Row(row).Fit().Inactive().Into(&Self::_panel).Children({
                 Picture("Sign", Sprites::Icon("warning"), Colors::Yellow600).Size(48),
-                Node("Texts").Width(400).Column({.Spacing = 4}).Children({
+                Node("Texts").Width(400).Column({.Spacing = 4, .Alignment = Align::Left}).Children({
                     Label("Heading", Typography::Heading2XS, Colors::Text::Default, Align::Left).Into(&Self::_heading),
                     Label("Body", Typography::BodySM, Colors::Text::Default, Align::Left).Into(&Self::_body),
                 }),

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/animation/Animator.h"
+
+namespace QudaPlatform {
+
+using namespace Engine;
+
+/// Plays the closing moment's states, which fade its parts in and out, by name.
+class HoYMClosingMomentAnimatorControl final : public Component {
+public:
+    void Play(const std::string& stateName);
+    void EnableAnimator();
+    /// Leaves the pose of the current state applied.
+    void DisableAnimator();
+    bool IsAnimatorPlaying() const;
+
+private:
+    void Construct() override;
+
+    Handle<Animator> _animator;
+};
+
+} // namespace QudaPlatform
