@@ -196,6 +196,7 @@ Task<> BaseQudaManager::ExperienceExitAsync() {
     }
     co_await RaiseExitEvent(ExperienceExitBeginEvent, arguments);
     co_await TearDown();
+    if (IsDoomed()) co_return;
     co_await RaiseExitEvent(ExperienceExitEndEvent, arguments);
     RestoreEngineSettings();
 }
@@ -205,7 +206,7 @@ Task<> BaseQudaManager::TearDown() {
     const Ref<BaseQudaExperience> experience = _experience;
     if (experience) co_await Attempt(Bind(experience, &BaseQudaExperience::OnExperienceExitBegin));
     // The host may have unloaded the library during that wait.
-    if (IsDestroyed()) co_return;
+    if (IsDoomed()) co_return;
 
     DisposeExperience();
     Guarded([this] { UnloadExperienceScene(); });

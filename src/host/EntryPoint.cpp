@@ -40,7 +40,6 @@ void OnVexelLog(const LogEntry& entry) {
 }
 
 Task<> Setup() {
-    Log::MessageReceived() += OnVexelLog;
     co_await Delay(SETUP_DELAY);
 
     DisplayUtility::SetOrientationHandler(Make<DefaultOrientationHandler>());
@@ -66,6 +65,7 @@ void CleanUp(const Session& ended) {
 void OnInitialized(NativeBridge::EventSink sink) {
     FrameLoop::ClaimMainThread();
     FrameLoop::Started()();
+    Log::MessageReceived() += OnVexelLog;
     Log::Info("Vexel initialized");
     session.emplace();
     NativeBridge::SetEventSink(std::move(sink));

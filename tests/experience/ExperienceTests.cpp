@@ -174,7 +174,7 @@ TEST_F(Experiences, NoFailureStopsAnExitOrBlocksTheNext) {
         AwaitExitEnd();
     }
     EXPECT_FALSE(Manager->Experience);
-    EXPECT_EQ(Count(Log.Errors()), 3);
+    EXPECT_THAT(Log.Errors(), testing::Contains("InvalidOperationException: broken").Times(3));
 }
 
 TEST_F(Experiences, ACustomEventReachesTheHostWithTheProductAndTheContexts) {

@@ -1,9 +1,11 @@
 #include "support/host/Journey.h"
 
+#include "content/launch/LoadArgs.h"
 #include "engine/async/Time.h"
 #include "engine/core/Collections.h"
 #include "engine/device/Screen.h"
 #include "engine/graphics/pipeline/RenderPipeline.h"
+#include "single-user/progress/SkuProgressController.h"
 
 namespace Testing {
 namespace {
@@ -105,6 +107,35 @@ TEST_F(Lifecycle, ASecondStartLeavesTheRunningExperienceAlone) {
     EXPECT_THAT(Milestones(), ElementsAre("OnExperienceStart"));
 }
 
+TEST_F(Lifecycle, UnloadingAtAnyMomentEndsTheExperienceWithoutAWord) {
+    for (const char* moment : {"wait 0.02", "wait-for OnLoadingProgress", "wait-for OnExperienceStart",
+                               "wait-for OnExperienceStart\nsend OnRequestExperienceExit\nwait 0.5"}) {
+        SCOPED_TRACE(moment);
+        Options.OnEvent = [](const BridgeEvent& event) {
+            EXPECT_NE(event.Name, "OnExperienceExitEnd");
+            EXPECT_FALSE(event.Name == "OnVexelLog" && event.Number == 3) << event.Text;
+        };
+        {
+            QudaHostApp::Driver host(Options);
+            host.Start({.Product = Sku::CAR, .ExitDelayMilliseconds = 5000});
+            QudaHostApp::Script(moment).Run(host);
+        }
+        EXPECT_FALSE(quda_has_object("BaseCanvas"));
+        EXPECT_FALSE(RenderPipeline::Asset());
+        EXPECT_THAT(quda_live_counts(), testing::StartsWith("tasks: 0\ntweens: 0\nGL resources: 0\n"));
+    }
+}
+
+TEST_F(Lifecycle, TheHostIsTheAuthorityOnProgress) {
+    const auto stored = [] { return QudaPlatform::SkuProgressHelper(QudaPlatform::NIL_USER_ID); };
+    Play(R"(send OnStartVanillaExperience {"productNumber": "900903", "qudaProgress": "{\"npsCompleted\": true}"})");
+    Play("wait-for OnExitQuda");
+    EXPECT_TRUE(stored().GetProgress("900903").value().npsCompleted);
+    Play(R"(send OnStartVanillaExperience {"productNumber": "900903"})");
+    Play("wait-for OnExitQuda");
+    EXPECT_FALSE(stored().HasProgress("900903"));
+}
+
 TEST_F(Lifecycle, CoBuildingEndsInTheExitEvents) {
     ExpectError("does not do co-building");
     Play(R"(send OnStartVarnelExperience {"serviceBackend": "qa"})");
@@ -114,6 +145,7 @@ TEST_F(Lifecycle, CoBuildingEndsInTheExitEvents) {
 
 TEST_F(Lifecycle, AProductThatIsTooNewShowsItsPopupUntilThatIsClosed) {
     Options.Locale = "de-de";
+    ExpectError("Unsupported ZEMORA version");
     Host().Start({Sku::TOO_NEW});
     Play("wait-for OnLoadingError\nwait 2");
     Picture("update-app");
