@@ -94,6 +94,10 @@ private:
         view.MediaEnded += Bind(this, [this] { Track(EndEvent()); });
         view.BufferStarted += Bind(this, [this] { Track(BufferStartEvent()); });
         view.BufferEnded += Bind(this, [this] { Track(BufferEndEvent()); });
+        view.SeekStarted += Bind(this, [this] { Track(SeekStartEvent()); });
+        view.SeekEnded += Bind(this, [this] { Track(SeekEndEvent()); });
+        view.QualityChanged += Bind(this, &VideoPlayerControl::Track);
+        view.VolumeChanged += Bind(this, &VideoPlayerControl::Track);
         view.MediaError += Bind(this, &VideoPlayerControl::Track);
     }
 
@@ -107,7 +111,7 @@ private:
             AssetArgs args;
             args.FullUrl = configuration.CoverUrl;
             configuration.CoverAsset = _cover = Make<TextureAsset>(std::move(args));
-            _cover->GetTextureCheckCache();
+            _cover->LoadTextureFromCache(true);
         }
         _configuration = std::move(configuration);
         Presentation->SetConfiguration(*_configuration);

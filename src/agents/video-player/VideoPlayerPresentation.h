@@ -36,6 +36,11 @@ public:
     Event<> MediaReady;
     Event<> MediaEnded;
     Event<ErrorEvent> MediaError;
+    /// The control tracks these four, but this view has no occasion to raise them.
+    Event<> SeekStarted;
+    Event<> SeekEnded;
+    Event<QualityChangeEvent> QualityChanged;
+    Event<VolumeChangeEvent> VolumeChanged;
 
     /// Opens the video.
     void SetConfiguration(const VideoPlayerConfiguration& configuration);

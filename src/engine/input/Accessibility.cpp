@@ -1,5 +1,8 @@
 #include "engine/input/Accessibility.h"
 
+#include "engine/device/Screen.h"
+#include "engine/input/Input.h"
+
 #include "engine/core/Collections.h"
 
 namespace Engine {
@@ -68,5 +71,12 @@ Event<bool>& ScreenReader::StatusChanged() {
 AccessibilityHierarchy* ScreenReader::ActiveHierarchy() { return activeHierarchy; }
 
 void ScreenReader::SetActiveHierarchy(AccessibilityHierarchy* hierarchy) { activeHierarchy = hierarchy; }
+
+void ScreenReader::Activate(const AccessibilityNode& node) {
+    if (!node.Invoke()) return;
+    const Vector2 middle(node.Frame.Center().x, Screen::Height() - node.Frame.Center().y);
+    InputInjection::PointerDown(0, middle);
+    InputInjection::PointerUp(0, middle);
+}
 
 } // namespace Engine

@@ -65,6 +65,8 @@ Event<bool>& StatusChanged();
 /// What the screen reader reads from, or null.
 AccessibilityHierarchy* ActiveHierarchy();
 void SetActiveHierarchy(AccessibilityHierarchy* hierarchy);
+/// The user activates a node: it is invoked and, if it accepts, its middle is tapped.
+void Activate(const AccessibilityNode& node);
 
 } // namespace ScreenReader
 

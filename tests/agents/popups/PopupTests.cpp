@@ -1,0 +1,109 @@
+#include "agents/popups/IPopupManagerControl.h"
+#include "agents/popups/Popup.h"
+#include "engine/device/Device.h"
+#include "engine/storage/Resources.h"
+#include "services/localization/LocalizationService.h"
+#include "support/engine/Gestures.h"
+#include "support/engine/Pixels.h"
+#include "support/services/ServicesHost.h"
+
+namespace QudaPlatform {
+namespace {
+
+using namespace Testing;
+
+struct Popups : GraphicsTest {
+    Ref<ServicesHost> Host = Make<ServicesHost>();
+    Ref<IPopupManagerControl> Queue = Host->Create<IPopupManagerControl>(CreatePopupManagerOptions{});
+    std::string Calls;
+
+    Action<> Note(std::string text) {
+        return [this, text] { Calls += text; };
+    }
+    std::string Current() const { return Queue->HasActivePopup() ? Queue->CurrentPopUp()->Arguments.PopupName : ""; }
+    std::string ShownTitle() const {
+        RunFor(0.6s);
+        const std::vector<Popup*> dialogs = FindComponents<Popup>();
+        return dialogs.size() == 1 ? dialogs[0]->Title->GetText() : std::to_string(dialogs.size()) + " dialogs";
+    }
+};
+
+TEST_F(Popups, AHigherPriorityPreemptsAndTheOtherReturns) {
+    Queue->OnPopupClosed += Note("gone");
+    Queue->ShowPopup(
+        {.PopupName = "CYPResetProgress", .OnClose = Note("closed "), .OnPrimaryButtonClicked = Note("yes ")});
+    Queue->ShowPopup({.PopupName = "CYPResetProgress", .OnClose = Note("duplicate ")});
+    Queue->ShowPopup({.PopupName = "SkuFailedNoInternetPopup"});
+    EXPECT_EQ(ShownTitle(), "You are offline");
+    Tap("Close");
+    EXPECT_EQ(ShownTitle(), "Start over?");
+    SavePicture(Display::Capture(), "popup-phone");
+    Tap("PrimaryButton");
+    EXPECT_EQ(ShownTitle(), "0 dialogs");
+    EXPECT_EQ(Calls, "yes closed gone");
+    EXPECT_FALSE(Host->RefreshRate->GetAllHighRefreshRateRefreshables().size());
+}
+
+TEST_F(Popups, ARequestFromACallbackOutlivesTheDialogThatMadeIt) {
+    for (const auto callback : {&PopupArguments::OnPrimaryButtonClicked, &PopupArguments::OnClose}) {
+        PopupArguments request{.PopupName = "CYPResetProgress"};
+        request.*callback = [&] { Queue->ShowPopup({.PopupName = "SkuFailedNoInternetPopup"}); };
+        Queue->ShowPopup(request);
+        Queue->PrimaryAction();
+        EXPECT_EQ(ShownTitle(), "You are offline");
+        Queue->ClosePopup();
+        EXPECT_EQ(Current(), "");
+    }
+}
+
+TEST_F(Popups, AnExitDialogReturnsAndDisposalClosesIt) {
+    Queue->ShowPopup({.ExitApp = true, .PopupName = "UpdateAppPopup", .OnClose = Note("x")});
+    Queue->PrimaryAction();
+    EXPECT_EQ(ShownTitle(), "Time for an update");
+    Queue->Dispose();
+    EXPECT_EQ(Calls, "xx");
+}
+
+TEST_F(Popups, ClosingADebugDialogClearsTheOthers) {
+    Queue->ShowDebugPopup("Title\nBody\n", "OK", "No", Note("1"), {}, {});
+    Queue->ShowDebugPopup("One line", "OK", {}, Note("2"), {}, {});
+    Queue->ShowPopup({.PopupName = "CYPResetProgress"});
+    EXPECT_EQ(ShownTitle(), "Title");
+    EXPECT_EQ(Queue->GetActivePopupDescription(), "Body");
+    SavePicture(Display::Capture(), "popup-debug");
+    Queue->ClosePopup();
+    EXPECT_EQ(Calls, "12");
+    EXPECT_EQ(Current(), "CYPResetProgress");
+    EXPECT_THROW(Queue->ShowPopup({.PopupName = "Unknown"}), ArgumentException);
+}
+
+TEST_F(Popups, TurningTheDeviceRebuildsTheDialog) {
+    Queue->ShowPopup({.PopupName = "CYPResetProgress", .OnPopUpSpawned = [&] { Calls += "built "; }});
+    RunFor(1s);
+    Screen::SetOrientation(ScreenOrientation::Portrait);
+    EXPECT_EQ(ShownTitle(), "Start over?");
+    EXPECT_EQ(Calls, "built built ");
+    SavePicture(Display::Capture(), "popup-portrait");
+}
+
+TEST(PopupCatalogue, EveryPopupHasItsTextsAndFitsATablet) {
+    Device::Describe(Device::SimulatedTablet());
+    for (const auto& asset : Resources::LoadAll<PopupAsset>("PopupData")) {
+        const PopupData& data = asset->Data;
+        for (const std::string& term :
+             {data.TitleTerm, data.DescriptionTerm, data.PrimaryButtonTerm, data.SecondaryButtonTerm})
+            for (const char* locale : {"en", "de"})
+                EXPECT_TRUE(!term.starts_with("Popups/") || StringTables::Shipped().Find("Platform", locale, term))
+                    << term;
+    }
+    const auto host = Make<ServicesHost>();
+    host->Factory->LocalizationService->SetCurrentLocale("de");
+    host->Create<IPopupManagerControl>(CreatePopupManagerOptions{})->ShowPopup({.PopupName = "ResetSessionPopup"});
+    RunFor(1s);
+    SavePicture(Display::Capture(), "popup-tablet");
+    EXPECT_TRUE(FindTappable("SecondaryButton"));
+}
+
+} // namespace
+
+} // namespace QudaPlatform

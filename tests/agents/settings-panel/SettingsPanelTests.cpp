@@ -1,0 +1,49 @@
+#include "agents/settings-panel/ISettingsPanelControl.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/SceneObject.h"
+#include "services/audio/IAudioManager.h"
+#include "support/engine/Gestures.h"
+#include "support/engine/Pixels.h"
+#include "support/engine/Sounds.h"
+#include "support/services/ServicesHost.h"
+
+namespace QudaPlatform {
+namespace {
+
+using namespace Testing;
+
+struct SettingsPanel : GraphicsTest, testing::WithParamInterface<bool> {};
+
+TEST_P(SettingsPanel, SwitchingMusicOffSilencesOnlyMusicAndIsStoredAndTracked) {
+    const auto host = Make<ServicesHost>();
+    SceneObject::Create()->AddComponent<AudioListener>();
+    IAudioManager& audio = *host->Factory->AudioManager;
+    const auto panel = host->Create<ISettingsPanelControl>(
+        CreateSettingsPanelOptions{.SettingsController = host->Factory->PlatformAppSettingsController,
+                                   .FeaturePanelActiveStates = {{ISettingsPanelControl::Feature::Music, true}},
+                                   .IsInNaturalCanvas = GetParam()});
+    RunFrames(2);
+    EXPECT_FALSE(FindTappable("MusicButton"));
+    audio.PlayMusic(ToneClip(1));
+    panel->Show();
+    EXPECT_GT(Listen(), 0.1f);
+
+    Tap("MusicButton");
+    RunFor(1s);
+    SavePicture(Display::Capture(), GetParam() ? "settings-new" : "settings");
+    EXPECT_LT(Listen(), 0.001f);
+    audio.PlaySfx(ToneClip(1));
+    EXPECT_GT(Listen(), 0.1f);
+
+    const auto restarted = Make<PlatformAppSettingsController>(host->Persistence);
+    restarted->Load();
+    EXPECT_FALSE(restarted->GetMusicStatus());
+    EXPECT_EQ(host->TrackedData("button_click").at(0)["label"], JsonValue("SettingsPanel: quda-music-set"));
+    EXPECT_TRUE(host->RefreshRate->GetAllHighRefreshRateRefreshables().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothViews, SettingsPanel, testing::Bool());
+
+} // namespace
+
+} // namespace QudaPlatform

@@ -1,0 +1,78 @@
+#include "agents/video-player/VideoPlayerPresentation.h"
+#include "content/host-services/IQudaWexaService.h"
+#include "engine/storage/Files.h"
+#include "services/tracking/TrackingEventFactory.h"
+#include "support/engine/Gestures.h"
+#include "support/engine/LoopbackServer.h"
+#include "support/engine/Pixels.h"
+#include "support/engine/Videos.h"
+#include "support/services/ServicesHost.h"
+
+namespace QudaPlatform {
+namespace {
+
+using namespace Testing;
+
+/// Has a token for one address only.
+struct TokenService final : Object, virtual IQudaWexaService {
+    Entries GetAuthHeader(const std::string& host, const std::optional<std::string>&, ServiceBackend) override {
+        return host.ends_with("/locked.mp4") ? Entries{{"X-TAVO-EdgeAuth", "ticket"}} : Entries{};
+    }
+    IQudaWexaService* SetTimeout(int) override { return this; }
+    Task<> RetrieveValidKeychain(ServiceBackend, CancellationToken) override { return {}; }
+    std::optional<Entries> GetLoadedKeychainForEnvironment(ServiceBackend) override { return {}; }
+};
+
+struct VideoAgent : GraphicsTest {
+    Ref<ServicesHost> Host = Make<ServicesHost>();
+    Ref<IVideoPlayerControl> Video;
+
+    VideoAgent() {
+        Host->Factory->WexaService = Make<TokenService>();
+        Video =
+            Host->Create<IVideoPlayerControl>(CreateVideoPlayerOptions{Host->Factory->PlatformAppSettingsController});
+    }
+    bool Hears(const char* event) {
+        return RunUntil([&] { return Contains(Host->EventNames, event); });
+    }
+};
+
+TEST_F(VideoAgent, PicksTracksScrubsAndReportsTheViewing) {
+    const auto reports = Host->Collect<TrackingCustomEventArgument>();
+    Video->Show(VideoPlayerConfiguration{.ContentPath = WriteSampleVideo(), .AutoPlay = false, .Locale = "de-DE"});
+    ASSERT_TRUE(Hears("VideoPlaybackPausedEventArgument"));
+    RunFor(1s);
+    Tap(Vector2(300, 300));
+    RunFor(1s);
+    Drag(ScreenCenterOf(FindTappable("Handle")), ScreenCenterOf(SceneObject::Find("Bar")));
+    RunFor(0.5s);
+    SavePicture(Display::Capture(), "video");
+    const auto* player = FindComponent<VideoPlayer>();
+    EXPECT_EQ(player->SubtitleText(), "Hallo");
+    EXPECT_EQ(player->ActiveAudioTrack(), 1);
+    EXPECT_NEAR(player->CurrentTime(), 1.5, 0.1);
+    EXPECT_FALSE(Video->IsPlaying());
+
+    Tap("PlaybackButton");
+    EXPECT_TRUE(Hears("VideoPlaybackCompletedEventArgument"));
+    Video->Stop();
+    EXPECT_EQ(reports->at(0).EventIdentifier, "quda-video-playback");
+    EXPECT_TRUE(Host->RefreshRate->GetAllHighRefreshRateRefreshables().empty());
+}
+
+TEST_F(VideoAgent, ATokenGoesOnlyToItsOwnAddressAndABadOneFails) {
+    LoopbackServer server;
+    server.Serve("/locked.mp4", {Files::ReadText(WriteSampleVideo())});
+    const auto errors = Host->Collect<VideoPlaybackErrorEventArgument>();
+    Video->Show(VideoPlayerConfiguration{.ContentPath = server.Url("/locked.mp4")});
+    ASSERT_TRUE(Hears("VideoPlaybackStartedEventArgument"));
+    Video->Show(VideoPlayerConfiguration{.ContentPath = server.Url("/gone.mp4")});
+    ASSERT_TRUE(Hears("VideoPlaybackErrorEventArgument"));
+    EXPECT_EQ(server.Requests().front().Headers.Find("X-TAVO-EdgeAuth"), "ticket");
+    EXPECT_FALSE(server.Requests().back().Headers.Find("X-TAVO-EdgeAuth"));
+    EXPECT_EQ(errors->at(0).ExceptionType->Error, "Failed to load content with path: " + server.Url("/gone.mp4"));
+}
+
+} // namespace
+
+} // namespace QudaPlatform
