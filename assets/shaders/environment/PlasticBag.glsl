@@ -1,6 +1,6 @@
 //! shader TRP/PlasticBag
 // A clear film with crimped seams, a sheen, and a printed label whose alpha is premultiplied.
-//! property _Color color 0.93 0.97 1 0.2
+//! property _Color color 0.93 0.97 1 0.07
 //! property _SeamColor color 0.45 0.66 0.9 0.85
 //! property _PaintMap texture black
 #include "include/AlphaBlended.glsl"

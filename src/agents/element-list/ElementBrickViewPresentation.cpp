@@ -28,7 +28,7 @@ Ui::Node ElementBrickToggle::Template() {
     using Self = ElementBrickToggle;
     // clang-format off
     return Card("Toggle", Colors::White, BorderRadius::Round).Size(56, 104).With<Self, Engine::Button>().Children({
-        Panel("Knob", Colors::Yellow400, BorderRadius::Round).Size(48).PassTouches().Into(&Self::_knob),
+        Panel("Knob", Colors::Yellow400, BorderRadius::Round).Size(48).Offset({0, -KNOB_OFFSET}).PassTouches().Into(&Self::_knob),
         Icon("Alone", Types::Icon::BrickDetails).Offset({0, KNOB_OFFSET}).Into(&Self::_offIcon),
         Icon("InModel", Types::Icon::ModelExplorer).Offset({0, -KNOB_OFFSET}).Into(&Self::_onIcon),
     });
@@ -69,7 +69,7 @@ Ui::Node ElementBrickViewPresentation::Template() {
             ActionButton("Support", {.size = Types::Size::Small, .style = Types::ColorStyle::Secondary,
                                      .icon = Types::Icon::MissingBrick, .iconOnLeft = true})
                 .At(Align::TopRight).Into(&Self::_supportButton),
-            ElementBrickToggle::Template().At(Align::Right).Into(&Self::_elementBrickToggle),
+            ElementBrickToggle::Template().At(Align::Left).Into(&Self::_elementBrickToggle),
             Notice("NotUsedInModel", &Self::_notUsedInModelText).At(Align::BottomRight).Fit().Into(&Self::_notUsedInModelIndicator),
             Notice("Copied", &Self::_copiedText).At(Align::BottomLeft, {0, 64}).Fit().Group(0).Into(&Self::_copiedIndicator),
             Card("Copy", Colors::White, BorderRadius::Round).At(Align::BottomLeft).Height(52)

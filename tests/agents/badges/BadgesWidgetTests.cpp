@@ -28,7 +28,7 @@ TEST(BadgesWidgetTest, ShrinksToFitAndIgnoresRepeats) {
     SavePicture(Display::Capture(), "badges");
     EXPECT_EQ(log.CountOf("Showing badge 3-4"), 1);
     EXPECT_EQ(RectOf(FindComponent<BadgesWidgetPresentation>())->Size(), Vector2(100, 54));
-    EXPECT_NEAR(RectOf(FindComponent<BagBadge>())->Width(), 26, 0.1f);
+    EXPECT_NEAR(RectOf(FindComponent<BagBadge>())->ParentRect()->Width(), 26, 0.1f);
 
     badges->SetBags({}, false);
     EXPECT_TRUE(badges->IsEmpty());

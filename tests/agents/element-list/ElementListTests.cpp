@@ -11,6 +11,7 @@
 #include "support/rendering/BrickStage.h"
 #include "support/services/ServicesHost.h"
 #include "support/timeline/SampleTimeline.h"
+#include "support/visualizer/StepViewStage.h"
 
 namespace Testing {
 namespace {
@@ -96,6 +97,35 @@ TEST_P(ElementListTest, OpensAnElementAtTheRightEndAndStillScrollsAfterwards) {
     Tap("Back");
     EXPECT_EQ(ListCamera().GetTransform()->Position().x, end);
     EXPECT_EQ(FindComponent<Scrollbar>() != nullptr, scrolls);
+}
+
+TEST(ElementInContextTest, ShowsTheElementSolidInTheGhostedModelOrAlone) {
+    StepViewStage stage(Sku::LIGHTHOUSE);
+    stage.Show(stage.Sample.Data->Steps.back());
+    const SceneBrickList& model = stage.Sample.Data->SceneBricksList;
+    const auto images = Make<ImageService>(stage.View->GetStepCamera()->GetComponent<TRPCamera>(), nullptr);
+    stage.Host
+        ->Create<IElementListControl>(ElementListCreateOptions{.renderingCameraOverlayColor = Color::White,
+                                                               .renderingCameraAngle = 31,
+                                                               .EoahFullBricksList = model,
+                                                               .StepVisualizerControl = stage.View,
+                                                               .ImageService = images,
+                                                               .TimelineContexts = {stage.Sample.Context}})
+        ->Show();
+    RunFrames(2);
+    EXPECT_FALSE(FindTappable("Support"));
+    const ElementInfo* card = FindComponent<ElementInfo>();
+    Camera& camera = *SceneObject::Find("ElementListCamera")->GetComponent<Camera>();
+    camera.GetTransform()->SetPosition(camera.GetTransform()->Position().WithX(card->GetTransform()->Position().x));
+    Tap(camera.WorldToScreenPoint(card->GetTransform()->Position()).XY());
+    StepViewStage::Picture("element-in-context");
+    const int count = std::stoi(card->BrickCount());
+    EXPECT_EQ(Count(Filter(model, &SceneBrick::IsVisible)), count);
+    EXPECT_EQ(Count(Filter(model, &SceneBrick::IsGhosted)), Count(model) - count);
+
+    Tap("Toggle");
+    EXPECT_EQ(Count(Filter(model, &SceneBrick::IsHidden)), Count(model));
+    EXPECT_TRUE(SceneObject::Find("Frame/Picture"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ElementListTest, testing::Bool());
