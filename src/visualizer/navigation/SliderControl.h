@@ -77,9 +77,8 @@ public:
     SliderBagMarkers& Markers() const;
 
 private:
-    void OnCreate() override;
+    void SetUp();
     void OnFirstFrame() override;
-    void OnRectChanged() override;
 
     void OnValueChanged(float value);
     void OnBeginDrag();

@@ -64,7 +64,7 @@ public:
 
     void SetNextButtonClassic();
     void SetNextButtonComplete();
-    void SetNextButtonText(const std::string& text) { _nextButton->SetText(text); }
+    void SetNextButtonText(const std::string& text);
     void SetNextButtonVisibility(bool isVisible);
     void SetNextButtonEnabled(bool enabled);
     void SetNextButtonLocked(bool locked) { _activeNextButton->SetLocked(locked); }
@@ -82,6 +82,7 @@ private:
     void OnCreate() override;
     void OnDisable() override;
     void UpdateLocalizations() override;
+    void FitSlider();
     /// Passes an event of a button on, unless that button is fading.
     void Relay(Event<>& from, const Handle<ConfigurableButton>& button, Event<>& to);
 

@@ -1,0 +1,107 @@
+#include "directing/TransitionSequence.h"
+
+#include "directing/transitions/BagOpeningTransitionSequence.h"
+#include "engine/core/Log.h"
+
+namespace QudaPlatform {
+
+void TransitionSequence::Add(Ref<IBaseTransition> transition) { Insert(Count(_transitions), std::move(transition)); }
+
+void TransitionSequence::Insert(int index, Ref<IBaseTransition> transition) {
+    if (!transition) return;
+    if (index < 0 || index > Count(_transitions)) throw ArgumentOutOfRangeException("index");
+    _transitions.insert(_transitions.begin() + index, std::move(transition));
+}
+
+void TransitionSequence::Remove(const IBaseTransition* transition) { RemoveFirst(_transitions, transition); }
+
+Task<> TransitionSequence::Play() {
+    if (_isPlaying) {
+        Log::Warning("Cannot play a sequence while it's already playing.");
+        co_return;
+    }
+    _currentTransition = nullptr;
+    _isPlaying = true;
+    _cancellationTokenSource = {};
+
+    const std::exception_ptr error = co_await PlayTransitions(_cancellationTokenSource.Token()).Settled();
+    if (error) Log::Exception(error);
+
+    // The step screen gives the input back in answer to these, so nothing may keep them from it.
+    if (!Context->IsOrphaned()) {
+        Guarded([this] { OnSequenceCompleted(); });
+        Guarded([this] { Completed(Context); });
+    }
+    _isPlaying = false;
+}
+
+Task<> TransitionSequence::PlayTransitions(CancellationToken token) {
+    OnSequenceStarted();
+    OnTransitionStart(Context);
+
+    // By index, since transitions may be added on the way.
+    for (int index = 0; index < Count(_transitions); ++index) {
+        if (token.IsCancellationRequested() || Context->IsOrphaned()) co_return;
+        const Ref<IBaseTransition> transition = _currentTransition = _transitions[index];
+
+        const Task<> played = transition->Execute().WithCancellation(token);
+        // Only the builder can open a bag.
+        if (Context->IsInstant && !transition.As<BagOpeningTransitionSequence>()) transition->Complete();
+        if (co_await played.SuppressCancellation()) {
+            transition->Kill();
+            co_return;
+        }
+    }
+}
+
+void TransitionSequence::Complete() {
+    if (!_isPlaying) return Log::Warning("Cannot cancel playback when no sequence is playing.");
+    CancellationTokenSource(_cancellationTokenSource).Cancel();
+    _isPlaying = false;
+}
+
+void TransitionSequence::Proceed() {
+    if (auto* proceedable = _currentTransition.As<IProceedableSequence>()) {
+        proceedable->Proceed();
+        // The last transition ends the sequence by ending itself.
+        if (!proceedable->ShouldCompleteTransitionAfterProceeding() || !_isPlaying) return;
+    }
+    Complete();
+}
+
+bool TransitionSequence::CanFastForward() const {
+    const auto* proceedable = _currentTransition.As<IProceedableSequence>();
+    return proceedable && proceedable->ShouldCompleteTransitionAfterProceeding();
+}
+
+Task<> TransitionSequencePlayer::PlaySequence(Ref<ITransitionSequence> sequence) {
+    if (IsPlaying()) {
+        Log::Warning("Cannot play a new sequence while another is already playing.");
+        co_return;
+    }
+    _currentSequence = sequence;
+    sequence->OnSequenceStarted += Bind(this, [this, played = sequence.Get()] { OnSequenceStarted(played); });
+    sequence->OnSequenceCompleted += Bind(this, [this, played = sequence.Get()] { OnSequenceCompleted(played); });
+
+    co_await sequence->Play();
+
+    sequence->OnSequenceStarted.RemoveAllOf(this);
+    sequence->OnSequenceCompleted.RemoveAllOf(this);
+    // A listener may have gone on to another step already.
+    if (_currentSequence == sequence) _currentSequence = nullptr;
+}
+
+void TransitionSequencePlayer::CancelPlayback() {
+    if (_currentSequence) _currentSequence->Complete();
+}
+
+void TransitionSequencePlayer::Proceed() {
+    if (_currentSequence) _currentSequence->Proceed();
+}
+
+void TransitionSequencePlayer::Cleanup() {
+    CancelPlayback();
+    _currentSequence = nullptr;
+}
+
+} // namespace QudaPlatform
