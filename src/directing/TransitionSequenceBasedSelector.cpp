@@ -21,6 +21,7 @@
 #include "engine/text/Numbers.h"
 #include "framework/agents/DependencyContainer.h"
 #include "services/tracking/TrackingService.h"
+#include "timeline-data/side-data/StoryItemData.h"
 #include "timeline/TimelineContext.h"
 #include "timeline/arrows/FunctionArrowsManager.h"
 #include "timeline/data/TimelineData.h"
@@ -133,13 +134,22 @@ Ref<ITransitionSequence> Selector::SelectChangeViewTransition(ViewInfo* selected
 void Selector::AddFigureAnimation(TransitionSequence& sequence, bool instant) {
     auto* from = _fromStep.As<ZemoraStep>();
     if (instant || !_transitionHelper->IsForward || !from || !_tokkelinResourceProvider) return;
-    //FIGURE
+    SceneBrickList bricks;
+    if (!_tokkelinResourceProvider->IsTokkelCompleted(from, bricks)) return;
+
+    const TokkelinAnimationArgs args{.ResourceProvider = _tokkelinResourceProvider,
+                                     .Bricks = std::move(bricks),
+                                     .TokkelinAnimationData =
+                                         Require(Require(from->MiscData()).tokkelAnimationData).at(0),
+                                     .Camera = _stepVisualizer->GetStepCamera()};
+    sequence.Add(Make<TokkelAnimationTransitionSequence>(args, sequence.Context, _trackingService));
 }
 
 void Selector::AddMediaTransitions(TransitionSequence& sequence, bool instant) {
     sequence.Add(SelectNonBiStepTransition(_fromStep, _toStep, sequence.Context));
     CollectSpecialBagStepTransitions(_toStep, instant, sequence);
-    sequence.OnTransitionStart += Bind(this, [this] { _timelineContext->FunctionArrowsManager->DestroyFunctionArrows(); });
+    sequence.OnTransitionStart +=
+        Bind(this, [this] { _timelineContext->FunctionArrowsManager->DestroyFunctionArrows(); });
     sequence.OnTransitionStart += Bind(this, &Selector::HideElementOverview);
 }
 
@@ -175,7 +185,8 @@ void Selector::AddBagOpenings(TransitionSequence& sequence, bool instant) {
 }
 
 void Selector::AddElementOverview(TransitionSequence& sequence, bool instant) {
-    const bool isWanted = _elementOverviewControl && _elementOverviewControl->PreferredState() != ElementOverviewState::Hidden;
+    const bool isWanted =
+        _elementOverviewControl && _elementOverviewControl->PreferredState() != ElementOverviewState::Hidden;
     if (isWanted && !ToBiStep()->DontShowEop() && ToBiStep()->HasEopContent())
         sequence.Add(CreateElementOverviewSequence(sequence.Context, instant));
     else
@@ -202,7 +213,8 @@ void Selector::AddMainMove(TransitionSequence& sequence) {
 
 void Selector::AddMultiBuild(TransitionSequence& sequence) {
     if (!HasMultiBuildTransition(*_transitionHelper)) return;
-    const int position = sequence.Holds<TokkelAnimationTransitionSequence>() + sequence.Holds<BagOpeningTransitionSequence>();
+    const int position =
+        sequence.Holds<TokkelAnimationTransitionSequence>() + sequence.Holds<BagOpeningTransitionSequence>();
     sequence.Insert(position, CreateMultiBuildTransition(sequence.Context));
 }
 
@@ -230,7 +242,8 @@ void Selector::AddEndCallbacks(TransitionSequence& sequence) {
 
     const Ref<ViewInfo> view = ToView();
     if (!view || !view->FunctionArrows()) return;
-    sequence.Completed += Bind(this, [this, view] { _timelineContext->FunctionArrowsManager->CreateFunctionArrows(view->FunctionArrows()); });
+    sequence.Completed += Bind(
+        this, [this, view] { _timelineContext->FunctionArrowsManager->CreateFunctionArrows(view->FunctionArrows()); });
 }
 
 // What a sequence does at its ends.
@@ -255,7 +268,8 @@ void Selector::ApplyOutline(Context* context) {
         animated = Map(*step.SceneBrickAnimationData, &SceneBrickAnimationData::Brick);
 
     SceneBrickList single = BrickLists::Except(step.EopBricks(), step.DisabledBricks, animated);
-    SceneBrickList grouped = BrickLists::Except(BrickLists::Union(step.BricksInSubBuilds, step.BricksInMultiBuilds), step.DisabledBricks);
+    SceneBrickList grouped =
+        BrickLists::Except(BrickLists::Union(step.BricksInSubBuilds, step.BricksInMultiBuilds), step.DisabledBricks);
     if (step.DontShowEop() || step.IsMiniBuild() || step.IsAssemblyStep()) Append(grouped, std::exchange(single, {}));
 
     const StepCameraData* camera = step.CurrentView ? step.CurrentView->CameraData.get() : nullptr;
@@ -289,7 +303,8 @@ Selector::Transition Selector::CreateBagOpeningTransition(int bagIndex, Context*
 }
 
 Selector::Transition Selector::CreateElementOverviewSequence(Context* context, bool instant) {
-    return Make<ElementOverviewTransitionSequence>(context, _elementOverviewControl, _alignmentElementsControl, instant);
+    return Make<ElementOverviewTransitionSequence>(context, _elementOverviewControl, _alignmentElementsControl,
+                                                   instant);
 }
 
 Selector::Transition Selector::CreateExitSubBuildTransition(Context* context) {
@@ -297,9 +312,9 @@ Selector::Transition Selector::CreateExitSubBuildTransition(Context* context) {
 }
 
 Ref<InstructionsTransitionContext> Selector::CreateTransitionContext() {
-    return Make<Context>(_fromStep, _toStep, _timelineContext, _stepNavigation, _stepVisualizer, _elementOverviewControl,
-                         _alignmentValidation, _toggleUIDelegate, _toggleInputDelegate, GetIsRotatedResult(),
-                         _requestHighRefreshRate);
+    return Make<Context>(_fromStep, _toStep, _timelineContext, _stepNavigation, _stepVisualizer,
+                         _elementOverviewControl, _alignmentValidation, _toggleUIDelegate, _toggleInputDelegate,
+                         GetIsRotatedResult(), _requestHighRefreshRate);
 }
 
 // The rules.
@@ -318,13 +333,15 @@ bool Selector::HasNoSpecialTransition(const InstructionsTransitionHelper& change
 
 bool Selector::IsPath() const {
     const TimelineSteps& steps = _instructionsTimeline->Timeline();
-    const TimelineStep* last = LastOf(steps, Count(steps), [](const TimelineStep& step) { return step.As<ZemoraStep>(); });
+    const TimelineStep* last =
+        LastOf(steps, Count(steps), [](const TimelineStep& step) { return step.As<ZemoraStep>(); });
     return last && TimelineDataUtils::SubBuildIsPath(last->As<ZemoraStep>()->ParentSubBuild);
 }
 
 bool Selector::ShowShadows() const {
     const TimelineSteps& steps = _instructionsTimeline->Timeline();
-    return IsPath() && LastOf(steps, Count(steps), [](const TimelineStep& step) { return !step.As<MediaStep>(); }) == ToBiStep();
+    return IsPath() &&
+           LastOf(steps, Count(steps), [](const TimelineStep& step) { return !step.As<MediaStep>(); }) == ToBiStep();
 }
 
 bool Selector::ShowOutline() const {
@@ -343,7 +360,9 @@ IsRotatedResult Selector::GetIsRotatedResult() const {
         from = LastOf(steps, IndexOf(steps, from), [](const TimelineStep& step) { return step.As<BiStep>(); });
     if (!from) return {};
 
-    const auto isCurrent = [&](const ViewInfo* view) { return view->PersistentId() == to->CurrentView->PersistentId(); };
+    const auto isCurrent = [&](const ViewInfo* view) {
+        return view->PersistentId() == to->CurrentView->PersistentId();
+    };
     if (to->HasCallout() && std::ranges::any_of(to->ExtraViews, isCurrent)) return {};
     return TransitionUtility::IsRotated(from->As<BiStep>(), to, to->CurrentView, steps);
 }

@@ -7,6 +7,8 @@
 #include "scene/SceneBrickFactory.h"
 #include "scene/ScenePart.h"
 #include "snapshots/IImageService.h"
+#include "timeline-data/queries/BrickExtensions.h"
+#include "timeline-data/side-data/StoryItemData.h"
 #include "timeline/data/TimelineData.h"
 #include "timeline/data/ViewInfo.h"
 #include "timeline/explosions/IExplosionsManager.h"
@@ -34,11 +36,13 @@ Task<> BagOpeningTransitionSequence::PlaySequence() {
     Explosions().SetArrowsVisibility(false);
 
     co_await WaitFor([&](Action<> opened) {
-        _bagVisualizer->Show(_bagToOpen, true, _bagService->GetBricksForBag(_bagToOpen), std::move(looseElements), opened);
+        _bagVisualizer->Show(_bagToOpen, true, _bagService->GetBricksForBag(_bagToOpen), std::move(looseElements),
+                             opened);
     });
 
     Navigation().SetSliderVisibility(true);
-    if (_context->ToBiStep() && _context->ToStep->IndexInCurrentTimeline() > 0) Navigation().SetPreviousButtonEnabled(true);
+    if (_context->ToBiStep() && _context->ToStep->IndexInCurrentTimeline() > 0)
+        Navigation().SetPreviousButtonEnabled(true);
     Navigation().SetPreviousButtonVisibility(true);
 }
 
@@ -66,8 +70,9 @@ std::vector<LooseElementViewInfo> BagOpeningTransitionSequence::PictureLooseElem
     std::vector<LooseElementViewInfo> elements;
     for (const auto& [tag, kind] : SceneBrick::CountUniqueBricks(_bagService->GetLooseBricks(_context->ToBiStep()))) {
         const auto& [info, count] = kind;
-        if (info.Brick->IsSticker()) continue;
-        SceneBrick* brick = SceneBrickFactory::CreateBrick(info.Draft, info.Brick, nullptr, info.Brick->DesignId);
+        if (IsStickerBrick(*info.Brick)) continue;
+        SceneBrick* brick =
+            SceneBrickFactory::CreateBrick(info.Draft, info.Brick, nullptr, std::to_string(info.Brick->Design.Id));
         if (!brick) continue;
         const ScopeExit discard([brick] { brick->GetSceneObject()->DestroyImmediate(); });
         for (ScenePart* part : brick->Parts) part->ToggleDefaultOrStandardGeometry(true);

@@ -4,6 +4,7 @@
 #include "directing/contracts/IImagePlayerControl.h"
 #include "directing/contracts/IVideoPlayerControl.h"
 #include "engine/async/Wait.h"
+#include "timeline-data/side-data/StoryItemData.h"
 #include "timeline/data/TimelineStep.h"
 #include "visualizer/navigation/IStepNavigationControl.h"
 

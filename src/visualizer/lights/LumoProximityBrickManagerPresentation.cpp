@@ -32,7 +32,7 @@ Ui::Node FlareTemplate() {
 }
 
 /// Eight flashes for a progress from 0 to 1.
-float FlashAt(float progress) { return std::fmod(4 * progress, 0.5f) < 0.25f ? 1 : 0; }
+float EvaluateColorSensorFlash(float progress) { return std::fmod(4 * progress, 0.5f) < 0.25f ? 1 : 0; }
 
 } // namespace
 
@@ -170,7 +170,7 @@ Tween LumoProximityBrickManagerPresentation::BuildColorSensorFlash(const LumoPro
     return Tweens::Value(this, 0.0f, 1, instant ? 0 : behaviour.Duration, [=, this](float progress) {
         lamp.SetActive(progress > 0);
         if (progress <= 0) return;
-        const float previous = std::exchange(shown->Intensity, FlashAt(progress));
+        const float previous = std::exchange(shown->Intensity, EvaluateColorSensorFlash(progress));
         const bool hasFlashEnded = shown->Intensity == 0 && previous != 0;
         if (hasFlashEnded) shown->Color = shown->Color == startColor ? endColor : startColor;
         Shine(lamp, *shown);
