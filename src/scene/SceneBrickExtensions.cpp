@@ -48,8 +48,24 @@ int SceneBrickExtensions::GetGroupKey(const SceneBrick& brick) {
     return key.Value();
 }
 
+bool SceneBrickExtensions::HaveSameLook(const SceneBrick& a, const SceneBrick& b) {
+    const MekLib::Brick& first = Require(a.Brick);
+    const MekLib::Brick& second = Require(b.Brick);
+    if (a.IsStickerBrick != b.IsStickerBrick || first.Design != second.Design ||
+        first.DecorationBrief != second.DecorationBrief)
+        return false;
+    if (!a.IsStickerBrick) return GetColorIdentifier(first) == GetColorIdentifier(second);
+
+    const auto number = [](const SceneBrick& brick) {
+        const auto* sticker = brick.Draft.As<StickerDraft>();
+        return sticker ? sticker->StickerNumber : std::string();
+    };
+    return GetStickerSheet(first) == GetStickerSheet(second) && number(a) == number(b);
+}
+
 void SetRenderingLayer(SceneObject* gameObject, const RenderingLayer& layer) {
-    for (const Transform* transform : Require(gameObject).GetComponentsInChildren<Transform>()) transform->GetSceneObject()->Layer = layer;
+    for (const Transform* transform : Require(gameObject).GetComponentsInChildren<Transform>())
+        transform->GetSceneObject()->Layer = layer;
 }
 
 bool SceneBrickEqualityComparer::operator()(const SceneBrick* a, const SceneBrick* b) const {
@@ -65,6 +81,8 @@ bool ScenePartEqualityComparer::operator()(const ScenePart* a, const ScenePart* 
     return a == b || (!a->PartRef->PersistentId.empty() && a->PartRef->PersistentId == b->PartRef->PersistentId);
 }
 
-std::size_t ScenePartEqualityComparer::operator()(const ScenePart* part) const { return HashOf(Require(part).PartRef->PersistentId); }
+std::size_t ScenePartEqualityComparer::operator()(const ScenePart* part) const {
+    return HashOf(Require(part).PartRef->PersistentId);
+}
 
 } // namespace QudaPlatform

@@ -10,6 +10,8 @@ inline namespace SceneBrickExtensions {
 bool IsGlowInTheDark(const SceneBrick* sceneBrick);
 /// Equal for bricks that look the same. It is not for storing.
 int GetGroupKey(const SceneBrick& brick);
+/// Compares what the key is made of, since keys can collide.
+bool HaveSameLook(const SceneBrick& a, const SceneBrick& b);
 
 } // namespace SceneBrickExtensions
 

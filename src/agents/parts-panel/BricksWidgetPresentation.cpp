@@ -1,0 +1,235 @@
+#include "agents/parts-panel/BricksWidgetPresentation.h"
+
+#include "engine/core/ScopeExit.h"
+#include "engine/graphics/Shader.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UiTweens.h"
+#include "snapshots/batch/CombineGridSolver.h"
+#include "ui-kit/display/DisplayUtility.h"
+
+namespace QudaPlatform {
+namespace {
+
+constexpr const char* LOCAL_LIGHTING = "_TAVO_LOCAL_LIGHTING";
+/// The seconds over which the entries set off, one after another.
+constexpr float STAGGER = 0.3f;
+/// How much of its cell the tightest picture fills.
+constexpr float PICTURE_FILL = 0.8f;
+/// The count of a tiny brick can ask for more room than its picture has; that must not shrink all pictures to nothing.
+constexpr float SMALLEST_LABEL_SCALE = 0.75f;
+
+} // namespace
+
+void BricksWidgetAnimations::OnCreate() {
+    // The entries leave before the layout changes at half the screen's width, and come back after it.
+    _animationCurve = {{0.05f, 0}, {0.17f, 1}, {0.32f, 1}, {0.5f, 0}, {0.9f, 1}};
+    _scaleCurve = {{0, 0.6f}, {1, 1}};
+    _textScaleCurve = {{0.45f, 0}, {0.5f, 1}};
+}
+
+void BricksWidgetAnimations::AnimateElementsIn() {
+    Clear();
+    _animation = Sequence::Create(this);
+    const std::vector<EopElement*> elements = GetComponentsInChildren<EopElement>();
+    for (int index = 0; EopElement * element : elements) {
+        element->Group()->SetAlpha(0);
+        element->GetTransform()->SetLocalScale(Vector3::Zero);
+        const float start = STAGGER / static_cast<float>(elements.size()) * static_cast<float>(index++);
+        const Tween growth = Tweens::Scale(element->GetTransform(), element->RestingScale(), _animDuration);
+        _animation.Insert(start, growth.SetEase(Ease::OutBack));
+        _animation.Insert(start, Tweens::Fade(element->Group(), 1, _animDuration));
+    }
+}
+
+void BricksWidgetAnimations::SetProgress(float position) {
+    const float progress = _animationCurve.Evaluate(position);
+    const float fontSize =
+        Math::Lerp(EopElement::OpenFontSize(), EopElement::FullscreenFontSize(), _textScaleCurve.Evaluate(position));
+    const std::vector<EopElement*> elements = GetComponentsInChildren<EopElement>();
+    for (int later = Count(elements); EopElement * element : elements) {
+        const float lead = STAGGER / static_cast<float>(elements.size()) * static_cast<float>(--later);
+        const float own = progress + lead / (_animDuration + STAGGER);
+        element->Group()->SetAlpha(own);
+        element->SetCountFontSize(fontSize);
+        element->GetTransform()->SetLocalScale(Vector3::One * element->RestingScale() * _scaleCurve.Evaluate(own));
+    }
+}
+
+Ui::Node BricksWidgetPresentation::Template() {
+    using Self = BricksWidgetPresentation;
+    return Ui::Node("Bricks")
+        .With<Self, BricksWidgetAnimations>()
+        .Into(&Self::_animations)
+        .Set(&Self::_eopElementTemplate, EopElement::Template().ToTemplate())
+        .Set(&Self::_worldScalingCurveTablet, Curve::Linear(0, 0.6f, 1, 1));
+}
+
+void BricksWidgetPresentation::OnCreate() { _spacing.x = EopElement::OpenFontSize(); }
+
+void BricksWidgetPresentation::OnUpdate() {
+    if (std::ranges::any_of(_activeElements, &EopElement::NeedsRefresh)) RenderBricks(false);
+}
+
+void BricksWidgetPresentation::OnDestroy() {
+    if (_eopRT) _eopRT->Destroy();
+}
+
+void BricksWidgetPresentation::SetOptions(IImageService* imageService, bool canShowBrickCount) {
+    _imageService = imageService;
+    _canShowBrickCount = canShowBrickCount;
+}
+
+void BricksWidgetPresentation::ShowBrickGroups(const ElementOverviewGroupEntries& brickGroups) {
+    _currentEntries = Map(brickGroups, &BatchBrickEntry::Create);
+    _areElementsStale = true;
+    if (IsActiveAndEnabled()) RenderBricks(true);
+}
+
+void BricksWidgetPresentation::RebuildElements() {
+    _animations->Clear();
+    for (EopElement* element : _eopElementPool) element->GetSceneObject()->SetActive(false);
+    _activeElements.clear();
+
+    for (const auto& entry : _currentEntries) {
+        EopElement* element = TakeFreeElement();
+        element->GetSceneObject()->SetActive(true);
+        element->Group()->SetAlpha(1);
+        element->SetData(entry, _canShowBrickCount);
+        element->SetCountFontSize(EopElement::OpenFontSize());
+        element->ClearIconContainers();
+        element->SetFeatures(entry->GroupEntry, IEopItemIconSubscriber::Variant::Small);
+        _activeElements.push_back(element);
+    }
+}
+
+EopElement* BricksWidgetPresentation::TakeFreeElement() {
+    if (_activeElements.size() == _eopElementPool.size())
+        _eopElementPool.push_back(_eopElementTemplate.Instantiate<EopElement>(GetTransform()));
+    return _eopElementPool[_activeElements.size()];
+}
+
+void BricksWidgetPresentation::RenderBricks(bool recalculateLayout) {
+    if (std::exchange(_areElementsStale, false)) {
+        RebuildElements();
+        recalculateLayout = true;
+    }
+    if (_activeElements.empty()) return;
+
+    const BrickGroupBatchSnapshotResult result = TakeBatchSnapshot(recalculateLayout);
+    _eopRT = result.RenderTexture;
+    if (recalculateLayout) _lastOrthoSize = result.OrthoSize;
+    for (EopElement* element : _activeElements) {
+        const auto& places = result.SnapshotObjectEntries;
+        const auto place = std::ranges::find(places, element->Data, &SnapshotObjectEntry::Data);
+        element->SetContent(_eopRT, place == places.end() ? SnapshotObjectEntry{element->Data} : *place,
+                            recalculateLayout);
+    }
+    if (recalculateLayout) RefreshElements(true);
+    OnNeedsRefresh(HighRefreshRateType::ThreeDimensional);
+}
+
+BrickGroupBatchSnapshotResult BricksWidgetPresentation::TakeBatchSnapshot(bool recalculateLayout) const {
+    const bool hasOnlyLooseBricks =
+        std::ranges::none_of(_currentEntries, [](const auto& entry) { return entry->GroupEntry->IsAssembly(); });
+    Shader::SetGlobalKeyword(LOCAL_LIGHTING, hasOnlyLooseBricks);
+    const ScopeExit restore([] { Shader::SetGlobalKeyword(LOCAL_LIGHTING, false); });
+
+    const auto maximumOrthoSize = recalculateLayout ? std::nullopt : std::optional(_lastOrthoSize);
+    return _imageService->GetBrickGroupBatchSnapshot(_currentEntries, maximumOrthoSize, recalculateLayout);
+}
+
+void BricksWidgetPresentation::RefreshElements(bool forceRefresh) {
+    const Vector2 size = GetRectTransform()->Size();
+    if (!forceRefresh && Vector2::Distance(size, _lastViewportSize) < 1) return;
+    _lastViewportSize = size;
+    if (_activeElements.empty() || size.x < 1 || size.y < 1) return;
+
+    const auto pictureSize = [](const EopElement* element) { return element->GetBrickTextureSize() * PICTURE_FILL; };
+    CombineGridSolver solver;
+    solver.AddItem(Map(_activeElements, pictureSize), _spacing.x, _padding.x, _spacing.y, _padding.y);
+    solver.Solve(size);
+    const EopGrid* grid = solver.Items.front().BestGridVariant();
+    if (!grid || solver.SolutionScale <= 0) return;
+
+    ArrangeItems(*grid, WorldScale() * Math::Min(_brickMaxScale, solver.SolutionScale));
+    FitPictures();
+}
+
+/// On a tablet, small bricks alone would be drawn absurdly large.
+float BricksWidgetPresentation::WorldScale() const {
+    if (!DisplayUtility::IsTablet()) return 1;
+    const double largestSqr = std::ranges::max(Map(_activeElements, &EopElement::GetBrickWorldSizeSqr));
+    const auto largest = static_cast<float>(std::sqrt(largestSqr));
+    return largest <= _worldScaleEnd ? _worldScalingCurveTablet.Evaluate(largest / _worldScaleEnd) : 1;
+}
+
+void BricksWidgetPresentation::ArrangeItems(const EopGrid& grid, float brickScale) {
+    const Vector2 gridSize = grid.GetSize(_spacing.x, _padding.x, _spacing.y, _padding.y, brickScale);
+    const Vector2 margin = (GetRectTransform()->Size() - gridSize) / 2;
+
+    auto element = _activeElements.begin();
+    float top = -margin.y;
+    for (const float rowHeight : grid.RowHeights) {
+        const float bottom = top - (rowHeight * brickScale + _padding.y);
+        float left = margin.x;
+        for (const float columnWidth : grid.ColumnWidths) {
+            if (element == _activeElements.end()) return;
+            const float right = left + columnWidth * brickScale;
+            RectTransform* cell = (*element++)->GetRectTransform();
+            cell->SetOffsets({left, bottom}, {right, top});
+            cell->SetLocalScale(Vector3::One);
+            left = right + _spacing.x + _padding.x;
+        }
+        top = bottom - _spacing.y;
+    }
+}
+
+void BricksWidgetPresentation::FitPictures() {
+    float unitsPerPixel = Math::MAX_FLOAT;
+    for (EopElement* element : _activeElements) {
+        element->FitBrickToContainer();
+        unitsPerPixel = Math::Min(unitsPerPixel, element->GetRealSizeRatio() * PICTURE_FILL);
+    }
+
+    float labelScale = 1;
+    for (EopElement* element : _activeElements) {
+        element->AdjustBrickImageScale(unitsPerPixel / element->GetRealSizeRatio());
+        element->UpdateFrame();
+        if (element->IsSticker()) element->AdjustFrameScale();
+        labelScale = Math::Min(labelScale, element->UpdateAlignment());
+    }
+
+    unitsPerPixel *= Math::Max(labelScale, SMALLEST_LABEL_SCALE);
+    for (EopElement* element : _activeElements)
+        element->AdjustBrickImageScale(unitsPerPixel / element->GetRealSizeRatio());
+}
+
+void BricksWidgetPresentation::SetAutoRotate(bool isRotating) {
+    for (EopElement* element : _activeElements) element->SetAutoRotate(isRotating);
+}
+
+void BricksWidgetPresentation::ResetBrickRotations(float duration, Action<> onComplete) {
+    // The callback may hand the grid other entries.
+    for (EopElement* element : Elements(_activeElements))
+        element->ResetBrickRotation(duration, std::exchange(onComplete, {}));
+}
+
+void BricksWidgetPresentation::AddEopIconSubscriber(IEopItemIconSubscriber* subscriber) {
+    if (!Contains(_eopIconSubscribers, subscriber)) _eopIconSubscribers.push_back(subscriber);
+}
+
+void BricksWidgetPresentation::RemoveEopIconSubscriber(IEopItemIconSubscriber* subscriber) {
+    RemoveFirst(_eopIconSubscribers, subscriber);
+}
+
+void BricksWidgetPresentation::NofityElementSubscribers(IEopItemIconSubscriber::Variant variant) {
+    for (EopElement* element : _activeElements) element->UpdateEOPSubscriberVariant(element->Data->GroupEntry, variant);
+}
+
+EopElement* BricksWidgetPresentation::GetItem(const IEopItemIconSubscriber::Item& eopItem) const {
+    for (EopElement* element : _activeElements)
+        if (element->Data->GroupEntry == eopItem) return element;
+    return nullptr;
+}
+
+} // namespace QudaPlatform
