@@ -1,5 +1,7 @@
 // The part of the base experience that turns a loaded product into timelines.
 
+#include "agents/multi-build/MultiBuildPreviewPresentation.h"
+#include "agents/parts-panel/ElementOverviewPresentation.h"
 #include "content/assets/AssetSizeMonitor.h"
 #include "content/launch/QudaAppSettings.h"
 #include "content/loading/GlobalDataLoader.h"
@@ -17,7 +19,7 @@
 #include "timeline/TimelineContext.h"
 #include "timeline/TimelineFactory.h"
 #include "timeline/data/TimelineData.h"
-#include "ui-kit/display/DisplayUtility.h"
+#include "visualizer/navigation/StepNavigationPresentation.h"
 
 namespace QudaPlatform {
 namespace {
@@ -165,8 +167,9 @@ Task<bool> BaseQudaExperience::CheckDeviceSupportAndShowPopup() {
 }
 
 Vector4 BaseQudaExperience::GetCameraOffsets() const {
-    const DisplayMargins covered = DisplayUtility::GetSafeAreasAsPixels();
-    return {covered.Left, covered.Bottom, 0, covered.Top};
+    return {ElementOverviewPresentation::GetCameraPadding(),
+            StepNavigationPresentation::GetCameraPadding(ProgressVisuals::ProgressSlider), 0,
+            MultiBuildPreviewPresentation::GetCameraPadding()};
 }
 
 } // namespace QudaPlatform
