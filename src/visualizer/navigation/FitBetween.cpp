@@ -1,5 +1,6 @@
 #include "visualizer/navigation/FitBetween.h"
 
+#include "engine/async/Routine.h"
 #include "engine/async/Wait.h"
 #include "engine/ui/RectTransform.h"
 

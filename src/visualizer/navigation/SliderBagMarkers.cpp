@@ -121,10 +121,12 @@ Ui::Node SliderBagMarkers::Template() {
     });
 }
 
-void SliderBagMarkers::ShowBags(std::vector<std::pair<int, int>> bags) { PlaceBags(std::move(bags), _pendingBags.Token()).Forget(); }
+void SliderBagMarkers::ShowBags(std::vector<std::pair<int, int>> bags) {
+    PlaceBags(std::move(bags), _pendingBags.Token()).Forget();
+}
 
 Task<> SliderBagMarkers::PlaceBags(std::vector<std::pair<int, int>> bags, CancellationToken token) {
-    co_await EndOfFrame(token);
+    co_await Engine::EndOfFrame(token);
     if (IsDoomed()) co_return;
     _bagContainer->GetSceneObject()->SetActive(true);
     float tilt = -TILT;
@@ -149,7 +151,8 @@ void SliderBagMarkers::ClusterIcons() {
     _bagGroups.clear();
     for (SliderUIBagIcon* icon : _addedSliderBags) {
         const float x = icon->GetTransform()->Position().x;
-        if (_bagGroups.empty() || std::abs(x - _bagGroups.back().back().WorldX) >= CLUSTER_DISTANCE) _bagGroups.emplace_back();
+        if (_bagGroups.empty() || std::abs(x - _bagGroups.back().back().WorldX) >= CLUSTER_DISTANCE)
+            _bagGroups.emplace_back();
         _bagGroups.back().push_back({icon, x});
     }
 }
@@ -198,15 +201,20 @@ void SliderBagMarkers::RefreshVisibility() {
     }
 }
 
-void SliderBagMarkers::ShowBagsDots(std::vector<int> steps) { PlaceDots(std::move(steps), _pendingDots.Token()).Forget(); }
+void SliderBagMarkers::ShowBagsDots(std::vector<int> steps) {
+    PlaceDots(std::move(steps), _pendingDots.Token()).Forget();
+}
 
 Task<> SliderBagMarkers::PlaceDots(std::vector<int> steps, CancellationToken token) {
-    co_await EndOfFrame(token);
+    co_await Engine::EndOfFrame(token);
     if (IsDoomed()) co_return;
     _bagDotsContainer->GetSceneObject()->SetActive(true);
     for (const int step : steps) {
         const float x = RequireComponent<SliderHandler>()->MarkerPosition(step);
-        Ui::Picture("BagDot", Sprites::Circle(), Colors::TransparentBlack600).Size(8).Offset({x, 0}).Build(_bagDotsContainer);
+        Ui::Picture("BagDot", Sprites::Circle(), Colors::TransparentBlack600)
+            .Size(8)
+            .Offset({x, 0})
+            .Build(_bagDotsContainer);
     }
 }
 

@@ -3,6 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/async/Task.h"
+#include "engine/core/Collections.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/ViewBuilder.h"
 
 namespace QudaPlatform {

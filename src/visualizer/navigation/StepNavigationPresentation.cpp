@@ -46,14 +46,18 @@ Ui::Node FlashingBar(std::string name, Align corner, float inwards) {
         .PassTouches()
         .With<ProgressBar, SparkleAnimationController>()
         .Children({
-            Node("Sparkles").Size(0).Inactive().Into(&SparkleAnimationController::ParticleContainer)
+            Node("Sparkles")
+                .Size(0)
+                .Inactive()
+                .Into(&SparkleAnimationController::ParticleContainer)
                 .Children(std::vector(SPARKLE_COUNT, sparkle)),
         });
 }
 
 void SetElementVisibility(const Component& element, bool visible, bool immediate = false) {
     const auto* button = element.GetComponent<ConfigurableButton>();
-    if (auto* spoken = element.GetComponent<AccessibilityButton>()) spoken->SetEnabled(button ? button->IsEnabled() : visible);
+    if (auto* spoken = element.GetComponent<AccessibilityButton>())
+        spoken->SetEnabled(button ? button->IsEnabled() : visible);
     element.RequireComponent<CanvasGroup>()->SetBlocksRaycasts(visible);
 
     auto* tween = element.RequireComponent<ElementShowHideTween>();
@@ -79,14 +83,16 @@ void ProgressBarAnimationController::Play(const ProgressBarAnimationSettings& se
     const Tween fill = Tweens::Value(bar, bar->GetProgress(), progress, settings.progressUpdateDuration,
                                      [bar](float value) { bar->SetProgress(value); });
     _currentSequence = Sequence::Create(bar)
-        .Insert(0, Tweens::Fade(group, 1, settings.fadeInDuration).SetEase(settings.fadeInEase))
-        .Insert(0, fill.SetEase(settings.progressUpdateEase))
-        .Insert(settings.visibleDuration, Tweens::Fade(group, 0, settings.fadeOutDuration).SetEase(settings.fadeOutEase));
+                           .Insert(0, Tweens::Fade(group, 1, settings.fadeInDuration).SetEase(settings.fadeInEase))
+                           .Insert(0, fill.SetEase(settings.progressUpdateEase))
+                           .Insert(settings.visibleDuration,
+                                   Tweens::Fade(group, 0, settings.fadeOutDuration).SetEase(settings.fadeOutEase));
 
     if (auto* sparkles = bar->GetComponent<SparkleAnimationController>()) {
         const Rect area = bar->GetRectTransform()->GetRect();
         sparkles->ParticleContainer->SetAsLastSibling();
-        _currentSequence.Insert(0, sparkles->CreateSparkleAnimation(settings, area.Center() + Vector2(area.width * (progress - 0.5f), 0)));
+        _currentSequence.Insert(
+            0, sparkles->CreateSparkleAnimation(settings, area.Center() + Vector2(area.width * (progress - 0.5f), 0)));
     }
 }
 
@@ -121,7 +127,8 @@ Ui::Node StepNavigationPresentation::Template() {
 }
 
 float StepNavigationPresentation::ComputeMarginOffset() {
-    return std::max(Margin::GetDisplayMargins(Screen::Orientation()).Bottom, DisplayUtility::GetSafeAreasAsPoints().Bottom);
+    return std::max(Margin::GetDisplayMargins(Screen::Orientation()).Bottom,
+                    DisplayUtility::GetSafeAreasAsPoints().Bottom);
 }
 
 float StepNavigationPresentation::ComputeSliderOffset(ProgressVisuals mode) {
@@ -197,7 +204,7 @@ void StepNavigationPresentation::HideImmediate() {
     SetElementVisibility(*_sliderControl, false, true);
 }
 
-bool StepNavigationPresentation::IsShowing() const { return _showing && GetSceneObject()->IsActiveInHierarchy(); }
+bool StepNavigationPresentation::IsShowing() const { return _showing && GetSceneObject()->ActiveInHierarchy(); }
 
 void StepNavigationPresentation::SetShowingDisabled(bool disabled) {
     _showingDisabled = disabled;
@@ -239,7 +246,9 @@ void StepNavigationPresentation::SetSliderIndex(int index) {
     (isForward ? _progressBarPrevious : _progressBarNext).Bar->SetProgress(progress);
 }
 
-void StepNavigationPresentation::SetSliderDragStart(int dragStartIndex) { _sliderControl->SetProgressValue(dragStartIndex); }
+void StepNavigationPresentation::SetSliderDragStart(int dragStartIndex) {
+    _sliderControl->SetProgressValue(dragStartIndex);
+}
 
 void StepNavigationPresentation::SetSliderVisibility(bool isVisible) {
     if (_progressVisuals != ProgressVisuals::ProgressSlider) return;
@@ -247,7 +256,9 @@ void StepNavigationPresentation::SetSliderVisibility(bool isVisible) {
     SetElementVisibility(*_sliderControl, isVisible);
 }
 
-void StepNavigationPresentation::ToggleCompleteCheckmarkAtEnd(bool enabled) { _sliderControl->ToggleCompleteCheckmarkAtEnd(enabled); }
+void StepNavigationPresentation::ToggleCompleteCheckmarkAtEnd(bool enabled) {
+    _sliderControl->ToggleCompleteCheckmarkAtEnd(enabled);
+}
 
 void StepNavigationPresentation::SetNextButtonClassic() {
     _nextButton->GetSceneObject()->SetActive(true);
@@ -269,9 +280,13 @@ void StepNavigationPresentation::SetNextButtonText(const std::string& text) {
     FitSlider();
 }
 
-void StepNavigationPresentation::SetNextButtonVisibility(bool isVisible) { SetElementVisibility(*_activeNextButton, isVisible); }
+void StepNavigationPresentation::SetNextButtonVisibility(bool isVisible) {
+    SetElementVisibility(*_activeNextButton, isVisible);
+}
 
-void StepNavigationPresentation::SetPreviousButtonVisibility(bool isVisible) { SetElementVisibility(*_previousButton, isVisible); }
+void StepNavigationPresentation::SetPreviousButtonVisibility(bool isVisible) {
+    SetElementVisibility(*_previousButton, isVisible);
+}
 
 void StepNavigationPresentation::SetNextButtonEnabled(bool enabled) { SetButtonEnabled(*_activeNextButton, enabled); }
 
