@@ -46,6 +46,17 @@ typedef struct QudaEvent {
     const int* number;
 } QudaEvent;
 
+typedef struct QudaRect {
+    int x, y, width, height;
+} QudaRect;
+
+/* Tells the host's voice access which buttons it can name. Called as events are; give all three or none. */
+typedef struct QudaVoiceAccess {
+    void (*register_node)(void* context, int handle, const char* label, QudaRect frame);
+    void (*update_frame)(void* context, int handle, QudaRect frame);
+    void (*unregister_node)(void* context, int handle);
+} QudaVoiceAccess;
+
 typedef struct QudaHost {
     QudaDevice device;
     /* In EGL's native types. With no window the screen is drawn only for quda_save_screenshot. */
@@ -60,6 +71,7 @@ typedef struct QudaHost {
     /* Without it, sound is mixed but not played. */
     bool use_sound_card;
     void (*on_event)(void* context, const QudaEvent* event);
+    QudaVoiceAccess voice_access;
     void* context;
 } QudaHost;
 
@@ -125,6 +137,8 @@ QUDA_API void quda_touch(QudaTouchPhase phase, int finger, float x, float y);
 /* Any thread. Names are such as "A", "Alpha1", "Space", "LeftArrow" and "Escape", which is also the back key, in any
  * letter case. False for an unknown one. */
 QUDA_API bool quda_key(const char* name, bool is_down);
+/* A hardware keyboard's key, as "usage/modifiers/characters", for a host that has no name for it. */
+QUDA_API void quda_external_key(const char* report, bool is_down);
 QUDA_API void quda_resize(int width, int height);
 /* The library turns the screen when an experience needs it turned. */
 QUDA_API void quda_screen_size(int* width, int* height);
@@ -135,6 +149,22 @@ QUDA_API void quda_set_focused(bool is_focused);
 QUDA_API void quda_set_battery_level(float level);
 /* Lets go of what is kept in memory only to make the next start faster. Does nothing during an experience. */
 QUDA_API void quda_trim_memory(void);
+
+/* Accessibility */
+
+typedef struct QudaScreenReaderNode {
+    /* Valid until the next frame. */
+    const char* label;
+    QudaRect frame;
+    bool is_enabled;
+} QudaScreenReaderNode;
+
+/* Any thread. The user has named a button. */
+QUDA_API void quda_activate_voice_node(int handle);
+QUDA_API void quda_set_screen_reader(bool is_on);
+/* What the screen reader can read out now, in order from 0; false past the last. */
+QUDA_API bool quda_screen_reader_node(int index, QudaScreenReaderNode* node);
+QUDA_API void quda_activate_screen_reader_node(int index);
 
 /* Looking in, for scripts and tests */
 

@@ -3,6 +3,7 @@
 #include "host/HostAdapters.h"
 #include "host/QudaCompatibility.h"
 #include "support/engine/Frames.h"
+#include "ui-kit/accessibility/AccessibilityFacade.h"
 
 #include <gmock/gmock.h>
 #include <quda.h>
@@ -34,6 +35,7 @@ struct Bridge : testing::Test {
 };
 
 TEST_F(Bridge, TheHostHearsOfTheLoadAfterATenthOfASecondAndThenEveryLogLine) {
+    NativeBridge::SetEventSink(nullptr);
     EntryPoint::OnInitialized(Sink);
     RunFor(80ms);
     EXPECT_THAT(Sent, ElementsAre());
@@ -136,6 +138,39 @@ TEST_F(Bridge, TheHostDrivesThePreviewer) {
     RunFor(0.5s);
     EXPECT_TRUE(animation->IsComplete && animation->Progress == 1);
     EXPECT_THAT(Sent, ElementsAre("OnModelPreviewerStartCameraAnimation", "OnModelPreviewerStepIndex 7"));
+}
+
+TEST(CInterface, VoiceAccessAndTheScreenReaderCanNameAndActivateAButton) {
+    std::vector<std::string> heard;
+    using Heard = decltype(heard);
+    const QudaHost host{
+        .device = quda_simulated_phone(),
+        .on_event = [](void*, const QudaEvent*) {},
+        .voice_access = {
+            [](void* heard, int, const char* label, QudaRect) { static_cast<Heard*>(heard)->push_back(label); },
+            [](void*, int, QudaRect) {}, [](void*, int) {}},
+        .context = &heard,
+    };
+    ASSERT_TRUE(quda_load(&host));
+    AccessibilityFacade::VoiceActivation().Register(5, "Next", {}, [&] { heard.push_back("by voice"); });
+    quda_activate_voice_node(5);
+    RunFrames();
+
+    quda_set_screen_reader(true);
+    const auto activate = [&] {
+        heard.push_back("by reader");
+        return false;
+    };
+    AccessibilityFacade::RegisterNode("Back", AccessibilityRole::Button, [] { return Rect(1, 2, 30, 40); }, activate);
+    RunFrames(2);
+    QudaScreenReaderNode node{};
+    ASSERT_TRUE(quda_screen_reader_node(0, &node));
+    EXPECT_STREQ(node.label, "Back");
+    EXPECT_EQ(node.frame.width, 30);
+    EXPECT_FALSE(quda_screen_reader_node(1, &node));
+    quda_activate_screen_reader_node(0);
+    quda_unload();
+    EXPECT_THAT(heard, ElementsAre("Next", "by voice", "by reader"));
 }
 
 TEST(Compatibility, NeedsStrictlyMoreMemoryThanTheProductsMinimum) {

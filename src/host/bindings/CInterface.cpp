@@ -8,6 +8,7 @@
 #include "engine/graphics/Display.h"
 #include "engine/graphics/GpuResource.h"
 #include "engine/graphics/ImageCodec.h"
+#include "engine/input/Accessibility.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScreenSearch.h"
 #include "engine/json/JsonValue.h"
@@ -19,6 +20,8 @@
 #include "engine/text/Strings.h"
 #include "engine/tween/Tweens.h"
 #include "host/EntryPoint.h"
+#include "ui-kit/accessibility/AccessibilityFacade.h"
+#include "ui-kit/keyboard/ExternalInput.h"
 
 #include <atomic>
 
@@ -100,6 +103,28 @@ std::optional<KeyCode> KeyNamed(std::string_view name) {
     return key ? std::optional(*key) : std::nullopt;
 }
 
+QudaRect ToQudaRect(RectInt rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+
+VoiceAccessHost VoiceAccessOf(const QudaHost& host) {
+    const QudaVoiceAccess voice = host.voice_access;
+    void* context = host.context;
+    if (!voice.register_node || !voice.update_frame || !voice.unregister_node) return {};
+    return {
+        .RegisterNode = [=](int handle, const std::string& label,
+                            RectInt frame) { voice.register_node(context, handle, label.c_str(), ToQudaRect(frame)); },
+        .UnregisterNode = [=](int handle) { voice.unregister_node(context, handle); },
+        .UpdateFrame = [=](int handle, RectInt frame) { voice.update_frame(context, handle, ToQudaRect(frame)); },
+    };
+}
+
+/// Null when there is none at that place in the reading order.
+const AccessibilityNode* ReadableNode(int index) {
+    const AccessibilityHierarchy* hierarchy = ScreenReader::ActiveHierarchy();
+    if (!hierarchy) return nullptr;
+    const std::vector<AccessibilityNode*> nodes = Filter(hierarchy->AllNodes(), &AccessibilityNode::IsActive);
+    return index >= 0 && index < Count(nodes) ? nodes[index] : nullptr;
+}
+
 } // namespace
 
 bool QudaPlatform::LoadLibrary(const QudaHost& host, NativeBridge::EventSink sink) noexcept {
@@ -113,6 +138,7 @@ bool QudaPlatform::LoadLibrary(const QudaHost& host, NativeBridge::EventSink sin
         Preferences::Reload();
         if (host.native_window) Display::SetWindow(NativeWindow{host.native_display, host.native_window});
         if (host.use_sound_card) AudioOutput::OpenSoundCard();
+        AndroidVoiceActivationBridge::SetHost(VoiceAccessOf(host));
         EntryPoint::OnInitialized(std::move(sink));
     });
 }
@@ -145,6 +171,7 @@ bool quda_load(const QudaHost* host) {
 void quda_unload() {
     Call([] {
         EntryPoint::OnUnload();
+        AndroidVoiceActivationBridge::SetHost({});
         Display::SetWindow(std::nullopt);
     });
 }
@@ -195,6 +222,16 @@ bool quda_key(const char* name, bool is_down) {
     return key.has_value();
 }
 
+void quda_external_key(const char* report, bool is_down) {
+    Call([&] {
+        if (!ExternalInput::Instance) SceneObject::Create("ExternalInput")->AddComponent<ExternalInput>();
+        if (is_down)
+            ExternalInput::Instance->pressesBegan(Text(report));
+        else
+            ExternalInput::Instance->pressesEnded(Text(report));
+    });
+}
+
 void quda_resize(int width, int height) {
     Call([&] { Device::Resize(width, height); });
 }
@@ -228,6 +265,29 @@ void quda_set_focused(bool is_focused) {
 void quda_set_battery_level(float level) { Device::SetBatteryLevel(level); }
 
 void quda_trim_memory() { Call(EntryPoint::ReleaseCaches); }
+
+void quda_activate_voice_node(int handle) { AndroidVoiceActivationBridge::OnActivated(handle); }
+
+void quda_set_screen_reader(bool is_on) {
+    Call([&] { ScreenReader::SetEnabled(is_on); });
+}
+
+bool quda_screen_reader_node(int index, QudaScreenReaderNode* node) {
+    const AccessibilityNode* found = ReadableNode(index);
+    if (!found || !node) return false;
+    const Rect& frame = found->Frame;
+    *node = {.label = found->Label.c_str(),
+             .frame = {Math::RoundToInt(frame.x), Math::RoundToInt(frame.y), Math::RoundToInt(frame.width),
+                       Math::RoundToInt(frame.height)},
+             .is_enabled = found->State != AccessibilityState::Disabled};
+    return true;
+}
+
+void quda_activate_screen_reader_node(int index) {
+    Call([&] {
+        if (const AccessibilityNode* node = ReadableNode(index)) ScreenReader::Activate(*node);
+    });
+}
 
 bool quda_find_object(const char* path, float* x, float* y) {
     std::optional<Vector2> center;
