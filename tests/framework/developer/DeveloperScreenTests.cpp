@@ -28,7 +28,7 @@ TEST(PopupGUIBase, ShowsOnePanelAtATimeAndLetsItRest) {
 
     const Transform* panel = show("Ask");
     RunFor(1s);
-    EXPECT_NEAR(panel->Position().y, 200, 0.01);
+    EXPECT_NEAR(panel->Position().y, 200 * Screen::Density(), 0.01);
     show("Tell");
     popups->InputLocked = true;
     EXPECT_FALSE(popups->DiscardPopup());
