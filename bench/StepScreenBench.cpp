@@ -13,40 +13,67 @@
 namespace QudaPlatform {
 namespace {
 
-/// Near the castle's end, where nearly all of its bricks are on show.
-double NextTapMs() {
-    constexpr int TAPS = 15;
-    Bench::SampleProduct castle(Samples::Sku::CASTLE);
-    SubModelInfo& model = *castle.Product->SkuInfo->SubModels.front();
+constexpr int CHANGES = 15;
+
+/// The step screen near the castle's end, where nearly all of its bricks are on show.
+struct CastleScreen {
+    CastleScreen() {
+    SubModelInfo& model = *Castle.Product->SkuInfo->SubModels.front();
 
     TimelineOptions options;
     options.AppSettings = std::make_shared<QudaAppSettings>();
     options.FranchiseManager = Make<FranchiseManager>();
-    options.SkuInfo = castle.Product->SkuInfo;
+    options.SkuInfo = Castle.Product->SkuInfo;
     options.TimelineContext = TimelineFactory::CreateTimelineContext(
-        castle.LoadBricks(), castle.GlobalData->AdditionalBrickData, nullptr, model.BuildingExperience(), nullptr, {},
+        Castle.LoadBricks(), Castle.GlobalData->AdditionalBrickData, nullptr, model.BuildingExperience(), nullptr, {},
         model.EnrichmentData(), {}, false);
     options.TimelineContext->TimelineData->DisableBags() = true;
     options.Timeline = TimelineFactory::CreateMergedExploreTimeline(options.TimelineContext);
 
-    const auto root = Make<Bench::AgentRoot>();
-    const Ref<BaseTimelineViewControl> screen =
-        root->Create<IBaseTimelineViewControl>(options).As<BaseTimelineViewControl>();
-    screen->GoToStep(options.Timeline->Timeline().at(options.Timeline->StepCount() - 2 * TAPS));
+        Timeline = options.Timeline;
+        Screen = Root->Create<IBaseTimelineViewControl>(options).As<BaseTimelineViewControl>();
+        Screen->GoToStep(Timeline->Timeline().at(Timeline->StepCount() - 2 * CHANGES));
+    }
+    ~CastleScreen() { Screen->Dispose(); }
 
+    Bench::SampleProduct Castle{Samples::Sku::CASTLE};
+    Ref<Bench::AgentRoot> Root = Make<Bench::AgentRoot>();
+    Ref<InstructionsTimeline> Timeline;
+    Ref<BaseTimelineViewControl> Screen;
+};
+
+/// The median time of `change`, each after an untimed `settle`.
+double MedianChangeMs(const std::function<void()>& settle, const std::function<void()>& change) {
     std::vector<double> times;
-    for (int tap = 0; tap < TAPS; ++tap) {
-        while (screen->IsTransitionPlaying()) FrameLoop::RunFrame(100ms);
+    for (int run = 0; run < CHANGES; ++run) {
+        settle();
         const auto start = std::chrono::steady_clock::now();
-        screen->Raise(NextButtonClickedEventArgument());
-        FrameLoop::RunFrame(16ms);
+        change();
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    screen->Dispose();
     std::ranges::sort(times);
-    return times[TAPS / 2];
+    return times[CHANGES / 2];
 }
 
+double NextTapMs() {
+    const CastleScreen castle;
+    return MedianChangeMs(
+        [&] {
+            while (castle.Screen->IsTransitionPlaying()) FrameLoop::RunFrame(100ms);
+        },
+        [&] {
+            castle.Screen->Raise(NextButtonClickedEventArgument());
+            FrameLoop::RunFrame(16ms);
+        });
+}
+
+double SliderStepMs() {
+    const CastleScreen castle;
+    return MedianChangeMs([] { FrameLoop::RunFrame(16ms); },
+                          [&] { castle.Screen->Raise(SliderDragEventArgument(castle.Timeline->Cursor() + 1)); });
+}
+
+const Bench::Figure SLIDE{"an instant step change in the castle, ms", Bench::Goal::AtMost, 16, SliderStepMs};
 const Bench::Figure NEXT{"Next to the first frame of its transition in the castle, ms", Bench::Goal::AtMost, 16,
                          NextTapMs};
 

@@ -41,7 +41,7 @@ Ui::Node FlashingBar(std::string name, Align corner, float inwards) {
     const Node sparkle = Picture("Sparkle", Sprites::Icon("star"), Colors::Yellow200).Size(16);
     return Node(std::move(name))
         .Width(ByDevice(160, 220))
-        .At(corner, {inwards * ByDevice(104, 124), ByDevice(14, 18)})
+        .At(corner, {inwards * ByDevice(108, 136), ByDevice(14, 18)})
         .Group(0)
         .PassTouches()
         .With<ProgressBar, SparkleAnimationController>()

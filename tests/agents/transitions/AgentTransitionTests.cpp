@@ -1,0 +1,89 @@
+#include "directing/contracts/IBagVisualizerControl.h"
+#include "directing/contracts/IElementOverviewControl.h"
+#include "directing/contracts/IRightVsWrongControl.h"
+#include "engine/graphics/Camera.h"
+#include "rendering/TRPCamera.h"
+#include "samples/products/Catalogue.h"
+#include "snapshots/ImageService.h"
+#include "support/directing/DirectingStage.h"
+#include "timeline/TimelineContext.h"
+
+namespace {
+
+using namespace Testing;
+
+/// The transitions that wait for an agent of the step screen.
+struct AgentTransitionTest : GraphicsTest {
+    ~AgentTransitionTest() override { EXPECT_EQ(Lines.Errors(), std::vector<std::string>{}); }
+
+    static Ref<ImageService> AddImages(const DirectingStage& stage) {
+        const auto images = Make<ImageService>(stage.View->GetStepCamera()->RequireComponent<TRPCamera>(),
+                                               stage.Sample.Context->ExplosionsManager.Get());
+        stage.Dependencies->Bind<IImageService>(images);
+        return images;
+    }
+
+    LogCapture Lines;
+};
+
+TEST_F(AgentTransitionTest, EachNewBagWaitsForTheBuilderOnceAndAJumpOpensNone) {
+    DirectingStage stage(Sku::ODDITIES);
+    AddImages(stage);
+    const auto bag = stage.Add<IBagVisualizerControl>(CreateBagVisualizerOptions{stage.View->GetStepCamera(), stage.View});
+    const auto opened = stage.Host->Collect<BagOpenedEventArgument>();
+    stage.Sample.Data->DisableBags() = false;
+    BiStep* step = stage.Sample.FirstStep([](const BiStep& candidate) { return candidate.Bags().size() == 2; });
+
+    stage.JumpTo(step);
+    EXPECT_FALSE(bag->IsShowingBag());
+
+    stage.GoTo(step);
+    RunFor(10s);
+    EXPECT_TRUE(bag->IsShowingBag());
+    stage.Picture("transition-bag");
+    for (int taps = 0; taps < 30 && stage.Player->IsPlaying(); ++taps) {
+        stage.Player->Proceed();
+        RunFor(1.5s);
+    }
+    EXPECT_EQ(Map(*opened, &BagOpenedEventArgument::BagIndex), step->Bags());
+    stage.ExpectSceneOf(*step);
+    EXPECT_EQ(KindsIn(*stage.GoTo(step)), "MoveSimpleCameraTransition");
+}
+
+TEST_F(AgentTransitionTest, AFullScreenPanelHoldsTheCameraUntilItIsClosed) {
+    DirectingStage stage(Sku::CAR);
+    const auto panel = stage.Add<IElementOverviewControl>(CreateElementOverviewOptions{
+        .SettingsController = stage.Host->Factory->PlatformAppSettingsController,
+        .ImageService = AddImages(stage),
+        .FranchiseManager = stage.Host->Themes});
+    panel->SetPreferredState(ElementOverviewState::Fullscreen);
+    stage.JumpTo(stage.Sample.Step(0));
+
+    EXPECT_EQ(KindsIn(*stage.GoTo(stage.Sample.Step(1))), "ElementOverviewTransitionSequence MoveSimpleCameraTransition");
+    RunFor(5s);
+    EXPECT_TRUE(stage.Player->IsPlaying());
+    EXPECT_EQ(panel->State(), ElementOverviewState::Fullscreen);
+    panel->Show(ElementOverviewState::Open);
+    stage.Finish();
+    stage.ExpectSceneOf(*stage.Sample.Step(1));
+}
+
+TEST_F(AgentTransitionTest, AComparisonThatIsCutShortShowsAtOnceAndNeverLater) {
+    DirectingStage stage(Sku::WORKSHOP, "Machine");
+    const auto comparison = stage.Add<IRightVsWrongControl>(
+        RightVsWrongOptions{AddImages(stage), {256, 256}, stage.Sample.Context->ExplosionsManager});
+    BiStep* step = stage.Sample.FirstStep(&BiStep::HasRightVsWrong);
+    comparison->Hide();
+    const Bitmap without = stage.Picture();
+    stage.JumpTo(stage.StepBeside(step, -1));
+
+    stage.GoTo(step);
+    RunFor(0.3s);
+    stage.Player->CancelPlayback();
+    EXPECT_FALSE(stage.Picture() == without);
+    comparison->Hide();
+    RunFor(3s);
+    EXPECT_TRUE(stage.Picture() == without);
+}
+
+} // namespace
