@@ -1,5 +1,6 @@
 #include "directing/transitions/CameraTransitions.h"
 #include "directing/transitions/LightTransitions.h"
+#include "engine/device/Screen.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
 #include "rendering/cameras/PlatformMainCamera.h"
@@ -99,13 +100,17 @@ TEST_F(StepChangeTest, TheGlowShowGivesLightAndOutlinesBackHoweverItEnds) {
     BiStep* glowing = stage.Sample.FirstStep([](const BiStep& step) { return !GlowInTheDarkTransitionSequence::GlowBricksOf(step).empty(); });
     const auto* camera = stage.View->GetStepCamera()->RequireComponent<PlatformMainCamera>();
     stage.JumpTo(glowing);
-    const float daylight = camera->MainLight->Intensity;
+    const auto sky = [&] {
+        const Color corner = PixelAt(stage.Picture(), 20, Screen::Height() - 20);
+        return corner.r + corner.g + corner.b;
+    };
+    const float daylight = sky();
 
     for (const bool isCutShort : {true, false}) {
         stage.JumpTo(glowing);
         EXPECT_TRUE(KindsIn(*stage.GoTo(stage.StepBeside(glowing, 1))).starts_with("GlowInTheDark"));
         RunFor(4s);
-        EXPECT_LT(camera->MainLight->Intensity, daylight / 2);
+        EXPECT_LT(sky(), daylight / 2);
         if (isCutShort) {
             stage.Picture("transition-glow");
             stage.Player->Proceed();
@@ -113,7 +118,7 @@ TEST_F(StepChangeTest, TheGlowShowGivesLightAndOutlinesBackHoweverItEnds) {
         } else {
             EXPECT_GE(stage.Finish(), 3.9);
         }
-        EXPECT_EQ(camera->MainLight->Intensity, daylight);
+        EXPECT_NEAR(sky(), daylight, 0.02f);
         EXPECT_TRUE(camera->EnableOutline);
     }
 }

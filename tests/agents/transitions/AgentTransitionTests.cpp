@@ -27,12 +27,13 @@ struct AgentTransitionTest : GraphicsTest {
 };
 
 TEST_F(AgentTransitionTest, EachNewBagWaitsForTheBuilderOnceAndAJumpOpensNone) {
-    DirectingStage stage(Sku::ODDITIES);
+    DirectingStage stage(Sku::LIGHTHOUSE);
     AddImages(stage);
     const auto bag = stage.Add<IBagVisualizerControl>(CreateBagVisualizerOptions{stage.View->GetStepCamera(), stage.View});
     const auto opened = stage.Host->Collect<BagOpenedEventArgument>();
     stage.Sample.Data->DisableBags() = false;
-    BiStep* step = stage.Sample.FirstStep([](const BiStep& candidate) { return candidate.Bags().size() == 2; });
+    BiStep* step = stage.Sample.FirstStep(&BiStep::HasEopContent);
+    step->Bags() = {1, 2};
 
     stage.JumpTo(step);
     EXPECT_FALSE(bag->IsShowingBag());
