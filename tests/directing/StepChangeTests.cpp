@@ -1,6 +1,5 @@
 #include "directing/transitions/CameraTransitions.h"
 #include "directing/transitions/LightTransitions.h"
-#include "engine/device/Screen.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
 #include "rendering/cameras/PlatformMainCamera.h"
@@ -101,10 +100,10 @@ TEST_F(StepChangeTest, TheGlowShowGivesLightAndOutlinesBackHoweverItEnds) {
     const auto* camera = stage.View->GetStepCamera()->RequireComponent<PlatformMainCamera>();
     stage.JumpTo(glowing);
     const auto sky = [&] {
-        const Color corner = PixelAt(stage.Picture(), 20, Screen::Height() - 20);
+        const Color32 corner = PixelAtFraction(stage.Picture(), 0.02f, 0.95f);
         return corner.r + corner.g + corner.b;
     };
-    const float daylight = sky();
+    const int daylight = sky();
 
     for (const bool isCutShort : {true, false}) {
         stage.JumpTo(glowing);
@@ -118,7 +117,7 @@ TEST_F(StepChangeTest, TheGlowShowGivesLightAndOutlinesBackHoweverItEnds) {
         } else {
             EXPECT_GE(stage.Finish(), 3.9);
         }
-        EXPECT_NEAR(sky(), daylight, 0.02f);
+        EXPECT_NEAR(sky(), daylight, 3);
         EXPECT_TRUE(camera->EnableOutline);
     }
 }

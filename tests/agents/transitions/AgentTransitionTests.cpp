@@ -36,11 +36,11 @@ TEST_F(AgentTransitionTest, EachNewBagWaitsForTheBuilderOnceAndAJumpOpensNone) {
     step->Bags() = {1, 2};
 
     stage.JumpTo(step);
-    EXPECT_FALSE(bag->IsShowingBag());
+    EXPECT_FALSE(stage.Player->IsPlaying());
 
     stage.GoTo(step);
     RunFor(10s);
-    EXPECT_TRUE(bag->IsShowingBag());
+    EXPECT_TRUE(stage.Player->IsPlaying() && bag->IsShowingBag());
     stage.Picture("transition-bag");
     for (int taps = 0; taps < 30 && stage.Player->IsPlaying(); ++taps) {
         stage.Player->Proceed();
