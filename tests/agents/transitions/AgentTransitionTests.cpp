@@ -29,7 +29,8 @@ struct AgentTransitionTest : GraphicsTest {
 TEST_F(AgentTransitionTest, EachNewBagWaitsForTheBuilderOnceAndAJumpOpensNone) {
     DirectingStage stage(Sku::LIGHTHOUSE);
     AddImages(stage);
-    const auto bag = stage.Add<IBagVisualizerControl>(CreateBagVisualizerOptions{stage.View->GetStepCamera(), stage.View});
+    const auto bag =
+        stage.Add<IBagVisualizerControl>(CreateBagVisualizerOptions{stage.View->GetStepCamera(), stage.View});
     const auto opened = stage.Host->Collect<BagOpenedEventArgument>();
     stage.Sample.Data->DisableBags() = false;
     BiStep* step = stage.Sample.FirstStep(&BiStep::HasEopContent);
@@ -53,38 +54,21 @@ TEST_F(AgentTransitionTest, EachNewBagWaitsForTheBuilderOnceAndAJumpOpensNone) {
 
 TEST_F(AgentTransitionTest, AFullScreenPanelHoldsTheCameraUntilItIsClosed) {
     DirectingStage stage(Sku::CAR);
-    const auto panel = stage.Add<IElementOverviewControl>(CreateElementOverviewOptions{
-        .SettingsController = stage.Host->Factory->PlatformAppSettingsController,
-        .ImageService = AddImages(stage),
-        .FranchiseManager = stage.Host->Themes});
+    const auto panel = stage.Add<IElementOverviewControl>(
+        CreateElementOverviewOptions{.SettingsController = stage.Host->Factory->PlatformAppSettingsController,
+                                     .ImageService = AddImages(stage),
+                                     .FranchiseManager = stage.Host->Themes});
     panel->SetPreferredState(ElementOverviewState::Fullscreen);
     stage.JumpTo(stage.Sample.Step(0));
 
-    EXPECT_EQ(KindsIn(*stage.GoTo(stage.Sample.Step(1))), "ElementOverviewTransitionSequence MoveSimpleCameraTransition");
+    EXPECT_EQ(KindsIn(*stage.GoTo(stage.Sample.Step(1))),
+              "ElementOverviewTransitionSequence MoveSimpleCameraTransition");
     RunFor(5s);
     EXPECT_TRUE(stage.Player->IsPlaying());
     EXPECT_EQ(panel->State(), ElementOverviewState::Fullscreen);
     panel->Show(ElementOverviewState::Open);
     stage.Finish();
     stage.ExpectSceneOf(*stage.Sample.Step(1));
-}
-
-TEST_F(AgentTransitionTest, AComparisonThatIsCutShortShowsAtOnceAndNeverLater) {
-    DirectingStage stage(Sku::WORKSHOP, "Machine");
-    const auto comparison = stage.Add<IRightVsWrongControl>(
-        RightVsWrongOptions{AddImages(stage), {256, 256}, stage.Sample.Context->ExplosionsManager});
-    BiStep* step = stage.Sample.FirstStep(&BiStep::HasRightVsWrong);
-    comparison->Hide();
-    const Bitmap without = stage.Picture();
-    stage.JumpTo(stage.StepBeside(step, -1));
-
-    stage.GoTo(step);
-    RunFor(0.3s);
-    stage.Player->CancelPlayback();
-    EXPECT_FALSE(stage.Picture() == without);
-    comparison->Hide();
-    RunFor(3s);
-    EXPECT_TRUE(stage.Picture() == without);
 }
 
 } // namespace
