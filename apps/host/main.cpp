@@ -5,6 +5,7 @@
 #include "engine/text/Guid.h"
 #include "host/Window.h"
 #include "host/driver/Script.h"
+#include "host/driver/Tour.h"
 #include "samples/publishing/GeneratedContent.h"
 #include "samples/service/ContentService.h"
 
@@ -31,6 +32,7 @@ struct Arguments {
     std::string Device = "phone";
     std::string ContentUrl;
     std::string ScriptFile;
+    std::filesystem::path TourFolder;
     bool IsHeadless = false;
 };
 
@@ -38,6 +40,8 @@ void Declare(CLI::App& app, Arguments& arguments) {
     const auto isUuid = [](const std::string& text) {
         return Engine::Guid::TryParse(text) ? "" : "not a UUID: " + text;
     };
+    // Lets scripts/run put its own defaults in front of the user's options.
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--product", arguments.Launch.Product, "The product number")->type_name("ID")->capture_default_str();
     app.add_flag("--continue", arguments.Launch.Continue, "Go on where the user left off");
     app.add_flag("--previewer", arguments.Launch.Previewer, "Open the model previewer first");
@@ -50,6 +54,9 @@ void Declare(CLI::App& app, Arguments& arguments) {
     app.add_option("--content", arguments.ContentUrl, "A content service, in place of the samples")->type_name("URL");
     app.add_flag("--headless", arguments.IsHeadless, "No window, no sound, simulated time");
     app.add_option("--script", arguments.ScriptFile, "Act it out, then exit")->type_name("")->check(CLI::ExistingFile);
+    app.add_option("--tour", arguments.TourFolder, "Build a card-stack product to its end, with screenshots")
+        ->type_name("DIR")
+        ->excludes("--script", "--previewer");
     app.add_option("--events", arguments.Options.EventsFile, "Write each event as a JSON line")->type_name("FILE");
 }
 
@@ -85,6 +92,29 @@ void RequireSupport(const Driver& driver, const std::string& product) {
     }
 }
 
+void RunTour(Driver& driver, const std::string& product, const std::filesystem::path& folder) {
+    constexpr int STEPS_BETWEEN_PICTURES = 5;
+    std::filesystem::create_directories(folder);
+    int pictures = 0;
+    const auto photograph = [&](const std::string& subject) {
+        driver.Screenshot(folder / fmt::format("{:03}-{}.png", ++pictures, subject));
+    };
+
+    Tour tour(driver, product);
+    tour.OnStep = [&](const PathState& path) {
+        fmt::print("{}: step {} of {}\n", path.Name, path.Step, path.StepCount);
+        std::fflush(stdout);
+        if (path.Step % STEPS_BETWEEN_PICTURES == 1 || path.IsComplete()) photograph(fmt::format("step-{}", path.Step));
+    };
+    driver.WaitFor("OnHideLoadingScreen");
+    driver.Wait(2);
+    photograph("start");
+    tour.BuildAllCards();
+    driver.Wait(4);
+    photograph("end");
+    fmt::print("Built product {}. {} screenshots are in {}\n", product, pictures, folder.string());
+}
+
 void Run(Arguments arguments) {
     std::optional<Script> script;
     if (!arguments.ScriptFile.empty()) script.emplace(Engine::Files::ReadText(arguments.ScriptFile));
@@ -106,6 +136,8 @@ void Run(Arguments arguments) {
     driver.Start(arguments.Launch);
     if (script) {
         script->Run(driver);
+    } else if (!arguments.TourFolder.empty()) {
+        RunTour(driver, arguments.Launch.Product, arguments.TourFolder);
     } else {
         if (!window) driver.WaitFor("OnExperienceStart");
         while (window && !window->WasClosed() && driver.IsRunning()) driver.RunFrame();

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "host/driver/Driver.h"
+
+namespace QudaHostApp {
+
+/// How far one path has come, as the progress record says.
+struct PathState {
+    std::string SubModel;
+    std::string Name;
+    /// Counted from 1; 0 before the path is begun.
+    int Step = 0;
+    int StepCount = 0;
+
+    bool IsComplete() const { return Step > 0 && Step >= StepCount; }
+    bool operator==(const PathState&) const = default;
+};
+
+/// Builds a running product as a child would: by touches alone, knowing no more than the host does.
+class Tour {
+public:
+    Tour(Driver& driver, std::string product) : _driver(driver), _product(std::move(product)) {}
+
+    /// Hears of each step once it stands on the screen.
+    std::function<void(const PathState&)> OnStep;
+
+    std::vector<PathState> Paths() const;
+    /// The path that was entered last.
+    PathState CurrentPath() const;
+    bool IsInStepView() const;
+
+    /// Swipes the card stack to the path's card, or to its model's, and taps it. False when that opens nothing.
+    bool OpenCard(const PathState& path);
+    /// Presses on through films, bags, parts previews and steps, and takes the first option of a choice.
+    void BuildUntil(const std::function<bool()>& condition);
+    void BuildToStep(int step);
+    /// Until the step view closes.
+    void BuildToEnd();
+    /// Every path that the card stack lets it into.
+    void BuildAllCards();
+
+private:
+    bool TapCard(const std::string& name);
+    void PressOn();
+
+    Driver& _driver;
+    std::string _product;
+};
+
+} // namespace QudaHostApp

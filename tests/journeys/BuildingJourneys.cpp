@@ -1,0 +1,164 @@
+#include "support/host/Journey.h"
+
+#include "engine/async/Time.h"
+#include "engine/core/Collections.h"
+#include "host/driver/Tour.h"
+
+namespace Testing {
+namespace {
+
+using namespace Engine;
+using QudaHostApp::PathState;
+using QudaHostApp::Tour;
+using testing::ElementsAre;
+using testing::SizeIs;
+
+const std::string CLOSE_STEP_VIEW = "TimelineView_CloseButtonId";
+
+struct Building : Journey {
+    /// Returns once the loading screen has gone.
+    Tour Open(const QudaHostApp::Launch& launch) {
+        Start(launch);
+        Host().WaitFor("OnHideLoadingScreen");
+        return {Host(), launch.Product};
+    }
+
+    Tour OpenFirstPath(const std::string& product) {
+        Tour tour = Open({product});
+        EXPECT_TRUE(tour.OpenCard(tour.Paths().at(0)));
+        return tour;
+    }
+
+    void ExpectPopupThenExit(const std::string& id) {
+        Play("wait-for OnLoadingError\nwait 2");
+        EXPECT_EQ(Last("OnLoadingError")["id"], id);
+        EXPECT_EQ(CountOf("OnHideLoadingScreen"), 1);
+        EXPECT_EQ(CountOf("OnExitQuda"), 0);
+        // The host may still cancel, although nothing loads any more.
+        Play("send OnCancelLoading\nwait 1\ntap PrimaryButton\nwait-for OnExperienceExitEnd");
+        EXPECT_EQ(CountOf("OnLoadingError"), 1);
+    }
+};
+
+struct WholeProduct : Building, testing::WithParamInterface<std::tuple<std::string, std::string>> {};
+
+TEST_P(WholeProduct, IsBuiltToItsLastStepAndLeft) {
+    const auto& [product, device] = GetParam();
+    if (device == "tablet") Options.Device = quda_simulated_tablet();
+    Tour tour = Open({product});
+    EXPECT_EQ(CountOf("OnSkuLoaded"), 1);
+    Play("wait 2");
+    Picture(product + "-" + device + "-cards");
+    tour.OnStep = [&](const PathState& path) {
+        if (path.Step == 3 || path.IsComplete())
+            Picture(fmt::format("{}-{}-{}-{}", product, device, path.Name, path.Step));
+    };
+
+    tour.BuildAllCards();
+    Play("wait 4");
+    Picture(product + "-" + device + "-done");
+    for (const PathState& path : tour.Paths()) EXPECT_TRUE(path.IsComplete()) << path.Name;
+    EXPECT_THAT(Tracked("quda-buildcompletepath"), SizeIs(tour.Paths().size()));
+
+    Play("tap TopPanel/BackButton\nwait-for OnExperienceExitEnd");
+    EXPECT_THAT(Tracked("custom-experience_exit"), SizeIs(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Products, WholeProduct,
+                         testing::Combine(testing::Values("900101", "900102", "900104"),
+                                          testing::Values("phone", "tablet")),
+                         [](const auto& test) { return std::get<0>(test.param) + std::get<1>(test.param); });
+
+TEST_F(Building, AfterAKillTheSameStepOpensWithTheSameBags) {
+    PathState left;
+    JsonValue bags;
+    {
+        QudaHostApp::Driver killed(Options);
+        killed.Start({Sku::LIGHTHOUSE});
+        killed.WaitFor("OnHideLoadingScreen");
+        Tour tour(killed, Sku::LIGHTHOUSE);
+        ASSERT_TRUE(tour.OpenCard(tour.Paths().at(0)));
+        tour.BuildToStep(4);
+        left = tour.CurrentPath();
+        bags = JsonValue::Parse(*killed.StoredProgress(Sku::LIGHTHOUSE))["openedBagsList"];
+    }
+    ASSERT_FALSE(bags.Items().empty());
+
+    Tour tour = Open({.Product = Sku::LIGHTHOUSE, .Continue = true});
+    EXPECT_TRUE(tour.IsInStepView());
+    Play("wait 3");
+    Picture("continued");
+    EXPECT_EQ(Tracked("quda-stepviewresume").at(0)["step_number"], std::to_string(left.Step));
+    EXPECT_EQ(tour.CurrentPath(), left);
+    EXPECT_EQ(Last("OnSkuProgressUpdated")["openedBagsList"], bags);
+    tour.BuildToStep(left.Step + 1);
+    Host().Exit();
+
+    // The host has lost its record.
+    Play(R"(send OnStartVanillaExperience {"productNumber": "900102", "continue": true})");
+    Play("wait-for OnHideLoadingScreen");
+    EXPECT_FALSE(tour.IsInStepView());
+    EXPECT_EQ(tour.Paths().at(0).Step, 0);
+}
+
+TEST_F(Building, TimeCountsOnceAndCompletionIsReportedOnce) {
+    Tour tour = Open({Sku::CAR});
+    Play("wait 3\ntap PathCard Car");
+    const double entered = Time::Real();
+    tour.BuildToStep(2);
+    Play("wait 20\ntap " + CLOSE_STEP_VIEW);
+    const double spent = Time::Real() - entered;
+    ASSERT_FALSE(tour.IsInStepView());
+    const JsonValue record = Last("OnSkuProgressUpdated")["submodelsProgressList"][0]["pathsProgressList"][0];
+    EXPECT_NEAR(record["timeSpentInPath"].AsFloat(), spent, 0.5);
+
+    for (int visit = 0; visit < 2; ++visit) {
+        ASSERT_TRUE(tour.OpenCard(tour.Paths().at(0)));
+        tour.BuildToEnd();
+    }
+    EXPECT_THAT(Tracked("quda-buildcompletepath"), SizeIs(1));
+    EXPECT_THAT(Tracked("quda-buildcompletemodel"), SizeIs(1));
+    EXPECT_THAT(Tracked("quda-timespentpermission"), SizeIs(3));
+    EXPECT_THAT(Tracked("quda-timebetweenmissions"), SizeIs(2));
+}
+
+TEST_F(Building, AProductWithoutModelsShowsItsPopup) {
+    Host().Start({Sku::NO_SUB_MODELS});
+    ExpectPopupThenExit("SkuFailedPopup");
+}
+
+TEST_F(Building, BricksThatCannotBeFetchedShowTheirPopup) {
+    Service.Inject({.Route = "/bricks/", .Harm = Fault::Damage::Corrupt});
+    ExpectError("");
+    Host().Start({Sku::CAR});
+    ExpectPopupThenExit("SkuFailedPopup");
+}
+
+TEST_F(Building, CancellingTheLoadExitsWithoutAPopup) {
+    Service.Inject({.Route = "/bricks/", .Hold = true});
+    Start(Sku::CAR);
+    Play("wait-for OnSkuLoaded\nsend OnCancelLoading\nwait-for OnExperienceExitEnd");
+    EXPECT_EQ(CountOf("OnLoadingError"), 0);
+    EXPECT_THAT(Tracked("custom-experience_exit"), SizeIs(1));
+}
+
+TEST_F(Building, WithoutTheCompatibilityListAHubProductGetsTheCardsAndItsChoiceIsFollowed) {
+    Service.Inject({.Route = "hoym_compatibility", .Body = "{}"});
+    Tour tour = Open({Sku::WORKSHOP});
+    tour.BuildAllCards();
+    EXPECT_THAT(Last("OnSkuProgressUpdated")["choiceProgressSettings"]["Choices"].Items(), SizeIs(1));
+    EXPECT_THAT(Map(Filter(tour.Paths(), &PathState::IsComplete), &PathState::Name),
+                testing::IsSupersetOf({"Workshop", "Machine", "Inventor", "Moving in", "Rocket"}));
+}
+
+TEST_F(Building, ThePreviewerLeadsOnToTheCards) {
+    Tour tour = Open({.Product = Sku::CAR, .Previewer = true});
+    EXPECT_EQ(CountOf("OnSkuLoaded"), 0);
+    Play("send OnModelPreviewerStartBuilding\nwait-for OnSkuLoaded\nwait-for OnHideLoadingScreen");
+    ASSERT_TRUE(tour.OpenCard(tour.Paths().at(0)));
+    tour.BuildToStep(2);
+    EXPECT_GT(Host().ScreenSize().X, Host().ScreenSize().Y);
+}
+
+} // namespace
+} // namespace Testing
