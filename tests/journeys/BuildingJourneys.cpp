@@ -154,7 +154,7 @@ TEST_F(Building, WithoutTheCompatibilityListAHubProductGetsTheCardsAndItsChoiceI
 TEST_F(Building, ThePreviewerLeadsOnToTheCards) {
     Tour tour = Open({.Product = Sku::CAR, .Previewer = true});
     EXPECT_EQ(CountOf("OnSkuLoaded"), 0);
-    Play("send OnModelPreviewerStartBuilding\nwait-for OnSkuLoaded\nwait-for OnHideLoadingScreen");
+    Play("send OnStartBuildingFromModelPreviewer\nwait-for OnSkuLoaded\nwait-for OnHideLoadingScreen");
     ASSERT_TRUE(tour.OpenCard(tour.Paths().at(0)));
     tour.BuildToStep(2);
     EXPECT_GT(Host().ScreenSize().X, Host().ScreenSize().Y);

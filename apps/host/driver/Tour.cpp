@@ -7,6 +7,7 @@ namespace {
 
 using Engine::JsonValue;
 
+constexpr auto CARD_STACK = "ChooseYourPathCardStack(Clone)";
 constexpr double PAUSE_SECONDS = 0.5;
 /// Longer than any celebration between two steps.
 constexpr int MOST_PRESSES_ON_A_STEP = 120;
@@ -41,7 +42,7 @@ PathState Tour::CurrentPath() const {
     return {};
 }
 
-bool Tour::IsInStepView() const { return _driver.Has("TimelineView"); }
+bool Tour::IsInStepView() const { return _driver.Has("TimelineView(Clone)"); }
 
 bool Tour::TapCard(const std::string& name) {
     if (!_driver.Has(name)) return false;
@@ -60,7 +61,7 @@ bool Tour::TapCard(const std::string& name) {
 
 bool Tour::OpenCard(const PathState& path) {
     constexpr double CELEBRATION_SECONDS = 4;
-    _driver.WaitUntil([&] { return _driver.Has("ChooseYourPathCardStack"); }, "the card stack");
+    _driver.WaitUntil([&] { return _driver.Has(CARD_STACK); }, "the card stack");
     _driver.Wait(CELEBRATION_SECONDS);
 
     TapCard("SubModelCard " + path.SubModel);
@@ -99,7 +100,7 @@ void Tour::BuildToEnd() {
 }
 
 void Tour::BuildAllCards() {
-    _driver.WaitUntil([&] { return IsInStepView() || _driver.Has("ChooseYourPathCardStack"); }, "the card stack");
+    _driver.WaitUntil([&] { return IsInStepView() || _driver.Has(CARD_STACK); }, "the card stack");
     BuildToEnd();
     // Finishing one path may unlock another that came before it in the record.
     for (bool hasBuilt = true; std::exchange(hasBuilt, false);) {
