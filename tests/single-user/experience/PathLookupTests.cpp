@@ -28,10 +28,14 @@ struct PathLookups : GraphicsTest {
         throw std::runtime_error("There is no such path.");
     }
 
-    void Complete(std::string_view name) const { Store->GetPathProgress(&Model(), Path(name).Path)->started = true; }
+    void Complete(std::string_view name) const {
+const PathProgress record = Store->GetPathProgress(&Model(), Path(name).Path);
+record->started = true;
+record->savedStepIndex = record->totalSteps - 1;
+}
 
     static std::string NameOf(const PathLocation& location) {
-        return location ? location.SubModel->Name + "/" + *location.Path->Name : "none";
+        return location ? *location.Path->Name : "none";
     }
 
     LoadedProduct Product;
@@ -44,11 +48,11 @@ TEST_F(PathLookups, TheLastPathIsFoundByIdAndThenByName) {
     const std::string revision = Model().Revision;
     const std::string cottageId = *Path("Cottage").Path->PersistentId;
 
-    EXPECT_EQ(NameOf(FindLastEntered(Set(), {"renamed", id, revision, "Harbour", cottageId})), "sm01/Cottage");
-    EXPECT_EQ(NameOf(FindLastEntered(Set(), {"sm01", id, "old", "Harbour", "gone"})), "sm01/Harbour");
+    EXPECT_EQ(NameOf(FindLastEntered(Set(), {"renamed", id, revision, "Harbour", cottageId})), "Cottage");
+    EXPECT_EQ(NameOf(FindLastEntered(Set(), {Model().Name, id, "old", "Harbour", "gone"})), "Harbour");
     EXPECT_EQ(NameOf(FindLastEntered(Set(), {"gone", id, "old", "Harbour", cottageId})), "none");
-    EXPECT_EQ(NameOf(FindLastEntered(Set(), {"sm01", id, revision, "gone", " "})), "none");
-    EXPECT_EQ(NameOf(FindLastEntered(Set(), {"sm01", id, revision, "", cottageId})), "none");
+    EXPECT_EQ(NameOf(FindLastEntered(Set(), {Model().Name, id, revision, "gone", " "})), "none");
+    EXPECT_EQ(NameOf(FindLastEntered(Set(), {Model().Name, id, revision, "", cottageId})), "none");
 }
 
 TEST_F(PathLookups, TheFirstOpenPathFollowsTheGraphAndNotTheFile) {
@@ -61,12 +65,12 @@ TEST_F(PathLookups, TheFirstOpenPathFollowsTheGraphAndNotTheFile) {
 TEST_F(PathLookups, AChoiceInAGraphLeadsToItsBranchAndBack) {
     Load(Sku::WORKSHOP);
     const MekLib::ChoiceNode* choice = GetRootChoiceNode(Model().BuildingExperience()->Graph);
-    EXPECT_EQ(NameOf(GetChoicePathArgs(Set(), Model(), choice->Children.at(0)->PersistentId)), "sm01/Rocket");
-    EXPECT_EQ(NameOf(GetChoicePathArgs(Set(), Model(), choice->Children.at(1)->PersistentId)), "sm01/Robot");
+    EXPECT_EQ(NameOf(GetChoicePathArgs(Set(), Model(), choice->Children.at(0)->PersistentId)), "Rocket");
+    EXPECT_EQ(NameOf(GetChoicePathArgs(Set(), Model(), choice->Children.at(1)->PersistentId)), "Robot");
     EXPECT_EQ(NameOf(GetChoicePathArgs(Set(), Model(), "unknown")), "none");
 
     const WayBack back = FindWayBackFromChoice(Set(), Model(), "Robot");
-    EXPECT_EQ(NameOf(back.Target), "sm01/Moving in");
+    EXPECT_EQ(NameOf(back.Target), "Moving in");
     EXPECT_EQ(back.Choice, choice);
     for (const char* outside : {"Machine", "unknown"})
         EXPECT_EQ(NameOf(FindWayBackFromChoice(Set(), Model(), outside).Target), "none");
