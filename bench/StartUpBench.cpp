@@ -1,0 +1,66 @@
+#include "Bench.h"
+#include "SampleProduct.h"
+#include "host/driver/Driver.h"
+#include "single-user/progress/SkuProgressController.h"
+
+#include <sys/resource.h>
+
+namespace Bench {
+namespace {
+
+namespace Sku = Samples::Sku;
+
+/// From the start command until the loading screen goes, with a warm cache. Simulated frames leave animations out.
+double MillisecondsToFirstScreen(const std::string& product) {
+    constexpr int RUNS = 4;
+    Samples::ContentService service(std::make_shared<Samples::GeneratedContent>());
+    service.BecomeLibraryOrigin();
+    const auto folder = std::filesystem::temp_directory_path() / ("quda-bench-" + Guid::NewGuid().ToString());
+
+    std::vector<double> times;
+    {
+        QudaHostApp::Driver host({.DataFolder = folder});
+        for (int run = 0; run < RUNS; ++run) {
+            const auto begin = std::chrono::steady_clock::now();
+            host.Start({product});
+            host.WaitFor("OnHideLoadingScreen");
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+            host.Exit();
+        }
+        if (!host.Events("OnLoadingError").empty()) throw QudaHostApp::HostError("the product did not load");
+    }
+    Files::DeleteDirectory(folder);
+
+    // The first run fills the cache.
+    std::sort(times.begin() + 1, times.end());
+    return times[RUNS / 2];
+}
+
+/// The sample service runs in the same process, as it does in the desktop host.
+double PeakMegabytesWithTheCastle() {
+    MillisecondsToFirstScreen(Sku::CASTLE);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+double MillisecondsToSaveProgress() {
+    const SampleProduct castle(Sku::CASTLE);
+    const auto store = Make<SkuProgressController>(castle.Product->SkuInfo, "user",
+                                                   PersistenceFactory::CreatePlayerPrefsPersistence());
+    store->SettingsSaved += [](const SkuProgressSettings& record) { record.ToHostJson(); };
+    store->Load();
+    SubModelInfo* model = castle.Product->SkuInfo->SubModels.front();
+    return MedianMs([&] { store->SaveTimeSpentInPath(model, PathsOf(*model).front(), 1); });
+}
+
+const Figure LIGHTHOUSE{"start to first screen, 900102, ms", Goal::AtMost, 2000,
+                        [] { return MillisecondsToFirstScreen(Sku::LIGHTHOUSE); }};
+const Figure CASTLE{"start to first screen, 900106, ms", Goal::AtMost, 8000,
+                    [] { return MillisecondsToFirstScreen(Sku::CASTLE); }};
+const Figure MEMORY{"peak memory, 900106, MB", Goal::AtMost, 1024, PeakMegabytesWithTheCastle};
+const Figure SAVE{"one progress save, 900106, ms", Goal::AtMost, 2, MillisecondsToSaveProgress};
+
+} // namespace
+} // namespace Bench
