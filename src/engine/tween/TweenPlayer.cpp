@@ -196,6 +196,10 @@ bool SequencePlayer::IsOrphaned() const {
 
 void SequencePlayer::Show(int loop, float progress, bool withCallbacks) {
     const unsigned epoch = Epoch();
+    // Completing a nested endless loop jumps two billion loops. Skipping them in pairs keeps a yoyo's direction.
+    constexpr int MOST_LOOPS_PLAYED = 64;
+    if (const int excess = std::abs(loop - _loop) - MOST_LOOPS_PLAYED; excess > 0)
+        _loop += (loop > _loop ? 2 : -2) * (excess / 2);
     while (_loop != loop) {
         const bool onward = _loop < loop;
         const bool towardsEnd = onward != RunsBackIn(_loop);

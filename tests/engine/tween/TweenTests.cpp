@@ -211,4 +211,12 @@ TEST_F(TweenTest, TurnsTheShortWayOrLiterallyAndPunchesBack) {
     EXPECT_EQ(transform->LocalPosition(), Vector3::Up);
 }
 
+TEST(NestedEndlessLoop, IsCompletedWithoutPlayingEveryLoop) {
+    int turns = 0;
+    const Sequence loop = Sequence::Create().AppendInterval(1).AppendCallback([&] { ++turns; });
+    Sequence::Create().Append(loop.SetLoops(Sequence::ENDLESS)).Complete(true);
+    EXPECT_GT(turns, 0);
+    EXPECT_LT(turns, 100);
+}
+
 } // namespace
