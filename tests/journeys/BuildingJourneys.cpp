@@ -129,7 +129,6 @@ TEST_F(Building, AProductWithoutModelsShowsItsPopup) {
 
 TEST_F(Building, BricksThatCannotBeFetchedShowTheirPopup) {
     Service.Inject({.Route = "/bricks/", .Harm = Fault::Damage::Corrupt});
-    ExpectError("");
     Host().Start({Sku::CAR});
     ExpectPopupThenExit("SkuFailedPopup");
 }
