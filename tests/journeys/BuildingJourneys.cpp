@@ -1,7 +1,6 @@
 #include "support/host/Journey.h"
 
 #include "engine/async/Time.h"
-#include "engine/core/Collections.h"
 #include "host/driver/Tour.h"
 
 namespace Testing {
@@ -10,7 +9,6 @@ namespace {
 using namespace Engine;
 using QudaHostApp::PathState;
 using QudaHostApp::Tour;
-using testing::ElementsAre;
 using testing::SizeIs;
 
 const std::string CLOSE_STEP_VIEW = "TimelineView_CloseButtonId";
@@ -21,12 +19,6 @@ struct Building : Journey {
         Start(launch);
         Host().WaitFor("OnHideLoadingScreen");
         return {Host(), launch.Product};
-    }
-
-    Tour OpenFirstPath(const std::string& product) {
-        Tour tour = Open({product});
-        EXPECT_TRUE(tour.OpenCard(tour.Paths().at(0)));
-        return tour;
     }
 
     void ExpectPopupThenExit(const std::string& id) {
@@ -141,13 +133,31 @@ TEST_F(Building, CancellingTheLoadExitsWithoutAPopup) {
     EXPECT_THAT(Tracked("custom-experience_exit"), SizeIs(1));
 }
 
-TEST_F(Building, WithoutTheCompatibilityListAHubProductGetsTheCardsAndItsChoiceIsFollowed) {
+TEST_F(Building, WithoutTheCompatibilityListAHubProductGetsTheCardsWhereAChoiceCanBeTakenBack) {
     Service.Inject({.Route = "hoym_compatibility", .Body = "{}"});
     Tour tour = Open({Sku::WORKSHOP});
-    tour.BuildAllCards();
-    EXPECT_THAT(Last("OnSkuProgressUpdated")["choiceProgressSettings"]["Choices"].Items(), SizeIs(1));
-    EXPECT_THAT(Map(Filter(tour.Paths(), &PathState::IsComplete), &PathState::Name),
-                testing::IsSupersetOf({"Workshop", "Machine", "Inventor", "Moving in", "Rocket"}));
+    const auto choicesMade = [&] { return Last("OnSkuProgressUpdated")["choiceProgressSettings"]["Choices"].Items().size(); };
+    const auto isAtChoice = [&] { return quda_find_object("Choice", nullptr, nullptr); };
+    const std::string model = tour.Paths().at(0).SubModel;
+    for (const char* path : {"Workshop", "Machine", "Inventor"}) {
+        ASSERT_TRUE(tour.OpenCard({model, path}));
+        tour.BuildToEnd();
+    }
+    ASSERT_TRUE(tour.OpenCard({model, "Moving in"}));
+    tour.BuildUntil([&] { return tour.CurrentPath().Name == "Rocket" && tour.CurrentPath().Step == 1; });
+    EXPECT_EQ(choicesMade(), 1u);
+
+    for (int press = 0; press < 5 && tour.CurrentPath().Name == "Rocket"; ++press) Play("tap BackButton\nwait 3");
+    EXPECT_EQ(tour.CurrentPath().Name, "Moving in");
+    EXPECT_EQ(choicesMade(), 0u);
+    tour.BuildUntil(isAtChoice);
+}
+
+TEST_F(Building, AProductThatThePreviewerCannotLoadShowsItsPopup) {
+    Service.Inject({.Route = "/bricks/", .Harm = Fault::Damage::Corrupt});
+    Host().Start({.Product = Sku::CAR, .Previewer = true});
+    Play("wait-for OnLoadingError\nwait 2\ntap PrimaryButton\nwait-for OnExperienceExitEnd");
+    EXPECT_EQ(Last("OnLoadingError")["id"], "SkuFailedPopup");
 }
 
 TEST_F(Building, ThePreviewerLeadsOnToTheCards) {

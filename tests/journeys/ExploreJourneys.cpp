@@ -14,7 +14,7 @@ using namespace QudaPlatform;
 /// No launch selects explore mode, so this makes the manager itself, in the loaded library.
 struct Explore : Journey, testing::WithParamInterface<std::string> {};
 
-TEST_P(Explore, PlaysByItselfSavesNothingAndEndsWithItsStepView) {
+TEST_P(Explore, OnceStartedPlaysByItselfSavesNothingAndEndsWithItsStepView) {
     Host();
     const auto settings = std::make_shared<VanillaExperienceAppSettings>();
     settings->ExperienceOverwrite = ExperienceOverwrite::Explore;
@@ -35,6 +35,7 @@ TEST_P(Explore, PlaysByItselfSavesNothingAndEndsWithItsStepView) {
     };
     manager->StartExperienceAsync().Forget();
 
+    Host().Tap("PlayPause");
     Host().WaitUntil([&] { return steps.size() >= 4; }, "four steps");
     Picture("explore-" + GetParam());
     const DebugAnswer subModel = manager->HandleDebugRequest(DebugRequestCurrentSubModel());

@@ -70,7 +70,7 @@ bool Tour::OpenCard(const PathState& path) {
 }
 
 void Tour::PressOn() {
-    for (const char* name : {"CloseButton", "ChoiceCard", "CompletionButton", "NextButton"}) {
+    for (const char* name : {"CloseButton", "Choice", "CompletionButton", "NextButton"}) {
         if (Point place; quda_find_object(name, &place.X, &place.Y)) return _driver.Tap(place);
     }
 }
