@@ -52,7 +52,7 @@ void VanillaExperience::StartPath(const PathLocation& location, std::optional<st
 
 void VanillaExperience::StartPath(Ref<SubModelInfo> subModel, Paths subBuilds, int activeSubBuildIndex,
                                   StepSelectionMode mode, TimelineStep* step, std::optional<std::string> subBuildId) {
-    Guarded([&] {
+    try {
         MekLib::SubBuild* path = subBuilds.at(activeSubBuildIndex);
         // First, because the old view's last save belongs to the old path.
         CleanTimelineView();
@@ -71,7 +71,11 @@ void VanillaExperience::StartPath(Ref<SubModelInfo> subModel, Paths subBuilds, i
         OpenSelectedPath(mode, step, subBuildId);
         StartTimelineSession();
         SendDiagnosticEvents();
-    });
+    } catch (...) {
+        Engine::Log::Exception(std::current_exception());
+        // Otherwise the builder would be left on an empty screen.
+        if (!_timelineView) ReturnToMode();
+    }
 }
 
 void VanillaExperience::OpenSelectedPath(StepSelectionMode mode, TimelineStep* step,
@@ -209,7 +213,10 @@ void VanillaExperience::ExitTimeline() {
     if (!IsExploring()) SaveTimeSlice();
     TrackingService->RemoveContext<StepTrackingContext>();
     CleanTimelineView();
+    ReturnToMode();
+}
 
+void VanillaExperience::ReturnToMode() {
     if (IsExploring())
         Raise(ExitExperienceEventArgument());
     else

@@ -94,7 +94,7 @@ private:
 
     // PathStart.cpp
     void StartPath(const PathLocation& location, std::optional<std::string> subBuildId = {});
-    /// A failure is logged.
+    /// A failure is logged, and leads back to the mode's screen.
     void StartPath(Ref<SubModelInfo> subModel, Paths subBuilds, int activeSubBuildIndex, StepSelectionMode mode,
                    TimelineStep* step = nullptr, std::optional<std::string> subBuildId = {});
     void OpenSelectedPath(StepSelectionMode mode, TimelineStep* step, const std::optional<std::string>& subBuildId);
@@ -106,6 +106,7 @@ private:
     void SendDiagnosticEvents();
     void TrackTimeSpentInStep(const TimelineStep& step, const std::vector<TrackingContext>& contexts);
     void ExitTimeline();
+    void ReturnToMode();
     void CleanTimelineView();
     void SetupProgressTrackers();
     void SaveSkuProgress(const SkuProgressEventArgument& progress);
