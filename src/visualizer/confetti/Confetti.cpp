@@ -105,6 +105,12 @@ public:
         self->_bigConfetti = MakeFountain(AddSystem(root, "BigConfetti", {0, -3}, UPWARDS, brick), 45);
         self->_bigConfetti->StartSize = {0.65f, 0.9f};
         self->_activeSystem = self->_smallConfetti;
+
+        // Screens ask for this confetti at five times its size, so it stands on a stage that is five times smaller.
+        Transform* stage = SceneObject::Create("Stage", root.GetTransform())->GetTransform();
+        stage->SetLocalScale(Vector3::One / 5);
+        for (ParticleSystem* system : {self->_smallConfetti, self->_bigConfetti})
+            system->GetTransform()->SetParent(stage, true);
     }
 
     Systems GetActiveParticleSystems() override { return {_activeSystem}; }

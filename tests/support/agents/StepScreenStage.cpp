@@ -79,7 +79,10 @@ bool StepScreenStage::ShowsCurrentStep() const {
 }
 
 void StepScreenStage::TapNext() const {
-    TapWhenReady([this] { return Navigation().GetNextButtonRectTransform(); });
+    TapWhenReady([this] {
+        const SceneObject* completion = FindTappable("CompletionButton");
+        return completion ? RectOf(completion) : Navigation().GetNextButtonRectTransform();
+    });
 }
 
 void StepScreenStage::TapBack() const {

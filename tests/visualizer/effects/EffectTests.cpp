@@ -65,9 +65,11 @@ TEST_F(Effects, EveryKindOfConfettiIsDrawnAndReportsItsEndOnce) {
     int stops = 0;
     effects->ParticleSystemStopped += [&] { ++stops; };
 
-    const std::shared_ptr<const IConfettiOptions> kinds[] = {
-        std::make_shared<BrickConfettiOptions>(), std::make_shared<RegularConfettiOptions>(),
-        std::make_shared<RainConfettiOptions>(), std::make_shared<PhotoConfettiOptions>()};
+    const auto bricks = std::make_shared<BrickConfettiOptions>();
+    bricks->Scale = {5, 5, 5};
+    const std::shared_ptr<const IConfettiOptions> kinds[] = {bricks, std::make_shared<RegularConfettiOptions>(),
+                                                             std::make_shared<RainConfettiOptions>(),
+                                                             std::make_shared<PhotoConfettiOptions>()};
     for (int index = 0; index < Count(kinds); ++index) {
         effects->SetConfettiOptions(kinds[index]);
         effects->Show();

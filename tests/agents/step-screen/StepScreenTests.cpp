@@ -1,0 +1,302 @@
+#include "agents/explore-overlay/IExploreOverlayControl.h"
+#include "agents/step-screen/DebugAutoplayBridge.h"
+#include "agents/step-screen/StepDebugEvents.h"
+#include "agents/touch-tracking/ITrackingTouchEventsControl.h"
+#include "agents/tutorial/ITutorialControl.h"
+#include "directing/contracts/IAlignmentElementsControl.h"
+#include "directing/contracts/IBagVisualizerControl.h"
+#include "directing/contracts/IMultiBuildPreviewControl.h"
+#include "engine/device/Device.h"
+#include "samples/products/Catalogue.h"
+#include "scene/SceneBrick.h"
+#include "support/agents/StepScreenStage.h"
+#include "timeline-data/side-data/StoryItemData.h"
+#include "timeline/data/BiStep.h"
+#include "timeline/data/SubBuildInfo.h"
+#include "timeline/data/TimelineData.h"
+#include "timeline/data/ViewInfo.h"
+#include "timeline/playback/StepChangedEventArgument.h"
+#include "visualizer/navigation/SliderControl.h"
+#include "visualizer/navigation/StepNavigationEvents.h"
+
+namespace Testing {
+namespace {
+
+using enum ElementOverviewState;
+
+class StepScreen : public GraphicsTest {};
+
+/// The car's screen, at rest on its first step.
+struct CarStage : StepScreenStage {
+    CarStage() : StepScreenStage(Sku::CAR) {
+        SkipBags();
+        Open();
+        Settle();
+    }
+};
+
+TEST_F(StepScreen, NextDuringATransitionEndsItWithoutAdvancing) {
+    const CarStage stage;
+    stage.TapNext();
+    ASSERT_TRUE(stage.Screen->IsTransitionPlaying());
+    stage.Screen->Raise(NextButtonClickedEventArgument());
+    stage.Settle();
+    EXPECT_EQ(stage.Cursor(), 1);
+    EXPECT_TRUE(stage.ShowsCurrentStep());
+
+    stage.TapBack();
+    EXPECT_EQ(stage.Cursor(), 0);
+    EXPECT_TRUE(stage.ShowsCurrentStep());
+}
+
+TEST_F(StepScreen, NextOnlyShrinksAFullScreenPanelAndBackRetracesThat) {
+    StepScreenStage stage(Sku::CAR);
+    stage.SkipBags();
+    stage.Prefer(Fullscreen);
+    stage.Open();
+    stage.GoTo(1);
+    stage.TapNext();
+    RunFor(3s);
+    ASSERT_EQ(stage.Panel().State(), Fullscreen);
+    stage.Photograph("full-screen-panel");
+
+    stage.TapNext();
+    stage.Settle();
+    EXPECT_EQ(stage.Panel().State(), Open);
+    EXPECT_EQ(stage.Cursor(), 2);
+
+    stage.TapBack();
+    RunFor(2s);
+    EXPECT_EQ(stage.Panel().State(), Fullscreen);
+    EXPECT_EQ(stage.Cursor(), 2);
+
+    stage.TapBack();
+    RunFor(2s);
+    EXPECT_EQ(stage.Cursor(), 1);
+    EXPECT_TRUE(stage.ShowsCurrentStep());
+}
+
+TEST_F(StepScreen, APanelChangeDuringATransitionStopsAtTheScreen) {
+    const CarStage stage;
+    const auto changes = stage.Host->Collect<EopEnlargementChangedDataEventArgument>();
+    stage.TapNext();
+    stage.Screen->Raise(EopEnlargementChangedDataEventArgument(Collapsed));
+    EXPECT_TRUE(changes->empty());
+    stage.Settle();
+    stage.Screen->Raise(EopEnlargementChangedDataEventArgument(Collapsed));
+    EXPECT_EQ(Count(*changes), 1);
+}
+
+TEST_F(StepScreen, DraggingTheSliderShowsEveryStepAtOnceAndOpensNoBag) {
+    StepScreenStage stage(Sku::LIGHTHOUSE, "Harbour");
+    stage.Open();
+    stage.Settle();
+    const auto changes = stage.Host->Collect<StepChangedEventArgument>();
+    const auto bags = stage.Host->Collect<BagOpenedEventArgument>();
+
+    const auto* slider = FindComponent<SliderControl>();
+    const Vector2 from = ScreenCenterOf(slider->GetTransform()->FindDescendant("Handle"));
+    Press(from);
+    MoveTo(ScreenCenterOf(slider) * 2 - from, 120);
+    EXPECT_GE(stage.Cursor(), stage.LastIndex() - 1);
+    EXPECT_GE(Count(*changes), stage.LastIndex() - 2);
+    EXPECT_FALSE(stage.Screen->IsTransitionPlaying());
+    EXPECT_TRUE(stage.ShowsCurrentStep());
+    Release();
+    EXPECT_TRUE(bags->empty());
+}
+
+TEST_F(StepScreen, GoesToAStepByNumberNameOrIdAndRefusesTheRest) {
+    StepScreenStage stage(Sku::WORKSHOP, "Machine");
+    stage.Open();
+    const BiStep& late = *stage.Sample.FirstStep([](BiStep& step) { return step.IndexInCurrentTimeline() > 5; });
+    const BiStep& early = *stage.Sample.FirstStep([](BiStep&) { return true; });
+
+    stage.Screen->GoToStep(Format(" {0} ", late.ChronologicalIndex() + 1));
+    EXPECT_EQ(stage.Cursor(), late.IndexInCurrentTimeline());
+    stage.Screen->Raise(GoToStepEventArgument(early.Name()));
+    EXPECT_EQ(stage.Cursor(), early.IndexInCurrentTimeline());
+    stage.Screen->GoToStepWithId(late.Id());
+    EXPECT_EQ(stage.Cursor(), late.IndexInCurrentTimeline());
+
+    stage.Screen->GoToStep("Nowhere");
+    stage.Screen->GoToStepWithId("");
+    EXPECT_FALSE(stage.Screen->GoToStep(Make<MediaStep>("Stranger", nullptr)));
+    EXPECT_EQ(stage.Cursor(), late.IndexInCurrentTimeline());
+    stage.ExpectedErrors = 3;
+}
+
+TEST_F(StepScreen, ABagReportsItsTouchesBeforeItself) {
+    StepScreenStage stage(Sku::CAR);
+    const auto reports = stage.Host->Collect<InputWithoutResponseEvent>();
+    stage.Open();
+    stage.Settle();
+    const int bag = IndexOf(stage.Host->EventNames, "BagOpenedEventArgument");
+    ASSERT_GT(bag, 0);
+    EXPECT_EQ(stage.Host->EventNames[bag - 1], "InputWithoutResponseEvent");
+    EXPECT_EQ(reports->front().PathName, stage.Sample.Flags.TimelineName);
+}
+
+class SkipPopup : public GraphicsTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(SkipPopup, LandsAfterTheLastCopy) {
+    if (GetParam()) Device::Describe(Device::SimulatedTablet());
+    StepScreenStage stage(Sku::LIGHTHOUSE, "Harbour");
+    stage.SkipBags();
+    stage.Open();
+    const BiStep& second =
+        *stage.Sample.FirstStep([](BiStep& step) { return step.GetFirstAncestorMultiBuildIndex() == 1; });
+    stage.GoTo(second.IndexInCurrentTimeline());
+
+    Tap("SkipMultiBuild");
+    Tap("SecondaryButton");
+    RunFor(1s);
+    EXPECT_EQ(stage.Cursor(), second.IndexInCurrentTimeline());
+
+    Tap("SkipMultiBuild");
+    RunFor(1s);
+    stage.Photograph("skip-popup");
+    Tap("PrimaryButton");
+    stage.Settle();
+    EXPECT_EQ(stage.Sample.Step(stage.Cursor()), second.FindParentMultiBuild()->ParentStep);
+    EXPECT_THAT(
+        Map(stage.Host->TrackedData("button_click"), [](const JsonValue& data) { return Json::Serialize(data); }),
+        testing::Contains(testing::HasSubstr("MultiBuildPreviewModalConfirm")));
+}
+
+INSTANTIATE_TEST_SUITE_P(OnTablet, SkipPopup, testing::Bool());
+
+TEST_F(StepScreen, ExploreModePlaysToTheEndWithoutBagsOrFilms) {
+    StepScreenStage stage(Sku::WORKSHOP, "Workshop");
+    stage.Open();
+    stage.Settle();
+    const auto bags = stage.Host->Collect<BagOpenedEventArgument>();
+    const auto isFilm = [&](int index) {
+        const auto* media = stage.Sample.Timeline->Timeline()[index].As<MediaStep>();
+        return media && dynamic_cast<VideoMediaData*>(media->StoryItem.get());
+    };
+
+    stage.Screen->SetExploreMode(true);
+    RunFor(1s);
+    const int start = stage.Cursor();
+    Tap("PlayPause");
+    RunFor(1.7s);
+    EXPECT_EQ(stage.Cursor(), start);
+    RunFor(0.4s);
+    EXPECT_GT(stage.Cursor(), start);
+    stage.Photograph("explore");
+
+    Tap(Vector2(400, 400));
+    Tap("Speed");
+    Tap("Speed");
+    for (int frame = 0; frame < 30 * stage.LastIndex(); ++frame) {
+        RunFrames();
+        ASSERT_FALSE(isFilm(stage.Cursor()));
+    }
+    for (int rest = stage.Cursor() + 1; rest <= stage.LastIndex(); ++rest) EXPECT_TRUE(isFilm(rest));
+    EXPECT_TRUE(bags->empty());
+
+    stage.Screen->Raise(ExitTimelineEventArgument());
+    EXPECT_EQ(stage.Child<IExploreOverlayControl>(), nullptr);
+    EXPECT_FALSE(stage.Sample.Data->DisableBags());
+}
+
+TEST_F(StepScreen, ADebugConsoleCanPlayTheOpenScreen) {
+    const DebugConsoleOptions console(DebugAutoplayBridge::CONSOLE_OPTIONS_NAME);
+    DebugAutoplayBridge::Initialize();
+    console.OnPlayPause();
+
+    const CarStage stage;
+    console.OnPlayPause();
+    EXPECT_TRUE(RunUntil([&] { return stage.Cursor() == 2; }, 10s));
+    console.OnPlayPause();
+    RunFor(6s);
+    EXPECT_EQ(stage.Cursor(), 2);
+}
+
+TEST_F(StepScreen, AnalyticsCarryTheCurrentStepUntilTheScreenIsGone) {
+    StepScreenStage stage(Sku::LIGHTHOUSE, "Harbour");
+    stage.Open();
+    const BiStep& copy =
+        *stage.Sample.FirstStep([](BiStep& step) { return step.GetFirstAncestorMultiBuildIndex() == 1; });
+    stage.GoTo(copy.IndexInCurrentTimeline());
+
+    const auto context = stage.Host->Tracking->TryGetContext<StepTrackingContext>();
+    context->TrackingData();
+    EXPECT_EQ(context->Index, stage.Cursor() + 1);
+    EXPECT_EQ(context->Uuid, copy.CurrentView->PersistentId());
+    ASSERT_TRUE(context->MultiBuildState);
+    EXPECT_EQ(context->MultiBuildState->front().Index, 2);
+
+    stage.TapNext();
+    stage.Screen->Dispose();
+    const int cursor = stage.Cursor();
+    RunFor(3s);
+    EXPECT_EQ(stage.Host->Tracking->TryGetContext<StepTrackingContext>(), nullptr);
+    EXPECT_EQ(stage.Cursor(), cursor);
+    for (SceneBrick* brick : stage.Sample.Data->SceneBricksList) EXPECT_TRUE(brick->IsHidden());
+}
+
+TEST_F(StepScreen, TheCloseButtonMayDisposeTheScreenInsideItsOwnTap) {
+    CarStage stage;
+    stage.Host->Heard += [&](EventArgument& event) {
+        if (event.Is<ExitTimelineEventArgument>()) stage.Screen->Dispose();
+    };
+    Tap(BaseTimelineViewControl::CloseButtonId);
+    EXPECT_TRUE(stage.Screen->IsDisposed());
+    EXPECT_THAT(stage.Host->EventNames,
+                testing::IsSupersetOf({"TutorialInterruptEventArgument", "SetScreenRefreshEventArgument"}));
+}
+
+TEST_F(StepScreen, SettingsDecideWhichAidsExistAndATutorialStartsByItself) {
+    StepScreenStage stage(Sku::CAR);
+    stage.SkipBags();
+    stage.AppSettings->OnboardingTutorialEnabled = true;
+    stage.AppSettings->EnableAlignmentElements = false;
+    stage.Open();
+    EXPECT_EQ(stage.Child<IAlignmentElementsControl>(), nullptr);
+
+    const auto isTeaching = [&] { return stage.Child<ITutorialControl>()->IsTutorialPlaying(); };
+    while (stage.Settle(), !RunUntil(isTeaching, 3s) && stage.Cursor() < stage.LastIndex()) stage.TapNext();
+    ASSERT_TRUE(isTeaching());
+    RunFor(1s);
+    stage.Photograph("tutorial");
+    stage.TapNext();
+    EXPECT_FALSE(isTeaching());
+}
+
+TEST_F(StepScreen, ARefreshedContextEndsTheRunningSequenceAndKeepsOneStepContext) {
+    const CarStage stage;
+    const std::size_t contexts = stage.Host->Tracking->AllContexts().size();
+    const auto options = std::make_shared<TimelineOptions>();
+    stage.Fill(*options);
+    stage.TapNext();
+    stage.Screen->RefreshContext(options);
+    stage.Settle();
+    stage.TapNext();
+    stage.Settle();
+    EXPECT_EQ(stage.Navigation().GetCurrentSliderIndex(), 2);
+    EXPECT_EQ(stage.Host->Tracking->AllContexts().size(), contexts);
+
+    options->Timeline = nullptr;
+    EXPECT_THROW(stage.Screen->RefreshContext(options), InvalidOperationException);
+}
+
+TEST_F(StepScreen, AStoryStepWithOnlyABackTextGetsTheUsualLook) {
+    const CarStage stage;
+    const auto buttons = std::make_shared<StoryItemAugmentationNavigationButtons>();
+    buttons->BackButtonText.emplace();
+    const auto item = std::make_shared<VideoMediaData>();
+    item->Augmentations = {buttons};
+    const auto step = Make<MediaStep>("Story", item);
+    step->IsLastInCurrentTimeline() = true;
+
+    const RectTransform* classic = stage.Navigation().GetNextButtonRectTransform();
+    Make<NextButtonLookHandler>(&stage.Navigation(), nullptr, false)->HandleNextButtonLook(nullptr, step);
+    RunFor(1s);
+    EXPECT_FALSE(IsTappable(classic));
+    EXPECT_NE(FindTappable("CompletionButton"), nullptr);
+}
+
+} // namespace
+} // namespace Testing
