@@ -1,0 +1,111 @@
+#include "single-user/choose-your-path/ChooseYourPathPresentation.h"
+
+#include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
+#include "rendering/cameras/StepCamera.h"
+#include "visualizer/confetti/ParticleEffects.h"
+
+namespace QudaPlatform {
+namespace {
+
+const Ui::ViewTemplate<ChooseYourPathPresentation> TEMPLATE{"Presentations/ChooseYourPath"};
+
+constexpr float TOP_BAR_HEIGHT = 56;
+
+bool IsPassive(const RaycastResult& hit) { return hit.Target->Name == "Background" || hit.Target->Name == "TouchArea"; }
+
+} // namespace
+
+Ui::Node ChooseYourPathPresentation::Template() {
+    using namespace Kit;
+    using Self = ChooseYourPathPresentation;
+    // clang-format off
+    return Node().Screen().Children({
+        Box("Background", Colors::White).Stretch().Into(&Self::_backgroundImage),
+        RawPicture("Confetti").Aspect(1, AspectMode::EnvelopeParent).Inactive().Into(&Self::_confettiImage),
+        SafeArea().Into(&Self::_safeAreaContainer).Children({
+            Node("CardStackHolder").Stretch({0, 0, TOP_BAR_HEIGHT, 0}).Into(&Self::_cardStackHolder),
+        }),
+    });
+    // clang-format on
+}
+
+void ChooseYourPathPresentation::OnCreate() {
+    _cypCamera = StepCamera::Create();
+    _cypCamera->Name = "ChooseYourPathCamera";
+    _cypCamera->SetActive(false);
+}
+
+void ChooseYourPathPresentation::InternalOnDestroy() {
+    if (_cypCamera) _cypCamera->Destroy();
+}
+
+void ChooseYourPathPresentation::OnUpdate() {
+    Presentation::OnUpdate();
+    if (Input::GetPointerDown() && std::ranges::all_of(EventSystem::RaycastAll(Input::PointerPosition()), IsPassive))
+        BackgroundTap();
+}
+
+void ChooseYourPathPresentation::SetBackgroundImage(Sprite* image, bool repeat) {
+    _backgroundImage->SetSprite(image);
+    _backgroundImage->SetImageType(repeat ? ImageType::Tiled : ImageType::Simple);
+    if (repeat) {
+        const float screens = image->Rect.height / GetRectTransform()->Height();
+        if (screens > 1) _backgroundImage->SetPixelsPerUnitMultiplier(screens);
+    } else if (!_backgroundImage->GetComponent<AspectRatioFitter>()) {
+        auto* fitter = _backgroundImage->GetSceneObject()->AddComponent<AspectRatioFitter>();
+        fitter->SetAspectRatio(static_cast<float>(image->Texture->Width()) / image->Texture->Height());
+        fitter->SetMode(AspectMode::EnvelopeParent);
+    }
+}
+
+void ChooseYourPathPresentation::CreateParticleEffects() {
+    _particleEffects = ParticleEffects::Create(GetTransform());
+    _particleEffects->SetupHighRefreshRateManager(GetHighRefreshRateManager());
+    _particleEffects->TextureUpdated +=
+        Bind(this, [this] { _confettiImage->SetTexture(_particleEffects->GetRenderTexture()); });
+}
+
+void ChooseYourPathPresentation::ShowParticleEffects(Color primaryColor, Color secondaryColor) {
+    if (!_particleEffects) CreateParticleEffects();
+    BrickConfettiOptions options;
+    options.UseCustomColors = true;
+    options.Scale = {5, 5, 5};
+    GenerateGradientFromColorArray(options.ConfettiGradient, {primaryColor, secondaryColor, Color::White}, GradientMode::Fixed);
+    _particleEffects->SetConfettiOptions(options);
+    _particleEffects->Show();
+    _confettiImage->SetTexture(_particleEffects->GetRenderTexture());
+    _confettiImage->GetSceneObject()->SetActive(true);
+}
+
+void ChooseYourPathPresentation::HideParticleEffects() {
+    if (_particleEffects) _particleEffects->Hide();
+    _confettiImage->GetSceneObject()->SetActive(false);
+}
+
+void ChooseYourPathPresentation::Show(Action<> onComplete) {
+    ShowImmediate();
+    onComplete();
+}
+
+void ChooseYourPathPresentation::Hide(Action<> onComplete) {
+    HideImmediate();
+    onComplete();
+}
+
+void ChooseYourPathPresentation::ShowImmediate() {
+    _cypCamera->GetTransform()->ResetLocalPose();
+    _cypCamera->SetActive(true);
+    GetSceneObject()->SetActive(true);
+}
+
+void ChooseYourPathPresentation::HideImmediate() {
+    _cypCamera->SetActive(false);
+    GetSceneObject()->SetActive(false);
+    // The card whose animation would have ended the confetti has just stopped.
+    HideParticleEffects();
+}
+
+} // namespace QudaPlatform
