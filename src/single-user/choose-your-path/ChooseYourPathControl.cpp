@@ -44,7 +44,8 @@ public:
     CreateChooseYourPathOptions Options;
 
     ChooseYourPathCardStackMode GetStackMode() const {
-        return Options.SubModelInfos.size() > 1 ? ChooseYourPathCardStackMode::SubModel : ChooseYourPathCardStackMode::Single;
+        return Options.SubModelInfos.size() > 1 ? ChooseYourPathCardStackMode::SubModel
+                                                : ChooseYourPathCardStackMode::Single;
     }
 
     /// Null when the first asset of that name is of another kind.
@@ -176,12 +177,13 @@ private:
             SortOrderArgument::Force(FAKE_DOOR_SORT_ORDER), Options().ExperienceRootTransform);
         const ILoadingScreenControl* loadingScreen = Options().LoadingScreen;
         _settingsPanel = CreateChild<ISettingsPanelControl>(
-            CreateSettingsPanelOptions{
-                .SettingsController = Options().PlatformAppSettings,
-                .FeaturePanelActiveStates = {{Feature::BrickPreview, false}, {Feature::Music, true}, {Feature::Sfx, true}}},
+            CreateSettingsPanelOptions{.SettingsController = Options().PlatformAppSettings,
+                                       .FeaturePanelActiveStates = {{Feature::BrickPreview, false},
+                                                                    {Feature::Music, true},
+                                                                    {Feature::Sfx, true}}},
             SortOrderArgument::Bellow(loadingScreen ? loadingScreen->GetUIPresentationSortOrder() : nullptr));
-        _topPanel = CreateChild<ITopPanelControl>(CreateTopPanelOptions{},
-                                                  SortOrderArgument::Bellow(_settingsPanel->GetUIPresentationSortOrder()));
+        _topPanel = CreateChild<ITopPanelControl>(
+            CreateTopPanelOptions{}, SortOrderArgument::Bellow(_settingsPanel->GetUIPresentationSortOrder()));
         _cardStack = CreateChild<IChooseYourPathCardStackControl>(
             CreateChooseYourPathCardStackOptions{Options(), Abstraction->GetStackMode()},
             SortOrderArgument::Above(GetUIPresentationSortOrder()), Presentation->GetCardStackHolder());
@@ -200,7 +202,7 @@ private:
 
     DebugAnswer OnHandleDebugRequest(const DebugRequest& request) override {
         if (!request.As<DebugRequestCurrentSubModel>()) return nullptr;
-        return DebugRequestResult<Handle<SubModelInfo>>::Of(_cardStack ? _cardStack->GetCurrentSubModel() : nullptr);
+        return DebugRequestResult<Ref<SubModelInfo>>::Of(_cardStack ? _cardStack->GetCurrentSubModel() : nullptr);
     }
 
     void ApplyFranchising() {
@@ -213,20 +215,25 @@ private:
     void RefreshTopPanel() {
         std::vector<AnyTopPanelElementData> buttons;
         const auto add = [&](std::string name, std::string text, auto onClick, bool alignLeft = false) {
-            buttons.push_back(TopPanelButtonData{
-                {.ButtonName = std::move(name), .AlignLeft = alignLeft, .Customization = &Theme(), .Text = std::move(text)},
-                Bind(this, onClick)});
+            buttons.push_back(TopPanelButtonData{{.ButtonName = std::move(name),
+                                                  .AlignLeft = alignLeft,
+                                                  .Customization = &Theme(),
+                                                  .Text = std::move(text)},
+                                                 Bind(this, onClick)});
         };
         const ILocalizationService& texts = *Options().LocalizationService;
         if (_interactionMode == InteractionMode::Resetting) {
-            add("CYPResetSelectedProgressButton", texts.GetString("Reset/ResetSelected"), [this] { _cardStack->ResetProgressForSelected(); });
-            add("CYPResetAllProgressButton", texts.GetString("Reset/ResetAll"), [this] { _cardStack->ResetProgressForAll(); });
+            add("CYPResetSelectedProgressButton", texts.GetString("Reset/ResetSelected"),
+                [this] { _cardStack->ResetProgressForSelected(); });
+            add("CYPResetAllProgressButton", texts.GetString("Reset/ResetAll"),
+                [this] { _cardStack->ResetProgressForAll(); });
         } else {
             if (_fakeDoorTestControl->ShouldShowFakeDoorTest()) {
                 _fakeDoorTestControl->TriggerExposureEvent();
                 add("SpeedBuildingTopPanelButton", "Speed building", [this] { _fakeDoorTestControl->Show(); });
             }
-            add("CYPResetProgressButton", texts.GetString("Reset/Reset"), [this] { SetInteractionMode(InteractionMode::Resetting); });
+            add("CYPResetProgressButton", texts.GetString("Reset/Reset"),
+                [this] { SetInteractionMode(InteractionMode::Resetting); });
             add("ElementListButton", "", &ChooseYourPathControl::OpenElementList);
         }
         add("BackButton", "", &ChooseYourPathControl::OnBackClicked, true);
@@ -317,15 +324,15 @@ private:
         SubModelInfo* subModel = _cardStack->GetCurrentSubModel();
         const std::vector<Ref<TimelineContext>> contexts = Abstraction->GetTimelineContexts(subModel);
         PlatformMainCamera* camera = FindComponents<PlatformMainCamera>(true).back();
-        const ElementListCreateOptions options{
-            .subModelInfo = subModel,
-            .renderingCameraOverlayColor = Theme().EopBackgroundColor(),
-            .renderingCameraAngle = ELEMENT_LIST_CAMERA_ANGLE,
-            .SkuNumber = Options().SkuInfo->Id,
-            .ImageService = Make<ImageService>(camera, contexts.at(0)->ExplosionsManager.Get()),
-            .EnableBrickView = false,
-            .TimelineContexts = contexts,
-            .BaseCustomerSupportUrl = Options().BaseCustomerSupportUrl};
+        const ElementListCreateOptions options{.subModelInfo = subModel,
+                                               .renderingCameraOverlayColor = Theme().EopBackgroundColor(),
+                                               .renderingCameraAngle = ELEMENT_LIST_CAMERA_ANGLE,
+                                               .SkuNumber = Options().SkuInfo->Id,
+                                               .ImageService =
+                                                   Make<ImageService>(camera, contexts.at(0)->ExplosionsManager.Get()),
+                                               .EnableBrickView = false,
+                                               .TimelineContexts = contexts,
+                                               .BaseCustomerSupportUrl = Options().BaseCustomerSupportUrl};
         _elementList = CreateChild<IElementListControl>(options, SortOrderArgument::Above(GetUIPresentationSortOrder()),
                                                         Options().NaturalScaleRootCanvas);
         Presentation->HideImmediate();
