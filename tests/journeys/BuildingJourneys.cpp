@@ -52,7 +52,7 @@ TEST_P(WholeProduct, IsBuiltToItsLastStepAndLeft) {
     for (const PathState& path : tour.Paths()) EXPECT_TRUE(path.IsComplete()) << path.Name;
     EXPECT_THAT(Tracked("quda-buildcompletepath"), SizeIs(tour.Paths().size()));
 
-    Play("tap TopPanel/BackButton\nwait-for OnExperienceExitEnd");
+    Play("tap BackButton\nwait-for OnExperienceExitEnd");
     EXPECT_THAT(Tracked("custom-experience_exit"), SizeIs(1));
 }
 

@@ -22,6 +22,8 @@ const ButtonTemplate BACK{"TopPanelButtons/BackButton",
 const ButtonTemplate ELEMENT_LIST{"TopPanelButtons/ElementListButton", [] {
                                       return Kit::ActionButton("Button", ButtonVariants::WithIcon(Icon::ElementList));
                                   }};
+const ButtonTemplate SETTINGS{"TopPanelButtons/CYPSettingsButton",
+                              [] { return Kit::ActionButton("Button", ButtonVariants::WithIcon(Icon::Gear)); }};
 const ButtonTemplate RESET{"TopPanelButtons/CYPResetProgressButton",
                            [] { return Captioned(Icon::StartOver, ColorStyle::TonalOnDark); }};
 const ButtonTemplate RESET_SELECTED{"TopPanelButtons/CYPResetSelectedProgressButton",

@@ -215,10 +215,10 @@ private:
     void RefreshTopPanel() {
         std::vector<AnyTopPanelElementData> buttons;
         const auto add = [&](std::string name, std::string text, auto onClick, bool alignLeft = false) {
-            buttons.push_back(TopPanelButtonData{{.ButtonName = std::move(name),
+            buttons.push_back(TopPanelButtonData{{.ButtonName = name,
                                                   .AlignLeft = alignLeft,
                                                   .Customization = &Theme(),
-                                                  .Text = std::move(text)},
+                                                  .Id = name, .Text = std::move(text)},
                                                  Bind(this, onClick)});
         };
         const ILocalizationService& texts = *Options().LocalizationService;
