@@ -34,6 +34,7 @@
 #include "ui-kit/display/NativeDeviceConstantPixelScaler.h"
 #include "ui-kit/display/OrientationManager.h"
 #include "ui-kit/display/SafeZones.h"
+#include "visualizer/figure/TokkelinResourceProvider.h"
 
 namespace QudaPlatform {
 namespace {
@@ -86,6 +87,7 @@ void BaseQudaExperience::Construct() {
     CreateAudio();
     CreateTracking();
     Container->Bind<HelpFeaturesFakeDoorTracker>(Make<HelpFeaturesFakeDoorTracker>());
+    Container->Bind<ITokkelinResourceProvider>(Make<StaticResourceProvider>(AudioManager));
     UISortingManager = Make<QudaPlatform::UISortingManager>();
     CreateRefreshRateManager();
     OrientationManager = CreateOrientationManager();

@@ -8,6 +8,14 @@
 
 namespace QudaPlatform {
 
+Routine AnimateProgress(float seconds, Action<float> step) {
+    for (float elapsed = 0; elapsed < seconds; elapsed += Time::Delta()) {
+        step(elapsed / seconds);
+        co_await NextFrame();
+    }
+    step(1);
+}
+
 Routine AnimateAlpha(Handle<CanvasGroup> canvasGroup, float startValue, float endValue, Curve animationCurve,
                      float animationTime) {
     for (float elapsed = 0; elapsed < animationTime;) {

@@ -19,6 +19,9 @@ using namespace Engine;
 Routine AnimateAlpha(Handle<CanvasGroup> canvasGroup, float startValue, float endValue, Curve animationCurve,
                      float animationTime);
 
+/// Hands `step` the share of the time that has passed in every frame, and exactly 1 at the end.
+Routine AnimateProgress(float seconds, Action<float> step);
+
 namespace Utils {
 
 /// Ends in its first step for no time at all.

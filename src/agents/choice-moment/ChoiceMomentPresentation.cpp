@@ -1,0 +1,236 @@
+#include "agents/choice-moment/ChoiceMomentPresentation.h"
+
+#include "agents/aid-parts/AidViews.h"
+#include "cache/DataDiskCache.h"
+#include "engine/async/Wait.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UiTweens.h"
+#include "ui-kit/effects/GradientBackground.h"
+
+namespace QudaPlatform {
+namespace {
+
+const Ui::ViewTemplate<ChoiceMomentPresentation> TEMPLATE{"Presentations/ChoiceMoment"};
+
+constexpr float SLIDE_IN_DURATION = 0.45f;
+constexpr float MOVE_TO_FINAL_POSITION_DURATION = 0.4f;
+constexpr float ANIMATION_DELAY = 0.3f;
+constexpr float BLINKING_ANIMATION_DELAY = 0.9f;
+constexpr float CONTENT_MORPH_DELAY = 0.4f;
+
+constexpr float FINAL_CARD_HEIGHT_SCALE = 0.7f;
+constexpr float HORIZONTAL_PADDING = 0.85f;
+constexpr float MARGINS_RATIO = 0.8f;
+
+} // namespace
+
+void ReleaseChoicePicture(Texture* picture) {
+    if (picture && picture != DataDiskCache::ErrorTexture().Get()) picture->Destroy();
+}
+
+Ui::Node ChoiceCardItem::Template() {
+    using namespace Kit;
+    using Self = ChoiceCardItem;
+    // clang-format off
+    return Node("ChoiceCard").With<Self>().Size(0).At(Align::BottomLeft).Group(0).Into(&Self::Group).Children({
+        Node("Container").Into(&Self::Container).Children({
+            Card("Choice").Aspect(1).With<Engine::Button>().Into(&Self::Button).Into(&Self::AspectRatioFitter).Children({
+                Picture("Outline", Sprites::RoundedOutline(32, 6), Color::Clear).Stretch(-12).Into(&Self::Outline),
+                Node("Window").Stretch(6).Clip(18).Children({RawPicture("Picture").Stretch().Into(&Self::Image)}),
+            }),
+        }),
+    });
+    // clang-format on
+}
+
+Ui::Node ChoiceMomentPresentation::Template() {
+    using namespace Kit;
+    using Self = ChoiceMomentPresentation;
+    // clang-format off
+    return Node().Screen().Children({
+        Node("Content").Stretch().Clip().CatchTouches().Into(&Self::_content).Children({
+            RawPicture("Background").Aspect(1, AspectMode::EnvelopeParent).Into(&Self::_backgroundImage),
+            Node("Cards").Stretch().Group().Into(&Self::_cardsContainer),
+            Node("Overlay").Stretch().CatchTouches().With<Button>().Into(&Self::_overlayButton),
+        }),
+    });
+    // clang-format on
+}
+
+void ChoiceMomentPresentation::OnCreate() {
+    _overlayButton->OnClick += Bind(this, [this] { OverlayButtonClicked(); });
+    _content->RectChanged += Bind(this, [this] {
+        if (GetSceneObject()->ActiveInHierarchy() && !_sequence.IsPlaying()) RecalculateLayout();
+    });
+}
+
+void ChoiceMomentPresentation::InternalOnDestroy() {
+    // A morph leaves these two under another view.
+    if (_content) _content->GetSceneObject()->Destroy();
+    if (_cardsContainer) _cardsContainer->GetSceneObject()->Destroy();
+}
+
+void ChoiceMomentPresentation::Show(const ChoiceImageSets& choicesWithImages, bool immediate, Action<> onComplete) {
+    if (choicesWithImages.empty()) return;
+    HideContent();
+    _fullRate.emplace(*this, HighRefreshRateType::TwoDimensional);
+    GetSceneObject()->SetActive(true);
+    _cardsContainer->GetSceneObject()->SetActive(true);
+    for (const auto& [identifier, makePicture] : choicesWithImages)
+        AddCard(identifier, makePicture ? makePicture() : nullptr);
+
+    CreateSequence();
+    _sequence.OnComplete(std::move(onComplete));
+    if (immediate) _sequence.Complete();
+}
+
+void ChoiceMomentPresentation::AddCard(const std::string& identifier, Texture2D* picture) {
+    auto* card = ChoiceCardItem::Template().Build<ChoiceCardItem>(_cardsContainer);
+    _choiceCardItems.push_back(card);
+    card->Image->SetTexture(picture);
+    card->Button->OnClick += Bind(this, [this, identifier] { ChoiceSelected(identifier); });
+    card->Button->Interactable = false;
+    card->Button->Colors.Disabled = Color::White;
+    if (picture) card->AspectRatioFitter->SetAspectRatio(static_cast<float>(picture->Width()) / picture->Height());
+    ExpandImage(*card);
+}
+
+void ChoiceMomentPresentation::ExpandImage(const ChoiceCardItem& card) const {
+    const float ratio = card.AspectRatioFitter->AspectRatio();
+    const float verticalPadding = Kit::ByDevice(0.58f, 0.85f);
+    const float width = ratio > 1 ? _content->Width() * verticalPadding : _content->Height() * ratio;
+    card.Container->SetSizeDelta({width, width / ratio});
+}
+
+void ChoiceMomentPresentation::CreateSequence() {
+    const auto [width, height] = _content->Size();
+    const float slotWidth = width * MARGINS_RATIO / Count(_choiceCardItems);
+    float slotCenter = (width - width * MARGINS_RATIO + slotWidth) / 2;
+
+    _sequence.Kill();
+    _sequence = Sequence::Create(this).SetAutoKill(false);
+    for (const ChoiceCardItem* card : _choiceCardItems) {
+        const Vector2 finalSize{HORIZONTAL_PADDING * slotWidth,
+                                width * FINAL_CARD_HEIGHT_SCALE / card->AspectRatioFitter->AspectRatio()};
+        _sequence.Append(Tweens::LocalMove(card->Container, {1.5f * width, height / 2, 0}, 0))
+            .Append(Tweens::Fade(card->Group, 1, 0))
+            .Append(Tweens::LocalMoveX(card->Container, width / 2, SLIDE_IN_DURATION).SetEase(Ease::OutCubic))
+            .AppendInterval(ANIMATION_DELAY)
+            .Append(Tweens::LocalMoveX(card->Container, slotCenter, MOVE_TO_FINAL_POSITION_DURATION))
+            .Join(Tweens::SizeDelta(card->Container, finalSize, MOVE_TO_FINAL_POSITION_DURATION))
+            .AppendInterval(ANIMATION_DELAY);
+        slotCenter += slotWidth;
+    }
+}
+
+void ChoiceMomentPresentation::RecalculateLayout() {
+    // Whoever waits for a slide-in that is cut short must still hear of its end.
+    if (_sequence.IsPlaying()) _sequence.Complete();
+    if (_choiceCardItems.empty()) return;
+    for (const ChoiceCardItem* card : _choiceCardItems) ExpandImage(*card);
+    CreateSequence();
+    _sequence.Complete();
+}
+
+void ChoiceMomentPresentation::Hide(Action<> onComplete) {
+    HideImmediate();
+    onComplete();
+}
+
+void ChoiceMomentPresentation::HideImmediate() {
+    _fullRate.reset();
+    if (_sequence.IsPlaying()) _sequence.Complete();
+    GetSceneObject()->SetActive(false);
+    HideContent();
+}
+
+void ChoiceMomentPresentation::HideContent() {
+    ToggleHighlightAnimation(false);
+    MakeChoicesInteractable(false);
+    ToggleOverlayButton(false);
+    for (const ChoiceCardItem* card : std::exchange(_choiceCardItems, {})) Discard(*card);
+    _cardsContainer->GetSceneObject()->SetActive(false);
+}
+
+void ChoiceMomentPresentation::AddContentBackground(Texture* texture) {
+    if (auto* gradient = _backgroundImage->GetComponent<LinearGradientBackground>()) gradient->DestroyImmediate();
+    _backgroundImage->SetMaterial(nullptr);
+    ShowFitted(*_backgroundImage, texture);
+}
+
+void ChoiceMomentPresentation::CreateGradientBackground(const LinearGradientBackgroundOptions& options) {
+    _backgroundImage->SetTexture(nullptr);
+    _backgroundImage->RequireComponent<AspectRatioFitter>()->SetAspectRatio(_content->Width() /
+                                                                            Math::Max(_content->Height(), 1.0f));
+    _backgroundImage->GetSceneObject()->GetOrAddComponent<LinearGradientBackground>()->SetOptions(options);
+}
+
+void ChoiceMomentPresentation::MakeChoicesInteractable(bool interactable) {
+    for (const ChoiceCardItem* card : _choiceCardItems) {
+        card->Button->Interactable = interactable;
+        card->Group->SetInteractable(interactable);
+        card->Group->SetBlocksRaycasts(interactable);
+    }
+}
+
+void ChoiceMomentPresentation::ToggleHighlightAnimation(bool on) {
+    _highlightRoutine.Stop();
+    if (on && _choiceCardItems.size() > 1) _highlightRoutine = StartRoutine(Highlight());
+}
+
+Routine ChoiceMomentPresentation::Highlight() {
+    size_t current = 0;
+    size_t previous = _choiceCardItems.size() - 1;
+    for (float timer = 0;;) {
+        if (timer > BLINKING_ANIMATION_DELAY) {
+            previous = std::exchange(current, (current + 1) % _choiceCardItems.size());
+            timer = std::fmod(timer, BLINKING_ANIMATION_DELAY);
+        }
+        timer += Time::Delta();
+        _choiceCardItems[current]->Outline->SetColor(Color::White);
+        _choiceCardItems[previous]->Outline->SetColor(Color::White.WithAlpha(0));
+        co_await NextFrame();
+    }
+}
+
+void ChoiceMomentPresentation::ToggleOverlayButton(bool isOn) {
+    // It lies over the cards, so it must not even take touches while it is off.
+    _overlayButton->GetSceneObject()->SetActive(isOn);
+}
+
+void ChoiceMomentPresentation::AnimatePositionAndScale(RectTransform* animated, RectTransform* target, float duration,
+                                                       Ease ease, Action<> onComplete) {
+    const float scale = Math::Max(target->Width() / animated->Width(), target->Height() / animated->Height());
+    const auto corners = target->WorldCorners();
+    const Vector3 center = (corners[0] + corners[2]) / 2;
+    // It keeps its size, whatever the container's is.
+    const Vector2 size = animated->Size();
+    animated->SetPlacement({.SizeDelta = size});
+    animated->SetParent(target, true);
+    Sequence::Create(this)
+        .Append(Tweens::Move(animated, center, duration).SetEase(ease))
+        .Join(Tweens::Scale(animated, {scale, scale, 1}, duration).SetEase(ease))
+        .OnComplete([animated = Handle<RectTransform>(animated), center, onComplete] {
+            if (animated) animated->SetPosition(center);
+            onComplete();
+        });
+}
+
+void ChoiceMomentPresentation::AnimateToContainer(RectTransform* target, float duration, Action<> onComplete) {
+    AnimatePositionAndScale(_content, target, duration, Ease::InOutQuad, std::move(onComplete));
+}
+
+void ChoiceMomentPresentation::AnimateContentToContainer(RectTransform* target, float duration, Action<> onComplete) {
+    Tweens::DelayedCall(
+        this, CONTENT_MORPH_DELAY, Bind(this, [=, this, container = Handle<RectTransform>(target)] {
+            if (!container) return onComplete();
+            Tweens::Fade(_cardsContainer->RequireComponent<CanvasGroup>(), 0, 0.8f * duration).SetEase(Ease::InQuad);
+            AnimatePositionAndScale(_cardsContainer, container, duration, Ease::InQuad, onComplete);
+        }));
+}
+
+void ChoiceMomentPresentation::AnimateBackgroundFade(float duration, Action<> onComplete) {
+    Tweens::Fade(_backgroundImage, 0, duration).OnComplete(std::move(onComplete));
+}
+
+} // namespace QudaPlatform

@@ -1,0 +1,175 @@
+#include "agents/special-elements/ISpecialElementsControl.h"
+
+#include "agents/aid-parts/AidButtonSubscriber.h"
+#include "agents/aid-parts/ShowHideControl.h"
+#include "directing/contracts/IVideoPlayerControl.h"
+#include "engine/text/Strings.h"
+#include "framework/agents/AgentFactory.h"
+#include "framework/helpers/UiHelpers.h"
+#include "scene/SceneBrick.h"
+#include "services/settings/PlatformAppSettingsController.h"
+#include "services/tracking/TrackingService.h"
+#include "timeline-data/side-data/ElementsData.h"
+#include "timeline/data/BiStep.h"
+#include "ui-kit/Kit.h"
+#include "visualizer/navigation/StepNavigationEvents.h"
+
+namespace QudaPlatform {
+namespace {
+
+/// A card for the video player over the step, which leaves the step's own buttons within reach.
+class SpecialElementsPresentation final : public Presentation {
+public:
+    static Ui::Node Template() {
+        using namespace Kit;
+        using Self = SpecialElementsPresentation;
+        // clang-format off
+        return Node().Screen().Group().Into(&Self::_canvasGroup).Children({
+            Card("VideoCard", Colors::White, BorderRadius::Sm).Size(ByDevice(464, 720), ByDevice(268, 412)).Children({
+                Node("Player").Stretch(8).Clip().Into(&Self::_playerRoot),
+                RoundButton("CloseSpecialVideo", Types::Icon::Close).At(Align::TopRight, {ByDevice(56, 64), 0})
+                    .Into(&Self::_closeButton),
+            }),
+        });
+        // clang-format on
+    }
+
+    RectTransform* PlayerRoot() const { return _playerRoot; }
+    Event<>& CloseClicked() { return _closeButton->OnClick; }
+
+    void ShowImmediate() override { Utils::ToggleCanvasGroup(_canvasGroup, true); }
+    void HideImmediate() override { Utils::ToggleCanvasGroup(_canvasGroup, false); }
+    bool IsShowing() const override { return _canvasGroup->Alpha() > 0; }
+    bool IsHidden() const override { return !IsShowing(); }
+
+    void Show(Action<> onComplete) override {
+        ShowImmediate();
+        onComplete();
+    }
+
+    void Hide(Action<> onComplete) override {
+        HideImmediate();
+        onComplete();
+    }
+
+private:
+    Handle<CanvasGroup> _canvasGroup;
+    Handle<RectTransform> _playerRoot;
+    Handle<ConfigurableButton> _closeButton;
+};
+
+const Ui::ViewTemplate<SpecialElementsPresentation> TEMPLATE{"Presentations/SpecialElements"};
+
+/// Puts a button on the entries of elements that have a video.
+class SpecialElementsEopItemIconSubscriber final : public AidButtonSubscriber {
+public:
+    SpecialElementsEopItemIconSubscriber(IMediator* owner, ITrackingService* trackingService, bool enabled)
+        : AidButtonSubscriber(owner, trackingService, "ElementOverviewSpecialElements"), _enabled(enabled) {}
+
+    bool ShouldProcess(const Item& eopItem) override { return _enabled && !eopItem->IsAssembly() && VideoOf(*eopItem); }
+
+    void Refresh(SceneObject* eopItemInstance, const Item& eopItem, IBricksWidgetPresentation* bricksWidget) override {
+        if (!eopItem->BiStep) return;
+        WireButton(*eopItemInstance, eopItem, bricksWidget, Bind(this, [this, eopItem] { Report(*eopItem); }));
+    }
+
+private:
+    static const SpecialElementModel* VideoOf(const ElementOverviewGroupEntry& entry) {
+        if (!entry.BiStep || entry.Bricks.empty()) return nullptr;
+        const auto element = ValueOr(entry.BiStep->SpecialElements(), entry.Bricks.front()->Id());
+        return element && !Strings::IsBlank(element->VideoUrl) ? &*element : nullptr;
+    }
+
+    void Report(const ElementOverviewGroupEntry& entry) {
+        if (const SpecialElementModel* video = VideoOf(entry))
+            _owner->Raise(SpecialElementsEventArgument(entry.Bricks.front(), video->VideoUrl, video->CoverUrl));
+    }
+
+    const bool _enabled;
+};
+
+struct SpecialElementsAbstraction final : Abstraction {
+    SpecialElementsAbstraction(IPlatformAppSettingsController* settings, ITrackingService* trackingService)
+        : PlatformAppSettingsController(settings), TrackingService(trackingService) {}
+
+    Ref<IPlatformAppSettingsController> PlatformAppSettingsController;
+    Handle<ITrackingService> TrackingService;
+};
+
+/// Plays each element's video once by itself, and again whenever its button is tapped.
+class SpecialElementsControl final : public ShowHideControl<SpecialElementsPresentation, SpecialElementsAbstraction>,
+                                     public virtual ISpecialElementsControl {
+public:
+    using ShowHideControl::ShowHideControl;
+
+    void Notify(EventArgument& event) override {
+        if (const auto* tapped = event.As<SpecialElementsEventArgument>())
+            return PlaySpecialElementsVideo(tapped->CoverUrl, tapped->VideoUrl, true);
+        if (event.Is<VideoClosedEventArgument>()) return CloseVideo();
+        Control::Notify(event);
+    }
+
+    IEopItemIconSubscriber* SetupEopItemSubscriber(bool appSettingsEnableSpecialElements, FranchiseData*) override {
+        if (!_subscriber)
+            _subscriber = Make<SpecialElementsEopItemIconSubscriber>(this, Abstraction->TrackingService,
+                                                                     appSettingsEnableSpecialElements);
+        return _subscriber;
+    }
+
+    void MarkVideoFinished(const VideoClosedEventArgument&) override {
+        if (std::exchange(_isVideoPending, false)) RaiseToParent(ShowStepNavigationEventArgument(true));
+    }
+
+    void PlaySpecialElementsVideo(const std::string& coverUrl, const std::string& videoUrl,
+                                  bool playIfAlreadySeen) override {
+        if (!_videosMarkedAsSeen.insert(videoUrl).second && !playIfAlreadySeen) return;
+        _isVideoPending = true;
+        _videoPlayer->SetVideoMuted(!Abstraction->PlatformAppSettingsController->GetVideoAudioStatus());
+        _videoPlayer->SetSubtitlesVisible(Abstraction->PlatformAppSettingsController->GetVideoSubtitlesStatus());
+        _videoPlayer->Show(VideoPlayerConfiguration{.ContentPath = videoUrl,
+                                                    .ContentName = "Video",
+                                                    .CoverUrl = coverUrl,
+                                                    .AnimateIn = false,
+                                                    .ShowMuteButton = false,
+                                                    .ShowCloseButton = false,
+                                                    .ShowSubtitleButton = false,
+                                                    .VideoCanBePaused = false});
+        Presentation->ShowImmediate();
+    }
+
+    void StopVideo() override {
+        if (_isVideoPending) CloseVideo();
+    }
+
+private:
+    void Construct() override {
+        Control::Construct();
+        // As a part of this view's canvas, the player is clipped to the card.
+        _videoPlayer = CreateChild<IVideoPlayerControl>(
+            CreateVideoPlayerOptions{.SettingsController = Abstraction->PlatformAppSettingsController},
+            SortOrderArgument::NoOverride(), Presentation->PlayerRoot());
+        Presentation->CloseClicked() += Bind(this, &SpecialElementsControl::CloseVideo);
+        CloseVideo();
+    }
+
+    void CloseVideo() {
+        _videoPlayer->Hide();
+        Presentation->HideImmediate();
+    }
+
+    Ref<SpecialElementsEopItemIconSubscriber> _subscriber;
+    Ref<IVideoPlayerControl> _videoPlayer;
+    OrderedSet<std::string> _videosMarkedAsSeen;
+    /// From a start until `MarkVideoFinished`, whether or not the video still shows.
+    bool _isVideoPending = false;
+};
+
+const AgentKind<ISpecialElementsControl, CreateSpecialElementsOptions> KIND([](AgentFactory& factory, auto& request) {
+    auto* view = factory.View<SpecialElementsPresentation>(request);
+    const auto data =
+        Make<SpecialElementsAbstraction>(factory.PlatformAppSettingsController, factory.Get<ITrackingService>());
+    return Make<SpecialElementsControl>(view, data, request.Parent);
+});
+
+} // namespace
+} // namespace QudaPlatform
