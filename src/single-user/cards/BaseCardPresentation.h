@@ -15,7 +15,7 @@ inline constexpr float HEIGHT = 1020;
 inline constexpr float CORNER_RADIUS = 72;
 inline constexpr float SPACING = 64;
 /// Points for each unit of a card.
-inline float Scale() { return Kit::ByDevice(0.27f, 0.42f); }
+inline float Scale() { return Kit::ByDevice(0.26f, 0.42f); }
 } // namespace CardMetrics
 
 /// Stands in for a cover that there is no picture for.

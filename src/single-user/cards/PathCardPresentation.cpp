@@ -133,7 +133,7 @@ Ui::Node PathCardPresentation::PathFace(Ui::Node face) {
         }),
         CardLabel("Name", "", 56, Colors::Text::Default).Dock(Align::Top, 70, {220, 30}).Into(&Self::_elementName),
         CardLabel("Bags", "", 44, Colors::Text::Subdued).Dock(Align::Top, 60, {220, 100}).Into(&Self::_bagMapping),
-        PathCardProgressBar::Template().At(Align::Bottom, {0, 36}).Into(&Self::_progressSlider),
+        PathCardProgressBar::Template().At(Align::Bottom, {0, 30}).Into(&Self::_progressSlider),
         Sparkles(),
         Disc("Lock", Colors::Gray1300, 260).Group(0).Children({Icon("Icon", Types::Icon::Lock, 150, Colors::White)}),
         Disc("Completed", Colors::Green800, BADGE_SIZE).At(Align::TopRight, {-120, -120}).Pivot(Vector2::Half).Scale(0)
@@ -194,7 +194,8 @@ void PathCardPresentation::PathCardInit(bool imageFillsContainer, const PathCard
 
 void PathCardPresentation::ApplyFranchiseData(const FranchiseData& franchiseData) {
     BaseCardPresentation::ApplyFranchiseData(franchiseData);
-    _progressSlider->SetBackgroundColor(franchiseData.SecondaryColor());
+    // Paler, since a theme may give the bar the same colour.
+    _progressSlider->SetBackgroundColor(franchiseData.SecondaryColor().WithAlpha(0.2f));
     _progressSlider->SetBarColor(franchiseData.ProgressBarColor());
 }
 

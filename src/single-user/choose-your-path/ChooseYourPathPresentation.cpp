@@ -12,9 +12,16 @@ namespace {
 
 const Ui::ViewTemplate<ChooseYourPathPresentation> TEMPLATE{"Presentations/ChooseYourPath"};
 
-constexpr float TOP_BAR_HEIGHT = 56;
+constexpr float TOP_BAR_HEIGHT = 68;
 
 bool IsPassive(const RaycastResult& hit) { return hit.Target->Name == "Background" || hit.Target->Name == "TouchArea"; }
+
+/// Keeps the top bar's white icons readable on a pale backdrop.
+Ui::Node TopShade() {
+    constexpr Color SHADE = Colors::Blue1200;
+    const Ref<Sprite> fade = SpriteBuilder(4, 64).Gradient(Shape::Box({-4, -4, 12, 72}), SHADE.WithAlpha(0), SHADE.WithAlpha(0.65f)).Build();
+    return Ui::Picture("TopShade", fade).Set(&Image::SetPreserveAspect, false).Dock(Align::Top, 3 * TOP_BAR_HEIGHT);
+}
 
 } // namespace
 
@@ -24,6 +31,7 @@ Ui::Node ChooseYourPathPresentation::Template() {
     // clang-format off
     return Node().Screen().Children({
         Box("Background", Colors::White).Stretch().Into(&Self::_backgroundImage),
+        TopShade(),
         RawPicture("Confetti").Aspect(1, AspectMode::EnvelopeParent).Inactive().Into(&Self::_confettiImage),
         SafeArea().Into(&Self::_safeAreaContainer).Children({
             Node("CardStackHolder").Stretch({0, 0, TOP_BAR_HEIGHT, 0}).Into(&Self::_cardStackHolder),
@@ -54,8 +62,8 @@ void ChooseYourPathPresentation::SetBackgroundImage(Sprite* image, bool repeat) 
     if (repeat) {
         const float screens = image->Rect.height / GetRectTransform()->Height();
         if (screens > 1) _backgroundImage->SetPixelsPerUnitMultiplier(screens);
-    } else if (!_backgroundImage->GetComponent<AspectRatioFitter>()) {
-        auto* fitter = _backgroundImage->GetSceneObject()->AddComponent<AspectRatioFitter>();
+    } else {
+        auto* fitter = _backgroundImage->GetSceneObject()->GetOrAddComponent<AspectRatioFitter>();
         fitter->SetAspectRatio(static_cast<float>(image->Texture->Width()) / image->Texture->Height());
         fitter->SetMode(AspectMode::EnvelopeParent);
     }

@@ -179,7 +179,7 @@ TEST_P(PathChooser, CelebratesAFinishedPathOnceAndThenUnlocksTheNext) {
 TEST_P(CardStack, AFlowLocksTheAssemblyUntilItsPartsAreBuiltAndResettingAllAsksFirst) {
     Load(Sku::PARALLEL_FLOW);
     Open();
-    const std::string assembly = Cards().back();
+    const std::string assembly = "PathCard Join";
     EXPECT_TRUE(LooksLocked(assembly));
     Complete(0);
     EXPECT_TRUE(LooksLocked(assembly));
@@ -280,17 +280,18 @@ TEST_P(PathChooser, OnlyGroupAChoosesADifficulty) {
     EXPECT_FALSE(SceneObject::Find("Hard"));
 }
 
-TEST_P(CardStack, AModularCardCollapsesItsBuiltPathsAndOpensWithTheLast) {
+TEST_P(CardStack, AModularCardCollapsesItsBuiltPathsAndStartsTheAssembly) {
     Load(Sku::MODULAR);
     Build(Record(0));
     const auto stack = Host->Create<IChooseYourPathCardStackControl>(
         CreateChooseYourPathCardStackOptions{Options, ChooseYourPathCardStackMode::Modular});
+    RunFor(1s);
+    EXPECT_TRUE(LooksLocked("PathCard modularPath"));
     stack->Show();
     RunFor(8s);
     Look("modular");
     const RectTransform* left = RectOf(SceneObject::Find("Sub Card 1 - Left"));
     EXPECT_FLOAT_EQ(left->Width(), 100);
-    EXPECT_TRUE(LooksLocked("PathCard modularPath"));
     Tap("CollapsedCards");
     RunFor(2s);
     EXPECT_GT(left->Width(), 500);
