@@ -23,7 +23,7 @@ public final class JavaHost {
             AndroidBridge.callbacks.OnStartVanillaExperience(
                     "{\"productNumber\":\"900101\",\"locale\":\"de-de\",\"userId\":\"" + USER + "\"}");
         });
-        runUntil("OnExperienceStart");
+        runUntil("OnHideLoadingScreen");
         fromAnotherThread(() -> AndroidBridge.callbacks.OnRequestExperienceExit());
         runUntil("OnExperienceExitEnd");
         VexelPlayer.unload();
