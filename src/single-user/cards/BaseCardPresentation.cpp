@@ -11,7 +11,8 @@ namespace QudaPlatform {
 namespace {
 
 constexpr float STARTING_WIDTH = 760;
-constexpr WidgetColors DARKENS_WHEN_PRESSED{.Normal = {1, 1, 1, 0}, .Pressed = {1, 1, 1, 0.1f}, .Disabled = {1, 1, 1, 0}};
+constexpr WidgetColors DARKENS_WHEN_PRESSED{
+    .Normal = {1, 1, 1, 0}, .Pressed = {1, 1, 1, 0.1f}, .Disabled = {1, 1, 1, 0}};
 
 } // namespace
 
@@ -59,7 +60,9 @@ void BaseCardPresentation::SetCoverImage(Texture2D* coverImage) {
 }
 
 void BaseCardPresentation::ApplyFranchiseData(const FranchiseData& franchiseData) {
-    if (_completedImage) _completedImage->SetColor(franchiseData.PathCompleteColor());
+    // A colour that the theme leaves out reads as white, which would not show on a card.
+    if (_completedImage && franchiseData.Model.PathCompleteColorHex)
+        _completedImage->SetColor(franchiseData.PathCompleteColor());
 }
 
 void BaseCardPresentation::ResizeMainImage(bool fill) {

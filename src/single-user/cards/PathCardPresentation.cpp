@@ -84,7 +84,8 @@ Ui::Node Sparkles() {
     std::vector<Ui::Node> stars;
     for (int star = 0; star < COUNT; ++star) {
         const Vector3 place = Quaternion::Euler({0, 0, 360.0f * star / COUNT}) * Vector3(340, 0, 0);
-        stars.push_back(Ui::Picture("Star", Sprites::Icon("star"), Colors::Yellow200).Size(110).Offset({place.x, place.y}));
+        stars.push_back(
+            Ui::Picture("Star", Sprites::Icon("star"), Colors::Yellow200).Size(110).Offset({place.x, place.y}));
     }
     return Ui::Node("Sparkles").Group(0).Children(std::move(stars));
 }
@@ -195,8 +196,9 @@ void PathCardPresentation::PathCardInit(bool imageFillsContainer, const PathCard
 void PathCardPresentation::ApplyFranchiseData(const FranchiseData& franchiseData) {
     BaseCardPresentation::ApplyFranchiseData(franchiseData);
     // Paler, since a theme may give the bar the same colour.
-    _progressSlider->SetBackgroundColor(franchiseData.SecondaryColor().WithAlpha(0.2f));
-    _progressSlider->SetBarColor(franchiseData.ProgressBarColor());
+    if (franchiseData.Model.SecondaryColorHex)
+        _progressSlider->SetBackgroundColor(franchiseData.SecondaryColor().WithAlpha(0.2f));
+    if (franchiseData.Model.ProgressBarColorHex) _progressSlider->SetBarColor(franchiseData.ProgressBarColor());
 }
 
 void PathCardPresentation::SetLockedState(bool locked) {

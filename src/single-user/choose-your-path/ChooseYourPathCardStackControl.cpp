@@ -3,12 +3,14 @@
 #include "engine/core/ScopeExit.h"
 #include "engine/graphics/Camera.h"
 #include "engine/storage/Settings.h"
+#include "engine/text/Format.h"
 #include "engine/text/Strings.h"
 #include "engine/ui/Canvas.h"
 #include "framework/agents/AgentFactory.h"
 #include "services/theming/FranchiseManager.h"
 #include "single-user/cards/SubModelCardControl.h"
 #include "single-user/tracking/VanillaTrackingEventFactory.h"
+#include "timeline-data/queries/BuildingExperienceExtensions.h"
 
 namespace QudaPlatform {
 namespace {
@@ -17,9 +19,11 @@ constexpr auto NORMAL_SUB_MODEL = "sm01";
 constexpr auto HARD_SUB_MODEL = "sm02";
 constexpr auto INITIAL_PRESENTATION_DELAY = 0.25s;
 
-const AgentKind<IChooseYourPathCardStackControl, CreateChooseYourPathCardStackOptions> KIND([](AgentFactory& factory, auto& request) {
+const AgentKind<IChooseYourPathCardStackControl, CreateChooseYourPathCardStackOptions> KIND([](AgentFactory& factory,
+                                                                                               auto& request) {
     auto* view = factory.View<ChooseYourPathCardStackPresentation>(request);
-    const auto data = Make<ChooseYourPathCardStackAbstraction>(request.Options, factory.Get<ITrackingService>(), factory.AbTestFramework);
+    const auto data = Make<ChooseYourPathCardStackAbstraction>(request.Options, factory.Get<ITrackingService>(),
+                                                               factory.AbTestFramework);
     return Make<ChooseYourPathCardStackControl>(view, data, request.Parent);
 });
 
@@ -47,7 +51,8 @@ SubModelInfo* ChooseYourPathCardStackAbstraction::FindSubModel(std::string_view 
 }
 
 DifficultySelectionOptions ChooseYourPathCardStackAbstraction::GetDifficulties() const {
-    return {{{BuildDifficulty::Normal, FindSubModel(NORMAL_SUB_MODEL)}, {BuildDifficulty::Hard, FindSubModel(HARD_SUB_MODEL)}}};
+    return {{{BuildDifficulty::Normal, FindSubModel(NORMAL_SUB_MODEL)},
+             {BuildDifficulty::Hard, FindSubModel(HARD_SUB_MODEL)}}};
 }
 
 float ChooseYourPathCardStackAbstraction::GetFirstPathProgress(const SubModelInfo* subModel) const {
@@ -73,10 +78,29 @@ std::vector<MekLib::SubBuild*> ChooseYourPathCardStackAbstraction::GetOrderedPat
     return paths;
 }
 
+std::string ChooseYourPathCardStackAbstraction::GetBagsDebugStringForPath(SubModelInfo& subModel,
+                                                                          const MekLib::SubBuild* path) const {
+    if (Options.Mode == ChooseYourPathCardStackMode::SubModel || (path && path->Name == "modularPath"))
+        return subModel.Name;
+    if (!path) return "";
+    const MekLib::BuildingExperience& model = Require(subModel.BuildingExperience());
+    const auto looseBricks = GetLooseBrickBagMapping(model, path);
+    std::vector<std::string> bags;
+    for (const MekLib::Bag* bag : GetBagsForSubBuild(model, path)) {
+        if (!bag) continue;
+        const auto designs = Map(ValueOr(looseBricks, bag->Number),
+                                 [](const MekLib::Brick* brick) { return std::to_string(brick->Design.Id); });
+        bags.push_back(designs.empty() ? std::to_string(bag->Number)
+                                       : Format("{0} + ({1})", bag->Number, Strings::Join(designs, ", ")));
+    }
+    return "bags : " + Strings::Join(bags, ", ");
+}
+
 void ChooseYourPathCardStackControl::Construct() {
     Control::Construct();
     _currentSubModel = Options().InitialSubModel;
-    _coverImageHandler = Make<CoverImageHandler>(Options().SubModelToBuildingInstructionInfos, Presentation->GetCamera());
+    _coverImageHandler =
+        Make<CoverImageHandler>(Options().SubModelToBuildingInstructionInfos, Presentation->GetCamera());
     Presentation->CardSlideInBegin += Bind(this, [this] { Options().AudioManager->PlaySfxForId("id_card_slide_in"); });
     Refresh();
 }
@@ -166,7 +190,8 @@ void ChooseYourPathCardStackControl::CreateSubModelCards() {
 void ChooseYourPathCardStackControl::CreateModularPathCards() {
     int index = 0;
     for (SubModelInfo* subModel : Options().SubModelInfos) {
-        ModularPathCardCreateOptions options{.ModularPaths = PathsOf(*subModel), .CoverImageHandler = _coverImageHandler};
+        ModularPathCardCreateOptions options{.ModularPaths = PathsOf(*subModel),
+                                             .CoverImageHandler = _coverImageHandler};
         options.Name = "modularPath";
         options.CardIndex = index++;
         const auto card = CreateCard<IModularPathCardControl>(options, subModel);

@@ -27,6 +27,8 @@ public:
     std::vector<Ref<SubModelInfo>> GetOfferedSubModels() const;
     /// Those that the locking scheme does not order come first.
     std::vector<MekLib::SubBuild*> GetOrderedPaths(const SubModelInfo& subModel) const;
+    /// For developers: the bags that a path draws from, each with the loose bricks that go with it.
+    std::string GetBagsDebugStringForPath(SubModelInfo& subModel, const MekLib::SubBuild* path) const;
 
 private:
     bool IsDifficultyProduct() const;

@@ -92,10 +92,16 @@ struct PathChooser : GraphicsTest, testing::WithParamInterface<bool> {
     static Transform* PartOf(const std::string& card, std::string_view part) {
         return SceneObject::Find(card)->GetComponentInParent<Animator>()->GetTransform()->FindDescendant(part);
     }
-    static bool LooksLocked(const std::string& card) { return PartOf(card, "Lock")->GetComponent<CanvasGroup>()->Alpha() > 0.9f; }
+    static bool LooksLocked(const std::string& card) {
+        return PartOf(card, "Lock")->GetComponent<CanvasGroup>()->Alpha() > 0.9f;
+    }
     static bool LooksCompleted(const std::string& card) { return PartOf(card, "Completed")->LocalScale().x > 0.9f; }
-    static float BarOf(const std::string& card) { return RectOf(PartOf(card, "Mask"))->Width() / RectOf(PartOf(card, "Fill"))->Width(); }
-    static void Look(const std::string& name) { SavePicture(Display::Capture(), name + (GetParam() ? "-tablet" : "-phone")); }
+    static float BarOf(const std::string& card) {
+        return RectOf(PartOf(card, "Mask"))->Width() / RectOf(PartOf(card, "Fill"))->Width();
+    }
+    static void Look(const std::string& name) {
+        SavePicture(Display::Capture(), name + (GetParam() ? "-tablet" : "-phone"));
+    }
 
     LogCapture Log;
     Ref<ServicesHost> Host = MakeHost();
@@ -121,7 +127,8 @@ TEST_P(PathChooser, ShowsARenderedCoverForEachPathAndOpensTheOneThatIsTapped) {
     Look("lighthouse-cards");
     EXPECT_THAT(Cards(), ElementsAre("PathCard Harbour", "PathCard Cottage", "PathCard Lighthouse"));
     EXPECT_NEAR(BarOf("PathCard Harbour"), 0.5f, 0.05f);
-    const auto* cover = PartOf("PathCard Harbour", "MainImage")->GetComponent<Image>()->GetSprite()->Texture.As<Texture2D>();
+    const auto* cover =
+        PartOf("PathCard Harbour", "MainImage")->GetComponent<Image>()->GetSprite()->Texture.As<Texture2D>();
     EXPECT_EQ(cover->Height(), CoverImageHandler::VIEWPORT_HEIGHT);
     EXPECT_GT(cover->GetPixelBilinear(0.5f, 0.45f).a, 0.9f);
     EXPECT_EQ(cover->GetPixel(0, 0).a, 0);
@@ -213,14 +220,34 @@ TEST_P(CardStack, ASubModelsCardLeadsToItsPathsAndBackReturnsAndThenExits) {
     EXPECT_THAT(*exits, IsEmpty());
     Tap("BackButton");
     EXPECT_THAT(*exits, SizeIs(1));
-    EXPECT_THAT(Map(*times, &ChooseYourPathTrackingEventArgument::SubModelName), ElementsAre("", Sample.SubModel->Name, ""));
+    EXPECT_THAT(Map(*times, &ChooseYourPathTrackingEventArgument::SubModelName),
+                ElementsAre("", Sample.SubModel->Name, ""));
     EXPECT_GT(times->at(0).TimeSpent, 2.5f);
     EXPECT_EQ(times->at(1).ProgressStatus, ProgressType::InProgress);
 }
 
+TEST_P(CardStack, AFinishedSubModelIsCelebratedAndUnlocksThoseThatDependOnIt) {
+    Load(Sku::ANIMALS);
+    Host->Themes->SetFranchiseData(Make<FranchiseData>());
+    Open();
+    EXPECT_TRUE(LooksLocked("SubModelCard sm02"));
+    // As after a story choice.
+    Screen->Hide();
+    Screen->Refresh();
+    RunFor(1s);
+    Complete(0);
+    EXPECT_TRUE(LooksCompleted("SubModelCard sm01"));
+    EXPECT_EQ(BarOf("SubModelCard sm01"), 1);
+    for (const char* part : {"Completed", "Fill"})
+        EXPECT_NE(PartOf("SubModelCard sm01", part)->GetComponent<Image>()->GetColor(), Color::White)
+            << "in a theme without colours";
+    EXPECT_FALSE(LooksLocked("SubModelCard sm02"));
+}
+
 TEST_P(CardStack, TheSurveyIsOfferedAtItsThresholdUntilItsGateIsPassed) {
     Load(Sku::CAR);
-    Options.NpsConfiguration = Make<NetPromoterScoreController>(Store, "App", "1", "en-US", Sample.Product.GlobalData->NpsConfiguration);
+    Options.NpsConfiguration =
+        Make<NetPromoterScoreController>(Store, "App", "1", "en-US", Sample.Product.GlobalData->NpsConfiguration);
     const auto pages = Host->Collect<OpenUrlEventArgument>();
     Open();
     EXPECT_FALSE(SceneObject::Find("SurveyCard"));
@@ -313,7 +340,8 @@ TEST_P(CardStack, TheStatisticsOverlayRoundsTimeAndSpeed) {
     for (const auto& [figures, time, speed] : cases) {
         const auto overlay = Host->Create<IBuildingStatsControl>(figures);
         EXPECT_EQ(SceneObject::Find("BuildTime")->GetComponent<Text>()->GetText(), "Build time: " + time);
-        EXPECT_EQ(SceneObject::Find("SpeedTime")->GetComponent<Text>()->GetText(), "Average Building Speed: " + speed + " bricks per minute");
+        EXPECT_EQ(SceneObject::Find("SpeedTime")->GetComponent<Text>()->GetText(),
+                  "Average Building Speed: " + speed + " bricks per minute");
         overlay->Dispose();
         RunFrames();
     }
