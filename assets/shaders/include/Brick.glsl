@@ -11,6 +11,7 @@
 //! property _ZWrite float 1
 //! property _CullMode float 2
 //! keywords _NORMALMAP _USE_NEW_PAINT_UV USE_PAINT_CUTOUT USE_DECO_OFFSET EXTRUDE_ALONG_NORMALS EXTRUDE_ALONG_VIEW
+//! keywords _TAVO_LOCAL_LIGHTING
 //! keyword HAS_BASE_MAP with _BaseMap
 //! keyword HAS_BUMP_MAP with _BumpMap
 //! keyword HAS_PAINT_MAP with _PaintMap

@@ -76,7 +76,11 @@ Shading Shade(Surface surface) {
     vec3 toLight = hasLight ? _MainLightDirection.xyz : vec3(0.0, 0.5, 0.866) * toView;
     // Dimming the ambient light is how a scene goes dark, so the whole studio follows it.
     float exposure = mix(0.04, 1.0, saturate(_AmbientIntensity));
+#ifdef _TAVO_LOCAL_LIGHTING
+    float lit = 1.0; // loose bricks pictured side by side must not shade each other
+#else
     float lit = 1.0 - ShadowAmount(surface.position, normal, 1.5, 5);
+#endif
     vec3 key = (hasLight ? _MainLightColor.rgb : vec3(1.0)) * exposure * lit;
 
     float facing = saturate(dot(normal, toViewer));

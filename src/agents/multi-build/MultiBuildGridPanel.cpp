@@ -65,8 +65,11 @@ Vector2 MultiBuildsGrid::GetPositionInGrid(int index) const {
 
 Ui::Node MultiBuildGridPanel::Template() {
     using Self = MultiBuildGridPanel;
-    return Kit::Card("Grid").Stretch().PassTouches().Set(&Self::_multiBuildImage,
-                                                         MultiBuildImage::Template().ToTemplate());
+    return Ui::Node("Grid")
+        .Stretch()
+        .PassTouches()
+        .Set(&Self::_multiBuildImage, MultiBuildImage::Template().ToTemplate())
+        .Children({Kit::Card("Backing").Stretch({0, 0, 0, 12})});
 }
 
 void MultiBuildGridPanel::PrepareGrid(int elementCount, Vector4 padding, Texture* texture) {

@@ -37,7 +37,8 @@ Ui::Node BrickWidgetEntryFrame::Template() {
     const Color color = Colors::Text::Default;
     // clang-format off
     return Outline("StickerFrame", color, 0).With<Self>().Set(&Self::_frameColor, color)
-        .Set(&Self::_stickerCornerSizePercentage, 0.2f).Set(&Self::_stickerNumberMinimumSize, 24).Children({
+        .Set(&Self::_stickerCornerSizePercentage, 0.2f).Set(&Self::_borderPercentage, 0.06f)
+        .Set(&Self::_stickerNumberMinimumSize, Math::RoundToInt(ByDevice(26, 34))).Children({
             Picture("Corner", CornerSprite(), color).At(Align::TopRight).Pivot(Vector2::Half)
                 .Into(&Self::_stickerCorner),
             StickerNumberFrameContainer::Template(color).At(Align::Right).Pivot(Vector2::Half)

@@ -142,6 +142,8 @@ float EopElement::UpdateAlignment() {
     const float left = label + _counterTextPadding - margin.x;
     alignmentOffset = {left - picture.OffsetMin().x, -margin.y};
     picture.SetAnchoredPosition(picture.AnchoredPosition() + alignmentOffset);
+    // A picture that is lower than its row stands in the middle of it, and its count goes with it.
+    _countText->GetRectTransform()->SetAnchoredPosition({0, picture.OffsetMin().y + margin.y});
 
     for (RectTransform* icons : {_iconsContainerHeader.Get(), _iconsContainerFooter.Get()}) {
         icons->SetAnchoredPosition(icons->AnchoredPosition().WithX(picture.Width() / 2 + left));

@@ -1,0 +1,105 @@
+#include "agents/multi-build/MultiBuildPreviewPopUpPreview.h"
+#include "agents/multi-build/MultiBuildPreviewPresentation.h"
+#include "directing/contracts/IMultiBuildPreviewControl.h"
+#include "support/agents/PanelStage.h"
+#include "support/engine/Gestures.h"
+#include "timeline/data/SubBuildInfo.h"
+
+namespace QudaPlatform {
+namespace {
+
+using namespace Testing;
+using enum MultiBuildSubBuildWidgetEntryProgress;
+using testing::ElementsAre;
+
+struct MultiBuildPreview : PanelStage, testing::WithParamInterface<bool> {
+    Ref<IMultiBuildPreviewControl> Preview;
+    Handle<ISubBuildInfo> Copy;
+    int Completions = 0;
+
+    void SetUp() override {
+        Load(Sku::LIGHTHOUSE, {}, GetParam());
+        BiStep* step = Stage->Sample.FirstStep([](BiStep& s) { return s.GetMultiBuildData().has_value(); });
+        Stage->Show(step);
+        Copy = step->GetMultiBuildData()->MultiBuildParent;
+        Preview = Host->Create<IMultiBuildPreviewControl>(CreateMultiBuildPreviewOptions{
+            .ImageService = Images, .FranchiseData = Host->Themes->CurrentFranchiseData()});
+    }
+
+    void Show(int index, int amount, bool immediate, const std::string& stepId = "any") {
+        Preview->ShowMultiBuild(Copy, index, amount, stepId, [this] { ++Completions; }, immediate);
+    }
+
+    static auto Thumbnails() {
+        return Map(FindComponents<MultiBuildSubBuildWidgetEntry>(), &MultiBuildSubBuildWidgetEntry::Progress);
+    }
+    static float Fill() { return SceneObject::Find("Badge/Fill")->GetComponent<Image>()->FillAmount(); }
+    static bool IsShown(std::string_view path) {
+        const SceneObject* object = SceneObject::Find(path);
+        return object && object->ActiveInHierarchy();
+    }
+};
+INSTANTIATE_TEST_SUITE_P(IsTablet, MultiBuildPreview, testing::Bool());
+
+TEST_P(MultiBuildPreview, AGridOfCopiesFliesIntoABadgeThatFillsCopyByCopy) {
+    Show(0, 3, false);
+    RunFor(1.5s);
+    Picture("multi-build-grid");
+    EXPECT_EQ(Count(FindComponent<MultiBuildGridPanel>()->GetComponentsInChildren<AspectRatioFitter>()), 3);
+    EXPECT_EQ(FindComponent<MultiBuildGridPanel>()->GetTransform()->LocalScale(), Vector3::One);
+    ASSERT_TRUE(RunUntil([&] { return Completions == 1; }, 4s));
+    EXPECT_FALSE(FindComponent<MultiBuildGridPanel>());
+    EXPECT_EQ(SceneObject::Find("Badge/Count")->GetComponent<Text>()->GetText(), "x3");
+    EXPECT_THAT(Thumbnails(), ElementsAre(InProgress, NotStarted, NotStarted));
+    EXPECT_FALSE(IsShown("SkipMultiBuild"));
+
+    Show(1, 3, true);
+    Picture("multi-build-second-copy");
+    EXPECT_EQ(Completions, 2);
+    EXPECT_THAT(Thumbnails(), ElementsAre(Done, InProgress, NotStarted));
+    EXPECT_FLOAT_EQ(Fill(), 1.0f / 3);
+    Tap("SkipMultiBuild");
+    EXPECT_THAT(Host->EventNames, testing::Contains("SkipMultibuildProgressionEventArgument"));
+    EXPECT_EQ(Count(Host->TrackedData("button_click")), 1);
+
+    Show(2, 3, true, Copy->LastBiStep()->Id());
+    Picture("multi-build-done");
+    EXPECT_EQ(Fill(), 1);
+    EXPECT_TRUE(IsShown("Badge/Checkmark"));
+    EXPECT_FALSE(IsShown("SkipMultiBuild"));
+}
+
+TEST_P(MultiBuildPreview, ManyCopiesShareAThumbnailAndHidingLeavesNothing) {
+    Show(1, 6, true);
+    EXPECT_THAT(Thumbnails(), ElementsAre(Done));
+    Preview->Hide([this] { ++Completions; });
+    RunFor(0.4s);
+    EXPECT_EQ(Completions, 2);
+
+    Show(0, 6, false);
+    RunFor(1s);
+    EXPECT_TRUE(FindComponent<MultiBuildGridPanel>());
+    Preview->HideImmediate();
+    EXPECT_THAT(FindComponent<MultiBuildPreviewPresentation>()->GetComponentsInChildren<Graphic>(), testing::IsEmpty());
+    EXPECT_EQ(Completions, 2);
+}
+
+TEST_P(MultiBuildPreview, TheDialogsPreviewPutsFourCopiesInARowAndFiveInASquare) {
+    auto* content = Kit::Card("Content").Size(400, 240).Build<Transform>(Host->Root);
+    auto* preview = ObjectTemplate::Get(MultiBuildPreviewPopUpPreview::RESOURCE_PATH)
+                        .Instantiate<MultiBuildPreviewPopUpPreview>(content);
+    preview->SetImageService(Images);
+    for (const auto& [copies, rows] : {std::pair(4, 1), std::pair(5, 2)}) {
+        preview->SetMultiBuildData({Copy, copies, 0});
+        RunFrames(2);
+        Picture("multi-build-dialog");
+        OrderedSet<float> heights;
+        for (const RawImage* image : preview->GetComponentsInChildren<RawImage>())
+            heights.insert(ScreenCenterOf(image).y);
+        EXPECT_EQ(Count(preview->GetComponentsInChildren<RawImage>()), copies);
+        EXPECT_EQ(Count(heights), rows);
+    }
+}
+
+} // namespace
+} // namespace QudaPlatform

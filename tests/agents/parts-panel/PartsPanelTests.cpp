@@ -1,0 +1,297 @@
+#include "agents/parts-panel/BrickGroupExtractor.h"
+#include "agents/parts-panel/BrickWidgetEntryFrame.h"
+#include "agents/parts-panel/ElementOverviewPresentation.h"
+#include "agents/parts-panel/ElementOverviewSubscriberButton.h"
+#include "engine/device/Screen.h"
+#include "framework/helpers/ScreenHelpers.h"
+#include "framework/helpers/UiHelpers.h"
+#include "support/agents/PanelStage.h"
+#include "support/engine/Gestures.h"
+#include "timeline/data/SubBuildInfo.h"
+#include "visualizer/tutorials/TutorialAnimation.h"
+
+namespace QudaPlatform {
+namespace {
+
+using namespace Testing;
+using enum ElementOverviewState;
+using BrickGroupExtractor::ExtractBrickGroups;
+
+/// Puts a button on every entry.
+struct Aid final : Object, virtual IEopItemIconSubscriber {
+    int Clicks = 0;
+
+    ObjectTemplate RequestTemplate(Variant variant) override {
+        return ElementOverviewShared::SubscriberButtonTemplate(variant);
+    }
+    void Refresh(SceneObject* icon, const Item&, IBricksWidgetPresentation*) override {
+        icon->RequireComponent<ElementOverviewSubscriberButton>()->SetPayloadData([this] { ++Clicks; }, {}, true);
+    }
+    bool ShouldProcess(const Item&) override { return true; }
+    void ClearData() override {}
+    bool IsHeader() const override { return true; }
+};
+
+struct PartsPanel : PanelStage {
+    Ref<IElementOverviewControl> Panel;
+    Handle<BricksWidgetPresentation> Grid;
+
+    void Start(ElementOverviewState preferred, const std::string& product = Sku::CAR, std::string_view path = {},
+               bool onTablet = false) {
+        Load(product, path, onTablet);
+        Panel = Host->Create<IElementOverviewControl>(
+            CreateElementOverviewOptions{.SettingsController = Host->Factory->PlatformAppSettingsController,
+                                         .ImageService = Images,
+                                         .FranchiseManager = Host->Themes,
+                                         .CanShowBrickCount = true,
+                                         .NavigationButtonsBottomSafeZone = onTablet ? 120.0f : 96.0f});
+        Panel->SetPreferredState(preferred);
+        Grid = FindComponent<BricksWidgetPresentation>();
+    }
+
+    void Settle() const {
+        ASSERT_TRUE(RunUntil([&] { return !Panel->InStateTransition(); }, 2s));
+    }
+
+    void Show(BiStep* step) const {
+        Stage->Show(step);
+        EXPECT_TRUE(Panel->SetStepInfo(step, false));
+        Settle();
+        if (Panel->State() != Fullscreen) RunFor(0.4s);
+    }
+
+    BiStep* FullestStep() const {
+        BiStep* fullest = nullptr;
+        for (TimelineStep* entry : Stage->Sample.Timeline->Timeline()) {
+            auto* step = entry->As<BiStep>();
+            if (ExtractBrickGroups(step, true).size() > ExtractBrickGroups(fullest, true).size()) fullest = step;
+        }
+        return fullest;
+    }
+
+    ElementOverviewGroupEntries Entries(int count) const {
+        ElementOverviewGroupEntries entries;
+        for (TimelineStep* step : Stage->Sample.Timeline->Timeline())
+            Append(entries, Filter(ExtractBrickGroups(step->As<BiStep>(), false),
+                                   [](const auto& entry) { return !entry->IsAssembly(); }));
+        EXPECT_GE(Count(entries), count);
+        entries.resize(count);
+        return entries;
+    }
+
+    static Vector2 At(float x, float y = 0.5f) {
+        return Vector2Int{Screen::Width(), Screen::Height()}.ToVector2() * Vector2(x, y);
+    }
+    static Rect PanelRect() {
+        return Utils::GetScreenRect(
+            RectOf(FindComponent<ElementOverviewPresentation>()->GetTransform()->Find("Panel")));
+    }
+
+    void ExpectPicturesAtOneScaleInsideThePanel() const {
+        std::vector<Rect> placed;
+        const float scale = Grid->ActiveElements().front()->GetSpriteData().WorldSize.x /
+                            Grid->ActiveElements().front()->GetBrickTextureSize().x;
+        for (const EopElement* element : Grid->ActiveElements()) {
+            const EopSpriteData sprite = element->GetSpriteData();
+            const Rect rect = Rect::FromCenter(sprite.WorldPosition.XY(), sprite.WorldSize);
+            if (!element->IsSticker()) EXPECT_NEAR(rect.width / element->GetBrickTextureSize().x, scale, scale / 100);
+            EXPECT_TRUE(PanelRect().Contains(rect.Min()) && PanelRect().Contains(rect.Max())) << rect;
+            for (const Rect& other : placed) EXPECT_FALSE(rect.Overlaps(other));
+            placed.push_back(rect);
+        }
+    }
+};
+
+struct PartsPanelOnDevice : PartsPanel, testing::WithParamInterface<bool> {};
+INSTANTIATE_TEST_SUITE_P(IsTablet, PartsPanelOnDevice, testing::Bool());
+
+TEST_P(PartsPanelOnDevice, ShowsEveryElementOfAStepAtOneScale) {
+    Start(Open, Sku::LIGHTHOUSE, {}, GetParam());
+    Show(FullestStep());
+    Picture("parts-panel-open");
+    EXPECT_EQ(Grid->ActiveElements().size(), ExtractBrickGroups(FullestStep(), true).size());
+    ExpectPicturesAtOneScaleInsideThePanel();
+
+    Panel->ShowImmediate(Fullscreen);
+    Picture("parts-panel-fullscreen");
+    ExpectPicturesAtOneScaleInsideThePanel();
+
+    Panel->ShowImmediate(Collapsed);
+    Picture("parts-panel-collapsed");
+    EXPECT_NEAR(PanelRect().XMax() / Screen::Density(),
+                ElementOverviewPresentation::ComputePaddingOffset() -
+                    ElementOverviewPresentation::GetScreenWidth(0.18f) + 8,
+                0.1f);
+}
+
+TEST_P(PartsPanelOnDevice, FramesAStickerWithItsNumberAndCarriesTheAidsButtons) {
+    Start(Open, Sku::LIGHTHOUSE, "Lighthouse", GetParam());
+    const auto aid = Make<Aid>();
+    Panel->AddEopIconSubscriber(aid);
+    Show(Stage->Sample.FirstStep(&BiStep::HasSticker));
+    Picture("parts-panel-sticker");
+    EXPECT_THAT(Grid->GetComponentsInChildren<StickerNumberFrameContainer>(), testing::Not(testing::IsEmpty()));
+
+    Tap(SceneObject::Find("SubscriberButton_Small(Clone)"));
+    EXPECT_EQ(aid->Clicks, 1);
+    EXPECT_EQ(Panel->State(), Open);
+
+    Panel->ShowImmediate(Fullscreen);
+    Picture("parts-panel-sticker-fullscreen");
+    EXPECT_FALSE(SceneObject::Find("SubscriberButton_Small(Clone)"));
+    EXPECT_TRUE(FindTappable("SubscriberButton_Big(Clone)"));
+}
+
+TEST_F(PartsPanel, GroupsEqualBricksAndListsMountedBuildsOnce) {
+    Start(Open, Sku::LIGHTHOUSE);
+    BiStep* step =
+        Stage->Sample.FirstStep([](BiStep& s) { return ExtractBrickGroups(&s, true).size() < s.EopBricks().size(); });
+    int counted = 0;
+    for (const auto& entry : ExtractBrickGroups(step, true)) counted += entry->Count;
+    EXPECT_EQ(counted, Count(step->EopBricks()));
+    EXPECT_EQ(ExtractBrickGroups(step, false).size(), step->EopBricks().size());
+    step->DisabledBricks.insert(step->EopBricks().front());
+    EXPECT_EQ(ExtractBrickGroups(step, false).size(), step->EopBricks().size() - 1);
+
+    BiStep* mounting =
+        Stage->Sample.FirstStep([](BiStep& s) { return !s.SubBuilds.empty() && s.SubBuilds.back()->IsMultiBuild(); });
+    const auto builds = Filter(ExtractBrickGroups(mounting, true), &ElementOverviewGroupEntry::IsAssembly);
+    ASSERT_EQ(Count(builds), 1);
+    EXPECT_EQ(builds[0]->Count, mounting->SubBuilds.back()->Multiplier());
+    Show(mounting);
+    Picture("parts-panel-assembly");
+}
+
+TEST_F(PartsPanel, ShowsTwentyNineEntriesFromOnePictureAndHidesForThirty) {
+    Start(Open, Sku::LIGHTHOUSE);
+    EXPECT_TRUE(Panel->SetEopData(Entries(29), false));
+    RunFor(0.7s);
+    Picture("parts-panel-29");
+    for (const EopElement* element : Grid->ActiveElements())
+        EXPECT_EQ(element->GetSpriteData().Texture, Grid->ActiveElements()[0]->GetSpriteData().Texture);
+
+    int completions = 0;
+    Panel->OnElementPreviewComplete = [&] { ++completions; };
+    EXPECT_FALSE(Panel->SetEopData(Entries(30), false));
+    EXPECT_EQ(Panel->State(), Hidden);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(PartsPanel, GesturesChooseAStateThatIsStoredAndTracked) {
+    Start(Open);
+    Show(FullestStep());
+    Picture("parts-panel-car");
+    const auto enlargements = Host->Collect<EopEnlargementChangedDataEventArgument>();
+
+    Press(ScreenCenterOf(Grid->ActiveElements()[0]));
+    MoveTo(At(0.02f));
+    EXPECT_NEAR(PanelRect().XMax(), At(0.02f).x, 1);
+    Release();
+    Settle();
+    EXPECT_EQ(Panel->State(), Collapsed);
+    const auto afterRestart = Make<PlatformAppSettingsController>(Host->Persistence);
+    afterRestart->Load();
+    EXPECT_EQ(afterRestart->GetElementOverviewPreferredState(), Collapsed);
+
+    Tap("HandleCollapsed");
+    Settle();
+    EXPECT_EQ(Panel->State(), Open);
+    Tap(At(0.1f));
+    Settle();
+    EXPECT_EQ(Panel->State(), Fullscreen);
+    Drag(At(0.99f), At(0.92f), 4);
+    EXPECT_EQ(Panel->State(), Fullscreen);
+    Drag(At(0.99f), At(0.8f), 4);
+    Settle();
+    Panel->DisableInput();
+    Tap(At(0.1f));
+    EXPECT_EQ(Panel->State(), Open);
+
+    EXPECT_THAT(Map(*enlargements, &EopEnlargementChangedDataEventArgument::EopState),
+                testing::ElementsAre(Collapsed, Open, Open));
+    EXPECT_EQ(Count(Host->TrackedData("setting-changed")), 4);
+    EXPECT_EQ(Count(Host->TrackedData("fullscreen_eop")), 1);
+}
+
+TEST_F(PartsPanel, AFullScreenPreviewShowsEachStepsEntriesAndCompletesOnLeaving) {
+    Start(Fullscreen);
+    int completions = 0;
+    Panel->OnElementPreviewComplete = [&] { ++completions; };
+    Panel->SetEopData(Entries(3), false);
+    EXPECT_EQ(Count(Grid->ActiveElements()), 0);
+    Settle();
+    EXPECT_EQ(Count(Grid->ActiveElements()), 3);
+
+    Panel->SetEopData(Entries(2), false);
+    EXPECT_EQ(Count(Grid->ActiveElements()), 2);
+    EXPECT_EQ(Count(Grid->GetComponentsInChildren<EopElement>(true)), 3);
+    EXPECT_EQ(completions, 0);
+
+    Panel->SetEopData(Entries(1), true);
+    EXPECT_EQ(Panel->State(), Open);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(PartsPanel, InFullScreenABrickSpinsTurnsUnderADragAndResetsOnADoubleTap) {
+    Start(Open);
+    Panel->SetEopData(Entries(1), false);
+    Panel->ShowImmediate(Fullscreen);
+    RunFor(0.5s);
+    const BatchBrickEntry& entry = *Grid->ActiveElements()[0]->Data;
+    EXPECT_NEAR(Quaternion::Angle(entry.BaseRotation, entry.CurrentRotation), 10, 1);
+
+    Press(At(0.5f, 0.6f));
+    MoveTo(At(0.55f, 0.6f), 3);
+    const Quaternion before = entry.CurrentRotation;
+    MoveTo(At(0.55f, 0.6f) + Vector2(Utils::GetScreenDpi(), 0), 3);
+    Release();
+    EXPECT_LT(Quaternion::Angle(entry.CurrentRotation, Quaternion::Euler(0, -100, 0) * before), 0.5f);
+
+    RunFor(0.6s);
+    DoubleTap(At(0.5f, 0.6f));
+    EXPECT_EQ(entry.CurrentRotation, entry.BaseRotation);
+    EXPECT_EQ(Panel->State(), Fullscreen);
+}
+
+TEST_F(PartsPanel, TheGridCopesWithEntriesThatComeWhileItIsOffAndWithNoRoom) {
+    Start(Open);
+    Panel->SetEopData(Entries(1), false);
+    Grid->SetEnabled(false);
+    Grid->ShowBrickGroups(Entries(4));
+    Grid->SetEnabled(true);
+    Grid->GetRectTransform()->SetSize({2, 2});
+    Grid->RenderBricks(false);
+    EXPECT_EQ(Count(Grid->ActiveElements()), 4);
+}
+
+TEST_F(PartsPanel, ADemonstrationMovesThePanelWithoutChoosingForTheUser) {
+    Start(Open);
+    const auto tutorial =
+        std::make_shared<TutorialAnimation>(TutorialCommonConstants::EopOpenTutorialName, TutorialAnimationType::Eop);
+    tutorial->Sequence = Sequence::Create();
+    tutorial->RightHand = Ui::Node("Hand")
+                              .Size(0)
+                              .At(Align::Left, {300, 0})
+                              .With<TutorialHand>()
+                              .Into(&TutorialHand::FingerTip)
+                              .Build<TutorialHand>(Host->Root);
+    EXPECT_FALSE(Panel->HandleTutorialAnimation(tutorial));
+
+    Show(Stage->Sample.Step(0));
+    EXPECT_TRUE(Panel->HandleTutorialAnimation(tutorial));
+    RunFor(1s);
+    EXPECT_NEAR(PanelRect().XMax(), 300 * Screen::Density(), 1);
+
+    // Letting go near the edge changes the state, which in turn has the tutorial stopped.
+    Host->Heard += [&](EventArgument& event) {
+        if (event.Is<TutorialInterruptEventArgument>()) tutorial->Sequence.Kill();
+    };
+    tutorial->RightHand->FingerTip->SetAnchoredPosition({10, 0});
+    RunFor(1s);
+    EXPECT_FALSE(tutorial->Sequence.IsActive());
+    EXPECT_EQ(Panel->State(), Collapsed);
+    EXPECT_EQ(Panel->PreferredState(), Open);
+}
+
+} // namespace
+} // namespace QudaPlatform
