@@ -7,7 +7,8 @@ Ui::Node VerdictMark(std::string name, bool isRight, float size) {
     return Card(std::move(name), isRight ? Colors::Green800 : Colors::Red700, BorderRadius::Round)
         .Size(size)
         .PassTouches()
-        .Children({Icon("Glyph", isRight ? Types::Icon::Checkmark : Types::Icon::Close, size * 0.66f, Colors::White)});
+        .Children({Icon("Glyph", isRight ? Types::Icon::Checkmark : Types::Icon::Close, size * 0.66f, Colors::White)
+                       .At(Align::Center)});
 }
 
 void ShowFitted(RawImage& image, Texture* texture) {

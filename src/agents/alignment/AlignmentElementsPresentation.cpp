@@ -47,7 +47,7 @@ Ui::Node AlignmentElementsPresentation::Template() {
                 Node("MainPanel").Stretch({8, 0}).Into(&Self::_mainPanel),
                 Card("Scale", Colors::White, BorderRadius::Round).Size(88, 48).At(Align::Top, {0, -8}).Children({
                     Label("OneToOne", "1:1", Typography::HeadingLG).Stretch().Into(&Self::_oneToOneIcon),
-                    Picture("NotOneToOne", Sprites::Icon("straighten"), Colors::Icon::Default).Size(36)
+                    Picture("NotOneToOne", Sprites::Icon("straighten"), Colors::Icon::Default).Size(36).At(Align::Center)
                         .Into(&Self::_notOneToOneIcon),
                 }),
             }),

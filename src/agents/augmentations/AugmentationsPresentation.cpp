@@ -26,7 +26,7 @@ Ui::Node AugmentationsPresentation::Template() {
                     Label("Title", Typography::HeadingLG).Into(&Self::_title),
                     Label("Subtitle", Typography::BodyMD, Colors::Text::Subdued).Into(&Self::_subtitle),
                 }),
-            Node("Buttons").At(Align::Bottom, {0, 12}).Row({.Spacing = 16}).Fit().Into(&Self::_popupContainer).Children({
+            Node("Buttons").At(Align::Bottom, {0, ByDevice(64, 80)}).Row({.Spacing = 16}).Fit().Into(&Self::_popupContainer).Children({
                 RoundButton("BrickSeparator", Types::Icon::Wrench).Into(&Self::_buttons),
                 RoundButton("LeftInspiration", Types::Icon::Picture).Into(&Self::_buttons),
                 RoundButton("CenterInspiration", Types::Icon::HappyBrick).Into(&Self::_buttons),

@@ -20,6 +20,8 @@ namespace {
 
 const Ui::ViewTemplate<ConflictingElementsPresentation> TEMPLATE{"Presentations/ConflictingElements"};
 
+/// Before the row is fitted.
+constexpr float POINTS_PER_SCENE_UNIT = 50;
 constexpr float SPACING = 40;
 constexpr float ROW_SHARE = 0.825f;
 constexpr float SHOW_TIME = 0.3f;
@@ -222,9 +224,12 @@ BrickImage* ConflictingElementsPresentation::PictureOf(const BrickInfo& brick, s
     const ScopeExit discard([copy] { Discard(*copy); });
     copy->GetTransform()->SetPositionAndRotation(Vector3::Zero, Quaternion::Euler(0, -211, 0));
     const Vector2Int screen = QualityManager::Instance()->GetFactoredScreenSize();
-    const auto [texture, orthoSize] =
-        _imageService->GetConflictingElementSnapshot(copy, nullptr, 1, Vector2Int{screen.x / 2, screen.y / 2});
-    BrickImage* picture = CreateUiForBrick(texture, Rect::Unit, texture->Size().ToVector2() * orthoSize, 0);
+    const Ref<RenderTexture> texture =
+        _imageService->GetConflictingElementSnapshot(copy, nullptr, 1, Vector2Int{screen.x / 2, screen.y / 2}).first;
+    // Every brick fills the width of its picture, so only the brick itself can tell the scale.
+    const float width = copy->GetBrickBounds().Size().x * POINTS_PER_SCENE_UNIT;
+    BrickImage* picture =
+        CreateUiForBrick(texture, Rect::Unit, texture->Size().ToVector2() * (width / texture->Width()), 0);
     texture->Destroy();
     picture->GetSceneObject()->SetActive(false);
     return picture;

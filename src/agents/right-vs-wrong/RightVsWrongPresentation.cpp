@@ -24,7 +24,7 @@ Ui::Node RightVsWrongPresentation::Frame(RightVsWrongView RightVsWrongPresentati
     using namespace Kit;
     using View = RightVsWrongView;
     // clang-format off
-    return Node("Slot").Size(ByDevice(250, 330), ByDevice(170, 270)).Children({
+    return Node("Slot").Size(ByDevice(220, 300), ByDevice(160, 250)).Children({
         Panel(isRight ? "Right" : "Wrong", isRight ? Colors::Green800 : Colors::Red700, BorderRadius::Lg).Stretch()
             .Group().Into(view, &View::CanvasGroup).Into(view, &View::RectTransform).Children({
                 Box("Window", Colors::White, 20).Stretch(4).Clip(20).Children({
@@ -41,7 +41,9 @@ Ui::Node RightVsWrongPresentation::Template() {
     using Self = RightVsWrongPresentation;
     // clang-format off
     return Node().Screen().Children({
-        Card("Comparison").Row({.Spacing = 20, .Padding = {20, 36}}).Fit().Into(&Self::_content).Children({
+        // Off centre, to stand clear of the open parts panel.
+        Card("Comparison").Offset({ByDevice(90, 100), 0}).Row({.Spacing = 20, .Padding = {20, 36}}).Fit()
+            .Into(&Self::_content).Children({
             Frame(&Self::_wrongView, false),
             Frame(&Self::_rightView, true),
             Card("Eye", Colors::Blue900, BorderRadius::Round).IgnoreLayout().Size(56).At(Align::Top).Pivot(Vector2::Half)
