@@ -5,9 +5,11 @@
 #include "engine/core/Log.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/Settings.h"
-#include "framework/agents/ControlFactory.h"
+#include "framework/agents/AgentFactory.h"
+#include "rendering/TRPCamera.h"
 #include "rendering/environment/ModelEnvironmentConfiguration.h"
 #include "single-user/experience/ExperienceUtility.h"
+#include "single-user/hub-context/HomeOfYourModelContextFactory.h"
 
 namespace QudaPlatform {
 namespace {
@@ -30,6 +32,10 @@ private:
 
 bool MergedHalvornSkuClassifier::IsMergedHalvornSku(const std::string& skuId) {
     return Contains(Settings::GetStrings("mergedModelProducts"), skuId);
+}
+
+bool HoYMExperienceHandler::IsAvailable() {
+    return HasAgentKind(TypeOf<CreateControlRequest<IHomeOfYourModelControl, CreateHomeOfYourModelOptions>>());
 }
 
 Task<Ref<IExperienceHandler>> HoYMExperienceHandler::Create(Options options, Progress<> progress,
@@ -93,6 +99,16 @@ void HoYMExperienceHandler::StartHoym(bool isForceOpeningBaseModel) {
                 .LumoBrickService = _options.LumoBrickService},
             SortOrderArgument::Bottom(), _options.ExperienceNaturalScaleRootCanvas);
     });
+}
+
+Ref<HomeOfYourModelContextFactory> HoYMExperienceHandler::CreateContextFactory(bool isForceOpeningBaseModel) const {
+    return Make<HomeOfYourModelContextFactory>(HomeOfYourModelContextFactory::Options{
+        .SubModelToBuildingInstructionInfos = _options.SubModelToBuildingInstructionInfos,
+        .ProgressLockImplementation = _options.ProgressLockImplementation,
+        .SkuProgressController = _options.SkuProgressController,
+        .CameraAccessor = [] { return Camera::Main() ? Camera::Main()->GetComponent<TRPCamera>() : nullptr; },
+        .IsForceOpeningBaseModel = isForceOpeningBaseModel,
+        .KeepAssemblyNodesSeparate = _options.KeepAssemblyNodesSeparate});
 }
 
 void HoYMExperienceHandler::CleanupHoYM() {

@@ -1,0 +1,85 @@
+// What the context factory offers when a product has several models to choose from.
+
+#include <algorithm>
+
+#include "engine/graphics/Texture.h"
+#include "instructions/model/BuildingExperience.h"
+#include "rendering/TRPCamera.h"
+#include "single-user/cards/CoverImageHandler.h"
+#include "single-user/hub-context/HomeOfYourModelContextFactory.h"
+#include "timeline-data/flow/BiFlowHelper.h"
+
+namespace QudaPlatform {
+namespace {
+
+/// The choice between whole models with which the graph begins, if it has one.
+const MekLib::ChoiceNode* FindUpfrontChoice(SubModelInfo& subModel) {
+    const BiFlowHelper flow(subModel.BuildingExperience());
+    if (!flow.IsDerivedGraphValid() || !flow.ArchetypeAs<UpfrontChoiceArchetype>()) return nullptr;
+    const MekLib::ChoiceNode* choice = GetRootChoiceNode(subModel.BuildingExperience()->Graph);
+    if (!choice) return nullptr;
+
+    const DependencyList edges = GetDependencies(GetParentGraphNode(choice));
+    const auto isAt = [&](auto end) { return std::ranges::find(edges, choice, end) != edges.end(); };
+    const bool comesFirst =
+        edges.empty() || (isAt(&MekLib::Dependency::Predecessor) && !isAt(&MekLib::Dependency::Successor));
+    return comesFirst ? choice : nullptr;
+}
+
+} // namespace
+
+std::optional<std::vector<ModelSelectionEntryInfo>> HomeOfYourModelContextFactory::TryGetModelSelectionData() const {
+    const BuildingInstructionInfoMap& subModels = _options.SubModelToBuildingInstructionInfos;
+    if (_options.IsForceOpeningBaseModel || subModels.empty()) return std::nullopt;
+    if (subModels.size() > 1) return CreateModelSelectionBasedOnSubModels();
+
+    SubModelInfo* subModel = subModels.begin()->first;
+    const MekLib::ChoiceNode* choice = FindUpfrontChoice(*subModel);
+    if (!choice) return std::nullopt;
+    return CreateModelSelectionBasedOnChoice(subModel, *choice);
+}
+
+Ref<CoverImageHandler> HomeOfYourModelContextFactory::MakeCoverImageHandler() const {
+    return Make<CoverImageHandler>(_options.SubModelToBuildingInstructionInfos,
+                                   Require(_options.CameraAccessor()).LocalCamera());
+}
+
+std::vector<ModelSelectionEntryInfo> HomeOfYourModelContextFactory::CreateModelSelectionBasedOnSubModels() const {
+    const Ref<CoverImageHandler> covers = MakeCoverImageHandler();
+    std::vector<ModelSelectionEntryInfo> entries;
+    for (const auto& [subModel, infos] : _options.SubModelToBuildingInstructionInfos) {
+        const auto record = [store = _options.SkuProgressController, subModel] {
+            return store->GetSubModelProgress(subModel.Get());
+        };
+        entries.push_back({.Identifier = subModel->VxId,
+                           .Image = covers->GetCoverImageForSubModel(subModel),
+                           .Obj = subModel,
+                           .DebugLabel = subModel->Name + "_" + subModel->VxId,
+                           .GetProgress = [record] { return record() ? record()->GetProgress() : 0; },
+                           .DeleteProgress =
+                               [record] {
+                                   if (record()) record()->ResetSubmodelProgress();
+                               }});
+    }
+    return entries;
+}
+
+std::vector<ModelSelectionEntryInfo>
+HomeOfYourModelContextFactory::CreateModelSelectionBasedOnChoice(SubModelInfo* subModel,
+                                                                 const MekLib::ChoiceNode& choice) const {
+    const Ref<CoverImageHandler> covers = MakeCoverImageHandler();
+    std::vector<ModelSelectionEntryInfo> entries;
+    for (MekLib::BaseNode* option : choice.Children) {
+        if (option->Is<MekLib::GraphNode>())
+            throw NotImplementedException(
+                "Choice nodes with Graph node children are not supported in model selection... yet.");
+        if (const auto* path = option->As<MekLib::BINode>())
+            entries.push_back({.Identifier = path->PersistentId,
+                               .Image = covers->GetCoverImageForPath(subModel, Require(path->BI).RootSubBuild),
+                               .Obj = option,
+                               .DebugLabel = path->Name.value_or("") + "_" + path->PersistentId});
+    }
+    return entries;
+}
+
+} // namespace QudaPlatform
