@@ -158,4 +158,36 @@ TEST_F(StepChangeTest, AStoryBagThatTheModelLacksIsLeftOut) {
     EXPECT_EQ(Lines.CountOf("The story opens a bag"), 2);
 }
 
+TEST_F(StepChangeTest, AFinishedFigurePlaysUntilNextAndReportsTheTime) {
+    DirectingStage stage(Sku::WORKSHOP, "Inventor");
+    const auto figures = Make<StaticResourceProvider>(stage.Host->Factory->AudioManager);
+    stage.Dependencies->Bind<ITokkelinResourceProvider>(figures);
+    SceneBrickList bricks;
+    BiStep* finished =
+        stage.Sample.FirstStep([&](const ZemoraStep& step) { return figures->IsTokkelCompleted(&step, bricks); });
+    BiStep* next = stage.StepBeside(finished, 1)->As<BiStep>();
+
+    // Cut short at every stage of its opening, it must leave the rig alone.
+    for (const int frames : {0, 1, 16, 40, 80}) {
+        stage.JumpTo(finished);
+        stage.GoTo(next);
+        RunFrames(frames);
+        stage.Player->CancelPlayback();
+        RunFor(1.5s);
+    }
+    EXPECT_TRUE(stage.Host->TrackedData("tokkelin-transition-timespent").empty());
+
+    stage.JumpTo(finished);
+    EXPECT_TRUE(KindsIn(*stage.GoTo(next)).starts_with("TokkelAnimationTransitionSequence"));
+    RunFor(1.6s);
+    stage.Picture("transition-figure");
+    RunFor(8.4s);
+    stage.Player->Proceed();
+    stage.Finish();
+    stage.ExpectSceneOf(*next);
+    const auto reports = stage.Host->TrackedData("tokkelin-transition-timespent");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NEAR(Numbers::Parse<float>(ToText(reports[0]["time_spent_seconds"])), 10, 0.2);
+}
+
 } // namespace

@@ -192,6 +192,8 @@ Builder& Builder::AlsoShow(Spot shift) {
     if (shift != Spot{}) {
         view.Explosions = PullApart(_model, {Current().AllBricks()});
         view.Explosions.front().Offset = _origin.Rotation * InCentimetres(shift);
+        // With arrows it would be a hint, which pictures of the view leave out.
+        view.Explosions.front().Arrows.clear();
     }
     Current().OtherViews.push_back(std::move(view));
     return *this;

@@ -42,7 +42,7 @@ Ui::Node RightVsWrongPresentation::Template() {
     // clang-format off
     return Node().Screen().Children({
         // Off centre, to stand clear of the open parts panel.
-        Card("Comparison").Offset({ByDevice(90, 100), 0}).Row({.Spacing = 20, .Padding = {20, 36}}).Fit()
+        Card("Comparison").Offset({ByDevice(80, 100), 16}).Row({.Spacing = 20, .Padding = {20, 36}}).Fit()
             .Into(&Self::_content).Children({
             Frame(&Self::_wrongView, false),
             Frame(&Self::_rightView, true),

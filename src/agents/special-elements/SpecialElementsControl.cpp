@@ -25,17 +25,15 @@ public:
         using Self = SpecialElementsPresentation;
         // clang-format off
         return Node().Screen().Group().Into(&Self::_canvasGroup).Children({
-            Card("VideoCard", Colors::White, BorderRadius::Sm).Size(ByDevice(464, 720), ByDevice(268, 412)).Children({
+            Card("VideoCard", Colors::White, BorderRadius::Sm).Size(ByDevice(464, 720), ByDevice(268, 412))
+                .Offset({0, 24}).Children({
                 Node("Player").Stretch(8).Clip().Into(&Self::_playerRoot),
-                RoundButton("CloseSpecialVideo", Types::Icon::Close).At(Align::TopRight, {ByDevice(56, 64), 0})
-                    .Into(&Self::_closeButton),
             }),
         });
         // clang-format on
     }
 
     RectTransform* PlayerRoot() const { return _playerRoot; }
-    Event<>& CloseClicked() { return _closeButton->OnClick; }
 
     void ShowImmediate() override { Utils::ToggleCanvasGroup(_canvasGroup, true); }
     void HideImmediate() override { Utils::ToggleCanvasGroup(_canvasGroup, false); }
@@ -55,7 +53,6 @@ public:
 private:
     Handle<CanvasGroup> _canvasGroup;
     Handle<RectTransform> _playerRoot;
-    Handle<ConfigurableButton> _closeButton;
 };
 
 const Ui::ViewTemplate<SpecialElementsPresentation> TEMPLATE{"Presentations/SpecialElements"};
@@ -148,7 +145,6 @@ private:
         _videoPlayer = CreateChild<IVideoPlayerControl>(
             CreateVideoPlayerOptions{.SettingsController = Abstraction->PlatformAppSettingsController},
             SortOrderArgument::NoOverride(), Presentation->PlayerRoot());
-        Presentation->CloseClicked() += Bind(this, &SpecialElementsControl::CloseVideo);
         CloseVideo();
     }
 

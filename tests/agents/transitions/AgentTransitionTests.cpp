@@ -71,4 +71,22 @@ TEST_F(AgentTransitionTest, AFullScreenPanelHoldsTheCameraUntilItIsClosed) {
     stage.ExpectSceneOf(*stage.Sample.Step(1));
 }
 
+TEST_F(AgentTransitionTest, AComparisonThatIsCutShortShowsAtOnceAndNeverLater) {
+    DirectingStage stage(Sku::WORKSHOP, "Machine");
+    const auto comparison = stage.Add<IRightVsWrongControl>(
+        RightVsWrongOptions{AddImages(stage), {256, 256}, stage.Sample.Context->ExplosionsManager});
+    BiStep* step = stage.Sample.FirstStep(&BiStep::HasRightVsWrong);
+    comparison->Hide();
+    const Bitmap without = stage.Picture();
+    stage.JumpTo(stage.StepBeside(step, -1));
+
+    stage.GoTo(step);
+    RunFor(0.3s);
+    stage.Player->CancelPlayback();
+    EXPECT_FALSE(stage.Picture() == without);
+    comparison->Hide();
+    RunFor(3s);
+    EXPECT_TRUE(stage.Picture() == without);
+}
+
 } // namespace

@@ -1,0 +1,217 @@
+#include "agents/alignment/AlignmentLayoutElement.h"
+#include "agents/look-alikes/IConflictingElementsControl.h"
+#include "agents/parts-panel/ElementOverviewSubscriberButton.h"
+#include "agents/special-elements/ISpecialElementsControl.h"
+#include "agents/while-building-browser/CustomZoomProcessor.h"
+#include "agents/while-building-browser/IWhileBuildingBrowserControl.h"
+#include "agents/while-building-browser/WhileBuildingBrowserData.h"
+#include "directing/contracts/IAlignmentElementsControl.h"
+#include "engine/device/Device.h"
+#include "engine/graphics/Camera.h"
+#include "scene/SceneBrick.h"
+#include "support/agents/StepScreenStage.h"
+#include "timeline-data/side-data/ElementsData.h"
+#include "timeline/data/ViewInfo.h"
+#include "visualizer/figure/TokkelinAnimationDriver.h"
+#include "visualizer/step-view/IStepVisualizerControl.h"
+
+namespace QudaPlatform {
+namespace {
+
+using namespace Testing;
+
+struct BuildingAids : testing::TestWithParam<bool> {
+    BuildingAids() {
+        if (GetParam()) Device::Describe(Device::SimulatedTablet());
+    }
+
+    template <class Test>
+    ZemoraStep* OpenOn(const char* path, Test test) {
+        Stage.emplace(Sku::WORKSHOP, path);
+        Stage->SkipBags();
+        Stage->Open();
+        Stage->Settle();
+        ZemoraStep* step = Stage->Sample.FirstStep(test);
+        Stage->GoTo(step->IndexInCurrentTimeline());
+        RunFor(1s);
+        return step;
+    }
+
+    static void TapPanelButton() { Tap(FindComponent<ElementOverviewSubscriberButton>()); }
+
+    bool NeedsFullRate(const IControl& aid) const {
+        return dynamic_cast<IRefreshable*>(aid.GetUIPresentationSortOrder())->GetHighRefreshRateType() !=
+               HighRefreshRateType::None;
+    }
+
+    std::optional<StepScreenStage> Stage;
+};
+
+INSTANTIATE_TEST_SUITE_P(PhoneAndTablet, BuildingAids, testing::Bool());
+
+TEST_P(BuildingAids, ThePanelButtonOpensTheRulerAtTrueSize) {
+    const ZemoraStep* step = OpenOn("Machine", [](const BiStep& step) { return !step.AlignmentConflicts.empty(); });
+    const auto& ruler = *Stage->Child<IAlignmentElementsControl>();
+    TapPanelButton();
+    ASSERT_TRUE(RunUntil([&] { return ruler.IsShowing() && !NeedsFullRate(ruler); }, 10s));
+    Stage->Photograph("ruler");
+    const float units = RectOf(SceneObject::Find("ElementPicture"))->Width() / AlignmentConstants::UnitSize();
+    EXPECT_TRUE(std::ranges::any_of(step->AlignmentConflicts,
+                                    [&](auto element) { return std::abs(element->TavoLength() - units) < 0.01f; }));
+    Stage->Child<IAlignmentElementsControl>()->OnNextButtonClicked();
+    EXPECT_TRUE(ruler.IsHidden());
+    EXPECT_EQ(Stage->Host->TrackedData("helpfeature-timespent").size(), 1u);
+
+    TapPanelButton();
+    ASSERT_TRUE(RunUntil([&] { return NeedsFullRate(ruler); }, 2s));
+    Stage->Child<IAlignmentElementsControl>()->HideImmediate();
+    EXPECT_FALSE(NeedsFullRate(ruler));
+}
+
+TEST_P(BuildingAids, AnEntryFliesOutBesideItsLookAlikesAndBack) {
+    OpenOn("Machine",
+           [](const BiStep& step) { return !step.BrickConflicts.empty() && step.AlignmentConflicts.empty(); });
+    TapPanelButton();
+    RunFor(3s);
+    Stage->Photograph("look-alikes");
+    EXPECT_TRUE(SceneObject::Find("Checkmark") && SceneObject::Find("Cross"));
+    Tap("LookAlikeBackground");
+    RunFor(1s);
+    EXPECT_FALSE(SceneObject::Find("BrickImage/Count") || FindTappable("LookAlikeBackground"));
+    EXPECT_EQ(Stage->Host->TrackedData("helpfeature-timespent").size(), 1u);
+    EXPECT_FALSE(NeedsFullRate(*Stage->Child<IConflictingElementsControl>()));
+}
+
+TEST_P(BuildingAids, LooksAreCycledOrPickedFromTheRow) {
+    const ZemoraStep* step = OpenOn("Workshop", &BiStep::HasCustomization);
+    Tap("CycleLook");
+    RunFor(1s);
+    Stage->Photograph("look-preview");
+    EXPECT_EQ(step->CurrentView, step->ExtraViews.front());
+    Tap("NextLook");
+    RunFor(1s);
+    Stage->Photograph("look-row");
+    Tap("Look0");
+    RunFor(1s);
+    EXPECT_EQ(step->CurrentView, step->MainView);
+    EXPECT_TRUE(FindTappable("NextLook"));
+}
+
+TEST_P(BuildingAids, TheWrongWayIsPicturedLeftOfTheRightOne) {
+    OpenOn("Machine", &BiStep::HasRightVsWrong);
+    Stage->Photograph("right-vs-wrong");
+    const RawImage* wrong = Require(SceneObject::Find("Wrong")).GetComponentInChildren<RawImage>();
+    const RawImage* right = Require(SceneObject::Find("Right")).GetComponentInChildren<RawImage>();
+    const auto pixels = [](const RawImage* image) {
+        return dynamic_cast<RenderTexture&>(*image->GetTexture()).ReadBitmap();
+    };
+    EXPECT_LT(ScreenCenterOf(wrong).x, ScreenCenterOf(right).x);
+    EXPECT_GT(CountDifferences(pixels(wrong), pixels(right), 8), 20);
+}
+
+TEST_P(BuildingAids, ARealSizeStepHasItsCheckMarkLeftOfTheModel) {
+    const ZemoraStep* step = OpenOn("Machine", &BiStep::HasAlignmentValidation);
+    Stage->Photograph("real-size");
+    const Camera* camera = Stage->Child<IStepVisualizerControl>()->GetStepCamera();
+    const float markX = Require(SceneObject::Find("RealSizeCheck")).GetTransform()->Position().x;
+    for (const SceneBrick* brick : step->CurrentView->ActiveBricks)
+        EXPECT_LT(markX, camera->WorldToScreenPoint(brick->GetBrickBounds().Center).x);
+}
+
+TEST_P(BuildingAids, TheClickIconFollowsAnOrbit) {
+    OpenOn("Machine", [](const BiStep& step) { return !step.ClickConnections.empty(); });
+    const Transform* icon = Require(SceneObject::Find("ClickBillboard")).GetTransform();
+    const Vector3 before = icon->Position();
+    Stage->Child<ISpecialElementsControl>()->StopVideo();
+    Stage->Photograph("click-icon");
+    Stage->Child<IStepVisualizerControl>()->RotateCamera({0.5f, 0.1f});
+    RunFrames(10);
+    EXPECT_GT(Vector3::Distance(icon->Position(), before), 1);
+}
+
+TEST_P(BuildingAids, ASpecialVideoPlaysByItselfOnceAndEndsWithTheStepEvenWithoutACover) {
+    OpenOn("Machine", [](const BiStep&) { return true; });
+    auto& films = *Stage->Child<ISpecialElementsControl>();
+    const ZemoraStep* step =
+        Stage->Sample.FirstStep([](const BiStep& step) { return !step.SpecialElements().empty(); });
+    const std::string video = step->SpecialElements().begin()->second->VideoUrl;
+    films.PlaySpecialElementsVideo("", video, false);
+    RunFor(0.5s);
+    Stage->Photograph("special-video");
+    EXPECT_TRUE(films.IsShowing());
+    films.StopVideo();
+    films.PlaySpecialElementsVideo("", video, false);
+    EXPECT_TRUE(films.IsHidden());
+}
+
+TEST_P(BuildingAids, TheFigureCarriesItsCapAndLeavesEverythingAsItWas) {
+    const ZemoraStep* step =
+        OpenOn("Inventor", [](const BiStep& step) { return step.MiscData() && step.MiscData()->tokkelAnimationData; });
+    const auto provider = Make<StaticResourceProvider>(nullptr);
+    SceneBrickList bricks;
+    ASSERT_TRUE(provider->IsTokkelCompleted(step, bricks));
+    const auto state = [&] {
+        std::vector<std::tuple<std::string, Vector3, int, bool>> renderers;
+        for (const SceneBrick* brick : bricks)
+            for (const Renderer* renderer : brick->Renderers)
+                renderers.emplace_back(renderer->GetTransform()->Path(), renderer->GetTransform()->Position(),
+                                       renderer->GetSceneObject()->Layer,
+                                       renderer->SharedMaterial()->IsKeywordEnabled("_NORMALMAP"));
+        return renderers;
+    };
+    const auto before = state();
+
+    const auto driver =
+        TokkelAnimationDriverFactory::Create({provider, bricks, step->MiscData()->tokkelAnimationData->front()});
+    const Transform* cap = driver->TokkelinAnimationComponent->HeadAttachments->GetChild(0);
+    const float restHeight = cap->Position().y;
+    Stage->Child<IStepVisualizerControl>()->BeginHighRefreshRateClip(HighRefreshRateType::All);
+    RunFor(1.5s);
+    Stage->Photograph("figure");
+    EXPECT_GT(cap->Position().y, restHeight + 0.5f);
+    EXPECT_TRUE(RunUntil([&] { return driver->Animator->CurrentClip()->Name.starts_with("Wave "); }, 20s));
+    driver->Dispose();
+    EXPECT_EQ(state(), before);
+}
+
+TEST_P(BuildingAids, TheBrowserSelectsItsOptionByItselfUntilItIsTouched) {
+    Stage.emplace(Sku::WORKSHOP, "Workshop");
+    Stage->Open();
+    ZemoraStep* step = Stage->Sample.FirstStep(&BiStep::HasCustomization);
+    Stage->Screen->Dispose();
+    RunFrames(2);
+    const auto data = std::make_shared<WhileBuildingBrowserData>();
+    data->OptionsConfigurations = {
+        std::make_shared<CustomizationOptionDataWrapper>(step->BiStep(), *Stage->Sample.Context)};
+    const auto browser = Stage->Host->Create<IWhileBuildingBrowserControl>(
+        CreateWhileBuildingBrowserOptions{data, Stage->Host->Themes, true});
+    const auto clicks = [&] { return Stage->Host->TrackedData("button_click").size(); };
+    const size_t before = clicks();
+    browser->Show(data, false);
+    RunFor(1.2s);
+    Stage->Photograph("browser");
+    EXPECT_EQ(clicks() - before, 1u);
+    Tap(step->Name());
+    RunFor(6s);
+    EXPECT_EQ(clicks() - before, 2u);
+    browser->Hide();
+    browser->Dispose();
+}
+
+TEST(AlignmentRuler, CountsItsMarks) {
+    for (const auto& [length, marks] : {std::pair{2.0f, 6}, {7.5f, 8}, {12, 13}, {20, 20}, {35, 32}})
+        EXPECT_EQ(AlignmentRuler::MarkCount(length), marks) << length;
+}
+
+TEST(CustomZoomProcessor, BacksOffUntilTheBoxJustFits) {
+    Camera& camera = *SceneObject::Create()->AddComponent<Camera>();
+    camera.FieldOfView = 90;
+    camera.SetAspect(2);
+    const StepCameraData framed =
+        CustomZoomProcessor::CalculateZoomCameraPosition(camera, {Bounds({5, 1, 0}, {2, 4, 0})}, {});
+    EXPECT_NEAR(Vector3::Distance(framed.position, {5, 1, -2}), 0, 0.001f);
+    EXPECT_THROW(CustomZoomProcessor::CalculateZoomCameraPosition(camera, {}, {}), ArgumentException);
+}
+
+} // namespace
+} // namespace QudaPlatform

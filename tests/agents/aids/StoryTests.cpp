@@ -1,0 +1,112 @@
+#include "agents/choice-moment/IChoiceMomentControl.h"
+#include "cache/DataDiskCache.h"
+#include "directing/contracts/IAugmentationsControl.h"
+#include "directing/contracts/IImagePlayerControl.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/helpers/TextureHelpers.h"
+#include "framework/helpers/UiHelpers.h"
+#include "services/tracking/TrackingContexts.h"
+#include "snapshots/choices/ChoiceData.h"
+#include "support/engine/Gestures.h"
+#include "support/engine/Pixels.h"
+#include "support/services/ServicesHost.h"
+#include "timeline-data/side-data/StoryItemAugmentationData.h"
+
+namespace QudaPlatform {
+namespace {
+
+using namespace Testing;
+
+struct StoryMoments : GraphicsTest {
+    Ref<ServicesHost> Host = Make<ServicesHost>();
+};
+
+struct ThreeChoices final : IChoiceData {
+    Ref<Texture2D> GetBackgroundTexture() const override { return nullptr; }
+    ChoiceImageSets GetChoiceImageSets() const override {
+        return {{"red", [] { return Utils::CreateTextureForColor(Color::Red, 40, 30); }},
+                {"lost", DataDiskCache::ErrorTexture},
+                {"blank", nullptr}};
+    }
+};
+
+TEST_F(StoryMoments, ChoiceCardsLineUpAndATapIsTrackedAndReported) {
+    Host->Tracking->SetContext(std::make_shared<ProductTrackingContext>());
+    Host->Tracking->SetContext(std::make_shared<TimelineTrackingContext>());
+    Host->Tracking->SetContext(std::make_shared<StepTrackingContext>());
+    const auto decisions = Host->Collect<ChoiceMomentDecisionEventArgument>();
+    const auto moment = Host->Create<IChoiceMomentControl>(ChoiceMomentOptions{Host->Themes});
+    const auto errorPicture = DataDiskCache::ErrorTexture();
+    const ThreeChoices choices;
+    moment->RecalculateLayout();
+
+    for (const bool immediate : {true, false}) {
+        bool isShown = false;
+        moment->Show(&choices, immediate, [&] { isShown = true; });
+        EXPECT_EQ(isShown, immediate);
+        ASSERT_TRUE(RunUntil([&] { return isShown; }));
+        moment->MakeChoicesInteractable(true);
+        moment->ToggleHighlightsAnimation(true);
+        RunFrames(2);
+        const Bitmap picture = Display::Capture();
+        SavePicture(picture, "choice-moment");
+        EXPECT_THAT(PixelAtFraction(picture, 0.233f, 0.5f), IsColor(Color::Red));
+        EXPECT_NEAR(RectOf(SceneObject::Find("Choice"))->Width(), Host->Root->Width() * 0.85f * 0.8f / 3, 0.5f);
+    }
+    Tap("Choice");
+    moment->Hide();
+    RunFrames(2);
+
+    ASSERT_EQ(decisions->size(), 1u);
+    EXPECT_EQ(decisions->front().Choice, "red");
+    EXPECT_EQ(Host->TrackedData("quda-choicemoment-selection").size(), 2u) << "The hide counts as an abandoned choice.";
+    EXPECT_TRUE(errorPicture.IsAlive());
+    EXPECT_TRUE(Host->RefreshRate->GetAllHighRefreshRateRefreshables().empty());
+}
+
+TEST_F(StoryMoments, APictureZoomsAndPansWithoutUncoveringItsFrameAndTheNextStartsAtRest) {
+    const auto player = Host->Create<IImagePlayerControl>();
+    const ImagePlayerConfiguration story{.Content = Utils::CreateTextureForColor(Color::Red, 40, 30)};
+    player->Show(story);
+    RunFrames(2);
+    const RectTransform* picture = RectOf(SceneObject::Find("StoryPicture"));
+    const Rect frame = Utils::GetScreenRect(picture);
+
+    DoubleTap(frame.Center() + Vector2(80, 40));
+    RunFor(1s);
+    EXPECT_FLOAT_EQ(picture->LocalScale().x, 4);
+    for (int pan = 0; pan < 6; ++pan)
+        DragTwoFingers(frame.Center() - Vector2(300, 200), frame.Center() + Vector2(300, 200));
+    const Vector2 overhang = frame.Min() - picture->WorldCorners()[0].XY();
+    EXPECT_GT(Math::Min(overhang.x, overhang.y), -0.5f);
+    EXPECT_LT(overhang.Magnitude(), 50) << "It was panned to its corner.";
+
+    player->Hide();
+    player->Show(story);
+    RunFrames(2);
+    EXPECT_NEAR(Vector2::Distance(picture->WorldCorners()[2].XY(), frame.Max()), 0, 0.5f);
+    EXPECT_TRUE(story.Content.IsAlive());
+}
+
+TEST_F(StoryMoments, OnlyFilledButtonsShowAndOpenTheirPopup) {
+    const auto headline = std::make_shared<StoryItemAugmentationHeadline>();
+    headline->Text = {"The inventor"};
+    const auto popup = std::make_shared<StoryItemAugmentationPopup>();
+    popup->LeftTriggerButton = {EnrichmentText{"Her greatest idea"}, StoryItemAugmentationTitle{.Url = "uncached"}};
+    popup->CenterTriggerButton.emplace();
+    const auto errorPicture = DataDiskCache::ErrorTexture();
+    Host->Create<IAugmentationsControl>()->Show({nullptr, headline, popup});
+
+    EXPECT_FALSE(SceneObject::Find("CenterInspiration"));
+    Tap("LeftInspiration");
+    RunFrames(2);
+    SavePicture(Display::Capture(), "story-popup");
+    Tap("ClosePopup");
+    RunFrames(2);
+    EXPECT_TRUE(FindTappable("LeftInspiration"));
+    EXPECT_TRUE(errorPicture.IsAlive());
+}
+
+} // namespace
+} // namespace QudaPlatform
