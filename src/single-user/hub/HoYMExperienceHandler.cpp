@@ -2,7 +2,6 @@
 
 #include "content/loading/ConfigurationLoader.h"
 #include "content/providers/QudaAssetProvider.h"
-#include "engine/core/Log.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/Settings.h"
 #include "framework/agents/AgentFactory.h"
@@ -77,28 +76,25 @@ IElementListControl* HoYMExperienceHandler::GetElementListControl() const {
 }
 
 void HoYMExperienceHandler::StartHoym(bool isForceOpeningBaseModel) {
-    Guarded([&] {
-        CleanupHoYM();
-        HomeOfYourModelControl = _options.ControlFactory->Create<IHomeOfYourModelControl>(
-            CreateHomeOfYourModelOptions{
-                .InitialSubModel = _options.SubModel,
-                .FranchiseManager = _options.FranchiseManager,
-                .ModelEnvironmentConfigurationProvider = _modelEnvironmentConfigurationProvider,
-                .PlatformAppSettings = _options.PlatformAppSettingsController,
-                .NpsConfiguration = _options.NpsConfiguration,
-                .SKUProgressController = _options.SkuProgressController,
-                .ProgressLockImplementation = _options.ProgressLockImplementation,
-                .ContextFactory = CreateContextFactory(isForceOpeningBaseModel),
-                .HasStatisticsEnabled = _options.HasStatisticsEnabled,
-                .IsLoginRequired = _options.IsLoginRequired,
-                .IsMergedHalvornSku =
-                    MergedHalvornSkuClassifier::IsMergedHalvornSku(_options.SkuAssetAccessor->SkuInfo->Id),
-                .IsForceOpeningBaseModel = isForceOpeningBaseModel,
-                .BaseCustomerSupportUrl =
-                    _options.ConfigurationAccessor->Provider->QudaEndpoints()->CustomerSupportUrl(),
-                .LumoBrickService = _options.LumoBrickService},
-            SortOrderArgument::Bottom(), _options.ExperienceNaturalScaleRootCanvas);
-    });
+    CleanupHoYM();
+    HomeOfYourModelControl = _options.ControlFactory->Create<IHomeOfYourModelControl>(
+        CreateHomeOfYourModelOptions{
+            .InitialSubModel = _options.SubModel,
+            .FranchiseManager = _options.FranchiseManager,
+            .ModelEnvironmentConfigurationProvider = _modelEnvironmentConfigurationProvider,
+            .PlatformAppSettings = _options.PlatformAppSettingsController,
+            .NpsConfiguration = _options.NpsConfiguration,
+            .SKUProgressController = _options.SkuProgressController,
+            .ProgressLockImplementation = _options.ProgressLockImplementation,
+            .ContextFactory = CreateContextFactory(isForceOpeningBaseModel),
+            .HasStatisticsEnabled = _options.HasStatisticsEnabled,
+            .IsLoginRequired = _options.IsLoginRequired,
+            .IsMergedHalvornSku =
+                MergedHalvornSkuClassifier::IsMergedHalvornSku(_options.SkuAssetAccessor->SkuInfo->Id),
+            .IsForceOpeningBaseModel = isForceOpeningBaseModel,
+            .BaseCustomerSupportUrl = _options.ConfigurationAccessor->Provider->QudaEndpoints()->CustomerSupportUrl(),
+            .LumoBrickService = _options.LumoBrickService},
+        SortOrderArgument::Bottom(), _options.ExperienceNaturalScaleRootCanvas);
 }
 
 Ref<HomeOfYourModelContextFactory> HoYMExperienceHandler::CreateContextFactory(bool isForceOpeningBaseModel) const {

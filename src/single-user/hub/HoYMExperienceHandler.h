@@ -57,7 +57,7 @@ public:
     void RebuildContext() override;
     IElementListControl* GetElementListControl() const override;
 
-    /// Replaces the hub. A failure is logged.
+    /// Replaces the hub. Throws for a product that it cannot show, which fails the start.
     void StartHoym(bool isForceOpeningBaseModel);
     void OpenBaseModel() { StartHoym(true); }
     void CleanupHoYM();

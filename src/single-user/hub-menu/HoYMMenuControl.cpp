@@ -1,0 +1,143 @@
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiTweens.h"
+#include "framework/agents/AgentFactory.h"
+#include "framework/agents/Control.h"
+#include "services/tracking/TrackingEvents.h"
+#include "services/tracking/TrackingService.h"
+#include "single-user/hub-menu/IHoYMMenuControl.h"
+#include "ui-kit/Kit.h"
+#include "ui-kit/display/DisplayUtility.h"
+
+namespace QudaPlatform {
+
+/// A column of round buttons that fades as one.
+class HoYMMenuPresentation final : public Presentation {
+public:
+    static Ui::Node Template() {
+        using namespace Kit;
+        using Self = HoYMMenuPresentation;
+        return Node()
+            .Screen()
+            .Group(0)
+            .Into(&Self::_canvasGroup)
+            .Children({
+                SafeArea().Children({
+                    Node("HubMenu")
+                        .At(Align::TopLeft)
+                        .Column({.Spacing = 16})
+                        .Fit()
+                        .Children({
+                            RoundButton("HomeButton", Types::Icon::House).Into(&Self::HomeButton),
+                            RoundButton("ElementsListButton", Types::Icon::ElementList).Into(&Self::ElementsListButton),
+                            RoundButton("SettingsButton", Types::Icon::Gear).Into(&Self::SettingsButton),
+                        }),
+                }),
+            });
+    }
+
+    Handle<ConfigurableButton> HomeButton, SettingsButton, ElementsListButton;
+
+    /// It is asked before the first layout, so it goes by the design's sizes.
+    float GetLeftOffset() const {
+        return DisplayUtility::GetSafeAreasAsPixels().Left +
+               Kit::ByDevice(64, 88) * DisplayUtility::GetDisplayScaleFactor();
+    }
+
+    void Show(Action<> onComplete) override {
+        GetSceneObject()->SetActive(true);
+        Fade(0, 1, Bind(this, [this, onComplete] {
+                 ShowImmediate();
+                 onComplete();
+             }));
+        _fade.OnUpdate(Bind(this, [this] { TriggerHighRefreshRate(HighRefreshRateType::TwoDimensional); }));
+    }
+
+    void Hide(Action<> onComplete) override {
+        _canvasGroup->SetBlocksRaycasts(false);
+        Fade(1, 0, Bind(this, [this, onComplete] {
+                 HideImmediate();
+                 onComplete();
+             }));
+    }
+
+    void ShowImmediate() override { SetShown(true); }
+    void HideImmediate() override { SetShown(false); }
+
+private:
+    static constexpr float FADE_DURATION = 0.6f;
+
+    void OnEnable() override {
+        Presentation::OnEnable();
+        _canvasGroup->SetAlpha(0);
+        _canvasGroup->SetBlocksRaycasts(false);
+    }
+    void OnDisable() override { _fade.Kill(); }
+
+    void Fade(float from, float to, Action<> onComplete) {
+        _fade.Kill();
+        _fade = Tweens::Fade(_canvasGroup, to, FADE_DURATION).From(from).OnComplete(std::move(onComplete));
+    }
+
+    void SetShown(bool isShown) {
+        GetSceneObject()->SetActive(isShown);
+        _canvasGroup->SetAlpha(isShown ? 1 : 0);
+        _canvasGroup->SetBlocksRaycasts(isShown);
+    }
+
+    Handle<CanvasGroup> _canvasGroup;
+    Tween _fade;
+};
+
+struct HoYMMenuAbstraction final : Abstraction {
+    explicit HoYMMenuAbstraction(ITrackingService* trackingService) : TrackingService(trackingService) {}
+    const Ref<ITrackingService> TrackingService;
+};
+
+/// Reports each press to analytics, and then to the hub.
+class HoYMMenuControl final : public Control<HoYMMenuPresentation, HoYMMenuAbstraction>,
+                              public virtual IHoYMMenuControl {
+public:
+    using Control::Control;
+
+    float GetLeftOffset() const override { return Presentation->GetLeftOffset(); }
+    void EnableInput() override { Presentation->EnableInput(); }
+    void DisableInput() override { Presentation->DisableInput(); }
+    void Show(Action<> onComplete) override { Presentation->Show(std::move(onComplete)); }
+    void Hide(Action<> onComplete) override { Presentation->Hide(std::move(onComplete)); }
+    void ShowImmediate(Action<> onComplete) override {
+        Presentation->ShowImmediate();
+        onComplete();
+    }
+    void HideImmediate(Action<> onComplete) override {
+        Presentation->HideImmediate();
+        onComplete();
+    }
+
+private:
+    void Construct() override {
+        Control::Construct();
+        Report<HomeButtonClickedArgument>(Presentation->HomeButton, "HoYMMenuHomeButton");
+        Report<SettingsButtonClickedArgument>(Presentation->SettingsButton, "HoYMMenuSettingsButton");
+        Report<ElementsListButtonClickedArgument>(Presentation->ElementsListButton, "HoYMMenuElementsListButton");
+    }
+
+    template <class Clicked>
+    void Report(ConfigurableButton* button, const char* label) {
+        button->OnClick += Bind(this, [this, label] {
+            Abstraction->TrackingService->TrackEvent(ButtonClick{.Label = label});
+            Raise(Clicked{});
+        });
+    }
+};
+
+namespace {
+
+const Ui::ViewTemplate<HoYMMenuPresentation> TEMPLATE{"Presentations/HoYMMenu"};
+
+const AgentKind<IHoYMMenuControl> KIND([](AgentFactory& factory, auto& request) {
+    auto* view = factory.View<HoYMMenuPresentation>(request);
+    return Make<HoYMMenuControl>(view, Make<HoYMMenuAbstraction>(factory.Get<ITrackingService>()), request.Parent);
+});
+
+} // namespace
+} // namespace QudaPlatform
