@@ -18,17 +18,17 @@ constexpr int CHANGES = 15;
 /// The step screen near the castle's end, where nearly all of its bricks are on show.
 struct CastleScreen {
     CastleScreen() {
-    SubModelInfo& model = *Castle.Product->SkuInfo->SubModels.front();
+        SubModelInfo& model = *Castle.Product->SkuInfo->SubModels.front();
 
-    TimelineOptions options;
-    options.AppSettings = std::make_shared<QudaAppSettings>();
-    options.FranchiseManager = Make<FranchiseManager>();
-    options.SkuInfo = Castle.Product->SkuInfo;
-    options.TimelineContext = TimelineFactory::CreateTimelineContext(
-        Castle.LoadBricks(), Castle.GlobalData->AdditionalBrickData, nullptr, model.BuildingExperience(), nullptr, {},
-        model.EnrichmentData(), {}, false);
-    options.TimelineContext->TimelineData->DisableBags() = true;
-    options.Timeline = TimelineFactory::CreateMergedExploreTimeline(options.TimelineContext);
+        TimelineOptions options;
+        options.AppSettings = std::make_shared<QudaAppSettings>();
+        options.FranchiseManager = Make<FranchiseManager>();
+        options.SkuInfo = Castle.Product->SkuInfo;
+        options.TimelineContext = TimelineFactory::CreateTimelineContext(
+            Castle.LoadBricks(), Castle.GlobalData->AdditionalBrickData, nullptr, model.BuildingExperience(), nullptr,
+            {}, model.EnrichmentData(), {}, false);
+        options.TimelineContext->TimelineData->DisableBags() = true;
+        options.Timeline = TimelineFactory::CreateMergedExploreTimeline(options.TimelineContext);
 
         Timeline = options.Timeline;
         Screen = Root->Create<IBaseTimelineViewControl>(options).As<BaseTimelineViewControl>();

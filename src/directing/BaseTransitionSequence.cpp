@@ -16,7 +16,8 @@ constexpr float STICKER_ANIMATION_DELAY = 1;
 constexpr float STICKER_ANIMATION_DURATION = 1;
 
 void ToggleStickers(IStepVisualizerControl& visualizer, const BiStep& step, bool animate) {
-    visualizer.ToggleStickerAnimations(ToVector(step.Bricks), animate, STICKER_ANIMATION_DELAY, STICKER_ANIMATION_DURATION);
+    visualizer.ToggleStickerAnimations(ToVector(step.Bricks), animate, STICKER_ANIMATION_DELAY,
+                                       STICKER_ANIMATION_DURATION);
 }
 
 } // namespace
@@ -63,7 +64,8 @@ Task<> CameraTransitionSequence::PlaySequence() {
     PostCameraSequenceCompleted();
 
     const BiStep& to = Require(_context->ToBiStep());
-    ToggleStickers(Visualizer(), to, !to.IsMiniBuild() && !to.DontShowEop() && !to.IsAssemblyStep() && !_context->IsInstant);
+    ToggleStickers(Visualizer(), to,
+                   !to.IsMiniBuild() && !to.DontShowEop() && !to.IsAssemblyStep() && !_context->IsInstant);
     CompleteInternal();
     _isCompleted = true;
 }

@@ -47,7 +47,8 @@ MeshData Lathe(const std::vector<ProfilePoint>& profile, int segments) {
             const uint32_t here = ring * segments + segment;
             const uint32_t next = ring * segments + (segment + 1) % segments;
             if (profile[ring].Position.x > 0) Append(mesh.Indices, std::array{here, here + segments, next});
-            if (profile[ring + 1].Position.x > 0) Append(mesh.Indices, std::array{next, here + segments, next + segments});
+            if (profile[ring + 1].Position.x > 0)
+                Append(mesh.Indices, std::array{next, here + segments, next + segments});
         }
     }
     return mesh;
@@ -57,18 +58,32 @@ MeshData KnobShape(float scale) {
     const float radius = 0.24f * scale;
     const float height = 0.17f * scale;
     const float bevel = BEVEL * scale;
-    return Lathe({{{radius, 0}, OUTWARDS}, {{radius, height - bevel}, OUTWARDS}, {{radius - bevel, height}, Vector2::Up}, {{0, height}, Vector2::Up}}, SEGMENTS);
+    return Lathe({{{radius, 0}, OUTWARDS},
+                  {{radius, height - bevel}, OUTWARDS},
+                  {{radius - bevel, height}, Vector2::Up},
+                  {{0, height}, Vector2::Up}},
+                 SEGMENTS);
 }
 
 MeshData TubeShape(float height) {
     constexpr float INNER = 0.24f;
     constexpr float OUTER = 0.325f;
-    return Lathe({{{INNER, height}, INWARDS}, {{INNER, BEVEL}, INWARDS}, {{INNER + BEVEL, 0}, Vector2::Down}, {{OUTER - BEVEL, 0}, Vector2::Down}, {{OUTER, BEVEL}, OUTWARDS}, {{OUTER, height}, OUTWARDS}}, HIDDEN_SEGMENTS);
+    return Lathe({{{INNER, height}, INWARDS},
+                  {{INNER, BEVEL}, INWARDS},
+                  {{INNER + BEVEL, 0}, Vector2::Down},
+                  {{OUTER - BEVEL, 0}, Vector2::Down},
+                  {{OUTER, BEVEL}, OUTWARDS},
+                  {{OUTER, height}, OUTWARDS}},
+                 HIDDEN_SEGMENTS);
 }
 
 MeshData PinShape(float height) {
     constexpr float RADIUS = 0.16f;
-    return Lathe({{{0, 0}, Vector2::Down}, {{RADIUS - BEVEL, 0}, Vector2::Down}, {{RADIUS, BEVEL}, OUTWARDS}, {{RADIUS, height}, OUTWARDS}}, HIDDEN_SEGMENTS);
+    return Lathe({{{0, 0}, Vector2::Down},
+                  {{RADIUS - BEVEL, 0}, Vector2::Down},
+                  {{RADIUS, BEVEL}, OUTWARDS},
+                  {{RADIUS, height}, OUTWARDS}},
+                 HIDDEN_SEGMENTS);
 }
 
 /// One detail under both its paths. It is open where it meets the shell, so it suits transparent bricks as it is.
@@ -101,20 +116,22 @@ const CommonPart COMMON_PARTS[] = {
 /// A shallow ring, as a mould leaves it. Radius and width are fractions of the detail's radius.
 Resource<Texture2D> RingNormalMap(const std::string& name, float radius, float width, float steepness) {
     return {std::string(AssetCache::NORMAL_MAPS_PATH) + name, [=] {
-        Bitmap bitmap{NORMAL_MAP_SIZE, NORMAL_MAP_SIZE, {}};
-        for (int y = 0; y < NORMAL_MAP_SIZE; ++y) {
-            for (int x = 0; x < NORMAL_MAP_SIZE; ++x) {
-                const Vector2 offset = (Vector2Int{x, y}.ToVector2() + Vector2::Half) * 2 / NORMAL_MAP_SIZE - Vector2::One;
-                const float across = (offset.Magnitude() - radius) / width;
-                const float slope = steepness * across * std::exp(-across * across);
-                const Vector3 encoded = (Vector3(offset.Normalized() * slope, 1).Normalized() + Vector3::One) / 2;
-                bitmap.Pixels.emplace_back(Color(encoded.x, encoded.y, encoded.z));
-            }
-        }
-        const Ref<Texture2D> texture = Make<Texture2D>(bitmap, true, true);
-        texture->Name = name;
-        return texture;
-    }};
+                Bitmap bitmap{NORMAL_MAP_SIZE, NORMAL_MAP_SIZE, {}};
+                for (int y = 0; y < NORMAL_MAP_SIZE; ++y) {
+                    for (int x = 0; x < NORMAL_MAP_SIZE; ++x) {
+                        const Vector2 offset =
+                            (Vector2Int{x, y}.ToVector2() + Vector2::Half) * 2 / NORMAL_MAP_SIZE - Vector2::One;
+                        const float across = (offset.Magnitude() - radius) / width;
+                        const float slope = steepness * across * std::exp(-across * across);
+                        const Vector3 encoded =
+                            (Vector3(offset.Normalized() * slope, 1).Normalized() + Vector3::One) / 2;
+                        bitmap.Pixels.emplace_back(Color(encoded.x, encoded.y, encoded.z));
+                    }
+                }
+                const Ref<Texture2D> texture = Make<Texture2D>(bitmap, true, true);
+                texture->Name = name;
+                return texture;
+            }};
 }
 
 const Resource<Texture2D> NORMAL_MAPS[] = {

@@ -23,7 +23,8 @@ void CompoundEntityInstance::ReleaseMaterials(bool destroyPartsGOs) {
         for (const ScenePart* part : brick->Parts) {
             if (!part || part->GetSceneObject()->IsDoomed()) continue;
             for (const Renderer* renderer : part->Renderers)
-                if (renderer && renderer->SharedMaterial()) MaterialReferenceCounter::Decrement(CleanName(*renderer->SharedMaterial()));
+                if (renderer && renderer->SharedMaterial())
+                    MaterialReferenceCounter::Decrement(CleanName(*renderer->SharedMaterial()));
             if (destroyPartsGOs) part->GetSceneObject()->Destroy();
         }
     }
@@ -32,14 +33,18 @@ void CompoundEntityInstance::ReleaseMaterials(bool destroyPartsGOs) {
 
 void CompoundEntityInstance::OnDestroy() {
     if (!_markedForDestroy)
-        TavoLogger::LogWarning(DivavEVELogCategories::Model, "'{0}' was made by the model loader and must not be destroyed by hand. Use TavoDestroy instead.", ObjectName());
+        TavoLogger::LogWarning(
+            DivavEVELogCategories::Model,
+            "'{0}' was made by the model loader and must not be destroyed by hand. Use TavoDestroy instead.",
+            ObjectName());
 }
 
 void TavoDestroy(SceneObject* target, bool unloadAssets, bool destroyAll) {
     if (!target) return;
     std::vector<CompoundEntityInstance*> instances = target->GetComponentsInChildren<CompoundEntityInstance>();
     if (instances.empty())
-        TavoLogger::LogInfo(DivavEVELogCategories::Entities, "Did not find any CompoundEntityInstance in gameobject hierarchy -> {0}", target->Name);
+        TavoLogger::LogInfo(DivavEVELogCategories::Entities,
+                            "Did not find any CompoundEntityInstance in gameobject hierarchy -> {0}", target->Name);
     else if (!destroyAll)
         instances.resize(1);
     for (CompoundEntityInstance* instance : instances) instance->Destroy(unloadAssets);

@@ -31,7 +31,8 @@ auto WearCopy(std::string suffix, Construct construct, const char* keyword = nul
     return [=](Renderer& renderer) {
         const Ref<Material> source = renderer.SharedMaterial();
         if (!source) return;
-        const Ref<Material> copy = std::invoke(construct, MaterialFactory::Instance(), *source, CleanName(*source) + suffix);
+        const Ref<Material> copy =
+            std::invoke(construct, MaterialFactory::Instance(), *source, CleanName(*source) + suffix);
         CopyKeywords(*copy, *source);
         if (keyword) copy->EnableKeyword(keyword);
         FillSlots(renderer, copy);
@@ -75,7 +76,8 @@ bool SceneBrick::QuickSetup(BrickDraft* draft, MekLib::Brick* brick) {
     return true;
 }
 
-bool SceneBrick::Setup(BrickDraft* draft, MekLib::Brick* brick, bool useFirstPart, bool useDefaultGeometry, bool buildCollisionVolumes) {
+bool SceneBrick::Setup(BrickDraft* draft, MekLib::Brick* brick, bool useFirstPart, bool useDefaultGeometry,
+                       bool buildCollisionVolumes) {
     QuickSetup(draft, brick);
     if (!CreateParts(useFirstPart, useDefaultGeometry, buildCollisionVolumes)) return false;
 
@@ -149,7 +151,8 @@ void SceneBrick::CacheTransformations() {
 void SceneBrick::LoadDieCut() {
     const std::string id = std::to_string(Draft->Brick->Design.Id);
     const auto* asset = dynamic_cast<BrickGeometryAsset*>(Draft->GetBundleAssetWithID(id));
-    const Renderer* outline = asset && asset->FbxGeometry ? asset->FbxGeometry->GetComponentInChildren<Renderer>(true) : nullptr;
+    const Renderer* outline =
+        asset && asset->FbxGeometry ? asset->FbxGeometry->GetComponentInChildren<Renderer>(true) : nullptr;
     if (!outline) return;
 
     SceneObject* object = outline->GetSceneObject()->Clone(GetTransform());
@@ -204,7 +207,8 @@ void SceneBrick::ToggleEmission(bool on) {
 
 void SceneBrick::ToggleGrayscale(bool on) {
     if (!on) return RestoreMaterials();
-    BackupMaterials(WearCopy(Constants::MP_GRAYSCALE, &MaterialFactory::ConstructGrayscaleMaterial, "_APPLY_GRAYSCALE"));
+    BackupMaterials(
+        WearCopy(Constants::MP_GRAYSCALE, &MaterialFactory::ConstructGrayscaleMaterial, "_APPLY_GRAYSCALE"));
 }
 
 void SceneBrick::BackupMaterials(const std::function<void(Renderer&)>& action) {
@@ -222,7 +226,8 @@ void SceneBrick::RestoreMaterials() {
 
 void SceneBrick::SetDoubleColor(bool isDoubleColor) {
     for (const Handle<Renderer>& renderer : Renderers)
-        if (Material* material = renderer->OwnMaterial()) material->SetFloat(Constants::SHADER_COLOR_ON_BOTH_SIDES_FACTOR, isDoubleColor ? 1 : 0);
+        if (Material* material = renderer->OwnMaterial())
+            material->SetFloat(Constants::SHADER_COLOR_ON_BOTH_SIDES_FACTOR, isDoubleColor ? 1 : 0);
 }
 
 bool SceneBrick::CalculateBounds(bool includeSkin) {
@@ -238,7 +243,8 @@ void SceneBrick::TranslateTo(Vector3 position) {
     GetTransform()->SetPosition(position);
 }
 
-OrderedMap<std::string, std::pair<Handle<SceneBrick>, int>> SceneBrick::CountUniqueBricks(const SceneBrickList& bricks) {
+OrderedMap<std::string, std::pair<Handle<SceneBrick>, int>>
+SceneBrick::CountUniqueBricks(const SceneBrickList& bricks) {
     return CountByElement(bricks, [](const Handle<SceneBrick>& brick) { return brick->Brick; });
 }
 
@@ -249,7 +255,8 @@ OrderedMap<std::string, std::pair<BrickInfo, int>> SceneBrick::CountUniqueBricks
 void SceneBrick::ConstructWithExistingParts(const std::vector<std::pair<MekLib::Part*, SceneObject*>>& parts) {
     for (const auto& [part, object] : parts) {
         ScenePart* scenePart = BeginPart(part, Require(object));
-        scenePart->SetupExistingGeometry(*Draft, scenePart->ObjectName(), *object->GetTransform()->GetChild(0)->GetSceneObject());
+        scenePart->SetupExistingGeometry(*Draft, scenePart->ObjectName(),
+                                         *object->GetTransform()->GetChild(0)->GetSceneObject());
         AddRenderersOf(*scenePart);
     }
 }
@@ -276,13 +283,15 @@ Bounds SceneBrick::GetBounds(const SceneBrickList& bricks, const Transform* targ
         for (const Handle<Renderer>& renderer : brick->Renderers) {
             const std::vector<Vector3>* vertices = GetVertices(*renderer);
             if (!vertices || !renderer->GetSceneObject()->ActiveInHierarchy()) continue;
-            for (const Vector3 vertex : *vertices) points.push_back(TransformVertex(vertex, *renderer->GetTransform(), targetSpace, targetCamera));
+            for (const Vector3 vertex : *vertices)
+                points.push_back(TransformVertex(vertex, *renderer->GetTransform(), targetSpace, targetCamera));
         }
     }
     return Bounds::FromPoints(points);
 }
 
-Vector3 SceneBrick::TransformVertex(Vector3 localPos, const Transform& localSpace, const Transform* targetSpace, const Camera* targetCamera) {
+Vector3 SceneBrick::TransformVertex(Vector3 localPos, const Transform& localSpace, const Transform* targetSpace,
+                                    const Camera* targetCamera) {
     const Vector3 world = localSpace.TransformPoint(localPos);
     if (targetSpace) return targetSpace->InverseTransformPoint(world);
     return targetCamera ? targetCamera->WorldToViewportPoint(world) : world;

@@ -39,13 +39,19 @@ bool ScenePartGeometry::SetDecorations(const BrickDraft& brickDraft) {
     const MekLib::Identifier& brief = Require(brickDraft.Brick).DecorationBrief;
     if (Require(PartRef).Decorations.empty() || brief.Id == 0) return true;
 
-    const auto& asset = Require(dynamic_cast<CompoundDecorationAsset*>(brickDraft.GetBundleAssetWithID(std::to_string(brief.Id))));
+    const auto& asset =
+        Require(dynamic_cast<CompoundDecorationAsset*>(brickDraft.GetBundleAssetWithID(std::to_string(brief.Id))));
     for (const MekLib::DecorationDescription& decoration : PartRef->Decorations) {
         Texture* texture = asset.GetAtomicDecoration(decoration.Name);
         if (!texture) {
-            if (!ReportBadDecoration(Format("Cannot find decoration '{0}' in an asset bundle with a decoration brief ID '{1}'", decoration.Name, brief.Id))) return false;
+            if (!ReportBadDecoration(
+                    Format("Cannot find decoration '{0}' in an asset bundle with a decoration brief ID '{1}'",
+                           decoration.Name, brief.Id)))
+                return false;
         } else if (IsPaint(decoration.SurfaceName)) {
-            if (!GetTransform()->Find(SHELL) && !ReportBadDecoration("Couldn't find the 'Shell' node on a brick with ID '" + ObjectName() + "'")) return false;
+            if (!GetTransform()->Find(SHELL) &&
+                !ReportBadDecoration("Couldn't find the 'Shell' node on a brick with ID '" + ObjectName() + "'"))
+                return false;
             ApplyPaint(texture, decoration.Revision);
             // Paint covers the whole part, and so is its last decoration.
             return true;
@@ -73,16 +79,20 @@ void ScenePartGeometry::ApplyPaint(Texture* texture, const std::string& revision
         for (const Transform* surface : colourChanges->Children()) Paint(*surface, texture, revision);
 }
 
-bool ScenePartGeometry::ApplyPrint(const MekLib::DecorationDescription& decoration, Texture* texture, const MekLib::Identifier& brief) {
+bool ScenePartGeometry::ApplyPrint(const MekLib::DecorationDescription& decoration, Texture* texture,
+                                   const MekLib::Identifier& brief) {
     const std::string subject = "'" + decoration.SurfaceName + "' on a brick with ID '" + ObjectName() + "'";
     if (!GetTransform()->Find(DECORATION_SURFACES))
-        return ReportBadDecoration("Decoration Description found with surface " + subject + " but could neither apply it as a paint map nor could apply in on a decoration surface");
+        return ReportBadDecoration(
+            "Decoration Description found with surface " + subject +
+            " but could neither apply it as a paint map nor could apply in on a decoration surface");
     Renderer* surface = FindDecorationSurface(decoration.SurfaceName);
     if (!surface) return ReportBadDecoration("Cannot find decoration surface " + subject);
 
     std::string revision = decoration.Revision.empty() ? "" : brief.Revision.value_or("");
     if (revision.empty()) revision = MaterialFactory::PartRevision;
-    surface->SetSharedMaterial(MaterialFactory::Instance().ConstructDecorationMaterial(texture, revision, false, IsTransparent()));
+    surface->SetSharedMaterial(
+        MaterialFactory::Instance().ConstructDecorationMaterial(texture, revision, false, IsTransparent()));
     surface->GetSceneObject()->SetActive(true);
     return true;
 }
@@ -106,7 +116,8 @@ void ScenePartGeometry::SetupSticker(const BrickDraft& brickDraft) {
     ReleaseMaterialOf(renderer);
     const MekLib::DecorationDescription& decoration = Require(PartRef).Sticker.Decoration;
     const auto& asset = Require(dynamic_cast<DecorationAsset*>(brickDraft.GetBundleAssetWithID(decoration.Name)));
-    renderer.SetSharedMaterial(MaterialFactory::Instance().ConstructDecorationMaterial(asset.Decoration, decoration.Revision, true, IsTransparent()));
+    renderer.SetSharedMaterial(MaterialFactory::Instance().ConstructDecorationMaterial(
+        asset.Decoration, decoration.Revision, true, IsTransparent()));
 }
 
 FoilRenderers ScenePartGeometry::GetFoilPartObjects() const {
@@ -117,7 +128,8 @@ FoilRenderers ScenePartGeometry::GetFoilPartObjects() const {
     if (!foil.Shell) return foil;
 
     const Transform* colourChanges = GetTransform()->Find(COLOUR_CHANGE_SURFACES);
-    if (colourChanges && colourChanges->ChildCount() == 1) foil.BackShell = colourChanges->GetChild(0)->GetComponent<MeshRenderer>();
+    if (colourChanges && colourChanges->ChildCount() == 1)
+        foil.BackShell = colourChanges->GetChild(0)->GetComponent<MeshRenderer>();
 
     const Transform* faces = GetTransform()->Find(DECORATION_SURFACES);
     if (!faces || faces->ChildCount() != 2) return foil;
@@ -132,14 +144,16 @@ void ScenePartGeometry::ApplyFoilPartFix(const FoilRenderers& foil) {
         if (shell) shell->SetEnabled(GetMainColor(Require(shell->SharedMaterial())).a > FOIL_SHELL_ALPHA);
 
     const auto fix = [](Renderer* face, const Renderer* reference, const Shader* shader) {
-        if (IsActive(face)) ApplyFoilBrickFix(Require(face->OwnMaterial()), reference ? reference->SharedMaterial() : nullptr, shader);
+        if (IsActive(face))
+            ApplyFoilBrickFix(Require(face->OwnMaterial()), reference ? reference->SharedMaterial() : nullptr, shader);
     };
     if (foil.Shell && foil.Shell->Enabled()) {
         fix(foil.Front, foil.Shell, nullptr);
         fix(foil.Back, foil.BackShell && foil.BackShell->Enabled() ? foil.BackShell : foil.Shell, nullptr);
     } else {
         const bool isDoubleSided = IsActive(foil.Front) && IsActive(foil.Back);
-        const Shader* shader = Shader::Find(isDoubleSided ? GetDoubleSidedFoilShaderName() : GetSingleSidedFoilShaderName());
+        const Shader* shader =
+            Shader::Find(isDoubleSided ? GetDoubleSidedFoilShaderName() : GetSingleSidedFoilShaderName());
         fix(foil.Front, nullptr, shader);
         fix(foil.Back, nullptr, shader);
     }
@@ -154,7 +168,8 @@ const char* ScenePartGeometry::GetDoubleSidedFoilShaderName() {
     return MaterialFactory::IsTRP() ? Constants::SN_TRP_FOIL_DOUBLE_SIDED : Constants::SN_FOIL_DOUBLE_SIDED;
 }
 
-void ScenePart::SetDecorationsFromAsset(const std::pair<std::string, std::string>& decoDescription, const CompoundDecorationAsset& decoBrief) {
+void ScenePart::SetDecorationsFromAsset(const std::pair<std::string, std::string>& decoDescription,
+                                        const CompoundDecorationAsset& decoBrief) {
     const auto& [surfaceName, decorationName] = decoDescription;
     Texture* texture = decoBrief.GetAtomicDecoration(decorationName);
     if (!texture) return;
@@ -162,7 +177,8 @@ void ScenePart::SetDecorationsFromAsset(const std::pair<std::string, std::string
     if (IsPaint(surfaceName))
         StandardGeometry->ApplyPaint(texture, decoBrief.Args.Revision);
     else if (Renderer* surface = StandardGeometry->FindDecorationSurface(surfaceName))
-        surface->SetSharedMaterial(MaterialFactory::Instance().ConstructDecorationMaterial(texture, decoBrief.Args.Revision, false, false));
+        surface->SetSharedMaterial(
+            MaterialFactory::Instance().ConstructDecorationMaterial(texture, decoBrief.Args.Revision, false, false));
 }
 
 void FoilBrickHelper::OnCreate() { FoilBrickManager::Register(this); }
@@ -174,7 +190,9 @@ FoilBrickManager& FoilBrickManager::Instance() {
     return *_instance;
 }
 
-void FoilBrickManager::Register(FoilBrickHelper* foilBrickHelper) { Instance().FoilBrickList.emplace_back(foilBrickHelper); }
+void FoilBrickManager::Register(FoilBrickHelper* foilBrickHelper) {
+    Instance().FoilBrickList.emplace_back(foilBrickHelper);
+}
 
 void FoilBrickManager::Unregister(FoilBrickHelper* foilBrickHelper) {
     if (_instance) RemoveFirst(_instance->FoilBrickList, foilBrickHelper);

@@ -36,13 +36,15 @@ constexpr std::array INK_METAL_COLORS{335, 336, 344};
 bool CanCombineDetails() { return Device::Facts().Graphics.Supports32BitIndices; }
 
 std::vector<Transform*> DetailContainers(const Transform& geometry) {
-    return Filter(geometry.Children(), [](const Transform* child) { return Contains(Constants::COMMON_PARTS_NAMES, child->ObjectName()); });
+    return Filter(geometry.Children(),
+                  [](const Transform* child) { return Contains(Constants::COMMON_PARTS_NAMES, child->ObjectName()); });
 }
 
 Ref<Material> PlasticFor(SurfaceDescription surface, const std::string& tag, Texture* normalMap) {
     if (Contains(WARM_METAL_COLORS, surface.ColorId)) surface.ShaderId = SurfaceShader::WarmMetal;
     if (Contains(INK_METAL_COLORS, surface.ColorId)) surface.ShaderId = SurfaceShader::InkMetal;
-    return MaterialFactory::Instance().ConstructPlasticMaterial(std::to_string(surface.ColorId), surface.ShaderId, tag, normalMap);
+    return MaterialFactory::Instance().ConstructPlasticMaterial(std::to_string(surface.ColorId), surface.ShaderId, tag,
+                                                                normalMap);
 }
 
 /// Has a shared material draw just after its kind, however many bricks ask.
@@ -52,14 +54,18 @@ void DrawAfterShells(Material& material) {
 }
 
 void PlaceAt(Transform& transform, const MekLib::Bone& bone) {
-    transform.SetPositionAndRotation(bone.Transformation.Position.VexelValue(), bone.Transformation.Rotation.VexelValue());
+    transform.SetPositionAndRotation(bone.Transformation.Position.VexelValue(),
+                                     bone.Transformation.Rotation.VexelValue());
 }
 
-int OpaqueLayer(bool isSticker) { return isSticker ? RenderConstants::STICKER_OPAQUE_LAYER : RenderConstants::OPAQUE_LAYER; }
+int OpaqueLayer(bool isSticker) {
+    return isSticker ? RenderConstants::STICKER_OPAQUE_LAYER : RenderConstants::OPAQUE_LAYER;
+}
 
 } // namespace
 
-bool ScenePartGeometry::Setup(const BrickDraft& brickDraft, MekLib::Part* part, const std::string& partId, bool isFoil, const std::string& variantId) {
+bool ScenePartGeometry::Setup(const BrickDraft& brickDraft, MekLib::Part* part, const std::string& partId, bool isFoil,
+                              const std::string& variantId) {
     PartRef = &Require(part);
     GetSceneObject()->Name = partId;
     PopulateCommonParts(partId, variantId);
@@ -113,7 +119,8 @@ void ScenePartGeometry::PopulateCommonParts(const std::string& partId, const std
     }
 }
 
-std::vector<ScenePartGeometry::DetailPlacement> ScenePartGeometry::TakeMarkers(Transform& container, bool isTransparent) {
+std::vector<ScenePartGeometry::DetailPlacement> ScenePartGeometry::TakeMarkers(Transform& container,
+                                                                               bool isTransparent) {
     const std::vector<Transform*> markers = GetRecursiveChildren(&container);
     const std::string& lastName = markers.empty() ? container.ObjectName() : markers.back()->ObjectName();
     _brindoElement = lastName.starts_with('d') || lastName.starts_with('D');
@@ -121,7 +128,8 @@ std::vector<ScenePartGeometry::DetailPlacement> ScenePartGeometry::TakeMarkers(T
     std::vector<DetailPlacement> details;
     for (const Transform* marker : markers) {
         const std::string stem = marker->ObjectName().substr(0, marker->ObjectName().rfind('_'));
-        const std::string path = std::string(AssetCache::COMMON_PARTS_PATH) + stem + (isTransparent && !_brindoElement ? "_T" : "");
+        const std::string path =
+            std::string(AssetCache::COMMON_PARTS_PATH) + stem + (isTransparent && !_brindoElement ? "_T" : "");
         if (const SceneObject* original = AssetCache::GetAddResource<SceneObject>(path))
             details.push_back({original, TransformData::FromTransform(*marker)});
         else
@@ -131,14 +139,17 @@ std::vector<ScenePartGeometry::DetailPlacement> ScenePartGeometry::TakeMarkers(T
     return details;
 }
 
-void ScenePartGeometry::CombineCommonPartsMeshes(Transform& container, const std::vector<DetailPlacement>& details, const std::string& key) {
+void ScenePartGeometry::CombineCommonPartsMeshes(Transform& container, const std::vector<DetailPlacement>& details,
+                                                 const std::string& key) {
     Ref<Mesh>& combined = MaterialFactory::Instance().CommonCombinedMeshes[key];
     if (!combined) {
         // Straight from the templates: copies would only be made to be destroyed again.
         std::vector<CombineInstance> sources;
         for (const auto& [original, pose] : details) {
             const Transform& root = *original->GetTransform();
-            const Matrix4x4 placement = container.WorldToLocalMatrix() * Matrix4x4::TRS(pose.Position, pose.Rotation, root.LocalScale()) * root.WorldToLocalMatrix();
+            const Matrix4x4 placement = container.WorldToLocalMatrix() *
+                                        Matrix4x4::TRS(pose.Position, pose.Rotation, root.LocalScale()) *
+                                        root.WorldToLocalMatrix();
             for (const MeshFilter* filter : original->GetComponentsInChildren<MeshFilter>(true))
                 sources.push_back({filter->SharedMesh, placement * filter->GetTransform()->LocalToWorldMatrix()});
         }
@@ -191,7 +202,8 @@ void ScenePartGeometry::SetColourChangeMaterial(int index, SurfaceDescription su
     const Transform* object = GetTransform()->Find(Format("{0}/Exp_ColorChange_{1}", COLOUR_CHANGE_SURFACES, index));
     if (!object) return;
 
-    const Ref<Material> material = PlasticFor(surface, MaterialTag(Constants::MP_SURFACE + std::to_string(index)), normalMap);
+    const Ref<Material> material =
+        PlasticFor(surface, MaterialTag(Constants::MP_SURFACE + std::to_string(index)), normalMap);
     DrawAfterShells(*material);
     Renderer& renderer = *object->RequireComponent<Renderer>();
     renderer.SetSharedMaterial(material);
@@ -201,8 +213,12 @@ void ScenePartGeometry::SetColourChangeMaterial(int index, SurfaceDescription su
 void ScenePartGeometry::ApplyCommonPartsMaterial(Transform& container, SurfaceDescription surface) {
     const bool isKnobs = container.ObjectName() == "Knobs";
     const char* mapName = _brindoElement ? "Brindo_CP_N_L" : isKnobs ? "Knobs_N_L" : "TubesPins_N_L";
-    Texture* normalMap = BrickGeometryAsset::IgnoreNormalMaps ? nullptr : AssetCache::GetAddResource<Texture2D>(std::string(AssetCache::NORMAL_MAPS_PATH) + mapName);
-    const Ref<Material> material = PlasticFor(surface, isKnobs ? Constants::MP_KNOBS : Constants::MP_TUBES_PINS, normalMap);
+    Texture* normalMap =
+        BrickGeometryAsset::IgnoreNormalMaps
+            ? nullptr
+            : AssetCache::GetAddResource<Texture2D>(std::string(AssetCache::NORMAL_MAPS_PATH) + mapName);
+    const Ref<Material> material =
+        PlasticFor(surface, isKnobs ? Constants::MP_KNOBS : Constants::MP_TUBES_PINS, normalMap);
     material->SetFloat(Constants::SHADER_SPEC_SELECTOR, 1);
     material->SetFloat(Constants::SHADER_BUMP_FACTOR, 1);
 

@@ -35,7 +35,8 @@ struct TransitionSequenceTest : testing::Test {
     }
 
     Ref<TransitionSequence> Play(const std::vector<std::string>& names, bool instant = false) {
-        const auto context = InstructionsTransitionContext::CreateInstance(nullptr, nullptr, Make<TimelineContext>(), {}, {}, {}, {}, {});
+        const auto context = InstructionsTransitionContext::CreateInstance(nullptr, nullptr, Make<TimelineContext>(),
+                                                                           {}, {}, {}, {}, {});
         context->IsInstant = instant;
         const auto sequence = Make<TransitionSequence>(context);
         for (const std::string& name : names) sequence->Add(Make<Noted>(context, name, &Notes));

@@ -136,7 +136,9 @@ TEST_F(Building, CancellingTheLoadExitsWithoutAPopup) {
 TEST_F(Building, WithoutTheCompatibilityListAHubProductGetsTheCardsWhereAChoiceCanBeTakenBack) {
     Service.Inject({.Route = "hoym_compatibility", .Body = "{}"});
     Tour tour = Open({Sku::WORKSHOP});
-    const auto choicesMade = [&] { return Last("OnSkuProgressUpdated")["choiceProgressSettings"]["Choices"].Items().size(); };
+    const auto choicesMade = [&] {
+        return Last("OnSkuProgressUpdated")["choiceProgressSettings"]["Choices"].Items().size();
+    };
     const auto isAtChoice = [&] { return quda_find_object("Choice", nullptr, nullptr); };
     const std::string model = tour.Paths().at(0).SubModel;
     for (const char* path : {"Workshop", "Machine", "Inventor"}) {

@@ -65,7 +65,9 @@ TEST_F(RenderingTools, ThumbnailsAreRenderedIntoTheirViewports) {
 
     _sprites.ComputeViewports(128, 64, 40, 1);
     _sprites.ComputeSpriteRects();
-    _sprites.RenderSprites(*camera, *atlas, true, 0, [&](RenderTexture*, bool clear) { panelCamera->ImmediateRender(atlas, clear); }, true);
+    _sprites.RenderSprites(
+        *camera, *atlas, true, 0, [&](RenderTexture*, bool clear) { panelCamera->ImmediateRender(atlas, clear); },
+        true);
     const Bitmap picture = atlas->ReadBitmap();
     SavePicture(picture, "thumbnails");
     const auto shown = [&](const BrickSpriteData& item) {
@@ -137,7 +139,9 @@ TEST_F(RenderingTools, TheExporterWritesASharedTextureOnce) {
     std::filesystem::create_directories(folder);
 
     Await(_main->StartRoutine(TextureExporter::ExportTextures(model, folder)).Completion());
-    EXPECT_THAT(Map(ToVector(std::filesystem::directory_iterator(folder)), [](const auto& file) { return file.path().string(); }), testing::ElementsAre(testing::EndsWith("_PaintMap.png")));
+    EXPECT_THAT(Map(ToVector(std::filesystem::directory_iterator(folder)),
+                    [](const auto& file) { return file.path().string(); }),
+                testing::ElementsAre(testing::EndsWith("_PaintMap.png")));
 }
 
 TEST_F(RenderingTools, ButtonsAndImagesAreRoundedAtAnySize) {

@@ -24,8 +24,11 @@ protected:
                 if (!built.insert(brick).second) continue;
                 SceneBrick* sceneBrick = SceneBrickFactory::CreateBrick(draft, brick, nullptr, "Brick");
                 ASSERT_TRUE(sceneBrick);
-                EXPECT_LT(Vector3::Distance(sceneBrick->GetTransform()->Position(), brick->Parts[0]->Bones()[0]->Transformation.Position.VexelValue()), 1e-3);
-                for (const Renderer* renderer : sceneBrick->Renderers) EXPECT_TRUE(renderer->SharedMaterial()) << renderer->GetTransform()->Path();
+                EXPECT_LT(Vector3::Distance(sceneBrick->GetTransform()->Position(),
+                                            brick->Parts[0]->Bones()[0]->Transformation.Position.VexelValue()),
+                          1e-3);
+                for (const Renderer* renderer : sceneBrick->Renderers)
+                    EXPECT_TRUE(renderer->SharedMaterial()) << renderer->GetTransform()->Path();
                 _bricks.emplace_back(sceneBrick);
             }
         }
@@ -52,11 +55,13 @@ protected:
 TEST_F(SampleBricks, TheCarShowsAtEveryTierWithGhostsAndOutlines) {
     Build(Sku::CAR);
     const SceneBrickList newest(_bricks.end() - 4, _bricks.end());
-    VisibilityManager::SetVisibility(SceneBrickList(_bricks.begin(), _bricks.begin() + 6), SceneBrickVisibility::Ghosted);
+    VisibilityManager::SetVisibility(SceneBrickList(_bricks.begin(), _bricks.begin() + 6),
+                                     SceneBrickVisibility::Ghosted);
     _mover->Position(Record({}, 40));
     _main->PrepareOutline(newest);
     _main->ApplyOutline(newest, {});
-    for (const SrpGraphicsTier tier : {SrpGraphicsTier::Low, SrpGraphicsTier::Medium, SrpGraphicsTier::High, SrpGraphicsTier::Ultra}) {
+    for (const SrpGraphicsTier tier :
+         {SrpGraphicsTier::Low, SrpGraphicsTier::Medium, SrpGraphicsTier::High, SrpGraphicsTier::Ultra}) {
         SetTier(tier);
         const Bitmap picture = Photograph("car-" + EnumName(tier), _bricks);
         EXPECT_GT(CountPixels(picture, _main->GetOutlineColor(), 30), 500) << EnumName(tier);
@@ -92,7 +97,8 @@ TEST_F(SampleBricks, TheWorkshopsHoseRunsThroughItsBones) {
     ASSERT_FALSE(hoses.empty());
     hoses[0]->CalculateVerticesBounds();
     Bounds bones(hoses[0]->GetTransform()->Position(), {});
-    for (const MekLib::Bone* bone : hoses[0]->Brick->Parts[0]->Bones()) bones.Encapsulate(bone->Transformation.Position.VexelValue());
+    for (const MekLib::Bone* bone : hoses[0]->Brick->Parts[0]->Bones())
+        bones.Encapsulate(bone->Transformation.Position.VexelValue());
     EXPECT_LT(Vector3::Distance(hoses[0]->GetBrickBounds().Center, bones.Center), 0.5f);
     EXPECT_LT(Vector3::Distance(hoses[0]->GetBrickBounds().Extents, bones.Extents), 1);
     Photograph("workshop", _bricks);

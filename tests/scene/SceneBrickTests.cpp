@@ -90,7 +90,10 @@ TEST_F(SceneBricks, MoveBetweenTheLayersOfTheirVisibility) {
     EXPECT_TRUE(brick->IsTransparent);
 
     using enum SceneBrickVisibility;
-    const std::tuple<SceneBrickVisibility, int, int> cases[] = {{Ghosted, GHOST_LAYER, GHOST_TRANSPARENT_LAYER}, {Silhouette, SILHOUETTE_LAYER, SILHOUETTE_LAYER}, {Hidden, INVISIBLE_LAYER, INVISIBLE_LAYER}, {Visible, OPAQUE_LAYER, TRANSPARENT_LAYER}};
+    const std::tuple<SceneBrickVisibility, int, int> cases[] = {{Ghosted, GHOST_LAYER, GHOST_TRANSPARENT_LAYER},
+                                                                {Silhouette, SILHOUETTE_LAYER, SILHOUETTE_LAYER},
+                                                                {Hidden, INVISIBLE_LAYER, INVISIBLE_LAYER},
+                                                                {Visible, OPAQUE_LAYER, TRANSPARENT_LAYER}};
     for (const auto& [visibility, opaque, clear] : cases) {
         brick->SetVisibility(visibility);
         EXPECT_THAT(LayersOf(brick), ElementsAre(opaque, opaque, opaque, clear, clear));
@@ -98,7 +101,8 @@ TEST_F(SceneBricks, MoveBetweenTheLayersOfTheirVisibility) {
 }
 
 TEST_F(SceneBricks, ColourEverySurfaceAndRaiseItsQueueOnlyOnce) {
-    for (const char* index : {"1", "2"}) BrickShop::AddSurface(_printable, std::string("ColourChangeSurfaces/Exp_ColorChange_") + index);
+    for (const char* index : {"1", "2"})
+        BrickShop::AddSurface(_printable, std::string("ColourChangeSurfaces/Exp_ColorChange_") + index);
     MekLib::Brick* striped = _shop.Describe(Plastic::RED, {}, PRINTABLE);
     striped->Parts[0]->Surfaces.push_back({316});
     _shop.Build(striped);
@@ -123,12 +127,14 @@ TEST_F(SceneBricks, PaintIsTheLastDecoration) {
 }
 
 TEST_F(SceneBricks, AFailureLeavesNoParts) {
-    for (const MekLib::DecorationDescription& faulty : {MekLib::DecorationDescription{"", "Exp_Front_2", "absent"}, {"", "Nowhere", "face"}}) {
+    for (const MekLib::DecorationDescription& faulty :
+         {MekLib::DecorationDescription{"", "Exp_Front_2", "absent"}, {"", "Nowhere", "face"}}) {
         MekLib::Brick* brick = Decorated({});
         _shop.AddPart(brick, Plastic::RED, {}, PRINTABLE)->Decorations = {faulty};
         EXPECT_EQ(_shop.Build(brick), nullptr);
     }
-    EXPECT_THAT(_log.Warnings(), ElementsAre(HasSubstr("Cannot find decoration 'absent'"), HasSubstr("Cannot find decoration surface 'Nowhere'")));
+    EXPECT_THAT(_log.Warnings(), ElementsAre(HasSubstr("Cannot find decoration 'absent'"),
+                                             HasSubstr("Cannot find decoration surface 'Nowhere'")));
     EXPECT_THROW(_shop.Build(_shop.Describe(Plastic::RED, {}, 999)), NullReferenceException);
     EXPECT_THAT(FindComponents<ScenePart>(true), ElementsAre());
 }

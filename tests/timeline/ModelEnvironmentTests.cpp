@@ -11,11 +11,15 @@ using namespace Testing;
 class ModelEnvironment : public BrickStage {
 protected:
     Ref<ViewInfo> View(Vector3 modelAngles = {}) const {
-        return Make<CustomViewInfo>(_bricks, SceneBrickList(), SceneBrickList(), ExplodeList(), Record({}, 20, {25, 30, 0}), nullptr, CameraFittings(), MekLib::Transformation({}, Quaternion::Euler(modelAngles)));
+        return Make<CustomViewInfo>(_bricks, SceneBrickList(), SceneBrickList(), ExplodeList(),
+                                    Record({}, 20, {25, 30, 0}), nullptr, CameraFittings(),
+                                    MekLib::Transformation({}, Quaternion::Euler(modelAngles)));
     }
 
     const SceneBrickList _bricks{_shop.Block(Plastic::RED), _shop.Block(Plastic::BLUE, {0, 1, 0})};
-    const Ref<ModelEnvironmentConfigurationCollection> _collection = Resources::Load<ModelEnvironmentConfigurationCollection>(ModelEnvironmentConfigurationCollection::RESOURCE_PATH);
+    const Ref<ModelEnvironmentConfigurationCollection> _collection =
+        Resources::Load<ModelEnvironmentConfigurationCollection>(
+            ModelEnvironmentConfigurationCollection::RESOURCE_PATH);
     ModelEnvironmentManager* _manager = SceneObject::Create()->AddComponent<ModelEnvironmentManager>();
 };
 

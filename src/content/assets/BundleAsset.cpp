@@ -25,12 +25,14 @@ struct BundleAsset::Fetch {
     bool IsFromCache = false;
 };
 
-BundleAsset::BundleAsset(AssetArgs args, Ref<Engine::Bundle> bundle) : Asset(std::move(args)), Bundle(std::move(bundle)) {}
+BundleAsset::BundleAsset(AssetArgs args, Ref<Engine::Bundle> bundle)
+    : Asset(std::move(args)), Bundle(std::move(bundle)) {}
 
 void BundleAsset::Construct() {
     Asset::Construct();
     // Both become parts of file names.
-    if (IsCacheHandledByBundleCache() && (HoldsSeparator(Args.ID) || HoldsSeparator(Args.Revision))) MarkedInvalid = true;
+    if (IsCacheHandledByBundleCache() && (HoldsSeparator(Args.ID) || HoldsSeparator(Args.Revision)))
+        MarkedInvalid = true;
     if (!Bundle) return;
     if (OnFinishedSuccessful())
         Status = EntityStatus::Complete;
@@ -80,7 +82,8 @@ bool BundleAsset::ReadBundle() {
     if (_fetch) Bundle = std::exchange(_fetch->Received, nullptr);
     if (Bundle) return true;
 
-    const std::string message = Format("Can't unpack '{0}' asset bundle for with ID '{1}'", GetType().FullName(), Args.ID);
+    const std::string message =
+        Format("Can't unpack '{0}' asset bundle for with ID '{1}'", GetType().FullName(), Args.ID);
     if (_fetch) ReportWrongAsset(message);
     TavoLogger::LogWarning(LOG, message);
     return false;

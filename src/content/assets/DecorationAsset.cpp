@@ -57,7 +57,9 @@ bool CompoundDecorationAsset::ReadContent() {
     return true;
 }
 
-void CompoundDecorationAsset::ReportCorrupted() const { RejectAsCorrupted(DivavEVELogCategories::CompoundDecorationAsset); }
+void CompoundDecorationAsset::ReportCorrupted() const {
+    RejectAsCorrupted(DivavEVELogCategories::CompoundDecorationAsset);
+}
 
 void CompoundDecorationAsset::UnloadResources() {
     Unload();
@@ -65,6 +67,8 @@ void CompoundDecorationAsset::UnloadResources() {
     MarkUnloaded();
 }
 
-Texture2D* CompoundDecorationAsset::GetAtomicDecoration(std::string_view id) const { return FindNamed(Decorations, id); }
+Texture2D* CompoundDecorationAsset::GetAtomicDecoration(std::string_view id) const {
+    return FindNamed(Decorations, id);
+}
 
 } // namespace QudaPlatform

@@ -46,7 +46,9 @@ std::string SpikeCache::GetCachedName(std::string_view url) {
 
 bool SpikeCache::HasCachedEntry(std::string_view url) { return Files::Exists(FileOf(url)); }
 
-void SpikeCache::SaveRequestResult(std::string_view url, ByteView bytes) { Files::WriteText(FileOf(url), ToBase64(bytes)); }
+void SpikeCache::SaveRequestResult(std::string_view url, ByteView bytes) {
+    Files::WriteText(FileOf(url), ToBase64(bytes));
+}
 
 std::optional<Bytes> SpikeCache::LoadRequestResult(std::string_view url) {
     const std::optional<std::string> text = Files::TryReadText(FileOf(url));

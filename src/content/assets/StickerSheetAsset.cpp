@@ -44,7 +44,8 @@ bool StickerSheetAsset::ReadContent() {
         return Reject(LOG, Format("No {0} found in {1}. Notify pipeline team.",
                                   pictures.empty() ? "sticker images" : "diecut geometry", DescribeBundle()));
 
-    if (const auto rotations = Bundle->LoadText(LOCAL_ROTATION_FILE)) StickerRotations = ReadStickerRotations(*rotations);
+    if (const auto rotations = Bundle->LoadText(LOCAL_ROTATION_FILE))
+        StickerRotations = ReadStickerRotations(*rotations);
     StickerDecorations = pictures;
     StickerGeometry = shapes;
     for (const Ref<SceneObject>& shape : shapes) AssetSizeMonitor::RegisterGeometry(*shape);

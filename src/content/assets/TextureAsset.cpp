@@ -15,13 +15,16 @@ namespace {
 bool IsErrorTexture(const Texture2D* texture) { return texture == DataDiskCache::ErrorTexture(); }
 
 bool CanCompress(const Texture2D& texture) {
-    const auto fits = [&](unsigned side) { return texture.MipmapCount() > 1 ? std::has_single_bit(side) : side % 4 == 0; };
+    const auto fits = [&](unsigned side) {
+        return texture.MipmapCount() > 1 ? std::has_single_bit(side) : side % 4 == 0;
+    };
     return fits(texture.Width()) && fits(texture.Height()) && IsFitForCompression(texture);
 }
 
 } // namespace
 
-TextureAsset::TextureAsset(AssetArgs args, Ref<Texture2D> texture) : Asset(std::move(args)), Texture(std::move(texture)) {}
+TextureAsset::TextureAsset(AssetArgs args, Ref<Texture2D> texture)
+    : Asset(std::move(args)), Texture(std::move(texture)) {}
 
 Ref<TextureAsset> TextureAsset::FromResource(AssetArgs args) {
     const Ref<TextureAsset> asset = Make<TextureAsset>(args, Resources::Load<Texture2D>(args.FullUrl));

@@ -22,12 +22,15 @@ std::string Preferences::GetPrefAsString(const std::string& path) const {
 
 int Preferences::GetPrefAsInt(const std::string& path) const { return ParseOrWarn<int>(GetPrefAsString(path), path); }
 
-float Preferences::GetPrefAsFloat(const std::string& path) const { return ParseOrWarn<float>(GetPrefAsString(path), path); }
+float Preferences::GetPrefAsFloat(const std::string& path) const {
+    return ParseOrWarn<float>(GetPrefAsString(path), path);
+}
 
 Vector3 Preferences::GetPrefAsVector3(const std::string& path) const {
     const std::vector<std::string> pieces = Strings::Split(GetPrefAsString(path), ',');
     if (pieces.size() != 3) return Vector3::Zero;
-    return {ParseOrWarn<float>(pieces[0], path), ParseOrWarn<float>(pieces[1], path), ParseOrWarn<float>(pieces[2], path)};
+    return {ParseOrWarn<float>(pieces[0], path), ParseOrWarn<float>(pieces[1], path),
+            ParseOrWarn<float>(pieces[2], path)};
 }
 
 std::optional<std::vector<std::string>> Preferences::GetPrefAsStringArr(const std::string& path) const {

@@ -44,7 +44,8 @@ void BrickDraft::PopulateDataEntities() {
     EntityList assets;
     Append(assets, AssetCache::GetAddBundleAssets<BrickGeometryAsset>(*_assetProvider, shapes));
     if (Brick->DecorationBrief.Id != 0)
-        Append(assets, AssetCache::GetAddBundleAssets<CompoundDecorationAsset>(*_assetProvider, {DescriptionOf(Brick->DecorationBrief)}));
+        Append(assets, AssetCache::GetAddBundleAssets<CompoundDecorationAsset>(
+                           *_assetProvider, {DescriptionOf(Brick->DecorationBrief)}));
     _dataEntities = Distinct(assets);
 }
 
@@ -58,7 +59,9 @@ StickerDraft::StickerDraft(Ref<AssetProvider> provider, BundleDescription sticke
 
 float StickerDraft::Progress() const { return GetBaseEntities().empty() ? 1 : _stickerSheet->Progress(); }
 
-std::string StickerDraft::GetStickerSheetId() const { return _stickerSheet ? _stickerSheet->Args.ID : _stickerSheetId.first; }
+std::string StickerDraft::GetStickerSheetId() const {
+    return _stickerSheet ? _stickerSheet->Args.ID : _stickerSheetId.first;
+}
 
 bool StickerDraft::GetLocalRotation(const std::string& sheetId, const std::string& stickerNr, float& outAngle) const {
     if (!_stickerSheet || _stickerSheet->StickerRotations.empty()) return false;
@@ -68,7 +71,8 @@ bool StickerDraft::GetLocalRotation(const std::string& sheetId, const std::strin
 }
 
 void StickerDraft::PopulateBaseEntities() {
-    if (!_stickerSheet) _stickerSheet = AssetCache::GetAddBundleAssets<StickerSheetAsset>(*_assetProvider, {_stickerSheetId}).front();
+    if (!_stickerSheet)
+        _stickerSheet = AssetCache::GetAddBundleAssets<StickerSheetAsset>(*_assetProvider, {_stickerSheetId}).front();
     _baseEntities = EntityList{_stickerSheet};
 }
 
@@ -84,14 +88,16 @@ void StickerDraft::PopulateDataEntities() {
     const std::string& decorationName = part.Sticker.Decoration.Name;
 
     SceneObject* dieCut = _stickerSheet->GetStickerGeometry(dieCutName);
-    SceneObject* deformed = _stickerSheet->GetStickerGeometry(part.Sticker.BuildingInstructionId.value_or("") + "_" + brickId);
+    SceneObject* deformed =
+        _stickerSheet->GetStickerGeometry(part.Sticker.BuildingInstructionId.value_or("") + "_" + brickId);
     if (!deformed) deformed = _stickerSheet->GetStickerGeometry(brickId);
     Texture2D* decoration = _stickerSheet->GetStickerDeco(decorationName);
 
     if (!dieCut) ReportMissing("Diecut", dieCutName);
     if (!deformed) ReportMissing("Deformed sticker", brickId);
     if (!decoration) ReportMissing("Sticker Deco", decorationName);
-    _dataEntities = EntityList{Make<BrickGeometryAsset>(dieCut), Make<BrickGeometryAsset>(deformed), Make<DecorationAsset>(decoration)};
+    _dataEntities = EntityList{Make<BrickGeometryAsset>(dieCut), Make<BrickGeometryAsset>(deformed),
+                               Make<DecorationAsset>(decoration)};
 }
 
 void StickerDraft::ReportMissing(std::string_view piece, const std::string& name) const {
@@ -103,7 +109,8 @@ void StickerDraft::ReportMissing(std::string_view piece, const std::string& name
 
 void BrickStore::AddBrickDraft(const std::string& nos, Ref<BrickDraft> draft) {
     if (!store.emplace(nos, std::move(draft)).second)
-        TavoLogger::LogWarning(DivavEVELogCategories::Storage, "Attempting to add an already existing nos to the brickstore");
+        TavoLogger::LogWarning(DivavEVELogCategories::Storage,
+                               "Attempting to add an already existing nos to the brickstore");
 }
 
 BrickDraft* BrickStore::GetBrickDraft(const std::string& nos) { return ValueOr(store, nos); }

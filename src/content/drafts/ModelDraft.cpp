@@ -13,8 +13,11 @@ namespace QudaPlatform {
 
 ModelDraft::ModelDraft(Ref<AssetProvider> provider, LoadMethod loadMethod, std::string zemoraUrl, std::string skuId,
                        std::string vxId, bool interruptOnFail)
-    : CompoundEntity(std::move(provider), interruptOnFail), _loadMethod(loadMethod), _zemoraUrl(std::move(zemoraUrl)),
-      _skuId(std::move(skuId)), _vxId(std::move(vxId)) {}
+    : CompoundEntity(std::move(provider), interruptOnFail),
+      _loadMethod(loadMethod),
+      _zemoraUrl(std::move(zemoraUrl)),
+      _skuId(std::move(skuId)),
+      _vxId(std::move(vxId)) {}
 
 ModelDraft::ModelDraft(Ref<AssetProvider> provider, std::string zemoraString, bool interruptOnFail)
     : ModelDraft(std::move(provider), interruptOnFail) {
@@ -59,7 +62,8 @@ void ModelDraft::ReadRecipe() {
         TavoLogger::LogWarning(DivavEVELogCategories::Model, "ZEMORA version is not supported!");
         ErrorCode = ModelErrorLoadCode::Unsupported;
     } catch (const std::exception& error) {
-        TavoLogger::LogWarning(DivavEVELogCategories::Model, "Unknown MekLib Exception -> {0}", DescribeException(error));
+        TavoLogger::LogWarning(DivavEVELogCategories::Model, "Unknown MekLib Exception -> {0}",
+                               DescribeException(error));
         ErrorCode = ModelErrorLoadCode::Unknown;
     }
 }
@@ -114,7 +118,8 @@ void ModelDraft::CacheFailedAssets() {
         ErrorCode = IsCancelled() ? ModelErrorLoadCode::Cancelled : ModelErrorLoadCode::Unknown;
 }
 
-ModelSubBuildDraft::ModelSubBuildDraft(Ref<AssetProvider> provider, MekLib::SubBuild* subBuild, MekLib::ModelHandle model)
+ModelSubBuildDraft::ModelSubBuildDraft(Ref<AssetProvider> provider, MekLib::SubBuild* subBuild,
+                                       MekLib::ModelHandle model)
     : ModelDraft(std::move(provider), true), MekSubBuild(subBuild), _model(std::move(model)) {}
 
 void ModelSubBuildDraft::PopulateDataEntities() { PopulateFrom(GetBricks(MekSubBuild), _model); }

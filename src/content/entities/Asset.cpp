@@ -21,7 +21,16 @@ namespace {
 constexpr auto LOG = DivavEVELogCategories::Asset;
 constexpr auto NOT_FOUND_RETRY_PAUSE = 100ms;
 
-enum HttpStatus { NoStatus = 0, Ok = 200, Created, Accepted, NoContent = 204, FirstError = 400, Forbidden = 403, NotFound };
+enum HttpStatus {
+    NoStatus = 0,
+    Ok = 200,
+    Created,
+    Accepted,
+    NoContent = 204,
+    FirstError = 400,
+    Forbidden = 403,
+    NotFound
+};
 
 DataAccessMethod AccessMethod() { return DataDiskCache::CachePreferences().DataAccessMethod; }
 
@@ -109,7 +118,8 @@ bool Asset::ConstructOp() {
     WebRequest = nullptr;
     std::optional<Uri> address = Uri::TryParse(Args.FullUrl);
     if (!address) {
-        TavoLogger::LogWarning(LOG, "Could not construct URI for URL '{0}' Callstack: {1}", Args.FullUrl, DebugCallStack);
+        TavoLogger::LogWarning(LOG, "Could not construct URI for URL '{0}' Callstack: {1}", Args.FullUrl,
+                               DebugCallStack);
         Status = EntityStatus::FailedData;
         return true;
     }
@@ -183,8 +193,8 @@ Asset::Verdict Asset::JudgeErrorStatus() {
     Status = EntityStatus::FailedNetwork;
     if (ResponseCode == Forbidden) AuthRequired = true;
     if (IsRequiredBundle())
-        TavoLogger::LogPopupAndWarningMessage(LOG, "{0} could not be downloaded. Check connection {1}", DescribeBundle(),
-                                              DebugCallStack);
+        TavoLogger::LogPopupAndWarningMessage(LOG, "{0} could not be downloaded. Check connection {1}",
+                                              DescribeBundle(), DebugCallStack);
     return Verdict::Failed;
 }
 

@@ -62,8 +62,8 @@ std::string RequestOperatorException::BuildMessage(const EntityList& failedEntit
     if (failedEntities.empty()) return "RequestOperatorException: no entities reported.";
 
     const EntityList missing = NotComplete(failedEntities);
-    std::string text = Format("RequestOperatorException: {0} entity(ies) in batch, {1} not complete:",
-                              Count(failedEntities), Count(missing));
+    std::string text = Format(
+        "RequestOperatorException: {0} entity(ies) in batch, {1} not complete:", Count(failedEntities), Count(missing));
     const int listed = std::min(Count(missing), MAXIMUM_LISTED_ENTITIES);
     for (int index = 0; index < listed; ++index) AppendEntity(text, *missing[index], 1);
     if (listed < Count(missing)) text += Format("\n  ... ({0} more truncated)", Count(missing) - listed);
@@ -72,8 +72,8 @@ std::string RequestOperatorException::BuildMessage(const EntityList& failedEntit
 
 Task<Ref<Entity>> RequestOperatorAsync::LoadEntity(Ref<Entity> entity, CancellationToken cancellationToken) {
     const EntityStatus status = co_await AwaitStatus(cancellationToken, [&](auto report) {
-        RequestOperator::Instance().ScheduleSingle(entity, [report](EntityStatus end, Entity*) { report(end); },
-                                                   MOST_URGENT_TIER);
+        RequestOperator::Instance().ScheduleSingle(
+            entity, [report](EntityStatus end, Entity*) { report(end); }, MOST_URGENT_TIER);
     });
     if (status == EntityStatus::Complete) co_return entity;
     if (HasFlag(status, EntityStatus::Cancelled)) throw OperationCanceledException();

@@ -30,7 +30,8 @@ Ref<MaterialLibraryAsset> MakeLibrary() {
         const Ref<Material> material = MakePlastic(mode);
         templates.push_back({id, {{TargetPipeline::TRP, material}, {TargetPipeline::BuiltIn, material}}});
     }
-    const auto table = Json::Deserialize<ColourTable>(Require(Resources::LoadText(MaterialLibraryAsset::RESOURCE_PATH)));
+    const auto table =
+        Json::Deserialize<ColourTable>(Require(Resources::LoadText(MaterialLibraryAsset::RESOURCE_PATH)));
     return Make<MaterialLibraryAsset>(table.Materials, templates, Resources::LoadText("TavoMaterials/SpecialBricks"));
 }
 

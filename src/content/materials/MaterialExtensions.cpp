@@ -45,7 +45,8 @@ void CopyKeywords(Material& destination, const Material& source) {
     for (const PropertyId keyword : wanted) destination.EnableKeyword(keyword);
 }
 
-void CopyTextureProperty(Material& destination, const Material& source, PropertyId textureId, TextureWrapMode wrapMode) {
+void CopyTextureProperty(Material& destination, const Material& source, PropertyId textureId,
+                         TextureWrapMode wrapMode) {
     const Ref<Texture> texture = source.GetTexture(textureId);
     if (!texture) return;
     texture->SetWrapMode(wrapMode);

@@ -49,7 +49,8 @@ Material* LoadBase(const std::string& folder, const std::string& pipelinePath, c
 
 Ref<Material> CopyPlasticBase(SurfaceShader shaderMode) {
     const std::string mode = EnumName(shaderMode);
-    if (const Material* base = LoadBase(MaterialFactory::PHYS_MATS, PipelinePath(mode, "Standard/" + mode + "Std"), mode))
+    if (const Material* base =
+            LoadBase(MaterialFactory::PHYS_MATS, PipelinePath(mode, "Standard/" + mode + "Std"), mode))
         return base->Clone();
     TavoLogger::LogWarning(DivavEVELogCategories::Providers, "Can't find physical material '{0}'", mode);
     return Make<Material>("TRP/Brick/ShinyPlastic");
@@ -121,12 +122,14 @@ const Material* TemplateOf(const SpecialMaterial& special, const std::string& ke
     if (entry == special.Materials.end()) {
         entry = entryFor(TargetPipeline::BuiltIn);
         if (entry == special.Materials.end()) {
-            Log::Error(Format("No material set for {0} for pipeline {1} and no fallback found", key, MaterialFactory::Pipeline));
+            Log::Error(Format("No material set for {0} for pipeline {1} and no fallback found", key,
+                              MaterialFactory::Pipeline));
             return nullptr;
         }
         Log::Warning("No material set for " + key + ", using Built-In fallback");
     }
-    if (!entry->Material) Log::Error(Format("Missing material reference for {0} for pipeline {1}", key, MaterialFactory::Pipeline));
+    if (!entry->Material)
+        Log::Error(Format("Missing material reference for {0} for pipeline {1}", key, MaterialFactory::Pipeline));
     return entry->Material;
 }
 
@@ -151,7 +154,7 @@ void MaterialFactory::Dispose() {
 }
 
 Ref<Material> MaterialFactory::ConstructPlasticMaterial(const std::string& materialId, SurfaceShader shader,
-                                           const std::string& tag, Texture* normalMap) {
+                                                        const std::string& tag, Texture* normalMap) {
     return Share(materialId + "_" + EnumName(shader) + (normalMap ? "_" + tag : ""), [&] {
         const int colorId = Numbers::Parse<int>(materialId);
         const Color color = GetMaterialColor(colorId);
@@ -183,7 +186,8 @@ void MaterialFactory::SetupOpacityParameters(Color originalColor, Material& newM
     newMaterial.SetRenderQueue(RenderQueues::Transparent);
 }
 
-Ref<Material> MaterialFactory::ConstructPaintMaterial(const std::string& materialId, const std::string& decorationRevision, Texture* texture) {
+Ref<Material> MaterialFactory::ConstructPaintMaterial(const std::string& materialId,
+                                                      const std::string& decorationRevision, Texture* texture) {
     return Share(materialId + MP_PAINT + decorationRevision + "_" + Require(texture).Name, [&] {
         const Material* plastic = AssetCache::GetResource<Material>(materialId);
         const Ref<Material> material = plastic ? plastic->Clone() : CopyPlasticBase(SurfaceShader::ShinyPlastic);
@@ -192,7 +196,8 @@ Ref<Material> MaterialFactory::ConstructPaintMaterial(const std::string& materia
     });
 }
 
-Ref<Material> MaterialFactory::ConstructDecorationMaterial(Texture* texture, const std::string& revision, bool /*isSticker*/, bool isOnTransparent) {
+Ref<Material> MaterialFactory::ConstructDecorationMaterial(Texture* texture, const std::string& revision,
+                                                           bool /*isSticker*/, bool isOnTransparent) {
     return Share(MP_DECORATION + (texture ? texture->Name : MP_SHARED) + "_" + revision, [&] {
         const Material* base = LoadBase(SPEC_MATS, PipelinePath("DecorationStd", "DecorationStd"), "Decoration");
         const Ref<Material> material = Require(base).Clone();
@@ -244,10 +249,12 @@ Ref<Material> MaterialFactory::GetSpecialMaterial(Material* oldMaterial, const s
 Ref<Material> MaterialFactory::GetSpecialMaterial(Material* oldMaterial, const SurfaceData& surface) {
     if (!surface.UseOnSku(SkuId) || surface.Skip()) return nullptr;
 
-    const std::string key = Format("Replacement_{0}_{1}_{2}_{3}", surface.MaterialType, BrickId, PartId, surface.SurfacePath);
+    const std::string key =
+        Format("Replacement_{0}_{1}_{2}_{3}", surface.MaterialType, BrickId, PartId, surface.SurfacePath);
     // Batching surfaces are stored but never looked up, so that each renderer has a copy of its own to recolour.
     if (Material* cached = surface.IsBatching() ? nullptr : AssetCache::GetResource<Material>(key)) return cached;
-    if (Ref<Material> material = GetUVOverrideMaterial(oldMaterial, surface, key, surface.IsBatching())) return material;
+    if (Ref<Material> material = GetUVOverrideMaterial(oldMaterial, surface, key, surface.IsBatching()))
+        return material;
 
     const std::vector<SpecialMaterial>& specials = MaterialLibrary().SpecialMaterials;
     const auto special = std::ranges::find(specials, surface.MaterialType, &SpecialMaterial::MaterialId);
@@ -260,7 +267,7 @@ Ref<Material> MaterialFactory::GetSpecialMaterial(Material* oldMaterial, const S
 }
 
 Ref<Material> MaterialFactory::GetUVOverrideMaterial(Material* oldMaterial, const SurfaceData& surface,
-                                               const std::string& identifier, bool isBatching) {
+                                                     const std::string& identifier, bool isBatching) {
     if (surface.MaterialType != "uv_override") return nullptr;
     const auto wanted = std::ranges::find(surface.MaterialParameters, "paint_texture", &MaterialParameters::Name);
     if (wanted == surface.MaterialParameters.end() || Strings::IsBlank(wanted->Value)) return nullptr;
@@ -273,14 +280,16 @@ Ref<Material> MaterialFactory::GetUVOverrideMaterial(Material* oldMaterial, cons
     return material;
 }
 
-Ref<Material> MaterialFactory::ConstructSelectionStencilMaterial(const Material& original, const std::string& identifier) {
+Ref<Material> MaterialFactory::ConstructSelectionStencilMaterial(const Material& original,
+                                                                 const std::string& identifier) {
     const Ref<Material> copy = CopyAs(original, identifier);
     copy->SetFloat(SHADER_STENCIL_MASK, SELECTION_STENCIL_ID);
     copy->SetInt(SHADER_STENCIL_OP, STENCIL_REPLACE);
     return copy;
 }
 
-Ref<Material> MaterialFactory::ConstructSelectionMarkMaterial(const Material& original, const std::string& identifier, float mark) {
+Ref<Material> MaterialFactory::ConstructSelectionMarkMaterial(const Material& original, const std::string& identifier,
+                                                              float mark) {
     const Ref<Material> copy = ConstructSelectionStencilMaterial(original, identifier);
     copy->SetFloat(SHADER_MARK_X, mark);
     copy->SetFloat(SHADER_MARK, mark);

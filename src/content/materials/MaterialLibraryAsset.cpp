@@ -45,9 +45,12 @@ const SurfaceData* PartData::GetSurfaceData(std::string_view path) const {
     return nullptr;
 }
 
-MaterialLibraryAsset::MaterialLibraryAsset(std::vector<MaterialData> materials, std::vector<SpecialMaterial> specialMaterials,
-                         std::optional<std::string> specialBricksJson)
-    : Materials(std::move(materials)), SpecialMaterials(std::move(specialMaterials)), SpecialBricksJson(std::move(specialBricksJson)) {}
+MaterialLibraryAsset::MaterialLibraryAsset(std::vector<MaterialData> materials,
+                                           std::vector<SpecialMaterial> specialMaterials,
+                                           std::optional<std::string> specialBricksJson)
+    : Materials(std::move(materials)),
+      SpecialMaterials(std::move(specialMaterials)),
+      SpecialBricksJson(std::move(specialBricksJson)) {}
 
 void MaterialLibraryAsset::Construct() {
     Object::Construct();
@@ -123,7 +126,8 @@ void MaterialLibraryAsset::ImportFromDataSet(const HalvekDataSet& dataSet) {
     for (const MaterialData& material : Materials) byId[material.Id] = material;
     for (const HalvekData& row : dataSet.Data) {
         const std::string id = Strings::TrimStart(row.YYCOLOUR, "0");
-        byId.emplace(id, MaterialData{.Id = id, .ShaderMode = ShaderOf(row), .CurrentColor = ColorOf(row), .Extended = true});
+        byId.emplace(
+            id, MaterialData{.Id = id, .ShaderMode = ShaderOf(row), .CurrentColor = ColorOf(row), .Extended = true});
         byId[id].TavoName = row.LN_DESC;
     }
     const auto materialOf = [](const auto& entry) { return entry.second; };

@@ -21,7 +21,9 @@ public:
         return Materials.at(name);
     }
 
-    const Shader* GetShader(const std::string& name) const { return Shaders.contains(name) ? Shaders.at(name) : Shader::Find(name); }
+    const Shader* GetShader(const std::string& name) const {
+        return Shaders.contains(name) ? Shaders.at(name) : Shader::Find(name);
+    }
 
     void Reset() { *this = {}; }
 };

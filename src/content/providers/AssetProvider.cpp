@@ -61,8 +61,12 @@ public:
     using ContentProvider::ContentProvider;
 
     Ref<Asset> LoadFileAsset(AssetArgs args) override { return XmlLoader::LoadFileAsset(At(args, _options.Url)); }
-    Ref<Asset> LoadResourceAsset(AssetArgs args) override { return XmlLoader::LoadResourceAsset(At(args, _options.Url)); }
-    Ref<Asset> LoadWebAsset(AssetArgs args) override { return XmlLoader::LoadWebAsset(Web(args, _options.Url, ResponseRequest::XML)); }
+    Ref<Asset> LoadResourceAsset(AssetArgs args) override {
+        return XmlLoader::LoadResourceAsset(At(args, _options.Url));
+    }
+    Ref<Asset> LoadWebAsset(AssetArgs args) override {
+        return XmlLoader::LoadWebAsset(Web(args, _options.Url, ResponseRequest::XML));
+    }
     Ref<Asset> LoadStreamingFileAsset(AssetArgs args) override {
         return XmlLoader::LoadStreamingFileAsset(At(args, Folders::Streaming() / _options.Url));
     }
@@ -73,20 +77,28 @@ public:
 AssetProvider::AssetProvider(LoadMethod configMethod, LoadMethod resourcesMethod, WebBackend webEnvironment,
                              std::shared_ptr<ICacheManifest> manifest, std::shared_ptr<BaseEndpoints> endpoints,
                              bool useBrickRevisions, Ref<IQudaWexaService> wexaService, bool saveToDisk)
-    : ConfigMethod(configMethod), ResourcesMethod(resourcesMethod), WebEnvironment(webEnvironment),
-      Manifest(std::move(manifest)), Endpoints(std::move(endpoints)), UseBrickRevisions(useBrickRevisions),
-      SaveToDisk(saveToDisk), _wexaService(std::move(wexaService)) {
+    : ConfigMethod(configMethod),
+      ResourcesMethod(resourcesMethod),
+      WebEnvironment(webEnvironment),
+      Manifest(std::move(manifest)),
+      Endpoints(std::move(endpoints)),
+      UseBrickRevisions(useBrickRevisions),
+      SaveToDisk(saveToDisk),
+      _wexaService(std::move(wexaService)) {
     if (!Endpoints) throw ArgumentNullException("endpoints");
 }
 
 Ref<JsonAsset> AssetProvider::ConfigurationAsset(const std::string& culture, const std::string& configurationJson,
                                                  const std::string& configPath, LoadMethod overrideMethod) const {
-    return Request<JsonAsset>(GetProvider<ConfigurationProvider>(culture, configurationJson, configPath, overrideMethod, WebEnvironment, Endpoints.get()), ConfigMethod);
+    return Request<JsonAsset>(GetProvider<ConfigurationProvider>(culture, configurationJson, configPath, overrideMethod,
+                                                                 WebEnvironment, Endpoints.get()),
+                              ConfigMethod);
 }
 
 Ref<JsonAsset> AssetProvider::BundleManifestAsset(const std::string& sku, const std::string& instructionId,
                                                   const std::string& revision) const {
-    return Request<JsonAsset>(GetProvider<BundleManifestProvider>(sku, instructionId, revision, Endpoints.get()), ConfigMethod);
+    return Request<JsonAsset>(GetProvider<BundleManifestProvider>(sku, instructionId, revision, Endpoints.get()),
+                              ConfigMethod);
 }
 
 Ref<Asset> AssetProvider::BundleAsset(Type kind, const BundleDescription& description, bool useRevisions) const {
@@ -95,8 +107,9 @@ Ref<Asset> AssetProvider::BundleAsset(Type kind, const BundleDescription& descri
 }
 
 ModelGeneratorAssetProvider::ModelGeneratorAssetProvider(LoadMethod configMethod, LoadMethod resourcesMethod,
-                                std::shared_ptr<ICacheManifest> manifest, std::shared_ptr<BaseEndpoints> endpoints,
-                                bool useBrickRevisions, Ref<IQudaWexaService> wexaService)
+                                                         std::shared_ptr<ICacheManifest> manifest,
+                                                         std::shared_ptr<BaseEndpoints> endpoints,
+                                                         bool useBrickRevisions, Ref<IQudaWexaService> wexaService)
     : AssetProvider(configMethod, resourcesMethod, WebBackend::LIVE, std::move(manifest), std::move(endpoints),
                     useBrickRevisions, std::move(wexaService), false) {}
 

@@ -58,7 +58,9 @@ Ref<Bundle> BaseProvider::CreateFileSystemBundle(const std::string& absPath) {
     return BundleOf(file);
 }
 
-Ref<Bundle> BaseProvider::CreateStreamingFileSystemBundle(const std::string& relPath) { return BundleOf(LoadStreamingFile(relPath)); }
+Ref<Bundle> BaseProvider::CreateStreamingFileSystemBundle(const std::string& relPath) {
+    return BundleOf(LoadStreamingFile(relPath));
+}
 
 AssetArgs BaseProvider::At(AssetArgs args, std::string url) {
     args.FullUrl = std::move(url);
@@ -72,7 +74,9 @@ AssetArgs BaseProvider::Inside(AssetArgs args, const Path& folder, const Path& p
     return args;
 }
 
-AssetArgs BaseProvider::Shipped(AssetArgs args, const Path& path) { return Inside(std::move(args), Folders::Streaming(), path); }
+AssetArgs BaseProvider::Shipped(AssetArgs args, const Path& path) {
+    return Inside(std::move(args), Folders::Streaming(), path);
+}
 
 AssetArgs BaseProvider::Offline(AssetArgs args, const Path& path) {
     return Inside(std::move(args), Folders::Persistent() / "OfflineFiles", path);

@@ -29,9 +29,12 @@ struct BundleKind {
 
 const BundleKind* FindKind(Type type) {
     static const BundleKind KINDS[] = {
-        {TypeOf<BrickGeometryAsset>(), MakeKind<BrickGeometryAsset>, &BaseEndpoints::GeometryEndpoint, "BrickGeometryAsset"},
-        {TypeOf<CompoundDecorationAsset>(), MakeKind<CompoundDecorationAsset>, &BaseEndpoints::DecorationEndpoint, "DecorationAsset"},
-        {TypeOf<StickerSheetAsset>(), MakeKind<StickerSheetAsset>, &BaseEndpoints::StickerEndpoint, "StickerSheetAsset"},
+        {TypeOf<BrickGeometryAsset>(), MakeKind<BrickGeometryAsset>, &BaseEndpoints::GeometryEndpoint,
+         "BrickGeometryAsset"},
+        {TypeOf<CompoundDecorationAsset>(), MakeKind<CompoundDecorationAsset>, &BaseEndpoints::DecorationEndpoint,
+         "DecorationAsset"},
+        {TypeOf<StickerSheetAsset>(), MakeKind<StickerSheetAsset>, &BaseEndpoints::StickerEndpoint,
+         "StickerSheetAsset"},
         {TypeOf<DecorationAsset>(), MakeKind<DecorationAsset>},
         {TypeOf<VideoAsset>(), MakeKind<VideoAsset>},
     };
@@ -49,8 +52,9 @@ Ref<Asset> BundleLoader::MakeAsset(AssetArgs args, Ref<Bundle> bundle) const {
 Ref<Asset> BundleLoader::LoadFileAsset(AssetArgs args) { return MakeAsset(args, CreateFileSystemBundle(args.FullUrl)); }
 
 Ref<Asset> BundleLoader::LoadResourceAsset(AssetArgs args) {
-    TavoLogger::LogError(DivavEVELogCategories::AssetFactory,
-                         "Cannot load asset bundles using the resource folder on mobile. Place the bundles in StreamingAssets instead");
+    TavoLogger::LogError(
+        DivavEVELogCategories::AssetFactory,
+        "Cannot load asset bundles using the resource folder on mobile. Place the bundles in StreamingAssets instead");
     return MakeAsset(args, CreateResourceBundle(args.FullUrl));
 }
 
@@ -66,12 +70,14 @@ Ref<Asset> BundleAssetProvider::GetAsset(LoadMethod loadMethod) {
     const bool isVideo = _kind == TypeOf<VideoAsset>();
     const BundleKind* kind = FindKind(_kind);
     if (!kind || !(kind->Endpoint || isVideo)) {
-        TavoLogger::LogError(DivavEVELogCategories::Providers, "Base Asset Provider does not support assets of type '{0}'", _kind.FullName());
+        TavoLogger::LogError(DivavEVELogCategories::Providers,
+                             "Base Asset Provider does not support assets of type '{0}'", _kind.FullName());
         return nullptr;
     }
 
     const auto& [id, revision] = _options.Description;
-    if (loadMethod == LoadMethod::WEB) return LoadFromWeb(isVideo ? "" : std::invoke(kind->Endpoint, Require(_options.Endpoints)));
+    if (loadMethod == LoadMethod::WEB)
+        return LoadFromWeb(isVideo ? "" : std::invoke(kind->Endpoint, Require(_options.Endpoints)));
     if (loadMethod == LoadMethod::FILESYSTEM && !isVideo) return LoadFileAsset({.ID = id, .FullUrl = "BrickData"});
     if (loadMethod != LoadMethod::STREAMING_ASSETS)
         throw NotSupportedException(Format("{0} cannot be loaded by {1}.", _kind.Name(), loadMethod));

@@ -36,7 +36,8 @@ struct BundleAssetProviderOptions : BaseProviderOptions {
 /// Finds a bundle by its id and revision.
 class BundleAssetProvider final : public BundleLoader {
 public:
-    BundleAssetProvider(Type kind, BundleAssetProviderOptions options) : BundleLoader(kind), _options(std::move(options)) {}
+    BundleAssetProvider(Type kind, BundleAssetProviderOptions options)
+        : BundleLoader(kind), _options(std::move(options)) {}
 
     /// Null for a kind that is not served; throws `NotSupportedException` for a method that the kind lacks.
     Ref<Asset> GetAsset(LoadMethod loadMethod) override;

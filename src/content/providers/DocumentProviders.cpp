@@ -18,7 +18,8 @@ struct MiscPostData {
     /// A JSON document, as text.
     std::optional<std::string> Body;
 
-    DESCRIBE(MiscPostData, (ProductNumber, Key("productNumber")), (ModelId, Key("modelId")), (Revision, Key("revision")), (Body, Key("body")))
+    DESCRIBE(MiscPostData, (ProductNumber, Key("productNumber")), (ModelId, Key("modelId")),
+             (Revision, Key("revision")), (Body, Key("body")))
 };
 
 /// All that follows the first occurrence of the marker.
@@ -94,7 +95,8 @@ Ref<Asset> SkuRecipeProvider::LoadWebAsset(AssetArgs args) {
 }
 
 Ref<Asset> SkuRecipeProvider::LoadStreamingFileAsset(AssetArgs args) {
-    return JsonLoader::LoadStreamingFileAsset(Shipped(args, Path("Skus") / _options.SkuName / (_options.SkuName + ".json")));
+    return JsonLoader::LoadStreamingFileAsset(
+        Shipped(args, Path("Skus") / _options.SkuName / (_options.SkuName + ".json")));
 }
 
 void SkuRecipeProvider::FillLoadWebAssetArgs(AssetArgs& args) const {
@@ -104,7 +106,8 @@ void SkuRecipeProvider::FillLoadWebAssetArgs(AssetArgs& args) const {
 void SkuFilteredRecipeProvider::FillLoadWebAssetArgs(AssetArgs& args) const {
     SkuRecipeProvider::FillLoadWebAssetArgs(args);
     args.FullUrl = _options.Endpoints->BIBatchSpecificEndpoint();
-    for (const auto& [id, revision] : _options.SubModelsFilter) args.QueriesTuple.emplace_back("Instructions", id + "_" + revision);
+    for (const auto& [id, revision] : _options.SubModelsFilter)
+        args.QueriesTuple.emplace_back("Instructions", id + "_" + revision);
 }
 
 void SpecificSubmodelAssetProvider::FillLoadWebAssetArgs(AssetArgs& args) const {
@@ -117,7 +120,9 @@ Ref<Asset> SubmodelAssetProvider::LoadFileAsset(AssetArgs args) {
     return XmlLoader::LoadFileAsset(Inside(args, "SKUs", Path(_options.SkuId) / _options.Path));
 }
 
-Ref<Asset> SubmodelAssetProvider::LoadWebAsset(AssetArgs args) { return XmlLoader::LoadWebAsset(Web(args, _options.Path)); }
+Ref<Asset> SubmodelAssetProvider::LoadWebAsset(AssetArgs args) {
+    return XmlLoader::LoadWebAsset(Web(args, _options.Path));
+}
 
 Ref<Asset> SubmodelAssetProvider::LoadStreamingFileAsset(AssetArgs args) {
     const std::string name = Strings::Replace(_options.Path, ".zemora", ".xml");
@@ -128,10 +133,13 @@ BaseProvider::Path MiscDataProvider::RelativePath() const {
     return Path("MiscData") / _options.SkuId / (_options.ModelId + "_" + _options.Revision);
 }
 
-Ref<Asset> MiscDataProvider::LoadResourceAsset(AssetArgs args) { return JsonLoader::LoadResourceAsset(At(args, RelativePath())); }
+Ref<Asset> MiscDataProvider::LoadResourceAsset(AssetArgs args) {
+    return JsonLoader::LoadResourceAsset(At(args, RelativePath()));
+}
 
 Ref<Asset> MiscDataProvider::LoadWebAsset(AssetArgs args) {
-    const TextMap queries{{"ProductNumber", _options.SkuId}, {"ModelId", _options.ModelId}, {"Revision", _options.Revision}};
+    const TextMap queries{
+        {"ProductNumber", _options.SkuId}, {"ModelId", _options.ModelId}, {"Revision", _options.Revision}};
     return JsonLoader::LoadWebAsset(Web(args, _options.Endpoints->MiscData(), JSON, queries));
 }
 
@@ -140,14 +148,16 @@ Ref<Asset> MiscDataProvider::LoadStreamingFileAsset(AssetArgs args) {
 }
 
 Ref<JsonAsset> MiscDataProvider::GetPostAsset(const MiscDataSubmodel& data) const {
-    return MakeUpload(_options.Endpoints->MiscDataSave(), HTTPMethod::POST, JsonParser::Parser().SerializeToJson(data, true));
+    return MakeUpload(_options.Endpoints->MiscDataSave(), HTTPMethod::POST,
+                      JsonParser::Parser().SerializeToJson(data, true));
 }
 
 Ref<JsonAsset> MiscDataProvider::GetDeleteAsset() const {
     return MakeUpload(_options.Endpoints->MiscDataDelete(), HTTPMethod::DELETE, std::nullopt);
 }
 
-Ref<JsonAsset> MiscDataProvider::MakeUpload(const std::string& url, HTTPMethod method, std::optional<std::string> body) const {
+Ref<JsonAsset> MiscDataProvider::MakeUpload(const std::string& url, HTTPMethod method,
+                                            std::optional<std::string> body) const {
     AssetArgs args = At(Web({.OperationType = method, .DisposeOnFinish = false}, _options.Endpoints->MiscData()), url);
     args.CustomHeaders["Content-Type"] = "application/json";
     const MiscPostData envelope{_options.SkuId, _options.ModelId, _options.Revision, std::move(body)};
@@ -171,7 +181,9 @@ Ref<Asset> StoryEnrichmentProvider::LoadStreamingFileAsset(AssetArgs args) {
     return JsonLoader::LoadStreamingFileAsset(Shipped(args, Path("Skus") / _options.SkuId / name));
 }
 
-Ref<Asset> LinkedJsonProvider::LoadWebAsset(AssetArgs args) { return JsonLoader::LoadWebAsset(Web(args, _options.Path, JSON)); }
+Ref<Asset> LinkedJsonProvider::LoadWebAsset(AssetArgs args) {
+    return JsonLoader::LoadWebAsset(Web(args, _options.Path, JSON));
+}
 
 Ref<Asset> FullPortfolioEnrichmentProvider::LoadResourceAsset(AssetArgs args) {
     return JsonLoader::LoadResourceAsset(At(args, _options.SkuId + "_enrichment"));
@@ -181,10 +193,12 @@ Ref<Asset> FullPortfolioEnrichmentProvider::LoadStreamingFileAsset(AssetArgs arg
     const std::optional<std::string> id = After(_options.Path, "BuildingInstructionId=");
     const std::optional<std::string> revision = After(_options.Path, "Revision=");
     if (!id || !revision) {
-        Log::Error("FullPortfolioEnrichmentProvider: Path does not contain BuildingInstructionId or Revision query parameters.");
+        Log::Error("FullPortfolioEnrichmentProvider: Path does not contain BuildingInstructionId or Revision query "
+                   "parameters.");
         return nullptr;
     }
-    const std::string name = Format("Enrichment.{0}.{1}.{2}.en-us.json", _options.SkuId, id->substr(0, id->find('&')), *revision);
+    const std::string name =
+        Format("Enrichment.{0}.{1}.{2}.en-us.json", _options.SkuId, id->substr(0, id->find('&')), *revision);
     return JsonLoader::LoadStreamingFileAsset(Shipped(args, Path("Skus") / _options.SkuId / name));
 }
 
@@ -194,7 +208,8 @@ Ref<Asset> StyledThemeProvider::LoadStreamingFileAsset(AssetArgs args) {
         Log::Error("StyledThemeProvider: Path does not contain ProductNumber");
         return nullptr;
     }
-    return JsonLoader::LoadStreamingFileAsset(Shipped(args, Path("Skus") / *product / ("StyledTheme." + *product + ".json")));
+    return JsonLoader::LoadStreamingFileAsset(
+        Shipped(args, Path("Skus") / *product / ("StyledTheme." + *product + ".json")));
 }
 
 Ref<Asset> BiProductDataProvider::LoadResourceAsset(AssetArgs args) {
@@ -202,7 +217,8 @@ Ref<Asset> BiProductDataProvider::LoadResourceAsset(AssetArgs args) {
 }
 
 Ref<Asset> BiProductDataProvider::LoadWebAsset(AssetArgs args) {
-    args = Web(args, _options.Endpoints->OrlapProductsEndpoint(), JSON, {{"culture", _options.Culture}, {"market", _options.Market}});
+    args = Web(args, _options.Endpoints->OrlapProductsEndpoint(), JSON,
+               {{"culture", _options.Culture}, {"market", _options.Market}});
     // Without an endpoint the address would read as a path on the device.
     if (!args.FullUrl.empty()) args.FullUrl += "/" + _options.SkuId;
     const Ref<Asset> asset = JsonLoader::LoadWebAsset(std::move(args));

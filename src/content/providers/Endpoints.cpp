@@ -18,7 +18,9 @@ std::string At(const std::string& origin, const std::string& path) {
 
 } // namespace
 
-void BaseEndpoints::AddService(ServiceBackend backend, const std::string& url) { _services.emplace(backend, url + API_PATH); }
+void BaseEndpoints::AddService(ServiceBackend backend, const std::string& url) {
+    _services.emplace(backend, url + API_PATH);
+}
 
 void BaseEndpoints::AddEndpoint(const std::string& name, std::string value) { _endpoints[name] = std::move(value); }
 
@@ -39,7 +41,9 @@ std::string BaseEndpoints::GeometryEndpoint() const { return Utils::UrlCombine(M
 
 std::string BaseEndpoints::StickerEndpoint() const { return Utils::UrlCombine(Microservice(), "/stickersheets/"); }
 
-std::string BaseEndpoints::ManifestEndpoint() const { return Utils::UrlCombine(Microservice(), "/assetbundles/specificmanifest"); }
+std::string BaseEndpoints::ManifestEndpoint() const {
+    return Utils::UrlCombine(Microservice(), "/assetbundles/specificmanifest");
+}
 
 std::string BaseEndpoints::Microservice() const { return ValueOr(_services, ServiceEnvironment); }
 
@@ -71,12 +75,18 @@ std::string TestEndpoints::GetEnvironmentEndpoint(ServiceBackend backend) {
     return setting ? Settings::GetString(*setting) : "";
 }
 
-std::string TestEndpoints::GetBackendUrl(ServiceBackend backend) { return GetEnvironmentEndpoint(backend) + API_PATH + "/"; }
+std::string TestEndpoints::GetBackendUrl(ServiceBackend backend) {
+    return GetEnvironmentEndpoint(backend) + API_PATH + "/";
+}
 
-std::string TestEndpoints::GetBiEndpoint(ServiceBackend backend) { return GetBackendUrl(backend) + "BuildingInstructions"; }
+std::string TestEndpoints::GetBiEndpoint(ServiceBackend backend) {
+    return GetBackendUrl(backend) + "BuildingInstructions";
+}
 
 std::string TestEndpoints::GetBrickEndpoint(ServiceBackend backend) { return GetBackendUrl(backend) + "bricks"; }
 
-std::string TestEndpoints::GetEnrichmentEndpoint(ServiceBackend backend) { return GetBiEndpoint(backend) + "/fpenrichment"; }
+std::string TestEndpoints::GetEnrichmentEndpoint(ServiceBackend backend) {
+    return GetBiEndpoint(backend) + "/fpenrichment";
+}
 
 } // namespace QudaPlatform

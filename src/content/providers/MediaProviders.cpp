@@ -15,9 +15,13 @@ AssetArgs Saved(AssetArgs args) {
 
 } // namespace
 
-Ref<Asset> AudioProvider::LoadWebAsset(AssetArgs args) { return AudioLoader::LoadWebAsset(Web(args, _options.AbsPath)); }
+Ref<Asset> AudioProvider::LoadWebAsset(AssetArgs args) {
+    return AudioLoader::LoadWebAsset(Web(args, _options.AbsPath));
+}
 
-Ref<Asset> NpsCardProvider::LoadWebAsset(AssetArgs args) { return TextureLoader::LoadWebAsset(Web(args, _options.AbsPath)); }
+Ref<Asset> NpsCardProvider::LoadWebAsset(AssetArgs args) {
+    return TextureLoader::LoadWebAsset(Web(args, _options.AbsPath));
+}
 
 Ref<Asset> SavedTextureProvider::LoadWebAsset(AssetArgs args) {
     return TextureLoader::LoadWebAsset(Saved(Web(args, _options.AbsPath)));
@@ -54,9 +58,13 @@ Ref<Asset> BoxImageTextureProvider::LoadStreamingFileAsset(AssetArgs args) {
     return TextureLoader::LoadStreamingFileAsset(At(args, _options.Url));
 }
 
-Ref<Asset> StoryAssetProvider::LoadFileAsset(AssetArgs) { throw NotSupportedException("Story pictures are not kept in files."); }
+Ref<Asset> StoryAssetProvider::LoadFileAsset(AssetArgs) {
+    throw NotSupportedException("Story pictures are not kept in files.");
+}
 
-Ref<Asset> StoryAssetProvider::LoadResourceAsset(AssetArgs) { throw NotSupportedException("Story pictures are not resources."); }
+Ref<Asset> StoryAssetProvider::LoadResourceAsset(AssetArgs) {
+    throw NotSupportedException("Story pictures are not resources.");
+}
 
 Ref<Asset> StoryAssetProvider::LoadWebAsset(AssetArgs args) {
     const Vector2Int size = _options.StoryAssetImageResolution;

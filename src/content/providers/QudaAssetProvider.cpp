@@ -9,14 +9,17 @@
 namespace QudaPlatform {
 
 QudaAssetProvider::QudaAssetProvider(LoadMethod configMethod, LoadMethod recipesMethod, LoadMethod resourcesMethod,
-                      WebBackend webEnvironment, std::shared_ptr<ICacheManifest> manifest,
-                      std::shared_ptr<QudaPlatform::QudaEndpoints> endpoints, bool useRevisions,
-                      Ref<IQudaWexaService> wexaService, std::string culture, bool saveToDisk)
+                                     WebBackend webEnvironment, std::shared_ptr<ICacheManifest> manifest,
+                                     std::shared_ptr<QudaPlatform::QudaEndpoints> endpoints, bool useRevisions,
+                                     Ref<IQudaWexaService> wexaService, std::string culture, bool saveToDisk)
     : AssetProvider(configMethod, resourcesMethod, webEnvironment, std::move(manifest), std::move(endpoints),
                     useRevisions, std::move(wexaService), saveToDisk),
-      RecipesMethod(recipesMethod), Culture(std::move(culture)) {}
+      RecipesMethod(recipesMethod),
+      Culture(std::move(culture)) {}
 
-QudaEndpoints* QudaAssetProvider::QudaEndpoints() const { return dynamic_cast<QudaPlatform::QudaEndpoints*>(Endpoints.get()); }
+QudaEndpoints* QudaAssetProvider::QudaEndpoints() const {
+    return dynamic_cast<QudaPlatform::QudaEndpoints*>(Endpoints.get());
+}
 
 Ref<XmlAsset> QudaAssetProvider::StickerRotationsAsset(LoadMethod overrideMethod) const {
     return Request<XmlAsset>(GetProvider<StickerRotationsProvider>(QudaEndpoints(), overrideMethod), ConfigMethod);
@@ -44,10 +47,12 @@ Ref<JsonAsset> QudaAssetProvider::SkuRecipeAsset(Text skuName) const {
 
 Ref<JsonAsset> QudaAssetProvider::SpecificBIRecipeAsset(Text skuName, Text modelID, Text revision) const {
     const std::vector<TextPair> model{{modelID, revision}};
-    return Request<JsonAsset>(GetProvider<SpecificSubmodelAssetProvider>(QudaEndpoints(), skuName, model), RecipesMethod);
+    return Request<JsonAsset>(GetProvider<SpecificSubmodelAssetProvider>(QudaEndpoints(), skuName, model),
+                              RecipesMethod);
 }
 
-Ref<JsonAsset> QudaAssetProvider::BatchSpecificBIRecipeAsset(Text skuName, const std::vector<TextPair>& subModelsFilter) const {
+Ref<JsonAsset> QudaAssetProvider::BatchSpecificBIRecipeAsset(Text skuName,
+                                                             const std::vector<TextPair>& subModelsFilter) const {
     auto provider = GetProvider<SkuFilteredRecipeProvider>(QudaEndpoints(), skuName, subModelsFilter);
     return provider.GetAsset(RecipesMethod).As<JsonAsset>();
 }
@@ -64,12 +69,14 @@ Ref<JsonAsset> QudaAssetProvider::MiscDataAsset(Text skuId, Text modelId, Text r
     return Request<JsonAsset>(GetProvider<MiscDataProvider>(QudaEndpoints(), skuId, modelId, revision), RecipesMethod);
 }
 
-Ref<JsonAsset> QudaAssetProvider::MiscPostDataAsset(Text skuId, Text modelId, Text revision, const MiscDataSubmodel& body) const {
+Ref<JsonAsset> QudaAssetProvider::MiscPostDataAsset(Text skuId, Text modelId, Text revision,
+                                                    const MiscDataSubmodel& body) const {
     return GetProvider<MiscDataProvider>(QudaEndpoints(), skuId, modelId, revision).GetPostAsset(body);
 }
 
 Ref<JsonAsset> QudaAssetProvider::StoryEnrichmentAsset(Text skuId, Text modelId, Text revision, Text locale) const {
-    return Request<JsonAsset>(GetProvider<StoryEnrichmentProvider>(QudaEndpoints(), skuId, modelId, revision, locale), EnrichmentMethod());
+    return Request<JsonAsset>(GetProvider<StoryEnrichmentProvider>(QudaEndpoints(), skuId, modelId, revision, locale),
+                              EnrichmentMethod());
 }
 
 Ref<JsonAsset> QudaAssetProvider::FullPortfolioEnrichmentAsset(Text url, Text skuId) const {
@@ -110,25 +117,32 @@ Ref<TextureAsset> QudaAssetProvider::FranchiseTextureAsset(Text url) const {
 }
 
 Ref<TextureAsset> QudaAssetProvider::StoryAsset(Text absPath, Text skuID, LoadMethod loadMethod) const {
-    return Request<TextureAsset>(GetProvider<StoryAssetProvider>(absPath, skuID, QualityManager::GetBaseScreenSize()), loadMethod);
+    return Request<TextureAsset>(GetProvider<StoryAssetProvider>(absPath, skuID, QualityManager::GetBaseScreenSize()),
+                                 loadMethod);
 }
 
 Ref<TextureAsset> QudaAssetProvider::TextureSubModelCoverAsset(Text subModelName, Text coverUrl, Text skuID) const {
-    return IsStreaming() ? PathTextureAsset(skuID + "_" + subModelName + ".png", skuID) : SkuTextureAsset(coverUrl, skuID);
+    return IsStreaming() ? PathTextureAsset(skuID + "_" + subModelName + ".png", skuID)
+                         : SkuTextureAsset(coverUrl, skuID);
 }
 
-Ref<TextureAsset> QudaAssetProvider::TextureCoverAsset(Text subModelName, Text pathName, Text pathCoverUrl, Text skuID) const {
-    return PathTextureAsset(IsStreaming() ? Format("{0}_{1}_{2}.png", skuID, subModelName, pathName) : pathCoverUrl, skuID);
+Ref<TextureAsset> QudaAssetProvider::TextureCoverAsset(Text subModelName, Text pathName, Text pathCoverUrl,
+                                                       Text skuID) const {
+    return PathTextureAsset(IsStreaming() ? Format("{0}_{1}_{2}.png", skuID, subModelName, pathName) : pathCoverUrl,
+                            skuID);
 }
 
 Ref<TextureAsset> QudaAssetProvider::PathVideoTextureCoverAsset(Text subModelName, Text pathName,
-                                                 const std::optional<std::string>& coverUrl, Text skuID) const {
-    if (IsStreaming()) return PathVideoTextureAsset(Format("{0}_{1}_{2}VideoCover.png", skuID, subModelName, pathName), skuID);
+                                                                const std::optional<std::string>& coverUrl,
+                                                                Text skuID) const {
+    if (IsStreaming())
+        return PathVideoTextureAsset(Format("{0}_{1}_{2}VideoCover.png", skuID, subModelName, pathName), skuID);
     return coverUrl == "" ? nullptr : PathVideoTextureAsset(coverUrl.value_or(""), skuID);
 }
 
 Ref<TextureAsset> QudaAssetProvider::PathVideoTextureAsset(Text absPath, Text skuID) const {
-    return Request<TextureAsset>(GetProvider<PathVideoTextureAssetProvider>(absPath, skuID), HasUrlPrefix(absPath) ? LoadMethod::WEB : RecipesMethod);
+    return Request<TextureAsset>(GetProvider<PathVideoTextureAssetProvider>(absPath, skuID),
+                                 HasUrlPrefix(absPath) ? LoadMethod::WEB : RecipesMethod);
 }
 
 Ref<TextureAsset> QudaAssetProvider::PathVideoTextureAsset(Text subModelName, Text coverUrl, Text skuID) const {
@@ -144,7 +158,8 @@ std::string QudaAssetProvider::GetFullUrl(Text path, Text skuID) const {
 }
 
 std::string QudaAssetProvider::GetCoverUrlFallback(Text skuId, Text vxId, Text revision) const {
-    return Format("{0}{1}/{2}/{3}/_EOAH.png", Require(QudaEndpoints()).StepImagesBaseUrl(), skuId, vxId, revision.substr(0, revision.find('.')));
+    return Format("{0}{1}/{2}/{3}/_EOAH.png", Require(QudaEndpoints()).StepImagesBaseUrl(), skuId, vxId,
+                  revision.substr(0, revision.find('.')));
 }
 
 } // namespace QudaPlatform

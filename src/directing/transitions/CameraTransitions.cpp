@@ -32,7 +32,8 @@ MoveSimpleCameraTransition::MoveSimpleCameraTransition(Ref<InstructionsTransitio
 bool MoveSimpleCameraTransition::ShouldCut() const {
     const InstructionsTransitionHelper& change = Change();
     if (change.IsGoingToOrFromCallout()) return false;
-    return change.ToBiStep->SkipCameraTransition() || _context->IsInstant || SharesNoBricks(change) || change.IsSameStep();
+    return change.ToBiStep->SkipCameraTransition() || _context->IsInstant || SharesNoBricks(change) ||
+           change.IsSameStep();
 }
 
 Task<> MoveSimpleCameraTransition::PreCameraSequence() {
@@ -43,11 +44,15 @@ Task<> MoveSimpleCameraTransition::PreCameraSequence() {
 Task<> MoveSimpleCameraTransition::FadeGhosts() {
     const float duration = _shouldSkipCameraTransition ? 0 : GHOST_FADE_DURATION;
     if (const SceneBrickList bricks = Change().GetBricksToUnghost(); !bricks.empty()) {
-        co_await WaitFor([&](Action<> done) { Visualizer().GhostBricks(bricks, duration, AlphaLevel::Ghost, AlphaLevel::One, done); });
+        co_await WaitFor([&](Action<> done) {
+            Visualizer().GhostBricks(bricks, duration, AlphaLevel::Ghost, AlphaLevel::One, done);
+        });
     }
     if (const SceneBrickList bricks = Change().GetBricksToGhost(); !bricks.empty()) {
         Visualizer().ShowBricks(bricks, 0);
-        co_await WaitFor([&](Action<> done) { Visualizer().GhostBricks(bricks, duration, AlphaLevel::One, AlphaLevel::Ghost, done); });
+        co_await WaitFor([&](Action<> done) {
+            Visualizer().GhostBricks(bricks, duration, AlphaLevel::One, AlphaLevel::Ghost, done);
+        });
     }
 }
 
@@ -120,7 +125,8 @@ Task<> ExitSubBuildTransition::FadeIn(SceneBrickList bricks) {
 Task<> ExitSubBuildTransition::ExecuteSmallSubBuildCameraSequence() {
     const Ref<ViewInfo> from = _context->FromView();
     if (VisibilityManager::HasGhostedBricks()) {
-        co_await WaitFor([&](Action<> done) { Visualizer().HideGhostBricks(from->GhostableBricks, FadeDuration(), done); });
+        co_await WaitFor(
+            [&](Action<> done) { Visualizer().HideGhostBricks(from->GhostableBricks, FadeDuration(), done); });
     }
     Explosions().RevertExplosions(ExplosionMask::Arrows);
     Explosions().RefreshArrows();

@@ -15,8 +15,9 @@ namespace {
 AlignmentMapping MapConflictsToBricks(const BiStep& step) {
     AlignmentMapping mapping;
     for (const std::shared_ptr<AlignmentBrick>& conflict : step.AlignmentConflicts) {
-        const auto brick = std::ranges::find_if(
-            step.Bricks, [&](const SceneBrick* candidate) { return candidate && candidate->Id() == conflict->DesignId; });
+        const auto brick = std::ranges::find_if(step.Bricks, [&](const SceneBrick* candidate) {
+            return candidate && candidate->Id() == conflict->DesignId;
+        });
         if (brick != step.Bricks.end()) mapping.emplace(conflict, *brick);
     }
     return mapping;

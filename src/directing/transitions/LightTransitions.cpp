@@ -61,12 +61,15 @@ void LumoBrickProximityTransitionSequence::BuildAllSequences() {
 
     const Sequence lights = Sequence::Create(this);
     for (SceneBrick* brick : _lumoLightBricks) {
-        lights.Join(_lumoBrickManagerControl->BuildTransition(brick, _behaviourMap, _context->IsInstant, Visualizer().GetStepCamera()));
+        lights.Join(_lumoBrickManagerControl->BuildTransition(brick, _behaviourMap, _context->IsInstant,
+                                                              Visualizer().GetStepCamera()));
     }
     _mainSequence.Append(lights);
 
     if (animate) {
-        _mainSequence.AppendCallback(Bind(this, [this] { Visualizer().HideBricks(_lumoLightBricks, LIGHT_BRICK_FADE_DURATION); }))
+        _mainSequence
+            .AppendCallback(
+                Bind(this, [this] { Visualizer().HideBricks(_lumoLightBricks, LIGHT_BRICK_FADE_DURATION); }))
             .AppendInterval(LIGHT_BRICK_FADE_DURATION);
     }
     _mainSequence.AppendInterval(PAUSE_BETWEEN_PASSES).Pause();

@@ -18,12 +18,14 @@ Task<> RightVsWrongTransitionSequence::PlaySequence() {
     const ViewInfo* from = _context->FromView();
     const SceneBrickList bricks =
         BrickLists::Union(Require(_context->ToView()).ActiveBricks, from ? from->ActiveBricks : SceneBrickList{});
-    co_await WaitFor([&](Action<> done) { Visualizer().HideBricks(bricks, _context->IsInstant ? 0 : FADE_OUT_DURATION, done); });
+    co_await WaitFor(
+        [&](Action<> done) { Visualizer().HideBricks(bricks, _context->IsInstant ? 0 : FADE_OUT_DURATION, done); });
     _hasHiddenBricks = true;
     co_await Wait(ghostsGone);
 
     if (!_rightVsWrongControl) co_return;
-    co_await WaitFor([&](Action<> done) { _rightVsWrongControl->Show(_context->ToBiStep(), _context->IsInstant, done); });
+    co_await WaitFor(
+        [&](Action<> done) { _rightVsWrongControl->Show(_context->ToBiStep(), _context->IsInstant, done); });
     _hasShownRightVsWrong = true;
 }
 

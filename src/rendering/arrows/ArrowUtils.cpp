@@ -4,7 +4,11 @@ namespace QudaPlatform::ArrowUtils {
 namespace {
 
 /// Five-point Gauss-Legendre quadrature over -1 to 1: nodes and weights.
-constexpr std::pair<float, float> QUADRATURE[] = {{0, 0.5688889f}, {-0.5384693f, 0.47862867f}, {0.5384693f, 0.47862867f}, {-0.90617985f, 0.23692688f}, {0.90617985f, 0.23692688f}};
+constexpr std::pair<float, float> QUADRATURE[] = {{0, 0.5688889f},
+                                                  {-0.5384693f, 0.47862867f},
+                                                  {0.5384693f, 0.47862867f},
+                                                  {-0.90617985f, 0.23692688f},
+                                                  {0.90617985f, 0.23692688f}};
 
 } // namespace
 
@@ -25,7 +29,8 @@ std::vector<Vector3> SampleSpline(Vector3 start, Vector3 startTangent, Vector3 e
         const float t = index / (count - 1.0f);
         const float t2 = t * t;
         const float t3 = t2 * t;
-        points.push_back((2 * t3 - 3 * t2 + 1) * start + (t3 - 2 * t2 + t) * startTangent + (3 * t2 - 2 * t3) * end + (t3 - t2) * endTangent);
+        points.push_back((2 * t3 - 3 * t2 + 1) * start + (t3 - 2 * t2 + t) * startTangent + (3 * t2 - 2 * t3) * end +
+                         (t3 - t2) * endTangent);
     }
     return points;
 }

@@ -15,10 +15,13 @@ constexpr float TIP_WITH_SHOULDER = TIP * (1 + ArrowConfigureRenderer::ROUNDNESS
 constexpr Vector2 LINE_PATTERNS[] = {{0, 0}, {4, 0}, {0, 1}, {4, 1}, {4, 2}};
 
 void SetDepthTest(Material& material, bool depthAware) {
-    material.SetInt(Constants::SHADER_Z_TEST, static_cast<int>(depthAware ? CompareFunction::LessEqual : CompareFunction::Always));
+    material.SetInt(Constants::SHADER_Z_TEST,
+                    static_cast<int>(depthAware ? CompareFunction::LessEqual : CompareFunction::Always));
 }
 
-Transform* AddHandle(SceneObject& root, std::string name) { return SceneObject::Create(std::move(name), root.GetTransform())->GetTransform(); }
+Transform* AddHandle(SceneObject& root, std::string name) {
+    return SceneObject::Create(std::move(name), root.GetTransform())->GetTransform();
+}
 
 /// Also hides the object, until it is shown.
 LineRenderer* AddCurve(SceneObject& root) {
@@ -61,7 +64,8 @@ void ArrowConfigureRenderer::Show() {
     const ArrowData* arrow = Arrow();
     if (!arrow || !arrow->isValidArrowData) return;
 
-    if (!CurveRenderer->SharedMaterial()) CurveRenderer->SetSharedMaterial(Make<Material>(MaterialFactory::IsTRP() ? "TRP/Unlit/Color" : "Unlit/Color"));
+    if (!CurveRenderer->SharedMaterial())
+        CurveRenderer->SetSharedMaterial(Make<Material>(MaterialFactory::IsTRP() ? "TRP/Unlit/Color" : "Unlit/Color"));
     Material& material = *CurveRenderer->OwnMaterial();
     material.SetMainColor(arrow->color);
     material.EnableKeyword("_USEOUTLINE");
@@ -87,7 +91,9 @@ float ArrowConfigureRenderer::SetupPoints(const ArrowData& arrow) {
     const Vector3 arriving = tail - TailTangent->Position();
     const float headLength = arrow.startTip ? TIP_WITH_SHOULDER : 0;
     const float tailLength = arrow.endTip ? TIP_WITH_SHOULDER : 0;
-    const std::vector<Vector3> curve = ArrowUtils::SampleSpline(head + leaving.Normalized() * headLength, leaving, tail - arriving.Normalized() * tailLength, arriving, NUMBER_OF_POINTS);
+    const std::vector<Vector3> curve =
+        ArrowUtils::SampleSpline(head + leaving.Normalized() * headLength, leaving,
+                                 tail - arriving.Normalized() * tailLength, arriving, NUMBER_OF_POINTS);
 
     std::vector<Vector3>& points = CurveRenderer->Points;
     points.clear();
@@ -104,8 +110,12 @@ void ArrowConfigureRenderer::SetupCurveGradient() {
     const ArrowData& arrow = Require(Arrow());
     const float length = SetupPoints(arrow);
     using Keys = std::vector<Keyframe>;
-    Keys keys = arrow.startTip ? Keys{{0, 0}, {TIP / length, ARROW_BASE_WIDTH}, {TIP_WITH_SHOULDER / length, arrow.size}} : Keys{{0, arrow.size}};
-    Append(keys, arrow.endTip ? Keys{{1 - TIP_WITH_SHOULDER / length, arrow.size}, {1 - TIP / length, ARROW_BASE_WIDTH}, {1, 0}} : Keys{{1, arrow.size}});
+    Keys keys = arrow.startTip
+                    ? Keys{{0, 0}, {TIP / length, ARROW_BASE_WIDTH}, {TIP_WITH_SHOULDER / length, arrow.size}}
+                    : Keys{{0, arrow.size}};
+    Append(keys, arrow.endTip
+                     ? Keys{{1 - TIP_WITH_SHOULDER / length, arrow.size}, {1 - TIP / length, ARROW_BASE_WIDTH}, {1, 0}}
+                     : Keys{{1, arrow.size}});
     CurveRenderer->WidthCurve = Curve(std::move(keys));
     CurveRenderer->TextureMode = LineTextureMode::Stretch;
 }
@@ -133,7 +143,8 @@ void LineConfigureRenderer::SetupTransforms() {
 
 void LineConfigureRenderer::SetMaterial(LineStyle style, Color color, bool depthAware) {
     if (!Data) return;
-    if (const auto index = static_cast<std::size_t>(style); index < StyleMaterials.size()) CurveRenderer->SetSharedMaterial(StyleMaterials[index]);
+    if (const auto index = static_cast<std::size_t>(style); index < StyleMaterials.size())
+        CurveRenderer->SetSharedMaterial(StyleMaterials[index]);
     Material* material = CurveRenderer->OwnMaterial();
     if (!material) return;
     material->SetMainColor(color);
@@ -144,7 +155,8 @@ void LineConfigureRenderer::SetMaterial(LineStyle style, Color color, bool depth
 void LineConfigureRenderer::SetupCurveGradient() {
     const Vector3 start = Start->Position();
     const Vector3 end = End->Position();
-    CurveRenderer->Points = ArrowUtils::SampleSpline(start, start - StartTangent->Position(), end, end - EndTangent->Position(), NUMBER_OF_POINTS);
+    CurveRenderer->Points = ArrowUtils::SampleSpline(start, start - StartTangent->Position(), end,
+                                                     end - EndTangent->Position(), NUMBER_OF_POINTS);
     CurveRenderer->WidthCurve = Curve::Constant(0, 1, Require(Data).size);
     CurveRenderer->TextureMode = LineTextureMode::Stretch;
 }

@@ -15,9 +15,12 @@ struct CameraPositioningBehaviour::Orbit {
     Vector3 Target;
     float Distance;
 
-    static Orbit Of(const StepCameraData& record) { return {record.rotation, record.target, record.focusPointDistance}; }
+    static Orbit Of(const StepCameraData& record) {
+        return {record.rotation, record.target, record.focusPointDistance};
+    }
     static Orbit Lerp(const Orbit& from, const Orbit& to, float t) {
-        return {Quaternion::Lerp(from.Rotation, to.Rotation, t), Vector3::Lerp(from.Target, to.Target, t), Math::Lerp(from.Distance, to.Distance, t)};
+        return {Quaternion::Lerp(from.Rotation, to.Rotation, t), Vector3::Lerp(from.Target, to.Target, t),
+                Math::Lerp(from.Distance, to.Distance, t)};
     }
 };
 
@@ -36,7 +39,8 @@ constexpr float HINT_PHASE_SECONDS = 1;
 constexpr float FITTING_CORNER_RADIUS = 0.55f;
 
 float LightPitch(bool orthographic) {
-    return orthographic ? RenderConstants::ORTHOGRAPHIC_MAIN_LIGHT_ROTATION : RenderConstants::PERSPECTIVE_MAIN_LIGHT_ROTATION;
+    return orthographic ? RenderConstants::ORTHOGRAPHIC_MAIN_LIGHT_ROTATION
+                        : RenderConstants::PERSPECTIVE_MAIN_LIGHT_ROTATION;
 }
 
 float AspectOf(Vector2Int size) { return size.ToVector2().x / size.ToVector2().y; }
@@ -135,7 +139,8 @@ Routine CameraPositioningBehaviour::RunAnimation(Record record, float length, An
 
     const float duration = IsShowing(*record) ? 0 : length;
     for (float time = 0; time < duration; time += Time::Delta()) {
-        const float progress = easing.Interpolate ? easing.Interpolate(time / duration) : Math::SmoothStep(0, 1, time / duration);
+        const float progress =
+            easing.Interpolate ? easing.Interpolate(time / duration) : Math::SmoothStep(0, 1, time / duration);
         Place(Orbit::Lerp(start, end, progress));
         Camera->SetProjectionMatrix(Utils::MatrixLerp(startProjection, endProjection, progress));
         SetLightAngles(Vector3::Lerp(startLight, endLight, progress));
@@ -148,13 +153,17 @@ Routine CameraPositioningBehaviour::RunAnimation(Record record, float length, An
 }
 
 bool CameraPositioningBehaviour::IsShowing(const StepCameraData& record) const {
-    return IsSameLensValue(record.orthographicSize, Camera->OrthographicSize) && IsSameLensValue(record.fov, Camera->FieldOfView) && (record.position - GetTransform()->Position()).SqrMagnitude() < SQUARED_POSITION_TOLERANCE && record.rotation == GetTransform()->Rotation();
+    return IsSameLensValue(record.orthographicSize, Camera->OrthographicSize) &&
+           IsSameLensValue(record.fov, Camera->FieldOfView) &&
+           (record.position - GetTransform()->Position()).SqrMagnitude() < SQUARED_POSITION_TOLERANCE &&
+           record.rotation == GetTransform()->Rotation();
 }
 
 Matrix4x4 CameraPositioningBehaviour::ProjectionOf(const StepCameraData& record) const {
     if (record.projectionMatrix != Matrix4x4::Zero) return record.projectionMatrix;
     const Vector2 planes{Camera->NearClipPlane, Camera->FarClipPlane};
-    return record.orthographic ? OrthographicProjection(record.orthographicSize, Camera->Aspect(), planes) : Matrix4x4::Perspective(record.fov, Camera->Aspect(), planes.x, planes.y);
+    return record.orthographic ? OrthographicProjection(record.orthographicSize, Camera->Aspect(), planes)
+                               : Matrix4x4::Perspective(record.fov, Camera->Aspect(), planes.x, planes.y);
 }
 
 void CameraPositioningBehaviour::FinishAnimation(Record record, const Matrix4x4& projection, Vector3 lightAngles) {
@@ -165,7 +174,8 @@ void CameraPositioningBehaviour::FinishAnimation(Record record, const Matrix4x4&
         UpdateClipPlanesForOrthographic();
     } else {
         Camera->FieldOfView = record->fov;
-        if (Matrix4x4ApproximatelyEquals(record->projectionMatrix, Matrix4x4::Zero, LENS_TOLERANCE)) Camera->ResetProjectionMatrix();
+        if (Matrix4x4ApproximatelyEquals(record->projectionMatrix, Matrix4x4::Zero, LENS_TOLERANCE))
+            Camera->ResetProjectionMatrix();
     }
     SetLightAngles(lightAngles);
     Adopt(std::move(record));
@@ -176,13 +186,16 @@ void CameraPositioningBehaviour::ForceCompleteAnimateCamera(Record stepCameraDat
     // An object that was never active has not looked for its camera yet.
     if (!Camera) Camera = RequireComponent<Engine::Camera>();
     record.Reset();
-    const bool needsNoMatrix = Matrix4x4ApproximatelyEquals(record.projectionMatrix, Matrix4x4::Zero, LENS_TOLERANCE) || Matrix4x4ApproximatelyEquals(record.projectionMatrix, Camera->ProjectionMatrix(), LENS_TOLERANCE);
+    const bool needsNoMatrix =
+        Matrix4x4ApproximatelyEquals(record.projectionMatrix, Matrix4x4::Zero, LENS_TOLERANCE) ||
+        Matrix4x4ApproximatelyEquals(record.projectionMatrix, Camera->ProjectionMatrix(), LENS_TOLERANCE);
 
     Place(Orbit::Of(record));
     Camera->Orthographic = record.orthographic;
     if (!IsSameLensValue(record.fov, Camera->FieldOfView)) Camera->FieldOfView = record.fov;
     Camera->ProjectionOverride = needsNoMatrix ? std::nullopt : std::optional(record.projectionMatrix);
-    if (!IsSameLensValue(record.orthographicSize, Camera->OrthographicSize)) Camera->OrthographicSize = record.orthographicSize;
+    if (!IsSameLensValue(record.orthographicSize, Camera->OrthographicSize))
+        Camera->OrthographicSize = record.orthographicSize;
     Adopt(std::move(stepCameraData));
     onCompleted();
 }
@@ -194,7 +207,8 @@ Routine CameraPositioningBehaviour::AnimateFocus(Record stepCameraData, float du
     onComplete();
 }
 
-Routine CameraPositioningBehaviour::AnimatePanToViewportPosition(Vector2 viewportPosition, Vector3 modelStartPosition, float duration, Action<> onComplete) {
+Routine CameraPositioningBehaviour::AnimatePanToViewportPosition(Vector2 viewportPosition, Vector3 modelStartPosition,
+                                                                 float duration, Action<> onComplete) {
     StopCameraAnimation();
     const Handle<Transform> eye = GetTransform();
     const float depth = Camera->WorldToViewportPoint(modelStartPosition).z;
@@ -250,7 +264,8 @@ void CameraPositioningBehaviour::OrthographicZoom(float zoomDelta) {
         _maxOrthographicZoom = CalculateMaxOrthographicZoom();
     }
     Camera->ResetProjectionMatrix();
-    Camera->OrthographicSize = Math::Clamp(Camera->OrthographicSize - zoomDelta, _minOrthographicZoom, _maxOrthographicZoom);
+    Camera->OrthographicSize =
+        Math::Clamp(Camera->OrthographicSize - zoomDelta, _minOrthographicZoom, _maxOrthographicZoom);
     UpdateClipPlanesForOrthographic();
 }
 
@@ -261,7 +276,8 @@ const Fitting* CameraPositioningBehaviour::ActualFitting() const {
 float CameraPositioningBehaviour::CalculateMinOrthographicZoom() const {
     const Fitting* fitting = ActualFitting();
     if (!fitting) return DEFAULT_MIN_ORTHOGRAPHIC_ZOOM;
-    return MIN_ORTHOGRAPHIC_ZOOM_MODEL_FRACTION * Math::Max((fitting->max - fitting->min).MaxComponent(), _stepCameraData->orthographicSize);
+    return MIN_ORTHOGRAPHIC_ZOOM_MODEL_FRACTION *
+           Math::Max((fitting->max - fitting->min).MaxComponent(), _stepCameraData->orthographicSize);
 }
 
 float CameraPositioningBehaviour::CalculateMaxOrthographicZoom() const {
@@ -304,10 +320,14 @@ void CameraPositioningBehaviour::InterpolateToPerspective() {
         SetClipPlanes(planesBefore);
         Camera->ResetProjectionMatrix();
     };
-    _interpolationTween = Tweens::Value(this, 0.0f, 1, ProjectionMatrixInterpolationDuration, blend).SetEase(ProjectionEase).OnKill(Bind(this, restore));
+    _interpolationTween = Tweens::Value(this, 0.0f, 1, ProjectionMatrixInterpolationDuration, blend)
+                              .SetEase(ProjectionEase)
+                              .OnKill(Bind(this, restore));
 }
 
-Vector3 CameraPositioningBehaviour::LightAngles() const { return LightTransform ? LightTransform->LocalEulerAngles() : Vector3::Zero; }
+Vector3 CameraPositioningBehaviour::LightAngles() const {
+    return LightTransform ? LightTransform->LocalEulerAngles() : Vector3::Zero;
+}
 
 void CameraPositioningBehaviour::SetLightAngles(Vector3 angles) {
     if (LightTransform) LightTransform->SetLocalEulerAngles(angles);
@@ -329,11 +349,16 @@ void CameraPositioningBehaviour::DrawFitting(const Tavo::MekLib::Box& box, Color
     Gizmos::DrawWireCube((min + max) / 2, Vector3::Abs(max - min));
 }
 
-Matrix4x4 ClientCameraSettings::CalculateProjectionMatrix(const Matrix4x4& currentProjection, bool isOrthographic, float orthographicSize, float fieldOfView, bool isAdjustment) {
-    return isOrthographic ? OrthographicProjectionMatrix(currentProjection, orthographicSize, isAdjustment) : PerspectiveProjectionMatrix(currentProjection, fieldOfView);
+Matrix4x4 ClientCameraSettings::CalculateProjectionMatrix(const Matrix4x4& currentProjection, bool isOrthographic,
+                                                          float orthographicSize, float fieldOfView,
+                                                          bool isAdjustment) {
+    return isOrthographic ? OrthographicProjectionMatrix(currentProjection, orthographicSize, isAdjustment)
+                          : PerspectiveProjectionMatrix(currentProjection, fieldOfView);
 }
 
-Matrix4x4 ClientCameraSettings::DefaultOrthographicProjectionMatrix() { return OrthographicProjection(1, 1, {-0.3f, 1000}); }
+Matrix4x4 ClientCameraSettings::DefaultOrthographicProjectionMatrix() {
+    return OrthographicProjection(1, 1, {-0.3f, 1000});
+}
 
 Matrix4x4 ClientCameraSettings::DefaultPerspectiveProjectionMatrix(float fieldOfView) {
     return Matrix4x4::Perspective(fieldOfView, AspectOf(QualityManager::GetBaseScreenSize()), 0.1f, 1000);

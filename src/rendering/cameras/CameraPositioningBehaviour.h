@@ -45,9 +45,13 @@ public:
     void SetPosition(Vector3 position) { GetTransform()->SetPosition(position); }
     /// Back to where the last frame of an animation put it.
     void ResetPosition() { SetPosition(_position); }
-    void RotateAroundPoint(Vector3 point, Vector3 axis, float degrees) { GetTransform()->RotateAround(point, axis, degrees); }
+    void RotateAroundPoint(Vector3 point, Vector3 axis, float degrees) {
+        GetTransform()->RotateAround(point, axis, degrees);
+    }
     /// About the current record's rotation point.
-    void RotateAround(Vector3 axis, float degrees) { RotateAroundPoint(Require(_stepCameraData).rotationPoint, axis, degrees); }
+    void RotateAround(Vector3 axis, float degrees) {
+        RotateAroundPoint(Require(_stepCameraData).rotationPoint, axis, degrees);
+    }
     /// The pose and field of view part of the way from one record to another.
     void SetAnimationProgress(const StepCameraData& from, const StepCameraData& to, float t);
     void SetActive(bool value) { SetEnabled(value); }
@@ -57,7 +61,8 @@ public:
     void ForceCompleteAnimateCamera(Record stepCameraData, Action<> onCompleted = {});
     /// The caller starts these two on an object of its own, and only it can stop them.
     Routine AnimateFocus(Record stepCameraData, float duration, Action<> onComplete);
-    Routine AnimatePanToViewportPosition(Vector2 viewportPosition, Vector3 modelStartPosition, float duration, Action<> onComplete);
+    Routine AnimatePanToViewportPosition(Vector2 viewportPosition, Vector3 modelStartPosition, float duration,
+                                         Action<> onComplete);
     /// Moves forwards by `amount`.
     void AnimateZoom(float amount, float duration);
     /// Hints that the model has turned: goes to the first view, waits and goes to the second. Ignored while it runs.
@@ -67,7 +72,9 @@ public:
 
     void OrthographicZoom(float zoomDelta);
     /// -1 until the first zoom on a record.
-    std::pair<float, float> GetOrthographicMinAndMaxZoom() const { return {_minOrthographicZoom, _maxOrthographicZoom}; }
+    std::pair<float, float> GetOrthographicMinAndMaxZoom() const {
+        return {_minOrthographicZoom, _maxOrthographicZoom};
+    }
     float CalculateMinOrthographicZoom() const;
     float CalculateMaxOrthographicZoom() const;
     void UpdateClipPlanesForOrthographic();
@@ -122,7 +129,8 @@ inline Callback<Matrix4x4(const Matrix4x4&, float, bool)> OrthographicProjection
 inline Callback<Matrix4x4(const Matrix4x4&, float)> PerspectiveProjectionMatrix;
 
 inline void UpdateView() { OnUpdateViewRequested(); }
-Matrix4x4 CalculateProjectionMatrix(const Matrix4x4& currentProjection, bool isOrthographic, float orthographicSize, float fieldOfView, bool isAdjustment);
+Matrix4x4 CalculateProjectionMatrix(const Matrix4x4& currentProjection, bool isOrthographic, float orthographicSize,
+                                    float fieldOfView, bool isAdjustment);
 Matrix4x4 DefaultOrthographicProjectionMatrix();
 Matrix4x4 DefaultPerspectiveProjectionMatrix(float fieldOfView);
 

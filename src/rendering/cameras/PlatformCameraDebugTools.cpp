@@ -54,7 +54,8 @@ void PlatformCameraDebugTools::SetCameraData(std::shared_ptr<StepCameraData> cam
     SetFitting(FittingType::Actual, record.actualFitting, record.rotation);
 }
 
-void PlatformCameraDebugTools::SetFitting(FittingType fittingType, std::optional<Fitting> fitting, std::optional<Quaternion> cameraRotation) {
+void PlatformCameraDebugTools::SetFitting(FittingType fittingType, std::optional<Fitting> fitting,
+                                          std::optional<Quaternion> cameraRotation) {
     if (SceneObject* previous = ValueOr(_fittings, fittingType)) previous->Destroy();
     _fittings.erase(fittingType);
     if (!fitting) return;

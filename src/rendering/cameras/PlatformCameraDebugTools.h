@@ -18,11 +18,8 @@ struct FittingDebugColorEntry {
 class PlatformCameraDebugTools final : public Component {
 public:
     std::vector<FittingDebugColorEntry> DebugColors{
-        {FittingType::InBricks, Color::Red},
-        {FittingType::SubBuilds, Color::Yellow},
-        {FittingType::Range, Color::Cyan},
-        {FittingType::Visible, Color::Blue},
-        {FittingType::Actual, Color::Green},
+        {FittingType::InBricks, Color::Red}, {FittingType::SubBuilds, Color::Yellow}, {FittingType::Range, Color::Cyan},
+        {FittingType::Visible, Color::Blue}, {FittingType::Actual, Color::Green},
     };
     Color PaddingColor1 = Color::Red;
     Color PaddingColor2 = Color::Blue;
@@ -37,7 +34,8 @@ public:
     /// Only this applies the filter; a new record shows all its boxes.
     void SetFittingVisualizationEnabled(bool enabled);
     void SetCameraData(std::shared_ptr<StepCameraData> cameraData);
-    void SetFitting(FittingType fittingType, std::optional<Fitting> fitting, std::optional<Quaternion> cameraRotation = {});
+    void SetFitting(FittingType fittingType, std::optional<Fitting> fitting,
+                    std::optional<Quaternion> cameraRotation = {});
     Color GetColorForFittingType(FittingType fittingType) const;
     void SetupPaddingVisualizationData();
     Material* GetDebugVisualizationMaterial() const { return _debugVisualizationMaterial; }

@@ -66,7 +66,8 @@ void PlatformMainCamera::OnEnable() {
 void PlatformMainCamera::OnUpdate() {
     if (_shadowPlane) {
         QualityManager* quality = QualityManager::Instance();
-        _shadowPlane->SetActive(quality && quality->TargetQualityTier() > SrpGraphicsTier::Low && ShadowStrength > Math::EPSILON);
+        _shadowPlane->SetActive(quality && quality->TargetQualityTier() > SrpGraphicsTier::Low &&
+                                ShadowStrength > Math::EPSILON);
     }
     UpdateOutlineIntensity();
 }
@@ -76,7 +77,8 @@ void PlatformMainCamera::OnDisable() {
 }
 
 bool PlatformMainCamera::IsCurrentlyGhosting() const {
-    return GhostMaskOverride || GhostTransparentMaskOverride || (VisibilityManager::HasGhostedBricks() && GhostAlpha >= Math::EPSILON);
+    return GhostMaskOverride || GhostTransparentMaskOverride ||
+           (VisibilityManager::HasGhostedBricks() && GhostAlpha >= Math::EPSILON);
 }
 
 bool PlatformMainCamera::IsCurrentlySilhouetting() const {
@@ -84,7 +86,8 @@ bool PlatformMainCamera::IsCurrentlySilhouetting() const {
 }
 
 bool PlatformMainCamera::ShouldRenderTransparent() const {
-    if (ShouldRenderTransparentOverride == TransparentOverride::NoOverride) return VisibilityManager::HasTransparentBricks();
+    if (ShouldRenderTransparentOverride == TransparentOverride::NoOverride)
+        return VisibilityManager::HasTransparentBricks();
     return TRPCamera::ShouldRenderTransparent();
 }
 
@@ -93,10 +96,14 @@ bool PlatformMainCamera::ShouldFlushTransparentResults() const { return Visibili
 void PlatformMainCamera::FlushTransparentResults() { VisibilityManager::MarkAsCleared(); }
 
 LayerMask PlatformMainCamera::GetLayerMaskOverride(const PipelineSettings&, RenderPassType) const {
-    return OPAQUE_LAYER.Bit() | OPAQUE_SELECTION_LAYER.Bit() | STICKER_OPAQUE_LAYER.Bit() | STICKER_OPAQUE_SELECTION_LAYER.Bit() | ARROW_LAYER.Bit() | LINE_LAYER.Bit() | TRANSPARENT_LAYER.Bit() | TRANSPARENT_SELECTION_LAYER.Bit() | GHOST_LAYER.Bit() | GHOST_TRANSPARENT_LAYER.Bit() | SIMPLE_TRANSPARENT_LAYER.Bit();
+    return OPAQUE_LAYER.Bit() | OPAQUE_SELECTION_LAYER.Bit() | STICKER_OPAQUE_LAYER.Bit() |
+           STICKER_OPAQUE_SELECTION_LAYER.Bit() | ARROW_LAYER.Bit() | LINE_LAYER.Bit() | TRANSPARENT_LAYER.Bit() |
+           TRANSPARENT_SELECTION_LAYER.Bit() | GHOST_LAYER.Bit() | GHOST_TRANSPARENT_LAYER.Bit() |
+           SIMPLE_TRANSPARENT_LAYER.Bit();
 }
 
-void PlatformMainCamera::ApplyOutline(const Bricks& singleBricks, const Bricks& groupedBricks, const std::optional<Fitting>& inBricksFitting) {
+void PlatformMainCamera::ApplyOutline(const Bricks& singleBricks, const Bricks& groupedBricks,
+                                      const std::optional<Fitting>& inBricksFitting) {
     _currentInBricksFitting = inBricksFitting && inBricksFitting->IsValid() ? inBricksFitting : std::nullopt;
     ApplyOutline(singleBricks, groupedBricks);
 }
@@ -132,11 +139,15 @@ void PlatformMainCamera::SetSelectionLayers(int opaqueLayer, int transparentLaye
     brick.SetLayers(brick.IsStickerBrick ? STICKER_OPAQUE_SELECTION_LAYER.GetMask() : opaqueLayer, transparentLayer);
 }
 
-void PlatformMainCamera::ApplyEmission(const Bricks& bricks) { SwitchOn(&SceneBrick::ToggleEmission, bricks, _emissiveBricks); }
+void PlatformMainCamera::ApplyEmission(const Bricks& bricks) {
+    SwitchOn(&SceneBrick::ToggleEmission, bricks, _emissiveBricks);
+}
 
 void PlatformMainCamera::ResetEmission() { SwitchOff(&SceneBrick::ToggleEmission, _emissiveBricks); }
 
-void PlatformMainCamera::ApplyGrayscale(const Bricks& bricks) { SwitchOn(&SceneBrick::ToggleGrayscale, bricks, _grayScaleBricks); }
+void PlatformMainCamera::ApplyGrayscale(const Bricks& bricks) {
+    SwitchOn(&SceneBrick::ToggleGrayscale, bricks, _grayScaleBricks);
+}
 
 void PlatformMainCamera::ResetGrayscale() { SwitchOff(&SceneBrick::ToggleGrayscale, _grayScaleBricks); }
 
@@ -153,7 +164,8 @@ void PlatformMainCamera::ComputeGlowColors(const Bricks& brickList) {
 }
 
 void PlatformMainCamera::AddOutlineColor(Color color) {
-    if (std::ranges::find(_colorList, color, &OutlineColorData::Color) == _colorList.end()) _colorList.emplace_back(color);
+    if (std::ranges::find(_colorList, color, &OutlineColorData::Color) == _colorList.end())
+        _colorList.emplace_back(color);
 }
 
 float PlatformMainCamera::GetBestHue() const {
@@ -188,7 +200,8 @@ void PlatformMainCamera::UpdateOutlineIntensity() {
 }
 
 Color PlatformMainCamera::GetOutlineColor() {
-    return Color::Lerp(OutlineColor, OutlineFadeColor, OutlineAnimationCurve ? OutlineAnimationCurve->Evaluate(_intensity) : _intensity);
+    return Color::Lerp(OutlineColor, OutlineFadeColor,
+                       OutlineAnimationCurve ? OutlineAnimationCurve->Evaluate(_intensity) : _intensity);
 }
 
 float PlatformMainCamera::GetOutlineThickness() { return !IsODROn || IsODROn() ? CalculateZoomThickness() : Thickness; }
@@ -198,13 +211,16 @@ float PlatformMainCamera::CalculateZoomThickness() {
     if (distance <= 0) return Thickness = -1;
 
     const auto screenHeight = static_cast<float>(QualityManager::GetBaseScreenSize().y);
-    _thicknessAdjustment = UseThicknessUnits ? 1 : PixelThickness * screenHeight / (GetThicknessForDistance(_refDistance) * ReferenceResolution.y);
+    _thicknessAdjustment = UseThicknessUnits ? 1
+                                             : PixelThickness * screenHeight /
+                                                   (GetThicknessForDistance(_refDistance) * ReferenceResolution.y);
     return Thickness = GetThicknessForDistance(distance) * _thicknessAdjustment;
 }
 
 float PlatformMainCamera::GetMaxDistance() const {
     if (_glowableObjects.empty()) return LocalCamera()->FarClipPlane - 1;
-    if (_currentInBricksFitting) return Vector3::Distance(GetTransform()->Position(), _currentInBricksFitting->Center());
+    if (_currentInBricksFitting)
+        return Vector3::Distance(GetTransform()->Position(), _currentInBricksFitting->Center());
 
     float farthest = 0;
     for (SceneBrick* brick : _glowableObjects) {
@@ -217,21 +233,25 @@ float PlatformMainCamera::GetMaxDistance() const {
 
 float PlatformMainCamera::GetBrickDistance(const Bounds& bounds) const {
     float farthest = 0;
-    for (const Vector3 corner : bounds.Corners()) farthest = Math::Max(farthest, LocalCamera()->WorldToScreenPoint(corner).z);
+    for (const Vector3 corner : bounds.Corners())
+        farthest = Math::Max(farthest, LocalCamera()->WorldToScreenPoint(corner).z);
     return farthest;
 }
 
 float PlatformMainCamera::GetThicknessForDistance(float distance) const {
     const Transform& eye = *GetTransform();
     const Vector3 ahead = eye.Position() + eye.Forward() * distance;
-    return Vector3::Distance(LocalCamera()->WorldToScreenPoint(ahead + eye.Right() * UnitThickness), LocalCamera()->WorldToScreenPoint(ahead));
+    return Vector3::Distance(LocalCamera()->WorldToScreenPoint(ahead + eye.Right() * UnitThickness),
+                             LocalCamera()->WorldToScreenPoint(ahead));
 }
 
 void PlatformMainCamera::SetShadowPlanePosition(Vector3 position) {
     if (_shadowPlane) _shadowPlane->GetTransform()->SetPosition(position);
 }
 
-void PlatformMainCamera::SetBackgroundGradientOptions(const GradientBackgroundOptions&) { SpecialClearMode = TRPSpecialClearMode::Material; }
+void PlatformMainCamera::SetBackgroundGradientOptions(const GradientBackgroundOptions&) {
+    SpecialClearMode = TRPSpecialClearMode::Material;
+}
 
 void PlatformMainCamera::SetBackgroundGradientOptions(const RadialGradientBackgroundOptions& gradientOptions) {
     SetBackgroundGradientOptions();
@@ -243,7 +263,8 @@ void PlatformMainCamera::SetBackgroundGradientOptions(const RadialGradientBackgr
     BackgroundMaterial->SetColor("_Color2", gradientOptions.Color2);
     BackgroundMaterial->SetFloat("_GradientEnd", gradientOptions.GradientEnd);
     BackgroundMaterial->SetVector("_Center", {gradientOptions.Center.x, 1 - gradientOptions.Center.y, 0, 0});
-    BackgroundMaterial->SetVector("_GradientSize", {gradientOptions.GradientSize.x, gradientOptions.GradientSize.y, 0, 0});
+    BackgroundMaterial->SetVector("_GradientSize",
+                                  {gradientOptions.GradientSize.x, gradientOptions.GradientSize.y, 0, 0});
 }
 
 void PlatformMainCamera::ProcessFittings(std::shared_ptr<StepCameraData> stepCameraData) const {

@@ -20,7 +20,8 @@ struct OutlineColorData {
     float Lum;
     float Sat;
 
-    explicit OutlineColorData(Engine::Color color) : Color(color), Hue(color.ToHsv().h), Lum(GetLuma(color)), Sat(color.ToHsv().s) {}
+    explicit OutlineColorData(Engine::Color color)
+        : Color(color), Hue(color.ToHsv().h), Lum(GetLuma(color)), Sat(color.ToHsv().s) {}
 
     static float GetLuma(Engine::Color color);
     static Engine::Color MakeColor(float h, float l) { return Engine::Color::FromHsv({h, 1, l}); }
@@ -74,7 +75,8 @@ public:
     /// Adds to what is outlined. Each single brick gets an outline of its own, and the grouped ones share one.
     void ApplyOutline(const Bricks& singleBricks, const Bricks& groupedBricks) override;
     /// With a valid fitting, the thickness follows its distance and not that of every brick.
-    void ApplyOutline(const Bricks& singleBricks, const Bricks& groupedBricks, const std::optional<Fitting>& inBricksFitting);
+    void ApplyOutline(const Bricks& singleBricks, const Bricks& groupedBricks,
+                      const std::optional<Fitting>& inBricksFitting);
     void ResetOutline() override;
     Color GetOutlineColor() override;
     float GetOutlineThickness() override;

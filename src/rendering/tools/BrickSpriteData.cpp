@@ -24,7 +24,9 @@ void BrickSpriteData::SetBricks(SceneBrickList list, bool processBricks) {
     OnSetBricks();
 }
 
-Bounds BrickSpriteData::GetBricksBounds() const { return BoundsUtils::GetBounds(Bricks, BoundsUtils::BoundType::MeshBounds); }
+Bounds BrickSpriteData::GetBricksBounds() const {
+    return BoundsUtils::GetBounds(Bricks, BoundsUtils::BoundType::MeshBounds);
+}
 
 Bounds BrickSpriteData::MeasureFrom(Vector3 center) const {
     const Matrix4x4 worldToView = Matrix4x4::Rotate(Rotation.Inverse()) * Matrix4x4::Translate(-center);

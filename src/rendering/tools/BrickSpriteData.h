@@ -59,7 +59,9 @@ public:
     /// -1 unless this is a sticker whose number is one.
     int StickerId() const;
 
-    static bool IsQuarterTurn(float degrees) { return Math::Approximately(degrees, 90) || Math::Approximately(degrees, 270); }
+    static bool IsQuarterTurn(float degrees) {
+        return Math::Approximately(degrees, 90) || Math::Approximately(degrees, 270);
+    }
 
 protected:
     virtual void OnSetBricks() {}

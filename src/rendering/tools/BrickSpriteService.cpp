@@ -24,7 +24,9 @@ struct Node {
     std::unique_ptr<Node> VSibling;
 
     bool AddItem(BrickSpriteData& spriteData, Vector2 padding) {
-        if (IsOccupied) return (HSibling && HSibling->AddItem(spriteData, padding)) || (VSibling && VSibling->AddItem(spriteData, padding));
+        if (IsOccupied)
+            return (HSibling && HSibling->AddItem(spriteData, padding)) ||
+                   (VSibling && VSibling->AddItem(spriteData, padding));
 
         const Vector2 size = Vector2Int::Ceil(spriteData.MaxSize).ToVector2();
         if (size.x > Area.width || size.y > Area.height) return false;
@@ -33,7 +35,8 @@ struct Node {
 
         const Vector2 taken = size + padding;
         if (Area.width >= taken.x) HSibling.reset(new Node{{Area.x + taken.x, Area.y, Area.width - taken.x, size.y}});
-        if (Area.height >= taken.y) VSibling.reset(new Node{{Area.x, Area.y + taken.y, Area.width, Area.height - taken.y}});
+        if (Area.height >= taken.y)
+            VSibling.reset(new Node{{Area.x, Area.y + taken.y, Area.width, Area.height - taken.y}});
         return true;
     }
 };
@@ -53,12 +56,14 @@ Rect InPixels(Rect fractions, const RenderTexture& target) {
 
 } // namespace
 
-bool SpriteOrganizer::OrganizeSprites(const std::vector<BrickSpriteData*>& list, int width, int height, int hPadding, int vPadding) {
+bool SpriteOrganizer::OrganizeSprites(const std::vector<BrickSpriteData*>& list, int width, int height, int hPadding,
+                                      int vPadding) {
     const Vector2 size = Vector2Int{width, height}.ToVector2();
     const Vector2 padding = Vector2Int{hPadding, vPadding}.ToVector2();
     Node root{{padding, size - 2 * padding}};
     if (!std::ranges::all_of(list, [&](BrickSpriteData* item) { return root.AddItem(*item, padding); })) return false;
-    for (BrickSpriteData* item : list) item->Viewport = {item->Viewport.Position() / size, item->Viewport.Size() / size};
+    for (BrickSpriteData* item : list)
+        item->Viewport = {item->Viewport.Position() / size, item->Viewport.Size() / size};
     return true;
 }
 
@@ -104,7 +109,9 @@ Vector3 BrickSpriteService::GetSpriteFlipData(float stickerRotation) {
     return Vector3::Zero;
 }
 
-void BrickSpriteService::RenderSprites(Camera& renderingCamera, RenderTexture& renderTexture, bool markUpSprites, float stickerCornerRadius, const RenderingAction& renderingAction, bool clearFullRT) {
+void BrickSpriteService::RenderSprites(Camera& renderingCamera, RenderTexture& renderTexture, bool markUpSprites,
+                                       float stickerCornerRadius, const RenderingAction& renderingAction,
+                                       bool clearFullRT) {
     MainPreprocessing();
     if (clearFullRT) ClearViewport(renderTexture, Rect::Unit, renderingCamera.BackgroundColor);
     for (int index = 0; index < Count(_items); ++index) {
@@ -117,7 +124,8 @@ void BrickSpriteService::RenderSprites(Camera& renderingCamera, RenderTexture& r
     MainPostprocessing(true);
 }
 
-void BrickSpriteService::RenderSprite(const BrickSpriteData& item, Camera& camera, RenderTexture& target, float stickerCornerRadius, const RenderingAction& renderingAction) {
+void BrickSpriteService::RenderSprite(const BrickSpriteData& item, Camera& camera, RenderTexture& target,
+                                      float stickerCornerRadius, const RenderingAction& renderingAction) {
     LayerResetScope layers;
     const ScopeExit restore([&] { layers.Dispose(); });
     bool hasTransparent = false;
@@ -142,7 +150,8 @@ void BrickSpriteService::DrawSticker(const BrickSpriteData& item, RenderTexture&
     const Vector2 size = InPixels(item.SpriteRect, target).Size();
     MaterialPropertyBlock values;
     values.SetVector("_UVRect", {uvs.x, uvs.y, uvs.width, uvs.height});
-    values.SetVector("_Data", {size.x, size.y, cornerRadius, BrickSpriteData::IsQuarterTurn(item.AdjustmentRotation()) ? 1.0f : 0.0f});
+    values.SetVector("_Data", {size.x, size.y, cornerRadius,
+                               BrickSpriteData::IsQuarterTurn(item.AdjustmentRotation()) ? 1.0f : 0.0f});
     values.SetTexture(Constants::SHADER_MAIN_TEX, item.StickerTexture());
     const Graphics::StateScope scope;
     Graphics::SetRenderTarget({&target});
@@ -161,7 +170,8 @@ void BrickSpriteService::MarkUp(const BrickSpriteData& item, RenderTexture& targ
 }
 
 IBrickSpriteSpecificDataQuda* BrickSpriteServiceQuda::SpecificDataAt(int index) const {
-    return dynamic_cast<IBrickSpriteSpecificDataQuda*>(_items.at(index < 0 ? index + Count(_items) : index)->SpecificData.get());
+    return dynamic_cast<IBrickSpriteSpecificDataQuda*>(
+        _items.at(index < 0 ? index + Count(_items) : index)->SpecificData.get());
 }
 
 void BrickSpriteServiceQuda::BrickPreprocessing(int i) {

@@ -32,7 +32,8 @@ public:
     void ComputeSpriteRects();
     static Vector3 GetSpriteFlipData(float stickerRotation);
     /// Each viewport is first cleared to the camera's background colour.
-    void RenderSprites(Camera& renderingCamera, RenderTexture& renderTexture, bool markUpSprites, float stickerCornerRadius, const RenderingAction& renderingAction, bool clearFullRT);
+    void RenderSprites(Camera& renderingCamera, RenderTexture& renderTexture, bool markUpSprites,
+                       float stickerCornerRadius, const RenderingAction& renderingAction, bool clearFullRT);
 
     virtual void MainPreprocessing() {}
     virtual void BrickPreprocessing(int /*i*/) {}
@@ -43,7 +44,8 @@ protected:
     std::vector<std::shared_ptr<BrickSpriteData>> _items;
 
 private:
-    void RenderSprite(const BrickSpriteData& item, Camera& camera, RenderTexture& target, float stickerCornerRadius, const RenderingAction& renderingAction);
+    void RenderSprite(const BrickSpriteData& item, Camera& camera, RenderTexture& target, float stickerCornerRadius,
+                      const RenderingAction& renderingAction);
     void DrawSticker(const BrickSpriteData& item, RenderTexture& target, float cornerRadius) const;
     void MarkUp(const BrickSpriteData& item, RenderTexture& target);
 
@@ -64,7 +66,9 @@ public:
 /// The sprite service whose thumbnails are measured and rendered with their explosions applied.
 class BrickSpriteServiceQuda final : public BrickSpriteService {
 public:
-    void SetExplosionsSource(Handle<IExplosionsService> explosionsService) { _explosionsService = std::move(explosionsService); }
+    void SetExplosionsSource(Handle<IExplosionsService> explosionsService) {
+        _explosionsService = std::move(explosionsService);
+    }
 
     /// A negative index counts from the end.
     void BrickPreprocessing(int i) override;

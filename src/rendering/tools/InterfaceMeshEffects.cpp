@@ -9,7 +9,8 @@
 namespace QudaPlatform {
 namespace {
 
-const Resource<Material> BUTTON_MATERIAL(ButtonMeshEffect::MATERIAL_PATH, [] { return Make<Material>("UI/RoundedButton"); });
+const Resource<Material> BUTTON_MATERIAL(ButtonMeshEffect::MATERIAL_PATH,
+                                         [] { return Make<Material>("UI/RoundedButton"); });
 
 Rect WorldRect(const RectTransform& rt) {
     const std::array<Vector3, 4> corners = rt.WorldCorners();
@@ -49,7 +50,8 @@ void ButtonMeshEffect::CreateAndSetMaterial() {
 
 Color ButtonMeshEffect::BackgroundColor() const {
     switch (Kind) {
-    case ButtonType::cyp: return 0.3f * _color.r + 0.59f * _color.g + 0.11f * _color.b > 0.5f ? Color::Black : Color::White;
+    case ButtonType::cyp:
+        return 0.3f * _color.r + 0.59f * _color.g + 0.11f * _color.b > 0.5f ? Color::Black : Color::White;
     case ButtonType::step: {
         Hsv darker = _color.ToHsv();
         darker.v *= FrancizeColorFactor;

@@ -24,7 +24,10 @@ void SphericalHarmonicsGenerator::ComputeSphericalHarmonics() {
         const std::vector<Color> image = ExtractImageData(width, height);
         result = ComputeSphericalHarmonics(width, height, image);
     }
-    if (hasLights) Madd(result, ComputeSphericalHarmonics(Map(Lights, [](const Handle<Light>& light) { return GetLightData(*light); })), 1);
+    if (hasLights)
+        Madd(result,
+             ComputeSphericalHarmonics(Map(Lights, [](const Handle<Light>& light) { return GetLightData(*light); })),
+             1);
 
     SphericalHarmonics = ToVector(result);
     AggregateSphericalHarmonics.clear();
@@ -43,7 +46,9 @@ std::vector<Color> SphericalHarmonicsGenerator::ExtractImageData(int& width, int
 Coefficients SphericalHarmonicsGenerator::ComputeSphericalHarmonics(int w, int h, const std::vector<Color>& imageData) {
     const std::vector<Vector2> points = CreateSamplingPointsList(h);
     Coefficients sum{};
-    for (const Vector2 point : points) Madd(sum, GetBase(NormalizedPolarToCartesian(point)), GetXyyColorIntensity(imageData.at(GetTexelIndex(w, h, point))));
+    for (const Vector2 point : points)
+        Madd(sum, GetBase(NormalizedPolarToCartesian(point)),
+             GetXyyColorIntensity(imageData.at(GetTexelIndex(w, h, point))));
     Mul(sum, GetCoefficients(4 * Math::PI / Count(points)));
     return sum;
 }
@@ -55,7 +60,9 @@ Coefficients SphericalHarmonicsGenerator::ComputeSphericalHarmonics(const std::v
     return sum;
 }
 
-Vector4 SphericalHarmonicsGenerator::GetLightData(const Light& light) { return Vector4(-light.GetTransform()->Forward(), light.Intensity); }
+Vector4 SphericalHarmonicsGenerator::GetLightData(const Light& light) {
+    return Vector4(-light.GetTransform()->Forward(), light.Intensity);
+}
 
 Coefficients SphericalHarmonicsGenerator::GetBase(Vector3 direction) {
     const auto [x, y, z] = direction;
@@ -64,7 +71,10 @@ Coefficients SphericalHarmonicsGenerator::GetBase(Vector3 direction) {
 
 Coefficients SphericalHarmonicsGenerator::GetCoefficients(float k) {
     Coefficients scaled{};
-    Madd(scaled, {0.8862276f, -1.0233276f, 1.0233276f, -1.0233276f, 0.85808504f, -0.85808504f, 0.24770823f, -0.85808504f, 0.42904252f}, k);
+    Madd(scaled,
+         {0.8862276f, -1.0233276f, 1.0233276f, -1.0233276f, 0.85808504f, -0.85808504f, 0.24770823f, -0.85808504f,
+          0.42904252f},
+         k);
     return scaled;
 }
 
@@ -72,7 +82,8 @@ std::vector<Vector2> SphericalHarmonicsGenerator::CreateSamplingPointsList(int s
     std::vector<Vector2> points{Vector2::Zero};
     for (int ring = 1; ring < steps; ++ring) {
         const int count = Math::CeilToInt(2 * steps * std::sin(ring * Math::PI / steps));
-        for (int index = 0; index < count; ++index) points.emplace_back(static_cast<float>(ring) / steps, static_cast<float>(index) / count);
+        for (int index = 0; index < count; ++index)
+            points.emplace_back(static_cast<float>(ring) / steps, static_cast<float>(index) / count);
     }
     points.emplace_back(1, 0);
     return points;

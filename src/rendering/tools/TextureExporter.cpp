@@ -27,7 +27,8 @@ void ExportMaterial(const Material& material, const std::filesystem::path& folde
         const double start = Time::Real();
         const std::filesystem::path file = folder / (ToValidFileName(name) + property.Name() + ".png");
         SaveTexture(*CopyTexture(*texture), file);
-        TavoLogger::LogDebug(DivavEVELogCategories::Utils, "Exporting texture {0} ({1:0.00}s)", file.string(), Time::Real() - start);
+        TavoLogger::LogDebug(DivavEVELogCategories::Utils, "Exporting texture {0} ({1:0.00}s)", file.string(),
+                             Time::Real() - start);
     }
 }
 

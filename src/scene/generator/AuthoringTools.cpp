@@ -28,7 +28,8 @@ bool ClearBundleCache() {
     const std::shared_ptr<BundleCache> cache = BundleCache::CurrentForWriting();
     if (!cache) return false;
     try {
-        for (const std::filesystem::path& bundle : Files::ListDirectories(cache->Path())) Files::DeleteDirectory(bundle);
+        for (const std::filesystem::path& bundle : Files::ListDirectories(cache->Path()))
+            Files::DeleteDirectory(bundle);
         return true;
     } catch (const IOException&) {
         return false;
@@ -54,8 +55,10 @@ void ZEMORAToVexel::OnFirstFrame() {
     Matrix4x4 block = Matrix4x4::Identity;
     for (int index = 0; index < 9; ++index) block(index / 3, index % 3) = values.at(index);
     const Quaternion rotation = block.Rotation();
-    TavoLogger::LogDebug(DivavEVELogCategories::Utils, "({0:N6}, {1:N6}, {2:N6})", -values.at(9), values.at(10), values.at(11));
-    TavoLogger::LogDebug(DivavEVELogCategories::Utils, "({0:N6}, {1:N6}, {2:N6}, {3:N6})", -rotation.x, rotation.y, rotation.z, rotation.w);
+    TavoLogger::LogDebug(DivavEVELogCategories::Utils, "({0:N6}, {1:N6}, {2:N6})", -values.at(9), values.at(10),
+                         values.at(11));
+    TavoLogger::LogDebug(DivavEVELogCategories::Utils, "({0:N6}, {1:N6}, {2:N6}, {3:N6})", -rotation.x, rotation.y,
+                         rotation.z, rotation.w);
 }
 
 void VexelToZEMORA::OnEnable() {
@@ -73,7 +76,8 @@ void VexelToZEMORA::OnEnable() {
 
 void AssetBundleTest::OnFirstFrame() {
     TavoLogger::LogDebug(LOG, "Clear caching success -> {0}", ClearBundleCache());
-    const AssetArgs args{.ID = AssetBundleID, .FullUrl = Folders::Data() / "OfflineFiles/TestAssetBundles" / AssetBundleName};
+    const AssetArgs args{.ID = AssetBundleID,
+                         .FullUrl = Folders::Data() / "OfflineFiles/TestAssetBundles" / AssetBundleName};
     TavoLogger::LogDebug(LOG, "Loading asset bundle on path {0}", args.FullUrl);
     const auto load = [&]<class T>(std::type_identity<T>) -> T& {
         _asset = BundleLoader(TypeOf<T>()).LoadFileAsset(args);
@@ -90,10 +94,12 @@ void AssetBundleTest::OnFirstFrame() {
 }
 
 void AssetBundleTest::ShowBrick(const BrickGeometryAsset& brick) const {
-    if (!brick.FbxGeometry) return TavoLogger::LogWarning(LOG, "Could not find FBX in asset bundle {0}", AssetBundleName);
+    if (!brick.FbxGeometry)
+        return TavoLogger::LogWarning(LOG, "Could not find FBX in asset bundle {0}", AssetBundleName);
     const SceneObject* model = Show(*brick.FbxGeometry);
     Texture2D* normalMap = brick.ShellNormalMap;
-    if (!normalMap) return TavoLogger::LogWarning(LOG, "Could not find normal map in asset bundle {0}", AssetBundleName);
+    if (!normalMap)
+        return TavoLogger::LogWarning(LOG, "Could not find normal map in asset bundle {0}", AssetBundleName);
 
     ShowOn(DecoQuad, normalMap);
     normalMap->SetWrapMode(TextureWrapMode::Repeat);
@@ -108,18 +114,20 @@ void AssetBundleTest::ShowStickers(const StickerSheetAsset& sheet) {
         object->GetTransform()->SetPosition({2.0f * static_cast<float>(index), height, 0});
         return object;
     };
-    for (int index = 0; index < Count(sheet.StickerGeometry); ++index) place(Show(*sheet.StickerGeometry[index]), index, 0);
+    for (int index = 0; index < Count(sheet.StickerGeometry); ++index)
+        place(Show(*sheet.StickerGeometry[index]), index, 0);
     for (int index = 0; index < Count(sheet.StickerDecorations); ++index)
         ShowOn(place(Primitives::Create(PrimitiveType::Quad), index, 5), sheet.StickerDecorations[index]);
 }
 
 void AssetBundleTest::DownloadWebBrick() {
     const std::string id = Settings::GetString("designs.testBrick");
-    _asset = Make<BrickGeometryAsset>(AssetArgs{.ID = id,
-                                                .FullUrl = TestEndpoints::GetBrickEndpoint(ServiceBackend::PRODUCTION) + "/" + id,
-                                                .Revision = "F",
-                                                .PreferredResponseType = ResponseRequest::OCTETSTREAM,
-                                                .Queries = {{"Revision", "F"}, {"Platform", "ios"}}});
+    _asset = Make<BrickGeometryAsset>(
+        AssetArgs{.ID = id,
+                  .FullUrl = TestEndpoints::GetBrickEndpoint(ServiceBackend::PRODUCTION) + "/" + id,
+                  .Revision = "F",
+                  .PreferredResponseType = ResponseRequest::OCTETSTREAM,
+                  .Queries = {{"Revision", "F"}, {"Platform", "ios"}}});
     const auto onResult = [](EntityStatus status, Entity* brick) {
         TavoLogger::LogDebug(LOG, "status {0}", status);
         if (brick->IsComplete()) Show(*static_cast<BrickGeometryAsset*>(brick)->FbxGeometry);

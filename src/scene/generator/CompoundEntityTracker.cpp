@@ -10,7 +10,8 @@ namespace QudaPlatform {
 
 namespace {
 
-CompoundEntityInstance* AddInstance(CompoundEntity* draft, SceneObject& target, bool unloadRecipes, bool firstBrickOnly) {
+CompoundEntityInstance* AddInstance(CompoundEntity* draft, SceneObject& target, bool unloadRecipes,
+                                    bool firstBrickOnly) {
     std::vector<SceneBrick*> bricks = target.GetComponentsInChildren<SceneBrick>();
     if (firstBrickOnly && !bricks.empty()) bricks.resize(1);
 
@@ -31,7 +32,8 @@ CompoundEntityTracker& CompoundEntityTracker::Instance() {
     return tracker;
 }
 
-CompoundEntityInstance* CompoundEntityTracker::Register(CompoundEntity* draft, SceneObject* target, bool unloadRecipes, bool registerSingleInstance) {
+CompoundEntityInstance* CompoundEntityTracker::Register(CompoundEntity* draft, SceneObject* target, bool unloadRecipes,
+                                                        bool registerSingleInstance) {
     std::erase(_draftList, nullptr);
     _draftList.emplace_back(draft);
     return target ? AddInstance(draft, *target, unloadRecipes, registerSingleInstance) : nullptr;
@@ -70,7 +72,9 @@ void CompoundEntityTracker::PrintTracker() {
     constexpr auto LOG = DivavEVELogCategories::CompoundEntityTracker;
     TavoLogger::LogDebug(LOG, ">> START Printing 'CompoundEntityTracker'");
     for (const Handle<CompoundEntity>& draft : Instance()._draftList)
-        if (draft) TavoLogger::LogDebug(LOG, "CompoundEntity Type -> {0}   State -> {1}", draft->GetType().Name(), draft->Status);
+        if (draft)
+            TavoLogger::LogDebug(LOG, "CompoundEntity Type -> {0}   State -> {1}", draft->GetType().Name(),
+                                 draft->Status);
     TavoLogger::LogDebug(LOG, "<< END Printing 'CompoundEntityTracker'");
 }
 

@@ -27,7 +27,8 @@ void BuildTemplate(SceneObject& object) {
     object.AddComponent<ModelGeneratorService>();
 }
 
-const RegisteredTemplate TEMPLATE{ModelGeneratorService::GENERATOR_PREFAB, BuildTemplate, TypeOf<ModelGeneratorService>()};
+const RegisteredTemplate TEMPLATE{ModelGeneratorService::GENERATOR_PREFAB, BuildTemplate,
+                                  TypeOf<ModelGeneratorService>()};
 
 std::optional<ServiceBackend> ParseBackend(const std::string& text) {
     const std::optional<int> number = Numbers::TryParse<int>(text);
@@ -57,8 +58,9 @@ bool BuildBricks(const ModelDraft& modelDraft, Transform& root, bool buildCollis
 void ModelGenerator::Initialize(const ModelGeneratorConfiguration& config, Action<bool> status) {
     const bool isProtected = config.ServiceEnvironment == ServiceBackend::PROTECTED;
     _provider = Make<ModelGeneratorAssetProvider>(config.BootstrapLoadMethod, config.ModelResourcesLoadMethod,
-        isProtected ? nullptr : std::make_shared<BundleManifest>(), std::make_shared<BaseEndpoints>(config.ServiceEnvironment),
-        config.UseRevisions, config.WexaService);
+                                                  isProtected ? nullptr : std::make_shared<BundleManifest>(),
+                                                  std::make_shared<BaseEndpoints>(config.ServiceEnvironment),
+                                                  config.UseRevisions, config.WexaService);
     BrickGeometryAsset::OffsetDecorationSurfaces = false;
     BrickGeometryAsset::ScaleDownBricks = false;
 
@@ -93,13 +95,15 @@ bool ModelGenerator::ReadConfiguration(const std::string& json) {
     }
 }
 
-Ref<ModelDraft> ModelGenerator::MakeModel(LoadMethod loadMethod, const std::string& zemoraString, const std::string& zemoraUrl,
-                              const std::string& skuId, const std::string& vxId, bool interruptOnFail) const {
+Ref<ModelDraft> ModelGenerator::MakeModel(LoadMethod loadMethod, const std::string& zemoraString,
+                                          const std::string& zemoraUrl, const std::string& skuId,
+                                          const std::string& vxId, bool interruptOnFail) const {
     if (!zemoraString.empty()) return Make<ModelDraft>(_provider, zemoraString, true);
     return Make<ModelDraft>(_provider, loadMethod, zemoraUrl, skuId, vxId, interruptOnFail);
 }
 
-void ModelGenerator::DownloadAndBuildModel(ModelDraft* modelDraft, FinishedModelHandler callback, bool buildCollisionVolumes) {
+void ModelGenerator::DownloadAndBuildModel(ModelDraft* modelDraft, FinishedModelHandler callback,
+                                           bool buildCollisionVolumes) {
     SceneMap.clear();
     const auto onLoaded = [=](EntityStatus status, Entity* entity) {
         auto& draft = static_cast<ModelDraft&>(*entity);
@@ -113,7 +117,8 @@ void ModelGenerator::DownloadAndBuildModel(ModelDraft* modelDraft, FinishedModel
     RequestOperator::Instance().ScheduleSingle(modelDraft, Bind(this, onLoaded), PRIORITY);
 }
 
-ModelGenerator::BuiltModel ModelGenerator::BuildModel(ModelDraft& modelDraft, bool buildCollisionVolumes, const std::string& name, bool registerInstance) {
+ModelGenerator::BuiltModel ModelGenerator::BuildModel(ModelDraft& modelDraft, bool buildCollisionVolumes,
+                                                      const std::string& name, bool registerInstance) {
     CompoundEntityTracker& tracker = CompoundEntityTracker::Instance();
     SceneObject* root = SceneObject::Create(name);
     if (registerInstance) tracker.Register(&modelDraft);
@@ -130,7 +135,8 @@ ModelGenerator::BuiltModel ModelGenerator::BuildModel(ModelDraft& modelDraft, bo
     }
 }
 
-ModelGeneratorService* ModelGeneratorService::CreateInstance(ModelGeneratorConfiguration config, Action<bool> initSuccess) {
+ModelGeneratorService* ModelGeneratorService::CreateInstance(ModelGeneratorConfiguration config,
+                                                             Action<bool> initSuccess) {
     if (!config.OfflineConfigPath) config.OfflineConfigPath = "Base_ExampleConfig";
     auto* service = ObjectTemplate::Get(GENERATOR_PREFAB).Instantiate<ModelGeneratorService>();
     service->_onBaseInitialized += initSuccess;
@@ -144,13 +150,16 @@ void ModelGeneratorService::OnCreate() {
     _onBaseInitialized += Bind(this, &ModelGeneratorService::OnBaseInit);
 }
 
-void ModelGeneratorService::OnBaseInit(bool success) { _state = success ? ServiceState::InitSuccess : ServiceState::InitFail; }
+void ModelGeneratorService::OnBaseInit(bool success) {
+    _state = success ? ServiceState::InitSuccess : ServiceState::InitFail;
+}
 
 void ModelGeneratorService::PlaceModelOrder(const ModelOrder& order) {
     if (_state != ServiceState::InitSuccess)
         return TavoLogger::LogWarning(DivavEVELogCategories::ModelGeneratorService, "ModelGenerator not initialized!");
 
-    const Ref<ModelDraft> draft = ModelGenerator->MakeModel(order.Method, order.Zemora, order.Url, order.SkuId, order.VxId, order.InterruptModelOnFail);
+    const Ref<ModelDraft> draft = ModelGenerator->MakeModel(order.Method, order.Zemora, order.Url, order.SkuId,
+                                                            order.VxId, order.InterruptModelOnFail);
     const auto deliver = [callback = order.FinishedModelCallback](SceneObject* root, ModelErrorLoadCode code) {
         if (root && code != ModelErrorLoadCode::None) TavoDestroy(root, true, true);
         callback(root, code);

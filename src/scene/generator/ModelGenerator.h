@@ -40,7 +40,8 @@ public:
                               const std::string& skuId, const std::string& vxId, bool interruptOnFail) const;
     void DownloadAndBuildModel(ModelDraft* modelDraft, FinishedModelHandler callback, bool buildCollisionVolumes);
     /// After `InconsistentData` the root holds what was built so far.
-    static BuiltModel BuildModel(ModelDraft& modelDraft, bool buildCollisionVolumes, const std::string& name, bool registerInstance);
+    static BuiltModel BuildModel(ModelDraft& modelDraft, bool buildCollisionVolumes, const std::string& name,
+                                 bool registerInstance);
 
 private:
     void LoadConfiguration(const std::string& configPath, Action<bool> status);

@@ -9,7 +9,8 @@ namespace {
 class BuildingStatsCardPresentation final : public BaseCardPresentation {
 public:
     static Ui::Node Template() {
-        return Face(Root(), "StatisticsCard", {Kit::Icon("Icon", Types::Icon::Hourglass, 360, Colors::Accent::Default)});
+        return Face(Root(), "StatisticsCard",
+                    {Kit::Icon("Icon", Types::Icon::Hourglass, 360, Colors::Accent::Default)});
     }
 
     void SetCoverImage(Texture2D*) override { _mainImage->SetEnabled(false); }
@@ -17,7 +18,8 @@ public:
 
 const Ui::ViewTemplate<BuildingStatsCardPresentation> TEMPLATE{"Presentations/BuildingStatsCard"};
 
-const AgentKind<IBuildingStatsCardControl, BuildingStatsCardCreateOptions> KIND([](AgentFactory& factory, auto& request) {
+const AgentKind<IBuildingStatsCardControl, BuildingStatsCardCreateOptions> KIND([](AgentFactory& factory,
+                                                                                   auto& request) {
     auto* view = factory.View<BuildingStatsCardPresentation>(request);
     return Make<BuildingStatsCardControl>(view, Make<BaseCardAbstraction>(request.Options), request.Parent);
 });

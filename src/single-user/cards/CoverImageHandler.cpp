@@ -67,7 +67,8 @@ Ref<Texture2D> CoverImageHandler::GetCoverImageForSubModel(SubModelInfo* subMode
     return LoadCover(subModel->CoverUrl);
 }
 
-BuildingInstructionInfo* CoverImageHandler::FindInstruction(SubModelInfo* subModel, const MekLib::SubBuild* root) const {
+BuildingInstructionInfo* CoverImageHandler::FindInstruction(SubModelInfo* subModel,
+                                                            const MekLib::SubBuild* root) const {
     for (BuildingInstructionInfo* info : ValueOr(_subModelToTimelineContexts, Ref<SubModelInfo>(subModel))) {
         if (!subModel->HasBIGraph() || info->BuildingInstruction->RootSubBuild == root)
             return info->TimelineContexts.empty() ? nullptr : info;

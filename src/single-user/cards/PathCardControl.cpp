@@ -7,7 +7,8 @@ namespace {
 
 const AgentKind<IPathCardControl, PathCardCreateOptions> KIND([](AgentFactory& factory, auto& request) {
     auto* view = factory.View<PathCardPresentation>(request);
-    return Make<PathCardControl>(view, Make<PathCardAbstraction>(request.Options), request.Parent, factory.AudioManager);
+    return Make<PathCardControl>(view, Make<PathCardAbstraction>(request.Options), request.Parent,
+                                 factory.AudioManager);
 });
 
 } // namespace
@@ -110,7 +111,8 @@ bool PathCardControl::TriggerConfettiOnPathCompleted() {
         return false;
     }
     if (!IsCompleted()) return false;
-    Raise(PathCompletedEventArgument(GetCardIndex(), Abstraction->GetPathName(), Abstraction->Options.GetSubModelName()));
+    Raise(
+        PathCompletedEventArgument(GetCardIndex(), Abstraction->GetPathName(), Abstraction->Options.GetSubModelName()));
     Abstraction->SaveCompletedAnimation();
     Presentation->DoCompletedWithConfetti();
     return true;

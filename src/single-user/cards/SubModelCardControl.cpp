@@ -71,7 +71,8 @@ void SubModelCardControl::NotifyProgressReset() {
     if (pathNames.empty()) return;
     const BaseCardCreateOptions& options = Abstraction->Options;
     for (const std::string& pathName : pathNames) Raise(PathResetEventArgument(pathName, options.GetSubModelName()));
-    Raise(VanillaTrackingEventFactory::TrackCustomResetModelProgression(options.SkuInfo->Id, options.GetSubModelName()));
+    Raise(
+        VanillaTrackingEventFactory::TrackCustomResetModelProgression(options.SkuInfo->Id, options.GetSubModelName()));
 }
 
 } // namespace QudaPlatform

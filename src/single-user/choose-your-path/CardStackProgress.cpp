@@ -28,7 +28,8 @@ ProgressType ChooseYourPathCardStackControl::GetSubmodelProgressType(const SubMo
     const auto shares = Map(Store().GetPathProgresses(subModelInfo, PathsOf(*subModelInfo)),
                             [](const PathProgress& path) { return path ? path->GetPathProgress() : 0.0f; });
     const auto allAre = [&](float value) {
-        return !shares.empty() && std::ranges::all_of(shares, [=](float share) { return Math::Approximately(share, value); });
+        return !shares.empty() &&
+               std::ranges::all_of(shares, [=](float share) { return Math::Approximately(share, value); });
     };
     if (allAre(0)) return ProgressType::NoProgress;
     return allAre(1) ? ProgressType::CompletedProgress : ProgressType::InProgress;
@@ -117,8 +118,9 @@ void ChooseYourPathCardStackControl::SetResetModeEnabled(bool enabled) {
 
 void ChooseYourPathCardStackControl::ResetProgressForAll() {
     Options().AudioManager->PlaySfxForId("id_cyp_reset");
-    Raise(PopupEventArgument({.PopupName = "CYPResetProgress",
-                              .OnPrimaryButtonClicked = Bind(this, &ChooseYourPathCardStackControl::OnResetAllConfirmed)}));
+    Raise(PopupEventArgument(
+        {.PopupName = "CYPResetProgress",
+         .OnPrimaryButtonClicked = Bind(this, &ChooseYourPathCardStackControl::OnResetAllConfirmed)}));
 }
 
 void ChooseYourPathCardStackControl::OnResetAllConfirmed() {
@@ -137,7 +139,8 @@ void ChooseYourPathCardStackControl::OnResetAllConfirmed() {
         }
     }
     if (_currentSubModel)
-        Raise(VanillaTrackingEventFactory::TrackCustomResetModelProgression(Options().SkuInfo->Id, _currentSubModel->Name));
+        Raise(VanillaTrackingEventFactory::TrackCustomResetModelProgression(Options().SkuInfo->Id,
+                                                                            _currentSubModel->Name));
     Raise(ChooseYourPathStackProgressResetEventArgument{});
 
     RectTransform* first = _cards.at(0)->GetPresentationRect();

@@ -91,14 +91,17 @@ Tween ChooseYourPathCardStackPresentation::GoToCard(RectTransform* card, Action<
     _scroll->StopMovement();
     _scroll->SetEnabled(false);
     // Aimed anew at every step, since the row may still be changing.
-    const auto move = [this, from = GetContentHolder()->AnchoredPosition().x, target = Handle<RectTransform>(card)](float share) {
+    const auto move = [this, from = GetContentHolder()->AnchoredPosition().x,
+                       target = Handle<RectTransform>(card)](float share) {
         if (target) SetContentX(Math::Lerp(from, GetTargetPosition(*target), share));
         AskForFullRate();
     };
-    return Tweens::Value(this, 0.0f, 1, FOCUS_DURATION, move).SetEase(Ease::InOutCirc).OnComplete(Bind(this, [this, onComplete] {
-        _scroll->SetEnabled(true);
-        onComplete();
-    }));
+    return Tweens::Value(this, 0.0f, 1, FOCUS_DURATION, move)
+        .SetEase(Ease::InOutCirc)
+        .OnComplete(Bind(this, [this, onComplete] {
+            _scroll->SetEnabled(true);
+            onComplete();
+        }));
 }
 
 void ChooseYourPathCardStackPresentation::AnimateInVisibleCards(Action<> onComplete) {
@@ -120,12 +123,13 @@ void ChooseYourPathCardStackPresentation::AnimateInVisibleCards(Action<> onCompl
             .Append(Tweens::AnchoredPositionX(card, home.x, SLIDE_IN_CARD_DURATION).SetEase(Ease::OutCirc));
     }
     // A tap can replace the cards on their way, which ends the sequence early.
-    slides.OnUpdate(Bind(this, &ChooseYourPathCardStackPresentation::AskForFullRate)).OnKill(Bind(this, [this, onComplete] {
-        if (GetSceneObject()->IsDoomed()) return;
-        _horizontalLayoutGroup->SetEnabled(true);
-        _scroll->SetEnabled(true);
-        onComplete();
-    }));
+    slides.OnUpdate(Bind(this, &ChooseYourPathCardStackPresentation::AskForFullRate))
+        .OnKill(Bind(this, [this, onComplete] {
+            if (GetSceneObject()->IsDoomed()) return;
+            _horizontalLayoutGroup->SetEnabled(true);
+            _scroll->SetEnabled(true);
+            onComplete();
+        }));
 }
 
 void ChooseYourPathCardStackPresentation::StartTrackingTimer() {

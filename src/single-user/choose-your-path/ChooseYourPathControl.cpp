@@ -218,7 +218,8 @@ private:
             buttons.push_back(TopPanelButtonData{{.ButtonName = name,
                                                   .AlignLeft = alignLeft,
                                                   .Customization = &Theme(),
-                                                  .Id = name, .Text = std::move(text)},
+                                                  .Id = name,
+                                                  .Text = std::move(text)},
                                                  Bind(this, onClick)});
         };
         const ILocalizationService& texts = *Options().LocalizationService;

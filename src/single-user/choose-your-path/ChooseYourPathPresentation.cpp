@@ -19,7 +19,8 @@ bool IsPassive(const RaycastResult& hit) { return hit.Target->Name == "Backgroun
 /// Keeps the top bar's white icons readable on a pale backdrop.
 Ui::Node TopShade() {
     constexpr Color SHADE = Colors::Blue1200;
-    const Ref<Sprite> fade = SpriteBuilder(4, 64).Gradient(Shape::Box({-4, -4, 12, 72}), SHADE.WithAlpha(0), SHADE.WithAlpha(0.65f)).Build();
+    const Ref<Sprite> fade =
+        SpriteBuilder(4, 64).Gradient(Shape::Box({-4, -4, 12, 72}), SHADE.WithAlpha(0), SHADE.WithAlpha(0.65f)).Build();
     return Ui::Picture("TopShade", fade).Set(&Image::SetPreserveAspect, false).Dock(Align::Top, 3 * TOP_BAR_HEIGHT);
 }
 
@@ -81,7 +82,8 @@ void ChooseYourPathPresentation::ShowParticleEffects(Color primaryColor, Color s
     BrickConfettiOptions options;
     options.UseCustomColors = true;
     options.Scale = {5, 5, 5};
-    GenerateGradientFromColorArray(options.ConfettiGradient, {primaryColor, secondaryColor, Color::White}, GradientMode::Fixed);
+    GenerateGradientFromColorArray(options.ConfettiGradient, {primaryColor, secondaryColor, Color::White},
+                                   GradientMode::Fixed);
     _particleEffects->SetConfettiOptions(options);
     _particleEffects->Show();
     _confettiImage->SetTexture(_particleEffects->GetRenderTexture());

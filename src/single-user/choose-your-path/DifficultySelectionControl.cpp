@@ -147,8 +147,9 @@ struct DifficultySelectionAbstraction final : Abstraction, DifficultySelectionOp
     }
 };
 
-class DifficultySelectionControl final : public Control<DifficultySelectionPresentation, DifficultySelectionAbstraction>,
-                                         public virtual IDifficultySelectionControl {
+class DifficultySelectionControl final
+    : public Control<DifficultySelectionPresentation, DifficultySelectionAbstraction>,
+      public virtual IDifficultySelectionControl {
 public:
     using Control::Control;
 

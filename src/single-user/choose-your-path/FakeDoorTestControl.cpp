@@ -37,7 +37,8 @@ public:
 
 private:
     void OnCreate() override {
-        for (ConfigurableButton* button : {_closeButton, _crossButton}) button->OnClick += Bind(this, [this] { CloseClicked(); });
+        for (ConfigurableButton* button : {_closeButton, _crossButton})
+            button->OnClick += Bind(this, [this] { CloseClicked(); });
     }
 
     void UpdateLocalizations() override {
@@ -75,12 +76,14 @@ public:
     }
 
     void TriggerExposureEvent() override {
-        Abstraction->AbTestFramework->TriggerExposureTrackingEvent(Abstraction->TestIdentifier, Abstraction->TestDetails);
+        Abstraction->AbTestFramework->TriggerExposureTrackingEvent(Abstraction->TestIdentifier,
+                                                                   Abstraction->TestDetails);
     }
 
     void Show() override {
         if (!ShouldShowFakeDoorTest()) return;
-        Abstraction->AbTestFramework->TriggerActionTrackingEvent(Abstraction->TestIdentifier, "Clicked", Abstraction->TestDetails);
+        Abstraction->AbTestFramework->TriggerActionTrackingEvent(Abstraction->TestIdentifier, "Clicked",
+                                                                 Abstraction->TestDetails);
         Presentation->SetPanelActive(true);
     }
 

@@ -21,7 +21,8 @@ constexpr float MIN_NORMAL_Y = 0.001f;
 float CounterTilt(float modelAngle) {
     const float wrapped = Math::Repeat(modelAngle, 360);
     const bool isUpright = wrapped <= ANGLE_ERROR_MARGIN || wrapped >= 360 - ANGLE_ERROR_MARGIN;
-    const bool isOnItsSide = Math::Approximately(wrapped, RIGHT_ANGLE_DEGREES) || Math::Approximately(wrapped, 3 * RIGHT_ANGLE_DEGREES);
+    const bool isOnItsSide =
+        Math::Approximately(wrapped, RIGHT_ANGLE_DEGREES) || Math::Approximately(wrapped, 3 * RIGHT_ANGLE_DEGREES);
     return isUpright || isOnItsSide ? 0 : -modelAngle;
 }
 
@@ -45,7 +46,8 @@ float DepthBelow(const Plane& plane, const SceneBrick& brick) {
     float depth = 0;
     for (Renderer* renderer : brick.Renderers) {
         if (!renderer || !renderer->GetSceneObject()->ActiveInHierarchy()) continue;
-        for (const Vector3 corner : renderer->WorldBounds().Corners()) depth = Math::Max(depth, -plane.GetDistanceToPoint(corner));
+        for (const Vector3 corner : renderer->WorldBounds().Corners())
+            depth = Math::Max(depth, -plane.GetDistanceToPoint(corner));
     }
     return depth;
 }
@@ -65,7 +67,8 @@ Routine Fade(std::function<void(float)> show) {
 
 CameraConfigurationBackup CameraConfigurationBackup::Of(const PlatformMainCamera& camera) {
     const Camera& local = Require(camera.LocalCamera());
-    return {local.BackgroundColor, local.ClearFlags, camera.SpecialClearMode, camera.BackgroundTexture, camera.BackgroundMaterial, camera.TextureOverlayRatio};
+    return {local.BackgroundColor,    local.ClearFlags,          camera.SpecialClearMode,
+            camera.BackgroundTexture, camera.BackgroundMaterial, camera.TextureOverlayRatio};
 }
 
 void CameraConfigurationBackup::Restore(PlatformMainCamera& camera) const {
@@ -79,7 +82,9 @@ void CameraConfigurationBackup::Restore(PlatformMainCamera& camera) const {
     camera.TextureOverlayRatio = TextureOverlayRatio;
 }
 
-void ModelEnvironmentManager::SetEnvironment(PlatformMainCamera* camera, std::optional<ModelEnvironmentConfiguration> environmentConfiguration, const ViewInfo* view, bool animated) {
+void ModelEnvironmentManager::SetEnvironment(PlatformMainCamera* camera,
+                                             std::optional<ModelEnvironmentConfiguration> environmentConfiguration,
+                                             const ViewInfo* view, bool animated) {
     Cleanup();
     if (!camera || !environmentConfiguration) return;
     _platformMainCamera = camera;
@@ -108,7 +113,8 @@ void ModelEnvironmentManager::ApplyCamera(bool fades) {
         StartRoutine(FadeBackgroundToColor());
         return;
     }
-    if (_currentConfiguration->SpecialBackgroundClearMode == TRPSpecialClearMode::None) local.ClearFlags = CameraClearFlags::SolidColor;
+    if (_currentConfiguration->SpecialBackgroundClearMode == TRPSpecialClearMode::None)
+        local.ClearFlags = CameraClearFlags::SolidColor;
     ApplyBackground();
 }
 
@@ -130,8 +136,10 @@ Routine ModelEnvironmentManager::FadeBackgroundToColor() {
 }
 
 void ModelEnvironmentManager::CreateEnvironment(const StepCameraData& cameraData) {
-    _currentEnvironment = _currentConfiguration->EnvironmentPrefab.Instantiate(cameraData.rotationPoint.WithY(0), Quaternion::Identity);
-    _currentEnvironment->GetTransform()->SetLocalScale(Vector3::One * (cameraData.focusPointDistance * _currentConfiguration->EnvironmentScaleFactor));
+    _currentEnvironment =
+        _currentConfiguration->EnvironmentPrefab.Instantiate(cameraData.rotationPoint.WithY(0), Quaternion::Identity);
+    _currentEnvironment->GetTransform()->SetLocalScale(
+        Vector3::One * (cameraData.focusPointDistance * _currentConfiguration->EnvironmentScaleFactor));
     MaterialOf(*_currentEnvironment).SetTexture("_EnvironmentMap", _currentConfiguration->EnvironmentMap);
     _currentEnvironment->Layer = RenderConstants::OPAQUE_LAYER;
 }
@@ -140,7 +148,10 @@ void ModelEnvironmentManager::CreateGroundPlane(const ViewInfo& view, bool fades
     const ModelEnvironmentConfiguration& configuration = *_currentConfiguration;
     const StepCameraData& cameraData = Require(view.CameraData);
     const Vector3 modelSize = BoundsTracker(view.ActiveBricks).GetBounds(0, false).Size();
-    const float size = configuration.GroundScaleFactor * (configuration.GroundScaleMode == GroundScaleMode::FocusDistance ? cameraData.focusPointDistance : Math::Max(modelSize.x, modelSize.z));
+    const float size =
+        configuration.GroundScaleFactor * (configuration.GroundScaleMode == GroundScaleMode::FocusDistance
+                                               ? cameraData.focusPointDistance
+                                               : Math::Max(modelSize.x, modelSize.z));
 
     _currentGroundPlane = configuration.GroundPlanePrefab.Instantiate();
     _currentGroundPlane->Layer = RenderConstants::OPAQUE_LAYER;
@@ -157,7 +168,9 @@ void ModelEnvironmentManager::CreateGroundPlane(const ViewInfo& view, bool fades
 }
 
 Routine ModelEnvironmentManager::FadeGroundPlaneAlpha(Ref<Material> material, Color targetColor) {
-    co_await Fade([=](float progress) { material->SetColor("_Color", Color::Lerp(targetColor.WithAlpha(0), targetColor, progress)); });
+    co_await Fade([=](float progress) {
+        material->SetColor("_Color", Color::Lerp(targetColor.WithAlpha(0), targetColor, progress));
+    });
     material->SetColor("_Color", targetColor);
 }
 
@@ -197,7 +210,10 @@ GroundPlaneIntersection ModelEnvironmentManager::TestGroundPlaneIntersection(con
     return TestGroundPlaneIntersection(*view, *position, ModelAngles(*view), angles.x, angles.z);
 }
 
-GroundPlaneIntersection ModelEnvironmentManager::TestGroundPlaneIntersection(const ViewInfo& view, Vector3 planePosition, Vector3 modelRotationAngle, float rotationX, float rotationZ) {
+GroundPlaneIntersection ModelEnvironmentManager::TestGroundPlaneIntersection(const ViewInfo& view,
+                                                                             Vector3 planePosition,
+                                                                             Vector3 modelRotationAngle,
+                                                                             float rotationX, float rotationZ) {
     const Plane plane(Quaternion::Euler(rotationX, 0, rotationZ) * Vector3::Up, planePosition);
     GroundPlaneIntersection result;
     for (const SceneBrick* brick : view.ActiveBricks) {
@@ -210,7 +226,11 @@ GroundPlaneIntersection ModelEnvironmentManager::TestGroundPlaneIntersection(con
     }
     result.Intersects = result.BricksBelow > 0;
     if (result.Intersects)
-        Log::Warning(Format("[ModelEnvManager] Ground plane cuts through model: {0}/{1} bricks dip below ", result.BricksBelow, result.TotalBricks) + Format("the tilted plane (deepest {0:F4}). Model rotation: {1}, ", result.DeepestPenetration, modelRotationAngle) + Format("applied plane rot: ({0:F4}, 0, {1:F4}).", rotationX, rotationZ));
+        Log::Warning(Format("[ModelEnvManager] Ground plane cuts through model: {0}/{1} bricks dip below ",
+                            result.BricksBelow, result.TotalBricks) +
+                     Format("the tilted plane (deepest {0:F4}). Model rotation: {1}, ", result.DeepestPenetration,
+                            modelRotationAngle) +
+                     Format("applied plane rot: ({0:F4}, 0, {1:F4}).", rotationX, rotationZ));
     return result;
 }
 

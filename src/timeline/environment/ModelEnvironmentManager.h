@@ -34,7 +34,9 @@ struct CameraConfigurationBackup {
 class ModelEnvironmentManager final : public Component {
 public:
     /// Cleans up first; without a camera or a configuration that is all.
-    void SetEnvironment(PlatformMainCamera* camera, std::optional<ModelEnvironmentConfiguration> environmentConfiguration, const ViewInfo* view, bool animated = false);
+    void SetEnvironment(PlatformMainCamera* camera,
+                        std::optional<ModelEnvironmentConfiguration> environmentConfiguration, const ViewInfo* view,
+                        bool animated = false);
     /// Removes the scenery, and gives the camera its background back.
     void Cleanup();
 
@@ -43,7 +45,9 @@ public:
     bool IsGroundPlaneTilted() const;
 
     static GroundPlaneIntersection TestGroundPlaneIntersection(const ViewInfo* view);
-    static GroundPlaneIntersection TestGroundPlaneIntersection(const ViewInfo& view, Vector3 planePosition, Vector3 modelRotationAngle, float rotationX, float rotationZ);
+    static GroundPlaneIntersection TestGroundPlaneIntersection(const ViewInfo& view, Vector3 planePosition,
+                                                               Vector3 modelRotationAngle, float rotationX,
+                                                               float rotationZ);
     /// The ground counters the model's tilt, except that a model on its side keeps a level one.
     static void GetGroundPlaneRotation(Vector3 modelRotationAngle, float& rotationX, float& rotationZ);
 

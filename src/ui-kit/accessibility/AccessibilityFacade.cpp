@@ -3,9 +3,9 @@
 #include <atomic>
 #include <map>
 
-#include "engine/core/Collections.h"
 #include "engine/async/FrameLoop.h"
 #include "engine/async/Time.h"
+#include "engine/core/Collections.h"
 
 namespace QudaPlatform {
 namespace {

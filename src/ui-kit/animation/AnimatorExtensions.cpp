@@ -1,8 +1,8 @@
 #include "ui-kit/animation/AnimatorExtensions.h"
 
-#include "engine/core/Collections.h"
 #include "engine/async/Routine.h"
 #include "engine/async/Wait.h"
+#include "engine/core/Collections.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
 

@@ -27,7 +27,10 @@ Ref<Sprite> HandleSprite(const std::string& name, Color color, const std::string
 
 /// A stretch of the track that grows from its left end.
 Ui::Node Fill(std::string name, Color color) {
-    return Ui::Box(std::move(name), color, TRACK_HEIGHT / 2 - FILL_INSET).PassTouches().Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f});
+    return Ui::Box(std::move(name), color, TRACK_HEIGHT / 2 - FILL_INSET)
+        .PassTouches()
+        .Anchors({0, 0}, {0, 1})
+        .Pivot({0, 0.5f});
 }
 
 void SetAnchoredX(RectTransform& rect, float x) { rect.SetAnchoredPosition({x, rect.AnchoredPosition().y}); }
@@ -227,7 +230,9 @@ void SliderHandler::ResizeOutline(bool isPressed) {
     _sliderOutlineBackground->SetRounding(isPressed ? BorderRadius::Md : BorderRadius::Sm);
 }
 
-float SliderHandler::StepWidth() const { return MaxValue() > 0 ? _slider->GetRectTransform()->Width() / MaxValue() : 0; }
+float SliderHandler::StepWidth() const {
+    return MaxValue() > 0 ? _slider->GetRectTransform()->Width() / MaxValue() : 0;
+}
 
 float SliderHandler::MarkerPosition(int step) const {
     const float right = _sliderFillAreaContainer->OffsetMax().x;
@@ -258,7 +263,9 @@ void SliderControl::ShowBagsDots(std::vector<int> steps) { Handler().Markers().S
 
 void SliderControl::HideBagDots() { Handler().Markers().HideBagDots(); }
 
-void SliderControl::ShowGroupedBags(std::vector<int> bagNumbers) { Handler().Markers().ShowGroupedBags(std::move(bagNumbers)); }
+void SliderControl::ShowGroupedBags(std::vector<int> bagNumbers) {
+    Handler().Markers().ShowGroupedBags(std::move(bagNumbers));
+}
 
 void SliderControl::HideGroupedBags() { Handler().Markers().HideGroupedBags(); }
 

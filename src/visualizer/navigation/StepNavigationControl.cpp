@@ -24,7 +24,8 @@ public:
                           IMediator* parent, IAudioManager* audioManager, bool canSlideForward)
         : Control(presentation, abstraction, parent), _audioManager(audioManager), _canSlideForward(canSlideForward) {}
 
-    void Setup(int currentSliderIndex, int maxSliderIndex, int, bool shouldBackButtonBeInteractableInFirstStep) override {
+    void Setup(int currentSliderIndex, int maxSliderIndex, int,
+               bool shouldBackButtonBeInteractableInFirstStep) override {
         _shouldBackButtonBeInteractableInFirstStep = shouldBackButtonBeInteractableInFirstStep;
         // A shorter range can move the slider, and that is no request for a step.
         UnsubscribeFromEvents();
@@ -82,7 +83,9 @@ public:
     void SetBackButtonOverride(Action<> callback) override { _backButtonOverride = std::move(callback); }
 
     RectTransform* GetNextButtonRectTransform() const override { return Presentation->GetNextButtonRectTransform(); }
-    RectTransform* GetPreviousButtonRectTransform() const override { return Presentation->GetPreviousButtonRectTransform(); }
+    RectTransform* GetPreviousButtonRectTransform() const override {
+        return Presentation->GetPreviousButtonRectTransform();
+    }
     float ComputeBottomOffset() const override { return Presentation->ComputeBottomOffset(); }
     void SetOccluded(StepNavigationOcclusionSettings settings) override { Presentation->SetOccluded(settings); }
     void SetSuppressShow(bool suppress) override { Presentation->SetShowingDisabled(suppress); }
@@ -165,7 +168,8 @@ private:
     }
 
     void OnSliderDraggedValueChanged(int sliderIndex) {
-        if (sliderIndex <= _maxHandleValue && _audioManager) _audioManager->PlaySfxForId(PlatformAudioIds::BuildForward, 0, true);
+        if (sliderIndex <= _maxHandleValue && _audioManager)
+            _audioManager->PlaySfxForId(PlatformAudioIds::BuildForward, 0, true);
         const int index = Reachable(sliderIndex);
         _dragState.UpdateDragState(index);
         Presentation->SetSliderIndex(index);
@@ -196,7 +200,8 @@ private:
 const AgentKind<IStepNavigationControl, CreateStepNavigationOptions> KIND([](AgentFactory& factory, auto& request) {
     auto* view = factory.View<StepNavigationPresentation>(request, true);
     const auto data = Make<StepNavigationAbstraction>(request.Options, factory.Get<ITrackingService>());
-    return Make<StepNavigationControl>(view, data, request.Parent, factory.AudioManager, request.Options.CanSlideForward);
+    return Make<StepNavigationControl>(view, data, request.Parent, factory.AudioManager,
+                                       request.Options.CanSlideForward);
 });
 
 } // namespace

@@ -22,7 +22,9 @@ namespace {
 using namespace Testing;
 
 struct ProviderTest : testing::Test, BundleService {
-    void Use(LoadMethod method) { Provider->ConfigMethod = Provider->RecipesMethod = Provider->ResourcesMethod = method; }
+    void Use(LoadMethod method) {
+        Provider->ConfigMethod = Provider->RecipesMethod = Provider->ResourcesMethod = method;
+    }
 
     static std::string AddressOf(const Asset* asset) { return asset->AddQueries(asset->Args.FullUrl); }
 
@@ -36,11 +38,17 @@ TEST_F(ProviderTest, WebAddresses) {
     const std::pair<Ref<Asset>, std::string> cases[] = {
         {P.ConfigurationAsset("da", "", "Config", LoadMethod::NONE), "http://live/go/313/2/android"},
         {P.SkuRecipeAsset("1"), service + "/buildinginstructions?ProductNumber=1"},
-        {P.SpecificBIRecipeAsset("1", "M", "R"), service + "/buildinginstructions/specific?ProductNumber=1&BuildingInstructionId=M&Revision=R"},
-        {P.BatchSpecificBIRecipeAsset("1", {{"M", "R"}, {"N", "S"}}), service + "/buildinginstructions/batchspecific?ProductNumber=1&Instructions=M_R&Instructions=N_S"},
-        {P.StoryEnrichmentAsset("1", "M", "R", "da-DK"), service + "/buildinginstructions/enrichment?ProductNumber=1&BuildingInstructionId=M&Revision=R&Language=da-dk"},
+        {P.SpecificBIRecipeAsset("1", "M", "R"),
+         service + "/buildinginstructions/specific?ProductNumber=1&BuildingInstructionId=M&Revision=R"},
+        {P.BatchSpecificBIRecipeAsset("1", {{"M", "R"}, {"N", "S"}}),
+         service + "/buildinginstructions/batchspecific?ProductNumber=1&Instructions=M_R&Instructions=N_S"},
+        {P.StoryEnrichmentAsset("1", "M", "R", "da-DK"),
+         service +
+             "/buildinginstructions/enrichment?ProductNumber=1&BuildingInstructionId=M&Revision=R&Language=da-dk"},
         {P.MiscDataAsset("1", "M", "Missing!"), service + "/Misc?ProductNumber=1&ModelId=M&Revision=Missing!"},
-        {P.BundleManifestAsset("1", "M", "R"), service + "/assetbundles/specificmanifest?ProductNumber=1&BuildingInstructionId=M&Revision=R&Platform=android"},
+        {P.BundleManifestAsset("1", "M", "R"),
+         service +
+             "/assetbundles/specificmanifest?ProductNumber=1&BuildingInstructionId=M&Revision=R&Platform=android"},
         {P.BundleAsset<StickerSheetAsset>({"7", "A"}, false), service + "/stickersheets/7?Platform=android"},
         {P.MaterialLibraryAsset(), service + "/SpecialMaterials"},
         {P.GetProductDataAsset("1"), "http://shop/1?culture=en-us&market=us"},
@@ -64,13 +72,16 @@ TEST_F(ProviderTest, StreamingAddresses) {
         {P.SubmodelAsset("a.zemora", "1"), "Skus/1/a.xml"},
         {P.MiscDataAsset("1", "M", "R"), "MiscData/1/M_R.json"},
         {P.StoryEnrichmentAsset("1", "M", "R", "da"), "Skus/1/1.M.R.en-us.json"},
-        {P.FullPortfolioEnrichmentAsset("http://e?BuildingInstructionId=M&Revision=R", "1"), "Skus/1/Enrichment.1.M.R.en-us.json"},
+        {P.FullPortfolioEnrichmentAsset("http://e?BuildingInstructionId=M&Revision=R", "1"),
+         "Skus/1/Enrichment.1.M.R.en-us.json"},
         {P.StyledThemeAsset("http://t?ProductNumber=2"), "Skus/2/StyledTheme.2.json"},
         {P.TextureCoverAsset("M", "P", "http://unused", "1"), "Skus/1/1_M_P.png"},
         {P.PathVideoTextureCoverAsset("M", "P", "", "1"), "Skus/1/1_M_PVideoCover.png"},
-        {P.SkuTextureAsset(MekUrlSanitize::ConvertToStreamingAssetsURL("https://a/b c?d=adaptive.m3u8"), "1"), "Skus/1/a_b_c_d_video_1080p.mp4"},
+        {P.SkuTextureAsset(MekUrlSanitize::ConvertToStreamingAssetsURL("https://a/b c?d=adaptive.m3u8"), "1"),
+         "Skus/1/a_b_c_d_video_1080p.mp4"},
         {P.FranchiseTextureAsset("http://a/b.png"), "Skus/1/a_b.png"},
-        {P.BundleAsset<StickerSheetAsset>({"77", "1"}, false), "AssetBundles/StickerSheetAsset/android/77_1.assetbundle"},
+        {P.BundleAsset<StickerSheetAsset>({"77", "1"}, false),
+         "AssetBundles/StickerSheetAsset/android/77_1.assetbundle"},
     };
     for (const auto& [asset, path] : cases) {
         EXPECT_EQ(asset->Args.FullUrl, Folders::Streaming() / path);
@@ -82,7 +93,8 @@ TEST_F(ProviderTest, FilesLoadFromTheirFolderAndNoNameLeadsOutOfIt) {
     const std::filesystem::path root = Folders::Persistent();
     Folders::SetStreaming(root / "shipped content");
     const Bytes picture = ImageCodec::EncodePng(PartPicture("").Picture);
-    for (const char* file : {"secret.png", "shipped content/Skus/1/a.png", "OfflineFiles/SKUs/1/a.png"}) Files::WriteBytes(root / file, picture);
+    for (const char* file : {"secret.png", "shipped content/Skus/1/a.png", "OfflineFiles/SKUs/1/a.png"})
+        Files::WriteBytes(root / file, picture);
 
     for (const LoadMethod method : {LoadMethod::STREAMING_ASSETS, LoadMethod::FILESYSTEM}) {
         Use(method);
@@ -90,7 +102,8 @@ TEST_F(ProviderTest, FilesLoadFromTheirFolderAndNoNameLeadsOutOfIt) {
         Await(RequestOperatorAsync::LoadEntity(inside));
         EXPECT_EQ(inside->Texture->Width(), 8);
 
-        const Ref<Asset> outside[] = {P.SkuTextureAsset("../../../secret.png", "1"), P.SkuTextureAsset(root / "secret.png", "1"),
+        const Ref<Asset> outside[] = {P.SkuTextureAsset("../../../secret.png", "1"),
+                                      P.SkuTextureAsset(root / "secret.png", "1"),
                                       P.SubmodelAsset("../../../secret.png", "1"), P.SkuRecipeAsset("../../..")};
         for (const Ref<Asset>& asset : outside) {
             EXPECT_TRUE(asset->MarkedInvalid) << asset->Args.FullUrl;
@@ -115,7 +128,8 @@ TEST_F(ProviderTest, EveryBackendHasABundledConfiguration) {
         P.WebEnvironment = backend;
         const auto asset = P.ConfigurationAsset("", "", "QUDA/QUDA_BundledConfig", LoadMethod::RESOURCES);
         const auto configuration = Json::Deserialize<ConfigurationContainer>(asset->JsonText).Configuration;
-        EXPECT_TRUE(configuration && configuration->QudaServices && configuration->Assets && configuration->CustomValues);
+        EXPECT_TRUE(configuration && configuration->QudaServices && configuration->Assets &&
+                    configuration->CustomValues);
     }
     EXPECT_NO_THROW(ReadStickerRotations(P.StickerRotationsAsset(LoadMethod::RESOURCES)->XmlText));
     EXPECT_TRUE(P.ConflictingElementsAsset(LoadMethod::RESOURCES)->IsComplete());
@@ -139,7 +153,8 @@ TEST_F(ProviderTest, MiscDataIsPostedInItsEnvelope) {
 TEST(ImageAddresses, GetTheirSizeQueries) {
     using AssetAccessorUtils::FixImageResolutionsInUrlParams;
     EXPECT_EQ(FixImageResolutionsInUrlParams("u", 640, 480), "u?width=640&height=480");
-    EXPECT_EQ(FixImageResolutionsInUrlParams("u?width=1&a=1&a=2;b=x=y&c&=?z", 6, 4), "u?width=6&a=1,2&b=x=y&c=&height=4");
+    EXPECT_EQ(FixImageResolutionsInUrlParams("u?width=1&a=1&a=2;b=x=y&c&=?z", 6, 4),
+              "u?width=6&a=1,2&b=x=y&c=&height=4");
 }
 
 } // namespace

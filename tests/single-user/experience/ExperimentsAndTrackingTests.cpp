@@ -58,7 +58,8 @@ TEST(VanillaExperiments, ApplyOnlyToTheirProductsAndAges) {
         sku->Suitability = row.Age;
         const auto tracking = Make<TrackingService>();
         const auto settings = Make<PlatformAppSettingsController>(PersistenceFactory::CreateNoPersistence());
-        const auto badges = VanillaExperiments::SetupVanillaAbTests(*sku, *Make<FixedGroup>(row.Group), *tracking, *settings);
+        const auto badges =
+            VanillaExperiments::SetupVanillaAbTests(*sku, *Make<FixedGroup>(row.Group), *tracking, *settings);
 
         const auto group = tracking->TryGetContext<AbGroupTrackingContext>();
         EXPECT_EQ(group ? group->Segment : "", row.Segment);
@@ -67,7 +68,8 @@ TEST(VanillaExperiments, ApplyOnlyToTheirProductsAndAges) {
     }
 
     const auto tests = Make<FixedGroup>(TestType::B);
-    for (const char* product : {"1", "900311"}) VanillaExperiments::HandleAnimatedBuildingABTest(*Make<SkuInfo>(product), *tests);
+    for (const char* product : {"1", "900311"})
+        VanillaExperiments::HandleAnimatedBuildingABTest(*Make<SkuInfo>(product), *tests);
     EXPECT_THAT(tests->Exposures, ElementsAre("Sku: 900311, animated building disabled"));
 }
 

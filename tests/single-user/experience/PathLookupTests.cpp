@@ -29,14 +29,12 @@ struct PathLookups : GraphicsTest {
     }
 
     void Complete(std::string_view name) const {
-const PathProgress record = Store->GetPathProgress(&Model(), Path(name).Path);
-record->started = true;
-record->savedStepIndex = record->totalSteps - 1;
-}
-
-    static std::string NameOf(const PathLocation& location) {
-        return location ? *location.Path->Name : "none";
+        const PathProgress record = Store->GetPathProgress(&Model(), Path(name).Path);
+        record->started = true;
+        record->savedStepIndex = record->totalSteps - 1;
     }
+
+    static std::string NameOf(const PathLocation& location) { return location ? *location.Path->Name : "none"; }
 
     LoadedProduct Product;
     Ref<SkuProgressController> Store;

@@ -19,7 +19,8 @@ DirectingStage::DirectingStage(const std::string& productNumber, std::string_vie
 
 Ref<TransitionSequence> DirectingStage::GoTo(TimelineStep* step, bool instant) {
     if (!Selector)
-        Selector = Make<TransitionSequenceBasedSelector>(Sample.Timeline, Sample.Context, Dependencies, nullptr, nullptr, nullptr);
+        Selector = Make<TransitionSequenceBasedSelector>(Sample.Timeline, Sample.Context, Dependencies, nullptr,
+                                                         nullptr, nullptr);
     Player->CancelPlayback();
     Sample.Timeline->SetCursor(step);
     const Ref<TransitionSequence> sequence = Selector->BuildSequence(std::exchange(Current, step), step, instant);
@@ -59,7 +60,8 @@ void DirectingStage::ExpectSceneOf(const BiStep& step) const {
 
 std::string KindsIn(const TransitionSequence& sequence) {
     std::string kinds;
-    for (const auto& transition : sequence.GetTransitions()) kinds += (kinds.empty() ? "" : " ") + TypeOf(*transition).Name();
+    for (const auto& transition : sequence.GetTransitions())
+        kinds += (kinds.empty() ? "" : " ") + TypeOf(*transition).Name();
     return kinds;
 }
 

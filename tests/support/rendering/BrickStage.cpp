@@ -23,11 +23,18 @@ BrickStage::~BrickStage() { EXPECT_THAT(_log.Errors(), testing::IsEmpty()); }
 
 std::shared_ptr<StepCameraData> BrickStage::Record(Vector3 target, float distance, Vector3 angles) {
     const Quaternion rotation = Quaternion::Euler(angles);
-    return std::make_shared<StepCameraData>(StepCameraData{.position = target + rotation * Vector3::Back * distance, .target = target, .rotationPoint = target, .rotation = rotation, .fov = 17, .focusPointDistance = distance});
+    return std::make_shared<StepCameraData>(StepCameraData{.position = target + rotation * Vector3::Back * distance,
+                                                           .target = target,
+                                                           .rotationPoint = target,
+                                                           .rotation = rotation,
+                                                           .fov = 17,
+                                                           .focusPointDistance = distance});
 }
 
 void BrickStage::SetTier(SrpGraphicsTier tier) { QualityManager::MakeInstance().SetTargetQualityTier(tier); }
 
-Color32 BrickStage::Seen(Vector3 point) const { return PixelAt(Display::Capture(), _camera->WorldToScreenPoint(point).XY()); }
+Color32 BrickStage::Seen(Vector3 point) const {
+    return PixelAt(Display::Capture(), _camera->WorldToScreenPoint(point).XY());
+}
 
 } // namespace Testing

@@ -15,7 +15,8 @@ protected:
     ~BrickStage() override;
 
     /// A perspective record that looks at the target from those angles.
-    static std::shared_ptr<QudaPlatform::StepCameraData> Record(Engine::Vector3 target, float distance, Engine::Vector3 angles = {});
+    static std::shared_ptr<QudaPlatform::StepCameraData> Record(Engine::Vector3 target, float distance,
+                                                                Engine::Vector3 angles = {});
     static void SetTier(QudaPlatform::SrpGraphicsTier tier);
     /// Draws the screen, and gives the pixel that shows the point.
     Engine::Color32 Seen(Engine::Vector3 point) const;

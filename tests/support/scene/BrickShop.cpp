@@ -65,6 +65,8 @@ Ref<BrickDraft> BrickShop::DraftOf(MekLib::Brick* brick) const {
     return Make<BrickDraft>(nullptr, brick, _model, assets);
 }
 
-SceneBrick* BrickShop::Build(MekLib::Brick* brick) const { return SceneBrickFactory::CreateBrick(DraftOf(brick), brick, nullptr, "Brick"); }
+SceneBrick* BrickShop::Build(MekLib::Brick* brick) const {
+    return SceneBrickFactory::CreateBrick(DraftOf(brick), brick, nullptr, "Brick");
+}
 
 } // namespace Testing

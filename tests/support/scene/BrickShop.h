@@ -31,9 +31,11 @@ public:
     /// A new design with that cube as its shell, to add to.
     QudaPlatform::BrickGeometryAsset* AddDesign(int id);
     /// Makes every object of the path that is missing.
-    static Engine::SceneObject* AddNode(QudaPlatform::BrickGeometryAsset* design, std::string_view path, Engine::Vector3 position = {});
+    static Engine::SceneObject* AddNode(QudaPlatform::BrickGeometryAsset* design, std::string_view path,
+                                        Engine::Vector3 position = {});
     /// The same, with a square 1 across that faces -z.
-    static void AddSurface(QudaPlatform::BrickGeometryAsset* design, std::string_view path, Engine::Vector3 position = {0, 0, -0.51f});
+    static void AddSurface(QudaPlatform::BrickGeometryAsset* design, std::string_view path,
+                           Engine::Vector3 position = {0, 0, -0.51f});
     /// A picture of one colour, for the bricks of `PRINT_BRIEF`.
     void AddPicture(const std::string& name, Engine::Color color);
 
@@ -44,7 +46,9 @@ public:
     /// Holds every design and picture.
     Engine::Ref<QudaPlatform::BrickDraft> DraftOf(Tavo::MekLib::Brick* brick) const;
     QudaPlatform::SceneBrick* Build(Tavo::MekLib::Brick* brick) const;
-    QudaPlatform::SceneBrick* Block(int color, Engine::Vector3 position = {}) { return Build(Describe(color, position)); }
+    QudaPlatform::SceneBrick* Block(int color, Engine::Vector3 position = {}) {
+        return Build(Describe(color, position));
+    }
 
 private:
     std::shared_ptr<Tavo::MekLib::Arena> _model = std::make_shared<Tavo::MekLib::Arena>();

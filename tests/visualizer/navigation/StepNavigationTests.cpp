@@ -28,7 +28,9 @@ struct StepNavigationTest : GraphicsTest {
         const auto corners = RectOf(Part("Track"))->WorldCorners();
         return {Math::Lerp(corners[0].x, corners[2].x, share), (corners[0].y + corners[2].y) / 2};
     }
-    int Heard(const std::string& event) const { return static_cast<int>(std::ranges::count(Host->EventNames, event + "EventArgument")); }
+    int Heard(const std::string& event) const {
+        return static_cast<int>(std::ranges::count(Host->EventNames, event + "EventArgument"));
+    }
     /// The labels of the bags that show, front to back.
     std::string Labels(std::string_view container) const {
         std::string labels;
