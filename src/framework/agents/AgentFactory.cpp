@@ -1,7 +1,5 @@
 #include "framework/agents/AgentFactory.h"
 
-#include <algorithm>
-
 #include "engine/ui/RectTransform.h"
 
 namespace QudaPlatform {
@@ -30,10 +28,6 @@ const Row* RowFor(Type factory, Type request) {
 
 void RegisterAgentKind(Type request, Type factory, AgentBuilder build) {
     Table().push_back({request, factory, std::move(build)});
-}
-
-bool HasAgentKind(Type request) {
-    return std::ranges::any_of(Table(), [&](const Row& row) { return row.Request == request; });
 }
 
 Transform* AgentFactory::RootOf(const CreateControlEventArgument& request) { return request.PresentationRoot; }

@@ -61,8 +61,6 @@ using IAgentFactory = AgentFactory;
 
 using AgentBuilder = std::function<Ref<IControl>(AgentFactory&, CreateControlEventArgument&)>;
 void RegisterAgentKind(Type request, Type factory, AgentBuilder build);
-/// Whether any factory can answer the request.
-bool HasAgentKind(Type request);
 
 /// One row of the factory's table: how an agent's view, data and control are made. It stands beside its control.
 ///

@@ -16,12 +16,10 @@
 #include "services/settings/PlatformAppSettingsController.h"
 #include "services/theming/FranchiseManager.h"
 #include "services/tracking/TrackingService.h"
-#include "single-user/experience/ExperienceSelector.h"
 #include "single-user/experience/IExperienceHandler.h"
 #include "single-user/experience/VanillaExperience.h"
 #include "single-user/experience/VanillaExperienceAppSettings.h"
 #include "single-user/experience/VanillaExperiments.h"
-#include "single-user/hub/HoYMExperienceHandler.h"
 #include "single-user/previewer/IModelPreviewerControl.h"
 #include "single-user/rewards/BadgeMappingManager.h"
 #include "single-user/small-parts-warning/ISmallPartsWarningControl.h"
@@ -109,8 +107,6 @@ Task<bool> VanillaExperience::LoadAndOpenFirstScreen(CancellationToken token) {
     if (OrientationManager->IsRefreshing()) co_await OrientationManager->WaitForRefreshed();
     _experienceType = co_await ResolveExperienceType(token);
     token.ThrowIfCancellationRequested();
-    if (_experienceType == ExperienceType::HoYM && !HoYMExperienceHandler::IsAvailable())
-        _experienceType = ExperienceType::CYP;
     if (sku->SubModels.empty()) throw PlatformLoadingException::SkuLoadFailedException();
     _subModelToBuildingInstructionInfos = co_await GetSubModelToBuildingInstructionInfos(
         rootBuildProgress->Reporter(), _globalDataAccessor, Require(CancellationTokenSource));

@@ -4,7 +4,7 @@
 #include "content/providers/QudaAssetProvider.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/Settings.h"
-#include "framework/agents/AgentFactory.h"
+#include "framework/agents/ControlFactory.h"
 #include "rendering/TRPCamera.h"
 #include "rendering/environment/ModelEnvironmentConfiguration.h"
 #include "single-user/experience/ExperienceUtility.h"
@@ -31,10 +31,6 @@ private:
 
 bool MergedHalvornSkuClassifier::IsMergedHalvornSku(const std::string& skuId) {
     return Contains(Settings::GetStrings("mergedModelProducts"), skuId);
-}
-
-bool HoYMExperienceHandler::IsAvailable() {
-    return HasAgentKind(TypeOf<CreateControlRequest<IHomeOfYourModelControl, CreateHomeOfYourModelOptions>>());
 }
 
 Task<Ref<IExperienceHandler>> HoYMExperienceHandler::Create(Options options, Progress<> progress,

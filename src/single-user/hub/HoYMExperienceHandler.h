@@ -39,8 +39,6 @@ public:
         Ref<QudaPlatform::FranchiseManager> FranchiseManager;
     };
 
-    /// Whether the library has a hub screen. Without one, every product opens in the card stack.
-    static bool IsAvailable();
     /// Ends when the hub's pictures are in the cache.
     static Task<Ref<IExperienceHandler>> Create(Options options, Progress<> progress, CancellationToken token);
 
