@@ -27,18 +27,52 @@ protected:
     }
 };
 
-TEST_F(Hub, BuildsAPathOfTheWorkshopAndComesBackToItsHotspots) {
+TEST_F(Hub, BuildsTheWorkshopThroughItsChoiceToTheClosingMoment) {
     Start(Sku::WORKSHOP);
     Tour tour(Host(), Sku::WORKSHOP);
     Look("Hotspot Workshop", "overview");
-    Host().Tap("Hotspot Workshop");
-    Look("BuildButton", "focus");
+    EXPECT_TRUE(Host().Has("Hotspot Moving in/Locked"));
+
+    // A swipe during the way back must not leave the hub without its controls.
+    Host().Tap("Hotspot Machine");
     Host().Tap("DetailsBackButton");
-    Host().Tap("Hotspot Workshop");
+    const QudaHostApp::Point screen = Host().ScreenSize();
+    Host().Drag({screen.X * 0.7f, screen.Y / 2}, {screen.X * 0.72f, screen.Y / 2});
+    Host().WaitForObject("HomeButton");
+
+    for (const std::string path : {"Workshop", "Machine", "Inventor", "Moving in", "Rocket"}) {
+        Host().Tap("Hotspot " + path);
+        Look("BuildButton", "focus-" + path);
+        EnterStepView(tour);
+        tour.BuildToEnd();
+    }
+    Host().Wait(20);
+    Picture("hub-workshop-done");
+    EXPECT_TRUE(Host().Has("Hotspot Rocket/Completed"));
+    EXPECT_FALSE(Tracked("closing").empty());
+}
+
+TEST_F(Hub, PickingAnotherAnimalAsksFirstWhenOneIsBegun) {
+    Start(Sku::ANIMALS_IN_HUB);
+    Tour tour(Host(), Sku::ANIMALS_IN_HUB);
+    const auto pick = [&](float across) {
+        Look("SelectionHomeButton", "selection-phone");
+        Host().Tap(QudaHostApp::Point{Host().ScreenSize().X * across, Host().ScreenSize().Y / 2});
+    };
+    pick(0.25f);
     EnterStepView(tour);
-    tour.BuildToEnd();
-    Look("Hotspot Workshop", "returned");
-    EXPECT_TRUE(Host().Has("Hotspot Workshop/Completed"));
+    tour.BuildToStep(3);
+    Host().Exit();
+
+    Start(Sku::ANIMALS_IN_HUB);
+    pick(0.5f);
+    Host().WaitForObject("PrimaryButton");
+    EXPECT_EQ(tour.Paths().at(0).Step, 3);
+    Host().Tap("PrimaryButton");
+    Host().Wait(12);
+    Picture("hub-locked-animal");
+    EXPECT_TRUE(Host().Has("BuildButton"));
+    EXPECT_FALSE(Host().Has("SelectionHomeButton"));
 }
 
 TEST_F(Hub, BuildsAPickedAnimalOnATablet) {
