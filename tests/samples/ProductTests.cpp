@@ -158,8 +158,11 @@ TEST_P(SoundProduct, IsServedWholeAndPassesTheValidators) {
     for (const JsonValue& entry : entries) {
         Download download(service, number, entry);
         const Experience& experience = download.Instructions;
-        EXPECT_THAT(Map(ZemoraValidator::Validate(experience.get()), [](const auto& message) { return message->Text; }),
-                    IsEmpty());
+        // The workshop's wrong placement and its second look move bricks without arrows, or no picture would show it.
+        const std::vector<std::string> warnings(number == Sku::WORKSHOP ? 2 : 0,
+                                                "Explosions without arrows found in a step.");
+        EXPECT_EQ(Map(ZemoraValidator::Validate(experience.get()), [](const auto& message) { return message->Text; }),
+                  warnings);
         EXPECT_THAT(SubModelValidation::IsValidForHoYM(number, experience).Messages, IsEmpty());
         if (opensInCardStack) {
             const bool isOneOfSeveralPlain = entries.size() > 1 && !experience->Graph;
