@@ -1,6 +1,6 @@
 package com.tavovexelintegration;
 
-/** The commands that a host can send. */
+/** The commands that a host can send; the library hands over an implementation at load. */
 public interface IVexelCallbacks {
     void OnStartVanillaExperience(String launchJson);
     void OnStartVarnelExperience(String launchJson);
