@@ -134,6 +134,14 @@ void VanillaExperience::LeavePreviewerToBuild() {
     _appSettings->ExperienceOverwrite = ExperienceOverwrite::none;
     previewer->Dispose();
     ControlFactory->RemoveChild(previewer);
+    TurnToLandscapeAndStart().Forget();
+}
+
+Task<> VanillaExperience::TurnToLandscapeAndStart() {
+    // The manager drops a change of orientations while it still turns to the previewer's portrait, which would
+    // leave the building screens upright.
+    co_await OrientationManager->WaitForRefreshed();
+    if (IsDisposed()) co_return;
     const std::vector landscape{ScreenOrientation::LandscapeLeft, ScreenOrientation::LandscapeRight};
     OrientationManager->SetPhoneOrientations(landscape);
     OrientationManager->SetTabletOrientations(landscape);

@@ -118,6 +118,7 @@ private:
     bool RoutePathEvent(EventArgument& event);
     bool RouteModeEvent(EventArgument& event);
     void LeavePreviewerToBuild();
+    Task<> TurnToLandscapeAndStart();
     Task<> Login();
     void OnSurveyClosed(const CloseNpsEventArgument& event);
     void OnCardClicked(const CardClickedEventArgument& card);
