@@ -116,14 +116,14 @@ Routine TokkelinExplorePresentation::Initialization(Staging staging) {
     Camera& camera = Require(staging.StepCamera.Get());
 
     // The environment's shadow plane would stop the figure flying down to the floor.
-    if (SceneObject* plane = SceneObject::Find(SHADOW_PLANE)) {
-        Collider* collider = plane->GetComponent<Collider>();
-        if (collider && collider->Enabled()) {
-            collider->SetEnabled(false);
-            restore.Add([collider = Handle<Collider>(collider)] {
-                if (collider) collider->SetEnabled(true);
-            });
-        }
+    // The camera's plane and the environment's share the name; only one with a collider is in the way.
+    for (Collider* collider : FindComponents<Collider>()) {
+        if (collider->ObjectName() != SHADOW_PLANE || !collider->Enabled()) continue;
+        collider->SetEnabled(false);
+        restore.Add([collider = Handle<Collider>(collider)] {
+            if (collider) collider->SetEnabled(true);
+        });
+        break;
     }
 
     SceneObject* root = SceneObject::Create("TokkelinExploreRoot");

@@ -132,12 +132,14 @@ TEST_F(FigureExplore, LeavingPutsBackTheBricksTheCameraAndThePipeline) {
     std::vector<Placement> bricks;
     for (SceneBrick* brick : View->ActiveBricks) bricks.emplace_back(*brick->GetTransform());
     const Bitmap before = StepViewStage::Picture("figure-explore-before");
+    auto* shadowPlane = SceneObject::Create("ShadowPlane(Clone)")->AddComponent<BoxCollider>();
 
     auto control = Land();
     EXPECT_FLOAT_EQ(pipeline.Settings.SSAOParameters.Radius, 0.1f);
     EXPECT_TRUE(SceneObject::Find("TokkelinExploreRoot/TokkelinExploreBoundaries"));
     EXPECT_EQ(FindComponents<TokkelinExploreBoundary>().size(), 6u);
     EXPECT_GT(FindComponents<Collider>().size(), 6u) << "The bricks have colliders to fly into.";
+    EXPECT_FALSE(shadowPlane->Enabled());
 
     const auto exits = Stage.Host->Collect<ExitTokkelinExploreArgument>();
     Tap("TokkelinExploreBackButton");
@@ -158,7 +160,7 @@ TEST_F(FigureExplore, LeavingPutsBackTheBricksTheCameraAndThePipeline) {
     EXPECT_FALSE(SceneObject::Find("TokkelinExploreRoot"));
     EXPECT_THAT(FindComponents<TokkelinExploreBoundary>(true), testing::IsEmpty());
     EXPECT_FALSE(Figure());
-    EXPECT_THAT(FindComponents<Collider>(), testing::IsEmpty());
+    EXPECT_THAT(FindComponents<Collider>(), testing::ElementsAre(shadowPlane));
     EXPECT_EQ(CountDifferences(before, StepViewStage::Picture("figure-explore-after"), 2), 0);
 }
 
