@@ -14,9 +14,19 @@ std::vector<RenderingLayer*>& LayerList() {
 const RenderingLayers& PreparedRegistry() {
     static const RenderingLayers REGISTRY = [] {
         RenderingLayers registry;
-        RenderingLayer::ForEachLayer([&](RenderingLayer& layer) { registry.AddLayer(layer.name); });
+        RenderingLayer::ForEachLayer([&](RenderingLayer& layer) {
+            if (!layer.NumberOf()) registry.AddLayer(layer.name);
+        });
         registry.PrepareLayers();
-        RenderingLayer::ForEachLayer([&](RenderingLayer& layer) { layer.mask = registry.GetLayer(layer.name); });
+        RenderingLayer::ForEachLayer([&](RenderingLayer& layer) {
+            if (!layer.NumberOf()) layer.mask = registry.GetLayer(layer.name);
+        });
+        // Aliases follow their layer, and the engine learns their names so that layers can be found by them.
+        RenderingLayer::ForEachLayer([&](RenderingLayer& layer) {
+            if (!layer.NumberOf()) return;
+            layer.mask = layer.NumberOf()->mask;
+            if (layer.mask >= 0 && layer.mask < RenderingLayers::MAX_LAYERS) Layers::SetName(layer.mask, layer.name);
+        });
         return registry;
     }();
     return REGISTRY;
@@ -61,6 +71,8 @@ const RenderingLayer TOP_LINE_LAYER = "LinesNoDepth";
 const RenderingLayer TOP_BILLBOARD_LAYER = "BillboardNoDepth";
 const RenderingLayer UI_PARTICLE_LAYER = "UIParticleLayer";
 const RenderingLayer DEBUG_LAYER = "Debug";
+const RenderingLayer CONNECTIVITY_CONNECTOR_LAYER{"ConnectivityConnector", SPECIAL_LAYER};
+const RenderingLayer CONNECTIVITY_RECEPTOR_LAYER{"ConnectivityReceptor", SHADOW_BASE_LAYER};
 
 void PrepareLayers() { PreparedRegistry(); }
 
@@ -70,7 +82,13 @@ RenderingLayers::Names GetSupportedLayers() { return PreparedRegistry().GetSuppo
 
 RenderingLayer::RenderingLayer(const char* newName) : name(newName) { LayerList().push_back(this); }
 
-RenderingLayer::RenderingLayer(const RenderingLayer& other) : name(other.name), mask(other.mask) {
+RenderingLayer::RenderingLayer(const char* newName, const RenderingLayer& numberOf)
+    : name(newName), _numberOf(&numberOf) {
+    LayerList().push_back(this);
+}
+
+RenderingLayer::RenderingLayer(const RenderingLayer& other)
+    : name(other.name), mask(other.mask), _numberOf(other._numberOf) {
     LayerList().push_back(this);
 }
 

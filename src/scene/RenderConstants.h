@@ -22,6 +22,8 @@ public:
     mutable int mask = -1;
 
     RenderingLayer(const char* newName);
+    /// Another name for the number of `numberOf`, which the engine learns too; it takes no number of its own.
+    RenderingLayer(const char* newName, const RenderingLayer& numberOf);
     /// The same layer again.
     RenderingLayer(const RenderingLayer& other);
     RenderingLayer& operator=(const RenderingLayer&) = default;
@@ -35,6 +37,12 @@ public:
 
     /// In the order of construction.
     static void ForEachLayer(const LayerFunction& function);
+
+    /// Null unless the layer is an alias.
+    const RenderingLayer* NumberOf() const { return _numberOf; }
+
+private:
+    const RenderingLayer* _numberOf = nullptr;
 };
 
 /// Gives names their layer numbers: the engine's own where it has that name, otherwise the lowest that is free.
@@ -101,6 +109,9 @@ extern const RenderingLayer TOP_LINE_LAYER;
 extern const RenderingLayer TOP_BILLBOARD_LAYER;
 extern const RenderingLayer UI_PARTICLE_LAYER;
 extern const RenderingLayer DEBUG_LAYER;
+// Connection fields are found through trigger colliders on these two, so nothing may be drawn on their numbers.
+extern const RenderingLayer CONNECTIVITY_CONNECTOR_LAYER;
+extern const RenderingLayer CONNECTIVITY_RECEPTOR_LAYER;
 
 void PrepareLayers();
 RenderingLayers::Names GetSupportedLayers();

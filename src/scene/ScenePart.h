@@ -1,5 +1,8 @@
 #pragma once
 
+#include <span>
+
+#include "engine/physics/Collider.h"
 #include "scene/ScenePartGeometry.h"
 
 namespace Tavo::MekLib {
@@ -12,6 +15,7 @@ class Colliders;
 class CompoundDecorationAsset;
 class CompoundEntity;
 class SceneBrick;
+using SceneBrickSet = OrderedSet<Handle<SceneBrick>>;
 
 /// One part of a scene brick, with a geometry for each shape that it can take. Exactly one of them is current.
 class ScenePart final : public Component {
@@ -63,6 +67,12 @@ public:
     static void CopyBoneTransformations(const ScenePartGeometry& from, ScenePartGeometry& to);
     /// Copies the world pose; for a geometry with a skeleton, that of its first joint.
     static void CopyTransformation(Transform& from, Transform& to);
+
+    /// Whether the part's colliders, with its brick at `brickLocalToWorld`, overlap those of other bricks. The
+    /// colliders hit land in `colliders`, `hits` of them; with `earlyOut` the first hit answers at once, and `hits`
+    /// stays 0. Surfaces that only touch do not count.
+    static bool IsColliding(const ScenePart& part, const Matrix4x4& brickLocalToWorld, std::span<Collider*> colliders,
+                            int& hits, const SceneBrickSet* ignoredBricks, bool earlyOut);
 
     /// `decoDescription` holds the surface's name and the decoration's.
     void SetDecorationsFromAsset(const std::pair<std::string, std::string>& decoDescription,

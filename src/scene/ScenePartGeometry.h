@@ -6,6 +6,7 @@
 #include "engine/core/Collections.h"
 #include "engine/graphics/renderers/Renderer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/xml/Xml.h"
 #include "instructions/model/Brick.h"
 #include "scene/TransformData.h"
 
@@ -14,6 +15,7 @@ namespace QudaPlatform {
 namespace MekLib = Tavo::MekLib;
 
 class BrickDraft;
+class Colliders;
 class BrickGeometryAsset;
 class Connectivity;
 class IContentChecker;
@@ -71,6 +73,17 @@ public:
     void ApplyPaint(Texture* texture, const std::string& revision);
     /// Null when the model has no such decoration surface.
     Renderer* FindDecorationSurface(const std::string& surfaceName) const;
+
+    /// Reads the collision section of the part's primitive description into colliders under "CollisionPart" below
+    /// `target`, and gives their group; null without a description. `tolerance` is not used.
+    static Colliders* CreateCollisionVolumes(Transform& target, const std::string& metaXml, float tolerance);
+    static void ConstructBoxCollider(const XmlElement& node, Transform& collisionParent, int counter);
+    static void ConstructSphereCollider(const XmlElement& node, Transform& collisionParent, int counter);
+    /// A tube as four walls of a square ring, its inside left free.
+    static void ConstructBooleanCollider(const XmlElement& tubeNode, Transform& collisionParent, int counter);
+    /// Reads the part's connection fields and puts them under `partTransform`; null when it has none.
+    static QudaPlatform::Connectivity* CreateConnectivityFields(const std::string& designId, Transform& partTransform,
+                                                                const std::string& metaXml);
 
     FoilRenderers GetFoilPartObjects() const;
     void ApplyFoilPartFix(const FoilRenderers& foil);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <utility>
+
+#include "engine/core/Collections.h"
+#include "engine/core/Describe.h"
+#include "engine/core/Handle.h"
+
+namespace QudaPlatform {
+
+using namespace Engine;
+
+class ConnectionField;
+class SceneBrick;
+
+/// What two connection points do when they meet. A `Reject` makes the whole query that finds it fail.
+enum class ConnectionInteraction { Reject, Ignore, Hinge, Fixed, Prismatic, Cylindrical };
+DESCRIBE_ENUM(ConnectionInteraction, Reject, Ignore, Hinge, Fixed, Prismatic, Cylindrical)
+
+using SceneBrickSet = OrderedSet<Handle<SceneBrick>>;
+
+/// One point at which a field can join a field of another part. The field owns its points.
+class Connection {
+public:
+    explicit Connection(ConnectionField* field) : _field(field) {}
+    virtual ~Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    /// Null once the field is destroyed.
+    ConnectionField* Field() const { return _field; }
+
+    /// Hinge, fixed, prismatic and cylindrical joins.
+    static bool IsConnectable(ConnectionInteraction match) { return match >= ConnectionInteraction::Hinge; }
+
+    virtual ConnectionInteraction MatchTypes(const Connection* rhs) const = 0;
+    /// Whether this point may join `dst` now: their types, their parts and, unless told, the collisions of this
+    /// point's brick at its present pose.
+    bool IsConnectionValid(const Connection* dst, const SceneBrickSet* ignoredBricks, bool isCollidingUpdated,
+                           bool allowColliding) const;
+
+private:
+    Handle<ConnectionField> _field;
+};
+
+/// A point of one field and a point of another. Pairs last as long as their fields, so no longer than a frame
+/// after these are destroyed.
+using ConnectionPair = std::pair<Connection*, Connection*>;
+
+struct ConnectionPairHash {
+    std::size_t operator()(const ConnectionPair& pair) const noexcept {
+        const std::hash<const void*> hash;
+        return hash(pair.first) * 31 + hash(pair.second);
+    }
+};
+
+using ConnectionPairSet = OrderedSet<ConnectionPair, ConnectionPairHash>;
+
+} // namespace QudaPlatform
