@@ -56,7 +56,7 @@ void ModelSelectionModelMenuButton::OnEnable() {
     constexpr Types::Icon BRICKS[] = {Types::Icon::HappyBrick, Types::Icon::LooseBricks,
                                       Types::Icon::BrickComboSideSolidOn};
     for (Transform* earlier : _actionBricksContainer->Children()) earlier->GetSceneObject()->Destroy();
-    for (const Vector2 point : GeneratePointsInRect(_actionBricksContainer->GetRect(), 5)) {
+    for (const Vector2 point : ModelMenuLayoutUtil::GeneratePointsInRect(_actionBricksContainer->GetRect(), 5)) {
         // A shade apart from the card, or they could not be seen.
         const Color color = Color::Lerp(_modelSelectionColors.BackgroundColor, Color::White, 0.2f);
         Kit::Icon("ActionBrick", BRICKS[Random::Range(0, Count(BRICKS))], 128, color)

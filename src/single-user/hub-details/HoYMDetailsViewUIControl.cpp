@@ -1,3 +1,4 @@
+#include "engine/core/Log.h"
 #include "engine/text/Format.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
@@ -9,6 +10,8 @@
 #include "single-user/hub-details/IHoYMDetailsViewUIControl.h"
 #include "ui-kit/Kit.h"
 #include "ui-kit/display/DisplayUtility.h"
+#include "ui-kit/resources/Artwork.h"
+#include "visualizer/navigation/SliderBagMarkers.h"
 #include "visualizer/navigation/SliderControl.h"
 
 namespace QudaPlatform {
@@ -18,11 +21,14 @@ class HoYMDetailsViewUIPresentation final : public Presentation {
 public:
     using StepBags = std::vector<std::pair<int, int>>;
 
+    static constexpr auto BuildButtonTrackingName = "BuildButton";
+    static constexpr auto CompleteButtonTrackingName = "CompleteButton";
+
     static Ui::Node Template() {
         using namespace Kit;
         using Self = HoYMDetailsViewUIPresentation;
         const auto forward = [](std::string name, Types::Icon icon) -> Node {
-            return RoundButton(std::move(name), icon, Types::ColorStyle::Primary, Types::Size::Large).At(Align::Right);
+            return RoundButton(std::move(name), icon, Types::ColorStyle::Primary, Types::Size::Large);
         };
         return Node()
             .Screen()
@@ -35,15 +41,24 @@ public:
                         .Into(&Self::_backButton),
                     Node("BottomPanel")
                         .Dock(Align::Bottom, PanelHeight())
+                        .Into(&Self::_bottomPanel)
                         .Children({
                             SliderControl::Template().Width(ByDevice(440, 620)).At(Align::Center).Into(&Self::_slider),
-                            Node("Bags")
+                            Node("BagIcons")
                                 .Row({.Spacing = 8})
                                 .Fit()
                                 .At(Align::Center)
                                 .Into(&Self::_noProgressBagContainer),
-                            forward("BuildButton", Types::Icon::ArrowRight).Into(&Self::_buildButton),
-                            forward("CompleteButton", Types::Icon::Checkmark).Inactive().Into(&Self::_completeButton),
+                            Node("ButtonContainer")
+                                .Fit()
+                                .At(Align::Right)
+                                .Into(&Self::_buttonContainer)
+                                .Children({
+                                    forward("BuildButton", Types::Icon::ArrowRight).Into(&Self::_buildButton),
+                                    forward("CompleteButton", Types::Icon::Checkmark)
+                                        .Inactive()
+                                        .Into(&Self::_completeButton),
+                                }),
                         }),
                 }),
             });
@@ -60,14 +75,24 @@ public:
                (PanelHeight() + 16) * DisplayUtility::GetDisplayScaleFactor();
     }
     void SetBackButtonVisibility(bool visible) { _backButton->GetSceneObject()->SetActive(visible); }
-    void ShowBuildButton(bool locked) { _buildButton->SetEnabled(!locked); }
-    void HideSlider() { _slider->GetSceneObject()->SetActive(false); }
+    void SetSliderMaxValue(int value) { _slider->SetSliderMaxValue(value); }
 
-    void ShowSlider(int value, int maxValue, const StepBags& bags) {
-        _slider->SetSliderMaxValue(maxValue);
+    void ShowBuildButton(bool locked) {
+        _buttonContainer->GetSceneObject()->SetActive(true);
+        _buildButton->SetEnabled(!locked);
+    }
+    void HideBuildButton() { _buttonContainer->GetSceneObject()->SetActive(false); }
+    void HideSlider() { _slider->GetSceneObject()->SetActive(false); }
+    void HideBags() { _slider->HideBags(); }
+
+    void ShowSlider(int value) {
+        _slider->GetSceneObject()->SetActive(true);
         _slider->SetShouldUpdateSliderProgress(false);
         _slider->SetProgressValue(value);
         _slider->ToggleCompleteCheckmarkAtEnd(_slider->IsSliderAtTheEnd());
+    }
+
+    void ShowBags(const StepBags& bags) {
         if (bags.empty()) return;
         _slider->ShowBags(bags);
         _slider->ShowBagsDots(Map(bags, &StepBags::value_type::first));
@@ -75,41 +100,54 @@ public:
 
     void ShowBagsWithoutSlider(const StepBags& bags) {
         HideSlider();
+        const auto children = _noProgressBagContainer->Children();
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            (*child)->GetSceneObject()->SetActive(false);
+            (*child)->GetSceneObject()->Destroy();
+        }
+        if (bags.empty()) return;
+        _noProgressBagContainer->GetSceneObject()->SetActive(true);
+
         std::vector<int> numbers = Map(bags, &StepBags::value_type::second);
         std::ranges::sort(numbers);
-        for (std::size_t first = 0, end = 0; first < numbers.size(); first = end) {
-            for (++end; end < numbers.size() && numbers[end] == numbers[end - 1] + 1;) ++end;
-            if (end - first > LONGEST_RUN_OF_SINGLE_BAGS) {
-                AddBagIcon(Format("{0} - {1}", numbers[first], numbers[end - 1]), 0);
+        Log::Info("Ordered bags" + JoinText(numbers, ", "));
+        if (bags.size() == 1) return AddBagIcon(ToText(numbers[0]), std::nullopt);
+        for (const auto& [first, last] : GetContinuousSubSequences(std::move(numbers))) {
+            if (last - first + 1 > LONGEST_RUN_OF_SINGLE_BAGS) {
+                AddBagIcon(Format("{0} - {1}", first, last), 0, true);
                 continue;
             }
-            for (std::size_t index = first; index < end; ++index)
-                AddBagIcon(ToText(numbers[index]), numbers.size() == 1 ? 0 : numbers[index] % 2 ? 5 : -5);
+            for (int number = first; number <= last; ++number) AddBagIcon(ToText(number), number % 2 ? 5 : -5);
         }
     }
 
     void Show(Action<> onComplete) override {
+        _isShown = true;
+        _bottomPanel->GetSceneObject()->SetActive(true);
         Fade(1, Bind(this, [this, onComplete] {
                  _canvasGroup->SetBlocksRaycasts(true);
                  onComplete();
              }));
     }
     void Hide(Action<> onComplete) override {
+        _isShown = false;
         _canvasGroup->SetBlocksRaycasts(false);
         Fade(0, std::move(onComplete));
     }
+    void ShowImmediate() override { SetShown(true); }
+    void HideImmediate() override { SetShown(false); }
 
 private:
     static constexpr float FADE_DURATION = 0.6f;
-    static constexpr std::size_t LONGEST_RUN_OF_SINGLE_BAGS = 3;
+    static constexpr int LONGEST_RUN_OF_SINGLE_BAGS = 3;
 
     static float PanelHeight() { return Kit::ByDevice(72, 96); }
 
     void OnCreate() override {
         _canvasGroup->SetBlocksRaycasts(false);
         _backButton->OnClick += Bind(this, [this] { BackButtonClicked(); });
-        _buildButton->OnClick += Bind(this, [this] { OnBuildPressed("BuildButton"); });
-        _completeButton->OnClick += Bind(this, [this] { OnBuildPressed("CompleteButton"); });
+        _buildButton->OnClick += Bind(this, [this] { OnBuildPressed(BuildButtonTrackingName); });
+        _completeButton->OnClick += Bind(this, [this] { OnBuildPressed(CompleteButtonTrackingName); });
         _slider->OnProgressChanged += Bind(this, &HoYMDetailsViewUIPresentation::OnSliderMoved);
         _slider->DragEnded += Bind(this, [this] { DragEvent(_dragState); });
         _slider->DragStarted += Bind(this, [this](int index) {
@@ -118,28 +156,50 @@ private:
         });
     }
 
+    void OnEnable() override {
+        Presentation::OnEnable();
+        _buildButton->SetProgress(0);
+        if (_isShown) return;
+        _canvasGroup->SetAlpha(0);
+        _canvasGroup->SetBlocksRaycasts(false);
+    }
+    void OnDisable() override { _fade.Kill(); }
+
     void Fade(float alpha, Action<> onComplete) {
         _fade.Kill();
         _fade = Tweens::Fade(_canvasGroup, alpha, FADE_DURATION).OnComplete(std::move(onComplete));
     }
 
-    void AddBagIcon(std::string text, float tilt) {
-        using namespace Kit;
-        auto* icon = Card("Bag " + text, Color::White, BorderRadius::Md)
-                         .Row({.Spacing = 4, .Padding = {12, 10}})
-                         .Rotate(tilt)
-                         .Children({Icon("Icon", Types::Icon::Bag, 28), Label("Number", text, Typography::HeadingLG)})
-                         .Build<Transform>(_noProgressBagContainer);
+    void SetShown(bool isShown) {
+        _fade.Kill();
+        _isShown = isShown;
+        _canvasGroup->SetAlpha(isShown ? 1 : 0);
+        _canvasGroup->SetBlocksRaycasts(isShown);
+    }
+
+    /// Without a tilt the icon keeps the template's rotation.
+    void AddBagIcon(std::string text, std::optional<float> tilt, bool isRange = false) {
+        auto* icon =
+            SliderUIBagIcon::Template().Size(isRange ? 96 : 48, 58).Build<SliderUIBagIcon>(_noProgressBagContainer);
+        if (isRange) icon->BagImage->SetSprite(Artwork::MultiBagWide());
+        icon->SetBagText(std::move(text));
+        if (tilt) icon->Tilt(*tilt);
+        WiggleWiggle(icon);
+    }
+
+    /// Once, a second after it appears.
+    static void WiggleWiggle(SliderUIBagIcon* icon) {
+        const Vector3 rest = icon->GetTransform()->LocalEulerAngles();
         const auto turn = [&](float by, float seconds) {
-            return Tweens::Rotate(icon, Vector3(0, 0, tilt + by), seconds);
+            return Tweens::LocalRotate(icon->GetTransform(), rest + Vector3(0, 0, by), seconds);
         };
         Sequence::Create(icon)
-            .SetEase(Ease::InOutCubic)
             .AppendInterval(1)
             .Append(turn(10, 0.1f))
             .Append(turn(-10, 0.2f))
             .Append(turn(10, 0.2f))
-            .Append(turn(0, 0.1f));
+            .Append(turn(0, 0.1f))
+            .SetEase(Ease::InOutCubic);
     }
 
     bool OffersCompletion() const {
@@ -171,9 +231,10 @@ private:
     Handle<CanvasGroup> _canvasGroup;
     Handle<ConfigurableButton> _backButton, _buildButton, _completeButton;
     Handle<SliderControl> _slider;
-    Handle<RectTransform> _noProgressBagContainer;
+    Handle<RectTransform> _noProgressBagContainer, _buttonContainer, _bottomPanel;
     DragState _dragState;
     Tween _fade;
+    bool _isShown = false;
 };
 
 struct HoYMDetailsViewUIAbstraction final : Abstraction, CreateHoYMDetailsViewUIOptions {
@@ -190,17 +251,28 @@ public:
 
     void ShowPath(int stepIndex, bool locked) override {
         Presentation->ShowBuildButton(locked);
-        if (locked)
-            Presentation->HideSlider();
-        else if (Abstraction->CompoundPathProgressSettings.HasProgress())
-            Presentation->ShowSlider(stepIndex, Abstraction->StepCount - 1, Abstraction->StepBagData);
-        else
-            Presentation->ShowBagsWithoutSlider(Abstraction->StepBagData);
+        if (locked) return Presentation->HideSlider();
+        if (!Abstraction->CompoundPathProgressSettings.HasProgress())
+            return Presentation->ShowBagsWithoutSlider(Abstraction->StepBagData);
+        Presentation->SetSliderMaxValue(Abstraction->StepCount - 1);
+        Presentation->ShowSlider(stepIndex);
+        Presentation->ShowBags(Abstraction->StepBagData);
     }
+    void HideBuildButton() override { Presentation->HideBuildButton(); }
+    void HideBags() override { Presentation->HideBags(); }
+    void HideSlider() override { Presentation->HideSlider(); }
     void SetBackButtonVisibility(bool visible) override { Presentation->SetBackButtonVisibility(visible); }
     float GetBottomOffset() const override { return Presentation->GetBottomOffset(); }
     void Show(Action<> onComplete) override { Presentation->Show(std::move(onComplete)); }
     void Hide(Action<> onComplete) override { Presentation->Hide(std::move(onComplete)); }
+    void ShowImmediate(Action<> onComplete) override {
+        Presentation->ShowImmediate();
+        onComplete();
+    }
+    void HideImmediate(Action<> onComplete) override {
+        Presentation->HideImmediate();
+        onComplete();
+    }
 
 private:
     void Construct() override {
@@ -220,6 +292,18 @@ private:
             this, [this](const DragState& drag) { Abstraction->TrackingService->TrackEvent(drag.ToSliderDrag()); });
     }
 };
+
+std::vector<std::pair<int, int>> GetContinuousSubSequences(std::vector<int> numbers) {
+    std::vector<std::pair<int, int>> runs;
+    std::ranges::sort(numbers);
+    for (const int number : numbers) {
+        if (!runs.empty() && number == runs.back().second + 1)
+            runs.back().second = number;
+        else
+            runs.emplace_back(number, number);
+    }
+    return runs;
+}
 
 namespace {
 

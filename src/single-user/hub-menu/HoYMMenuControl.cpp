@@ -30,12 +30,16 @@ public:
                             RoundButton("HomeButton", Types::Icon::House).Into(&Self::HomeButton),
                             RoundButton("ElementsListButton", Types::Icon::ElementList).Into(&Self::ElementsListButton),
                             RoundButton("SettingsButton", Types::Icon::Gear).Into(&Self::SettingsButton),
+                            RoundButton("ModelExplorerButton", Types::Icon::ModelExplorer)
+                                .Into(&Self::ModelExplorerButton),
                         }),
                 }),
             });
     }
 
-    Handle<ConfigurableButton> HomeButton, SettingsButton, ElementsListButton;
+    Handle<ConfigurableButton> HomeButton, SettingsButton, ElementsListButton, ModelExplorerButton;
+
+    void SetModelExplorerEnabled(bool enabled) { ModelExplorerButton->GetSceneObject()->SetActive(enabled); }
 
     /// It is asked before the first layout, so it goes by the design's sizes.
     float GetLeftOffset() const {
@@ -89,8 +93,10 @@ private:
 };
 
 struct HoYMMenuAbstraction final : Abstraction {
-    explicit HoYMMenuAbstraction(ITrackingService* trackingService) : TrackingService(trackingService) {}
+    HoYMMenuAbstraction(ITrackingService* trackingService, bool modelExplorerEnabled)
+        : TrackingService(trackingService), ModelExplorerEnabled(modelExplorerEnabled) {}
     const Ref<ITrackingService> TrackingService;
+    bool ModelExplorerEnabled;
 };
 
 /// Reports each press to analytics, and then to the hub.
@@ -100,6 +106,10 @@ public:
     using Control::Control;
 
     float GetLeftOffset() const override { return Presentation->GetLeftOffset(); }
+    void SetModelExplorerEnabled(bool enabled) override {
+        Abstraction->ModelExplorerEnabled = enabled;
+        Presentation->SetModelExplorerEnabled(enabled);
+    }
     void EnableInput() override { Presentation->EnableInput(); }
     void DisableInput() override { Presentation->DisableInput(); }
     void Show(Action<> onComplete) override { Presentation->Show(std::move(onComplete)); }
@@ -119,6 +129,8 @@ private:
         Report<HomeButtonClickedArgument>(Presentation->HomeButton, "HoYMMenuHomeButton");
         Report<SettingsButtonClickedArgument>(Presentation->SettingsButton, "HoYMMenuSettingsButton");
         Report<ElementsListButtonClickedArgument>(Presentation->ElementsListButton, "HoYMMenuElementsListButton");
+        Report<TokkelinExploreClickedArgument>(Presentation->ModelExplorerButton, "HoYMMenuTokkelinExploreButton");
+        Presentation->SetModelExplorerEnabled(Abstraction->ModelExplorerEnabled);
     }
 
     template <class Clicked>
@@ -134,9 +146,10 @@ namespace {
 
 const Ui::ViewTemplate<HoYMMenuPresentation> TEMPLATE{"Presentations/HoYMMenu"};
 
-const AgentKind<IHoYMMenuControl> KIND([](AgentFactory& factory, auto& request) {
+const AgentKind<IHoYMMenuControl, CreateHoYMMenuOptions> KIND([](AgentFactory& factory, auto& request) {
     auto* view = factory.View<HoYMMenuPresentation>(request);
-    return Make<HoYMMenuControl>(view, Make<HoYMMenuAbstraction>(factory.Get<ITrackingService>()), request.Parent);
+    const auto data = Make<HoYMMenuAbstraction>(factory.Get<ITrackingService>(), request.Options.ModelExplorerEnabled);
+    return Make<HoYMMenuControl>(view, data, request.Parent);
 });
 
 } // namespace

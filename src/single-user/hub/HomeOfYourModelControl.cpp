@@ -10,6 +10,7 @@
 #include "engine/graphics/Camera.h"
 #include "framework/agents/AgentFactory.h"
 #include "framework/helpers/TimedRoutines.h"
+#include "services/login/TavoAuthHandler.h"
 #include "services/tracking/TrackingContexts.h"
 #include "services/tracking/TrackingEventFactory.h"
 #include "single-user/hub-context/HomeOfYourModelContextFactory.h"
@@ -39,7 +40,7 @@ void HomeOfYourModelControl::Construct() {
         Abstraction->FranchiseManager->FranchiseChanged += Bind(this, &Self::RefreshStepVisualizerBackground);
 
     _modelSelectionEntryInfos = Abstraction->ContextFactory->TryGetModelSelectionData();
-    if (_modelSelectionEntryInfos) return CreateModelSelection(false);
+    if (_modelSelectionEntryInfos) return CreateModelSelection({});
     OnHomeOfYourModelContextChanged(CreateContext(Abstraction->InitialSubModel));
     IntroSequence();
 }
@@ -54,7 +55,8 @@ void HomeOfYourModelControl::CreateChildren() {
         SortOrderArgument::Above(_stepVisualizer->GetUIPresentationSortOrder()));
     _bagVisualizer->Hide();
 
-    _hoymMenu = CreateChild<IHoYMMenuControl>(std::nullopt);
+    _hoymMenu = CreateChild<IHoYMMenuControl>(
+        CreateHoYMMenuOptions{.ModelExplorerEnabled = !Abstraction->IsLoginRequired}, std::nullopt);
     _hoymMenuLeftOffset = _hoymMenu->GetLeftOffset();
 
     // Paths are framed around the details overlay before any is open.
@@ -96,6 +98,11 @@ void HomeOfYourModelControl::RefreshStepVisualizerBackground() {
 
 HomeOfYourModelControl::Context HomeOfYourModelControl::CreateContext(SubModelInfo* subModel) const {
     return Abstraction->ContextFactory->CreateHomeOfYourModelContextFromSelection(Ref<SubModelInfo>(subModel));
+}
+
+void HomeOfYourModelControl::HandleLoginResult(const LoginResult& result) {
+    _hoymClosingMoment->HandleLoginResult(result);
+    _hoymMenu->SetModelExplorerEnabled(result.success);
 }
 
 void HomeOfYourModelControl::RefreshContext(SubModelInfo* subModelInfo) {
@@ -210,7 +217,7 @@ void HomeOfYourModelControl::Route(EventArgument& event) {
     } else if (event.Is<ModelSelectionClickedEventArgument>()) {
         _hoymClosingMoment->DisableInput();
         DisableInput();
-        CreateModelSelection(true);
+        CreateModelSelection({.AnimateBackgroundFromBottom = true, .CloseButton = true});
     } else if (event.Is<StatisticsClickedArgument>()) {
         Abstraction->TrackingService->UpdateScreen("Statistics");
         CreateStatisticsAgent();

@@ -69,7 +69,7 @@ public:
     void SetExternalRootCanvasOverride(RectTransform* rect) override {
         Presentation->SetExternalRootCanvasOverride(rect);
     }
-    void HandleLoginResult(const LoginResult& result) override { _hoymClosingMoment->HandleLoginResult(result); }
+    void HandleLoginResult(const LoginResult& result) override;
     void ForceHotspotsUnlocked(bool forceUnlocked) override { _forceHotspotsUnlocked = forceUnlocked; }
     void RefreshStepVisualizerBackground() override;
 
@@ -115,7 +115,7 @@ private:
     void CreateDetailsViewInternal(CreateHoYMDetailsViewUIOptions options);
     void CreateDetailsView(bool isLocked, const Hoym::Node& path);
     void DismissDetailsView();
-    void CreateModelSelection(bool overHub);
+    void CreateModelSelection(ShowOptions showOptions);
     void ApplyModelSelection(const ModelSelectionEntryInfo& selected);
     void LeaveModelSelection();
     void PlaySoahVideo();

@@ -124,7 +124,7 @@ Routine HomeOfYourModelControl::StowModelSelection(Handle<RectTransform> handle)
     co_await Until([&](Action<> done) { _modelSelectionControl->AnimateEntriesToTarget(handle, done); });
     co_await Until([&](Action<> done) { _hoymClosingMoment->PlayModelSelectionFlashAnimation(FLASH_DURATION, done); });
     co_await Until([&](Action<> done) { _hoymClosingMoment->PlayModelSelectionOnlyUpAnimation(true, false, done); });
-    co_await Until([&](Action<> done) { _modelSelectionControl->Hide(done, true); });
+    co_await Until([&](Action<> done) { _modelSelectionControl->Hide(done, {.FadeBackground = true}); });
     DisposeChild(_modelSelectionControl);
     IntroSequence();
 }

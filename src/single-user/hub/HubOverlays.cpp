@@ -96,13 +96,14 @@ void HomeOfYourModelControl::DismissDetailsView() {
     if (_hoymDetails) _hoymDetails->Hide(Bind(this, [this] { DisposeChild(_hoymDetails); }));
 }
 
-void HomeOfYourModelControl::CreateModelSelection(bool overHub) {
+void HomeOfYourModelControl::CreateModelSelection(ShowOptions showOptions) {
     _modelSelectionControl = CreateChild<IModelSelectionControl>(
         ModelSelectionOptions{ToModelSelectionColors(Require(Theme())), Require(_modelSelectionEntryInfos)},
         SortOrderArgument::Top(), Presentation->FullscreenContainer());
     Abstraction->TrackingService->UpdateScreen("HoYM - Model selection");
-    _modelSelectionControl->ShowModelSelection(overHub);
-    if (overHub) Presentation->ShowFullscreenContainer();
+    if (!showOptions.AnimateBackgroundFromBottom) return _modelSelectionControl->ShowModelSelection(showOptions);
+    Presentation->ShowFullscreenContainer(
+        Bind(_modelSelectionControl, [this, showOptions] { _modelSelectionControl->ShowModelSelection(showOptions); }));
 }
 
 void HomeOfYourModelControl::ApplyModelSelection(const ModelSelectionEntryInfo& selected) {
@@ -132,7 +133,7 @@ void HomeOfYourModelControl::LeaveModelSelection() {
         _hoymClosingMoment->EnableInput();
         DisposeChild(_modelSelectionControl);
     });
-    _modelSelectionControl->Hide(onHidden, false);
+    _modelSelectionControl->Hide(onHidden, {});
 }
 
 void HomeOfYourModelControl::PlaySoahVideo() {

@@ -14,14 +14,28 @@ struct ModelSelectionOptions {
     std::vector<ModelSelectionEntryInfo> ModelSelectionEntryInfos;
 };
 
+struct ShowOptions {
+    /// For the hub, which then slides its full-screen container up first.
+    bool AnimateBackgroundFromBottom = false;
+    bool Immediate = false;
+    /// In place of the home button.
+    bool CloseButton = false;
+    Action<> OnComplete;
+};
+
+struct HideOptions {
+    /// Else it slides down.
+    bool FadeBackground = false;
+    bool Immediate = false;
+};
+
 /// A carousel of the product's models. It raises a `ModelSelectionEventArgument` when one is picked, or when it is
 /// left.
 class IModelSelectionControl : public virtual IControl {
 public:
-    /// Only once. Without a close button it has a home button.
-    virtual void ShowModelSelection(bool closeButton) = 0;
-    /// It either fades or slides down.
-    virtual void Hide(Action<> onComplete, bool fadeBackground) = 0;
+    /// Only once.
+    virtual void ShowModelSelection(ShowOptions showOptions) = 0;
+    virtual void Hide(Action<> onComplete, HideOptions hideOptions) = 0;
     virtual void AnimateEntriesToTarget(RectTransform* target, Action<> onComplete) = 0;
 };
 

@@ -1,145 +1,301 @@
 #include "agents/popups/IPopupManagerControl.h"
-#include "engine/graphics/Texture.h"
+#include "engine/math/Random.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTweens.h"
 #include "engine/ui/widgets/ScrollView.h"
-#include "engine/ui/widgets/Selectable.h"
 #include "framework/agents/AgentFactory.h"
 #include "framework/agents/Control.h"
+#include "framework/helpers/TimedRoutines.h"
 #include "services/tracking/TrackingEvents.h"
 #include "services/tracking/TrackingService.h"
 #include "single-user/experience/ModeEvents.h"
 #include "single-user/model-selection/IModelSelectionControl.h"
+#include "single-user/model-selection/ModelSelectionEntry.h"
 #include "ui-kit/Kit.h"
-#include "ui-kit/effects/StylizedPanel.h"
+#include "ui-kit/display/DisplayUtility.h"
 
 namespace QudaPlatform {
 
-/// A row of cover cards, which scrolls when it is wider than the screen.
+/// A row of cover cards over a sprinkle of bricks. The row scrolls when it is wider than the screen.
 class ModelSelectionPresentation final : public Presentation {
 public:
+    struct Settings {
+        /// On a tablet only; on a phone the carousel takes what the buttons leave.
+        float CarrouselHeight;
+        float EntryWidth;
+    };
+    struct AnimationSettings {
+        float ClickedDelay = 0.3f;
+        float ElementFadeAndMoveDuration = 0.5f;
+        Ease ElementFadeAndMoveEase = Ease::InCubic;
+        float ElementFadeAndMovePostDelay = 0.2f;
+        float HideActionBricksDuration = 0.3f;
+        Ease HideActionBricksEase = Ease::OutQuad;
+        float HideFadeBackgroundDuration = 0.5f;
+    };
+
     static Ui::Node Template() {
         using namespace Kit;
         using Self = ModelSelectionPresentation;
+        const auto button = [](std::string name, Types::Icon icon, Align corner) {
+            return RoundButton(std::move(name), icon).At(corner).Group().Inactive();
+        };
         return Node()
             .Screen()
             .Group()
             .Into(&Self::_group)
             .Children({
-                Box("Background", Color::Black).Stretch().Into(&Self::_background),
-                Node("Carousel")
-                    .Stretch()
-                    .CatchTouches()
-                    .Group(0)
-                    .Into(&Self::_carousel)
+                Box("Background", Color::White).Stretch().Into(&Self::_background),
+                Node("Decorations").Stretch().Group().PassTouches().Into(&Self::_decorations),
+                SafeArea()
+                    .Into(&Self::_safeZone)
                     .Children({
-                        Node("Cards")
-                            .Row({.Spacing = SPACING, .Padding = {SPACING * 2, 0}})
-                            .Fit()
-                            .Into(&Self::_content),
+                        Node("Carousel")
+                            .Stretch()
+                            .CatchTouches()
+                            .With<ScrollView>()
+                            .Group(0)
+                            .Into(&Self::_carousel)
+                            .Children({Node("Cards").Into(&Self::_content)}),
+                        button("SelectionHomeButton", Types::Icon::House, Align::TopLeft).Into(&Self::_homeButton),
+                        button("SelectionCloseButton", Types::Icon::Close, Align::TopRight).Into(&Self::_closeButton),
                     }),
-                SafeArea().Children({
-                    RoundButton("SelectionHomeButton", Types::Icon::House).At(Align::TopLeft).Into(&Self::HomeButton),
-                    RoundButton("SelectionCloseButton", Types::Icon::Close)
-                        .At(Align::TopRight)
-                        .Into(&Self::CloseButton),
-                }),
             });
     }
 
-    Event<const ModelSelectionEntryInfo&> EntrySelected;
-    Handle<ConfigurableButton> HomeButton, CloseButton;
+    Event<const std::string&> EntrySelected;
+    Event<> BackClicked, HomeClicked;
 
-    void ShowEntries(const ModelSelectionOptions& options, bool closeButton) {
-        _colors = options.ModelSelectionColors;
-        _background->SetColor(_colors.BackgroundColor);
-        HomeButton->GetSceneObject()->SetActive(!closeButton);
-        CloseButton->GetSceneObject()->SetActive(closeButton);
-        for (const ModelSelectionEntryInfo& entry : options.ModelSelectionEntryInfos) AddCard(entry);
-
-        const float width = static_cast<float>(_cards.size()) * (CardWidth() + SPACING) + 3 * SPACING;
-        const bool overflows = width > GetRectTransform()->Size().x;
-        const Vector2 anchor(overflows ? 0 : 0.5f, 0.5f);
-        _content->SetAnchorMin(anchor);
-        _content->SetAnchorMax(anchor);
-        _content->SetPivot(anchor);
-        _content->SetAnchoredPosition({});
-        if (overflows) {
-            auto* scroll = _carousel->GetSceneObject()->AddComponent<ScrollView>();
-            scroll->Content = _content;
-            scroll->Vertical = false;
-        }
-
-        DisableInput();
-        Animation(Bind(this, &Presentation::EnableInput))
-            .Append(Tweens::Fade(_carousel, 1, DURATION))
-            .Join(Tweens::Scale(_carousel->GetTransform(), 1, DURATION).From(Vector3::One * 0.8f));
+    void SetColors(const ModelSelectionColors& colors) {
+        _colors = colors;
+        _background->SetColor(colors.BackgroundColor);
     }
 
-    void Close(Action<> onComplete, bool fadeBackground) {
-        RectTransform* view = GetRectTransform();
-        Animation(std::move(onComplete))
-            .Append(fadeBackground ? Tweens::Fade(_group, 0, DURATION)
-                                   : Tweens::AnchoredPositionY(view, -view->Size().y, DURATION));
+    using Presentation::Hide;
+    using Presentation::Show;
+    void Show(const std::vector<ModelSelectionEntryInfo>& entries, const ShowOptions& options);
+    void Hide(Action<> onComplete, const HideOptions& options);
+    void HideImmediate() override;
+    void AnimateEntriesToTarget(RectTransform* target, Action<> onComplete);
+    void DeselectEntry(const std::string& identifier) { _cards.at(identifier)->ChangeToDefault(); }
+    void AwaitSelection(Action<> onComplete) {
+        const float delay = static_cast<float>(Math::RoundToInt(_animationSettings.ClickedDelay * 1000)) / 1000;
+        StartRoutine(Utils::WaitAndActionCo(delay, std::move(onComplete)));
     }
-
-    void AnimateEntriesToTarget(RectTransform* target, Action<> onComplete) {
-        const Sequence flight = Animation(std::move(onComplete));
-        for (const auto& [identifier, card] : _cards)
-            flight.Insert(0, Tweens::Move(card->GetTransform(), target->Position(), DURATION))
-                .Insert(0, Tweens::Scale(card->GetTransform(), 0, DURATION));
-    }
-
-    void MarkEntry(const std::string& identifier, bool isSelected) {
-        _cards.at(identifier)->SetPrimaryColor(isSelected ? _colors.EntrySelectedColor : _colors.EntryBackgroundColor);
-    }
-    void AwaitSelection(Action<> onComplete) { Animation(std::move(onComplete)).AppendInterval(0.3f); }
 
 private:
     static constexpr float SPACING = 24;
-    static constexpr float DURATION = 0.5f;
+    static constexpr float REVEAL_DURATION = 0.5f;
+    static constexpr float PHONE_CAROUSEL_TOP = 72;
+    static constexpr Types::Icon ELEMENTS[] = {Types::Icon::HappyBrick, Types::Icon::LooseBricks,
+                                               Types::Icon::BrickComboSideSolidOn};
 
-    static float CardWidth() { return Kit::ByDevice(200, 280); }
+    const Settings& DeviceSettings() const { return DisplayUtility::IsTablet() ? _tabletSettings : _phoneSettings; }
+    float ContentWidth() const { return _content->Width(); }
+    float SafeZoneWidth() const { return _safeZone->Width(); }
+    bool Overflows() const { return ContentWidth() > SafeZoneWidth(); }
 
-    Sequence Animation(Action<> onComplete) {
-        return Sequence::Create(this).OnComplete(std::move(onComplete)).OnUpdate(Bind(this, [this] {
-            TriggerHighRefreshRate(HighRefreshRateType::TwoDimensional);
-        }));
+    void OnCreate() override {
+        _homeButton->OnClick += Bind(this, [this] { HomeClicked(); });
+        _closeButton->OnClick += Bind(this, [this] { BackClicked(); });
     }
 
-    void AddCard(const ModelSelectionEntryInfo& entry) {
-        using namespace Kit;
-        const float progress = entry.GetProgress();
-        const Vector2 size = entry.Image ? entry.Image->Size().ToVector2() : Vector2(3, 4);
-        auto* card =
-            Panel("Model " + entry.DebugLabel, _colors.EntryBackgroundColor, BorderRadius::Lg)
-                .Size(CardWidth(), CardWidth() * 1.15f)
-                .With<Button>()
-                .Children({
-                    Node("Frame").Stretch(16).Children({RawPicture("Cover", entry.Image).Aspect(size.x / size.y)}),
-                    Box("Progress", Color::White, 5)
-                        .Dock(Align::Bottom, 10, 16)
-                        .Active(progress > 0 && progress < 1)
-                        .Children({Box("Fill", Colors::Green500, 5).Anchors({0, 0}, {progress, 1})}),
-                    Panel("Completed", Colors::Green500, BorderRadius::Round)
-                        .Size(40)
-                        .At(Align::TopRight, {-8, -8})
-                        .Active(Math::Approximately(progress, 1))
-                        .Children({Icon("Tick", Types::Icon::Checkmark, 24, Color::White).At(Align::Center)}),
-                })
-                .Build<StylizedPanel>(_content);
-        card->RequireComponent<Button>()->OnClick += Bind(this, [this, entry] { EntrySelected(entry); });
+    void SizeCarousel();
+    void LayoutCards();
+    Sequence SprinkleDecorations();
+    Sequence RevealContent();
+    void CenterCard(const ModelSelectionEntry& card);
+
+    Sequence Refreshing(Sequence sequence) {
+        return sequence.OnUpdate(Bind(this, [this] { TriggerHighRefreshRate(HighRefreshRateType::TwoDimensional); }));
+    }
+
+    Settings _phoneSettings{.CarrouselHeight = 0, .EntryWidth = 200};
+    Settings _tabletSettings{.CarrouselHeight = 420, .EntryWidth = 280};
+    AnimationSettings _animationSettings;
+    Vector2Int _fromToRange{5, 20};
+
+    Handle<CanvasGroup> _group, _carousel, _decorations;
+    Handle<Image> _background;
+    Handle<RectTransform> _safeZone, _content;
+    Handle<ConfigurableButton> _homeButton, _closeButton;
+    OrderedMap<std::string, Handle<ModelSelectionEntry>> _cards;
+    ModelSelectionColors _colors;
+    Sequence _master;
+};
+
+void ModelSelectionPresentation::Show(const std::vector<ModelSelectionEntryInfo>& entries, const ShowOptions& options) {
+    BeginHighRefreshRate(HighRefreshRateType::TwoDimensional, "ModelSelectionPresentation");
+    _homeButton->GetSceneObject()->SetActive(!options.CloseButton);
+    _closeButton->GetSceneObject()->SetActive(options.CloseButton);
+
+    const float width = DeviceSettings().EntryWidth;
+    for (const ModelSelectionEntryInfo& entry : entries) {
+        auto* card = ModelSelectionEntry::Template(width).Build<ModelSelectionEntry>(_content);
+        const Action<> onClick = Bind(this, [this, identifier = entry.Identifier] { EntrySelected(identifier); });
+        card->Set(entry.Identifier, entry.Image, _colors, onClick, entry.GetProgress ? entry.GetProgress() : 0);
+        card->SetDebugLabel(entry.DebugLabel);
         _cards[entry.Identifier] = card;
     }
+    SizeCarousel();
+    LayoutCards();
 
-    Handle<CanvasGroup> _group, _carousel;
-    Handle<Image> _background;
-    Handle<RectTransform> _content;
-    OrderedMap<std::string, Handle<StylizedPanel>> _cards;
-    ModelSelectionColors _colors;
-};
+    _carousel->SetAlpha(0);
+    _decorations->SetAlpha(1);
+    _carousel->GetTransform()->SetLocalScale(Vector3::One * 0.8f);
+    DisableInput();
+
+    const Sequence background = SprinkleDecorations();
+    _master = Sequence::Create(this)
+                  .Append(background)
+                  .Insert(std::max(0.0f, background.Duration() - 0.25f), RevealContent())
+                  .OnComplete(Bind(this, [this, onComplete = options.OnComplete] {
+                      EndHighRefreshRate(HighRefreshRateType::TwoDimensional, "debug");
+                      EnableInput();
+                      onComplete();
+                  }));
+    if (options.Immediate) _master.Complete(true);
+}
+
+void ModelSelectionPresentation::SizeCarousel() {
+    RectTransform* carousel = _carousel->GetRectTransform();
+    if (DisplayUtility::IsTablet()) {
+        carousel->SetAnchors({0, 0.5f}, {1, 0.5f});
+        carousel->SetSizeDelta({0, _tabletSettings.CarrouselHeight});
+        carousel->SetAnchoredPosition({});
+    } else {
+        carousel->SetAnchors({0, 0}, {1, 1});
+        carousel->SetOffsets({0, 0}, {0, -PHONE_CAROUSEL_TOP});
+    }
+}
+
+void ModelSelectionPresentation::LayoutCards() {
+    float x = 0;
+    float height = 0;
+    for (const auto& [identifier, card] : _cards) {
+        RectTransform* rect = card->GetRectTransform();
+        x += SPACING;
+        rect->SetAnchorsAndPivot({0, 0.5f});
+        rect->SetAnchoredPosition({x, 0});
+        x += rect->Width();
+        height = std::max(height, rect->Height());
+    }
+    // The spacing also stands before the first card and after the last.
+    _content->SetSize({x + SPACING, height});
+
+    const Vector2 anchor(Overflows() ? 0 : 0.5f, 0.5f);
+    _content->SetAnchorsAndPivot(anchor);
+    _content->SetAnchoredPosition({});
+    auto* scroll = _carousel->GetSceneObject()->GetComponent<ScrollView>();
+    scroll->Content = _content;
+    scroll->Vertical = false;
+    scroll->SetEnabled(Overflows());
+    scroll->SetHorizontalNormalizedPosition(0);
+}
+
+Sequence ModelSelectionPresentation::SprinkleDecorations() {
+    constexpr float DURATION = 0.5f;
+    const Sequence background = Sequence::Create(this);
+    const int perCorner = Random::Range(_fromToRange.x, _fromToRange.y);
+    const Rect area = _background->GetRectTransform()->GetRect();
+    // The shapes are flat, so a shade of the background is what sets them apart from it.
+    const Color color = Color::Lerp(_colors.BackgroundColor, Color::White, 0.15f);
+    for (const Vector2 point : ModelMenuLayoutUtil::GeneratePointsInQuadrants(perCorner, area, 0.25f)) {
+        auto* element =
+            Kit::Icon("BackgroundElement", ELEMENTS[Random::Range(0, Count(ELEMENTS))], 128, color.WithAlpha(0))
+                .Offset(point)
+                .Rotate(static_cast<float>(Random::Range(0, 360)))
+                .Scale(0)
+                .Build<Image>(_decorations->GetTransform());
+        RectTransform* rect = element->GetRectTransform();
+        const float scale = Random::Range(0.3f, 0.45f);
+        const auto angle = static_cast<float>(Random::Range(5, 20));
+        const auto rise = static_cast<float>(Random::Range(5, 10));
+        background.Insert(0, Sequence::Create(element)
+                                 .Append(Tweens::Scale(rect, scale, DURATION))
+                                 .Join(Tweens::LocalRotate(rect, Vector3(0, 0, angle), DURATION))
+                                 .Join(Tweens::AnchoredPositionY(rect, rect->AnchoredPosition().y + rise, DURATION))
+                                 .Join(Tweens::Recolor(element, color, DURATION)));
+    }
+    return Refreshing(background);
+}
+
+Sequence ModelSelectionPresentation::RevealContent() {
+    const Sequence reveal = Refreshing(Sequence::Create(this))
+                                .Append(Tweens::Scale(_carousel->GetTransform(), 1, REVEAL_DURATION).From(0.8f))
+                                .Join(Tweens::Fade(_carousel, 1, REVEAL_DURATION).From(0));
+    if (!Overflows()) return reveal;
+
+    auto* scroll = _carousel->GetSceneObject()->GetComponent<ScrollView>();
+    const auto begun = std::ranges::find_if(_cards, [](const auto& card) { return card.second->Progress > 0; });
+    if (begun != _cards.end()) return reveal.OnUpdate(Bind(this, [this, card = begun->second] { CenterCard(*card); }));
+
+    // Starting a little to the right and sliding back hints that there is more.
+    scroll->SetHorizontalNormalizedPosition(SafeZoneWidth() * 1.1f / ContentWidth());
+    return reveal.AppendInterval(0.25f).Append(Tweens::Value(this, scroll->HorizontalNormalizedPosition(), 0.0f, 0.5f,
+                                                             [scroll = Handle<ScrollView>(scroll)](float position) {
+                                                                 scroll->SetHorizontalNormalizedPosition(position);
+                                                             })
+                                                   .SetEase(Ease::OutCubic));
+}
+
+void ModelSelectionPresentation::CenterCard(const ModelSelectionEntry& card) {
+    const RectTransform* rect = card.GetRectTransform();
+    const float width = rect->Width();
+    const float middle = rect->AnchoredPosition().x + width / 2;
+    const float half = SafeZoneWidth() / 2;
+    const float content = ContentWidth();
+    float position = (middle - half) / (content - 2 * half);
+    if (half > middle - width / 2)
+        position = 0;
+    else if (middle + width / 2 > content - half)
+        position = 1;
+    _carousel->GetSceneObject()->GetComponent<ScrollView>()->SetHorizontalNormalizedPosition(position);
+}
+
+void ModelSelectionPresentation::Hide(Action<> onComplete, const HideOptions& options) {
+    _master.Kill();
+    const Sequence hide = Sequence::Create(this).OnComplete(Bind(this, [this, onComplete] {
+        HideImmediate();
+        onComplete();
+    }));
+    const float duration = _animationSettings.HideFadeBackgroundDuration;
+    if (options.FadeBackground) {
+        const auto fade = [&](CanvasGroup* group) {
+            return Tweens::Fade(group, 0, _animationSettings.HideActionBricksDuration)
+                .SetEase(_animationSettings.HideActionBricksEase);
+        };
+        hide.Append(fade(_decorations))
+            .Join(fade(_homeButton->GetSceneObject()->GetComponent<CanvasGroup>()))
+            .Join(fade(_closeButton->GetSceneObject()->GetComponent<CanvasGroup>()))
+            .AppendInterval(0.25f)
+            .Append(Tweens::Fade(_group, 0, duration));
+    } else {
+        RectTransform* view = GetRectTransform();
+        hide.Append(Tweens::AnchoredPositionY(view, -view->Height(), duration));
+    }
+    if (options.Immediate) hide.Complete(true);
+}
+
+void ModelSelectionPresentation::HideImmediate() {
+    EndHighRefreshRate(HighRefreshRateType::TwoDimensional, "ModelSelectionPresentation");
+    GetSceneObject()->SetActive(false);
+}
+
+void ModelSelectionPresentation::AnimateEntriesToTarget(RectTransform* target, Action<> onComplete) {
+    const float duration = _animationSettings.ElementFadeAndMoveDuration;
+    const Ease ease = _animationSettings.ElementFadeAndMoveEase;
+    const Sequence flight = Refreshing(Sequence::Create(this)).OnComplete(std::move(onComplete));
+    for (const auto& [identifier, card] : _cards) {
+        Transform* transform = card->GetTransform();
+        flight.Insert(0, Tweens::Move(transform, target->Position(), duration).SetEase(ease))
+            .Insert(0, Tweens::Scale(transform, 0, duration).SetEase(ease))
+            .Insert(0, Tweens::Fade(card->GetSceneObject()->GetComponent<CanvasGroup>(), 0, duration).SetEase(ease));
+    }
+    flight.AppendInterval(_animationSettings.ElementFadeAndMovePostDelay);
+}
 
 struct ModelSelectionAbstraction final : Abstraction, ModelSelectionOptions {
     ModelSelectionAbstraction(const ModelSelectionOptions& options, ITrackingService* trackingService)
@@ -153,9 +309,13 @@ class ModelSelectionControl final : public Control<ModelSelectionPresentation, M
 public:
     using Control::Control;
 
-    void ShowModelSelection(bool closeButton) override { Presentation->ShowEntries(*Abstraction, closeButton); }
-    void Hide(Action<> onComplete, bool fadeBackground) override {
-        Presentation->Close(std::move(onComplete), fadeBackground);
+    static constexpr auto ModelSelectionOption = "ModelSelectionOption";
+
+    void ShowModelSelection(ShowOptions showOptions) override {
+        Presentation->Show(Abstraction->ModelSelectionEntryInfos, showOptions);
+    }
+    void Hide(Action<> onComplete, HideOptions hideOptions) override {
+        Presentation->Hide(std::move(onComplete), hideOptions);
     }
     void AnimateEntriesToTarget(RectTransform* target, Action<> onComplete) override {
         Presentation->AnimateEntriesToTarget(target, std::move(onComplete));
@@ -165,8 +325,13 @@ private:
     void Construct() override {
         Control::Construct();
         Presentation->EntrySelected += Bind(this, &ModelSelectionControl::Pick);
-        Presentation->HomeButton->OnClick += Bind(this, [this] { Leave("ModelSelectionHomeButton"); });
-        Presentation->CloseButton->OnClick += Bind(this, [this] { Leave("ModelSelectionBackButton"); });
+        Presentation->BackClicked += Bind(this, [this] { Leave("ModelSelectionBackButton"); });
+        Presentation->HomeClicked += Bind(this, [this] { Leave("ModelSelectionHomeButton"); });
+        Presentation->SetColors(Abstraction->ModelSelectionColors);
+    }
+
+    static float ProgressOf(const ModelSelectionEntryInfo& entry) {
+        return entry.GetProgress ? entry.GetProgress() : 0;
     }
 
     void Leave(const char* label) {
@@ -175,21 +340,21 @@ private:
         Raise(ModelSelectionEventArgument({}));
     }
 
-    void Pick(const ModelSelectionEntryInfo& picked) {
-        Abstraction->TrackingService->TrackEvent(ButtonClick{.Label = "ModelSelectionOption"});
+    void Pick(const std::string& identifier) {
+        Abstraction->TrackingService->TrackEvent(ButtonClick{.Label = ModelSelectionOption});
         Presentation->DisableInput();
-        Presentation->MarkEntry(picked.Identifier, true);
         const auto isBegunOther = [&](const ModelSelectionEntryInfo& entry) {
-            return entry.Identifier != picked.Identifier && entry.GetProgress() > 0;
+            return entry.Identifier != identifier && ProgressOf(entry) > 0;
         };
-        if (std::ranges::none_of(Abstraction->ModelSelectionEntryInfos, isBegunOther)) return Confirm(picked);
+        if (std::ranges::none_of(Abstraction->ModelSelectionEntryInfos, isBegunOther)) return Confirm(identifier);
 
-        const Action<> reset = Bind(this, [this, picked] {
-            for (const auto& entry : Abstraction->ModelSelectionEntryInfos) entry.DeleteProgress();
-            Confirm(picked);
+        const Action<> reset = Bind(this, [this, identifier] {
+            for (const auto& entry : Abstraction->ModelSelectionEntryInfos)
+                if (entry.DeleteProgress) entry.DeleteProgress();
+            Confirm(identifier);
         });
-        const Action<> keep = Bind(this, [this, picked] {
-            Presentation->MarkEntry(picked.Identifier, false);
+        const Action<> keep = Bind(this, [this, identifier] {
+            Presentation->DeselectEntry(identifier);
             Presentation->EnableInput();
         });
         Raise(PopupEventArgument({.PopupName = "ModelSelectionResetProgress",
@@ -197,9 +362,12 @@ private:
                                   .OnCloseButtonClicked = keep}));
     }
 
-    void Confirm(const ModelSelectionEntryInfo& picked) {
-        Presentation->AwaitSelection(
-            Bind(this, [this, picked] { Raise(ModelSelectionEventArgument({true, picked})); }));
+    void Confirm(const std::string& identifier) {
+        Presentation->AwaitSelection(Bind(this, [this, identifier] {
+            const auto& entries = Abstraction->ModelSelectionEntryInfos;
+            const auto picked = std::ranges::find(entries, identifier, &ModelSelectionEntryInfo::Identifier);
+            Raise(ModelSelectionEventArgument({true, Require(picked != entries.end() ? &*picked : nullptr)}));
+        }));
     }
 };
 

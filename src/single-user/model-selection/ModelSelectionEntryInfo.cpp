@@ -16,6 +16,8 @@ ModelSelectionColors ToModelSelectionColors(const FranchiseData& franchiseData) 
             .EntryPressedColor = overDark(Colors::Action::Tonal::Dark::Pressed)};
 }
 
+namespace ModelMenuLayoutUtil {
+
 std::vector<Vector2> GeneratePointsInRect(Rect area, int count) {
     constexpr float SPACING = 50;
     constexpr int PATIENCE = 20;
@@ -29,5 +31,17 @@ std::vector<Vector2> GeneratePointsInRect(Rect area, int count) {
     }
     return points;
 }
+
+std::vector<Vector2> GeneratePointsInQuadrants(int pointsPerQuadrant, Rect rect, float fromCenterNormalized) {
+    const Vector2 corner = rect.Size() * fromCenterNormalized;
+    const Vector2 far = rect.Position() + rect.Size() - corner;
+    std::vector<Vector2> points;
+    for (const Vector2 origin : {rect.Position(), Vector2(far.x, rect.y), Vector2(rect.x, far.y), far})
+        for (const Vector2 point : GeneratePointsInRect(Rect(origin, corner), pointsPerQuadrant))
+            points.push_back(point);
+    return points;
+}
+
+} // namespace ModelMenuLayoutUtil
 
 } // namespace QudaPlatform

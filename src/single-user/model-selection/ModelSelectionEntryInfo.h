@@ -45,7 +45,14 @@ struct ModelSelectionColors {
 
 ModelSelectionColors ToModelSelectionColors(const FranchiseData& franchiseData);
 
+namespace ModelMenuLayoutUtil {
+
 /// Random places for decorations, more than 50 apart; fewer than asked for when there is no room.
 std::vector<Vector2> GeneratePointsInRect(Rect area, int count);
+/// As many in each corner of the rectangle, a corner being that share of its size: bottom left, bottom right, top
+/// left, top right.
+std::vector<Vector2> GeneratePointsInQuadrants(int pointsPerQuadrant, Rect rect, float fromCenterNormalized);
+
+} // namespace ModelMenuLayoutUtil
 
 } // namespace QudaPlatform
