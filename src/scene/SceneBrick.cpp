@@ -11,6 +11,7 @@
 #include "engine/text/Numbers.h"
 #include "scene/BoundsUtils.h"
 #include "scene/RenderConstants.h"
+#include "scene/connectivity/Colliders.h"
 #include "timeline-data/queries/BrickExtensions.h"
 
 namespace QudaPlatform {
@@ -106,7 +107,7 @@ bool SceneBrick::CreateParts(bool useFirstPart, bool useDefaultGeometry, bool bu
     return true;
 }
 
-bool SceneBrick::CreatePart(MekLib::Part* part, bool useDefaultGeometry, bool /*buildCollisionVolumes*/) {
+bool SceneBrick::CreatePart(MekLib::Part* part, bool useDefaultGeometry, bool buildCollisionVolumes) {
     ScenePart* scenePart = BeginPart(part, *SceneObject::Create());
     const bool isSpecial = IsVariant(*part) || IsFlex(*part);
     if (isSpecial && !scenePart->AddDefaultGeometry(*Draft, std::to_string(part->Design.Id))) return false;
@@ -115,7 +116,19 @@ bool SceneBrick::CreatePart(MekLib::Part* part, bool useDefaultGeometry, bool /*
     else if (!scenePart->AddStandardGeometry(*Draft, scenePart->ObjectName()))
         return false;
     AddRenderersOf(*scenePart);
+    // A part shown only in its default shape has no standard geometry to carry the volumes.
+    if (buildCollisionVolumes && scenePart->StandardGeometry) BuildCollisionVolumes(*scenePart);
     return true;
+}
+
+void SceneBrick::BuildCollisionVolumes(ScenePart& part) {
+    auto* asset = dynamic_cast<BrickGeometryAsset*>(Draft->GetBundleAssetWithID(part.ObjectName()));
+    const std::string noDescription;
+    Colliders* colliders = ScenePartGeometry::CreateCollisionVolumes(*part.StandardGeometry->GetTransform(),
+                                                                     asset ? asset->MetaXml() : noDescription, 1);
+    if (!colliders) return;
+    colliders->Part = &part;
+    part.Colliders = colliders;
 }
 
 ScenePart* SceneBrick::BeginPart(MekLib::Part* part, SceneObject& object) {

@@ -117,6 +117,8 @@ private:
     bool CreateParts(bool useFirstPart, bool useDefaultGeometry, bool buildCollisionVolumes);
     bool CreatePart(MekLib::Part* part, bool useDefaultGeometry, bool buildCollisionVolumes);
     ScenePart* BeginPart(MekLib::Part* part, SceneObject& object);
+    /// From the primitive description of the part's design; the part's collider group is then these volumes.
+    void BuildCollisionVolumes(ScenePart& part);
     void AddRenderersOf(const ScenePart& part);
     void DestroyParts();
     void CacheTransformations();

@@ -39,7 +39,8 @@ public:
 
     template <class Field>
     Field& Make(const XmlElement& element, const std::string& name) {
-        SceneObject* object = SceneObject::Create(name);
+        // Under the connectivity from the start, so that a read that fails takes it along.
+        SceneObject* object = SceneObject::Create(name, _connectivity.GetTransform());
         auto* field = object->AddComponent<Field>();
         field->Connectivity = &_connectivity;
         field->Kind = KindOf(Integer(element, "type"));
@@ -58,7 +59,6 @@ public:
             PartConnectivityCreator::GetBonePositionAndRotation(_node, bone);
             position = offset + bone;
         }
-        field.GetTransform()->SetParent(_connectivity.GetTransform(), false);
         field.GetTransform()->SetLocalPositionAndRotation(position, rotation);
         if (followsBone) PartConnectivityCreator::SetConnectionFieldSettings(_isFlex, _node, field, offset, rotation);
     }

@@ -4,11 +4,14 @@
 #include "content/assets/BrickGeometryAsset.h"
 #include "engine/storage/Settings.h"
 #include "scene/CompoundEntityInstance.h"
+#include "scene/ScenePart.h"
+#include "scene/connectivity/Colliders.h"
 #include "scene/generator/AuthoringTools.h"
 #include "scene/generator/ModelGenerator.h"
 #include "support/content/BundleService.h"
 #include "support/content/VerboseLog.h"
 #include "support/engine/Frames.h"
+#include "support/scene/Primitives.h"
 #include "support/timeline-data/Sketch.h"
 
 namespace QudaPlatform {
@@ -65,6 +68,23 @@ TEST_F(ModelGeneratorTest, BuildsModelsThatShareABundleUntilTheLastIsDestroyed) 
     EXPECT_TRUE(bundle->IsComplete());
     TavoDestroy(fetched.Root);
     EXPECT_TRUE(bundle->IsInit());
+}
+
+TEST_F(ModelGeneratorTest, GivesPartsTheVolumesOfTheirPrimitiveDescriptionWhenAsked) {
+    ServeBundle("/bricks/1000",
+                {.Objects = {PartModel("1000")}, .Texts = {{"1000", std::string(Primitives::BRICK_2X2)}}});
+    const auto built = Order({.BuildCollisionVolumes = true, .Zemora = File});
+    ASSERT_EQ(built.ErrorCode, None);
+    const auto parts = built.Root->GetComponentsInChildren<ScenePart>();
+    ASSERT_EQ(parts.size(), 2u);
+    for (const ScenePart* part : parts) {
+        const Colliders* colliders = part->Colliders;
+        ASSERT_TRUE(colliders);
+        EXPECT_EQ(colliders->Part.Get(), part);
+        ASSERT_EQ(colliders->AllColliders.size(), 1u);
+        EXPECT_TRUE(colliders->AllColliders[0]->GetTransform()->IsChildOf(part->StandardGeometry->GetTransform()));
+    }
+    EXPECT_FALSE(Order({.Zemora = File}).Root->GetComponentInChildren<ScenePart>()->Colliders);
 }
 
 TEST_F(ModelGeneratorTest, SaysWhyAModelWasNotBuilt) {
