@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "scene/SceneBrick.h"
 #include "scene/connectivity/ConnectionField.h"
+#include "scene/connectivity/Connectivity.h"
 #include "scene/connectivity/MathUtils.h"
 
 namespace QudaPlatform {
@@ -40,6 +41,16 @@ struct ConnectionResult {
 /// may run inside another.
 class BrickBuildingUtility {
 public:
+    // Connecting.
+
+    /// Joins the pair, and everything else that the source's part can join now, when the pair is valid. Gives the
+    /// fields that made a connection; `recordUndo` changes nothing.
+    static FieldSet Connect(Connection* src, Connection* dst, const SceneBrickSet* onlyConnectTo = nullptr,
+                            const SceneBrickSet* ignoreForCollision = nullptr, bool recordUndo = true);
+    /// Joins every pair, kind by kind; a hinge pair with a colliding brick on either side stays apart. Gives the
+    /// first field of each pair that connected.
+    static FieldSet Connect(const Connectivity::ConnectionIterator& connections, bool recordUndo);
+
     // Grid placement.
 
     /// The longest pointer ray meant for `maxDistance`.
