@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/drafts/BrickDraft.h"
+#include "scene/rigid/IRigidSystemStep.h"
 #include "timeline-data/side-data/MiscData.h"
 #include "timeline/data/TimelineStep.h"
 #include "timeline/data/ViewInfo.h"
@@ -38,7 +39,7 @@ struct MultiBuildInfo {
 };
 
 /// A step that shows bricks.
-class BiStep : public TimelineStep {
+class BiStep : public TimelineStep, public virtual IRigidSystemStep {
 public:
     const std::shared_ptr<QudaPlatform::CoreBiStep> CoreBiStep;
     Handle<ISubBuildInfo> ParentSubBuild;
@@ -95,6 +96,10 @@ public:
     std::vector<ViewInfo*> AllMainViews() const;
     /// `Bricks`, then `BricksInSubBuilds`, then `BricksInMultiBuilds`.
     SceneBrickList IntroducedBricks() const;
+    /// Those of the current view, which a rigid system moves.
+    SceneBrickList CurrentActiveBricks() const override {
+        return CurrentView ? CurrentView->ActiveBricks : SceneBrickList{};
+    }
     bool ArePartsExploded(const std::vector<MekLib::Part*>& parts) const { return CoreBiStep->ArePartsExploded(parts); }
 
     ISubBuildInfo* FindParentMultiBuild() const override;
