@@ -17,6 +17,7 @@ class Camera;
 
 namespace QudaPlatform {
 
+class PlanarFeature;
 class SceneBrick;
 using SceneBrickList = std::vector<Handle<SceneBrick>>;
 
@@ -112,6 +113,11 @@ public:
     static Vector3 TransformVertex(Vector3 localPos, const Transform& localSpace, const Transform* targetSpace,
                                    const Camera* targetCamera);
     static const std::vector<Vector3>* GetVertices(const Renderer& renderer);
+
+    /// Binds the first stud that stands on the planar point, facing its way, and puts it on its field's layer.
+    static void MatchConnectionWithKnob(PlanarFeature& connection, const std::vector<Handle<Knob>>& knobs);
+    /// Binds up to four tubes around a point that tubes hold, and puts them on its field's layer.
+    static void MatchConnectionWithTubes(PlanarFeature& connection, const std::vector<Handle<Tube>>& tubes);
 
 private:
     bool CreateParts(bool useFirstPart, bool useDefaultGeometry, bool buildCollisionVolumes);
