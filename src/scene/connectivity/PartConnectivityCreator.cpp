@@ -31,6 +31,12 @@ int CheckedType(int type, int count, std::string_view what, const std::string& d
     return type;
 }
 
+/// A number of a planar point: one beyond the range of an integer is as bad as one that is no number.
+int PointNumber(std::string_view text, const std::string& designID) {
+    if (const std::optional<int> number = Numbers::TryParse<int>(text)) return *number;
+    throw FormatException(Format("The planar point number '{0}' of part {1} is no integer", text, designID));
+}
+
 /// One field reader's common steps: the object, its kind, its pose under the connectivity, its layer and trigger.
 class FieldReader {
 public:
@@ -101,10 +107,10 @@ void ReadPlanar(FieldReader& reader, Connectivity& connectivity, const XmlElemen
             continue;
         }
         auto point = std::make_unique<PlanarFeature>(&field);
-        point->ConnectionType = PlanarFeature::PlanarConnectionType(
-            CheckedType(Numbers::Parse<int>(parts[0]), PartConnectivityCreator::PLANAR_TYPE_COUNT, "Planar", designID));
-        point->Quadrants = Numbers::Parse<int>(parts[1]);
-        point->FeatureFlags = PlanarFeature::Flags(parts.size() == 3 ? Numbers::Parse<int>(parts[2]) : 0);
+        point->ConnectionType = PlanarFeature::PlanarConnectionType(CheckedType(
+            PointNumber(parts[0], designID), PartConnectivityCreator::PLANAR_TYPE_COUNT, "Planar", designID));
+        point->Quadrants = PointNumber(parts[1], designID);
+        point->FeatureFlags = PlanarFeature::Flags(parts.size() == 3 ? PointNumber(parts[2], designID) : 0);
         point->Index = static_cast<int>(field.Connections.size());
         if (point->IsConnectableType()) ++field.ConnectableConnections;
         field.Connections.push_back(std::move(point));

@@ -141,7 +141,8 @@ TEST(PartConnectivityCreator, EndsTheReadAtBadInputAndLeavesNothingBehind) {
         maxY="1" maxZ="1"/></Bounding><Connectivity><Fixed type="1" tx="0" ty="0" tz="0" angle="0" ax="0" ay="1"
         az="0"/></Connectivity></TAVOPrimitive>)";
     const size_t before = Scene::AllRoots().size();
-    for (const std::string& bad : {noBounds, GridOf("43:0"), GridOf("-1:0"), GridOf("0:x"), axle, flexWithoutBone}) {
+    for (const std::string& bad :
+         {noBounds, GridOf("43:0"), GridOf("-1:0"), GridOf("0:x"), GridOf("0:4:99999999999"), axle, flexWithoutBone}) {
         EXPECT_THROW(PartConnectivityCreator::CreateFromXML("1", bad), FormatException) << bad;
         EXPECT_EQ(Scene::AllRoots().size(), before) << bad;
     }
