@@ -52,7 +52,8 @@ public:
     void OnDisconnect(const PlanarFeature& point);
 
     /// Joins point `src` of this field to `dst` at both ends, first breaking what either held; a null `dst` only
-    /// breaks. A point stays with the field it is joined to.
+    /// breaks. A point stays with the field it is joined to. Nothing is hidden under joined points, so
+    /// `updateHiddenGeometry` changes nothing.
     void Connect(int src, PlanarFeature* dst, bool updateHiddenGeometry);
     void Connect(const PlanarFeature& src, PlanarFeature* dst, bool updateDetails) {
         Connect(src.Index, dst, updateDetails);
