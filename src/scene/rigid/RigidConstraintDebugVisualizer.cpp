@@ -2,7 +2,7 @@
 
 #include "engine/text/Format.h"
 
-namespace QudaPlatform {
+namespace QudaPlatform::BrickConnectivity {
 namespace {
 
 constexpr Color YELLOW{1, 235 / 255.0f, 4 / 255.0f, 1};
@@ -151,4 +151,4 @@ void RigidConstraintDebugVisualizer::DrawCircle(Vector3 center, Vector3 normal, 
 
 void RigidConstraintDebugVisualizer::DrawLabel(Vector3 /*position*/, const std::string& /*text*/, Color /*color*/) {}
 
-} // namespace QudaPlatform
+} // namespace QudaPlatform::BrickConnectivity

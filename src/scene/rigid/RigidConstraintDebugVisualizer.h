@@ -4,7 +4,7 @@
 #include "engine/scene/Component.h"
 #include "scene/rigid/RigidConstraintSolver.h"
 
-namespace QudaPlatform {
+namespace QudaPlatform::BrickConnectivity {
 
 /// Draws a rigid system's joints as gizmos: gear links, hinge axes and pivots, and the rates of coupled hinges.
 class RigidConstraintDebugVisualizer final : public Component, public IGizmoDrawer {
@@ -54,4 +54,4 @@ private:
     std::shared_ptr<const JointRuntimeNodes> _joints;
 };
 
-} // namespace QudaPlatform
+} // namespace QudaPlatform::BrickConnectivity

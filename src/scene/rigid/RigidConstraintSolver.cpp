@@ -2,7 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 
-namespace QudaPlatform {
+namespace QudaPlatform::BrickConnectivity {
 
 Rigidbody* BodyOf(const RigidRuntimeNode* rigid) {
     if (!rigid || !rigid->Transform) return nullptr;
@@ -104,4 +104,4 @@ void RigidConstraintSolver::StepVexelPhysicsMode(float dt) {
     }
 }
 
-} // namespace QudaPlatform
+} // namespace QudaPlatform::BrickConnectivity

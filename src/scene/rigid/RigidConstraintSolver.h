@@ -3,7 +3,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "scene/rigid/RigidRuntimeNodes.h"
 
-namespace QudaPlatform {
+namespace QudaPlatform::BrickConnectivity {
 
 /// Two meshing gears: the rigids that carry them, their radii and their axes and pivots on each body.
 class GearConstraint {
@@ -74,4 +74,4 @@ private:
 /// The physics body of the object that carries a rigid; null without one.
 Rigidbody* BodyOf(const RigidRuntimeNode* rigid);
 
-} // namespace QudaPlatform
+} // namespace QudaPlatform::BrickConnectivity

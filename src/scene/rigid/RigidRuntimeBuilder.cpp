@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace QudaPlatform::RigidRuntimeBuilder {
+namespace QudaPlatform::BrickConnectivity::RigidRuntimeBuilder {
 namespace {
 
 /// Unit length, or zero for a vector too short to have a direction.
@@ -137,4 +137,4 @@ JointRuntimeNodes BuildJointRuntimeNodes(std::span<const RigidData::Joint* const
     return nodes;
 }
 
-} // namespace QudaPlatform::RigidRuntimeBuilder
+} // namespace QudaPlatform::BrickConnectivity::RigidRuntimeBuilder

@@ -6,7 +6,7 @@
 
 #include "scene/rigid/RigidRuntimeNodes.h"
 
-namespace QudaPlatform {
+namespace QudaPlatform::BrickConnectivity {
 
 /// Turns the rigid-system records, whose axes and anchors are text in the library's coordinates, into runtime
 /// nodes. Malformed texts never fail: they fall back to the secondary text, the zero vector or the forward axis.
@@ -29,4 +29,4 @@ std::optional<Vector3> TryParseVector(std::string_view text);
 
 } // namespace RigidRuntimeBuilder
 
-} // namespace QudaPlatform
+} // namespace QudaPlatform::BrickConnectivity

@@ -10,7 +10,7 @@
 #include "engine/scene/Transform.h"
 #include "timeline-data/side-data/RigidSystems.h"
 
-namespace QudaPlatform {
+namespace QudaPlatform::BrickConnectivity {
 
 using namespace Engine;
 
@@ -74,4 +74,4 @@ public:
 using RigidRuntimeMap = OrderedMap<std::string, std::shared_ptr<RigidRuntimeNode>>;
 using JointRuntimeNodes = std::vector<std::shared_ptr<JointRuntimeNode>>;
 
-} // namespace QudaPlatform
+} // namespace QudaPlatform::BrickConnectivity

@@ -13,7 +13,7 @@
 #include "scene/connectivity/PlanarField.h"
 #include "scene/rigid/RigidRuntimeBuilder.h"
 
-namespace QudaPlatform {
+namespace QudaPlatform::BrickConnectivity {
 namespace {
 
 bool HasBoneIn(const RigidData::Rigid& rigid, const auto& boneIds) {
@@ -414,4 +414,4 @@ void RigidSystemController::StabilizeAndConfigureSystem(const JointRuntimeNodes&
     Log::Info(Format("[Stabilization] Hub: {0}, Connections: {1}", hub->first, hub->second));
 }
 
-} // namespace QudaPlatform
+} // namespace QudaPlatform::BrickConnectivity

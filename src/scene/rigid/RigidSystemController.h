@@ -1,14 +1,12 @@
 #pragma once
 
 #include "scene/UndoScopes.h"
+#include "scene/connectivity/Connectivity.h"
 #include "scene/rigid/IRigidSystemStep.h"
 #include "scene/rigid/RigidConstraintDebugVisualizer.h"
 #include "scene/rigid/RigidSystemDriver.h"
 
-namespace QudaPlatform {
-
-class ConnectionField;
-class Connectivity;
+namespace QudaPlatform::BrickConnectivity {
 
 /// The fields at the far end of a part's connections; only `ActiveConnections` is filled.
 struct CollapseResult {
@@ -99,4 +97,4 @@ private:
     static inline int _lastActivationFrame = -1;
 };
 
-} // namespace QudaPlatform
+} // namespace QudaPlatform::BrickConnectivity

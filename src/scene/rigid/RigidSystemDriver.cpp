@@ -6,7 +6,7 @@
 #include "engine/text/Format.h"
 #include "scene/rigid/DebugApplyForce.h"
 
-namespace QudaPlatform {
+namespace QudaPlatform::BrickConnectivity {
 namespace {
 
 const RigidData::Joint* FirstJoint(const std::vector<const RigidData::Joint*>& joints, bool geared) {
@@ -76,4 +76,4 @@ void RigidSystemDriver::CommandDebugRate() {
     Log::Info(Format("Applying angular velocity to: {0} Torque: {1}", rigidUuid, rate));
 }
 
-} // namespace QudaPlatform
+} // namespace QudaPlatform::BrickConnectivity

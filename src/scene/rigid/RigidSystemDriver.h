@@ -8,7 +8,7 @@
 #include "scene/rigid/IRigidSystemStep.h"
 #include "scene/rigid/RigidConstraintSolver.h"
 
-namespace QudaPlatform {
+namespace QudaPlatform::BrickConnectivity {
 
 /// What the driver needs of a set-up rigid system.
 class RigidSystemDriverContext {
@@ -47,4 +47,4 @@ private:
     float _force = 10000;
 };
 
-} // namespace QudaPlatform
+} // namespace QudaPlatform::BrickConnectivity

@@ -39,7 +39,7 @@ struct MultiBuildInfo {
 };
 
 /// A step that shows bricks.
-class BiStep : public TimelineStep, public virtual IRigidSystemStep {
+class BiStep : public TimelineStep, public virtual BrickConnectivity::IRigidSystemStep {
 public:
     const std::shared_ptr<QudaPlatform::CoreBiStep> CoreBiStep;
     Handle<ISubBuildInfo> ParentSubBuild;

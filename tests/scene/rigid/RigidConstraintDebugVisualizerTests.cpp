@@ -4,7 +4,7 @@
 #include "scene/rigid/RigidConstraintDebugVisualizer.h"
 #include "support/scene/RigidRecords.h"
 
-namespace QudaPlatform {
+namespace QudaPlatform::BrickConnectivity {
 namespace {
 
 /// The lines drawn since there were `before`.
@@ -131,4 +131,4 @@ TEST(GizmoShapes, ACircleClosesAndAThickLineIsFiveStrands) {
 }
 
 } // namespace
-} // namespace QudaPlatform
+} // namespace QudaPlatform::BrickConnectivity

@@ -5,7 +5,7 @@
 #include "support/engine/Frames.h"
 #include "support/scene/RigidRecords.h"
 
-namespace QudaPlatform {
+namespace QudaPlatform::BrickConnectivity {
 namespace {
 
 /// Two gears on bodies of their own, meshed by one joint; both turn about z.
@@ -136,4 +136,4 @@ TEST_F(GearPair, CommandsRatesOnlyOfRigidsThatHaveATransform) {
 }
 
 } // namespace
-} // namespace QudaPlatform
+} // namespace QudaPlatform::BrickConnectivity

@@ -4,7 +4,7 @@
 #include "scene/rigid/RigidRuntimeBuilder.h"
 #include "support/scene/RigidRecords.h"
 
-namespace QudaPlatform {
+namespace QudaPlatform::BrickConnectivity {
 namespace {
 
 using namespace RigidRuntimeBuilder;
@@ -130,4 +130,4 @@ TEST(RigidRuntimeBuilder, TakesTheGearSpeedFromTheRadiiElseTheRatio) {
 }
 
 } // namespace
-} // namespace QudaPlatform
+} // namespace QudaPlatform::BrickConnectivity

@@ -9,7 +9,7 @@
 #include "support/scene/ConnectedBricks.h"
 #include "support/scene/RigidRecords.h"
 
-namespace QudaPlatform {
+namespace QudaPlatform::BrickConnectivity {
 namespace {
 
 using namespace Testing;
@@ -206,4 +206,4 @@ TEST_F(RigidSystemSetUp, BuildsNothingForBricksThatCarryNoRigid) {
 }
 
 } // namespace
-} // namespace QudaPlatform
+} // namespace QudaPlatform::BrickConnectivity

@@ -8,7 +8,7 @@
 #include "support/engine/Frames.h"
 #include "support/scene/RigidRecords.h"
 
-namespace QudaPlatform {
+namespace QudaPlatform::BrickConnectivity {
 namespace {
 
 using namespace Testing;
@@ -128,4 +128,4 @@ TEST_F(Driver, CommandsARateWithoutAGearAndLeavesWhenCancelled) {
 }
 
 } // namespace
-} // namespace QudaPlatform
+} // namespace QudaPlatform::BrickConnectivity

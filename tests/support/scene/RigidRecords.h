@@ -33,7 +33,7 @@ inline QudaPlatform::RigidData::Rigid RigidNamed(std::string uuid) {
 }
 
 /// A step whose current view shows a fixed list of bricks.
-class StepOfBricks final : public Engine::Object, public virtual QudaPlatform::IRigidSystemStep {
+class StepOfBricks final : public Engine::Object, public virtual QudaPlatform::BrickConnectivity::IRigidSystemStep {
 public:
     explicit StepOfBricks(QudaPlatform::SceneBrickList bricks) : Bricks(std::move(bricks)) {}
 
