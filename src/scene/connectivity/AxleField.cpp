@@ -75,7 +75,9 @@ ConnectionInteraction AxleFeature::Match(AxelType a, AxelType b) {
 }
 
 ConnectionInteraction AxleFeature::MatchTypes(const Connection* rhs) const {
-    return Match(AxleType, static_cast<const AxleFeature&>(Require(rhs)).AxleType);
+    // Points of other classes never meet an axle point.
+    const auto* other = dynamic_cast<const AxleFeature*>(rhs);
+    return other ? Match(AxleType, other->AxleType) : ConnectionInteraction::Ignore;
 }
 
 bool AxleFeature::CheckConnectionTransformationValid(const AxleFeature* rhs, ConnectionInteraction& interaction,

@@ -97,7 +97,9 @@ bool PlanarFeature::IsRelevantForTube() const {
 }
 
 ConnectionInteraction PlanarFeature::MatchTypes(const Connection* rhs) const {
-    return Match(ConnectionType, static_cast<const PlanarFeature&>(Require(rhs)).ConnectionType);
+    // Points of other classes never meet a planar point.
+    const auto* other = dynamic_cast<const PlanarFeature*>(rhs);
+    return other ? Match(ConnectionType, other->ConnectionType) : ConnectionInteraction::Ignore;
 }
 
 bool PlanarFeature::IsConnectableType() const {

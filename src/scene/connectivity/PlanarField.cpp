@@ -134,7 +134,8 @@ FieldSet PlanarField::DisconnectWhere(Keep keep) {
         PlanarFeature* partner = GetConnection(index);
         if (keep(*point, partner)) continue;
         pairs.emplace_back(point, partner);
-        partners.insert(partner->Field());
+        // A partner that was destroyed leaves only this end to clear.
+        if (partner && partner->Field()) partners.insert(partner->Field());
     }
     Disconnect(pairs, true);
     return partners;

@@ -43,6 +43,8 @@ TEST(PartCollisionVolumes, BuildsBoxesSpheresAndTubeRingsAtTheirRealSizes) {
     ExpectNear(box.Size, {0.8f, 0.4f, 0.4f});
     ExpectNear(box.GetTransform()->LocalPosition(), {-1, 0.2f, 0});
     ExpectNear(box.GetTransform()->LocalScale(), Vector3::One);
+    // Mirrored by way of its Euler angles and turned half round: a quarter turn about y comes back as -270 degrees.
+    EXPECT_TRUE(box.GetTransform()->LocalRotation() == Quaternion::Euler(0, -270, 0));
     EXPECT_FLOAT_EQ(volumes.GetChild(1)->GetComponent<SphereCollider>()->Radius, 0.2f);
 
     const auto walls = volumes.GetChild(2)->GetSceneObject()->GetComponents<BoxCollider>();

@@ -91,6 +91,13 @@ TEST(PlanarField, DisconnectsWhatNoLongerHoldsOrWhatLeavesTheKeptBricks) {
     EXPECT_EQ(studs.DisconnectAll().size(), 1u);
     EXPECT_TRUE(studs.Connected.empty() && sockets.Connected.empty());
     EXPECT_TRUE(studs.DisconnectAll().empty());
+
+    // A partner that is gone leaves this end to clear.
+    studs.Connect(0, far.Connections[0].get(), true);
+    far.GetSceneObject()->DestroyImmediate();
+    EXPECT_TRUE(studs.DisconnectAll().empty());
+    EXPECT_TRUE(studs.Connected.empty());
+    EXPECT_FALSE(studs.HasConnection(0));
 }
 
 TEST(PlanarField, MatchesOnlyPointsInsideBothGrids) {
