@@ -13,6 +13,12 @@
 namespace QudaPlatform {
 namespace {
 
+/// How far an axle may stick out through a capped end, and overlap its mate, while it is placed; once seated it
+/// must overlap by more than 0.1.
+constexpr float CAPPED_EPSILON = 0.6f;
+constexpr float OVERLAP_EPSILON = 0.6f;
+constexpr float SEATED_OVERLAP_EPSILON = -0.1f;
+
 const Matrix4x4& LocalToWorld(const ConnectionField& field) { return field.GetTransform()->LocalToWorldMatrix(); }
 
 Vector3 InLocalFrame(const ConnectionField& field, Vector3 point) {
@@ -176,8 +182,7 @@ bool CheckAxle(AxleField& source, AxleField& destination, const SceneBrickList& 
     float capped = 0, overlap = 0;
     if (!AxleFeature::GetOverlap(source, destination,
                                  MathUtils::SetTranslation(turned, LocalPoint(destination, {0, along, 0})),
-                                 destinationFrame, capped, overlap, destinationFrame, AxleFeature::CAPPED_EPSILON,
-                                 AxleFeature::CAPPED_EPSILON))
+                                 destinationFrame, capped, overlap, destinationFrame, CAPPED_EPSILON, OVERLAP_EPSILON))
         return false;
     along += capped;
     Vector3 intersection = LocalPoint(destination, {0, along, 0});
@@ -202,7 +207,7 @@ bool CheckAxle(AxleField& source, AxleField& destination, const SceneBrickList& 
 
     float capped2 = 0, overlap2 = 0;
     if (!AxleFeature::GetOverlap(source, destination, MathUtils::SetTranslation(turned, intersection), destinationFrame,
-                                 capped2, overlap2, Matrix4x4::Identity, AxleFeature::CAPPED_EPSILON, -0.1f)) {
+                                 capped2, overlap2, Matrix4x4::Identity, CAPPED_EPSILON, SEATED_OVERLAP_EPSILON)) {
         BrickBuildingUtility::ResetTransformations(selectedBricks, BrickBuildingUtility::oldPositions,
                                                    BrickBuildingUtility::oldRotations);
         return false;
@@ -287,7 +292,7 @@ bool BrickBuildingUtility::CheckRejection(const SceneBrickList& bricks, float& o
                 if ((ignore && otherBrick == ignore) || Contains(bricks, otherBrick)) continue;
                 float capped = 0, overlap = 0;
                 AxleFeature::GetOverlap(a, b, LocalToWorld(a), LocalToWorld(b), capped, overlap, LocalToWorld(b),
-                                        AxleFeature::CAPPED_EPSILON, AxleFeature::CAPPED_EPSILON);
+                                        CAPPED_EPSILON, OVERLAP_EPSILON);
                 if (overlap == 0 || std::isnan(overlap)) continue;
                 const Transform& otherTransform = *b.GetTransform();
                 const float endHeight = InLocalFrame(a, otherTransform.Position() + otherTransform.Up() * b.Length).y;

@@ -78,7 +78,7 @@ RigidSystemController::RigidSystemController(std::shared_ptr<const RigidSystems>
 RigidSystemController::~RigidSystemController() { TearDown(); }
 
 void RigidSystemController::SetStep(IRigidSystemStep* step) {
-    if (step == _currentStep.Get() && step) return;
+    if (step == _currentStep.Get()) return;
     TearDown();
     _currentStep = step;
     _moveNext = true;

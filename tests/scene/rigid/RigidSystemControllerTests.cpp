@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/xml/Xml.h"
+#include "scene/connectivity/AxleField.h"
 #include "scene/rigid/RigidSystemController.h"
 #include "support/engine/Frames.h"
 #include "support/scene/BrickShop.h"
@@ -180,6 +181,24 @@ TEST_F(RigidSystemSetUp, CollapsesStackedRigidsIntoOneBodyAndRefusesTheirHinge) 
     EXPECT_TRUE(BodyOf("upper")->GetSceneObject()->GetComponents<HingeJoint>().empty());
     EXPECT_TRUE(_log.Has("[RigidSystem] Success for Rigid lower "));
     EXPECT_FALSE(_log.Has("overlap detected"));
+}
+
+TEST_F(RigidSystemSetUp, GivesNoBodyToARigidHeldOnlyByTwoAxles) {
+    // The spindle runs through two sockets, which carry no rigid.
+    Carrier("spindle", {0, 0, 0}, Parts::AXLE);
+    for (const float height : {0.0f, 0.8f}) {
+        SceneBrick* socket = _shop.Block(Plastic::GREY, {0, height, 0});
+        GiveConnectivity(*socket, Parts::SOCKET);
+        _bricks.emplace_back(socket);
+    }
+    Start(Read(R"(<Model><RigidSystem>
+      <Rigid uuid="spindle" transformation="1,0,0,0,1,0,0,0,1,0,0,0"><Bone boneRef="spindle-bone"/></Rigid>
+    </RigidSystem></Model>)"));
+    Press(KeyCode::R);
+    EXPECT_EQ(_bricks[0]->Parts[0]->Connectivity()->AxleFields[0]->ConnectedTo.size(), 2u);
+    EXPECT_TRUE(_controller->RigidTransformMap().empty());
+    EXPECT_EQ(_bricks[0]->GetTransform()->Parent(), _model->GetTransform());
+    EXPECT_FALSE(_log.Has("[RigidSystem] Success for Rigid spindle"));
 }
 
 TEST_F(RigidSystemSetUp, CentresTheMassOnTheBricksThatTheBodyHolds) {
