@@ -117,6 +117,12 @@ TEST_F(RigidSystemSetUp, TurnsTheGearsOnTheFrozenFrameWhileKIsHeldAndPutsTheBric
     EXPECT_TRUE(frame->Rotation().Equals(Quaternion::Identity));
     EXPECT_GT(_refreshRequests, 0);
 
+    // Another press builds afresh from where the bricks were.
+    Press(KeyCode::R);
+    EXPECT_NE(BodyOf(Workbench::DRIVE), drive);
+    EXPECT_TRUE(_bricks[1]->GetTransform()->Rotation().Equals(Quaternion::Identity));
+    EXPECT_EQ(_bricks[1]->GetTransform()->Parent(), BodyOf(Workbench::DRIVE));
+
     // A step change puts every brick back, and the bodies go.
     const auto next = Make<StepOfBricks>(SceneBrickList{});
     _controller->SetStep(next.Get());
