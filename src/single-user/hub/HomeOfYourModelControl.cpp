@@ -13,6 +13,7 @@
 #include "services/login/TavoAuthHandler.h"
 #include "services/tracking/TrackingContexts.h"
 #include "services/tracking/TrackingEventFactory.h"
+#include "single-user/figure-explore/ITokkelinExploreControl.h"
 #include "single-user/hub-context/HomeOfYourModelContextFactory.h"
 #include "visualizer/step-view/StepVisualizerEvents.h"
 
@@ -187,6 +188,10 @@ void HomeOfYourModelControl::Route(EventArgument& event) {
         Abstraction->TrackingService->UpdateScreen("Settings");
         _settingsControl->ShowImmediate();
         HideUI();
+    } else if (event.Is<TokkelinExploreClickedArgument>()) {
+        SetupTokkelinExplore();
+    } else if (event.Is<ExitTokkelinExploreArgument>()) {
+        TearDownTokkelinExplore();
     } else if (const auto* slider = event.As<HoYMDetailViewUISliderChangedArgument>()) {
         HighlightBricks(slider->SliderValue);
     } else if (event.Is<HideSettingsPanelEventArgument>()) {

@@ -21,6 +21,7 @@ class IBagVisualizerControl;
 class IChoiceMomentControl;
 class ImageService;
 class ISettingsPanelControl;
+class ITokkelinExploreControl;
 class ITopPanelControl;
 class ITrackingTouchEventsControl;
 class IVideoPlayerControl;
@@ -106,6 +107,10 @@ private:
     void ShowUI();
     void HideUI();
     void ShowModelMenuIfNecessary();
+
+    // The figure that walks around the model: HubFigureExplore.cpp.
+    void SetupTokkelinExplore();
+    void TearDownTokkelinExplore();
 
     // HubOverlays.cpp.
     void CreateClosingMoment();
@@ -208,6 +213,7 @@ private:
     Ref<IVideoPlayerControl> _videoPlayer;
     Ref<IChoiceMomentControl> _choiceMomentControl;
     Ref<ITopPanelControl> _choiceTopPanel;
+    Ref<ITokkelinExploreControl> _tokkelinExploreControl;
 
     std::optional<std::vector<ModelSelectionEntryInfo>> _modelSelectionEntryInfos;
     std::optional<ModelSelectionEntryInfo> _currentModelSelection;
