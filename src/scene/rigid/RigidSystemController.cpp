@@ -75,8 +75,6 @@ RigidSystemController::RigidSystemController(std::shared_ptr<const RigidSystems>
                                              std::function<void(HighRefreshRateType)> requestHighRefreshRate)
     : _rigidSystems(std::move(rigidSystems)), _requestHighRefreshRate(std::move(requestHighRefreshRate)) {}
 
-RigidSystemController::~RigidSystemController() { TearDown(); }
-
 void RigidSystemController::SetStep(IRigidSystemStep* step) {
     if (step == _currentStep.Get()) return;
     TearDown();

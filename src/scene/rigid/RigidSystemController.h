@@ -25,7 +25,8 @@ struct CollapseResult {
 /// rigidly share one), adds the hinge and cylindrical joints and starts the gear solver and its driver. The next
 /// step change, trigger or disposal puts every brick back.
 ///
-/// Nothing makes one yet: a step view would own it, hand it each step, and dispose of it.
+/// Nothing makes one yet: a step view would own it, hand it each step, and dispose of it, which also takes it out of
+/// the frame loop.
 ///
 ///     auto controller = std::make_shared<RigidSystemController>(timelineData->RigidSystems, requestRate);
 ///     controller->SetStep(step);
@@ -33,7 +34,6 @@ class RigidSystemController final : public IPlayerLoopItem, public std::enable_s
 public:
     RigidSystemController(std::shared_ptr<const RigidSystems> rigidSystems,
                           std::function<void(HighRefreshRateType)> requestHighRefreshRate);
-    ~RigidSystemController() override;
 
     /// A new step tears the system down and waits for the next trigger; the same step again changes nothing.
     void SetStep(IRigidSystemStep* step);
