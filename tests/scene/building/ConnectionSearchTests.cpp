@@ -95,6 +95,17 @@ TEST_F(ConnectionSearch, SlidesADraggedAxleIntoTheHoleUnderThePointer) {
     const Transform& field = *axle->Parts[0]->Connectivity()->AxleFields[0]->GetTransform();
     EXPECT_EQ(Vector3(field.Position().x, 0, field.Position().z), Vector3(3, 0, 0));
     EXPECT_NEAR(std::abs(field.Up().y), 1, 1e-5f);
+
+    // Two axles never pair, and one held well off to the side is out of reach.
+    SceneBrick* otherAxle = Brick(Parts::AXLE, {3, 0, 0});
+    const FieldSet axleFields{axle->Parts[0]->Connectivity()->AxleFields[0]};
+    ConnectionResult found;
+    EXPECT_FALSE(BrickBuildingUtility::FindBestConnectionOnBrick({axle}, axleFields, {}, *otherAxle,
+                                                                 Ray({3, 3, -6}, {0, -0.4f, 1}), Math::INFINITE,
+                                                                 Bounds({}, Vector3::One), found));
+    EXPECT_TRUE(found.IsEmpty());
+    SceneBrick* aside = Brick(Parts::AXLE, {4.2f, 0.3f, 0.1f});
+    EXPECT_FALSE(Search({aside}, aside->GetTransform()->Position(), Ray({3, 3, -6}, {0, -0.4f, 1}), {socket}));
 }
 
 TEST_F(ConnectionSearch, ConsidersOnlyActiveConnectableBricksOutsideTheSelectionInTheCone) {
