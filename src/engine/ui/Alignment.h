@@ -14,7 +14,8 @@ enum class Align { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bott
 /// The place in a unit square, measured from its bottom left corner.
 constexpr Vector2 PointOf(Align align) {
     const int index = static_cast<int>(align);
-    return {index % 3 / 2.0f, 1 - index / 3 / 2.0f};
+    const int column = index % 3, row = index / 3;
+    return {static_cast<float>(column) / 2, 1 - static_cast<float>(row) / 2};
 }
 
 /// A distance inwards from each edge of a rectangle.
