@@ -1,10 +1,10 @@
 #include "agents/alignment/AlignmentElementsPresentation.h"
 
 #include "agents/aid-parts/AidButtonSubscriber.h"
-#include "agents/aid-parts/ShowHideControl.h"
 #include "agents/parts-panel/BricksWidgetPresentation.h"
 #include "engine/text/Numbers.h"
 #include "framework/agents/AgentFactory.h"
+#include "framework/agents/ShowHideControl.h"
 #include "scene/SceneBrick.h"
 #include "services/settings/DebugSettingsController.h"
 #include "services/theming/FranchiseData.h"

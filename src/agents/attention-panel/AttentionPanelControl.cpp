@@ -1,5 +1,6 @@
 #include "agents/attention-panel/AttentionPanelPresentation.h"
 #include "framework/agents/AgentFactory.h"
+#include "framework/agents/ShowHideControl.h"
 
 namespace QudaPlatform {
 namespace {
@@ -9,10 +10,10 @@ struct AttentionPanelAbstraction final : Abstraction {
 };
 
 /// Shows the icons that it is given; the step screen decides which, and where.
-class AttentionPanelControl final : public Control<AttentionPanelPresentation, AttentionPanelAbstraction>,
+class AttentionPanelControl final : public ShowHideControl<AttentionPanelPresentation, AttentionPanelAbstraction>,
                                     public virtual IAttentionPanelControl {
 public:
-    using Control::Control;
+    using ShowHideControl::ShowHideControl;
 
     AttentionIcon ActiveAttentionIcons() const override { return Abstraction->ActiveAttentionIcons; }
 
@@ -24,19 +25,6 @@ public:
     void SetPosition(Vector3 position) override { Presentation->SetPosition(position); }
     void SetDefaultPosition() override { Presentation->SetDefaultPosition(); }
     void SetRotateCallback(Action<> action) override { _rotateCallback = std::move(action); }
-
-    void Show(Action<> onComplete) override { Presentation->Show(std::move(onComplete)); }
-    void Hide(Action<> onComplete) override { Presentation->Hide(std::move(onComplete)); }
-
-    void ShowImmediate(Action<> onComplete) override {
-        Presentation->ShowImmediate();
-        onComplete();
-    }
-
-    void HideImmediate(Action<> onComplete) override {
-        Presentation->HideImmediate();
-        onComplete();
-    }
 
 private:
     void Construct() override {

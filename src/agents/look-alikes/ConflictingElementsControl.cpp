@@ -1,10 +1,10 @@
 #include "agents/look-alikes/ConflictingElementsPresentation.h"
 
 #include "agents/aid-parts/AidButtonSubscriber.h"
-#include "agents/aid-parts/ShowHideControl.h"
 #include "agents/parts-panel/BricksWidgetPresentation.h"
 #include "agents/parts-panel/EopElement.h"
 #include "framework/agents/AgentFactory.h"
+#include "framework/agents/ShowHideControl.h"
 #include "scene/SceneBrickExtensions.h"
 #include "services/theming/FranchiseManager.h"
 #include "services/tracking/TrackingEvents.h"

@@ -1,10 +1,10 @@
 #include "agents/special-elements/ISpecialElementsControl.h"
 
 #include "agents/aid-parts/AidButtonSubscriber.h"
-#include "agents/aid-parts/ShowHideControl.h"
 #include "directing/contracts/IVideoPlayerControl.h"
 #include "engine/text/Strings.h"
 #include "framework/agents/AgentFactory.h"
+#include "framework/agents/ShowHideControl.h"
 #include "framework/helpers/UiHelpers.h"
 #include "scene/SceneBrick.h"
 #include "services/settings/PlatformAppSettingsController.h"

@@ -1,6 +1,7 @@
 #include "agents/top-panel/TopPanelPresentation.h"
 #include "engine/text/Format.h"
 #include "framework/agents/AgentFactory.h"
+#include "framework/agents/ShowHideControl.h"
 #include "services/audio/IAudioManager.h"
 #include "services/tracking/TrackingEvents.h"
 #include "services/tracking/TrackingService.h"
@@ -19,12 +20,12 @@ struct TopPanelAbstraction final : Abstraction {
 };
 
 /// Sounds and tracks every press, and keeps the list of lent elements.
-class TopPanelControl final : public Control<TopPanelPresentation, TopPanelAbstraction>,
+class TopPanelControl final : public ShowHideControl<TopPanelPresentation, TopPanelAbstraction>,
                               public virtual ITopPanelControl {
 public:
     TopPanelControl(TopPanelPresentation* view, TopPanelAbstraction* data, IMediator* parent,
                     IAudioManager* audioManager)
-        : Control(view, data, parent), _audioManager(audioManager) {}
+        : ShowHideControl(view, data, parent), _audioManager(audioManager) {}
 
     void SetButtons(std::vector<AnyTopPanelElementData> elements) override {
         Presentation->ClearButtonsAndToggles();
@@ -66,18 +67,6 @@ public:
     const std::vector<Handle<ITopPanelElement>>& AdditionalElements() const override { return _additionalElements; }
 
     void SetAnimationMargins(float left, float right) override { Presentation->SetAnimationMargins(left, right); }
-    void Show(Action<> onComplete) override { Presentation->Show(std::move(onComplete)); }
-    void Hide(Action<> onComplete) override { Presentation->Hide(std::move(onComplete)); }
-
-    void ShowImmediate(Action<> onComplete) override {
-        Presentation->ShowImmediate();
-        onComplete();
-    }
-
-    void HideImmediate(Action<> onComplete) override {
-        Presentation->HideImmediate();
-        onComplete();
-    }
 
 private:
     void Construct() override {

@@ -1,5 +1,5 @@
 #include "framework/agents/AgentFactory.h"
-#include "framework/agents/Control.h"
+#include "framework/agents/ShowHideControl.h"
 #include "instructions/model/Brick.h"
 #include "scene/SceneBrick.h"
 #include "timeline/data/BiStep.h"
@@ -22,10 +22,10 @@ struct LumoProximityBrickManagerAbstraction final : Abstraction {
 
 /// Finds the light bricks of a step, and what the bricks around them make them do.
 class LumoProximityBrickManagerControl final
-    : public Control<LumoProximityBrickManagerPresentation, LumoProximityBrickManagerAbstraction>,
+    : public ShowHideControl<LumoProximityBrickManagerPresentation, LumoProximityBrickManagerAbstraction>,
       public virtual ILumoProximityBrickManagerControl {
 public:
-    using Control::Control;
+    using ShowHideControl::ShowHideControl;
 
     std::optional<SceneBrickList> GetLumoLightBricks(TimelineStep* toStep) const override {
         const auto* step = dynamic_cast<const ZemoraStep*>(toStep);
@@ -59,18 +59,6 @@ public:
     }
 
     void Cleanup() override { Presentation->Cleanup(); }
-    void Show(Action<> onComplete) override { Presentation->Show(std::move(onComplete)); }
-    void Hide(Action<> onComplete) override { Presentation->Hide(std::move(onComplete)); }
-
-    void ShowImmediate(Action<> onComplete) override {
-        Presentation->ShowImmediate();
-        onComplete();
-    }
-
-    void HideImmediate(Action<> onComplete) override {
-        Presentation->HideImmediate();
-        onComplete();
-    }
 
 private:
     void Construct() override {
