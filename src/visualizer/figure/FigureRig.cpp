@@ -55,7 +55,8 @@ public:
     Sculpture& Face() {
         constexpr uint32_t CELLS = 10;
         for (uint32_t here = 0; here < (CELLS + 1) * (CELLS + 1); ++here) {
-            const Vector2 uv = Vector2(here % (CELLS + 1), here / (CELLS + 1)) / CELLS;
+            const uint32_t column = here % (CELLS + 1), row = here / (CELLS + 1);
+            const Vector2 uv = Vector2(static_cast<float>(column), static_cast<float>(row)) / CELLS;
             const Quaternion direction = Quaternion::Euler(50 - 100 * uv.y, 100 * uv.x - 50, 0);
             _data.Vertices.push_back(HEAD_CENTER + direction * Vector3::Forward * (HEAD_RADIUS + 0.008f));
             _data.Uvs[0].emplace_back(uv.x, uv.y, 0, 0);
