@@ -31,7 +31,8 @@ void Joystick::OnDrag(PointerEventData& event) {
     if (!local || Container->Width() <= 0) return;
     // The rectangle may have been laid out again since it was first enabled.
     _radius = Container->Width() / 2;
-    Vector2 offset = *local / Container->Width();
+    // From the middle, wherever the layout put the pivot.
+    Vector2 offset = (*local - Container->GetRect().Center()) / Container->Width();
     if (offset.Magnitude() > 1) offset = offset.Normalized();
     _output = offset;
     Knob->SetAnchoredPosition(_output * _radius);

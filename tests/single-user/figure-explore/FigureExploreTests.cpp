@@ -27,7 +27,7 @@ struct Placement {
     bool operator==(const Placement&) const = default;
 };
 
-/// The workshop's finished machine in a real step view, explored with a real figure.
+/// The workshop's finished room in a real step view, explored with a real figure.
 struct FigureExplore : GraphicsTest {
     FigureExplore() {
         BiStep* last = nullptr;
@@ -62,7 +62,7 @@ struct FigureExplore : GraphicsTest {
     static Vector2 Middle(std::string_view name) { return ScreenCenterOf(&Require(FindTappable(name))); }
     Camera& StepCamera() const { return *Stage.View->GetStepCamera(); }
 
-    StepViewStage Stage{Sku::WORKSHOP, "Machine"};
+    StepViewStage Stage{Sku::WORKSHOP, "Workshop"};
     Ref<ViewInfo> View;
 };
 
@@ -72,7 +72,7 @@ TEST_F(FigureExplore, ItDropsToTheFigureWalksFliesAndLandsOnADoubleTapOfTheDownB
     EXPECT_LT(Vector3::Distance(StepCamera().GetTransform()->Position(), Figure()->EyePoint()->Position()), 0.05f);
     const Bitmap landed = StepViewStage::Picture("figure-explore-landed");
 
-    // Forwards on the stick: the figure walks along the view, over the mesh and not through the air.
+    // Forwards on the stick: the figure walks along the view, and keeps to the floor.
     const Vector3 start = Feet();
     const Vector3 ahead = StepCamera().GetTransform()->Forward();
     const Vector2 stick = Middle("Joystick");
@@ -84,6 +84,18 @@ TEST_F(FigureExplore, ItDropsToTheFigureWalksFliesAndLandsOnADoubleTapOfTheDownB
     EXPECT_GT(Vector3::Dot(Vector3(walked.x, 0, walked.z).Normalized(), Vector3(ahead.x, 0, ahead.z).Normalized()),
               0.7f);
     EXPECT_GT(Vector3(walked.x, 0, walked.z).Magnitude(), 2);
+    EXPECT_NEAR(walked.y, 0, 0.05f);
+
+    // Steered at the model's middle, it climbs onto the bricks.
+    Bounds model = View->ActiveBricks.front()->GetBrickBounds();
+    for (SceneBrick* brick : View->ActiveBricks) model.Encapsulate(brick->GetBrickBounds());
+    Vector3 toModel = model.Center - Feet();
+    toModel.y = 0;
+    const Vector3 seen = Figure()->EyePoint()->InverseTransformDirection(toModel.Normalized());
+    Press(stick);
+    MoveTo(stick + Vector2(seen.x, seen.z) * 200);
+    EXPECT_TRUE(RunUntil([&] { return Feet().y > start.y + 0.3f; }, 10s)) << "It never stepped onto the bricks.";
+    Release();
     EXPECT_FALSE(Figure()->IsFlying());
     EXPECT_GT(CountDifferences(landed, StepViewStage::Picture("figure-explore-walked"), 30), 1000);
 
@@ -104,6 +116,24 @@ TEST_F(FigureExplore, ItDropsToTheFigureWalksFliesAndLandsOnADoubleTapOfTheDownB
     EXPECT_FALSE(Figure()->IsFlying());
     ASSERT_TRUE(RunUntil([] { return Figure()->IsInputEnabled(); }, 4s));
     EXPECT_LT(Feet().y, ground + 1.5f) << "It walked back down onto the mesh.";
+}
+
+TEST_F(FigureExplore, TheStickPointsFromItsMiddleToTheFingerAndSpringsBack) {
+    auto control = Land();
+    const auto* joystick = FindComponent<Joystick>();
+    const Vector2 stick = Middle("Joystick");
+    Press(stick);
+    MoveTo(stick + Vector2(30, -30));
+    EXPECT_NEAR(joystick->Output().x, -joystick->Output().y, 0.01f);
+    EXPECT_GT(joystick->Output().x, 0.05f);
+    EXPECT_LT(joystick->Output().Magnitude(), 1);
+    MoveTo(stick + Vector2(-2000, 0));
+    EXPECT_NEAR(joystick->Output().x, -1, 0.01f);
+    EXPECT_NEAR(joystick->Output().y, 0, 0.01f);
+    Release();
+    RunFrames();
+    EXPECT_EQ(joystick->Output(), Vector2());
+    EXPECT_EQ(joystick->Knob->AnchoredPosition(), Vector2());
 }
 
 TEST_F(FigureExplore, FlyingDownToTheFloorLands) {
