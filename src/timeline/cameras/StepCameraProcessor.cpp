@@ -36,7 +36,9 @@ public:
     /// The opposite corner lies `extent` along this axis and `depth` along the view.
     AxisFit(float extent, float depth, float focalLength, int pixels, float lowPadding, float highPadding)
         : _extent(extent), _depth(depth), _focalLength(focalLength), _imbalance(lowPadding - highPadding) {
-        const float half = static_cast<float>(pixels / 2);
+        // Whole pixels, as the screen's centre is reckoned.
+        const int halfPixels = pixels / 2;
+        const auto half = static_cast<float>(halfPixels);
         float firstEdge = lowPadding - half;
         float oppositeEdge = half - highPadding;
         if (!(extent > 0)) std::swap(firstEdge, oppositeEdge);
