@@ -1,0 +1,86 @@
+#include "journeys/faults/Soak.h"
+#include "support/host/Journey.h"
+
+#include "engine/async/FrameLoop.h"
+#include "engine/storage/Files.h"
+#include "host/driver/Tour.h"
+
+#include <malloc.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define QUDA_HAS_ALLOCATOR_COUNT 1
+#endif
+#endif
+
+namespace Testing {
+namespace {
+
+/// The bytes that the process holds in live allocations.
+std::size_t AllocatedBytes() {
+#ifdef QUDA_HAS_ALLOCATOR_COUNT
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+struct Repetition : Journey {
+    Repetition() {
+        // The software rasteriser's threads keep memory of their own that comes and goes by megabytes from one run to
+        // the next; without them, what changes is the library's.
+        setenv("LP_NUM_THREADS", "0", 1);
+    }
+
+    /// Once the last download has stopped and what only speeds up a start is let go.
+    std::string SettledCounts() {
+        Host().WaitUntil([] { return !Engine::FrameLoop::HasBackgroundWork(); }, "the last download");
+        Host().Wait(0.1);
+        quda_trim_memory();
+        Host().Wait(0.1);
+        return quda_live_counts();
+    }
+
+    /// What the library holds: the host's record of every event and the service's log of every request are not its.
+    std::size_t LibraryBytes() {
+        Service.ClearRequests();
+        std::size_t hostsRecord = Host().Events().capacity() * sizeof(BridgeEvent);
+        for (const BridgeEvent& event : Host().Events())
+            for (const std::string* text : {&event.Name, &event.Text, &event.SecondText})
+                if (text->capacity() > std::string().capacity()) hostsRecord += text->capacity() + 1;
+        return AllocatedBytes() - hostsRecord;
+    }
+
+    /// Into the path, a few steps, and out again, from the first step each time.
+    void BuildALittle(QudaHostApp::Tour& tour) {
+        Engine::Files::Delete(Options.DataFolder / "progress" / "00000000-0000-0000-0000-000000000000" /
+                              (Sku::CAR + ".json"));
+        Host().Start({Sku::CAR});
+        Host().WaitFor("OnHideLoadingScreen");
+        ASSERT_TRUE(tour.OpenCard(tour.Paths().at(0)));
+        tour.BuildToStep(3);
+        Host().Exit();
+    }
+};
+
+TEST_F(Repetition, FiftyRunsLeaveNothingBehindAndTheMemoryStaysFlat) {
+    const int runs = Soak::Count("QUDA_REPETITIONS", 50);
+    constexpr int SETTLED_RUN = 5;
+    QudaHostApp::Tour tour(Host(), Sku::CAR);
+    const std::string atLoad = SettledCounts();
+    std::size_t settledBytes = 0;
+    for (int run = 1; run <= runs; ++run) {
+        SCOPED_TRACE(run);
+        BuildALittle(tour);
+        ASSERT_EQ(SettledCounts(), atLoad);
+        if (run == SETTLED_RUN) settledBytes = LibraryBytes();
+    }
+    const std::size_t lastBytes = LibraryBytes();
+    fmt::print("{} runs: {} bytes after run {}, {} after the last\n", runs, settledBytes, SETTLED_RUN, lastBytes);
+    EXPECT_LE(static_cast<double>(lastBytes), 1.05 * static_cast<double>(settledBytes));
+    EXPECT_EQ(CountOf("OnExperienceExitEnd"), runs);
+}
+
+} // namespace
+} // namespace Testing
