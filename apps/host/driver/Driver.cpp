@@ -24,6 +24,16 @@ Point Between(Point from, Point to, float progress) {
 
 void Touch(QudaTouchPhase phase, int finger, Point point) { quda_touch(phase, finger, point.X, point.Y); }
 
+/// An exception must not travel through the library.
+template <class Work>
+void Guarded(const char* event, Work&& work) noexcept {
+    try {
+        work();
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "quda-host: {}: {}\n", event, error.what());
+    }
+}
+
 } // namespace
 
 Driver::LoadedLibrary::~LoadedLibrary() {
@@ -80,14 +90,13 @@ void Driver::Send(const std::string& command, const std::string& argument) {
 void Driver::OnEvent(const QudaEvent& event) {
     _events.push_back({event.name, event.text ? event.text : "", event.second_text ? event.second_text : "",
                        event.number ? *event.number : 0});
-    // An exception must not travel through the library.
-    try {
+    // A progress record is kept before the events file tells of it, so that after a kill the file never claims more
+    // than the host has.
+    Guarded(event.name, [&] { PlayHostsPart(_events.back()); });
+    Guarded(event.name, [&] {
         Record(event);
-        PlayHostsPart(_events.back());
         if (_options.OnEvent) _options.OnEvent(_events.back());
-    } catch (const std::exception& error) {
-        fmt::print(stderr, "quda-host: {}: {}\n", event.name, error.what());
-    }
+    });
 }
 
 void Driver::Record(const QudaEvent& event) {

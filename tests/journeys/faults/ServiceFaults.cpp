@@ -144,6 +144,33 @@ TEST_P(FailingService, EveryRequestOfAColdStartMayGoWrongAndTheNextStartWorks) {
     fmt::print("{} requests of a cold start of {}{}\n", targets.size(), product, tally);
 }
 
+TEST_P(FailingService, AnExitAtAnyFrameOfAColdStartCompletesAndTheNextStartWorks) {
+    const std::string product = GetParam();
+    int loadingFrames = 0;
+    {
+        Driver host(Fresh());
+        host.Start({product});
+        for (; host.Events("OnHideLoadingScreen").empty(); ++loadingFrames) host.RunFrame();
+        host.Exit();
+    }
+    const int step = std::max(1, loadingFrames / Soak::Count("QUDA_EXIT_POINTS", 10));
+    fmt::print("A cold start of {} takes {} frames; an exit comes every {}\n", product, loadingFrames, step);
+    for (int frames = 0; frames <= loadingFrames && !HasFailure(); frames += step) {
+        SCOPED_TRACE(fmt::format("an exit after {} of {} frames", frames, loadingFrames));
+        Driver host(Fresh());
+        const std::string atLoad = SettledCounts(host);
+        host.Start({product});
+        for (int frame = 0; frame < frames; ++frame) host.RunFrame();
+        host.Exit();
+        EXPECT_EQ(host.Events("OnExperienceExitEnd").size(), 1u);
+        EXPECT_EQ(SettledCounts(host), atLoad);
+        const Outcome again = StartAndAwaitEnd(host, product);
+        EXPECT_EQ(NameOf(again), NameOf(Outcome::Product));
+        EXPECT_THAT(Errors, testing::IsEmpty());
+        Leave(host, again);
+    }
+}
+
 std::vector<std::string> ProductsUnderFaults() {
     const char* listed = std::getenv("QUDA_FAULT_PRODUCTS");
     return Engine::Strings::Split(listed && *listed ? listed : Sku::CAR, ',');
