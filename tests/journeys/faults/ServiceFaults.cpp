@@ -129,15 +129,17 @@ private:
 TEST_P(FailingService, EveryRequestOfAColdStartMayGoWrongAndTheNextStartWorks) {
     const std::string product = GetParam();
     const bool everyHarm = Soak::Count("QUDA_EVERY_HARM", 0) != 0;
+    // Each costs the library's whole patience in real time, so only some requests, evenly spread, stall for good.
+    const std::size_t stallsForGood = Soak::Count("QUDA_STALLS_FOR_GOOD", 0);
     const std::vector<std::string> targets = ColdStartTargets(product);
     ASSERT_GT(targets.size(), 3u);
 
-    for (std::size_t index = 0; index < targets.size(); ++index) {
+    for (std::size_t index = 0; index < targets.size() && !HasFailure(); ++index) {
         // Briefly, each request meets one harm, and every harm comes round.
         for (std::size_t harm = 0; harm < std::size(HARMS); ++harm)
             if (everyHarm || harm == index % std::size(HARMS)) ExpectRecovery(product, targets[index], HARMS[harm]);
-        if (everyHarm) ExpectRecovery(product, targets[index], STALLS_FOR_GOOD);
-        if (HasFailure()) break;
+        if (stallsForGood && index % std::max<std::size_t>(1, targets.size() / stallsForGood) == 0)
+            ExpectRecovery(product, targets[index], STALLS_FOR_GOOD);
     }
     std::string tally;
     for (const auto& [outcome, count] : Outcomes) tally += fmt::format(", {} in {}", count, outcome);
