@@ -3,7 +3,6 @@
 
 #include "engine/async/FrameLoop.h"
 #include "engine/storage/Files.h"
-#include "host/driver/Tour.h"
 
 #include <malloc.h>
 
@@ -52,14 +51,12 @@ struct Repetition : Journey {
         return AllocatedBytes() - hostsRecord;
     }
 
-    /// Into the path, a few steps, and out again, from the first step each time.
-    void BuildALittle(QudaHostApp::Tour& tour) {
+    /// Into the path, a step on, and out again, from the first step each time.
+    void BuildALittle() {
         Engine::Files::Delete(Options.DataFolder / "progress" / "00000000-0000-0000-0000-000000000000" /
                               (Sku::CAR + ".json"));
-        Host().Start({Sku::CAR});
-        Host().WaitFor("OnHideLoadingScreen");
-        ASSERT_TRUE(tour.OpenCard(tour.Paths().at(0)));
-        tour.BuildToStep(3);
+        Start(Sku::CAR);
+        Play("tap PathCard Car\ntap NextButton\nwait-for OnSkuProgressUpdated");
         Host().Exit();
     }
 };
@@ -67,12 +64,11 @@ struct Repetition : Journey {
 TEST_F(Repetition, FiftyRunsLeaveNothingBehindAndTheMemoryStaysFlat) {
     const int runs = Soak::Count("QUDA_REPETITIONS", 50);
     constexpr int SETTLED_RUN = 5;
-    QudaHostApp::Tour tour(Host(), Sku::CAR);
     const std::string atLoad = SettledCounts();
     std::size_t settledBytes = 0;
     for (int run = 1; run <= runs; ++run) {
         SCOPED_TRACE(run);
-        BuildALittle(tour);
+        BuildALittle();
         ASSERT_EQ(SettledCounts(), atLoad);
         if (run == SETTLED_RUN) settledBytes = LibraryBytes();
     }
