@@ -118,6 +118,9 @@ namespace {
 constexpr float HEIGHT = 4;
 constexpr float EYE_HEIGHT = 3.4f;
 constexpr float BODY_RADIUS = 0.6f;
+/// The share of the remaining input that it sheds per second of a frame.
+constexpr float STOPPING_DAMPING = 6;
+constexpr float TURNING_SPEED = 4;
 
 const RegisteredTemplate FIGURE{ModelExplorerController::TEMPLATE, ModelExplorerController::Build,
                                 TypeOf<ModelExplorerController>()};
@@ -132,6 +135,11 @@ void ModelExplorerController::Build(SceneObject& root) {
     auto* figure = root.AddComponent<ModelExplorerController>();
     figure->_cameraTransform = SceneObject::Create("CameraPoint", root.GetTransform())->GetTransform();
     figure->_cameraTransform->SetLocalPosition(Vector3::Up * EYE_HEIGHT);
+
+    // It stops soon after a finger lifts, rather than coasting on for seconds, and a swipe across a phone turns it
+    // about half round.
+    figure->_inputDamping = STOPPING_DAMPING;
+    figure->_orientationSpeed = TURNING_SPEED;
 
     auto* body = root.AddComponent<Rigidbody>();
     // It flies at the speed it is given, and rests wherever it stops.

@@ -1,3 +1,4 @@
+#include "engine/device/Screen.h"
 #include "engine/graphics/pipeline/RenderPipeline.h"
 #include "rendering/TavoRenderPipeline.h"
 #include "scene/SceneBrick.h"
@@ -134,6 +135,23 @@ TEST_F(FigureExplore, TheStickPointsFromItsMiddleToTheFingerAndSpringsBack) {
     RunFrames();
     EXPECT_EQ(joystick->Output(), Vector2());
     EXPECT_EQ(joystick->Knob->AnchoredPosition(), Vector2());
+}
+
+TEST_F(FigureExplore, ADragTurnsTheViewTiltsItNoFurtherThanItsLimitAndStopsWithTheFinger) {
+    auto control = Land();
+    const Vector2 screen = Vector2Int{Screen::Width(), Screen::Height()}.ToVector2();
+    const Vector3 before = StepCamera().GetTransform()->Forward();
+    Drag({screen.x * 0.6f, screen.y * 0.6f}, {screen.x * 0.4f, screen.y * 0.6f});
+    RunFor(0.5s);
+    const Vector3 turned = StepCamera().GetTransform()->Forward();
+    EXPECT_GT(Vector3::SignedAngle(before, turned, Vector3::Up), 5) << "Dragging to the left turns to the right.";
+    RunFor(1s);
+    EXPECT_LT(Vector3::Angle(turned, StepCamera().GetTransform()->Forward()), 1) << "It stopped with the finger.";
+
+    Drag({screen.x * 0.5f, screen.y * 0.2f}, {screen.x * 0.5f, screen.y * 0.9f}, 60);
+    RunFor(0.5s);
+    EXPECT_LE(std::abs(Figure()->EyePoint()->LocalRotation().x), 0.651f);
+    EXPECT_LT(StepCamera().GetTransform()->Forward().y, -0.5f) << "Dragging up looks down.";
 }
 
 TEST_F(FigureExplore, FlyingDownToTheFloorLands) {
