@@ -70,6 +70,14 @@ TEST_P(FigureExplore, ALoggedInBuilderWalksAroundTheFinishedModelAndComesBackToT
     EXPECT_THAT(Values("screen_view", "name"), IsSupersetOf({"Tokkelin Explore"}));
 }
 
+TEST_P(FigureExplore, TheHostMayEndTheExperienceWhileTheFigureWalks) {
+    Options.User = "ada";
+    Start(Sku::WORKSHOP);
+    Host().Tap("ModelExplorerButton");
+    Host().Wait(1);
+    Host().Exit();
+}
+
 TEST_P(FigureExplore, IsNotOfferedToAGuest) {
     Start(Sku::WORKSHOP);
     Host().WaitForObject("Hotspot Workshop");
