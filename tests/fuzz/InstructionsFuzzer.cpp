@@ -1,34 +1,52 @@
-// An instructions file, read as a product's is, and each of its instructions built into core timeline data and
-// the timeline of every path.
+// An instructions file, read as a product's is: its paths found, and each path and each instruction built into core
+// timeline data and the timeline that it plays, in the order of the instructions' dependencies.
 
+#include "content/assets/TextAsset.h"
+#include "content/product/SubModelInfo.h"
+#include "engine/async/FrameLoop.h"
 #include "fuzz/FuzzSupport.h"
 #include "instructions/BuildingExperienceFactory.h"
-#include "instructions/model/BuildingExperience.h"
 #include "timeline-data/core/CoreDeepTimelineBuilder.h"
 #include "timeline-data/core/CoreTimelineDataBuilder.h"
+#include "timeline-data/flow/BiDependencyHelper.h"
 
 namespace {
 
 using namespace QudaPlatform;
 namespace MekLib = Tavo::MekLib;
 
-std::shared_ptr<MekLib::BuildingExperience> TryRead(std::string_view xml) {
+/// The factory's own errors are the only ones that may leave it. A sub-model would log any other and go on.
+bool IsReadable(std::string_view xml) {
     try {
-        return MekLib::BuildingExperienceFactory::Create(xml);
+        MekLib::BuildingExperienceFactory::Create(xml);
+        MekLib::ModelFactory::Create(xml);
+        return true;
     } catch (const MekLib::VersionException&) {
     } catch (const Engine::FormatException&) {
     }
-    return nullptr;
+    return false;
 }
 
-void BuildTimelines(const std::shared_ptr<MekLib::BuildingExperience>& experience) {
-    for (MekLib::BuildingInstruction* instruction : experience->BuildingInstructions) {
-        if (!instruction->RootSubBuild) continue;
-        const auto data =
-            CoreTimelineDataBuilder({.SubBuilds = {instruction->RootSubBuild}, .BuildingExperience = experience})
-                .CoreTimelineData;
-        for (CoreSubBuildInfo* root : data->RootSubBuilds)
-            CoreDeepTimelineBuilder(std::make_shared<CoreInstructionsTimeline>(), root, data.get(), nullptr, true);
+std::vector<MekLib::BuildingInstruction*> InstructionsInOrder(SubModelInfo& subModel) {
+    const auto experience = subModel.BuildingExperience();
+    if (!subModel.HasBIGraph()) return experience->BuildingInstructions;
+    return Map(BiDependencyHelper::GetBuildingInstructionByDependencyInOrder(*experience),
+               [](const auto& entry) { return entry.Current; });
+}
+
+void Build(MekLib::SubBuild* root, const std::shared_ptr<MekLib::BuildingExperience>& experience) {
+    const auto data = CoreTimelineDataBuilder({.SubBuilds = {root}, .BuildingExperience = experience}).CoreTimelineData;
+    CoreDeepTimelineBuilder(std::make_shared<CoreInstructionsTimeline>(), data->RootSubBuilds.at(0), data.get(),
+                            nullptr, true);
+}
+
+/// Each path, as its preview and its building show it, and each instruction whole, as its finished model does.
+void BuildPaths(SubModelInfo& subModel) {
+    const auto experience = subModel.BuildingExperience();
+    for (MekLib::BuildingInstruction* instruction : InstructionsInOrder(subModel)) {
+        const std::vector<MekLib::SubBuild*>& paths = ValueOr(subModel.PathsForBIs, instruction);
+        for (MekLib::SubBuild* path : paths) Build(path, experience);
+        if (!Contains(paths, instruction->RootSubBuild)) Build(instruction->RootSubBuild, experience);
     }
 }
 
@@ -36,11 +54,19 @@ void BuildTimelines(const std::shared_ptr<MekLib::BuildingExperience>& experienc
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view xml = Fuzzing::AsText(data, size);
-    if (const auto experience = TryRead(xml)) BuildTimelines(experience);
+    if (!IsReadable(xml)) return 0;
+
+    const auto subModel = Make<SubModelInfo>();
+    subModel->Name = "Fuzzed";
+    subModel->ZemoraAsset = Make<XmlAsset>(AssetArgs(), std::string(xml));
     try {
-        MekLib::ModelFactory::Create(xml);
-    } catch (const MekLib::VersionException&) {
-    } catch (const Engine::FormatException&) {
+        // A product's draft turns the last into a format failure, for which the builder is shown a popup.
+        PathParser::PopulatePaths(*subModel);
+    } catch (const Engine::NotSupportedException&) {
+        return 0;
     }
+    BuildPaths(*subModel);
+    subModel->Dispose();
+    Engine::FrameLoop::RunFrame(std::chrono::milliseconds(16));
     return 0;
 }
