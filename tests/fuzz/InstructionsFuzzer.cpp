@@ -15,11 +15,11 @@ namespace {
 using namespace QudaPlatform;
 namespace MekLib = Tavo::MekLib;
 
-/// The factory's own errors are the only ones that may leave it. A sub-model would log any other and go on.
-bool IsReadable(std::string_view xml) {
+/// The factories' own errors are the only ones that may leave them. A sub-model would log any other and go on.
+template <class Read>
+bool IsReadable(Read read) {
     try {
-        MekLib::BuildingExperienceFactory::Create(xml);
-        MekLib::ModelFactory::Create(xml);
+        read();
         return true;
     } catch (const MekLib::VersionException&) {
     } catch (const Engine::FormatException&) {
@@ -54,7 +54,8 @@ void BuildPaths(SubModelInfo& subModel) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view xml = Fuzzing::AsText(data, size);
-    if (!IsReadable(xml)) return 0;
+    IsReadable([&] { MekLib::ModelFactory::Create(xml); });
+    if (!IsReadable([&] { MekLib::BuildingExperienceFactory::Create(xml); })) return 0;
 
     const auto subModel = Make<SubModelInfo>();
     subModel->Name = "Fuzzed";
