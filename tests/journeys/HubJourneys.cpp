@@ -1,9 +1,12 @@
+#include "engine/core/Collections.h"
 #include "host/driver/Tour.h"
 #include "support/host/Journey.h"
 
 namespace Testing {
 namespace {
 
+using Engine::JsonValue;
+using Engine::Map;
 using QudaHostApp::Tour;
 
 class Hub : public Journey {
@@ -27,10 +30,47 @@ protected:
     }
 };
 
-TEST_F(Hub, BuildsTheWorkshopThroughItsChoiceToTheClosingMoment) {
+/// On a phone and on a tablet, and in the workshop through each branch of its choice.
+class HubOnEachDevice : public Hub {
+protected:
+    void UseTablet(bool isTablet) {
+        _isTablet = isTablet;
+        if (isTablet) Options.Device = quda_simulated_tablet();
+    }
+    std::string Device() const { return _isTablet ? "tablet" : "phone"; }
+
+    /// Out of the closing moment by its home button, with nothing left behind.
+    void LeaveFromTheClosingMoment(const std::string& picture) {
+        Look("ClosingMomentHome", picture + "-" + Device());
+        Host().Tap("ClosingMomentHome");
+        Host().WaitFor("OnExperienceExitEnd");
+    }
+
+private:
+    bool _isTablet = false;
+};
+
+class Animals : public HubOnEachDevice, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override { UseTablet(GetParam()); }
+};
+
+class Workshop : public HubOnEachDevice, public testing::WithParamInterface<std::tuple<bool, std::string>> {
+protected:
+    void SetUp() override { UseTablet(std::get<0>(GetParam())); }
+};
+
+INSTANTIATE_TEST_SUITE_P(, Animals, testing::Bool(), [](const auto& info) { return info.param ? "Tablet" : "Phone"; });
+INSTANTIATE_TEST_SUITE_P(, Workshop, testing::Combine(testing::Bool(), testing::Values("Rocket", "Robot")),
+                         [](const auto& info) {
+                             return (std::get<0>(info.param) ? "Tablet" : "Phone") + std::get<1>(info.param);
+                         });
+
+TEST_P(Workshop, IsBuiltThroughEachBranchOfItsChoiceToTheClosingMomentAndLeft) {
+    const std::string branch = std::get<1>(GetParam());
     Start(Sku::WORKSHOP);
     Tour tour(Host(), Sku::WORKSHOP);
-    Look("Hotspot Workshop", "overview");
+    Look("Hotspot Workshop", "overview-" + Device());
     EXPECT_TRUE(Host().Has("Hotspot Moving in/Locked"));
 
     // A swipe during the way back must not leave the hub without its controls.
@@ -40,16 +80,62 @@ TEST_F(Hub, BuildsTheWorkshopThroughItsChoiceToTheClosingMoment) {
     Host().Drag({screen.X * 0.7f, screen.Y / 2}, {screen.X * 0.72f, screen.Y / 2});
     Host().WaitForObject("HomeButton");
 
-    for (const std::string path : {"Workshop", "Machine", "Inventor", "Moving in", "Rocket"}) {
+    for (const std::string path : {"Workshop", "Machine", "Inventor", "Moving in"}) {
         Host().Tap("Hotspot " + path);
-        Look("BuildButton", "focus-" + path);
+        Look("BuildButton", "focus-" + path + "-" + Device());
+        EnterStepView(tour);
+        tour.BuildUntil([&] { return Host().Has("Choice") || !tour.IsInStepView(); });
+        if (!Host().Has("Choice")) continue;
+        // Each option slides in on its own before they stand side by side.
+        Host().Wait(10);
+        Picture("hub-choice-" + Device());
+        // The two options stand side by side, the rocket on the left.
+        const QudaHostApp::Point rocket = Host().WaitForObject("Choice");
+        Host().Tap(branch == "Rocket" ? rocket : QudaHostApp::Point{screen.X - rocket.X, rocket.Y});
+        tour.BuildToEnd();
+    }
+    Host().Tap("Hotspot " + branch);
+    Look("BuildButton", "focus-" + branch + "-" + Device());
+    EnterStepView(tour);
+    tour.BuildToEnd();
+    Host().Wait(20);
+    EXPECT_TRUE(Host().Has("Hotspot " + branch + "/Completed"));
+    EXPECT_FALSE(Host().Has(std::string("Hotspot ") + (branch == "Rocket" ? "Robot" : "Rocket")));
+    EXPECT_FALSE(Tracked("closing").empty());
+
+    // The host hears of the hub's screens, and of the time spent in each of its views.
+    const auto screens = Map(Tracked("screen_view"), [](const JsonValue& view) { return view["name"].AsString(); });
+    EXPECT_THAT(screens, testing::IsSupersetOf({"HoYM - Main view", "HoYM - Details view"}));
+    const auto seconds = [](const JsonValue& event) {
+        const JsonValue& time = event["time_spent"];
+        return time.IsNumber() ? time.AsFloat() : std::stof(time.AsString());
+    };
+    for (const char* view : {"main_view", "detail_view"}) {
+        const auto times = Map(Tracked(std::string("custom-hoym_vanilla_") + view), seconds);
+        ASSERT_FALSE(times.empty()) << view;
+        EXPECT_GT(*std::ranges::max_element(times), 0) << view;
+    }
+    const auto entered = Map(Tracked("custom-hoym_vanilla_path_enter"),
+                             [](const JsonValue& event) { return event["path_name"].AsString(); });
+    EXPECT_THAT(entered, testing::Contains(branch));
+    LeaveFromTheClosingMoment("workshop-done-" + branch);
+}
+
+TEST_P(Animals, TheDuckAndTheTurtleAreBuiltToTheClosingMomentAndLeft) {
+    Start(Sku::ANIMALS_IN_HUB);
+    Tour tour(Host(), Sku::ANIMALS_IN_HUB);
+    Look("SelectionHomeButton", "selection-" + Device());
+    const QudaHostApp::Point screen = Host().ScreenSize();
+    Host().Tap(QudaHostApp::Point{screen.X / 5, screen.Y / 2});
+    // The finished duck leads on to the turtle, and the turtle to the closing moment.
+    for (const std::string animal : {"duck", "turtle"}) {
+        Look("BuildButton", animal + "-" + Device());
         EnterStepView(tour);
         tour.BuildToEnd();
     }
-    Host().Wait(20);
-    Picture("hub-workshop-done");
-    EXPECT_TRUE(Host().Has("Hotspot Rocket/Completed"));
-    EXPECT_FALSE(Tracked("closing").empty());
+    EXPECT_TRUE(tour.Paths().at(0).IsComplete());
+    EXPECT_TRUE(tour.Paths().at(1).IsComplete());
+    LeaveFromTheClosingMoment("animals-done");
 }
 
 TEST_F(Hub, PickingAnotherAnimalAsksFirstWhenOneIsBegun) {
@@ -75,18 +161,13 @@ TEST_F(Hub, PickingAnotherAnimalAsksFirstWhenOneIsBegun) {
     EXPECT_FALSE(Host().Has("SelectionHomeButton"));
 }
 
-TEST_F(Hub, BuildsAPickedAnimalOnATablet) {
-    Options.Device = quda_simulated_tablet();
-    Start(Sku::ANIMALS_IN_HUB);
-    Tour tour(Host(), Sku::ANIMALS_IN_HUB);
-    Look("SelectionHomeButton", "selection");
-    const QudaHostApp::Point screen = Host().ScreenSize();
-    Host().Tap(QudaHostApp::Point{screen.X / 5, screen.Y / 2});
-    Look("BuildButton", "animal");
-    EnterStepView(tour);
-    tour.BuildToEnd();
-    Look("BuildButton", "next-animal");
-    EXPECT_TRUE(tour.Paths().at(0).IsComplete());
+TEST_F(Hub, AHubThatCannotStartSaysSoAndLeaves) {
+    ExpectError("not supported in model selection");
+    Start(Sku::UPFRONT_CHOICE);
+    Host().WaitFor("OnLoadingError");
+    EXPECT_EQ(Last("OnLoadingError")["id"], "SkuFailedPopup");
+    Host().Tap("PrimaryButton");
+    Host().WaitFor("OnExperienceExitEnd");
 }
 
 TEST_F(Hub, ComesBackFromItsOverlaysAndLeavesByItsHomeButton) {

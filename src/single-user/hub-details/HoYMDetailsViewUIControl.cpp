@@ -28,7 +28,7 @@ public:
         using namespace Kit;
         using Self = HoYMDetailsViewUIPresentation;
         const auto forward = [](std::string name, Types::Icon icon) -> Node {
-            return RoundButton(std::move(name), icon, Types::ColorStyle::Primary, Types::Size::Large);
+            return RoundButton(std::move(name), icon, Types::ColorStyle::Primary, Types::Size::Large).At(Align::Right);
         };
         return Node()
             .Screen()
@@ -50,8 +50,7 @@ public:
                                 .At(Align::Center)
                                 .Into(&Self::_noProgressBagContainer),
                             Node("ButtonContainer")
-                                .Fit()
-                                .At(Align::Right)
+                                .Stretch()
                                 .Into(&Self::_buttonContainer)
                                 .Children({
                                     forward("BuildButton", Types::Icon::ArrowRight).Into(&Self::_buildButton),

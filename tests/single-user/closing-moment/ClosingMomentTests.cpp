@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "services/login/TavoAuthHandler.h"
 #include "single-user/closing-moment/IHoYMClosingMomentControl.h"
+#include "single-user/closing-moment/StatisticsCard.h"
 #include "single-user/model-selection/ISubModelSelectionControl.h"
 #include "single-user/statistics/StatisticsTexts.h"
 #include "single-user/survey/NetPromoterScoreController.h"
@@ -155,6 +156,29 @@ TEST(SubModelSelection, GivesTheFirstSubModelThatIsTapped) {
     Tap("Turtle");
     Tap("Duck");
     EXPECT_EQ(selection.Result(), subModels[1]);
+}
+
+TEST(StatisticsHoymCardAutoscroll, ScrollsOnlyItemsThatDoNotFitAndNeverDividesByZero) {
+    const auto host = Make<AgentHost>();
+    for (const int items : {0, 1, 3}) {
+        std::vector<Ui::Node> row;
+        for (int item = 0; item < items; ++item) row.push_back(Ui::Node("Item").Size(300, 80));
+        auto* carousel =
+            Ui::Node("Carousel")
+                .Size(300, 100)
+                .Children(
+                    {Ui::Node("Items").At(Align::Left).Row().Fit().With<StatisticsHoymCardAutoscroll>().Children(row)})
+                .Build<RectTransform>(host->Root);
+        carousel->GetComponentInChildren<StatisticsHoymCardAutoscroll>()->Setup({});
+        RunFor(3s);
+        const float x = RectOf(carousel->GetChild(0))->AnchoredPosition().x;
+        EXPECT_TRUE(std::isfinite(x)) << items;
+        if (items == 3)
+            EXPECT_LT(x, -1);
+        else
+            EXPECT_EQ(x, 0) << items;
+        carousel->GetSceneObject()->Destroy();
+    }
 }
 
 } // namespace

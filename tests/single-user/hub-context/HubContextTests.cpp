@@ -80,6 +80,15 @@ struct HubContext : GraphicsTest {
 
     Ref<HomeOfYourModelContextFactory> Factory() const { return Make<HomeOfYourModelContextFactory>(Options); }
 
+    /// For the covers that are drawn rather than downloaded.
+    SceneObject* LendCamera() {
+        RenderPipeline::SetAsset(Resources::Load<TavoRenderPipelineAsset>(TavoRenderPipelineAsset::RESOURCE_PATH));
+        SceneObject* eye = SceneObject::Create("Camera");
+        eye->AddComponent<Camera>();
+        Options.CameraAccessor = [camera = eye->AddComponent<TRPCamera>()] { return camera; };
+        return eye;
+    }
+
     static std::vector<std::string> Hotspots(const HomeOfYourModelContext& context) {
         return Map(context.HotspotInfos,
                    [](const Hoym::Node* node) { return node->PathSubBuilds.front()->Name.value_or(""); });
@@ -126,12 +135,9 @@ TEST_F(HubContext, AMadeChoiceAddsOnlyItsBranchAndTheBaseModelIsForcedOnce) {
 }
 
 TEST_F(HubContext, SeveralSubModelsAreOfferedWithCoverProgressAndReset) {
-    RenderPipeline::SetAsset(Resources::Load<TavoRenderPipelineAsset>(TavoRenderPipelineAsset::RESOURCE_PATH));
     Load(Sku::ANIMALS_IN_HUB);
     Await(ExperienceUtility::DownloadCardCoverAssets(Sample.Product.Accessor, {}, {}));
-    SceneObject* eye = SceneObject::Create("Camera");
-    eye->AddComponent<Camera>();
-    Options.CameraAccessor = [camera = eye->AddComponent<TRPCamera>()] { return camera; };
+    SceneObject* eye = LendCamera();
     const PathProgress record =
         Options.SkuProgressController->GetPathProgress(Sample.SubModel, PathsOf(*Sample.SubModel).at(0));
     record->totalSteps = 20;
@@ -145,6 +151,13 @@ TEST_F(HubContext, SeveralSubModelsAreOfferedWithCoverProgressAndReset) {
     entries[2].DeleteProgress();
     EXPECT_EQ(entries[2].GetProgress(), 0);
     EXPECT_EQ(Factory()->CreateHomeOfYourModelContextFromSelection(entries[2].Obj)->SubModel, Sample.SubModel);
+    eye->Destroy();
+}
+
+TEST_F(HubContext, AnUpFrontChoiceBetweenGroupsCannotBeOffered) {
+    Load(Sku::UPFRONT_CHOICE);
+    SceneObject* eye = LendCamera();
+    EXPECT_THROW(Factory()->TryGetModelSelectionData(), NotSupportedException);
     eye->Destroy();
 }
 
