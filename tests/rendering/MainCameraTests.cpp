@@ -1,3 +1,4 @@
+#include "rendering/VisibilityManager.h"
 #include "rendering/arrows/ArrowConfigureRenderer.h"
 #include "rendering/arrows/ArrowUtils.h"
 #include "rendering/arrows/LineConfigureRenderer.h"
@@ -9,6 +10,7 @@ namespace {
 
 using namespace QudaPlatform;
 using namespace Testing;
+using testing::Not;
 
 using MainCamera = BrickStage;
 
@@ -71,6 +73,28 @@ TEST_F(MainCamera, EmissionAndGrayscaleChangeThePixelsUntilReset) {
     EXPECT_GT(Seen({}).b, plain.b + 10);
     _main->ResetEmission();
     EXPECT_EQ(Seen({}), plain);
+}
+
+TEST_F(MainCamera, ATransparentBrickGhostedAndShownAgainIsStillDrawn) {
+    // Each frame is drawn, so that the flush after the last transparent brick has gone is behind us.
+    Display::SetDrawsEveryFrame(true);
+    SceneBrick* clear = _shop.Block(Plastic::CLEAR_BLUE);
+    ASSERT_TRUE(clear->IsTransparent);
+    const Color32 background = Seen({});
+    VisibilityManager::SetVisibility(clear, SceneBrickVisibility::Visible);
+    const Color32 shown = Seen({});
+    EXPECT_THAT(shown, Not(IsColor(background.ToColor(), 10)));
+
+    for (const SceneBrickVisibility away : {SceneBrickVisibility::Ghosted, SceneBrickVisibility::Hidden}) {
+        VisibilityManager::SetVisibility(clear, away);
+        RunFrames(3);
+        VisibilityManager::SetVisibility(clear, SceneBrickVisibility::Visible);
+        RunFrames(3);
+        EXPECT_EQ(Seen({}), shown) << EnumName(away);
+    }
+    VisibilityManager::SetVisibility(clear, SceneBrickVisibility::Hidden);
+    RunFrames(3);
+    EXPECT_EQ(Seen({}), background);
 }
 
 TEST_F(MainCamera, PrintAndPaintShowOnTheirSurfaces) {
