@@ -19,6 +19,11 @@ const Bounds& Collider::WorldBounds() const { return Refreshed().Box; }
 
 const std::vector<Collider*>& Collider::All() { return enabledColliders; }
 
+std::uint64_t Collider::NextCreationOrder() {
+    static std::uint64_t made = 0;
+    return ++made;
+}
+
 void Collider::CopyFrom(const Component& original, const CopyMap&) {
     const auto& source = static_cast<const Collider&>(original);
     Center = source.Center;

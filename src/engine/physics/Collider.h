@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/physics/CollisionShape.h"
 #include "engine/scene/Component.h"
 
@@ -19,6 +21,8 @@ public:
 
     /// Every enabled collider, in the order of enabling. Entries may be null.
     static const std::vector<Collider*>& All();
+    /// Rises with every collider made, copies included, so that hits can be taken in the order of making.
+    std::uint64_t CreationOrder() const { return _creationOrder; }
 
 protected:
     /// The numbers that the shape depends on besides the centre, to notice a change.
@@ -40,8 +44,11 @@ private:
     void OnDisable() override;
     const Cache& Refreshed() const;
 
+    static std::uint64_t NextCreationOrder();
+
     mutable Cache _cache;
     size_t _slot = 0;
+    std::uint64_t _creationOrder = NextCreationOrder();
 };
 
 /// A box; when added to an object with a mesh filter it starts as the box around the mesh.

@@ -1,5 +1,7 @@
 #include "scene/connectivity/BrickUtility.h"
 
+#include <algorithm>
+
 #include "scene/BoundsUtils.h"
 #include "scene/RenderConstants.h"
 
@@ -21,6 +23,12 @@ LayerMask BrickUtility::ConnectivityMask() { return ConnectivityConnectorMask() 
 std::span<Collider*> BrickUtility::ColliderBuffer() {
     static std::array<Collider*, COLLIDER_BUFFER_SIZE> buffer{};
     return buffer;
+}
+
+std::span<Collider*> BrickUtility::InCreationOrder(std::span<Collider*> hits, int count) {
+    const std::span<Collider*> taken = hits.first(static_cast<size_t>(count));
+    std::ranges::stable_sort(taken, std::less{}, &Collider::CreationOrder);
+    return taken;
 }
 
 Bounds BrickUtility::ComputeBounds(const SceneBrickList& bricks, const Matrix4x4& /*transformation*/) {

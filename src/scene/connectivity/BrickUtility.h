@@ -37,6 +37,9 @@ public:
 
     /// Every overlap query and collision test writes into this one buffer, so none of them may nest.
     static std::span<Collider*> ColliderBuffer();
+    /// The first `count` hits of an overlap query, put in the order in which their colliders were made, so that
+    /// results do not depend on which objects were switched off and on again.
+    static std::span<Collider*> InCreationOrder(std::span<Collider*> hits, int count);
 
     /// The world box of the bricks' mesh vertices. The transformation is not used.
     static Bounds ComputeBounds(const SceneBrickList& bricks, const Matrix4x4& transformation);

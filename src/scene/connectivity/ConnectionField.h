@@ -47,14 +47,14 @@ public:
     virtual FieldSet DisconnectInverse(const SceneBrickSet& bricksToKeep) = 0;
 
 protected:
-    /// Walks the fields of class `Field` that the volume touches, in hit order, skipping this field, those of its own
-    /// part and those outside `onlyConnectTo`, until `visit` answers false.
+    /// Walks the fields of class `Field` that the volume touches, in the order they were made, skipping this field,
+    /// those of its own part and those outside `onlyConnectTo`, until `visit` answers false.
     template <class Field, class Visit>
     void ForEachCandidate(const CollisionShape& volume, bool bothKinds, const FieldSet* onlyConnectTo, Visit visit) {
         const std::span<Collider*> buffer = BrickUtility::ColliderBuffer();
         const int count = Physics::Overlap(volume, buffer, {GetMask(Kind, bothKinds), true});
-        for (int index = 0; index < count; ++index) {
-            auto* candidate = buffer[index]->template GetComponent<Field>();
+        for (Collider* hit : BrickUtility::InCreationOrder(buffer, count)) {
+            auto* candidate = hit->template GetComponent<Field>();
             if (candidate && IsCandidate(candidate, onlyConnectTo) && !visit(*candidate)) return;
         }
     }

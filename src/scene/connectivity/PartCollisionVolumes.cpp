@@ -122,14 +122,15 @@ bool ScenePart::IsColliding(const ScenePart& part, const Matrix4x4& brickLocalTo
         else
             continue;
 
-        const int count = Physics::Overlap(volume, buffer, filter);
-        for (int index = 0; index < count; ++index) {
-            const ScenePart* other = buffer[index]->GetComponentInParent<ScenePart>(true);
+        const std::span<Collider*> met =
+            BrickUtility::InCreationOrder(buffer, Physics::Overlap(volume, buffer, filter));
+        for (const Collider* hit : met) {
+            const ScenePart* other = hit->GetComponentInParent<ScenePart>(true);
             if (!other || other == &part) continue;
             if (ignoredBricks && ignoredBricks->contains(Handle<SceneBrick>(other->Brick()))) continue;
             if (earlyOut) return true;
             colliding = true;
-            for (int taken = 0; taken < count; ++taken) found.insert(buffer[taken]);
+            found.insert(met.begin(), met.end());
             break;
         }
     }

@@ -101,6 +101,19 @@ TEST_F(ConnectingBricks, OnePairThatTheTableRejectsFailsTheWholeQuery) {
                     .IsEmpty());
 }
 
+TEST_F(ConnectingBricks, FindsPartnersInTheOrderTheyWereMadeWhateverWasSwitchedOffAndOn) {
+    Connectivity& first = Brick(CLIP, {0, 0, 0});
+    Connectivity& second = Brick(CLIP, {0, 0, 0});
+    Connectivity& pins = Brick(HINGE_PINS, {0, 0, 0});
+    first.Part->Brick()->GetSceneObject()->SetActive(false);
+    first.Part->Brick()->GetSceneObject()->SetActive(true);
+    bool reject = false;
+    const ConnectionPairSet pairs = pins.FixedFields.at(0)->QueryConnections(reject, false, nullptr);
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(pairs.begin()->second->Field(), first.FixedFields.at(0).Get());
+    EXPECT_EQ(std::next(pairs.begin())->second->Field(), second.FixedFields.at(0).Get());
+}
+
 TEST_F(ConnectingBricks, ThePairFormConnectsEverythingElseThatThePartCanJoinToo) {
     Connectivity& below = Brick(Primitives::BRICK_2X2, {0, 0, 0});
     Connectivity& above = Brick(Primitives::BRICK_2X2, {0, 1, 0});
