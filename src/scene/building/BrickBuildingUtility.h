@@ -11,8 +11,6 @@
 
 namespace QudaPlatform {
 
-class ConnectionField;
-
 /// How a dragged selection turns and moves to make one connection.
 struct ConnectionResult {
     Connection* srcConnection = nullptr;
