@@ -1,5 +1,6 @@
 #include "rendering/RenderingItem.h"
 
+#include "content/configuration/Constants.h"
 #include "engine/graphics/Shader.h"
 #include "scene/RenderConstants.h"
 
@@ -32,7 +33,12 @@ void RenderingLayerHelper::CopyFrom(const Component& original, const CopyMap&) {
 }
 
 void DefaultLightSetter::OnFirstFrame() {
-    Shader::Globals().SetVector("_ViewSpaceLightDir", Vector4(Quaternion::Euler(lightRotation) * Vector3::Forward));
+    Shader::Globals().SetVector(Constants::SHADER_VIEW_SPACE_LIGHT_DIR,
+                                Vector4(Quaternion::Euler(lightRotation) * Vector3::Forward));
+}
+
+void DefaultLightSetter::CopyFrom(const Component& original, const CopyMap&) {
+    lightRotation = static_cast<const DefaultLightSetter&>(original).lightRotation;
 }
 
 } // namespace QudaPlatform

@@ -37,6 +37,7 @@ public:
 
 private:
     void OnFirstFrame() override;
+    void CopyFrom(const Component& original, const CopyMap& map) override;
 };
 
 } // namespace QudaPlatform

@@ -1,5 +1,6 @@
 #include "engine/device/Device.h"
 #include "engine/graphics/Primitives.h"
+#include "engine/graphics/Shader.h"
 #include "instructions/model/BuildingExperience.h"
 #include "rendering/BoundsTracker.h"
 #include "rendering/CameraUtils.h"
@@ -112,6 +113,24 @@ TEST(RenderingItems, SetAndHoldLayers) {
     Testing::RunFrames();
     EXPECT_EQ(child->Layer, RenderConstants::TRANSPARENT_LAYER.GetMask());
     EXPECT_EQ(held->Layer, 9);
+}
+
+TEST(RenderingItems, TheDefaultLightFallsFromAboveAndCopiesKeepTheirAngle) {
+    const auto published = [] { return Shader::Globals().GetVector("_ViewSpaceLightDir"); };
+    const auto tilted = [](float degrees) {
+        const float radians = degrees * Math::DEG_TO_RAD;
+        return Vector4(0, -std::sin(radians), std::cos(radians), 0);
+    };
+    SceneObject::Create()->AddComponent<DefaultLightSetter>();
+    Testing::RunFrames();
+    EXPECT_EQ(published(), tilted(23));
+
+    SceneObject* steep = SceneObject::Create();
+    steep->AddComponent<DefaultLightSetter>()->lightRotation = {60, 0, 0};
+    steep->Clone();
+    steep->DestroyImmediate();
+    Testing::RunFrames();
+    EXPECT_EQ(published(), tilted(60));
 }
 
 } // namespace
