@@ -396,6 +396,37 @@ TEST_F(Pipeline, SpotsLightTheirConeUnlessOnlyChildLightsCount) {
     EXPECT_EQ(Seen(), unlit);
 }
 
+TEST_F(Pipeline, SettingsFindTheFirstMaskAndShaderAndSayWhatIsMissing) {
+    PipelineSettings settings;
+    settings.RenderPassSettings = {{RenderPassType::Final, 4}, {RenderPassType::Final, 8}};
+    EXPECT_EQ(settings.GetLayerMaskOverride(RenderPassType::Final), 4);
+    EXPECT_EQ(settings.GetLayerMaskOverride(RenderPassType::Opaque), Layers::EVERYTHING);
+
+    const Shader* final = Shader::Get("Hidden/TRP/FinalPass");
+    settings.ShaderCollections = {{}, {.shaders = {nullptr, final}}};
+    EXPECT_EQ(settings.GetShader("Hidden/TRP/FinalPass"), final);
+    EXPECT_EQ(settings.GetShader("Hidden/TRP/Nowhere"), nullptr);
+    EXPECT_EQ(settings.GetComputeShader("Hidden/TRP/FinalPass"), nullptr);
+    EXPECT_EQ(_log.CountOf("Shader Hidden/TRP/Nowhere could not be found in collections"), 1);
+    EXPECT_EQ(_log.CountOf("Compute shader Hidden/TRP/FinalPass could not be found in collections"), 1);
+
+    settings.RenderPassSettings.clear();
+    settings.OnValidate();
+    EXPECT_EQ(_log.CountOf("[TRP] Render pass masking settings empty!"), 1);
+    EXPECT_EQ(_log.CountOf("[TRP] Render pass camera configurations empty!"), 1);
+    EXPECT_EQ(_log.CountOf("is missing its configuration! It will use the MainSceneCameraDP config by default"), 6);
+    settings.RenderPassCameraConfigurations = {{TRPCameraType::EOPCamera, {}}};
+    settings.OnValidate();
+    EXPECT_EQ(_log.CountOf("[TRP] Camera type EOPCamera is missing"), 1);
+    EXPECT_EQ(_log.CountOf("[TRP] Camera type SnapshotCamera is missing"), 2);
+    _log.Entries.clear();
+
+    SnapshotConfig config(_camera);
+    EXPECT_FALSE(config.HasCullingOverrides());
+    config.TransparentLayers = 0;
+    EXPECT_TRUE(config.HasCullingOverrides());
+}
+
 TEST_F(Pipeline, RemovingThePipelineFreesItsTargets) {
     SetTier(SrpGraphicsTier::High);
     AddPane(0, Color::Red);
