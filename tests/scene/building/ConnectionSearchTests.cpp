@@ -3,6 +3,7 @@
 #include "scene/building/BrickBuildingUtility.h"
 #include "scene/connectivity/AxleField.h"
 #include "scene/connectivity/BallField.h"
+#include "scene/connectivity/Colliders.h"
 #include "scene/connectivity/FixedField.h"
 #include "scene/connectivity/HingeField.h"
 #include "scene/connectivity/PlanarField.h"
@@ -13,6 +14,16 @@ namespace QudaPlatform {
 namespace {
 
 using namespace Testing;
+
+/// A solid box on the brick's part, as its collision volumes would be.
+void GiveVolume(SceneBrick& brick) {
+    ScenePart& part = *brick.Parts.at(0);
+    auto* box = part.GetSceneObject()->AddComponent<BoxCollider>();
+    box->Size = Vector3::One * 0.9f;
+    auto* group = part.GetSceneObject()->AddComponent<Colliders>();
+    group->AllColliders.emplace_back(box);
+    part.Colliders = group;
+}
 
 /// A camera at the ray's origin, looking along it.
 Matrix4x4 ViewAlong(const Ray& ray) {
@@ -140,6 +151,25 @@ TEST_F(ConnectionSearch, TakesOneResultABrickEachNearerThanTheLast) {
 
     ASSERT_TRUE(Search({dragged}, dragged->GetTransform()->Position(), down, {far, near}, 1));
     EXPECT_EQ(_results.size(), 1u);
+}
+
+TEST_F(ConnectionSearch, PrefersTheFirstCandidateOfABrickThatCollidesWithNothing) {
+    SceneBrick* base = Brick(Parts::STACKER, {});
+    SceneBrick* dragged = Brick(Parts::STACKER, {0.1f, 1.6f, 0});
+    GiveVolume(*dragged);
+    // Something already stands on the base, so going under it is the better fit.
+    SceneBrick* onTop = _shop.Block(Plastic::GREY, {0, 1, 0});
+    GiveVolume(*onTop);
+    const Ray down({0, 6, 0}, Vector3::Down);
+    ASSERT_TRUE(Search({dragged}, dragged->GetTransform()->Position(), down, {base}));
+    EXPECT_FALSE(_results[0].colliding);
+    EXPECT_EQ(_results[0].dstConnection->Field(), base->Parts[0]->Connectivity()->PlanarFields[1].Get());
+
+    // With no room either way, the nearest candidate comes back, marked.
+    GiveVolume(*_shop.Block(Plastic::GREY, {0, -1, 0}));
+    ASSERT_TRUE(Search({dragged}, dragged->GetTransform()->Position(), down, {base}));
+    EXPECT_TRUE(_results[0].colliding);
+    EXPECT_EQ(_results[0].dstConnection->Field(), base->Parts[0]->Connectivity()->PlanarFields[0].Get());
 }
 
 TEST_F(ConnectionSearch, ChecksSinglePointsOnlyWithinReachOfTheDestination) {
