@@ -396,6 +396,43 @@ TEST_F(Pipeline, SpotsLightTheirConeUnlessOnlyChildLightsCount) {
     EXPECT_EQ(Seen(), unlit);
 }
 
+TEST_F(Pipeline, TheCameraComesBackFromBypassAndTakesItsLightAlongToTheEnd) {
+    _trp->SetBypassRenderingState(true);
+    _trp->SetBypassRenderingState(true);
+    EXPECT_EQ(_trp->CameraType, TRPCameraType::SimpleBypassCamera);
+    _trp->SetBypassRenderingState(false);
+    EXPECT_EQ(_trp->CameraType, TRPCameraType::MainSceneCameraDP);
+    EXPECT_TRUE(_trp->RenderDefaultUnlit);
+
+    _trp->SetRenderMode(TRPCameraRenderMode::Reuse);
+    EXPECT_TRUE(_trp->ShouldCacheCurrentResults());
+    _trp->SetRenderMode(TRPCameraRenderMode::Reuse);
+    EXPECT_FALSE(_trp->ShouldCacheCurrentResults());
+
+    _camera->Viewport = {-0.2f, 0.5f, 1.5f, 0.8f};
+    _trp->SetViewport();
+    EXPECT_EQ(Shader::Globals().GetVector("_Viewport"), Vector4(0, 0.5f, 1, 0.5f));
+
+    Transform* light = _trp->MainLight->GetTransform();
+    light->SetLocalPosition(Vector3::Up);
+    _trp->DeparentMainLight();
+    EXPECT_FALSE(light->Parent());
+    EXPECT_EQ(light->Position(), Vector3(0, 1, -20));
+    _camera->GetTransform()->Translate({5, 0, 0});
+    EXPECT_EQ(light->Position(), Vector3(0, 1, -20));
+    _trp->ReparentMainLight();
+    EXPECT_EQ(light->Parent(), _camera->GetTransform());
+    EXPECT_EQ(light->LocalPosition(), Vector3::Up);
+    EXPECT_EQ(light->LocalEulerAngles(), Vector3(30, 0, 0));
+
+    // A light that was left detached still goes with its camera.
+    _trp->DeparentMainLight();
+    const Handle<SceneObject> lightObject = light->GetSceneObject();
+    _camera->GetSceneObject()->Destroy();
+    RunFrames();
+    EXPECT_FALSE(lightObject);
+}
+
 TEST_F(Pipeline, SettingsFindTheFirstMaskAndShaderAndSayWhatIsMissing) {
     PipelineSettings settings;
     settings.RenderPassSettings = {{RenderPassType::Final, 4}, {RenderPassType::Final, 8}};
