@@ -6,6 +6,7 @@
 #include "rendering/ODRController.h"
 #include "rendering/SnapshotConfig.h"
 #include "rendering/TavoRenderPipeline.h"
+#include "rendering/pipeline/LightingUtils.h"
 #include "support/engine/Pixels.h"
 
 namespace {
@@ -313,6 +314,18 @@ TEST_F(Pipeline, IdleFramesRunOnlyTheFinalPassAndShowTheSameImage) {
     EXPECT_THAT(Passes(), Contains("Opaque Pass"));
 }
 
+TEST(OnDemandRendering, NoticesATurnByTheQuaternionAndNotAParentsScale) {
+    SceneObject* parent = SceneObject::Create();
+    Transform* eye = SceneObject::Create("Eye", parent->GetTransform())->GetTransform();
+    eye->SetRotation(Quaternion::Euler(0, 30, 0));
+    const auto pose = Rendering::TransformStore::FromTransform(*eye);
+    parent->GetTransform()->SetLocalScale(Vector3::One * 2);
+    EXPECT_FALSE(pose.HasChanged(*eye));
+    const Quaternion turn = eye->Rotation();
+    eye->SetRotation({-turn.x, -turn.y, -turn.z, -turn.w});
+    EXPECT_TRUE(pose.HasChanged(*eye));
+}
+
 TEST_F(Pipeline, ACaptureNeverShowsAnImageFromBeforeUndrawnFrames) {
     Renderer* block = AddBlock({}, Color::Red);
     _camera->GetSceneObject()->AddComponent<ODRController>()->Camera = _trp;
@@ -431,6 +444,49 @@ TEST_F(Pipeline, TheCameraComesBackFromBypassAndTakesItsLightAlongToTheEnd) {
     _camera->GetSceneObject()->Destroy();
     RunFrames();
     EXPECT_FALSE(lightObject);
+}
+
+TEST(LightTable, HoldsTheFirstEightLightsAndTheLastDirectionalOneLeads) {
+    const auto slot = [](const char* table, int index) {
+        const std::vector<float> values = Shader::Globals().GetFloatArray(table);
+        return Vector4(values.at(index * 4), values.at(index * 4 + 1), values.at(index * 4 + 2),
+                       values.at(index * 4 + 3));
+    };
+    const auto add = [](LightSettings settings, Vector3 angles, Transform* parent = nullptr) {
+        Light* light = SceneObject::Create("Light", parent)->AddComponent<Light>(settings);
+        light->GetTransform()->SetEulerAngles(angles);
+        return light;
+    };
+    std::vector<Light*> lights = {add({.Color = Color::Red}, {10, 0, 0}),
+                                  add({.Kind = LightType::Point, .Range = 0}, {}),
+                                  add({.Kind = LightType::Spot, .Range = 0, .SpotAngle = 90}, {0, 90, 0}),
+                                  add({.Color = Color::Blue, .Intensity = 2}, {50, 0, 0})};
+    while (lights.size() < 9) lights.push_back(add({.Kind = LightType::Point}, {}));
+    lights.push_back(add({}, {80, 0, 0}));
+
+    LightingUtils::SetupRealtimeLighting(lights);
+    const float k = 1 / (std::cos(std::atan(0.71875f)) - std::cos(Math::PI / 4));
+    EXPECT_EQ(slot("_LightColorArray", 0).w, -1);
+    EXPECT_EQ(slot("_LightDataArray", 1).w, 0);
+    EXPECT_EQ(slot("_LightColorArray", 1).w, -2);
+    EXPECT_EQ(slot("_LightDataArray", 2).w, 100000);
+    EXPECT_NEAR(slot("_LightColorArray", 2).w, -std::cos(Math::PI / 4) * k, 1e-4);
+    EXPECT_EQ(slot("_LightSpotDirArray", 2), Vector4(-1, 0, 0, k));
+    EXPECT_EQ(Shader::Globals().GetVector("_MainLightDirection"), Vector4(-lights[3]->GetTransform()->Forward()));
+    EXPECT_EQ(Shader::Globals().GetColor("_MainLightColor"), lights[3]->FinalColor());
+    EXPECT_TRUE(LightingUtils::IsLightVisible(lights[7]));
+    EXPECT_FALSE(LightingUtils::IsLightVisible(lights[9]));
+
+    // Below a camera every light counts as a directional one, and only a true one leads.
+    SceneObject* camera = SceneObject::Create("Camera");
+    add({.Kind = LightType::Point}, {0, 0, 0}, camera->GetTransform());
+    LightingUtils::SetupCameraLights(*camera->AddComponent<TRPCamera>());
+    EXPECT_EQ(slot("_LightDataArray", 0), Vector4(0, 0, -1, 0));
+    EXPECT_EQ(slot("_LightColorArray", 0).w, -1);
+    EXPECT_EQ(slot("_LightDataArray", 1), Vector4());
+    EXPECT_EQ(Shader::Globals().GetVector("_MainLightDirection"), Vector4());
+    EXPECT_EQ(Shader::Globals().GetColor("_MainLightColor"), Color::Black);
+    EXPECT_TRUE(LightingUtils::IsLightVisible(lights[7]));
 }
 
 TEST_F(Pipeline, SettingsFindTheFirstMaskAndShaderAndSayWhatIsMissing) {
