@@ -28,6 +28,7 @@ void Material::CopyPropertiesFrom(const Material& source) {
 void Material::SetShader(const Shader* shader) {
     _shader = &Require(shader);
     _renderQueue = -1;
+    ++_shaderChanges;
     Gl::InvalidateBindings();
 }
 

@@ -18,6 +18,8 @@ public:
     void CopyPropertiesFrom(const Material& source);
 
     const Shader* GetShader() const { return _shader; }
+    /// How often any material has changed its shader; what renderers know of their passes is as old as this.
+    static uint64_t ShaderChanges() { return _shaderChanges; }
     /// Keeps the values and keywords, and goes back to the shader's queue.
     void SetShader(const Shader* shader);
     int RenderQueue() const { return _renderQueue < 0 ? _shader->RenderQueue() : _renderQueue; }
@@ -46,6 +48,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    static inline uint64_t _shaderChanges = 0;
+
     PropertyId MainColorId() const;
     PropertyId MainTextureId() const;
 

@@ -27,7 +27,7 @@ struct FinalRenderPassData {
 
 void PrepareDefault(const RenderPassContext& frame, FinalRenderPassData& data) {
     if (!frame.TrpCamera.RenderNonOverlayUI) return;
-    const CullingResults visible = frame.CullLayers(Layers::EVERYTHING);
+    const CullingResults visible = frame.CullLayers(Layers::EVERYTHING, TRPConstants::DefaultPassName);
     data.DefaultRenderList = frame.OpaqueList(visible, TRPConstants::DefaultPassName);
     data.DefaultTransparentRenderList = frame.TransparentList(visible, TRPConstants::DefaultPassName);
 }

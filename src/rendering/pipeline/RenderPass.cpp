@@ -13,9 +13,9 @@
 
 namespace QudaPlatform {
 
-CullingResults RenderPassContext::CullLayers(LayerMask layers) const {
+CullingResults RenderPassContext::CullLayers(LayerMask layers, std::optional<PropertyId> passTag) const {
     Camera.CullingMask = layers;
-    return Cull(Camera, layers);
+    return Cull(Camera, layers, passTag);
 }
 
 RendererList RenderPassContext::OpaqueList(const CullingResults& visible, PropertyId tag, LayerMask layers) const {

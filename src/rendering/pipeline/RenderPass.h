@@ -20,8 +20,8 @@ struct RenderPassContext {
     /// Whether the pass is the last of its list.
     bool IsLast = false;
 
-    /// Sets the camera's culling mask, and culls with it.
-    CullingResults CullLayers(LayerMask layers) const;
+    /// Sets the camera's culling mask, and culls with it; a pass tag leaves out what no list of that tag draws.
+    CullingResults CullLayers(LayerMask layers, std::optional<PropertyId> passTag = {}) const;
     /// The list of one tag in the opaque, or in the transparent, queues with the sorting that suits them.
     RendererList OpaqueList(const CullingResults& visible, PropertyId tag, LayerMask layers = Layers::EVERYTHING) const;
     RendererList TransparentList(const CullingResults& visible, PropertyId tag,

@@ -1,3 +1,4 @@
+#include "engine/core/Collections.h"
 #include "engine/device/Device.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Primitives.h"
@@ -123,6 +124,26 @@ TEST_F(Drawing, ListsHoldOnlyTheirTagQueueLayerAndView) {
     EXPECT_EQ(list.Size(), 1u);
     EXPECT_THAT(PixelAt(Display::Target().ReadBitmap(), _camera->WorldToScreenPoint({1, 0, 0}).XY()),
                 IsColor(Color::Cyan));
+}
+
+TEST_F(Drawing, CullingByTagFollowsEveryChangeOfMaterialOrShader) {
+    Shader::Register(TWO_PASS_SHADER);
+    const auto found = [&] {
+        return Map(Cull(*_camera, Layers::EVERYTHING, "Special").Renderers, &VisibleRenderer::Source);
+    };
+    Renderer* tagged = AddQuad({1, 0, 0}, Color::Red, "Test/TwoPasses");
+    Renderer* second = AddQuad({-1, 0, 0}, Color::Red);
+    Renderer* reshaded = AddQuad({0, 1, 0}, Color::Red);
+    Renderer* reenabled = AddQuad({0, -1, 0}, Color::Red);
+    EXPECT_THAT(found(), testing::ElementsAre(tagged));
+
+    tagged->SharedMaterial()->SetShader(Shader::Get("Unlit/Color"));
+    second->SetSharedMaterials({Make<Material>("Unlit/Color"), Make<Material>("Test/TwoPasses")});
+    reshaded->SharedMaterial()->SetShader(Shader::Get("Test/TwoPasses"));
+    reenabled->SetEnabled(false);
+    reenabled->SetSharedMaterial(Make<Material>("Test/TwoPasses"));
+    reenabled->SetEnabled(true);
+    EXPECT_THAT(found(), testing::UnorderedElementsAre(second, reshaded, reenabled));
 }
 
 TEST_F(Drawing, BlocksKeywordsAndStencilPropertiesTakeEffect) {

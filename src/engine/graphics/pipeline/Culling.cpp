@@ -30,25 +30,37 @@ std::array<uint64_t, 3> SortKey(const VisibleRenderer& visible, const Material& 
             Pack(material.InstanceId(), Sortable(visible.Distance)), creation};
 }
 
-bool CastsShadow(const Renderer& renderer) {
+PropertyId CasterPass() {
     static const PropertyId CASTER_PASS = Shader::SHADOW_CASTER_PASS;
+    return CASTER_PASS;
+}
+
+bool CastsShadow(const Renderer& renderer) {
     const Material* material = renderer.SharedMaterial();
-    return renderer.CastShadows && material && material->GetShader()->FindPass(CASTER_PASS) >= 0;
+    return renderer.CastShadows && material && material->GetShader()->FindPass(CasterPass()) >= 0;
+}
+
+bool HasPass(const Renderer& renderer, PropertyId tag) {
+    return std::ranges::any_of(renderer.SharedMaterials(), [&](const Ref<Material>& material) {
+        return material.IsAlive() && material->GetShader()->FindPass(tag) >= 0;
+    });
 }
 
 } // namespace
 
-CullingResults Cull(const Camera& camera, LayerMask layers) {
+CullingResults Cull(const Camera& camera, LayerMask layers, std::optional<PropertyId> passTag) {
     const auto volume = ViewVolume(camera);
     const Vector3 eye = camera.GetTransform()->Position();
     const Vector3 forward = camera.GetTransform()->Forward();
-    const std::vector<Renderer*>& renderers = Renderer::AllEnabled();
+    const std::vector<EnabledRenderer>& renderers = Renderer::AllEnabled();
     CullingResults results{.Lights = CullLights(camera)};
     // By index: building a mesh may enable further renderers.
     for (size_t i = 0; i < renderers.size(); ++i) {
-        Renderer& renderer = *renderers[i];
-        const int layer = renderer.GetSceneObject()->Layer;
-        if (!Layers::Contains(layers, layer)) continue;
+        const EnabledRenderer& entry = renderers[i];
+        const int layer = entry.Owner->Layer;
+        if (!Layers::Contains(layers, layer) || (passTag && !entry.MayHavePass(*passTag))) continue;
+        Renderer& renderer = *entry.Source;
+        if (passTag && !HasPass(renderer, *passTag)) continue;
         const Bounds& bounds = renderer.WorldBounds();
         Mesh* mesh = bounds.TouchesVolume(volume) ? renderer.MeshFor(camera) : nullptr;
         if (!mesh) continue;
@@ -106,9 +118,11 @@ void RendererList::Draw() const {
 ShadowCasters ShadowCasters::Find(const Camera& camera, LayerMask layers) {
     ShadowCasters casters;
     CullingResults found;
-    for (Renderer* renderer : std::vector(Renderer::AllEnabled())) {
-        const int layer = renderer->GetSceneObject()->Layer;
-        Mesh* mesh = Layers::Contains(layers, layer) && CastsShadow(*renderer) ? renderer->MeshFor(camera) : nullptr;
+    for (const EnabledRenderer& entry : std::vector(Renderer::AllEnabled())) {
+        const int layer = entry.Owner->Layer;
+        if (!Layers::Contains(layers, layer) || !entry.MayHavePass(CasterPass())) continue;
+        Renderer* renderer = entry.Source;
+        Mesh* mesh = CastsShadow(*renderer) ? renderer->MeshFor(camera) : nullptr;
         if (!mesh) continue;
         found.Renderers.push_back({renderer, mesh, layer, 0});
         if (!casters.WorldBounds) casters.WorldBounds = renderer->WorldBounds();

@@ -20,8 +20,10 @@ struct CullingResults {
     std::vector<Light*> Lights;
 };
 
-/// The renderers on the given layers that reach into the camera's view, and the lights that do.
-CullingResults Cull(const Camera& camera, LayerMask layers);
+/// The renderers on the given layers that reach into the camera's view, and the lights that do. With a pass tag, only
+/// those with a material that has such a pass: they are all that lists of that tag can draw, and the others are then
+/// never measured.
+CullingResults Cull(const Camera& camera, LayerMask layers, std::optional<PropertyId> passTag = {});
 /// Only the lights.
 std::vector<Light*> CullLights(const Camera& camera);
 /// False when the camera has no pixels, or a projection that is not a number.

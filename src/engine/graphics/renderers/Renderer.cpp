@@ -5,8 +5,8 @@
 namespace Engine {
 namespace {
 
-std::vector<Renderer*>& Registry() {
-    static auto& renderers = *new std::vector<Renderer*>;
+std::vector<EnabledRenderer>& Registry() {
+    static auto& renderers = *new std::vector<EnabledRenderer>;
     return renderers;
 }
 
@@ -30,15 +30,23 @@ Renderer::~Renderer() { Unregister(); }
 void Renderer::SetSharedMaterial(Ref<Material> material) {
     if (_materials.empty()) _materials.emplace_back();
     _materials[0] = std::move(material);
+    UpdatePassTags();
+}
+
+void Renderer::SetSharedMaterials(std::vector<Ref<Material>> materials) {
+    _materials = std::move(materials);
+    UpdatePassTags();
 }
 
 Material* Renderer::OwnMaterial() {
     if (!_materials.empty()) MakeOwn(_materials[0]);
+    UpdatePassTags();
     return SharedMaterial();
 }
 
 const std::vector<Ref<Material>>& Renderer::OwnMaterials() {
     for (Ref<Material>& material : _materials) MakeOwn(material);
+    UpdatePassTags();
     return _materials;
 }
 
@@ -62,12 +70,32 @@ const Bounds& Renderer::WorldBounds() {
     return _worldBounds;
 }
 
-const std::vector<Renderer*>& Renderer::AllEnabled() { return Registry(); }
+const std::vector<EnabledRenderer>& Renderer::AllEnabled() {
+    // A material that has changed its shader may draw other passes on every renderer that wears it.
+    static uint64_t knownShaderChanges = 0;
+    if (std::exchange(knownShaderChanges, Material::ShaderChanges()) != Material::ShaderChanges())
+        for (EnabledRenderer& entry : Registry()) entry.PassTags = entry.Source->PassTags();
+    return Registry();
+}
 
 void Renderer::OnEnable() {
     if (_slot >= 0) return;
     _slot = Count(Registry());
-    Registry().push_back(this);
+    Registry().push_back({this, GetSceneObject(), PassTags()});
+}
+
+uint64_t Renderer::PassTags() const {
+    uint64_t tags = 0;
+    for (const Ref<Material>& material : _materials) {
+        if (!material) continue;
+        for (const ShaderPass& pass : material->GetShader()->Passes())
+            for (const PropertyId tag : pass.Tags) tags |= EnabledRenderer::TagBit(tag);
+    }
+    return tags;
+}
+
+void Renderer::UpdatePassTags() {
+    if (_slot >= 0) Registry()[_slot].PassTags = PassTags();
 }
 
 void Renderer::OnDisable() { Unregister(); }
@@ -76,7 +104,7 @@ void Renderer::Unregister() {
     if (_slot < 0) return;
     auto& renderers = Registry();
     renderers[_slot] = renderers.back();
-    renderers[_slot]->_slot = _slot;
+    renderers[_slot].Source->_slot = _slot;
     renderers.pop_back();
     _slot = -1;
 }
@@ -86,6 +114,7 @@ void Renderer::CopyFrom(const Component& original, const CopyMap&) {
     SortingOrder = source.SortingOrder;
     CastShadows = source.CastShadows;
     _materials = source._materials;
+    UpdatePassTags();
 }
 
 void MeshFilter::CopyFrom(const Component& original, const CopyMap&) {

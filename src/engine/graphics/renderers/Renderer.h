@@ -7,6 +7,19 @@
 namespace Engine {
 
 class Camera;
+class Renderer;
+
+/// An enabled renderer beside what culling asks of all of them for each pass, kept where the search need not visit the
+/// renderer itself.
+struct EnabledRenderer {
+    Renderer* Source;
+    const SceneObject* Owner;
+    /// A bit for each pass tag of its materials' shaders, though tags share bits: a clear bit rules a tag out.
+    uint64_t PassTags = 0;
+
+    static uint64_t TagBit(PropertyId tag) { return uint64_t{1} << (tag.Index() % 64); }
+    bool MayHavePass(PropertyId tag) const { return (PassTags & TagBit(tag)) != 0; }
+};
 
 /// Something that cameras draw: a mesh, of which material n draws sub-mesh n (or the last one). A subclass only
 /// supplies the mesh; one that overrides `OnEnable` or `OnDisable` calls the base's.
@@ -23,7 +36,7 @@ public:
     Material* SharedMaterial() const { return _materials.empty() ? nullptr : _materials[0].Get(); }
     void SetSharedMaterial(Ref<Material> material);
     const std::vector<Ref<Material>>& SharedMaterials() const { return _materials; }
-    void SetSharedMaterials(std::vector<Ref<Material>> materials) { _materials = std::move(materials); }
+    void SetSharedMaterials(std::vector<Ref<Material>> materials);
     /// The first material, replaced by a private copy named "... (Instance)" unless it already is this renderer's own.
     Material* OwnMaterial();
     const std::vector<Ref<Material>>& OwnMaterials();
@@ -43,7 +56,7 @@ public:
     }
 
     /// Those that are active and enabled, in no order.
-    static const std::vector<Renderer*>& AllEnabled();
+    static const std::vector<EnabledRenderer>& AllEnabled();
     /// Rises with every renderer made, and so settles ties in sorting.
     uint32_t InstanceId() const { return _instanceId; }
 
@@ -57,6 +70,9 @@ protected:
 private:
     void MakeOwn(Ref<Material>& material);
     void Unregister();
+    uint64_t PassTags() const;
+    /// After every change of the materials.
+    void UpdatePassTags();
 
     static inline uint32_t _lastInstanceId = 0;
     uint32_t _instanceId = ++_lastInstanceId;
