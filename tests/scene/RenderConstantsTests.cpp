@@ -26,4 +26,19 @@ TEST(RenderLayers, KeepTheEnginesNumbersAndReportOverflow) {
     EXPECT_EQ(log.CountOf("Maximum number of layers exceeded"), 1);
 }
 
+TEST(RenderLayers, ARegistryListsItsFreeNumbersAsUnused) {
+    Layers::SetName(3, "Walls");
+    RenderingLayers registry;
+    registry.Init();
+    for (const char* name : {"Floor", "Walls", "Floor"}) registry.AddLayer(name);
+    registry.PrepareLayers();
+    EXPECT_EQ(registry.GetLayer("Walls"), 3);
+    EXPECT_EQ(registry.GetLayer("Unknown"), 33);
+
+    const RenderingLayers::Names names = registry.GetSupportedLayers();
+    EXPECT_EQ(names[registry.GetLayer("Floor")], "Floor");
+    EXPECT_EQ(names[3], "Walls");
+    EXPECT_EQ(names[31], "--unused_31");
+}
+
 } // namespace
