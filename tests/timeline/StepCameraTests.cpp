@@ -158,6 +158,30 @@ TEST_F(OneStep, ThePaddingGrowsAroundTheBricksAndForAClickIcon) {
     EXPECT_EQ(padding(false), Vector4(300, 250, 0, 20));
 }
 
+TEST(StepPaddings, AViewWithoutBoxesBorrowsThoseOfTheNearestEarlierStep) {
+    const SketchedTimeline path{{Sketch::Instruction("i", {Sketch::Step("a"), Sketch::Step("b"), Sketch::Step("c")})}};
+    const auto boxes = [&](const char* step) -> CameraFittings& {
+        return path[step]->MainView->CoreViewInfo->CameraFittings;
+    };
+    const auto validView = [&](const char* step) {
+        return StepPadding::GetValidView(path[step], path[step]->MainView);
+    };
+    boxes("a") = boxes("b") = boxes("c") = {};
+    EXPECT_EQ(validView("c"), nullptr);
+    boxes("a").InBricks = {0, 0, 0, 1, 1, 1};
+    EXPECT_EQ(validView("c"), path["a"]->MainView);
+    EXPECT_EQ(validView("a"), path["a"]->MainView);
+    boxes("b").VisibleElements = {0, 0, 0, 1, 1, 1};
+    EXPECT_EQ(validView("c"), path["b"]->MainView);
+
+    StepPadding::Padding = Padding(10, 20, 30, 40);
+    EXPECT_EQ(Vector4(StepPadding::GetStepAdjustedPadding(false, false)), Vector4(10, 20, 30, 0));
+    EXPECT_EQ(Vector4(StepPadding::GetStepAdjustedPadding(true, true)), Vector4(0, 20, 30, 40));
+    EXPECT_EQ(Vector4(StepPadding::GetStepAdjustedPadding(true, false)), Vector4(10, 20, 30, 40));
+    StepPadding::Initialize();
+    EXPECT_EQ(Vector4(StepPadding::GetStepAdjustedPadding(true, false)), Vector4::Zero);
+}
+
 TEST(Fitting, LaysItsCornersOutAlongTheWorldOrTheCamera) {
     Fitting box({2, 0, 0}, {0, 1, 1});
     EXPECT_EQ(box.AbsMin(), Vector3::Zero);
