@@ -3,11 +3,11 @@
 #include "content/quality/QualityManager.h"
 #include "engine/graphics/Camera.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "instructions/model/Bag.h"
 #include "instructions/model/Step.h"
 #include "scene/BoundsUtils.h"
 #include "scene/SceneBrick.h"
+#include "single-user/hub/ScreenRaycaster.h"
 #include "single-user/progress/SkuProgressController.h"
 #include "ui-kit/display/DisplayUtility.h"
 #include "visualizer/step-view/StepVisualizerPresentation.h"
@@ -44,9 +44,9 @@ const SceneBrick* GetSceneBrickComponentInParent(const Collider& collider) {
 
 } // namespace
 
-void HotspotLayout::FindAnchorBricks(HoymPathData& path, const Camera& camera) const {
+void HotspotLayout::FindAnchorBricks(HoymPathData& path, const ScreenRaycaster& view) const {
     SceneBrickList anchors =
-        Filter(path.BricksActiveInEOAH, [&](const SceneBrick* brick) { return IsSeen(*brick, camera); });
+        Filter(path.BricksActiveInEOAH, [&](const SceneBrick* brick) { return IsSeen(*brick, view); });
     if (anchors.empty()) anchors = path.BricksActiveInEOAH;
 
     path.AdditionalBrickData.clear();
@@ -56,11 +56,11 @@ void HotspotLayout::FindAnchorBricks(HoymPathData& path, const Camera& camera) c
         Map(path.AdditionalBrickData, [](const auto& entry) { return entry.second.BrickBounds.Center; }));
 }
 
-bool HotspotLayout::IsSeen(const SceneBrick& brick, const Camera& camera) const {
-    const Vector3 onScreen = camera.WorldToScreenPoint(brick.GetBrickBounds().Center);
+bool HotspotLayout::IsSeen(const SceneBrick& brick, const ScreenRaycaster& view) const {
+    const Vector3 onScreen = view.GetCamera().WorldToScreenPoint(brick.GetBrickBounds().Center);
     if (!IsWithinSafeArea(onScreen)) return false;
-    const auto hit = Physics::Raycast(camera.ScreenPointToRay(onScreen.XY()));
-    return hit && GetSceneBrickComponentInParent(*hit->Collider) == &brick;
+    const Collider* hit = view.FirstHit(onScreen.XY());
+    return hit && GetSceneBrickComponentInParent(*hit) == &brick;
 }
 
 bool HotspotLayout::IsWithinSafeArea(Vector3 screenPosition) const {

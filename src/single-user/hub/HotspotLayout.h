@@ -8,6 +8,7 @@ class Collider;
 
 namespace QudaPlatform {
 
+class ScreenRaycaster;
 struct LastEntered;
 
 /// Places hotspots one after another, each beside its path's bricks and clear of those before it.
@@ -18,7 +19,7 @@ public:
         : _hotspotRadius(hotspotRadius), _canvasSize(canvasSize), _menuWidth(menuWidth) {}
 
     /// Notes the path's bricks that the camera sees, or all of them when it sees none. They need colliders.
-    void FindAnchorBricks(HoymPathData& path, const Camera& camera) const;
+    void FindAnchorBricks(HoymPathData& path, const ScreenRaycaster& view) const;
     bool IsWithinSafeArea(Vector3 screenPosition) const;
 
     /// The next hotspot's place.
@@ -29,7 +30,7 @@ public:
 
 private:
     bool HotspotOverlaps(Vector2 first, Vector2 second) const;
-    bool IsSeen(const SceneBrick& brick, const Camera& camera) const;
+    bool IsSeen(const SceneBrick& brick, const ScreenRaycaster& view) const;
 
     float _hotspotRadius;
     Vector2 _canvasSize;

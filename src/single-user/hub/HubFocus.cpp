@@ -4,6 +4,7 @@
 #include "scene/SceneBrick.h"
 #include "single-user/hub/HomeOfYourModelControl.h"
 #include "single-user/hub/HotspotLayout.h"
+#include "single-user/hub/ScreenRaycaster.h"
 #include "timeline/cameras/IStepCameraProcessor.h"
 #include "timeline/explosions/IExplosionsManager.h"
 #include "timeline/services/LumoProximityBrickService.h"
@@ -186,7 +187,9 @@ void HomeOfYourModelControl::SetupHotspots() {
                          _hoymMenuLeftOffset / DisplayUtility::GetDisplayScaleFactor());
     const auto paths = Map(_additionalSubBuildData, [](const auto& entry) { return entry.first; });
     _stepVisualizer->ToggleColliders(ModelBricks(), true);
-    for (const auto& path : paths) layout.FindAnchorBricks(_additionalSubBuildData.at(path), StepCamera());
+    // One look at the scene serves every path's bricks.
+    const ScreenRaycaster view(StepCamera());
+    for (const auto& path : paths) layout.FindAnchorBricks(_additionalSubBuildData.at(path), view);
 
     // The small ones have the least room to give way.
     auto bySize = paths;
