@@ -326,6 +326,24 @@ TEST(OnDemandRendering, NoticesATurnByTheQuaternionAndNotAParentsScale) {
     EXPECT_TRUE(pose.HasChanged(*eye));
 }
 
+TEST_F(Pipeline, ACameraThatDrawsIntoATextureKeepsTheFrameFromReusingImages) {
+    Display::SetDrawsEveryFrame(true);
+    AddBlock({}, Color::Red);
+    _camera->GetSceneObject()->AddComponent<ODRController>()->Camera = _trp;
+    RunFrames(32);
+    EXPECT_THAT(Passes(), ElementsAre("Final Pass"));
+
+    Camera* panel = SceneObject::Create("Panel")->AddComponent<Camera>();
+    panel->GetSceneObject()->AddComponent<TRPCamera>()->CameraType = TRPCameraType::EOPCameraSimple;
+    panel->TargetTexture = Make<RenderTexture>(32, 32);
+    panel->Depth = -1;
+    RunFrames(3);
+    EXPECT_THAT(Passes(), Contains("Opaque Pass"));
+    panel->GetSceneObject()->Destroy();
+    RunFrames(2);
+    EXPECT_THAT(Passes(), ElementsAre("Final Pass"));
+}
+
 TEST_F(Pipeline, ACaptureNeverShowsAnImageFromBeforeUndrawnFrames) {
     Renderer* block = AddBlock({}, Color::Red);
     _camera->GetSceneObject()->AddComponent<ODRController>()->Camera = _trp;
