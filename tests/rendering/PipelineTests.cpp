@@ -259,6 +259,16 @@ TEST_F(Pipeline, TextureBackgroundFadesToTheBackgroundColour) {
     EXPECT_THAT(Seen(), IsColor(BACKGROUND));
 }
 
+TEST_F(Pipeline, OnlyAColourClearShowsTheBackgroundColour) {
+    const std::pair<CameraClearFlags, Color> cases[] = {{CameraClearFlags::SolidColor, BACKGROUND},
+                                                        {CameraClearFlags::Depth, Color::Black},
+                                                        {CameraClearFlags::Nothing, Color::Black}};
+    for (const auto& [flags, color] : cases) {
+        _camera->ClearFlags = flags;
+        EXPECT_THAT(Seen(), IsColor(color)) << static_cast<int>(flags);
+    }
+}
+
 TEST_F(Pipeline, DefaultObjectsHideBehindBricksUnlessTheDepthIsCleared) {
     AddBlock({}, Color::Red);
     AddBlock({1, 0, 4}, Color::White)->SetSharedMaterial(Make<Material>("Unlit/Color"));
