@@ -336,6 +336,36 @@ TEST(OnDemandRendering, NoticesATurnByTheQuaternionAndNotAParentsScale) {
     EXPECT_TRUE(pose.HasChanged(*eye));
 }
 
+TEST(OnDemandRendering, AOneFrameRequestRestartsTheGraceAndTheInterfaceKeepsTheFullRate) {
+    SceneObject* object = SceneObject::Create("Camera");
+    object->AddComponent<Camera>();
+    auto* odr = object->AddComponent<ODRController>();
+    odr->Camera = object->AddComponent<TRPCamera>();
+    const auto manager = Make<HighRefreshRateManager>();
+    const auto view = Make<Refreshable>();
+    manager->AddRefreshable(view.Get());
+    odr->HighRefreshRateManager = manager.Get();
+    bool isIdle = false;
+    odr->OnOdrActive = [&](bool idle) { isIdle = idle; };
+    const auto idleAfter = [&](int frames) {
+        RunFrames(frames);
+        EXPECT_EQ(odr->Camera->RenderMode() == TRPCameraRenderMode::Reuse, !odr->IsODRActive);
+        return isIdle;
+    };
+
+    EXPECT_FALSE(idleAfter(30));
+    EXPECT_TRUE(idleAfter(1));
+    view->TriggerHighRefreshRate(HighRefreshRateType::ThreeDimensional);
+    EXPECT_FALSE(idleAfter(30));
+    EXPECT_TRUE(idleAfter(1));
+    {
+        const HighRefreshRateHold hold = view->HoldHighRefreshRate(HighRefreshRateType::TwoDimensional);
+        EXPECT_FALSE(idleAfter(2));
+        EXPECT_FALSE(odr->IsODRActive);
+    }
+    EXPECT_TRUE(idleAfter(2));
+}
+
 TEST_F(Pipeline, ACameraThatDrawsIntoATextureKeepsTheFrameFromReusingImages) {
     Display::SetDrawsEveryFrame(true);
     AddBlock({}, Color::Red);
