@@ -1,4 +1,4 @@
-// A downloaded bundle, unpacked as a worker does it and then made into prototypes and texts on the main thread.
+// A downloaded bundle, unpacked as a worker does it, and its objects made into prototypes on the main thread.
 
 #include "engine/async/FrameLoop.h"
 #include "engine/bundles/Bundle.h"

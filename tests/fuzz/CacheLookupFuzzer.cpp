@@ -1,5 +1,5 @@
 // The two lookup files of a persistent cache, as a start finds them after a crash or a full disk. The input is the
-// entry file, then a zero byte and the file file, which may be left out.
+// entry lookup, then a zero byte and the file lookup, which may be left out.
 //
 // Beyond the sanitizers, three things must hold: no file outside the cache's folder goes, every value that the loaded
 // table names opens or is reported missing, and what the store saves, it loads again whole.
