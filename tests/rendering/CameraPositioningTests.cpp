@@ -53,6 +53,12 @@ TEST_F(CameraPositioning, EndsInsideTheCallWhenThereIsNothingToAnimate) {
     RunFor(2s);
     EXPECT_EQ(_calls, 3);
 
+    // A dolly keeps its handle when it ends, but a stop then has nothing to complete.
+    _mover->AnimateZoom(1, 0.1f);
+    RunFor(0.5s);
+    _mover->StopCameraAnimation(true);
+    EXPECT_EQ(_calls, 3);
+
     _camera->GetSceneObject()->SetActive(false);
     _mover->AnimateCamera(Record({}, 50), 1, _count);
     EXPECT_EQ(_calls, 4);

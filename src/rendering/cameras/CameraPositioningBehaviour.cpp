@@ -250,7 +250,8 @@ Routine CameraPositioningBehaviour::RunHint(Record fromView, Record toView) {
 }
 
 void CameraPositioningBehaviour::StopCameraAnimation(bool triggerCallback) {
-    if (const Routine animation = std::exchange(_animation, {})) {
+    // A dolly keeps its handle after it ends; the callback is then an earlier animation's, and long since called.
+    if (const Routine animation = std::exchange(_animation, {}); animation.IsRunning()) {
         StopRoutine(animation);
         if (triggerCallback) _onCompleteAnimation();
     }
