@@ -101,13 +101,17 @@ TEST_F(Pipeline, OnlyTheThreeNearestTransparentSurfacesCountInAnyOrder) {
     panes[0]->SortingOrder = -1;
     panes[2]->SortingOrder = 1;
     EXPECT_EQ(Seen(), three);
+    for (Renderer* pane : panes) pane->GetSceneObject()->Destroy();
+    const std::vector<Renderer*> madeBackwards = {AddPane(2, Color::Blue), AddPane(1, Color::Green),
+                                                  AddPane(0, Color::Red)};
+    EXPECT_EQ(Seen(), three);
 
     _trp->Ghosting = true;
     EXPECT_EQ(Seen(), three);
 
     AddBlock({0, 0, -3}, Color::Yellow);
     const Color32 covered = Seen();
-    for (Renderer* pane : panes) pane->SetEnabled(false);
+    for (Renderer* pane : madeBackwards) pane->SetEnabled(false);
     EXPECT_EQ(Seen(), covered);
 }
 
