@@ -10,6 +10,7 @@ namespace {
 
 using namespace QudaPlatform;
 using namespace Testing;
+using testing::ElementsAre;
 using testing::Not;
 
 using MainCamera = BrickStage;
@@ -182,6 +183,35 @@ TEST_F(Guides, AnArrowHidesBehindBricksOnlyWhenItIsDepthAware) {
     EXPECT_THAT(Seen({0, 0, 2}), IsColor(Color::Green, 10));
     SavePicture(Display::Capture(), "arrow");
     EXPECT_NEAR(ArrowUtils::ComputeSplineLength(START, END - START, END, END - START), 6, 1e-4);
+}
+
+TEST_F(Guides, ATipWidensToItsBaseAndNarrowsToTheLineOverItsShoulder) {
+    // Both tips take 0.945 units each, so the curve between them is 3 long and the whole strip 4.89.
+    const Vector3 head = Vector3::Zero;
+    const Vector3 tail = Vector3::Right * 4.89f;
+    const auto tipped = [&](bool startTip, bool endTip) {
+        return Show<ArrowConfigureRenderer>(std::make_shared<ArrowData>(head, tail, head + Vector3::Left * 3,
+                                                                        tail + Vector3::Left * 3, 0, 0, startTip,
+                                                                        endTip, Color32(0, 255, 0), nullptr, true));
+    };
+    const auto timesAndWidths = [](const ArrowConfigureRenderer& arrow) {
+        std::vector<Vector2> keys;
+        for (const Keyframe& key : arrow.CurveRenderer->WidthCurve.Keys()) keys.emplace_back(key.Time, key.Value);
+        return keys;
+    };
+    const auto near = [](Vector2 expected) {
+        return testing::Truly([=](Vector2 key) { return Vector2::Distance(key, expected) < 5e-4f; });
+    };
+    const float width = ArrowData::LINE_WIDTH;
+
+    const ArrowConfigureRenderer* both = tipped(true, true);
+    EXPECT_NEAR(both->CurveRenderer->Points.back().x - both->CurveRenderer->Points.front().x, 4.89f, 1e-4);
+    EXPECT_THAT(timesAndWidths(*both), ElementsAre(near({0, 0}), near({0.184f, 0.35f}), near({0.193f, width}),
+                                                   near({0.807f, width}), near({0.816f, 0.35f}), near({1, 0})));
+
+    const ArrowConfigureRenderer* bare = tipped(false, false);
+    EXPECT_EQ(bare->CurveRenderer->Points.size(), 20u);
+    EXPECT_THAT(timesAndWidths(*bare), ElementsAre(near({0, width}), near({1, width})));
 }
 
 TEST_F(Guides, EachLineStyleLeavesItsOwnGaps) {
