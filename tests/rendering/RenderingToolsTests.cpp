@@ -92,6 +92,66 @@ TEST_F(RenderingTools, APerspectiveThumbnailFramesItsBricksAndAStickerNeedsADieC
     EXPECT_TRUE(_log.Has("Sticker DieCut not found [Brick]"));
 }
 
+/// Lifts its brick while it is measured or rendered, as the exploded view of a step would.
+class LiftingView final : public IBrickSpriteSpecificDataQuda {
+public:
+    static constexpr float LIFT = 5;
+
+    explicit LiftingView(SceneBrick* brick) : _brick(brick) {}
+
+    int Lifts = 0;
+
+    bool IsAssembly() const override { return false; }
+    ViewInfo* ActualView() const override { return nullptr; }
+    void PreprocessBrick(IExplosionsService*) override { Move(+1); }
+    void PostprocessBrick(IExplosionsService*) override { Move(-1); }
+
+private:
+    void Move(int lifts) {
+        Lifts += lifts;
+        _brick->GetTransform()->SetPosition(_brick->GetTransform()->Position() + Vector3::Up * (LIFT * lifts));
+    }
+
+    SceneBrick* _brick;
+};
+
+TEST_F(RenderingTools, AThumbnailIsMeasuredAndRenderedWithItsViewApplied) {
+    BrickSpriteServiceQuda service;
+    service.Reset();
+    std::vector<SceneBrick*> bricks;
+    std::vector<std::shared_ptr<LiftingView>> views;
+    std::vector<std::shared_ptr<BrickSpriteData>> sprites;
+    for (const int color : {Plastic::RED, Plastic::BLUE}) {
+        bricks.push_back(_shop.Block(color, Vector3::Right * (3.0f * Count(bricks))));
+        const auto& sprite = sprites.emplace_back(std::make_shared<BrickSpriteData>());
+        sprite->SpecificData = views.emplace_back(std::make_shared<LiftingView>(bricks.back()));
+        sprite->SetBricks({bricks.back()}, true);
+        service.AddItem(sprite);
+    }
+    const float restingY = bricks[0]->GetTransform()->Position().y;
+
+    service.ComputeViewports(128, 64, 40, 1);
+    for (int index = 0; index < 2; ++index) {
+        EXPECT_NEAR(sprites[index]->CameraPosition.y, sprites[index]->GetBricksBounds().Center.y + LiftingView::LIFT,
+                    0.01f)
+            << index;
+        EXPECT_EQ(bricks[index]->GetTransform()->Position().y, restingY);
+    }
+
+    service.BrickPreprocessing(-1);
+    EXPECT_EQ(views[0]->Lifts, 0);
+    EXPECT_EQ(views[1]->Lifts, 1);
+    service.BrickPostprocessing(-1);
+
+    std::vector<float> heightsSeen;
+    service.RenderSprites(
+        *_camera, *Make<RenderTexture>(128, 64), false, 0,
+        [&](RenderTexture*, bool) { heightsSeen.push_back(bricks[heightsSeen.size()]->GetTransform()->Position().y); },
+        false);
+    EXPECT_THAT(heightsSeen, testing::ElementsAre(restingY + LiftingView::LIFT, restingY + LiftingView::LIFT));
+    EXPECT_EQ(views[0]->Lifts + views[1]->Lifts, 0);
+}
+
 TEST_F(RenderingTools, TheTransparentTintIsThatOfAVisibleBrick) {
     SceneBrick* glass = _shop.Block(Plastic::CLEAR_BLUE);
     EXPECT_EQ(SnapshotUtils::GetTransparentColor(*glass->GetSceneObject()), Color(0.561f, 0.827f, 0.957f, 0));
