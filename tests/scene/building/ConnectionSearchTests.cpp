@@ -138,6 +138,16 @@ TEST_F(ConnectionSearch, ConsidersOnlyActiveConnectableBricksOutsideTheSelection
     EXPECT_FALSE(Search({dragged}, dragged->GetTransform()->Position(), down, {base}));
 }
 
+TEST_F(ConnectionSearch, FindsBricksAroundThePointerByTheCentresOfTheirWorldBounds) {
+    // Away from the origin, a centre taken through the brick's transform once more would leave the cone.
+    SceneBrick* dragged = Brick(Parts::STACKER, {6.1f, 1.6f, 0});
+    SceneBrick* under = Brick(Parts::STACKER, {6, 0, 0});
+    const std::vector<SceneBrick*> around{under};
+    const SceneBrickList near = BrickBuildingUtility::CastBricks({dragged}, Ray({6, 6, 0}, Vector3::Down), around);
+    ASSERT_EQ(near.size(), 1u);
+    EXPECT_EQ(near[0], under);
+}
+
 TEST_F(ConnectionSearch, TakesOneResultABrickEachNearerThanTheLast) {
     SceneBrick* near = Brick(Parts::STACKER, {0, 0, 0});
     SceneBrick* far = Brick(Parts::STACKER, {0, -1, 0});
