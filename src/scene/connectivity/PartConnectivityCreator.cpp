@@ -1,5 +1,8 @@
 #include "scene/connectivity/PartConnectivityCreator.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "engine/core/ScopeExit.h"
 #include "engine/text/Format.h"
@@ -35,6 +38,15 @@ int CheckedType(int type, int count, std::string_view what, const std::string& d
 int PointNumber(std::string_view text, const std::string& designID) {
     if (const std::optional<int> number = Numbers::TryParse<int>(text)) return *number;
     throw FormatException(Format("The planar point number '{0}' of part {1} is no integer", text, designID));
+}
+
+/// A grid of (width + 1) x (height + 1) points whose every index fits an integer: a negative size would divide by
+/// zero columns, and a huge one would overflow the index arithmetic of every query.
+Vector2Int CheckedGridSize(int width, int height, const std::string& designID) {
+    const auto points = (static_cast<std::int64_t>(width) + 1) * (static_cast<std::int64_t>(height) + 1);
+    if (width < 0 || height < 0 || points > std::numeric_limits<int>::max())
+        throw FormatException(Format("The planar grid {0} x {1} of part {2} is out of range", width, height, designID));
+    return {width, height};
 }
 
 /// One field reader's common steps: the object, its kind, its pose under the connectivity, its layer and trigger.
@@ -91,7 +103,7 @@ void AddBoxTrigger(ConnectionField& field, Vector3 center, Vector3 size) {
 void ReadPlanar(FieldReader& reader, Connectivity& connectivity, const XmlElement& element,
                 const std::string& designID) {
     auto& field = reader.Make<PlanarField>(element, "Custom2DField");
-    field.GridSize = {Integer(element, "width"), Integer(element, "height")};
+    field.GridSize = CheckedGridSize(Integer(element, "width"), Integer(element, "height"), designID);
     const Vector3 size{static_cast<float>(field.GridSize.x + 1) * LU_5, 0,
                        static_cast<float>(field.GridSize.y + 1) * LU_5};
     AddBoxTrigger(field, {-(size.x - LU_5) / 2, 0, (size.z - LU_5) / 2}, size);

@@ -31,10 +31,11 @@ void ExpectNear(Vector3 actual, Vector3 expected) {
 }
 
 /// A part description with one planar field of the given points.
-std::string GridOf(std::string_view points) {
+std::string GridOf(std::string_view points, std::string_view width = "1", std::string_view height = "0") {
     return std::string(R"(<TAVOPrimitive><Bounding><AABB minX="0" minY="0" minZ="0" maxX="1" maxY="1" maxZ="1"/>)") +
-           R"(</Bounding><Connectivity><Custom2DField type="1" width="1" height="0" tx="0" ty="0" tz="0" angle="0" )" +
-           R"(ax="0" ay="1" az="0">)" + std::string(points) + "</Custom2DField></Connectivity></TAVOPrimitive>";
+           R"(</Bounding><Connectivity><Custom2DField type="1" width=")" + std::string(width) + R"(" height=")" +
+           std::string(height) + R"(" tx="0" ty="0" tz="0" angle="0" ax="0" ay="1" az="0">)" + std::string(points) +
+           "</Custom2DField></Connectivity></TAVOPrimitive>";
 }
 
 TEST(PartConnectivityCreator, ReadsEveryKindOfFieldInOrderWithItsSettings) {
@@ -141,8 +142,9 @@ TEST(PartConnectivityCreator, EndsTheReadAtBadInputAndLeavesNothingBehind) {
         maxY="1" maxZ="1"/></Bounding><Connectivity><Fixed type="1" tx="0" ty="0" tz="0" angle="0" ax="0" ay="1"
         az="0"/></Connectivity></TAVOPrimitive>)";
     const size_t before = Scene::AllRoots().size();
-    for (const std::string& bad :
-         {noBounds, GridOf("43:0"), GridOf("-1:0"), GridOf("0:x"), GridOf("0:4:99999999999"), axle, flexWithoutBone}) {
+    for (const std::string& bad : {noBounds, GridOf("43:0"), GridOf("-1:0"), GridOf("0:x"), GridOf("0:4:99999999999"),
+                                   GridOf("0:0", "-1"), GridOf("0:0", "0", "-3"), GridOf("0:0", "2147483647"),
+                                   GridOf("0:0", "65536", "65536"), axle, flexWithoutBone}) {
         EXPECT_THROW(PartConnectivityCreator::CreateFromXML("1", bad), FormatException) << bad;
         EXPECT_EQ(Scene::AllRoots().size(), before) << bad;
     }
