@@ -164,10 +164,14 @@ Field& ReadSinglePoint(FieldReader& reader, const XmlElement& element, std::stri
     return field;
 }
 
-void ReadFixed(FieldReader& reader, Connectivity& connectivity, const XmlElement& element) {
+void ReadFixed(FieldReader& reader, Connectivity& connectivity, const XmlElement& element,
+               const std::string& designID) {
     auto& field = ReadSinglePoint<FixedField, FixedFeature>(reader, element, "FixedField");
     reader.Place(field, element);
-    field.Feature->Axes = FixedFeature::AxisType(Integer(element, "axes", 1) - 1);
+    // One axis or two: no other count names an axis type.
+    const int axes = Integer(element, "axes", 1);
+    if (axes != 1 && axes != 2) throw FormatException(Format("A fixed field of part {0} has {1} axes", designID, axes));
+    field.Feature->Axes = FixedFeature::AxisType(axes - 1);
     connectivity.FixedFields.emplace_back(&field);
     AddBoxTrigger(field, Vector3::Zero, {LU_1, 0, LU_1});
 }
@@ -228,7 +232,7 @@ SceneObject* PartConnectivityCreator::CreateFromXML(const std::string& designID,
         for (const XmlElement& element : group.Children("Custom2DField"))
             ReadPlanar(reader, connectivity, element, designID);
         for (const XmlElement& element : group.Children("Axel")) ReadAxle(reader, connectivity, element, designID);
-        for (const XmlElement& element : group.Children("Fixed")) ReadFixed(reader, connectivity, element);
+        for (const XmlElement& element : group.Children("Fixed")) ReadFixed(reader, connectivity, element, designID);
         for (const XmlElement& element : group.Children("Hinge")) ReadHinge(reader, connectivity, element);
         if (!isFlex)
             for (const XmlElement& element : group.Children("Ball")) ReadBall(reader, connectivity, element);

@@ -138,13 +138,16 @@ TEST(PartConnectivityCreator, EndsTheReadAtBadInputAndLeavesNothingBehind) {
     const std::string axle = R"(<TAVOPrimitive><Bounding><AABB minX="0" minY="0" minZ="0" maxX="1" maxY="1" maxZ="1"/>
         </Bounding><Connectivity><Axel type="22" length="1" angle="0" ax="0" ay="1" az="0" tx="0" ty="0" tz="0"/>
         </Connectivity></TAVOPrimitive>)";
+    const std::string oddAxes = R"(<TAVOPrimitive><Bounding><AABB minX="0" minY="0" minZ="0" maxX="1" maxY="1"
+        maxZ="1"/></Bounding><Connectivity><Fixed type="1" axes="-2147483648" tx="0" ty="0" tz="0" angle="0" ax="0"
+        ay="1" az="0"/></Connectivity></TAVOPrimitive>)";
     const std::string flexWithoutBone = R"(<TAVOPrimitive><Flex/><Bounding><AABB minX="0" minY="0" minZ="0" maxX="1"
         maxY="1" maxZ="1"/></Bounding><Connectivity><Fixed type="1" tx="0" ty="0" tz="0" angle="0" ax="0" ay="1"
         az="0"/></Connectivity></TAVOPrimitive>)";
     const size_t before = Scene::AllRoots().size();
     for (const std::string& bad : {noBounds, GridOf("43:0"), GridOf("-1:0"), GridOf("0:x"), GridOf("0:4:99999999999"),
                                    GridOf("0:0", "-1"), GridOf("0:0", "0", "-3"), GridOf("0:0", "2147483647"),
-                                   GridOf("0:0", "65536", "65536"), axle, flexWithoutBone}) {
+                                   GridOf("0:0", "65536", "65536"), axle, oddAxes, flexWithoutBone}) {
         EXPECT_THROW(PartConnectivityCreator::CreateFromXML("1", bad), FormatException) << bad;
         EXPECT_EQ(Scene::AllRoots().size(), before) << bad;
     }
