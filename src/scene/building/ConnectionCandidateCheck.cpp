@@ -15,8 +15,8 @@ namespace {
 
 /// How far an axle may stick out through a capped end, and overlap its mate, while it is placed; once seated it
 /// must overlap by more than 0.1.
-constexpr float CAPPED_EPSILON = 0.6f;
-constexpr float OVERLAP_EPSILON = 0.6f;
+constexpr float CAPPED_EPSILON = AxleFeature::CAPPED_EPSILON;
+constexpr float OVERLAP_EPSILON = AxleFeature::CAPPED_EPSILON;
 constexpr float SEATED_OVERLAP_EPSILON = -0.1f;
 
 const Matrix4x4& LocalToWorld(const ConnectionField& field) { return field.GetTransform()->LocalToWorldMatrix(); }
