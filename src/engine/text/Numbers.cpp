@@ -131,18 +131,26 @@ std::string IntegerText(T value, std::string_view format) {
     return Arrange(digits.front() == '-', Strings::TrimStart(digits, "-") + (layout.Percent ? "00" : ""), "", layout);
 }
 
+/// The text without white space around it. Numbers in files seldom have any, and there it is not searched for.
+std::string_view Trimmed(std::string_view text) {
+    // The letters of `Strings::WHITE_SPACE`: the blank, and tab to carriage return.
+    const auto isSpace = [](char letter) { return letter == ' ' || (letter >= '\t' && letter <= '\r'); };
+    if (text.empty() || (!isSpace(text.front()) && !isSpace(text.back()))) return text;
+    return Strings::TrimView(text);
+}
+
 } // namespace
 
 template <class T>
 std::optional<T> TryParse(std::string_view text) {
     T value{};
-    return Read(Strings::TrimView(text), value) == std::errc{} ? std::optional(value) : std::nullopt;
+    return Read(Trimmed(text), value) == std::errc{} ? std::optional(value) : std::nullopt;
 }
 
 template <class T>
 T Parse(std::string_view text) {
     T value{};
-    const std::errc error = Read(Strings::TrimView(text), value);
+    const std::errc error = Read(Trimmed(text), value);
     if (error == std::errc{}) return value;
     if (error == std::errc::result_out_of_range)
         throw OverflowException(fmt::format("The number '{}' is out of range.", text));

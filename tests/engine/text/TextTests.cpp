@@ -28,6 +28,8 @@ TEST(Strings, SplitTrimAndCase) {
 
 TEST(Numbers, ParsingIsStrictButAllowsBlanksSignsAndGroups) {
     EXPECT_EQ(Numbers::Parse<int>(" +12 "), 12);
+    EXPECT_EQ(Numbers::Parse<float>("\t0.5"), 0.5f);
+    EXPECT_EQ(Numbers::Parse<float>("2\r\n"), 2.0f);
     EXPECT_EQ(Numbers::Parse<float>("1,5.25e1"), 152.5f);
     EXPECT_EQ(Numbers::Parse<float>("1e-60"), 0.0f);
     EXPECT_EQ(Numbers::Parse<float>("-1e60"), -std::numeric_limits<float>::infinity());
