@@ -125,6 +125,10 @@ TEST_F(Pipeline, GhostsAreFaintSilhouettesFlatAndHiddenBricksAbsent) {
     _trp->Ghosting = true;
     _trp->GhostAlpha = 0.4f;
     EXPECT_NEAR(Share(Seen(), solid, BACKGROUND), 0.4f, 0.02f);
+    // A ghost layer chosen by the caller, as a snapshot does, fades to the default opacity.
+    _trp->GhostMaskOverride = GHOST_LAYER.Bit();
+    EXPECT_NEAR(Share(Seen(), solid, BACKGROUND), DEFAULT_GHOST_ALPHA, 0.02f);
+    _trp->GhostMaskOverride.reset();
     AddBlock({-3, 0, 0}, Color::Red.WithAlpha(0.5f), GHOST_TRANSPARENT_LAYER);
     EXPECT_THAT(Share(Seen({-3, 0, 0}), solid, BACKGROUND), testing::AllOf(testing::Gt(0.05f), testing::Lt(0.3f)));
 
