@@ -161,6 +161,13 @@ TEST_F(Hub, PickingAnotherAnimalAsksFirstWhenOneIsBegun) {
     EXPECT_FALSE(Host().Has("SelectionHomeButton"));
 }
 
+TEST_F(Hub, BackingOutOfTheFirstModelSelectionLeaves) {
+    Start(Sku::ANIMALS_IN_HUB);
+    Host().Tap("SelectionHomeButton");
+    Host().WaitFor("OnExperienceExitEnd");
+    EXPECT_EQ(CountOf("OnLoadingError"), 0);
+}
+
 TEST_F(Hub, AHubThatCannotStartSaysSoAndLeaves) {
     ExpectError("not supported in model selection");
     Start(Sku::UPFRONT_CHOICE);
