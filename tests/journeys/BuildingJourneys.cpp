@@ -2,6 +2,7 @@
 
 #include "engine/async/Time.h"
 #include "host/driver/Tour.h"
+#include "support/engine/Frames.h"
 
 namespace Testing {
 namespace {
@@ -114,9 +115,11 @@ TEST_F(Building, TimeCountsOnceAndCompletionIsReportedOnce) {
     EXPECT_THAT(Tracked("quda-timebetweenmissions"), SizeIs(2));
 }
 
-TEST_F(Building, AProductWithoutModelsShowsItsPopup) {
+TEST_F(Building, AProductWithoutModelsShowsItsPopupAndNeverFinishesItsStart) {
+    const LogCapture log;
     Host().Start({Sku::NO_SUB_MODELS});
     ExpectPopupThenExit("SkuFailedPopup");
+    EXPECT_FALSE(log.Has("Start experience load completed!"));
 }
 
 TEST_F(Building, BricksThatCannotBeFetchedShowTheirPopup) {

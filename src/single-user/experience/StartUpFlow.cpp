@@ -81,7 +81,7 @@ Task<> VanillaExperience::DoStartExperience() {
     OnExperienceStartFinished();
 }
 
-/// False when the mode has no screen of its own.
+/// False when no screen of the mode's own opens: in explore mode, or when there is nothing to build.
 Task<bool> VanillaExperience::LoadAndOpenFirstScreen(CancellationToken token) {
     const auto skuProgress = Make<SubscribableProgress<float>>();
     const auto rootBuildProgress = Make<SubscribableProgress<float>>();
@@ -107,7 +107,13 @@ Task<bool> VanillaExperience::LoadAndOpenFirstScreen(CancellationToken token) {
     if (OrientationManager->IsRefreshing()) co_await OrientationManager->WaitForRefreshed();
     _experienceType = co_await ResolveExperienceType(token);
     token.ThrowIfCancellationRequested();
-    if (sku->SubModels.empty()) throw PlatformLoadingException::SkuLoadFailedException();
+    if (sku->SubModels.empty()) {
+        // Nothing to build: the popup's button leaves, and the start never finishes.
+        HideLoadingScreen();
+        co_await HandleLoadFailException(std::make_exception_ptr(PlatformLoadingException::SkuLoadFailedException()),
+                                         Bind(this, &VanillaExperience::LeaveAfterFailedStart));
+        co_return false;
+    }
     _subModelToBuildingInstructionInfos = co_await GetSubModelToBuildingInstructionInfos(
         rootBuildProgress->Reporter(), _globalDataAccessor, Require(CancellationTokenSource));
     token.ThrowIfCancellationRequested();
