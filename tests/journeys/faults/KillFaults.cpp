@@ -199,6 +199,7 @@ TEST_F(KillsAndFullDisks, AKillAtAnyMomentLosesNoProgress) {
             << Files::ReadText(Folder / fmt::format("run-{}.txt", Runs));
         EXPECT_THAT(ErrorLinesOf(EventsOf(events)), testing::IsEmpty());
         ExpectSoundStart(events, fmt::format("{} after {} ms", ended ? "ended by itself" : "killed", moment.count()));
+        if ((kill + 1) % 10 == 0) fmt::print("{} kills so far\n", kill + 1);
     }
     fmt::print("{} kills in {} runs, {} builds finished\n", kills, Runs, Builds);
 }

@@ -207,6 +207,7 @@ TEST_P(RandomPlay, NeverFailsAndAlwaysLetsTheChildLeave) {
             log.Begin(input.Name);
             input.Make();
             ASSERT_THAT(trouble, testing::IsEmpty()) << log.Describe();
+            if ((count + 1) % 1000 == 0) fmt::print("{} inputs so far\n", count + 1);
         }
         log.Begin("request the exit at the end");
         Host().Exit();

@@ -128,7 +128,8 @@ private:
 
 TEST_P(FailingService, EveryRequestOfAColdStartMayGoWrongAndTheNextStartWorks) {
     const std::string product = GetParam();
-    const bool everyHarm = Soak::Count("QUDA_EVERY_HARM", 0) != 0;
+    const char* everyHarmOn = std::getenv("QUDA_EVERY_HARM");
+    const bool everyHarm = everyHarmOn && Contains(Engine::Strings::Split(everyHarmOn, ','), product);
     // Each costs the library's whole patience in real time, so only some requests, evenly spread, stall for good.
     const std::size_t stallsForGood = Soak::Count("QUDA_STALLS_FOR_GOOD", 0);
     const std::vector<std::string> targets = ColdStartTargets(product);
