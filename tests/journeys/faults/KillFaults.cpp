@@ -1,5 +1,6 @@
 #include "journeys/faults/Soak.h"
 
+#include "engine/core/ScopeExit.h"
 #include "engine/json/JsonValue.h"
 #include "engine/math/Random.h"
 #include "engine/storage/Files.h"
@@ -188,7 +189,7 @@ struct KillsAndFullDisks : testing::Test {
 
 TEST_F(KillsAndFullDisks, AKillAtAnyMomentLosesNoProgress) {
     const int kills = Soak::Count("QUDA_KILLS", 4);
-    fmt::print("Seed {}\n", Seed);
+    Soak::Progress(fmt::format("Seed {}", Seed));
     fs::path events;
     for (int kill = 0; kill < kills && !HasFailure(); ++kill) {
         const auto moment = AMoment();
@@ -199,7 +200,7 @@ TEST_F(KillsAndFullDisks, AKillAtAnyMomentLosesNoProgress) {
             << Files::ReadText(Folder / fmt::format("run-{}.txt", Runs));
         EXPECT_THAT(ErrorLinesOf(EventsOf(events)), testing::IsEmpty());
         ExpectSoundStart(events, fmt::format("{} after {} ms", ended ? "ended by itself" : "killed", moment.count()));
-        if ((kill + 1) % 10 == 0) fmt::print("{} kills so far\n", kill + 1);
+        if ((kill + 1) % 10 == 0) Soak::Progress(fmt::format("{} kills so far", kill + 1));
     }
     fmt::print("{} kills in {} runs, {} builds finished\n", kills, Runs, Builds);
 }
@@ -222,9 +223,10 @@ TEST_F(KillsAndFullDisks, AFullDiskLosesNoProgressAndTheNextStartWorks) {
     if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         mount("tmpfs", library.c_str(), "tmpfs", 0, "size=8m") != 0)
         GTEST_SKIP() << "A disk of its own takes the right to mount: " << std::strerror(errno);
+    const Engine::ScopeExit unmount([&] { umount2(library.c_str(), MNT_DETACH); });
 
     const int disks = Soak::Count("QUDA_FULL_DISKS", 2);
-    fmt::print("Seed {}\n", Seed);
+    Soak::Progress(fmt::format("Seed {}", Seed));
     fs::path events;
     for (int disk = 0; disk < disks && !HasFailure(); ++disk) {
         const auto filled = AMoment();
@@ -237,11 +239,11 @@ TEST_F(KillsAndFullDisks, AFullDiskLosesNoProgressAndTheNextStartWorks) {
         ASSERT_TRUE(host->WasKilled() || host->Succeeded())
             << Files::ReadText(Folder / fmt::format("run-{}.txt", Runs));
         Files::Delete(filler);
-        for (const std::string& line : ErrorLinesOf(EventsOf(events))) fmt::print("With the disk full: {}\n", line);
+        if (const auto lines = ErrorLinesOf(EventsOf(events)); !lines.empty())
+            fmt::print("With the disk full, {} error lines such as: {}\n", lines.size(), lines[0].substr(0, 120));
         ExpectSoundStart(events, fmt::format("the disk full after {} ms, {} after {} ms", filled.count(),
                                              ended ? "ended by itself" : "killed", killed.count()));
     }
-    umount(library.c_str());
 }
 
 } // namespace

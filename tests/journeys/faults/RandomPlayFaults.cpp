@@ -7,6 +7,8 @@
 #include "engine/scene/SceneNode.h"
 #include "engine/ui/widgets/Selectable.h"
 
+#include <numeric>
+
 namespace Testing {
 namespace {
 
@@ -37,7 +39,7 @@ public:
     RandomPlayer(QudaHostApp::Driver& host, std::string product, std::uint32_t seed)
         : _host(host), _product(std::move(product)), _random(seed) {}
 
-    /// Makes one input; when the experience has ended, starts the product again instead.
+    /// Chooses what comes next; once the experience has ended, that is a new start of the product.
     Input Next() {
         if (!_host.IsRunning()) return Restart();
         using Chooser = Input (RandomPlayer::*)();
@@ -46,7 +48,8 @@ public:
             {8, &RandomPlayer::Pinch},      {10, &RandomPlayer::Key},         {3, &RandomPlayer::Rotate},
             {4, &RandomPlayer::Pause},      {18, &RandomPlayer::Wait},        {1, &RandomPlayer::RequestExit},
         };
-        int pick = _random.Range(0, 98);
+        int pick = _random.Range(0, std::accumulate(std::begin(KINDS), std::end(KINDS), 0,
+                                                    [](int sum, const auto& kind) { return sum + kind.first; }));
         for (const auto& [weight, choose] : KINDS) {
             if (pick < weight) return (this->*choose)();
             pick -= weight;
@@ -207,7 +210,7 @@ TEST_P(RandomPlay, NeverFailsAndAlwaysLetsTheChildLeave) {
             log.Begin(input.Name);
             input.Make();
             ASSERT_THAT(trouble, testing::IsEmpty()) << log.Describe();
-            if ((count + 1) % 1000 == 0) fmt::print("{} inputs so far\n", count + 1);
+            if ((count + 1) % 1000 == 0) Soak::Progress(fmt::format("{} inputs so far", count + 1));
         }
         log.Begin("request the exit at the end");
         Host().Exit();

@@ -115,6 +115,7 @@ struct FailingService : Journey, testing::WithParamInterface<std::string> {
         const Outcome again = StartAndAwaitEnd(host, product);
         EXPECT_THAT(Errors, testing::IsEmpty());
         EXPECT_EQ(NameOf(again), NameOf(Outcome::Product));
+        EXPECT_TRUE(host.Has("ChooseYourPathCardStack(Clone)"));
         Leave(host, again);
         EXPECT_EQ(SettledCounts(host), atLoad);
     }

@@ -37,6 +37,11 @@ std::uint32_t Seed() {
     return text && *text ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10)) : BRIEF_SEED;
 }
 
+void Progress(const std::string& line) {
+    fmt::print("{}\n", line);
+    std::fflush(stdout);
+}
+
 struct InputLog::State {
     std::uint32_t Seed;
     Clock::duration StuckTime;
@@ -84,7 +89,7 @@ void OnSanitizerDeath() {
 InputLog::InputLog(std::uint32_t seed, double stuckSeconds) : _state(std::make_unique<State>()) {
     _state->Seed = seed;
     _state->StuckTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(stuckSeconds));
-    fmt::print("Seed {}\n", seed);
+    Progress(fmt::format("Seed {}", seed));
     current = _state.get();
 #ifdef QUDA_HAS_SANITIZER
     __sanitizer_set_death_callback(OnSanitizerDeath);

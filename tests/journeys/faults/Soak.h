@@ -12,6 +12,9 @@ int Count(const char* variable, int brief);
 /// QUDA_SEED, or a fixed one, so that a plain run is the same every time.
 std::uint32_t Seed();
 
+/// A line that a long run prints on its way, at once, although its output is a file.
+void Progress(const std::string& line);
+
 /// Remembers the last few things that a journey did, and tells them with the seed when the run goes wrong: on a
 /// failed expectation through `Describe`, and by itself when a sanitizer ends the process or no input ends in time.
 class InputLog {
