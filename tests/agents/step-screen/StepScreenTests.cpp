@@ -1,3 +1,5 @@
+#include "agents/attention-panel/IAttentionPanelControl.h"
+#include "agents/basic-customization/IBasicCustomizationControl.h"
 #include "agents/explore-overlay/IExploreOverlayControl.h"
 #include "agents/step-screen/DebugAutoplayBridge.h"
 #include "agents/step-screen/StepDebugEvents.h"
@@ -296,6 +298,44 @@ TEST_F(StepScreen, AStoryStepWithOnlyABackTextGetsTheUsualLook) {
     RunFor(1s);
     EXPECT_FALSE(IsTappable(classic));
     EXPECT_NE(FindTappable("CompletionButton"), nullptr);
+}
+
+TEST_F(StepScreen, CustomisationOptionsTakeTheScreenAndGiveBackAllButThePanel) {
+    const CarStage stage;
+    ASSERT_NE(stage.Panel().State(), Hidden);
+    const RectTransform* next = stage.Navigation().GetNextButtonRectTransform();
+
+    stage.Screen->Raise(BasicCustomizationOptionsVisibilityChanged(true));
+    RunFor(1s);
+    stage.Photograph("customisation-options");
+    for (SceneBrick* brick : stage.Sample.Data->SceneBricksList) EXPECT_TRUE(brick->IsHidden());
+    EXPECT_FALSE(IsTappable(next));
+    EXPECT_EQ(stage.Panel().State(), Hidden);
+
+    stage.Screen->Raise(BasicCustomizationOptionsVisibilityChanged(false));
+    RunFor(1s);
+    EXPECT_TRUE(stage.ShowsCurrentStep());
+    EXPECT_EQ(stage.Panel().State(), Hidden);
+    stage.TapNext();
+    stage.Settle();
+    EXPECT_EQ(stage.Cursor(), 1);
+}
+
+TEST_F(StepScreen, TheAttentionPanelWarnsOnTheLastStepOnlyOfWhatStillMatters) {
+    const CarStage stage;
+    const auto flag = [&](int index) {
+        const auto& step = *stage.Sample.Timeline->Timeline()[index].As<BiStep>();
+        step.HasClickIcon() = true;
+        step.HasDontShootInEye() = true;
+    };
+    flag(1);
+    flag(stage.LastIndex());
+    const auto icons = [&] { return stage.Child<IAttentionPanelControl>()->ActiveAttentionIcons(); };
+
+    stage.GoTo(1);
+    EXPECT_EQ(icons(), AttentionIcon::DontShootInEye | AttentionIcon::Click);
+    stage.GoTo(stage.LastIndex());
+    EXPECT_EQ(icons(), AttentionIcon::DontShootInEye);
 }
 
 } // namespace
