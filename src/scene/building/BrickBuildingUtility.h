@@ -13,8 +13,8 @@ namespace QudaPlatform {
 
 /// How a dragged selection turns and moves to make one connection.
 struct ConnectionResult {
-    Connection* srcConnection = nullptr;
-    Connection* dstConnection = nullptr;
+    ConnectionHandle srcConnection;
+    ConnectionHandle dstConnection;
     ConnectionInteraction interaction = ConnectionInteraction::Reject;
     /// Axle pairs only: where on the destination axle the dragged axle starts.
     Vector3 intersectionPoint;

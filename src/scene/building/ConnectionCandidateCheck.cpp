@@ -233,8 +233,8 @@ ConnectionResult ConnectionResult::Empty() {
 }
 
 bool ConnectionResult::IsEmpty() const {
-    if (!srcConnection && !dstConnection) return true;
-    return (srcConnection && !srcConnection->Field()) || (dstConnection && !dstConnection->Field());
+    if (!srcConnection.IsGiven() && !dstConnection.IsGiven()) return true;
+    return (srcConnection.IsGiven() && !srcConnection) || (dstConnection.IsGiven() && !dstConnection);
 }
 
 bool BrickBuildingUtility::CheckConnectionCandidate(ConnectionField& sourceField, ConnectionField* destinationField,

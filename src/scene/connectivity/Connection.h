@@ -43,6 +43,25 @@ private:
     Handle<ConnectionField> _field;
 };
 
+/// A point held for longer than a frame. Its field owns it, so it reads as null once the field is destroyed, and it
+/// still tells that a point was given.
+class ConnectionHandle {
+public:
+    ConnectionHandle() = default;
+    ConnectionHandle(std::nullptr_t) {}
+    ConnectionHandle(Connection* point) : _point(point), _field(point ? point->Field() : nullptr) {}
+
+    Connection* Get() const { return _field ? _point : nullptr; }
+    operator Connection*() const { return Get(); }
+    Connection* operator->() const { return &Require(Get()); }
+    /// A point was given, whether or not its field still exists.
+    bool IsGiven() const { return _point != nullptr; }
+
+private:
+    Connection* _point = nullptr;
+    Handle<ConnectionField> _field;
+};
+
 /// A point of one field and a point of another. Pairs last as long as their fields, so no longer than a frame
 /// after these are destroyed.
 using ConnectionPair = std::pair<Connection*, Connection*>;

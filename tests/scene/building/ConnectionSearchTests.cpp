@@ -7,6 +7,7 @@
 #include "scene/connectivity/FixedField.h"
 #include "scene/connectivity/HingeField.h"
 #include "scene/connectivity/PlanarField.h"
+#include "support/engine/Frames.h"
 #include "support/scene/BrickShop.h"
 #include "support/scene/ConnectedBricks.h"
 
@@ -244,6 +245,19 @@ TEST(ConnectionResults, AreEmptyWithoutConnectionsOrOnceAFieldIsGone) {
     EXPECT_TRUE(result.IsEmpty());
     result.Reset();
     EXPECT_EQ(result.srcConnection, nullptr);
+
+    // A result kept while the drag goes on outlives the frame in which its destination brick goes.
+    SceneBrick* c = shop.Block(Plastic::RED);
+    GiveConnectivity(*c, Parts::CLIP_CONNECTOR);
+    result.srcConnection = a->Parts[0]->Connectivity()->FixedFields[0]->Feature.get();
+    result.dstConnection = c->Parts[0]->Connectivity()->FixedFields[0]->Feature.get();
+    EXPECT_FALSE(result.IsEmpty());
+    c->GetSceneObject()->Destroy();
+    RunFrames();
+    EXPECT_TRUE(result.IsEmpty());
+    EXPECT_EQ(result.dstConnection, nullptr);
+    result.dstConnection = nullptr;
+    EXPECT_FALSE(result.IsEmpty()) << "one point given and alive";
 }
 
 TEST(Colliding, IgnoresTheSelectionsOwnColliders) {
