@@ -61,7 +61,8 @@ void ModelPreviewerPresentation::SetSliderMaxValue(int maxValue) {
     if (_override) return _override->SetSliderMaxValue(maxValue);
     _sliderControl->SetShouldUpdateSliderProgress(true);
     _sliderControl->SetSliderMaxValue(maxValue);
-    _sliderControl->SetSliderValue(maxValue);
+    // This moves the handle too. Moved first, the handle would take the progress for no change, and the fill would
+    // stay at the start with the whole track drawn as a drag.
     _sliderControl->SetProgressWithoutNotify(maxValue);
 }
 

@@ -1,4 +1,5 @@
 #include "engine/storage/Resources.h"
+#include "engine/ui/RectTransform.h"
 #include "instructions/model/Step.h"
 #include "rendering/TavoRenderPipeline.h"
 #include "scene/SceneBrick.h"
@@ -58,6 +59,9 @@ TEST_F(ModelPreviewer, ShowsAnUnbuiltModelSolidAndLeavesNoBrickBehind) {
     SavePicture(Display::Capture(), "previewer");
     EXPECT_EQ(CountOf(SceneBrickVisibility::Visible), Count(FindComponents<SceneBrick>(true)));
     EXPECT_GT(CountOf(SceneBrickVisibility::Visible), 20);
+    // The slider starts at its end, filled.
+    const auto widthOf = [&](std::string_view part) { return RectOf(Host->Root->FindDescendant(part))->Width(); };
+    EXPECT_GT(widthOf("CommittedFill"), 0.9f * widthOf("FillArea"));
 
     Tap("StartBuilding");
     EXPECT_THAT(Host->EventNames, testing::Contains("StartBuildingEventArgument"));
