@@ -1,3 +1,4 @@
+#include "agents/multi-build/MultiBuildGridPanel.h"
 #include "agents/multi-build/MultiBuildPreviewPopUpPreview.h"
 #include "agents/multi-build/MultiBuildPreviewPresentation.h"
 #include "directing/contracts/IMultiBuildPreviewControl.h"
@@ -39,6 +40,24 @@ struct MultiBuildPreview : PanelStage, testing::WithParamInterface<bool> {
         return object && object->ActiveInHierarchy();
     }
 };
+TEST(MultiBuildsGridTest, FillsRowsFromTheTopLeftAndRefusesWhatLiesOutside) {
+    struct Case {
+        int Count;
+        int Index;
+        Vector2 Middle;
+    };
+    // Up to two copies share one row of two cells; more fill the smallest square.
+    for (const auto& [count, index, middle] : {Case{1, 0, {75, -150}}, Case{2, 1, {225, -150}}, Case{4, 3, {225, -225}},
+                                               Case{5, 3, {50, -150}}, Case{5, 4, {150, -150}}}) {
+        const MultiBuildsGrid grid(count, 300, 300, 0.05f);
+        EXPECT_EQ(grid.GetPositionInGrid(index), middle) << count << " copies, copy " << index;
+        EXPECT_THROW(grid.GetPositionInGrid(count), ArgumentOutOfRangeException);
+    }
+    EXPECT_EQ(MultiBuildsGrid(5, 300, 300, 0.05f).GetGridItemSize(), Vector2(95, 95));
+    EXPECT_THROW(MultiBuildsGrid(2, 300, 300, 1), ArgumentOutOfRangeException);
+    EXPECT_THROW(MultiBuildsGrid(2, 300, 300, -0.1f), ArgumentOutOfRangeException);
+}
+
 INSTANTIATE_TEST_SUITE_P(IsTablet, MultiBuildPreview, testing::Bool());
 
 TEST_P(MultiBuildPreview, AGridOfCopiesFliesIntoABadgeThatFillsCopyByCopy) {

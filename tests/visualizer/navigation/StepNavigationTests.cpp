@@ -152,6 +152,22 @@ TEST_F(StepNavigationTest, BagsPopUpNearTheHandleAndCloseOnesShareAStack) {
     EXPECT_EQ(Part("Bags")->ChildCount(), 0);
 }
 
+TEST_F(StepNavigationTest, TheSliderIgnoresValuesOutsideItsStepsAndTheOneItHas) {
+    Open(0, 10);
+    int changes = 0;
+    Steps().OnProgressChanged += [&](int) { ++changes; };
+    for (const int value : {-1, 11, 0}) Steps().SetSliderValue(value);
+    Steps().ReverseProgressByOne();
+    EXPECT_EQ(changes, 0);
+
+    Steps().SetProgressValue(10);
+    Steps().AdvanceProgressByOne();
+    Steps().SetProgressValue(10);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(Steps().GetProgressValue(), 10);
+    EXPECT_TRUE(Steps().IsSliderAtTheEnd());
+}
+
 TEST(AutoplayTest, WaitsOnEachStepAndCountsTheTransitionTowardsTheWait) {
     const auto autoplay = Make<AutoplayStateMachine>();
     int advances = 0;
