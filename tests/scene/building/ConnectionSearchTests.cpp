@@ -228,6 +228,38 @@ TEST_F(ConnectionSearch, ChecksSinglePointsOnlyWithinReachOfTheDestination) {
     }
 }
 
+TEST_F(ConnectionSearch, TriesTheNeighboursOfAGridPositionThatRejectsButNotOfOneThatMisses) {
+    // Three columns of studs, the first of square ones that no socket of the dragged brick takes.
+    constexpr std::string_view ROW = R"(<TAVOPrimitive>
+      <Bounding><AABB minX="-0.4" minY="0" minZ="-0.4" maxX="0.8" maxY="1" maxZ="0.4"/></Bounding>
+      <Connectivity><Custom2DField type="23" width="2" height="1" tx="-0.2" ty="1" tz="-0.2" angle="0" ax="0" ay="1"
+        az="0">4:4,0:4,0:4,4:4,0:4,0:4</Custom2DField></Connectivity></TAVOPrimitive>)";
+    SceneBrick* base = Brick(ROW, {});
+    SceneBrick* dragged = Brick(Parts::STACKER, {});
+    ConnectionField& sockets = *dragged->Parts[0]->Connectivity()->PlanarFields[1];
+    ConnectionField* studs = base->Parts[0]->Connectivity()->PlanarFields[0];
+    const auto check = [&](Vector3 draggedAt, ConnectionResult& result) {
+        dragged->GetTransform()->SetPosition(draggedAt);
+        BrickBuildingUtility::oldPositions = {draggedAt};
+        BrickBuildingUtility::oldRotations = {Quaternion::Identity};
+        return BrickBuildingUtility::CheckConnectionCandidate(sockets, studs, {dragged}, {},
+                                                              Ray(draggedAt + Vector3(0, 5, 0), Vector3::Down),
+                                                              Math::INFINITE, Bounds({}, Vector3::One * 4), result);
+    };
+
+    // Over the square studs the grid position rejects, and a neighbour one column on takes the sockets.
+    ConnectionResult result;
+    ASSERT_TRUE(check({0, 1.5f, 0}, result));
+    EXPECT_NE(static_cast<const PlanarFeature*>(result.dstConnection.Get())->Index % 3, 0);
+    BrickBuildingUtility::AlignTransformations({dragged}, {0, 1.5f, 0}, result.rotationAxisToConnect,
+                                               result.angleToConnect, result.connectionOffset);
+    EXPECT_TRUE(dragged->GetTransform()->Position().Equals({-BrickUtility::LU_5, 1, 0}));
+
+    // Just touching the last column it connects; one column further out nothing overlaps, and no neighbour is tried.
+    EXPECT_TRUE(check({-2 * BrickUtility::LU_5, 1.5f, 0}, result));
+    EXPECT_FALSE(check({-3 * BrickUtility::LU_5, 1.5f, 0}, result));
+}
+
 TEST(ConnectionResults, AreEmptyWithoutConnectionsOrOnceAFieldIsGone) {
     BrickShop shop;
     SceneBrick* a = shop.Block(Plastic::RED);
