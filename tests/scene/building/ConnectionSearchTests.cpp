@@ -260,6 +260,26 @@ TEST_F(ConnectionSearch, TriesTheNeighboursOfAGridPositionThatRejectsButNotOfOne
     EXPECT_FALSE(check({-3 * BrickUtility::LU_5, 1.5f, 0}, result));
 }
 
+TEST_F(ConnectionSearch, ChecksPairsAsNearFirstAndThenBestAlignedFirst) {
+    // Two hinges as near as each other to the pointer, the first written leaning, the second upright.
+    constexpr std::string_view TWO_HINGES = R"(<TAVOPrimitive>
+      <Bounding><AABB minX="-0.4" minY="0" minZ="-0.4" maxX="1.4" maxY="0.4" maxZ="0.4"/></Bounding>
+      <Connectivity><Hinge type="4" tx="-1" ty="0" tz="0" angle="30" ax="0" ay="0" az="1"/>
+        <Hinge type="4" tx="0" ty="0" tz="0" angle="0" ax="0" ay="1" az="0"/></Connectivity></TAVOPrimitive>)";
+    SceneBrick* base = Brick(TWO_HINGES, {});
+    SceneBrick* dragged = Brick(Parts::HINGE_CONNECTOR, {0.5f, 0.5f, 0});
+    const Vector3 at = dragged->GetTransform()->Position();
+    BrickBuildingUtility::oldPositions = {at};
+    BrickBuildingUtility::oldRotations = {Quaternion::Identity};
+    const FieldSet selected{dragged->Parts[0]->Connectivity()->HingeFields[0]};
+    ConnectionResult found;
+    ASSERT_TRUE(BrickBuildingUtility::FindBestConnectionOnBrick({dragged}, selected, {}, *base,
+                                                                Ray(at + Vector3(0, 5, 0), Vector3::Down),
+                                                                Math::INFINITE, Bounds({}, Vector3::One * 4), found));
+    EXPECT_EQ(found.dstConnection->Field(), base->Parts[0]->Connectivity()->HingeFields[1].Get());
+    EXPECT_EQ(found.angleToConnect, 0);
+}
+
 TEST(ConnectionResults, AreEmptyWithoutConnectionsOrOnceAFieldIsGone) {
     BrickShop shop;
     SceneBrick* a = shop.Block(Plastic::RED);
