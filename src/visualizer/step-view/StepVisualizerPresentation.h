@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory_resource>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -202,7 +203,9 @@ private:
     std::optional<Daylight> _daylight;
 
     SceneBrickList _sceneBricks;
-    std::unordered_set<Handle<SceneBrick>> _shouldShowBricks;
+    /// Every step change empties and refills the set with most of the model, so its entries come from a pool.
+    std::pmr::unsynchronized_pool_resource _shownBrickEntries;
+    std::pmr::unordered_set<Handle<SceneBrick>> _shouldShowBricks{&_shownBrickEntries};
     Routine _showBricksRoutine;
     Routine _hideBricksRoutine;
     Routine _ghostBricksRoutine;
