@@ -191,7 +191,8 @@ TEST_F(KillsAndFullDisks, AKillAtAnyMomentLosesNoProgress) {
     const int kills = Soak::Count("QUDA_KILLS", 4);
     Soak::Progress(fmt::format("Seed {}", Seed));
     fs::path events;
-    for (int kill = 0; kill < kills && !HasFailure(); ++kill) {
+    // A run that has built the car before its moment comes is no kill, and another run follows.
+    for (int killed = 0; killed < kills && !HasFailure();) {
         const auto moment = AMoment();
         const auto host = StartBuilding(events);
         const bool ended = host->Await(moment);
@@ -200,7 +201,7 @@ TEST_F(KillsAndFullDisks, AKillAtAnyMomentLosesNoProgress) {
             << Files::ReadText(Folder / fmt::format("run-{}.txt", Runs));
         EXPECT_THAT(ErrorLinesOf(EventsOf(events)), testing::IsEmpty());
         ExpectSoundStart(events, fmt::format("{} after {} ms", ended ? "ended by itself" : "killed", moment.count()));
-        if ((kill + 1) % 10 == 0) Soak::Progress(fmt::format("{} kills so far", kill + 1));
+        if (!ended && ++killed % 10 == 0) Soak::Progress(fmt::format("{} kills so far", killed));
     }
     fmt::print("{} kills in {} runs, {} builds finished\n", kills, Runs, Builds);
 }
