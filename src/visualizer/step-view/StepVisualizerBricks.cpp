@@ -51,6 +51,8 @@ Vector3 DirectionOf(const SceneBrickAnimationData& animation) {
 
 /// Screens may name bricks that have gone with their model.
 SceneBrickList Living(const SceneBrickList& bricks) { return Filter(bricks, &Handle<SceneBrick>::IsAlive); }
+/// The same without a copy, for a walk at once: a step change walks most of the model several times.
+auto LivingView(const SceneBrickList& bricks) { return bricks | std::views::filter(&Handle<SceneBrick>::IsAlive); }
 
 template <class T>
 void DestroyAll(const std::vector<Handle<T>>& components) {
@@ -79,13 +81,13 @@ void StepVisualizerPresentation::FadeOrSet(Routine& slot, const SceneBrickList& 
                                            AlphaLevel end, float duration, Action<> onComplete) {
     slot.Stop();
     const Level target = LevelOf(end, "end");
-    const SceneBrickList living = Living(bricks);
+    auto living = LivingView(bricks);
     const auto isThere = [&](const SceneBrick* brick) { return brick->Visibility == target.AtRest; };
     if (CanFade(duration) && !std::ranges::all_of(living, isThere)) {
-        slot = StartRoutine(FadeBricks(living, LevelOf(start, "start").Alpha, target.Alpha, target.AtRest, duration,
-                                       std::move(onComplete)));
+        slot = StartRoutine(FadeBricks(Living(bricks), LevelOf(start, "start").Alpha, target.Alpha, target.AtRest,
+                                       duration, std::move(onComplete)));
     } else {
-        SetVisibility(living, target.AtRest);
+        for (SceneBrick* brick : living) SetVisibility(brick, target.AtRest);
         RequestFrame();
         onComplete();
     }
@@ -103,7 +105,7 @@ void StepVisualizerPresentation::GhostBricks(const SceneBrickList& bricks, float
                                                       SceneBrickVisibility::Ghosted, duration, std::move(onComplete)));
         return;
     }
-    SetVisibility(Living(bricks), target.AtRest);
+    for (SceneBrick* brick : LivingView(bricks)) SetVisibility(brick, target.AtRest);
     _trpCamera->GhostAlpha = RenderConstants::DEFAULT_GHOST_ALPHA;
     RequestFrame();
     onComplete();
