@@ -40,6 +40,8 @@ inline const std::string ODDITIES = "900911";
 inline const std::string SINGLE_PATH_HUB = "900912";
 /// Card stack: two locked paths and the steps that join them, with start and assembly films.
 inline const std::string MODULAR = "900913";
+/// Hub: a choice between two one-path models before anything is built.
+inline const std::string UPFRONT_PATHS = "900914";
 
 } // namespace Sku
 

@@ -93,6 +93,21 @@ Product UpfrontChoice() {
     return Small(Sku::UPFRONT_CHOICE, std::move(model));
 }
 
+Product UpfrontPaths() {
+    Model model("Posts", SeedOf(Sku::UPFRONT_PATHS));
+    // Each ends on a high, which is the finished model of that option.
+    const auto post = [](Colour colour, int bricks) {
+        return [=](Builder& b) {
+            Column(colour, 0, bricks)(b);
+            b.EndOnHigh();
+        };
+    };
+    AddInstruction(model, "Short post", post(Orange, 1));
+    AddInstruction(model, "Tall post", post(Green, 3));
+    model.Flow = FlowNode::Group("Root", {FlowNode::Choice("Which post", {"Short post", "Tall post"})}, {});
+    return Small(Sku::UPFRONT_PATHS, std::move(model));
+}
+
 Product ModuleChoice() {
     Model model("Modules", SeedOf(Sku::MODULE_CHOICE));
     AddInstruction(model, "Column", Column(Red, 0));
@@ -230,6 +245,7 @@ std::vector<CatalogueEntry> TestCatalogue() {
         {Sku::ODDITIES, OdditiesProduct},
         {Sku::SINGLE_PATH_HUB, SinglePathHub, Hub},
         {Sku::MODULAR, Modular},
+        {Sku::UPFRONT_PATHS, UpfrontPaths, Hub},
     };
     for (CatalogueEntry& entry : entries) entry.Use = Purpose::Tests;
     return entries;

@@ -154,6 +154,27 @@ TEST_F(HubContext, SeveralSubModelsAreOfferedWithCoverProgressAndReset) {
     eye->Destroy();
 }
 
+TEST_F(HubContext, AnUpFrontChoiceBetweenPathsOffersEachWithItsCoverAndOpensOnIt) {
+    Load(Sku::UPFRONT_PATHS);
+    SceneObject* eye = LendCamera();
+    const auto entries = Factory()->TryGetModelSelectionData().value();
+    ASSERT_THAT(entries, SizeIs(2));
+    const std::string names[] = {"Short post", "Tall post"};
+    for (int at = 0; at < 2; ++at) {
+        const auto* option = std::get<MekLib::BaseNode*>(entries[at].Obj)->As<MekLib::BINode>();
+        ASSERT_TRUE(option);
+        EXPECT_EQ(option->Name, names[at]);
+        EXPECT_EQ(entries[at].Identifier, option->PersistentId);
+        ASSERT_TRUE(entries[at].Image);
+        EXPECT_GT(entries[at].Image->Width(), 0);
+        EXPECT_THAT(Hotspots(*Factory()->CreateHomeOfYourModelContextFromSelection(entries[at].Obj)),
+                    ElementsAre(names[at]));
+    }
+    // Each cover is drawn of its own option.
+    EXPECT_NE(entries[0].Image->ToBitmap(), entries[1].Image->ToBitmap());
+    eye->Destroy();
+}
+
 TEST_F(HubContext, AnUpFrontChoiceBetweenGroupsCannotBeOffered) {
     Load(Sku::UPFRONT_CHOICE);
     SceneObject* eye = LendCamera();
