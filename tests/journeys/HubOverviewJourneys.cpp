@@ -1,0 +1,183 @@
+#include <fstream>
+
+#include "engine/graphics/ImageCodec.h"
+#include "host/driver/Tour.h"
+#include "support/engine/Pixels.h"
+#include "support/host/Journey.h"
+
+namespace Testing {
+namespace {
+
+using Engine::Bitmap;
+using QudaHostApp::Point;
+using QudaHostApp::Tour;
+
+const std::string PATHS[] = {"Foot", "Middle", "Top"};
+
+/// The tower of three storeys, one a path and each locked until the one below it is built: red, white and blue.
+class HubOverview : public Journey {
+protected:
+    Bitmap Screen(const std::string& name) {
+        const auto file = std::filesystem::temp_directory_path() / ("hub-overview-" + name + ".png");
+        Host().Screenshot(file);
+        std::ifstream stream(file, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(stream), {}};
+        std::filesystem::remove(file);
+        Picture("hub-overview-" + name);
+        return Engine::ImageCodec::Decode(bytes).value();
+    }
+
+    /// The overview once its hotspots stand still.
+    void StartOnTheOverview() {
+        Start(Sku::LINEAR_FLOW);
+        for (const std::string& path : PATHS) _hotspots[path] = Host().WaitForObject("Hotspot " + path);
+    }
+
+    /// The screen with each hotspot blanked out, so that only the scene is compared.
+    Bitmap Scene(const std::string& name) {
+        Bitmap screen = Screen(name);
+        for (const auto& [path, centre] : _hotspots) Blank(screen, OnPicture(screen, centre));
+        return screen;
+    }
+
+    /// How much of the square around the hotspot changes between two screens.
+    int ChangesAt(const std::string& path, const Bitmap& a, const Bitmap& b) const {
+        const Point centre = OnPicture(a, _hotspots.at(path));
+        int changes = 0;
+        ForSquare(a, centre, [&](int x, int y) { changes += !AreClose(a.At(x, y), b.At(x, y), 10); });
+        return changes;
+    }
+
+private:
+    static constexpr int HALF = 60;
+
+    /// Screen points count from the top, the rows of a screenshot from the bottom.
+    static Point OnPicture(const Bitmap& picture, Point point) { return {point.X, picture.Height - point.Y}; }
+
+    template <typename Visit>
+    static void ForSquare(const Bitmap& picture, Point centre, Visit visit) {
+        for (int y = std::max(0, int(centre.Y) - HALF); y < std::min(picture.Height, int(centre.Y) + HALF); ++y)
+            for (int x = std::max(0, int(centre.X) - HALF); x < std::min(picture.Width, int(centre.X) + HALF); ++x)
+                visit(x, y);
+    }
+    static void Blank(Bitmap& picture, Point centre) {
+        ForSquare(picture, centre, [&](int x, int y) { picture.Pixels[size_t(y) * picture.Width + x] = {}; });
+    }
+
+    std::map<std::string, Point> _hotspots;
+};
+
+/// Pixels of a strong colour: the red and blue storeys as built, and not as silhouettes or greyed out.
+int Reds(const Bitmap& picture) {
+    return int(std::ranges::count_if(picture.Pixels, [](auto c) { return c.r > c.g + 80 && c.r > c.b + 80; }));
+}
+int Blues(const Bitmap& picture) {
+    return int(
+        std::ranges::count_if(picture.Pixels, [](auto c) { return c.b > 120 && c.b > c.r + 60 && c.b > c.g + 30; }));
+}
+
+TEST_F(HubOverview, ShowsAHotspotForEachPathStyledByItsProgressAndOnlyTheOpenOnePulses) {
+    StartOnTheOverview();
+    EXPECT_TRUE(Host().Has("Hotspot Foot/Enabled"));
+    EXPECT_TRUE(Host().Has("Hotspot Middle/Locked"));
+    EXPECT_TRUE(Host().Has("Hotspot Top/Locked"));
+    // The finished model's own instruction is no path.
+    EXPECT_FALSE(Host().Has("Hotspot Finished"));
+
+    // The scenery is on, so the camera stands where it ends from the first frame: only the foot's hotspot moves.
+    const Bitmap first = Screen("first");
+    const Bitmap scene = Scene("first-scene");
+    std::map<std::string, int> changes;
+    for (int beat = 0; beat < 8; ++beat) {
+        Host().Wait(0.2);
+        const Bitmap later = Screen("beat");
+        for (const std::string& path : PATHS) changes[path] = std::max(changes[path], ChangesAt(path, first, later));
+        EXPECT_EQ(CountDifferences(scene, Scene("beat-scene"), 10), 0) << "beat " << beat;
+    }
+    EXPECT_GT(changes["Foot"], 100);
+    EXPECT_EQ(changes["Middle"], 0);
+    EXPECT_EQ(changes["Top"], 0);
+}
+
+TEST_F(HubOverview, AFocusedPathZoomsInAndShowsTheRestAsSilhouettesAndALockedPathInGrey) {
+    StartOnTheOverview();
+    const Bitmap overview = Screen("overview");
+    ASSERT_GT(Blues(overview), 1000);
+
+    Host().Tap("Hotspot Foot");
+    Host().Wait(0.3);
+    const Bitmap halfway = Screen("foot-halfway");
+    Host().Wait(0.35);
+    const Bitmap zoomed = Screen("foot-zoomed");
+    Host().Wait(0.5);
+    const Bitmap settled = Screen("foot-settled");
+    // The zoom is over in 0.6 s; only the bag's icon still wiggles in front of the foot.
+    EXPECT_GT(Reds(zoomed), Reds(halfway) + 20000);
+    EXPECT_NEAR(Reds(zoomed), Reds(settled), 200);
+    // Nothing of the foot is built, so all of it is solid; the storeys above are silhouettes.
+    EXPECT_GT(Reds(settled), 2 * Reds(overview));
+    EXPECT_EQ(Blues(settled), 0);
+
+    Host().Tap("DetailsBackButton");
+    Host().Tap("Hotspot Top");
+    Host().Wait(1);
+    const Bitmap locked = Screen("top-locked");
+    EXPECT_EQ(Blues(locked), 0);
+    EXPECT_EQ(Reds(locked), 0);
+}
+
+TEST_F(HubOverview, ABegunPathIsStyledAsSuchAfterARestartAndGhostedAfterItsSavedStep) {
+    StartOnTheOverview();
+    Tour tour(Host(), Sku::LINEAR_FLOW);
+    Host().Tap("Hotspot Foot");
+    Host().Wait(1);
+    const int untouched = Reds(Screen("foot-untouched"));
+    Host().Tap("BuildButton");
+    Host().Tap("BagNextButton");
+    tour.BuildToStep(2);
+    Host().Exit();
+
+    StartOnTheOverview();
+    EXPECT_TRUE(Host().Has("Hotspot Foot/InProgress"));
+    Host().Tap("Hotspot Foot");
+    Host().Wait(1);
+    // The foot's last brick is not built yet, so it is ghosted.
+    EXPECT_LT(Reds(Screen("foot-begun")), untouched - 5000);
+}
+
+TEST_F(HubOverview, TheBricksFlyIntoTheStepsAndBackToWhereTheyStood) {
+    StartOnTheOverview();
+    Tour tour(Host(), Sku::LINEAR_FLOW);
+    const Bitmap before = Scene("before");
+    Host().Tap("Hotspot Foot");
+    // Once the bag's icon has wiggled.
+    Host().Wait(2);
+    const Bitmap focus = Screen("focus");
+
+    // Closing the bag comes back to the focus, and stores nothing.
+    Host().Tap("BuildButton");
+    Host().Tap("BagCloseButton");
+    Host().WaitForObject("BuildButton");
+    Host().Wait(2);
+    EXPECT_FALSE(tour.IsInStepView());
+    EXPECT_LT(CountDifferences(focus, Screen("focus-again"), 20), 300);
+
+    Host().Tap("BuildButton");
+    Host().Tap("BagNextButton");
+    Host().WaitUntil([&] { return tour.IsInStepView(); }, "the step view");
+    EXPECT_THAT(Last("OnSkuProgressUpdated")["openedBagsList"].Items(), testing::SizeIs(1));
+    const auto entered = Tracked("custom-hoym_vanilla_path_enter");
+    ASSERT_FALSE(entered.empty());
+    EXPECT_EQ(entered.back()["path_name"].AsString(), "Foot");
+
+    tour.BuildToEnd();
+    Host().WaitForObject("Hotspot Middle/Enabled");
+    Host().Wait(1);
+    EXPECT_TRUE(Host().Has("Hotspot Foot/Completed"));
+    const Bitmap af = Scene("after");
+    // Only the light differs a little: the shadows are on now.
+    EXPECT_LT(CountDifferences(before, af, 20), 200);
+}
+
+} // namespace
+} // namespace Testing
