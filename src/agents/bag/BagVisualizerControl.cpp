@@ -17,6 +17,8 @@ public:
     void Show(int number, bool isTransparent, const std::vector<BrickInfo>& brickInfos,
               std::vector<LooseElementViewInfo> looseElements, Action<> onComplete) override {
         _stage = looseElements.empty() ? Stage::Bag : Stage::BagBeforeLooseElements;
+        // A bag taken away before it opened reports nothing, and its taps must not count for this one.
+        _trackingTouchEventsControl->RestartTrackingEvents();
         const Task<bool> opening = Presentation->ShowBag(number, isTransparent, brickInfos, std::move(looseElements));
         ReportOpening(opening, number, std::move(onComplete)).Forget();
         Raise(SetRenderingPipelineDataEventArgument(true));

@@ -102,6 +102,21 @@ TEST_P(BagVisualizerTest, HidingDuringTheReturnOpensNeitherThisBagNorTheNext) {
     EXPECT_TRUE(_bag->IsShowingBag());
 }
 
+TEST_P(BagVisualizerTest, ReportsOnlyTheTapsOnTheBagThatOpened) {
+    _bag->Show(1, true, {}, {{Make<RenderTexture>(8, 8), "1x"}}, [this] { ++_completions; });
+    RunFrames(2);
+    Tap(Vector2(300, 300));
+    _bag->Hide();
+
+    _bag->Show(2, true, {}, {}, [this] { ++_completions; });
+    RunFrames(2);
+    Tap(Vector2(300, 300));
+    ASSERT_TRUE(RunUntil([this] { return _completions == 1; }, 3s));
+    ASSERT_EQ(_opened->size(), 1u);
+    EXPECT_EQ(_opened->front().BagIndex, 2);
+    EXPECT_EQ(_opened->front().NumberOfTaps, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, BagVisualizerTest, testing::Bool());
 
 } // namespace
