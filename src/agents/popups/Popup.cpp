@@ -16,6 +16,9 @@ using Controller = PopUpLayoutContentController;
 constexpr float ENTER_TIME = 0.5f;
 constexpr float RISE = 20;
 constexpr float MARGIN = 24;
+/// A landscape popup's picture column: wide enough that a row of several small pictures, such as the copies of a
+/// model still to build, stays recognisable on a phone.
+constexpr float RIGHT_SIDE_WIDTH = 300;
 
 /// Its children keep their heights, which their own components work out.
 LinearLayout Stack(float spacing, Insets padding) {
@@ -116,7 +119,7 @@ Ui::Node Popup::LandscapeTemplate() {
     card.Children({
         Column(texts, {}, buttons, false),
         Node("RightSide")
-            .Width(180)
+            .Width(RIGHT_SIDE_WIDTH)
             .Into(&Controller::rightSideRectTransform)
             .Children({Node("Frame").Stretch().Children(std::move(visuals))}),
         CloseButton(),

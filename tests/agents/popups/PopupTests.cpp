@@ -2,6 +2,7 @@
 #include "agents/popups/Popup.h"
 #include "engine/device/Device.h"
 #include "engine/storage/Resources.h"
+#include "framework/helpers/UiHelpers.h"
 #include "services/localization/LocalizationService.h"
 #include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
@@ -84,6 +85,20 @@ TEST_F(Popups, TurningTheDeviceRebuildsTheDialog) {
     EXPECT_EQ(ShownTitle(), "Start over?");
     EXPECT_EQ(Calls, "built built ");
     SavePicture(Display::Capture(), "popup-portrait");
+}
+
+TEST_F(Popups, ALandscapeDialogGivesItsPictureRoomBesideTheTexts) {
+    Queue->ShowPopup({.PopupName = "SkuFailedNoInternetPopup"});
+    RunFor(1s);
+    const auto screenRect = [](const char* name) { return Utils::GetScreenRect(RectOf(SceneObject::Find(name))); };
+    const Rect card = screenRect("Card");
+    const Rect texts = screenRect("Texts");
+    const Rect picture = screenRect("RightSide");
+
+    EXPECT_FALSE(texts.Overlaps(picture));
+    EXPECT_TRUE(card.Contains(picture.Min()) && card.Contains(picture.Max()));
+    // A row of three copies in the skip question was a row of crumbs on a phone at a quarter of the card.
+    EXPECT_GE(picture.width, 0.4f * card.width);
 }
 
 TEST(PopupCatalogue, EveryPopupHasItsTextsAndFitsATablet) {
