@@ -78,6 +78,46 @@ TEST_F(Popups, ClosingADebugDialogClearsTheOthers) {
     EXPECT_THROW(Queue->ShowPopup({.PopupName = "Unknown"}), ArgumentException);
 }
 
+TEST_F(Popups, ADialogThatStaysOpenRunsOnlyThePressedButtonsCallback) {
+    Queue->ShowPopup({.PopupName = "CYPResetProgress",
+                      .OnClose = Note("closed"),
+                      .OnCloseWithButtonType =
+                          [&](PopupArguments::ButtonType button) {
+                              Calls += button == PopupArguments::ButtonType::Secondary ? "secondary " : "other ";
+                          },
+                      .OnPrimaryButtonClicked = Note("yes "),
+                      .CloseOnPrimaryButtonClicked = false});
+    Queue->PrimaryAction();
+    EXPECT_EQ(Calls, "yes ");
+    EXPECT_EQ(Current(), "CYPResetProgress");
+    Queue->SecondaryAction();
+    EXPECT_EQ(Calls, "yes secondary closed");
+    EXPECT_EQ(Current(), "");
+}
+
+TEST_F(Popups, ADebugMessageIsSplitIntoATitleAndABodyOnlyWhenItHasLines) {
+    const std::string longLine(200, 'x');
+    const struct {
+        std::string Message, Title, Description, Secondary;
+        bool HasButtonCallbacks;
+    } cases[] = {
+        {"Title\nFirst\nSecond\n", "Title", "First\nSecond", "No", true},
+        {"One line", "", "One line", "", false},
+        {longLine + "\nBody\n", "", longLine + "\nBody\n", "", false},
+    };
+    for (const auto& form : cases) {
+        Queue->ShowDebugPopup(form.Message, "OK", "No", {}, Note("yes"), Note("no"));
+        const PopupEntry shown = Queue->CurrentPopUp();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->Data.TitleCustomText, form.Title);
+        EXPECT_EQ(shown->Data.DescriptionCustomText, form.Description);
+        EXPECT_EQ(shown->Data.PrimaryButtonCustomText, "OK");
+        EXPECT_EQ(shown->Data.SecondaryButtonCustomText, form.Secondary);
+        EXPECT_EQ(bool(shown->Arguments.OnSecondaryButtonClicked), form.HasButtonCallbacks) << form.Message;
+        Queue->ClosePopup();
+    }
+}
+
 TEST_F(Popups, TurningTheDeviceRebuildsTheDialog) {
     Queue->ShowPopup({.PopupName = "CYPResetProgress", .OnPopUpSpawned = [&] { Calls += "built "; }});
     RunFor(1s);

@@ -33,6 +33,26 @@ TEST_F(TopPanel, PressesCallBackAndAreTracked) {
     EXPECT_EQ(Host->TrackedData("button_click").at(1)["label"], JsonValue("TopPanelToggle: Sound : True"));
 }
 
+TEST_F(TopPanel, AnElementSortedFirstLeadsItsGroupAndANamelessOneIsNamedAfterItsTemplate) {
+    Panel->SetButtons({
+        TopPanelButtonData{{.ButtonName = "CrossButton", .Id = "A"}},
+        TopPanelButtonData{{.ButtonName = "CrossButton", .Id = "B"}},
+        TopPanelButtonData{{.ButtonName = "CrossButton", .SortLast = false}},
+    });
+    const Transform* group = Panel->GetButton("A")->GetTransform()->Parent();
+    ASSERT_EQ(group->ChildCount(), 3);
+    const auto nameAt = [&](int index) { return group->GetChild(index)->GetSceneObject()->Name; };
+    EXPECT_EQ(nameAt(1), "A");
+    EXPECT_EQ(nameAt(2), "B");
+    const std::string generated = nameAt(0);
+    EXPECT_TRUE(generated.starts_with("CrossButton-")) << generated;
+    EXPECT_EQ(generated.size(), std::string("CrossButton-").size() + 36);
+    EXPECT_EQ(Panel->GetButton(generated), group->GetChild(0)->GetSceneObject());
+
+    Panel->SetButtons({});
+    EXPECT_FALSE(Panel->GetButton("A"));
+}
+
 TEST_F(TopPanel, NewMarginsLeaveItHiddenAndItComesBackToItsPlace) {
     Panel->SetButtons({TopPanelButtonData{{.ButtonName = "CrossButton", .Id = "Cross"}}});
     RunFrames(2);
