@@ -14,7 +14,7 @@ using QudaHostApp::Tour;
 
 const std::string PATHS[] = {"Foot", "Middle", "Top"};
 
-/// The tower of three storeys, one a path and each locked until the one below it is built: red, white and blue.
+/// Mostly on the tower of three storeys, each a path locked until the one below it is built: red, white and blue.
 class HubOverview : public Journey {
 protected:
     Bitmap Screen(const std::string& name) {
@@ -177,6 +177,24 @@ TEST_F(HubOverview, TheBricksFlyIntoTheStepsAndBackToWhereTheyStood) {
     const Bitmap af = Scene("after");
     // Only the light differs a little: the shadows are on now.
     EXPECT_LT(CountDifferences(before, af, 20), 200);
+}
+
+/// The workshop opens with its start film.
+TEST_F(HubOverview, TheStartFilmPlaysOnceAcrossRestarts) {
+    const auto startAndWatch = [&] {
+        Start(Sku::WORKSHOP);
+        bool filmed = false;
+        Host().WaitUntil(
+            [&] {
+                filmed = filmed || Host().Has("Track");
+                return Host().Has("Hotspot Workshop");
+            },
+            "the hub's hotspots");
+        return filmed;
+    };
+    EXPECT_TRUE(startAndWatch());
+    Host().Exit();
+    EXPECT_FALSE(startAndWatch());
 }
 
 } // namespace
