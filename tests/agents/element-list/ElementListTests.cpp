@@ -1,8 +1,10 @@
 #include "agents/element-list/ElementInfo.h"
+#include "agents/element-list/IElementBrickViewControl.h"
 #include "agents/element-list/IElementListControl.h"
 #include "agents/popups/IPopupManagerControl.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/widgets/Slider.h"
 #include "rendering/cameras/PlatformMainCamera.h"
 #include "services/events/PlatformEvents.h"
@@ -12,6 +14,7 @@
 #include "support/services/ServicesHost.h"
 #include "support/timeline/SampleTimeline.h"
 #include "support/visualizer/StepViewStage.h"
+#include "timeline-data/queries/BrickExtensions.h"
 
 namespace Testing {
 namespace {
@@ -126,6 +129,50 @@ TEST(ElementInContextTest, ShowsTheElementSolidInTheGhostedModelOrAlone) {
     Tap("Toggle");
     EXPECT_EQ(Count(Filter(model, &SceneBrick::IsHidden)), Count(model));
     EXPECT_TRUE(SceneObject::Find("Frame/Picture"));
+}
+
+TEST(ElementAloneTest, ShowsASpareOrUnghostableElementAloneAndFreesItsPicture) {
+    StepViewStage stage(Sku::LIGHTHOUSE);
+    stage.Show(stage.Sample.Data->Steps.back());
+    const SceneBrickList& model = stage.Sample.Data->SceneBricksList;
+    SceneBrick* focus = model.front();
+    const std::string itemNos = focus->Brick->ItemNos.value_or("");
+    const auto isFocus = [&](const SceneBrick* brick) {
+        return UniqueEOPTag(*brick->Brick) == UniqueEOPTag(*focus->Brick);
+    };
+    const auto images = Make<ImageService>(stage.View->GetStepCamera()->GetComponent<TRPCamera>(), nullptr);
+
+    struct Case {
+        const char* name;
+        SceneBrickList finishedModel;
+        bool enableGhostedView;
+    };
+    for (const Case& test :
+         {Case{"spare", Filter(model, std::not_fn(isFocus)), true}, Case{"unghostable", model, false}}) {
+        SCOPED_TRACE(test.name);
+        const Ref<IElementBrickViewControl> view = stage.Host->Create<IElementBrickViewControl>(
+            CreateElementBrickViewViewOptions{.StepVisualizerControl = stage.View,
+                                              .EoahFullBricksList = test.finishedModel,
+                                              .ImageService = images,
+                                              .EnableGhostedBrickView = test.enableGhostedView,
+                                              .BackgroundOverlayColor = Color::White});
+        view->SetFocusSceneBrick(focus, "3x");
+        view->Show();
+        RunFrames(1);
+        EXPECT_FALSE(SceneObject::Find("Toggle"));
+        EXPECT_EQ(SceneObject::Find("NotUsedInModel") != nullptr, test.enableGhostedView);
+        const Handle<Texture> picture = SceneObject::Find("Frame/Picture")->GetComponent<RawImage>()->GetTexture();
+        ASSERT_TRUE(picture);
+
+        Tap("Copy");
+        EXPECT_EQ(Clipboard::Text(), itemNos);
+        EXPECT_EQ(SceneObject::Find("Copy/ItemNumber")->GetComponent<Text>()->GetText(), "#" + itemNos);
+
+        view->Hide();
+        RunFrames(1);
+        EXPECT_FALSE(picture);
+        view->Dispose();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ElementListTest, testing::Bool());
