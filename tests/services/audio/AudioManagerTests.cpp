@@ -29,6 +29,28 @@ TEST(AudioManagement, LoopsAreAddressedByIdAndEverySourceIsReleased) {
     EXPECT_TRUE(FindComponents<ExtendedAudioSource>().empty());
 }
 
+TEST(AudioManagement, AFadeInIsLinearAndEachMixerMutesOnItsOwn) {
+    SceneObject::Create()->AddComponent<AudioListener>();
+    const auto audio = Make<AudioManager>();
+    audio->PlaySfxForId(PlatformAudioIds::ButtonClick);
+    EXPECT_TRUE(FindComponents<ExtendedAudioSource>().empty());
+
+    audio->PlaySfx(ToneClip(4), 2);
+    RunFor(1s);
+    const std::vector<ExtendedAudioSource*> sources = FindComponents<ExtendedAudioSource>();
+    ASSERT_EQ(sources.size(), 1u);
+    EXPECT_NEAR(sources[0]->GetComponent<AudioSource>()->Volume, 0.5f, 0.05f);
+
+    audio->PlayMusic(ToneClip(4));
+    audio->SetMusicEnabled(false);
+    EXPECT_GT(Listen(), 0.1f);
+    audio->SetSfxEnabled(false);
+    EXPECT_LT(Listen(), 0.001f);
+    audio->SetMusicEnabled(true);
+    EXPECT_GT(Listen(), 0.1f);
+    audio->Dispose();
+}
+
 TEST(AudioManagement, OverridesReplaceClipsUnlessTheyAreEmpty) {
     const auto library = Resources::Load<AudioLibrary>(AudioLibrary::PLATFORM)->CreateManager();
     const Ref<AudioClip> tone = ToneClip(0.1f);
