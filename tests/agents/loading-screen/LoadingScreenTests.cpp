@@ -39,6 +39,32 @@ TEST_F(LoadingScreen, TheBarShowsTheMeanAndNeverFalls) {
     EXPECT_EQ(Bar(), 0);
 }
 
+TEST_F(LoadingScreen, BricksLightUpToTheBarAndTheLastLitOneBlinks) {
+    // '#' lit, '*' fading, '.' dark.
+    const auto bricks = [] {
+        std::string row;
+        for (const Image* brick : FindComponents<Image>(true)) {
+            if (brick->GetSceneObject()->Name != "Lit") continue;
+            const float alpha = brick->GetColor().a;
+            row += alpha > 0.99f ? '#' : alpha > 0.01f ? '*' : '.';
+        }
+        return row;
+    };
+    Loading->ShowLoading(First);
+    First->Report(0.25f);
+    RunFor(0.15s);
+    EXPECT_EQ(bricks(), "##*.......");
+    First->Report(0.29f);
+    RunFor(0.3s);
+    EXPECT_EQ(bricks(), "##*.......");
+    First->Report(0.3f);
+    RunFor(0.15s);
+    EXPECT_EQ(bricks(), "###*......");
+
+    Loading->Hide();
+    EXPECT_EQ(bricks(), "#.........");
+}
+
 TEST_F(LoadingScreen, TheBackButtonAndKeyAskToLeaveWhileItShows) {
     const auto events = Host->Collect<LoadingScreenBackButtonClickedEventArgument>();
     PressKey(KeyCode::Escape);
