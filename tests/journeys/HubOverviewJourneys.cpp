@@ -179,6 +179,27 @@ TEST_F(HubOverview, TheBricksFlyIntoTheStepsAndBackToWhereTheyStood) {
     EXPECT_LT(CountDifferences(before, af, 20), 200);
 }
 
+TEST_F(HubOverview, AnUpFrontChoiceIsOfferedAsModelsToPickAndOpensOnThePickedOne) {
+    Start(Sku::UPFRONT_PATHS);
+    Host().WaitForObject("SelectionHomeButton");
+    Host().Wait(1);
+    const Bitmap selection = Screen("upfront-selection");
+    Host().Tap(Point{Host().ScreenSize().X * 0.75f, Host().ScreenSize().Y / 2});
+    Host().WaitForObject("BuildButton");
+    Host().Wait(1);
+    EXPECT_FALSE(Host().Has("SelectionHomeButton"));
+    // The tall post is green, the short one orange; only the picked one is left.
+    const auto count = [](const Bitmap& picture, auto isOfColour) {
+        return std::ranges::count_if(picture.Pixels, isOfColour);
+    };
+    const auto green = [](auto c) { return c.g > c.r + 60 && c.g > c.b + 40; };
+    const auto orange = [](auto c) { return c.r > 200 && c.g > 80 && c.g < 170 && c.b < 90; };
+    const Bitmap picked = Screen("upfront-picked");
+    EXPECT_GT(count(selection, orange), 1000);
+    EXPECT_GT(count(picked, green), 4 * count(selection, green));
+    EXPECT_EQ(count(picked, orange), 0);
+}
+
 /// The workshop opens with its start film.
 TEST_F(HubOverview, TheStartFilmPlaysOnceAcrossRestarts) {
     const auto startAndWatch = [&] {
