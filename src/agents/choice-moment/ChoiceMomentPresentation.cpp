@@ -198,9 +198,12 @@ void ChoiceMomentPresentation::ToggleOverlayButton(bool isOn) {
     _overlayButton->GetSceneObject()->SetActive(isOn);
 }
 
-void ChoiceMomentPresentation::AnimatePositionAndScale(RectTransform* animated, RectTransform* target, float duration,
-                                                       Ease ease, Action<> onComplete) {
-    const float scale = Math::Max(target->Width() / animated->Width(), target->Height() / animated->Height());
+float ChoiceMomentPresentation::CalculateTargetScale(const RectTransform& animated, const RectTransform& target) {
+    return Math::Max(target.Width() / animated.Width(), target.Height() / animated.Height());
+}
+
+void ChoiceMomentPresentation::AnimatePositionAndScale(RectTransform* animated, RectTransform* target, float scale,
+                                                       float duration, Ease ease, Action<> onComplete) {
     const auto corners = target->WorldCorners();
     const Vector3 center = (corners[0] + corners[2]) / 2;
     // It keeps its size, whatever the container's is.
@@ -217,15 +220,18 @@ void ChoiceMomentPresentation::AnimatePositionAndScale(RectTransform* animated, 
 }
 
 void ChoiceMomentPresentation::AnimateToContainer(RectTransform* target, float duration, Action<> onComplete) {
-    AnimatePositionAndScale(_content, target, duration, Ease::InOutQuad, std::move(onComplete));
+    AnimatePositionAndScale(_content, target, CalculateTargetScale(*_content, *target), duration, Ease::InOutQuad,
+                            std::move(onComplete));
 }
 
 void ChoiceMomentPresentation::AnimateContentToContainer(RectTransform* target, float duration, Action<> onComplete) {
+    // Measured at the call: what the target does during the wait does not change the morph.
+    const float scale = CalculateTargetScale(*_cardsContainer, *target);
     Tweens::DelayedCall(
         this, CONTENT_MORPH_DELAY, Bind(this, [=, this, container = Handle<RectTransform>(target)] {
             if (!container) return onComplete();
             Tweens::Fade(_cardsContainer->RequireComponent<CanvasGroup>(), 0, 0.8f * duration).SetEase(Ease::InQuad);
-            AnimatePositionAndScale(_cardsContainer, container, duration, Ease::InQuad, onComplete);
+            AnimatePositionAndScale(_cardsContainer, container, scale, duration, Ease::InQuad, onComplete);
         }));
 }
 

@@ -62,7 +62,8 @@ private:
     void ExpandImage(const ChoiceCardItem& card) const;
     void CreateSequence();
     Routine Highlight();
-    void AnimatePositionAndScale(RectTransform* animated, RectTransform* target, float duration, Ease ease,
+    static float CalculateTargetScale(const RectTransform& animated, const RectTransform& target);
+    void AnimatePositionAndScale(RectTransform* animated, RectTransform* target, float scale, float duration, Ease ease,
                                  Action<> onComplete);
 
     Handle<RectTransform> _content;

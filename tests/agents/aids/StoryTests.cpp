@@ -4,6 +4,7 @@
 #include "directing/contracts/IImagePlayerControl.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ViewBuilder.h"
 #include "framework/helpers/TextureHelpers.h"
 #include "framework/helpers/UiHelpers.h"
 #include "services/tracking/TrackingContexts.h"
@@ -63,6 +64,22 @@ TEST_F(StoryMoments, ChoiceCardsLineUpAndATapIsTrackedAndReported) {
     EXPECT_EQ(Host->TrackedData("quda-choicemoment-selection").size(), 2u) << "The hide counts as an abandoned choice.";
     EXPECT_TRUE(errorPicture.IsAlive());
     EXPECT_TRUE(Host->RefreshRate->GetAllHighRefreshRateRefreshables().empty());
+}
+
+TEST_F(StoryMoments, TheCardsMorphToTheScaleTheirTargetHadWhenAsked) {
+    const auto moment = Host->Create<IChoiceMomentControl>(ChoiceMomentOptions{Host->Themes});
+    const ThreeChoices choices;
+    moment->Show(&choices, true, {});
+    const Handle<RectTransform> cards = RectOf(SceneObject::Find("Cards"));
+    RectTransform* target = RectOf(Engine::Ui::Node("Target").Size(300, 120).Build(Host->Root));
+    const float scale = std::max(300 / cards->Width(), 120 / cards->Height());
+
+    bool isDone = false;
+    moment->AnimateContentToContainer(target, 0.3f, [&] { isDone = true; });
+    target->SetSizeDelta({600, 600});
+    ASSERT_TRUE(RunUntil([&] { return isDone; }));
+    EXPECT_NEAR(cards->LocalScale().x, scale, 1e-3f);
+    EXPECT_NEAR(cards->LocalScale().y, scale, 1e-3f);
 }
 
 TEST_F(StoryMoments, APictureZoomsAndPansWithoutUncoveringItsFrameAndTheNextStartsAtRest) {
