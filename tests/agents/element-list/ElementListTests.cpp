@@ -102,6 +102,27 @@ TEST_P(ElementListTest, OpensAnElementAtTheRightEndAndStillScrollsAfterwards) {
     EXPECT_EQ(FindComponent<Scrollbar>() != nullptr, scrolls);
 }
 
+TEST_P(ElementListTest, AFingerThatScrollsOpensNoElement) {
+    Open();
+    const bool scrolls = FindComponent<Scrollbar>();
+    for (const float travel : {100.0f, 250.0f}) {
+        SCOPED_TRACE(travel);
+        const ElementInfo* card =
+            std::ranges::min(FindComponents<ElementInfo>(), {}, [](auto* card) { return PointOf(card).x; });
+        const Vector2 start = PointOf(card);
+        Press(start);
+        // Out and back, so that the card is under the finger again when it lifts.
+        MoveTo(start - Vector2(travel, 0));
+        MoveTo(start);
+        Release();
+        RunFrames(2);
+        const bool opened = FindTappable("Copy");
+        EXPECT_EQ(opened, !scrolls || travel < 150);
+        if (opened) Tap("Back");
+        RunFrames(2);
+    }
+}
+
 TEST(ElementInContextTest, ShowsTheElementSolidInTheGhostedModelOrAlone) {
     StepViewStage stage(Sku::LIGHTHOUSE);
     stage.Show(stage.Sample.Data->Steps.back());
