@@ -1,6 +1,7 @@
 #include "agents/top-panel/ITopPanelControl.h"
 #include "engine/device/Screen.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
 #include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
 #include "support/services/ServicesHost.h"
@@ -51,6 +52,29 @@ TEST_F(TopPanel, AnElementSortedFirstLeadsItsGroupAndANamelessOneIsNamedAfterIts
 
     Panel->SetButtons({});
     EXPECT_FALSE(Panel->GetButton("A"));
+}
+
+TEST_F(TopPanel, ALentElementIsHeldOnceAndIsToldWhenThePanelGoes) {
+    struct Lent final : Object, ITopPanelElement {
+        Handle<RectTransform> Rect = SceneObject::Create("Lent")->AddComponent<RectTransform>();
+        int Told = 0;
+        RectTransform* GetRectTransform() const override { return Rect; }
+        void OnTopPanelDispose() override { ++Told; }
+    };
+    const auto kept = Make<Lent>();
+    const auto gone = Make<Lent>();
+    Panel->AddElement(kept.Get(), {.AlignLeft = true});
+    Panel->AddElement(kept.Get(), {.AlignLeft = true});
+    Panel->AddElement(gone.Get(), {});
+    Panel->SetButtons({});
+    EXPECT_EQ(Panel->AdditionalElements().size(), 2u);
+    EXPECT_EQ(kept->Rect->Parent()->GetSceneObject()->Name, "LeftGroup");
+
+    gone->Dispose();
+    EXPECT_EQ(Panel->AdditionalElements().size(), 1u);
+    Panel->Dispose();
+    EXPECT_EQ(kept->Told, 1);
+    EXPECT_EQ(gone->Told, 0);
 }
 
 TEST_F(TopPanel, NewMarginsLeaveItHiddenAndItComesBackToItsPlace) {
