@@ -32,6 +32,20 @@ TEST_F(PlasticBagTest, KeepsAHundredBricksAndTheRareColoursAmongThem) {
     EXPECT_FALSE(Await(opening));
 }
 
+TEST_F(PlasticBagTest, AnEmptyBagOpensAndASecondProceedEndsTheOpeningAtOnce) {
+    PlasticBag* bag = PlasticBag::Create();
+    const Task<bool> opening = bag->Show(3, false, {});
+    EXPECT_TRUE(bag->Bricks().empty());
+    bag->Proceed();
+    RunFor(0.6s);
+    EXPECT_FALSE(opening.IsCompleted());
+
+    bag->Proceed();
+    ASSERT_TRUE(opening.IsCompleted());
+    EXPECT_TRUE(Await(opening));
+    bag->GetSceneObject()->Destroy();
+}
+
 /// On a phone and on a tablet, with the host doing what the step screen does with the view's events.
 class BagVisualizerTest : public BrickStage, public testing::WithParamInterface<bool> {
 protected:
