@@ -1,5 +1,7 @@
 #include "samples/art/Painter.h"
 
+#include "engine/ui/text/Font.h"
+
 namespace QudaPlatform::Samples {
 namespace {
 
@@ -113,6 +115,36 @@ Painter& Painter::Waves(float level, float height, float length, Color colour, f
     return Fill({}, {Width(), level + height}, colour, [&](Vector2 point) {
         return point.y - level - height * std::sin(2 * Math::PI * (point.x / length + phase));
     });
+}
+
+Painter& Painter::Words(std::u32string_view text, Vector2 centre, float height, Color colour) {
+    const Engine::FontFace& face = Engine::Font::Default().Face(Engine::FontWeight::Bold);
+    const std::vector<Engine::FaceGlyph> glyphs = face.Shape(text, 0, text.size(), false);
+    const float pixelsPerEm = height * _picture.Height;
+    float width = 0;
+    for (const Engine::FaceGlyph& glyph : glyphs) width += glyph.Advance;
+    // The line's ink sits between the baseline and about seven tenths of the em above it.
+    float penX = centre.x * _picture.Height - width * pixelsPerEm / 2;
+    const int baseline = int(std::lround(centre.y * _picture.Height - 0.35f * pixelsPerEm));
+    const Color32 paint(colour);
+    for (const Engine::FaceGlyph& glyph : glyphs) {
+        const float x = penX + glyph.OffsetX * pixelsPerEm;
+        const float whole = std::floor(x);
+        const Engine::GlyphBitmap bitmap = face.Rasterise(glyph.Index, pixelsPerEm, x - whole);
+        const int left = int(whole) + bitmap.Left;
+        const int bottom = baseline + int(std::lround(glyph.OffsetY * pixelsPerEm)) + bitmap.Bottom;
+        for (int row = 0; row < bitmap.Height; ++row) {
+            for (int column = 0; column < bitmap.Width; ++column) {
+                const int px = left + column;
+                const int py = bottom + row;
+                if (px < 0 || py < 0 || px >= _picture.Width || py >= _picture.Height) continue;
+                const float coverage = bitmap.Coverage[row * bitmap.Width + column] / 255.0f;
+                Blend(_picture.Pixels[py * _picture.Width + px], paint, coverage);
+            }
+        }
+        penX += glyph.Advance * pixelsPerEm;
+    }
+    return *this;
 }
 
 Painter& Painter::Overlay(const Bitmap& picture, Vector2Int offset) {

@@ -3,6 +3,8 @@
 #include "engine/graphics/ImageCodec.h"
 #include "samples/parts/Pose.h"
 
+#include <string_view>
+
 namespace QudaPlatform::Samples {
 
 /// Paints smooth-edged shapes. The picture is one unit high, with its origin at the bottom left.
@@ -24,6 +26,8 @@ public:
     Painter& Star(Vector2 centre, float radius, Color colour, int points = 5);
     /// Fills what lies under a sine wave.
     Painter& Waves(float level, float height, float length, Color colour, float phase = 0);
+    /// One line of bold type, centred on `centre`; `height` is the size of its em.
+    Painter& Words(std::u32string_view text, Vector2 centre, float height, Color colour);
     /// Lays another picture over this one, pixel for pixel.
     Painter& Overlay(const Bitmap& picture, Vector2Int offset = {});
 

@@ -57,15 +57,27 @@ Bitmap Sky(const Palette& palette) {
     return Painter(Vector2Int{64, 256}).Gradient(Paler(palette.Light, 0.7f), palette.Light).Picture();
 }
 
-Bitmap Landscape(const Palette& palette, Vector2Int size) {
+namespace {
+
+/// `skyline` is the height of the sun's centre; the clouds keep to their places around it.
+Bitmap PaintLandscape(const Palette& palette, Vector2Int size, float skyline) {
     Painter painter(size);
     const float width = painter.Width();
     painter.Gradient(Paler(palette.Light, 0.7f), palette.Light)
-        .Disc({width - 0.22f, 0.8f}, 0.1f, Paler(palette.Accent, 0.3f));
-    PaintCloud(painter, {0.14f * width, 0.78f}, 0.09f);
-    PaintCloud(painter, {0.7f * width, 0.66f}, 0.06f);
+        .Disc({width - 0.22f, skyline}, 0.1f, Paler(palette.Accent, 0.3f));
+    PaintCloud(painter, {0.14f * width, skyline - 0.02f}, 0.09f);
+    PaintCloud(painter, {0.7f * width, skyline - 0.14f}, 0.06f);
     painter.Waves(0.34f, 0.025f, 0.9f, Color::Lerp(palette.Light, palette.Dark, 0.3f));
     return painter.Waves(0.18f, 0.03f, 0.7f, Color::Lerp(palette.Light, palette.Dark, 0.5f), 0.4f).Picture();
+}
+
+} // namespace
+
+Bitmap Landscape(const Palette& palette, Vector2Int size) { return PaintLandscape(palette, size, 0.8f); }
+
+Bitmap Backdrop(const Palette& palette, Vector2Int size) {
+    // A wide screen crops the picture's top and bottom; the sun and clouds then still sit below its top bar.
+    return PaintLandscape(palette, size, 0.56f);
 }
 
 Bitmap Postcard(const Palette& palette, const Model& model, const BrickList& bricks, Vector2Int size) {
@@ -77,6 +89,15 @@ Bitmap Badge(const Palette& palette, bool isTicked) {
     painter.Disc(Vector2::Half, 0.48f, Color::White).Disc(Vector2::Half, 0.43f, isTicked ? Color::Gray : palette.Dark);
     if (isTicked) return painter.Stroke({{0.3f, 0.5f}, {0.45f, 0.35f}, {0.71f, 0.65f}}, 0.1f, Color::White).Picture();
     return painter.Star(Vector2::Half, 0.33f, palette.Accent).Picture();
+}
+
+Bitmap SurveyInvitation(const Palette& palette) {
+    Painter painter({320, 400}, Color::White.WithAlpha(0));
+    const float centre = painter.Width() / 2;
+    painter.Box({0, 0}, {painter.Width(), 1}, palette.Dark, 0.06f)
+        .Star({centre, 0.64f}, 0.22f, palette.Accent)
+        .Words(U"Tell us what", {centre, 0.3f}, 0.095f, Color::White);
+    return painter.Words(U"you think!", {centre, 0.18f}, 0.095f, Color::White).Picture();
 }
 
 Bytes Tune() {

@@ -19,10 +19,14 @@ struct Palette {
 Bitmap Sky(const Palette& palette);
 /// Sun, clouds and rolling ground.
 Bitmap Landscape(const Palette& palette, Vector2Int size);
+/// The landscape with open sky along its top, where a screen lays its buttons over it.
+Bitmap Backdrop(const Palette& palette, Vector2Int size);
 /// Bricks of a model standing in the landscape.
 Bitmap Postcard(const Palette& palette, const Model& model, const BrickList& bricks, Vector2Int size = {640, 360});
 /// A round badge with a star, or a grey tick once it has been used.
 Bitmap Badge(const Palette& palette, bool isTicked = false);
+/// A card that asks for the user's opinion, in words under a star.
+Bitmap SurveyInvitation(const Palette& palette);
 
 /// A few bars that loop, as MP3.
 Bytes Tune();

@@ -183,7 +183,7 @@ FileMakers GlobalFiles() {
         {Paths::SPECIAL_MATERIALS, LazyJsonFile(SpecialMaterials)},
         {CO_BUILDING, LazyJsonFile(CoBuildingConfiguration)},
         {STICKER_ROTATIONS, [rotations](ContentSource&) { return ToBytes(WriteXml("rotations", rotations)); }},
-        {SURVEY_CARD, PngFile([] { return Badge(TOWN_THEME.Colours); })},
+        {SURVEY_CARD, PngFile([] { return SurveyInvitation(TOWN_THEME.Colours); })},
         {TAKEN_SURVEY_CARD, PngFile([] { return Badge(TOWN_THEME.Colours, true); })},
     };
     files[GEAR_COVER] = PngFile([] {

@@ -145,7 +145,7 @@ JsonValue Product::AddTheme(std::string_view name, const Theme& theme, Styling s
     const Palette palette = theme.Colours;
     const std::string sky = AddPicture(fmt::format("{}Sky", name), [palette] { return Sky(palette); });
     const std::string landscape =
-        AddPicture(fmt::format("{}Landscape", name), [palette] { return Landscape(palette, {768, 432}); });
+        AddPicture(fmt::format("{}Landscape", name), [palette] { return Backdrop(palette, {768, 432}); });
     JsonValue record = JsonValue::Object({{"ThemeId", theme.Id},
                                           {"ThemeName", theme.Name},
                                           {"BackgroundTexture", HostedTexture(sky)},
