@@ -264,6 +264,34 @@ TEST_P(CardStack, TheSurveyIsOfferedAtItsThresholdUntilItsGateIsPassed) {
     EXPECT_FALSE(SceneObject::Find("SurveyCard"));
 }
 
+TEST_P(CardStack, TheSurveyWaitsForTheShareOfPathsBuiltAndNamesTheGroupsInItsAddress) {
+    Load(Sku::LIGHTHOUSE);
+    ASSERT_THAT(PathsOf(*Options.SubModelInfos.at(0)), SizeIs(3));
+    const auto survey = [&](int condition) {
+        return Make<NetPromoterScoreController>(
+            Store, "Brick Club", "2.1", "en-US",
+            NpsConfiguration{.NpsEnabled = true, .NpsCompletionCondition = condition});
+    };
+    EXPECT_TRUE(survey(0)->CanAddNpsElement()) << "a threshold of nothing is met before the first brick";
+    Build(Record(0));
+    const std::tuple<int, bool> thresholds[] = {{33, true}, {34, false}, {100, false}};
+    for (const auto& [condition, isOffered] : thresholds)
+        EXPECT_EQ(survey(condition)->CanAddNpsElement(), isOffered) << condition;
+    EXPECT_EQ(survey(0)->Completion(), 33) << "a third of the paths, in whole percent";
+    EXPECT_FALSE(
+        Make<NetPromoterScoreController>(Store, "", "", "", NpsConfiguration{.NpsEnabled = false})->CanAddNpsElement());
+    Store->CompleteNps();
+    EXPECT_FALSE(survey(0)->CanAddNpsElement()) << "a survey taken is not offered again";
+
+    Settings::Set("surveyEndpoint", "https://survey.example/");
+    const std::string address = survey(0)->BuildUrl("900102", "sm01", "3", "Vanilla", {});
+    EXPECT_EQ(address, "https://survey.example/?tavoproduct&sku=900102&subModelId=sm01&revision=3&"
+                       "builderexperience=Vanilla&drommar=1&parentapp=Brick%20Club&appVersion=2.1&lang=en-US");
+    const std::vector<AbGroupTrackingContext> groups{{.Segment = "A", .Name = "hard"},
+                                                     {.Segment = "B", .Name = "speed"}};
+    EXPECT_EQ(survey(0)->BuildUrl("900102", "sm01", "3", "Vanilla", groups), address + "&ABTestArray=hard-Aspeed-B");
+}
+
 TEST_P(CardStack, OnlyGroupASeesTheSpeedBuildingButton) {
     Load(Sku::CAR);
     JoinTest("SpeedBuilding_FakeDoor", TestType::B);
