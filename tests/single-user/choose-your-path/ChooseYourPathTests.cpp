@@ -305,6 +305,18 @@ TEST_P(CardStack, OnlyGroupASeesTheSpeedBuildingButton) {
     Tap("Cross");
     EXPECT_FALSE(SceneObject::Find("FakeDoorTestPanel"));
     EXPECT_THAT(AbEvents, ElementsAre(AbTrackingConstants::CustomAbTestExposure, AbTrackingConstants::CustomAbTest));
+
+    // The button stays: a second tap reports again, and so does every rebuilt top bar.
+    Tap("SpeedBuildingTopPanelButton");
+    RunFor(0.5s);
+    EXPECT_TRUE(SceneObject::Find("FakeDoorTestPanel"));
+    Tap("Close");
+    EXPECT_FALSE(SceneObject::Find("FakeDoorTestPanel"));
+    Tap("CYPResetProgressButton");
+    EXPECT_FALSE(FindTappable("SpeedBuildingTopPanelButton"));
+    Tap("BackButton");
+    EXPECT_THAT(AbEvents, ElementsAre(AbTrackingConstants::CustomAbTestExposure, AbTrackingConstants::CustomAbTest,
+                                      AbTrackingConstants::CustomAbTest, AbTrackingConstants::CustomAbTestExposure));
 }
 
 TEST_P(PathChooser, OnlyGroupAChoosesADifficulty) {
