@@ -253,6 +253,27 @@ TEST_F(PartsPanel, InFullScreenABrickSpinsTurnsUnderADragAndResetsOnADoubleTap) 
     EXPECT_EQ(Panel->State(), Fullscreen);
 }
 
+TEST_F(PartsPanel, AnAnimatedRotationResetTakesItsOwnTimeAndLocksTheBrickMeanwhile) {
+    Start(Open);
+    Panel->SetEopData(Entries(1), false);
+    Panel->ShowImmediate(Fullscreen);
+    RunFor(0.5s);
+    EopElement& element = *Grid->ActiveElements()[0];
+    const CanvasGroup& group = *element.GetComponent<CanvasGroup>();
+    int calls = 0;
+    element.ResetBrickRotation(1.5f, [&] { ++calls; });
+    RunFor(0.2s);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(group.Interactable());
+    RunFor(0.15s);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(group.Interactable());
+    EXPECT_LT(Quaternion::Angle(element.Data->CurrentRotation, element.Data->BaseRotation), 0.01f);
+
+    element.ResetBrickRotation(0, [&] { ++calls; });
+    EXPECT_EQ(calls, 2);
+}
+
 TEST_F(PartsPanel, TheGridCopesWithEntriesThatComeWhileItIsOffAndWithNoRoom) {
     Start(Open);
     Panel->SetEopData(Entries(1), false);
