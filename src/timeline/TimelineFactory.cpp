@@ -21,7 +21,7 @@ bool Holds(const Infos& infos, const TimelineData* timelineData) {
     return false;
 }
 
-/// An instruction whose timeline is not built is left out.
+/// An instruction that has no timeline is left out.
 NodeTimelineMap CoreDataByNode(SubModelInfo& subModel, const Infos& infos) {
     NodeTimelineMap coreData;
     const auto experience = subModel.BuildingExperience();

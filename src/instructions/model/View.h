@@ -29,7 +29,7 @@ struct BIOrientationReference {
     Bone* ReferenceBone = nullptr;
 };
 
-/// A brick that one view shows although it is not built yet.
+/// A brick that one view adds to what the model shows at its step.
 struct AddedViewBrick {
     MekLib::Brick* Brick = nullptr;
 };

@@ -12,7 +12,7 @@ public:
     /// Null for the text "null".
     virtual Ref<FranchiseData> FromJson(std::string_view json) const;
     virtual Ref<FranchiseData> Default() const { return FromResources("Default"); }
-    /// No name, or "none", means the default theme. Throws for a theme that is not built in.
+    /// No name, or "none", means the default theme. Throws for a theme that the app does not ship.
     virtual Ref<FranchiseData> FromResources(const std::string& franchise) const;
 };
 
