@@ -38,28 +38,7 @@ constexpr std::array<std::string_view, AxleFeature::TYPE_COUNT> ROWS{
     "IIIICICRIIIIIIRIIIIIIR", // secondaryPinConnectorDontRejectTinyPinConnector
 };
 
-ConnectionInteraction FromLetter(char letter) {
-    switch (letter) {
-    case 'I': return ConnectionInteraction::Ignore;
-    case 'H': return ConnectionInteraction::Hinge;
-    case 'P': return ConnectionInteraction::Prismatic;
-    case 'C': return ConnectionInteraction::Cylindrical;
-    default: return ConnectionInteraction::Reject;
-    }
-}
-
-using Matrix = std::array<ConnectionInteraction, AxleFeature::TYPE_COUNT * AxleFeature::TYPE_COUNT>;
-
-const Matrix& ConnectivityMatrix() {
-    static const Matrix MATRIX = [] {
-        Matrix matrix{};
-        for (int row = 0; row < AxleFeature::TYPE_COUNT; ++row)
-            for (int column = 0; column < AxleFeature::TYPE_COUNT; ++column)
-                matrix[row * AxleFeature::TYPE_COUNT + column] = FromLetter(ROWS[row][column]);
-        return matrix;
-    }();
-    return MATRIX;
-}
+constexpr InteractionTable<AxleFeature::TYPE_COUNT> INTERACTIONS(ROWS);
 
 Vector3 Up(const Matrix4x4& matrix) { return MathUtils::GetColumn(matrix, 1); }
 
@@ -71,7 +50,7 @@ bool AreAligned(float dot) { return !(-BrickUtility::Cos45Epsilon < dot && dot <
 AxleField* AxleFeature::Field() const { return dynamic_cast<AxleField*>(Connection::Field()); }
 
 ConnectionInteraction AxleFeature::Match(AxelType a, AxelType b) {
-    return ConnectivityMatrix()[static_cast<int>(a) * TYPE_COUNT + static_cast<int>(b)];
+    return INTERACTIONS(static_cast<int>(a), static_cast<int>(b));
 }
 
 ConnectionInteraction AxleFeature::MatchTypes(const Connection* rhs) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/Collections.h"
@@ -18,6 +20,33 @@ enum class ConnectionInteraction { Reject, Ignore, Hinge, Fixed, Prismatic, Cyli
 DESCRIBE_ENUM(ConnectionInteraction, Reject, Ignore, Hinge, Fixed, Prismatic, Cylindrical)
 
 using SceneBrickSet = OrderedSet<Handle<SceneBrick>>;
+
+/// A square table of interactions written a letter a pair ("I"gnore, "H"inge, "F"ixed, "P"rismatic,
+/// "C"ylindrical); any other letter rejects. Row and column are the two points' types.
+template <std::size_t N>
+class InteractionTable {
+public:
+    explicit constexpr InteractionTable(const std::array<std::string_view, N>& rows) {
+        for (std::size_t row = 0; row < N; ++row)
+            for (std::size_t column = 0; column < N; ++column) _cells[row * N + column] = FromLetter(rows[row][column]);
+    }
+
+    ConnectionInteraction operator()(int a, int b) const { return _cells[a * N + b]; }
+
+private:
+    static constexpr ConnectionInteraction FromLetter(char letter) {
+        switch (letter) {
+        case 'I': return ConnectionInteraction::Ignore;
+        case 'H': return ConnectionInteraction::Hinge;
+        case 'F': return ConnectionInteraction::Fixed;
+        case 'P': return ConnectionInteraction::Prismatic;
+        case 'C': return ConnectionInteraction::Cylindrical;
+        default: return ConnectionInteraction::Reject;
+        }
+    }
+
+    std::array<ConnectionInteraction, N * N> _cells{};
+};
 
 /// One point at which a field can join a field of another part. The field owns its points.
 class Connection {

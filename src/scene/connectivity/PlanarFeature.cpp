@@ -58,34 +58,14 @@ constexpr std::array<std::string_view, PlanarFeature::TYPE_COUNT> ROWS{
     "RRRRRRRRRRRRRRRRRRRRRRRRRRRRRIRIRIIRIIRIRRR", // brindoKnobReject
 };
 
-ConnectionInteraction FromLetter(char letter) {
-    switch (letter) {
-    case 'I': return ConnectionInteraction::Ignore;
-    case 'H': return ConnectionInteraction::Hinge;
-    case 'F': return ConnectionInteraction::Fixed;
-    default: return ConnectionInteraction::Reject;
-    }
-}
-
-using Matrix = std::array<ConnectionInteraction, PlanarFeature::TYPE_COUNT * PlanarFeature::TYPE_COUNT>;
-
-const Matrix& ConnectivityMatrix() {
-    static const Matrix MATRIX = [] {
-        Matrix matrix{};
-        for (int row = 0; row < PlanarFeature::TYPE_COUNT; ++row)
-            for (int column = 0; column < PlanarFeature::TYPE_COUNT; ++column)
-                matrix[row * PlanarFeature::TYPE_COUNT + column] = FromLetter(ROWS[row][column]);
-        return matrix;
-    }();
-    return MATRIX;
-}
+constexpr InteractionTable<PlanarFeature::TYPE_COUNT> INTERACTIONS(ROWS);
 
 } // namespace
 
 PlanarField* PlanarFeature::Field() const { return dynamic_cast<PlanarField*>(Connection::Field()); }
 
 ConnectionInteraction PlanarFeature::Match(PlanarConnectionType a, PlanarConnectionType b) {
-    return ConnectivityMatrix()[static_cast<int>(a) * TYPE_COUNT + static_cast<int>(b)];
+    return INTERACTIONS(static_cast<int>(a), static_cast<int>(b));
 }
 
 bool PlanarFeature::IsKnob(const PlanarFeature& point) {
