@@ -8,7 +8,7 @@ using XmlExtensions::SelectRequiredNode;
 
 namespace {
 
-void ReadSubBuild(const ReadContext& context, XmlElement node, SubBuild& target);
+void ReadSubuild(const ReadContext& context, XmlElement node, SubBuild& target);
 
 Arrow::VisualDesign ReadExplosionArrowDesign(const ReadContext& context, XmlElement node) {
     return ReadArrowDesign(context, node, "explosionArrowColor", "explosionArrowStyle");
@@ -37,7 +37,7 @@ void ReadSubBuilds(const ReadContext& context, XmlElement stepNode, Step& parent
     for (const XmlElement node : stepNode.Children("SubBuild")) {
         SubBuild& subBuild = *parent.SubBuilds.emplace_back(context.Loaded.AddSubBuild(context.ReadOwnKey(node)));
         subBuild.Parent = &parent;
-        ReadSubBuild(context, node, subBuild);
+        ReadSubuild(context, node, subBuild);
     }
 }
 
@@ -78,7 +78,9 @@ void ReadSteps(const ReadContext& context, XmlElement parentNode, SubBuild& pare
         step.InBricks = ReadInBricks(context, node);
         ReadSubBuilds(context, node, step);
         ReadMultiBuilds(context, node, step);
-        ReadSideViews(context, node, step);
+        step.ExtraViews = ReadExtraViews(context, node, step);
+        step.RealSizeViews = ReadRealSizeViews(context, node, step);
+        step.EndOnHighViews = ReadEndOnHighViews(context, node, step);
         step.Behaviors = ReadBehaviors(node);
         step.ArrowDesign = ReadExplosionArrowDesign(context, node);
         step.View = ReadView(context, node, &step, &step);
@@ -95,7 +97,7 @@ void ReadSubBuildAttributes(const ReadContext& context, XmlElement node, SubBuil
     target.Orientation = ReadBIOrientation(node, false).value();
 }
 
-void ReadSubBuild(const ReadContext& context, XmlElement node, SubBuild& target) {
+void ReadSubuild(const ReadContext& context, XmlElement node, SubBuild& target) {
     ReadSubBuildAttributes(context, node, target);
     target.Behaviors = ReadBehaviors(node);
     ReadSteps(context, node, target);
@@ -107,7 +109,7 @@ void ReadSubBuild(const ReadContext& context, XmlElement node, SubBuild& target)
 }
 
 void ReadRootSubBuild(const ReadContext& context, XmlElement biNode, SubBuild& root) {
-    if (context.Has(Feature::ROOT_ON_STEPS)) return ReadSubBuild(context, SelectRequiredNode(biNode, "Steps"), root);
+    if (context.Has(Feature::ROOT_ON_STEPS)) return ReadSubuild(context, SelectRequiredNode(biNode, "Steps"), root);
     ReadSubBuildAttributes(context, biNode, root);
     ReadSteps(context, biNode.Child("Steps"), root);
 }

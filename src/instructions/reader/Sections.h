@@ -23,8 +23,11 @@ std::vector<BuildingInstruction*> ReadBuildingInstructions(const ReadContext& co
 
 // ViewSections.cpp
 View* ReadView(const ReadContext& context, XmlElement viewNode, Step* step, View::Owner parent);
-/// The step's extra, real-size and end-on-a-high views.
-void ReadSideViews(const ReadContext& context, XmlElement stepNode, Step& step);
+std::vector<ExtraView*> ReadExtraViews(const ReadContext& context, XmlElement parentNode, Step& parent);
+/// Each seen from the front, whatever camera the file names.
+std::vector<RealSizeView*> ReadRealSizeViews(const ReadContext& context, XmlElement parentNode, Step& parent);
+std::vector<EndOnHighView*> ReadEndOnHighViews(const ReadContext& context, XmlElement parentNode, Step& parent);
+/// Each shows the sub-build's last step; a sub-build without steps has none.
 std::vector<StartImageView*> ReadStartImageViews(const ReadContext& context, XmlElement parentNode, SubBuild& parent);
 BICamera ReadBICamera(const ReadContext& context, XmlElement node, BICamera::Type defaultCameraType);
 BIOrientationReference ReadBIOrientationReference(const ReadContext& context, XmlElement node, bool isStep);

@@ -13,14 +13,31 @@ std::optional<float> ReadScaleFactor(const ReadContext& context, XmlElement node
     return percent ? std::optional(static_cast<float>(*percent) / 100) : std::nullopt;
 }
 
-void ReadViewBricks(const ReadContext& context, XmlElement viewNode, View& view) {
-    for (const XmlElement node : viewNode.Children("Added"))
-        for (Brick* brick : context.ReadBrickList(node)) view.AddedBricks.push_back({brick});
-    for (const XmlElement node : viewNode.Children("Removed"))
-        for (Brick* brick : context.ReadBrickList(node)) view.RemovedBricks.push_back({brick});
-    for (const XmlElement node : viewNode.Children("Ghosted"))
-        for (Brick* brick : context.ReadBrickList(node))
-            view.GhostedBricks.push_back({brick, ReadFloat(node, "opacity")});
+/// One view brick for each brick that the elements of one name list; the elements follow each other.
+template <class ViewBrick, class Make>
+std::vector<ViewBrick> ReadViewBricks(const ReadContext& context, XmlElement parentNode, std::string_view nodeName,
+                                      Make readFunc) {
+    std::vector<ViewBrick> viewBricks;
+    for (const XmlElement node : parentNode.Children(nodeName))
+        for (Brick* brick : context.ReadBrickList(node)) viewBricks.push_back(readFunc(node, brick));
+    return viewBricks;
+}
+
+std::vector<AddedViewBrick> ReadAddedViewBricks(const ReadContext& context, XmlElement parentNode) {
+    return ReadViewBricks<AddedViewBrick>(context, parentNode, "Added",
+                                          [](XmlElement, Brick* brick) { return AddedViewBrick{brick}; });
+}
+
+std::vector<RemovedViewBrick> ReadRemovedViewBricks(const ReadContext& context, XmlElement parentNode) {
+    return ReadViewBricks<RemovedViewBrick>(context, parentNode, "Removed",
+                                            [](XmlElement, Brick* brick) { return RemovedViewBrick{brick}; });
+}
+
+// Every brick of one element shares its opacity.
+std::vector<GhostedViewBrick> ReadGhostedViewBricks(const ReadContext& context, XmlElement parentNode) {
+    return ReadViewBricks<GhostedViewBrick>(context, parentNode, "Ghosted", [](XmlElement node, Brick* brick) {
+        return GhostedViewBrick{brick, ReadFloat(node, "opacity")};
+    });
 }
 
 void ReadFunctionArrowCommon(FunctionArrow& arrow, XmlElement node) {
@@ -34,22 +51,40 @@ void ReadFunctionArrowCommon(FunctionArrow& arrow, XmlElement node) {
 
 template <class Curved>
 void ReadCurvedArrow(Curved& arrow, XmlElement node) {
-    ReadFunctionArrowCommon(arrow, node);
     arrow.Radius = ReadFloat(node, "radius");
     arrow.SweepAngle = ReadFloat(node, "sweepAngle");
 }
 
+template <class Kind, class ReadOwn>
+std::vector<Kind> ReadArrowsOfKind(XmlElement arrowsNode, std::string_view name, ReadOwn readOwnFields) {
+    std::vector<Kind> arrows;
+    for (const XmlElement node : arrowsNode.Children(name)) {
+        ReadFunctionArrowCommon(arrows.emplace_back(), node);
+        readOwnFields(arrows.back(), node);
+    }
+    return arrows;
+}
+
+std::vector<StraightFunctionArrow> ReadStraightFunctionArrows(XmlElement arrowsNode) {
+    return ReadArrowsOfKind<StraightFunctionArrow>(
+        arrowsNode, "StraightArrow",
+        [](StraightFunctionArrow& arrow, XmlElement node) { arrow.Length = ReadFloat(node, "length"); });
+}
+
+std::vector<ArcFunctionArrow> ReadArcFunctionArrows(XmlElement arrowsNode) {
+    return ReadArrowsOfKind<ArcFunctionArrow>(arrowsNode, "ArcArrow", ReadCurvedArrow<ArcFunctionArrow>);
+}
+
+std::vector<BarrelFunctionArrow> ReadBarrelFunctionArrows(XmlElement arrowsNode) {
+    return ReadArrowsOfKind<BarrelFunctionArrow>(arrowsNode, "BarrelArrow", ReadCurvedArrow<BarrelFunctionArrow>);
+}
+
 void ReadFunctionArrows(XmlElement viewNode, View& view) {
     const XmlElement arrows = viewNode.Child("FunctionArrows");
-    for (const XmlElement node : arrows.Children("StraightArrow")) {
-        StraightFunctionArrow& arrow = view.StraightFunctionArrows.emplace_back();
-        ReadFunctionArrowCommon(arrow, node);
-        arrow.Length = ReadFloat(node, "length");
-    }
-    for (const XmlElement node : arrows.Children("ArcArrow"))
-        ReadCurvedArrow(view.ArcFunctionArrows.emplace_back(), node);
-    for (const XmlElement node : arrows.Children("BarrelArrow"))
-        ReadCurvedArrow(view.BarrelFunctionArrows.emplace_back(), node);
+    if (!arrows) return;
+    view.StraightFunctionArrows = ReadStraightFunctionArrows(arrows);
+    view.ArcFunctionArrows = ReadArcFunctionArrows(arrows);
+    view.BarrelFunctionArrows = ReadBarrelFunctionArrows(arrows);
 }
 
 template <class Wrapper, class Owner>
@@ -60,6 +95,25 @@ Wrapper* ReadWrappedView(const ReadContext& context, XmlElement node, Owner& par
     wrapper->Behaviors = ReadBehaviors(node);
     wrapper->View = ReadView(context, node, shownStep, wrapper);
     return wrapper;
+}
+
+ExtraView* ReadExtraView(const ReadContext& context, XmlElement node, Step& parent) {
+    return ReadWrappedView<ExtraView>(context, node, parent, &parent);
+}
+
+RealSizeView* ReadRealSizeView(const ReadContext& context, XmlElement node, Step& parent) {
+    auto* realSize = ReadWrappedView<RealSizeView>(context, node, parent, &parent);
+    realSize->View->BICamera.CameraType = BICamera::Type::OrthographicFront;
+    return realSize;
+}
+
+EndOnHighView* ReadEndOnHighView(const ReadContext& context, XmlElement node, Step& parent) {
+    return ReadWrappedView<EndOnHighView>(context, node, parent, &parent);
+}
+
+StartImageView* ReadStartImageView(const ReadContext& context, XmlElement node, SubBuild& parent) {
+    if (parent.Steps.empty()) return nullptr;
+    return ReadWrappedView<StartImageView>(context, node, parent, parent.Steps.back());
 }
 
 } // namespace
@@ -90,33 +144,48 @@ View* ReadView(const ReadContext& context, XmlElement viewNode, Step* step, View
     view.InternalCameraRangeFitting = ReadOptionalBox(viewNode, "rangeFitting");
     view.LocalOrientationReference = ReadBIOrientationReference(context, viewNode, true);
     view.LocalOrientation = ReadBIOrientation(viewNode, true);
-    if (context.Has(Feature::VIEW_BRICKS)) ReadViewBricks(context, viewNode, view);
+    if (context.Has(Feature::VIEW_BRICKS)) {
+        view.AddedBricks = ReadAddedViewBricks(context, viewNode);
+        view.RemovedBricks = ReadRemovedViewBricks(context, viewNode);
+        view.GhostedBricks = ReadGhostedViewBricks(context, viewNode);
+    }
     if (context.Has(Feature::FUNCTION_ARROWS)) ReadFunctionArrows(viewNode, view);
     return &view;
 }
 
-void ReadSideViews(const ReadContext& context, XmlElement stepNode, Step& step) {
-    const auto read = [&]<class Wrapper>(std::string_view name, std::vector<Wrapper*>& views) {
-        for (const XmlElement node : stepNode.Children(name))
-            views.push_back(ReadWrappedView<Wrapper>(context, node, step, &step));
+std::vector<ExtraView*> ReadExtraViews(const ReadContext& context, XmlElement parentNode, Step& parent) {
+    std::vector<ExtraView*> views;
+    const auto read = [&](std::string_view name) {
+        for (const XmlElement node : parentNode.Children(name)) views.push_back(ReadExtraView(context, node, parent));
     };
     if (context.Has(Feature::EXTRA_VIEW_ELEMENTS)) {
-        read("ExtraView", step.ExtraViews);
+        read("ExtraView");
     } else {
-        read("View", step.ExtraViews);
-        read("RealSize", step.ExtraViews);
+        // The oldest files had two kinds of extra view, both read as one.
+        read("View");
+        read("RealSize");
     }
-    read("RealSizeView", step.RealSizeViews);
-    for (RealSizeView* realSize : step.RealSizeViews)
-        realSize->View->BICamera.CameraType = BICamera::Type::OrthographicFront;
-    read("EndOnHighView", step.EndOnHighViews);
+    return views;
+}
+
+std::vector<RealSizeView*> ReadRealSizeViews(const ReadContext& context, XmlElement parentNode, Step& parent) {
+    std::vector<RealSizeView*> views;
+    for (const XmlElement node : parentNode.Children("RealSizeView"))
+        views.push_back(ReadRealSizeView(context, node, parent));
+    return views;
+}
+
+std::vector<EndOnHighView*> ReadEndOnHighViews(const ReadContext& context, XmlElement parentNode, Step& parent) {
+    std::vector<EndOnHighView*> views;
+    for (const XmlElement node : parentNode.Children("EndOnHighView"))
+        views.push_back(ReadEndOnHighView(context, node, parent));
+    return views;
 }
 
 std::vector<StartImageView*> ReadStartImageViews(const ReadContext& context, XmlElement parentNode, SubBuild& parent) {
     std::vector<StartImageView*> views;
-    if (parent.Steps.empty()) return views;
     for (const XmlElement node : parentNode.Children("StartImageView"))
-        views.push_back(ReadWrappedView<StartImageView>(context, node, parent, parent.Steps.back()));
+        if (StartImageView* view = ReadStartImageView(context, node, parent)) views.push_back(view);
     return views;
 }
 
