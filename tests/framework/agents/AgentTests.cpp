@@ -237,6 +237,45 @@ TEST_F(Agents, AnOpenFrameRateRequestAnswersEveryFrameAndATriggerOnce) {
     EXPECT_THAT(answers(TwoDimensional), ElementsAre(false, false));
 }
 
+/// A canvas of its own that only remembers the order it was given.
+struct Layer : Object, virtual IUIPresentationSortOrder {
+    void SetSortOrder(int sortOrder) override { Order = sortOrder; }
+    int GetSortOrder() const override { return Order; }
+    UISortingManager* GetSortingManager() const override { return nullptr; }
+    int Order = -1;
+};
+
+TEST(SortingManager, NumbersItsListAnewAfterEachChangeAndAForcedOrderLastsUntilThen) {
+    const LogCapture log;
+    TavoLogger::Instance().SetLogLevel(TavoLogger::LogCategory::Warning);
+    const auto sorting = Make<UISortingManager>();
+    const auto a = Make<Layer>(), b = Make<Layer>(), c = Make<Layer>(), x = Make<Layer>(), y = Make<Layer>();
+    const auto orders = [&] { return std::vector{a->Order, b->Order, c->Order, x->Order, y->Order}; };
+    for (Layer* layer : {a.Get(), b.Get(), c.Get()}) sorting->Process(layer, SortOrderArgument::Top());
+    sorting->InsertAt(x, 99);
+    sorting->InsertAt(y, -5);
+    EXPECT_THAT(orders(), ElementsAre(2, 3, 4, 5, 1));
+    EXPECT_EQ(sorting->GetFirstPresentationSortOrderByTypeName("Layer"), y.Get());
+
+    sorting->ForceSortOrder(b, 40);
+    sorting->MoveToFront(Make<Layer>());
+    EXPECT_EQ(b->Order, 40);
+    EXPECT_EQ(sorting->MaxSortingOrder(), 40);
+    sorting->Remove(y);
+    EXPECT_THAT(orders(), ElementsAre(1, 2, 3, 4, 1));
+
+    // A canvas that went without leaving the list is dropped by the next renumbering.
+    c->Destroy();
+    RunFrames();
+    sorting->MoveToFront(a);
+    EXPECT_THAT(orders(), ElementsAre(3, 1, 3, 2, 1));
+
+    const auto late = Make<Layer>();
+    sorting->Process(late, SortOrderArgument::Bellow(nullptr));
+    EXPECT_EQ(late->Order, 4);
+    EXPECT_TRUE(log.Has("UISorting Manager InsertWithOffset: targetItem is null"));
+}
+
 struct IClock {
     virtual ~IClock() = default;
 };
