@@ -16,6 +16,13 @@ EntityList NotComplete(const EntityList& entities) {
     return Filter(entities, [](const Entity* entity) { return entity && !entity->IsComplete(); });
 }
 
+void AppendEntity(std::string& text, const Entity& entity, int indent);
+
+/// Only what did not complete, so that the message is the tree of what failed beneath a draft.
+void AppendChildren(std::string& text, const EntityList& children, int indent) {
+    for (const Ref<Entity>& child : NotComplete(children)) AppendEntity(text, *child, indent);
+}
+
 void AppendEntity(std::string& text, const Entity& entity, int indent) {
     text += Format("\n{0}- {1} status={2} optional={3}", std::string(2 * indent, ' '), entity.GetType().Name(),
                    entity.Status, entity.Optional);
@@ -24,8 +31,10 @@ void AppendEntity(std::string& text, const Entity& entity, int indent) {
         if (!asset->Args.Revision.empty()) text += " rev=" + asset->Args.Revision;
         if (!asset->Args.FullUrl.empty()) text += " url=" + asset->Args.FullUrl;
     }
-    if (const auto* draft = dynamic_cast<const CompoundEntity*>(&entity))
-        for (const Ref<Entity>& child : NotComplete(draft->GetAllSubEntities())) AppendEntity(text, *child, indent + 1);
+    if (const auto* draft = dynamic_cast<const CompoundEntity*>(&entity)) {
+        AppendChildren(text, draft->GetBaseEntities(), indent + 1);
+        AppendChildren(text, draft->GetDataEntities(), indent + 1);
+    }
 }
 
 /// The exception that ended the entity, or the first required one below it.
