@@ -33,6 +33,7 @@ void PathStoryDraft::PopulateDataEntities() {
             AddPopupBkgToDownloads(popup->BrickSeperatorButton);
         }
     }
+    _dataEntities = Distinct(*_dataEntities);
     FinishedCallback += Bind(this, &PathStoryDraft::OnFinishDownload);
 }
 
