@@ -5,6 +5,7 @@
 #include "content/entities/RequestOperator.h"
 #include "content/entities/RequestOperatorAsync.h"
 #include "content/providers/AssetProvider.h"
+#include "engine/net/WebRequest.h"
 #include "engine/scene/SceneObject.h"
 #include "support/content/VerboseLog.h"
 #include "support/engine/Frames.h"
@@ -148,6 +149,30 @@ TEST_F(SchedulerTest, AnAwaiterResumesAfterEveryCallbackOfTheEntity) {
 
     Await(load);
     EXPECT_THAT(order, ElementsAre("callback", "awaiter"));
+}
+
+TEST_F(SchedulerTest, AFinishedDownloadWaitsForTheFrameBudgetAndForTheCallbacksOfItsEqual) {
+    RequestOperator& scheduler = RequestOperator::Instance();
+    const std::int64_t budget = RequestOperator::OnCompleteThrottleLimit;
+    RequestOperator::OnCompleteThrottleLimit = -1;
+    const auto asset = Make<JsonAsset>(AssetArgs{.ID = "3001", .FullUrl = Server.Url("/ok")});
+    std::vector<int> locksWhileReported;
+    scheduler.ScheduleSingle(asset, [&] { locksWhileReported.push_back(scheduler.GetAssetLock("3001")); }, 1);
+    ASSERT_TRUE(RunUntil([&] { return asset->WebRequest && asset->WebRequest->IsDone(); }));
+    RunFrames(3);
+    EXPECT_TRUE(asset->IsInProgress());
+
+    // Another asset of this id is calling back.
+    scheduler.IncAssetLock("3001");
+    RequestOperator::OnCompleteThrottleLimit = budget;
+    ASSERT_TRUE(RunUntil([&] { return asset->IsComplete(); }));
+    RunFrames(3);
+    EXPECT_THAT(locksWhileReported, testing::IsEmpty());
+
+    scheduler.DecAssetLock("3001");
+    RunFrames();
+    EXPECT_THAT(locksWhileReported, ElementsAre(1));
+    EXPECT_EQ(scheduler.GetAssetLock("3001"), 0);
 }
 
 TEST_F(SchedulerTest, AStopDuringARetryPauseIsTheOnlyReport) {
