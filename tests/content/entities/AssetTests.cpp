@@ -139,6 +139,47 @@ TEST_F(AssetTest, PicturesAreCompressedWhereTheyFitAndTheErrorTextureIsNobodys) 
     EXPECT_EQ(shared, DataDiskCache::ErrorTexture());
 }
 
+TEST_F(AssetTest, OnlyPicturesOfWholeBlocksAndModestShapeAreCompressed) {
+    const struct {
+        int Width;
+        int Height;
+        bool IsCompressed;
+    } cases[] = {{1000, 500, true}, {1002, 500, false}, {1280, 128, false}, {1276, 128, true}};
+    for (const auto& [width, height, isCompressed] : cases) {
+        const Bitmap picture{width, height, std::vector<Color32>(std::size_t(width) * height, Color32{9, 9, 9, 255})};
+        const std::string path = "/" + std::to_string(width) + "x" + std::to_string(height);
+        Server.Serve(path, {std::string(AsText(ImageCodec::EncodePng(picture)))});
+        const Texture2D& texture = *Load<TextureAsset>(path)->Texture;
+        EXPECT_EQ(texture.Format() == TextureFormat::Compressed, isCompressed) << path;
+        EXPECT_EQ(texture.Name, Server.Url(path) + "_");
+    }
+}
+
+TEST_F(AssetTest, AnEmptyAnswerIsWrongJsonAndAPostKeepsWhatItSent) {
+    struct Checker final : Object, virtual IContentChecker {
+        void RecordError(ContentErrorType type, const std::string& message) override {
+            if (type == ContentErrorType::WrongAsset) Messages.push_back(message);
+        }
+        std::vector<std::string> Messages;
+    };
+    const auto checker = Make<Checker>();
+    Asset::ContentChecker = checker;
+    Server.Serve("/empty", {""});
+    EXPECT_EQ(Load<JsonAsset>("/empty", {.ID = "doc-4"})->Status, FailedData);
+    EXPECT_THAT(checker->Messages, testing::Contains("Wrong JSON data with ID: doc-4"));
+
+    Server.Serve("/upload", {R"({"stored": true})"});
+    const auto upload =
+        Make<JsonAsset>(AssetArgs{.FullUrl = Server.Url("/upload"), .OperationType = HTTPMethod::POST}, "[1]", false);
+    Await(RequestOperatorAsync::LoadEntity(upload));
+    EXPECT_EQ(Server.Requests().back().Body, "[1]");
+    EXPECT_EQ(upload->JsonText, "[1]");
+    EXPECT_TRUE(Log.Has("Post request completed successfully"));
+
+    upload->UnloadResources();
+    EXPECT_TRUE(upload->IsInit() && upload->JsonText.empty());
+}
+
 TEST_F(AssetTest, TheHostAnswersAuthenticatedRequests) {
     struct Host final : Object, virtual IRESTRequestListener {
         void SendRESTRequest(const std::string& key, const std::string&, const std::string&,

@@ -3,6 +3,8 @@
 #include "content/launch/HostProviders.h"
 #include "engine/input/EventSystem.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/Folders.h"
 #include "support/engine/Frames.h"
 #include "support/engine/Gestures.h"
 
@@ -48,6 +50,39 @@ TEST(DeviceSupportPopups, WithoutAPopupManagerAPlainDialogAsksAndGoes) {
         RunFrames();
         EXPECT_EQ(SceneObject::Find("Panel"), nullptr);
     }
+}
+
+TEST(DeviceSupportPopups, TheSkippingProviderLetsEveryDeviceGoOnAtOnce) {
+    const auto provider = Make<SkipDeviceSupportPopupProvider>();
+    for (Task<DSPopupResult> answer :
+         {provider->ShowDeviceBarelySupportedPopup(), provider->ShowDeviceUnsupportedPopup()}) {
+        ASSERT_TRUE(answer.IsCompleted());
+        EXPECT_EQ(answer.Result().UserEvent, Continue);
+    }
+}
+
+TEST(DefaultHostServices, OpenNothingSaveNothingAndSayWhetherThePhotoIsThere) {
+    LogCapture log;
+    std::vector<std::string> events;
+    Make<DefaultUrlHandler>()->OpenUrl("https://toys.example/shop", true, [&](bool opened) {
+        events.push_back(opened ? "opened" : "not opened");
+        events.push_back(std::to_string(log.CountOf("Open URL: https://toys.example/shop")));
+    });
+    EXPECT_EQ(events, (std::vector<std::string>{"not opened", "0"})) << "the answer comes before the log line";
+    EXPECT_TRUE(log.Has("Open URL: https://toys.example/shop"));
+
+    const std::filesystem::path photo = Folders::Persistent() / "photo.png";
+    Files::WriteBytes(photo, Bytes{1, 2, 3});
+    const auto library = Make<DefaultSaveToPhotoLibraryProvider>();
+    for (const auto& [path, exists] : {std::pair{photo, true}, {Folders::Persistent() / "gone.png", false}}) {
+        std::optional<bool> saved;
+        library->SavePhotoToLibrary(path.string(), [&](bool answer) { saved = answer; });
+        EXPECT_EQ(saved, exists) << path;
+    }
+    EXPECT_TRUE(log.Has("Save Photo To Library: " + photo.string()));
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.Has("File does not exist at path: "));
+    library->SavePhotoToLibrary(photo.string(), nullptr);
 }
 
 } // namespace

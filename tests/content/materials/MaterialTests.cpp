@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "content/assets/AssetCache.h"
+#include "content/configuration/Constants.h"
 #include "content/materials/HalvekDataSet.h"
 #include "content/materials/MaterialExtensions.h"
 #include "content/materials/MaterialFactory.h"
+#include "engine/graphics/RenderState.h"
 #include "engine/graphics/renderers/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "support/content/VerboseLog.h"
@@ -114,6 +116,37 @@ TEST_F(MaterialTest, WhichEntriesApply) {
     const Testing::VerboseLog log;
     EXPECT_THROW(Factory.MaterialLibrary().ProcessLibraryJson(R"({"bricks": [{"brickId": 1}, {"brickId": 1}]})"),
                  ArgumentException);
+}
+
+TEST(MaterialLibrary, ColoursAreFoundByIdAndAnUnknownOneIsWhitePlastic) {
+    const Color green{0, 1, 0, 1};
+    const auto library = Make<MaterialLibraryAsset>(
+        std::vector<MaterialData>{{.Id = "0"},
+                                  {.Id = "5", .CurrentColor = {1, 0, 0, 1}},
+                                  {.Id = "26"},
+                                  {.Id = "x", .CurrentColor = {0, 0, 1, 1}},
+                                  {.Id = "5", .ShaderMode = SurfaceShader::Glitter, .CurrentColor = green}},
+        std::vector<SpecialMaterial>(), std::nullopt);
+    EXPECT_EQ(library->GetColor(5), green) << "a later colour of the same id wins";
+    EXPECT_EQ(library->GetShaderMode(5), SurfaceShader::Glitter);
+    for (const int unknown : {6, 27, -1}) {
+        EXPECT_EQ(library->GetColor(unknown), (Color{1, 1, 1, 1})) << unknown;
+        EXPECT_EQ(library->GetShaderMode(unknown), SurfaceShader::ShinyPlastic) << unknown;
+    }
+}
+
+TEST(MaterialFactoryOpacity, OnlyAClearColourFadesAndDrawsAfterTheSolids) {
+    using namespace Constants;
+    for (const auto& [alpha, isFaded] : {std::pair{0.99f, false}, {0.98f, true}}) {
+        const auto material = Make<Material>("TRP/Brick/ShinyPlastic");
+        const int solidQueue = material->RenderQueue();
+        MaterialFactory::SetupOpacityParameters({1, 0, 0, alpha}, *material);
+        EXPECT_EQ(material->RenderQueue() == RenderQueues::Transparent, isFaded) << alpha;
+        EXPECT_EQ(material->RenderQueue() == solidQueue, !isFaded) << alpha;
+        EXPECT_EQ(material->IsKeywordEnabled(KW_ALPHABLEND_ON), isFaded) << alpha;
+        EXPECT_EQ(material->IsKeywordEnabled(KW_NORMALMAP), isFaded) << alpha;
+        EXPECT_EQ(material->GetInt(SHADER_MODE), isFaded ? 2 : 0) << alpha;
+    }
 }
 
 TEST(MaterialLibrary, AnImportRenamesKnownColoursAndAddsNewOnesInOrder) {

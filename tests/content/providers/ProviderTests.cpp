@@ -89,6 +89,28 @@ TEST_F(ProviderTest, StreamingAddresses) {
     }
 }
 
+TEST_F(ProviderTest, CoverAddressesAndTheRoutesThatTheAddressOrTheSettingsChoose) {
+    P.QudaEndpoints()->AddStepImageBaseUrlForEnvironment(P.BackendEnvironment(), "http://steps/");
+    EXPECT_EQ(P.GetCoverUrlFallback("1", "M", "3.2.1"), "http://steps/1/M/3/_EOAH.png");
+    EXPECT_EQ(P.GetCoverUrlFallback("1", "M", "3"), "http://steps/1/M/3/_EOAH.png");
+    EXPECT_EQ(P.GetFullUrl("cover.png", "1"), "cover.png");
+    EXPECT_TRUE(P.PathVideoTextureCoverAsset("M", "P", std::nullopt, "1")) << "only an empty address means none";
+
+    Use(LoadMethod::STREAMING_ASSETS);
+    EXPECT_EQ(P.GetFullUrl("cover.png", "1"), (Folders::Streaming() / "Skus/1/cover.png").string());
+    EXPECT_EQ(P.GetFullUrl("HTTP://a/cover.png", "1"), "HTTP://a/cover.png");
+
+    Use(LoadMethod::FILESYSTEM);
+    EXPECT_EQ(AddressOf(P.PathVideoTextureAsset("HTTPS://a/v.png", "1")), "HTTPS://a/v.png");
+
+    Use(LoadMethod::WEB);
+    EXPECT_TRUE(P.StoryEnrichmentAsset("1", "M", "R", "da"));
+    P.LoadEnrichmentFromResources = true;
+    // No product ships its enrichment as a resource here, so taking that route finds nothing.
+    EXPECT_FALSE(P.StoryEnrichmentAsset("1", "M", "R", "da"));
+    EXPECT_FALSE(P.FullPortfolioEnrichmentAsset("http://e?BuildingInstructionId=M&Revision=R", "1"));
+}
+
 TEST_F(ProviderTest, FilesLoadFromTheirFolderAndNoNameLeadsOutOfIt) {
     const std::filesystem::path root = Folders::Persistent();
     Folders::SetStreaming(root / "shipped content");

@@ -80,6 +80,24 @@ TEST(QualityManager, OnlyDecorationsCountAsShrunk) {
     EXPECT_EQ(QualityManager::CalculateTotalTextureSize(Low, textures), 32u + 256u);
 }
 
+TEST(AssetSizes, CountTheBytesOfEachFormatBlockByBlock) {
+    const struct {
+        TextureFormat Format;
+        int Width;
+        int Height;
+        std::uint64_t Bytes;
+    } cases[] = {{TextureFormat::RGB24, 1000, 600, 1'800'000}, {TextureFormat::Compressed, 1000, 600, 600'000},
+                 {TextureFormat::Compressed, 5, 5, 64},        {TextureFormat::Alpha8, 3, 3, 9},
+                 {TextureFormat::RGBAFloat, 2, 2, 64},         {TextureFormat::RGBA32, 2, 3, 24}};
+    for (const auto& [format, width, height, bytes] : cases) {
+        EXPECT_EQ(QualityManager::CalculateTextureSizeForFormat(format, width, height), bytes) << width;
+        const auto texture = Make<Texture2D>(width, height, format);
+        EXPECT_EQ(AssetSizeMonitor::CalculateTextureSize(texture), bytes) << width;
+    }
+    EXPECT_EQ(QualityManager::CalculateTextureSizeForFormat(TextureFormat::RGHalf, 2, 2), 32u);
+    EXPECT_EQ(AssetSizeMonitor::CalculateTextureSize(nullptr), 0u);
+}
+
 TEST(QualityManagerPredictor, TransformsAndStandardisesItsInputs) {
     const auto inputs = QualityManagerPredictor::ApplyYeoJohnson({-2, 100, 0, 0, 0, 0});
     EXPECT_NEAR(inputs[0], -318.42, 1e-3);
