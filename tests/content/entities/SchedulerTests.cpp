@@ -151,6 +151,26 @@ TEST_F(SchedulerTest, AnAwaiterResumesAfterEveryCallbackOfTheEntity) {
     EXPECT_THAT(order, ElementsAre("callback", "awaiter"));
 }
 
+TEST_F(SchedulerTest, ARunningAssetMovesToTheTierOfItsNewRequestAndLeavesTheOldOne) {
+    RequestOperator& scheduler = RequestOperator::Instance();
+    const VerboseLog log;
+    const Ref<Entity> moved = At("/slow");
+    std::vector<std::string> order;
+    scheduler.ScheduleSingle(moved, [&] { order.push_back("tier 2"); }, 2);
+    ASSERT_TRUE(RunUntil([&] { return Server.CountOf("/slow") == 1; }));
+    scheduler.ScheduleSingle(moved, [&] { order.push_back("tier 1"); }, 1);
+    const Ref<Entity> last = At("/ok");
+    scheduler.ScheduleSingle(last, {}, 3);
+    RunFrames(3);
+    EXPECT_EQ(last->Status, Scheduled);
+
+    Server.Release();
+    ASSERT_TRUE(RunUntil([&] { return last->IsComplete(); }));
+    EXPECT_THAT(order, ElementsAre("tier 2", "tier 1"));
+    EXPECT_EQ(Server.CountOf("/slow"), 1);
+    EXPECT_FALSE(log.Has("orphaned"));
+}
+
 TEST_F(SchedulerTest, AFinishedDownloadWaitsForTheFrameBudgetAndForTheCallbacksOfItsEqual) {
     RequestOperator& scheduler = RequestOperator::Instance();
     const std::int64_t budget = RequestOperator::OnCompleteThrottleLimit;
