@@ -4,6 +4,7 @@
 #include "support/timeline-data/Sketch.h"
 #include "support/timeline-data/TimelineTexts.h"
 #include "timeline-data/queries/StepExtensions.h"
+#include "timeline-data/queries/SubBuildExtensions.h"
 #include "timeline-data/side-data/MiscData.h"
 
 namespace QudaPlatform {
@@ -173,6 +174,26 @@ TEST(CoreTimelineData, SetsAFlagOnlyWhenTheStepHasTheViewsForIt) {
         EXPECT_FALSE(data->Steps[1]->*flag);
         EXPECT_EQ(data->Steps[0]->MainView->Name, flag == &CoreBiStep::HasAlignmentValidation ? "ruler" : "yes");
     }
+}
+
+TEST(CoreTimelineData, TellsWhetherAStepExplodesAnyOfTheGivenParts) {
+    const auto experience = Read({Instruction(
+        "i", {Step("s", {In("a b c"), Explode("outer", "a", {Explode("inner", "b")})}), Step("calm", {In("d")})})});
+    const auto data = BuildTimelineData(experience);
+    const auto partsOf = [&](std::string_view ids) {
+        std::vector<MekLib::Part*> parts;
+        for (const auto* brick : GetBricks(experience->BuildingInstructions[0]->RootSubBuild)) {
+            if (ids.find(*brick->PersistentId) != std::string_view::npos) Append(parts, brick->Parts);
+        }
+        return parts;
+    };
+
+    const auto* exploding = data->Steps[0];
+    EXPECT_TRUE(exploding->ArePartsExploded(partsOf("b")));
+    EXPECT_TRUE(exploding->ArePartsExploded(partsOf("c a")));
+    EXPECT_FALSE(exploding->ArePartsExploded(partsOf("c d")));
+    EXPECT_FALSE(data->Steps[1]->ArePartsExploded(partsOf("a b c d")));
+    EXPECT_FALSE(CoreBiStep().ArePartsExploded(partsOf("a")));
 }
 
 TEST(CoreTimelineData, AttachesMiscDataByIdThenByName) {

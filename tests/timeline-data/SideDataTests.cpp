@@ -56,6 +56,31 @@ TEST(ElementsData, ReadsLengthsWithEitherDecimalSeparator) {
     EXPECT_THROW(AlignmentBrick().TavoLength(), FormatException);
 }
 
+TEST(ElementsData, ReadsProximityBricksByKindNameOrNumber) {
+    const auto root = ReadElements(R"({"lumoProximityBricks": {
+        "Bricks": [{"Id": "owl", "Type": "Tokkelin", "Trigger": "TokkelinResponse", "Tags": [7, "night", {"a": 1}],
+                    "FlashAfterTagOn": true},
+                   {"Id": "lamp", "Type": 2}],
+        "Behaviours": [{"Id": 4, "Type": "PlayBakedAnimation", "Chance": 0.25, "StartColor": "#FF0000"}]}})")
+                          .LumoProximityBricks;
+    ASSERT_EQ(root->Bricks.size(), 2u);
+    const auto& owl = root->Bricks[0];
+    EXPECT_EQ(owl.Type, LumoProximityBrickType::Tokkelin);
+    EXPECT_EQ(owl.Trigger, LumoProximityBehaviourTrigger::TokkelinResponse);
+    EXPECT_EQ(owl.Tags.size(), 3u);
+    EXPECT_TRUE(owl.FlashAfterTagOn);
+    EXPECT_EQ(root->Bricks[1].Type, LumoProximityBrickType::LumoBrick);
+    EXPECT_EQ(root->Bricks[1].Trigger, LumoProximityBehaviourTrigger::IdentityOn);
+
+    const auto& flash = root->Behaviours.at(0);
+    EXPECT_EQ(flash.Type, LumoProximityBrickBehaviourType::PlayBakedAnimation);
+    EXPECT_EQ(flash.Chance, 0.25f);
+    EXPECT_EQ(flash.StartColor, "#FF0000");
+    EXPECT_TRUE(flash.LightAnimationKeys.empty());
+
+    EXPECT_THROW(ReadElements(R"({"LumoProximityBricks": {"Bricks": [{"Type": "Lantern"}]}})"), JsonException);
+}
+
 TEST(MiscData, ChoosesTheLayoutByANonEmptyVersion) {
     for (const auto* old : {R"({"paths": []})", R"({"version": ""})", R"({"version": null})", R"({"Version": "2"})"}) {
         EXPECT_TRUE(ReadMiscData(old)->GetMiscDataForBuildingInstruction("first")) << old;
