@@ -94,6 +94,23 @@ TEST_F(BundleTest, TheManifestDecidesWhatComesFromTheCache) {
     EXPECT_EQ(CountOf("/bricks/302"), 2);
 }
 
+TEST_F(BundleTest, ABundleWithoutRevisionIsAlwaysFetchedAndAnEntryWithoutChecksumIsStillKept) {
+    const std::string text =
+        R"({"Bricks": [{"Id": "301", "Platform": {"Checksum": ""}}, {"Id": "302", "Platform": null},
+        {"Id": "303", "Revision": "A", "Platform": {"Checksum": "kept"}}]})";
+    Provider->Manifest->LoadSessionAdditive(*Make<JsonAsset>(AssetArgs(), text, true));
+    EXPECT_EQ(Log.CountOf("Couldn't find checksum for brick '301' in manifest"), 1);
+
+    for (int attempt = 0; attempt < 2; ++attempt) EXPECT_TRUE(Load("301", "")->IsComplete());
+    EXPECT_EQ(CountOf("/bricks/301"), 2) << "a latest version is never taken from the cache";
+    EXPECT_EQ(Server.Requests().at(0).Target, "/api/v1/bricks/301?Platform=android");
+    EXPECT_FALSE(Log.Has("Bundle with ID")) << "the manifest is not asked";
+
+    // The entries after a broken one were read too.
+    const auto later = Make<BrickGeometryAsset>(AssetArgs{.ID = "303", .Revision = "A"});
+    EXPECT_EQ(Provider->Manifest->GetCacheEntry(*later).Hash, BundleHash::Parse("kept"));
+}
+
 TEST_F(BundleTest, AnUnusableBundleFailsIsNotKeptAndTheNextLoadSucceeds) {
     ListInManifest("7", "sum");
     const auto fileOf = [](const BundleContents& contents) { return std::string(AsText(contents.Encode())); };
