@@ -201,6 +201,7 @@ private:
 
     void OnElementInfoReleased(const ElementInfo& card) {
         SceneBrick* brick = card.SceneBrick();
+        if (!brick || !_elementBrickView) return;
         Log::Info("ElementInfo Released: " + brick->ObjectName());
         ResetStepCamera();
         Track("Show Element Brick View Clicked " + brick->Brick->ItemNos.value_or(""));

@@ -123,6 +123,16 @@ TEST_P(ElementListTest, AFingerThatScrollsOpensNoElement) {
     }
 }
 
+TEST_P(ElementListTest, ACardWhoseBrickIsGoneOpensNothing) {
+    Open();
+    ElementInfo* card = FindComponents<ElementInfo>().front();
+    card->SceneBrick()->DestroyImmediate();
+    card->Release();
+    RunFrames(2);
+    EXPECT_FALSE(FindTappable("Copy"));
+    EXPECT_TRUE(FindTappable("Back"));
+}
+
 TEST(ElementInContextTest, ShowsTheElementSolidInTheGhostedModelOrAlone) {
     StepViewStage stage(Sku::LIGHTHOUSE);
     stage.Show(stage.Sample.Data->Steps.back());
