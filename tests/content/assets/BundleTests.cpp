@@ -7,12 +7,15 @@
 #include "content/assets/BundleManifest.h"
 #include "content/assets/DecorationAsset.h"
 #include "content/assets/StickerSheetAsset.h"
+#include "content/assets/VideoAsset.h"
 #include "content/drafts/BrickDraft.h"
 #include "content/entities/RequestOperatorAsync.h"
 #include "engine/bundles/BundleCache.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/renderers/Renderer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/Folders.h"
 #include "engine/text/Strings.h"
 #include "support/content/BundleService.h"
 #include "support/content/VerboseLog.h"
@@ -128,6 +131,19 @@ TEST_F(BundleTest, AnUnusableBundleFailsIsNotKeptAndTheNextLoadSucceeds) {
     }
     Server.Serve("/api/v1/bricks/7", {sound});
     EXPECT_TRUE(Load("7")->IsComplete());
+}
+
+TEST_F(BundleTest, AVideoComesOutOfItsBundleWhoseAddressIsItsId) {
+    ServeBundle("/videos/castle", {{}, {}, {{std::string(VideoAsset::VIDEO_ASSET_NAME), "moving pictures"}}});
+    ServeBundle("/videos/empty", {{}, {}, {{"other.mp4", "still"}}});
+    const auto video = Load<VideoAsset>(Server.Url("/api/v1/videos/castle"), "");
+    ASSERT_TRUE(video->IsComplete());
+    EXPECT_EQ(AsText(video->Clip), "moving pictures");
+    EXPECT_TRUE(Files::Exists(Folders::Persistent() / "tempvideoasset"));
+    EXPECT_FALSE(video->Bundle);
+
+    EXPECT_EQ(Load<VideoAsset>(Server.Url("/api/v1/videos/empty"), "")->Status, EntityStatus::FailedData);
+    EXPECT_TRUE(Log.Has("is corrupted and could not be decompressed"));
 }
 
 TEST_F(BundleTest, AnIdOrRevisionWithASeparatorIsNeverRequested) {
