@@ -10,9 +10,13 @@ CameraGestures::CameraGestures(StepVisualizerPresentation* view) : _view(view) {
 CameraPositioningBehaviour& CameraGestures::Mover() const { return Require(_view->GetCameraPositioningBehaviour()); }
 
 void CameraGestures::SetReference(std::shared_ptr<StepCameraData> reference) {
-    _focusPoint = Require(reference).target;
-    _orbitCenter = reference->rotationPoint;
+    FocusOn(Require(reference));
     _reference = std::move(reference);
+}
+
+void CameraGestures::FocusOn(const StepCameraData& record) {
+    _focusPoint = record.target;
+    _orbitCenter = record.rotationPoint;
 }
 
 Vector3 CameraGestures::UpAxis() const {

@@ -21,6 +21,8 @@ public:
     const std::shared_ptr<StepCameraData>& Reference() const { return _reference; }
     /// Also takes the focus and the centre of the orbit back to the record's.
     void SetReference(std::shared_ptr<StepCameraData> reference);
+    /// Takes only the focus and the centre of the orbit from the record, and keeps the reference.
+    void FocusOn(const StepCameraData& record);
     Vector3 FocusPoint() const { return _focusPoint; }
 
     /// Gives the degrees turned, vertically and horizontally; nothing without a reference.

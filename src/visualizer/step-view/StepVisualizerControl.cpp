@@ -97,7 +97,8 @@ public:
         StoreConfiguredPose(_lastConfiguredCameraData);
         const auto onBack = [this, onComplete] {
             _isResetingCameraPosition = false;
-            if (_lastConfiguredCameraData) _cameraGestures.SetReference(_lastConfiguredCameraData);
+            // A reference given since the reset began stays; the focus goes back with the camera.
+            if (_lastConfiguredCameraData) _cameraGestures.FocusOn(*_lastConfiguredCameraData);
             Raise(CameraReachedTheConfiguredPositionEventArgument());
             onComplete();
         };

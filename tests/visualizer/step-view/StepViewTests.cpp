@@ -97,6 +97,18 @@ TEST_F(StepView, ADoubleTapResetsOnlyWithoutFlyInData) {
     EXPECT_THAT(Host->TrackedData("single-tap"), testing::IsEmpty());
 }
 
+TEST_F(StepView, AResetBringsTheFocusBackAndKeepsAReferenceGivenMeanwhile) {
+    View->RotateCamera({0.5f, 0});
+    View->ResetCameraPosition(0.8f);
+    const auto other = std::make_shared<StepCameraData>(Pose);
+    other->target += Vector3(1, 0, 0);
+    View->SetGesturesReferenceCameraData(other);
+    RunFor(0.85s);
+    EXPECT_TRUE(IsOnPose());
+    EXPECT_EQ(View->GetCameraData(), other);
+    EXPECT_EQ(View->GetFocusPoint(), Pose.target);
+}
+
 TEST_F(StepView, RequestsThatCannotBeMetLeaveNobodyWaiting) {
     View->Setup(Bricks);
     View->ResetCameraPosition(0, Completed);
