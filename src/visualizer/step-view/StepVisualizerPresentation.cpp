@@ -18,6 +18,11 @@ constexpr float SHADOW_FADE_DURATION = 1;
 constexpr float DARKEN_PHASE_DURATION = 1.5f;
 constexpr float GLOW_STRENGTH = 1.5f;
 
+/// Boxes are values here, so one that is drawn again is known by its corners.
+bool IsSameBox(const Fitting& a, const Fitting& b) {
+    return a.min == b.min && a.max == b.max && a.corners == b.corners && a.cameraRotation == b.cameraRotation;
+}
+
 } // namespace
 
 Ui::Node StepVisualizerPresentation::Template() {
@@ -120,9 +125,21 @@ void StepVisualizerPresentation::SetActualFitting(const std::optional<Fitting>& 
                                                   std::optional<Quaternion> cameraRotation) {
     FittingController& gizmo = Gizmo();
     if (!toActualFitting) return;
-    Fitting drawn = *toActualFitting;
-    if (cameraRotation) drawn.SetCameraRotation(*cameraRotation);
-    gizmo.SetFitting(drawn, Color::Green);
+    if (!cameraRotation) {
+        _cachedFittingRotation.reset();
+        _cachedRotatedFitting.reset();
+        return gizmo.SetFitting(*toActualFitting, Color::Green);
+    }
+    const bool isCached =
+        _cachedRotatedFitting && _cachedSourceFitting && IsSameBox(*_cachedSourceFitting, *toActualFitting) &&
+        Math::Abs(Quaternion::Dot(*_cachedFittingRotation, *cameraRotation)) > RotationSimilarityThreshold;
+    if (!isCached) {
+        _cachedSourceFitting = toActualFitting;
+        _cachedFittingRotation = cameraRotation;
+        _cachedRotatedFitting = toActualFitting;
+        _cachedRotatedFitting->SetCameraRotation(*cameraRotation);
+    }
+    gizmo.SetFitting(*_cachedRotatedFitting, Color::Green);
 }
 
 void StepVisualizerPresentation::EnableInput() {

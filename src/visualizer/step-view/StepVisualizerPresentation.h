@@ -186,9 +186,16 @@ private:
     Handle<ODRController> _odrController;
     Handle<GestureInputField> _gestureInputField;
     Handle<FittingController> _fitting;
+    /// The box last turned for the gizmo, the turn and the result: a camera move draws the same box many times.
+    std::optional<Fitting> _cachedSourceFitting;
+    std::optional<Quaternion> _cachedFittingRotation;
+    std::optional<Fitting> _cachedRotatedFitting;
     Ref<QudaPlatform::StickerManager> _stickerManager;
     Event<> _diagnosticsProcessor;
     Routine _panRoutine;
+
+    /// Two turns count as one above this absolute dot product.
+    static constexpr float RotationSimilarityThreshold = 0.999999f;
 
     float _panSensitivity = 0.1f;
     float _orbitSensitivity = 100;
