@@ -58,7 +58,7 @@ public:
     Tesselator(const Mesh& source, float maxLength, bool debugMode)
         : _source(source), _maxLength(maxLength), _debugMode(debugMode) {}
 
-    MeshData Run() {
+    MeshData TesselateImpl() {
         CopyVertices();
         for (int subMesh = 0; subMesh < _source.SubMeshCount(); ++subMesh) {
             const int start = Count(_mesh.Indices);
@@ -93,7 +93,7 @@ private:
 
     Vector3 Span(Index from, Index to) const { return _mesh.Vertices.at(to) - _mesh.Vertices.at(from); }
     float LengthOf(const Edge& edge) const { return Span(edge.Start(), edge.End()).Magnitude(); }
-    Vector3 NormalOf(Index a, Index b, Index c) const { return Vector3::Cross(Span(a, b), Span(a, c)); }
+    Vector3 GetNormal(Index a, Index b, Index c) const { return Vector3::Cross(Span(a, b), Span(a, c)); }
 
     Edge MakeEdge(Index from, Index to) {
         const int pieces = _maxLength > 0 ? Math::CeilToInt(Span(from, to).Magnitude() / _maxLength) : 1;
@@ -112,29 +112,31 @@ private:
     }
 
     void AddTriangle(Index a, Index b, Index c) {
-        if (Vector3::Dot(NormalOf(a, b, c), _facing) < 0) std::swap(b, c);
+        if (Vector3::Dot(GetNormal(a, b, c), _facing) < 0) std::swap(b, c);
         Append(_mesh.Indices, std::array{a, b, c});
     }
 
     void Enqueue(std::vector<Edge> edges) { Dump("create", _queue.emplace_back(Polygon{_nextId++, std::move(edges)})); }
 
     void CutTriangle(Index a, Index b, Index c) {
-        _facing = NormalOf(a, b, c);
+        _facing = GetNormal(a, b, c);
         std::vector<Edge> sides{SharedEdge(a, b), SharedEdge(b, c), SharedEdge(c, a)};
         // Strips of a triangle without area would never get smaller.
-        if (_facing.SqrMagnitude() == 0) return CutPlainly(sides[0], sides[1], sides[2]);
+        if (_facing.SqrMagnitude() == 0) return AddTriangles(sides[0], sides[1], sides[2]);
 
         Enqueue(std::move(sides));
         for (; !_queue.empty(); _queue.pop_front()) {
             Polygon& polygon = _queue.front();
             const bool isTriangle = polygon.Edges.size() == 3;
             Dump("Dequeue", polygon);
-            isTriangle ? SortTriangle(polygon.Edges) : SortQuad(polygon.Edges);
+            SortEdges(polygon.Edges);
             Dump("sort", polygon);
             CheckChain(polygon);
             isTriangle ? CutSortedTriangle(polygon.Edges) : CutSharpestCorner(polygon.Edges);
         }
     }
+
+    void SortEdges(std::vector<Edge>& edges) const { edges.size() == 3 ? SortTriangle(edges) : SortQuad(edges); }
 
     /// From the shortest to the longest: A to B, C to A, B to C.
     void SortTriangle(std::vector<Edge>& edges) const {
@@ -165,7 +167,7 @@ private:
         if (middle.IsSplit() && longest.Points() >= middle.Points())
             CutLadder(shortest, middle, longest.Reversed());
         else
-            CutPlainly(shortest, longest, middle);
+            AddTriangles(shortest, longest, middle);
     }
 
     /// Both rails start at the corner opposite `foot`.
@@ -182,15 +184,15 @@ private:
     }
 
     /// Joins every point of the edges, which follow each other, to others and adds none: a fan, if only one is split.
-    void CutPlainly(const Edge& first, const Edge& second, const Edge& third) {
+    void AddTriangles(const Edge& first, const Edge& second, const Edge& third) {
         if (!first.IsSplit()) {
-            if (second.IsSplit() || third.IsSplit()) return CutPlainly(second, third, first);
+            if (second.IsSplit() || third.IsSplit()) return AddTriangles(second, third, first);
             return AddTriangle(first.Start(), second.Start(), third.Start());
         }
         const int middle = first.Points() / 2;
         const Edge cut{{first.vList[middle], third.Start()}};
-        CutPlainly(third, first.Extract(0, middle + 1), cut);
-        CutPlainly(second, cut.Reversed(), first.Rest(middle));
+        AddTriangles(third, first.Extract(0, middle + 1), cut);
+        AddTriangles(second, cut.Reversed(), first.Rest(middle));
     }
 
     /// The triangle that comes off has equally many points on both sides of that corner.
@@ -244,7 +246,7 @@ private:
 void TesselationController::Tesselate() {
     MeshFilter* holder = RequireComponent<MeshFilter>();
     _previousMesh = holder->SharedMesh;
-    holder->SharedMesh = Make<Mesh>(Tesselator(*_previousMesh, maxLength, debugMode).Run());
+    holder->SharedMesh = Make<Mesh>(Tesselator(*_previousMesh, maxLength, debugMode).TesselateImpl());
     holder->SharedMesh->Name = _previousMesh->Name;
 }
 
