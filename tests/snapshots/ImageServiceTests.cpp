@@ -1,6 +1,7 @@
 #include "snapshots/ImageService.h"
 
 #include "engine/graphics/renderers/Renderer.h"
+#include "engine/storage/Folders.h"
 #include "framework/helpers/TextureExtensions.h"
 #include "rendering/VisibilityManager.h"
 #include "rendering/cameras/PlatformMainCamera.h"
@@ -90,6 +91,32 @@ TEST_F(ImageServiceTest, PicturesTheHiddenBricksOfASampleProduct) {
     EXPECT_TRUE(FindOpaqueBox(step->ReadBitmap()));
     EXPECT_EQ(PixelAt(step->ReadBitmap(), {1, 1}).a, 0);
     EXPECT_FALSE(_main->HasOutlinedElements);
+}
+
+TEST_F(ImageServiceTest, AnExtraTurnServesTheNextPictureOnly) {
+    SceneBrick* red = _shop.Block(Plastic::RED);
+    const auto picture = [&] { return _images->GetBrickSnapshot(red, nullptr, Vector2Int{96, 96})->ReadBitmap(); };
+    const Bitmap plain = picture();
+    _images->SetExtraRotation({90, 0});
+    EXPECT_GT(CountDifferences(plain, picture(), 2), 0);
+    EXPECT_EQ(CountDifferences(plain, picture(), 2), 0);
+}
+
+TEST_F(ImageServiceTest, AViewPictureHasAtLeastOnePixelAndIsSavedAsAPngWhereAsked) {
+    SampleTimeline harbour(Sku::LIGHTHOUSE);
+    _images = Make<ImageService>(_main, harbour.Context->ExplosionsManager);
+    ViewInfo* view = harbour.Data->Steps.back()->CurrentView;
+    const std::filesystem::path folder = Folders::TemporaryCache() / "pictures";
+    std::filesystem::create_directories(folder);
+
+    for (const std::string path : {"plain", "named.png", ""}) {
+        auto settings = SnapshotSettings::Default().WithTextureSize(Vector2Int{0, -5});
+        if (!path.empty()) settings.SavePngPath = (folder / path).string();
+        EXPECT_EQ(_images->GetViewInfoSnapshot(view, nullptr, settings)->Size(), (Vector2Int{1, 1}));
+    }
+    const auto saved = Map(std::vector(std::filesystem::directory_iterator(folder), {}),
+                           [](const auto& file) { return file.path().filename().string(); });
+    EXPECT_THAT(saved, testing::UnorderedElementsAre("plain.png", "named.png"));
 }
 
 TEST(SnapshotLayoutTest, FillsRowsTallestFirst) {
