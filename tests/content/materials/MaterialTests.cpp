@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "content/assets/AssetCache.h"
+#include "content/assets/AssetSizeMonitor.h"
 #include "content/configuration/Constants.h"
 #include "content/materials/HalvekDataSet.h"
 #include "content/materials/MaterialExtensions.h"
 #include "content/materials/MaterialFactory.h"
 #include "engine/graphics/RenderState.h"
+#include "engine/graphics/Texture.h"
 #include "engine/graphics/renderers/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "support/content/VerboseLog.h"
@@ -147,6 +149,59 @@ TEST(MaterialFactoryOpacity, OnlyAClearColourFadesAndDrawsAfterTheSolids) {
         EXPECT_EQ(material->IsKeywordEnabled(KW_NORMALMAP), isFaded) << alpha;
         EXPECT_EQ(material->GetInt(SHADER_MODE), isFaded ? 2 : 0) << alpha;
     }
+}
+
+TEST_F(MaterialTest, MarkingCopiesAreNewUncountedAndOnlyTheLitOnesAreMeasured) {
+    using namespace Constants;
+    const auto original = Factory.ConstructPlasticMaterial(RED, SHINY);
+    const std::uint64_t measured = AssetSizeMonitor::Sizes().TotalMaterialCount;
+
+    const auto stencil = Factory.ConstructSelectionStencilMaterial(*original, "10_stencil");
+    const auto mark = Factory.ConstructSelectionMarkMaterial(*original, "10_mark_250", 0.25f);
+    for (const Material* copy : {stencil.Get(), mark.Get()}) {
+        EXPECT_EQ(copy->GetFloat(SHADER_STENCIL_MASK), SELECTION_STENCIL_ID) << copy->Name;
+        EXPECT_EQ(copy->GetInt(SHADER_STENCIL_OP), 2) << copy->Name;
+    }
+    EXPECT_EQ(mark->GetFloat(SHADER_MARK), 0.25f);
+    EXPECT_EQ(mark->GetFloat(SHADER_MARK_X), 0.25f);
+    EXPECT_EQ(AssetSizeMonitor::Sizes().TotalMaterialCount, measured);
+
+    const auto glow = Factory.ConstructEmissiveMaterial(*original, "10_glow_");
+    const auto grey = Factory.ConstructGrayscaleMaterial(*original, "10_greyscale");
+    EXPECT_TRUE(glow->IsKeywordEnabled("_APPLY_EMISSIVE") && !grey->IsKeywordEnabled("_APPLY_EMISSIVE"));
+    EXPECT_TRUE(grey->IsKeywordEnabled("_APPLY_GRAYSCALE"));
+    EXPECT_EQ(AssetSizeMonitor::Sizes().TotalMaterialCount, measured + 2);
+
+    for (const Material* copy : {stencil.Get(), mark.Get(), glow.Get(), grey.Get()}) {
+        EXPECT_NE(copy, original.Get());
+        EXPECT_EQ(MaterialReferenceCounter::GetRefCount(copy->Name), -1) << copy->Name;
+    }
+    EXPECT_EQ(MaterialReferenceCounter::GetRefCount(original->Name), 1);
+}
+
+TEST(MaterialExtensions, TheFoilFixMovesThePrintToThePaintMapAndShinesOnlyInTheOwnPipeline) {
+    using namespace Constants;
+    const auto print = Make<Texture2D>(4, 4);
+    const auto reference = Make<Material>("TRP/Decoration");
+    for (const TargetPipeline pipeline : {TargetPipeline::TRP, TargetPipeline::BuiltIn}) {
+        MaterialFactory::Pipeline = pipeline;
+        const auto foil = Make<Material>("TRP/Brick/ShinyPlastic");
+        SetMainTexture(*foil, print);
+        ApplyFoilBrickFix(*foil, reference, nullptr);
+        EXPECT_EQ(foil->GetShader(), reference->GetShader());
+        EXPECT_EQ(foil->GetTexture(SHADER_PAINT_MAP), print);
+        EXPECT_TRUE(foil->IsKeywordEnabled(KW_USE_DECO_OFFSET));
+        EXPECT_EQ(foil->GetFloat("_SpecularStrength") == 3.5f, pipeline == TargetPipeline::TRP);
+    }
+
+    MaterialFactory::Pipeline = TargetPipeline::TRP;
+    const auto plain = Make<Material>("TRP/Brick/ShinyPlastic");
+    ApplyFoilBrickFix(*plain, nullptr, reference->GetShader());
+    EXPECT_EQ(plain->GetShader(), reference->GetShader());
+    EXPECT_EQ(plain->RenderQueue(), RenderQueues::Transparent);
+    EXPECT_EQ(plain->GetFloat("_Metallic"), 0.7f);
+    EXPECT_EQ(plain->GetFloat("_Smoothness"), 0.9f);
+    EXPECT_EQ(plain->GetFloat("_FresnelStrength"), 1.0f);
 }
 
 TEST(MaterialLibrary, AnImportRenamesKnownColoursAndAddsNewOnesInOrder) {
