@@ -9,6 +9,7 @@
 #include "timeline/services/LumoProximityBrickService.h"
 #include "visualizer/confetti/ParticleEffects.h"
 #include "visualizer/lights/ILumoProximityBrickManagerControl.h"
+#include "visualizer/lights/LumoProximityBrickAnimationCurves.h"
 #include "visualizer/lights/WorldBillboard.h"
 #include "visualizer/spinner/ClassicSwapAnimation.h"
 
@@ -52,6 +53,68 @@ TEST_F(Effects, ALightAnimationDrivesTwoLampsUntilItIsCleanedUp) {
     EXPECT_EQ(CountDifferences(unlit, stage.Picture(), 2), 0);
     EXPECT_FALSE(FindComponent<WorldBillboard>(true));
     EXPECT_FALSE(camera->RequireComponent<TRPCamera>()->RenderNonOverlayUI);
+}
+
+TEST_F(Effects, AColourFlashBlinksEightTimesOnTheFirstLampInTurnsOfItsTwoColours) {
+    const StepViewStage stage(Sku::WORKSHOP, "Machine");
+    const auto service = Make<LumoProximityBrickService>(stage.Sample.Data->LumoProximityBrickDataRoot());
+    const auto lights =
+        stage.Host->Create<ILumoProximityBrickManagerControl>(CreateLumoProximityBrickManagerOption{service});
+    ZemoraStep* step =
+        stage.Sample.FirstStep([&](ZemoraStep& candidate) { return !lights->GetLumoLightBricks(&candidate)->empty(); });
+    SceneBrick* lightBrick = lights->GetLumoLightBricks(step)->front();
+    stage.Show(step);
+    LumoBehaviourMap behaviours;
+    behaviours[lightBrick] = {{.Type = LumoProximityBrickBehaviourType::ColorSensorFlash,
+                               .StartColor = "#FF0000",
+                               .EndColor = "#0000FF",
+                               .Duration = 1.6f}};
+    Camera* camera = stage.View->GetStepCamera();
+
+    const Sequence flash = lights->BuildTransition(lightBrick, behaviours, false, camera);
+    std::vector<Color> flashes;
+    bool wasLit = false;
+    while (flash.IsActive()) {
+        RunFrames();
+        const auto lit = Filter(Light::AllEnabled(), [](const Light* light) {
+            return light->Kind == LightType::Point && light->Intensity > 0;
+        });
+        ASSERT_LE(lit.size(), 1u) << "only the first lamp flashes";
+        if (!lit.empty() && !wasLit) flashes.push_back(lit[0]->Color);
+        wasLit = !lit.empty();
+    }
+    EXPECT_EQ(Count(flashes), 8);
+    for (int index = 0; index < Count(flashes); ++index)
+        EXPECT_EQ(flashes[index], index % 2 ? Color::Blue : Color::Red) << index;
+
+    lights->Cleanup();
+    EXPECT_EQ(lights->BuildTransition(lightBrick, behaviours, true, camera).Duration(), 0);
+    lights->Cleanup();
+}
+
+TEST(LightAnimations, ReachEveryKeyframeSmoothlyAndHoldTheEnds) {
+    const LumoProximityBrickAnimationCurves curves({{.TimeMs = 100,
+                                                     .HueLight1 = 0,
+                                                     .SaturationLight1 = 1,
+                                                     .ValueLight1 = 0,
+                                                     .HueLight2 = 2 / 3.0f,
+                                                     .ValueLight2 = 1},
+                                                    {.TimeMs = 1100,
+                                                     .HueLight1 = 0.5f,
+                                                     .SaturationLight1 = 1,
+                                                     .ValueLight1 = 1,
+                                                     .HueLight2 = 2 / 3.0f,
+                                                     .ValueLight2 = 1}});
+    const auto first = [&](float ms) { return curves.EvaluateColorWithIntensity(ms, true); };
+    EXPECT_EQ(first(0).Color, Color::Red);
+    EXPECT_EQ(first(0).Intensity, 0);
+    EXPECT_NEAR(first(350).Intensity, 0.15625f, 1e-5f);
+    EXPECT_NEAR(first(600).Intensity, 0.5f, 1e-5f);
+    EXPECT_EQ(first(600).Color, Color::FromHsv({0.25f, 1, 1}));
+    EXPECT_EQ(first(5000).Color, Color::Cyan);
+    EXPECT_EQ(first(5000).Intensity, 1);
+    // No saturation: the second light is white at full brightness, whatever its hue.
+    EXPECT_EQ(curves.EvaluateColorWithIntensity(600, false).Color, Color::White);
 }
 
 TEST_F(Effects, EveryKindOfConfettiIsDrawnAndReportsItsEndOnce) {
