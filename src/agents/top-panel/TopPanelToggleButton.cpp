@@ -7,12 +7,11 @@
 namespace QudaPlatform {
 namespace {
 
+/// It takes the place of the button that opened the panel, as large as that one, and hides it under a solid face.
 Ui::Node CrossButton() {
-    using namespace Kit;
-    const float size = ByDevice(56, 64);
-    return Box("CrossButton", Colors::Action::TonalOnDark::Enabled, 16)
-        .Size(size)
-        .Children({Icon("Icon", Types::Icon::Close, size / 2, Colors::White)});
+    ButtonOptions options = ButtonVariants::CloseButton();
+    options.style = Types::ColorStyle::Secondary;
+    return Kit::ActionButton("CrossButton", options);
 }
 
 Ui::Node SoundToggle() {
@@ -28,7 +27,7 @@ Ui::Node MusicToggle() {
         .Set(&TopPanelLegacyToggleButton::offStateImage, Kit::IconSprite(Types::Icon::MusicNoteSlash)->Texture);
 }
 
-const Ui::ViewTemplate<Button> CROSS_BUTTON{"TopPanelButtons/CrossButton", CrossButton};
+const Ui::ViewTemplate<ConfigurableButton> CROSS_BUTTON{"TopPanelButtons/CrossButton", CrossButton};
 const Ui::ViewTemplate<TopPanelMorvikToggleButton> SOUND_TOGGLE{"TopPanelButtons/SoundToggle", SoundToggle};
 const Ui::ViewTemplate<TopPanelLegacyToggleButton> MUSIC_TOGGLE{"TopPanelButtons/MusicToggle", MusicToggle};
 

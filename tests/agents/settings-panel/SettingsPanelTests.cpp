@@ -1,5 +1,7 @@
 #include "agents/settings-panel/ISettingsPanelControl.h"
+#include "agents/top-panel/ITopPanelControl.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/device/Device.h"
 #include "engine/scene/SceneObject.h"
 #include "services/audio/IAudioManager.h"
 #include "support/engine/Gestures.h"
@@ -43,6 +45,27 @@ TEST_P(SettingsPanel, SwitchingMusicOffSilencesOnlyMusicAndIsStoredAndTracked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothViews, SettingsPanel, testing::Bool());
+
+struct SettingsCross : GraphicsTest, testing::WithParamInterface<bool> {};
+
+TEST_P(SettingsCross, HidesTheButtonThatOpenedThePanelUnderItself) {
+    if (GetParam()) Device::Describe(Device::SimulatedTablet());
+    const auto host = Make<ServicesHost>();
+    const auto screenPanel = host->Create<ITopPanelControl>();
+    screenPanel->SetButtons({TopPanelButtonData{{.ButtonName = "CYPSettingsButton", .Id = "Gear"}}});
+    const auto panel = host->Create<ISettingsPanelControl>(
+        CreateSettingsPanelOptions{.SettingsController = host->Factory->PlatformAppSettingsController});
+    panel->ShowImmediate();
+    RunFor(1s);
+    const Bitmap withGear = Display::Capture();
+    SavePicture(withGear, GetParam() ? "settings-cross-tablet" : "settings-cross");
+
+    screenPanel->GetButton("Gear")->SetActive(false);
+    RunFrames(2);
+    EXPECT_EQ(CountDifferences(withGear, Display::Capture(), 3), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneAndTablet, SettingsCross, testing::Bool());
 
 } // namespace
 
