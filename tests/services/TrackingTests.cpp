@@ -104,6 +104,11 @@ TEST(Tracking, CustomEventsFillInWhatIsMissing) {
     EXPECT_EQ(TrackingConnectionErrorEvent("900101", "").EventIdentifier, "quda-connectionerror-sku");
 }
 
+template <class First, class Second>
+concept Comparable = requires(const First& first, const Second& second) { first == second; };
+static_assert(Comparable<TimeSpentInStep, TimeSpentInStep>);
+static_assert(!Comparable<TimeSpentInStep, TimeSpentInStepAutoplay>);
+
 TEST(StepTime, LeavesOutTheTimeInTheBackgroundAndKeepsItsInstallationId) {
     StepTimeTracker timer;
     auto* focus = SceneObject::Create()->AddComponent<ApplicationFocusHandler>();
@@ -120,6 +125,7 @@ TEST(StepTime, LeavesOutTheTimeInTheBackgroundAndKeepsItsInstallationId) {
     RunFrames();
     Preferences::Reload();
     EXPECT_EQ(DeviceInstallationIdProvider::GetId(), event.Guid);
+    EXPECT_EQ(TimeSpentInStep::Create("900101", "Car", "Body", "3", 2.5f), event);
 }
 
 TEST(PerformanceMonitor, ReportsTheTenthLowestOfTheLatestThousandFrames) {

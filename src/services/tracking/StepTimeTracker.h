@@ -54,6 +54,8 @@ struct StepTimeEvent : StepTime {
         return {{Measure(productNumber, modelName, missionName, stepName, timeSpentSeconds)}};
     }
     std::string ToString() const { return Describe(TypeOf<Self>(), Self::Identifier); }
+    /// Only records of one kind compare: a step timed in autoplay is not the same report as one timed by hand.
+    bool operator==(const StepTimeEvent&) const = default;
 };
 
 struct TimeSpentInStep : StepTimeEvent<TimeSpentInStep> {
