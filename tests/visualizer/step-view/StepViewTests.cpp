@@ -82,6 +82,51 @@ TEST_F(StepView, PinchPanAndOrbitKeepToTheirLimits) {
     EXPECT_THAT(Vector3::Angle(CameraPose().Forward(), Vector3::Up), testing::AllOf(testing::Gt(80), testing::Lt(90)));
 }
 
+TEST_F(StepView, GesturesThatAreNotAllowedTurnNothingYetStillInterruptTutorials) {
+    const Vector2 sideways(Utils::GetScreenDpi(), 0);
+    const Vector2 upwards(0, Utils::GetScreenDpi());
+    View->SetupAllowedGestures(Gestures::None);
+    Drag(Middle, Middle + sideways, 10);
+    EXPECT_LT(DegreesTurned(), 0.01f);
+    EXPECT_GT(Heard("TutorialInterruptEventArgument"), 0);
+    EXPECT_EQ(Heard("CameraPositionChangedByInputEventArgument"), 0);
+
+    View->SetupAllowedGestures(Gestures::Swipe);
+    View->SetRotationAxis(AllowedRotationAxis::None);
+    Drag(Middle, Middle + sideways, 10);
+    EXPECT_LT(DegreesTurned(), 0.01f);
+    EXPECT_GT(Heard("CameraPositionChangedByInputEventArgument"), 0);
+
+    View->SetRotationAxis(AllowedRotationAxis::Horizontal);
+    Drag(Middle, Middle + upwards, 10);
+    EXPECT_LT(DegreesTurned(), 0.01f);
+    Drag(Middle, Middle + sideways, 10);
+    EXPECT_NEAR(DegreesTurned(), 100, 1);
+}
+
+TEST_F(StepView, OfTwoMovesOnlyTheLastArrivesAndBecomesThePoseToGoBackTo) {
+    const auto aside = std::make_shared<StepCameraData>(Pose);
+    aside->position += Vector3(5, 0, 0);
+    aside->target += Vector3(5, 0, 0);
+    const int arrivals = Heard("CameraMovedToConfiguredPositionEventArgument");
+    View->MoveCamera(Step->MainView->CameraData, aside, 1, Completed);
+    RunFor(0.5s);
+    View->MoveCamera(Step->MainView->CameraData, 0.5f, Completed);
+    RunFor(1.1s);
+    EXPECT_EQ(Completions, 1);
+    EXPECT_EQ(Heard("CameraMovedToConfiguredPositionEventArgument"), arrivals + 1);
+    EXPECT_EQ(View->GetCameraData(), Step->MainView->CameraData);
+    View->RotateCamera({0.5f, 0});
+    View->ResetCameraPosition(0);
+    EXPECT_TRUE(IsOnPose());
+
+    const auto sizes = Host->Collect<RecalculateCameraDataEventArgument>();
+    View->RecalculateCameraData(1079.9f, 2339.2f);
+    ASSERT_EQ(sizes->size(), 1u);
+    EXPECT_EQ(sizes->front().ViewportWidth, 1079);
+    EXPECT_EQ(sizes->front().ViewportHeight, 2339);
+}
+
 TEST_F(StepView, ADoubleTapResetsOnlyWithoutFlyInData) {
     View->RotateCamera({0.5f, 0});
     View->SetBrickAnimations(std::vector<SceneBrickAnimationData>());
