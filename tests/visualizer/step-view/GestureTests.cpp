@@ -66,6 +66,18 @@ TEST(Gestures, TwoFingersPinchAndPanWhileAThirdIsIgnored) {
     EXPECT_EQ(listener.Heard, "swipe( ) pinch( ) pan( ) swipe( ) ");
 }
 
+TEST(Gestures, FingersWhoseSamplesAreFarApartInTimePanButNeverPinch) {
+    Listener listener;
+    listener.Feed(0, PointerDown, 2);
+    listener.Feed(1, PointerDown, 4);
+    listener.Feed(0, Drag, 1.5f, -0.5f, 0);
+    listener.Feed(1, Drag, 4.5f, 0.5f, 0.2f);
+    listener.Feed(0, Drag, 1, -0.5f, 0.4f);
+    EXPECT_EQ(listener.Pinched, 0);
+    listener.Feed(1, Drag, 4, -0.5f, 0.6f);
+    EXPECT_EQ(listener.Heard, "swipe( ) pan( ");
+}
+
 TEST(Gestures, AMousePansWithItsRightButtonAndPinchesWithItsWheel) {
     Listener listener(Make<EditorGestureStateMachine>());
     for (const auto type : {PointerDown, Drag, PointerUp})
