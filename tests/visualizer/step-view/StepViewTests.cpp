@@ -104,6 +104,29 @@ TEST_F(StepView, GesturesThatAreNotAllowedTurnNothingYetStillInterruptTutorials)
     EXPECT_NEAR(DegreesTurned(), 100, 1);
 }
 
+TEST_F(StepView, AnOrthographicViewZoomsBySizeAndTurnsPerspectiveWhenOrbited) {
+    const auto flat = std::make_shared<StepCameraData>(Pose);
+    flat->orthographic = true;
+    flat->orthographicSize = 10;
+    View->MoveCamera(flat, 0);
+    const Camera* camera = View->GetStepCamera();
+    ASSERT_TRUE(camera->Orthographic);
+    const Vector3 place = CameraPose().Position();
+    const int changes = Heard("CameraPositionChangedByInputEventArgument");
+
+    // Two fingers that start to move can make a one-sample swipe first, which would already turn it.
+    View->SetupAllowedGestures(Gestures::Pinch);
+    Pinch(Middle, 100, 300, 10);
+    EXPECT_LT(camera->OrthographicSize, 10);
+    EXPECT_EQ(CameraPose().Position(), place);
+    EXPECT_GT(Heard("CameraPositionChangedByInputEventArgument"), changes);
+
+    View->SetupAllowedGestures(Gestures::All);
+    Drag(Middle, Middle + Vector2(Utils::GetScreenDpi(), 0), 10);
+    RunFor(1s);
+    EXPECT_FALSE(camera->Orthographic);
+}
+
 TEST_F(StepView, OfTwoMovesOnlyTheLastArrivesAndBecomesThePoseToGoBackTo) {
     const auto aside = std::make_shared<StepCameraData>(Pose);
     aside->position += Vector3(5, 0, 0);
