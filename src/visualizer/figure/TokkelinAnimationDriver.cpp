@@ -27,6 +27,14 @@ struct RendererSet {
         }
     }
 
+    std::vector<Renderer*> AllRenderers() const {
+        std::vector<Renderer*> all;
+        if (Shell) all.push_back(Shell);
+        Append(all, ColorChangeSurfaces);
+        Append(all, DecorationSurfaces);
+        return all;
+    }
+
     Renderer* Shell = nullptr;
     std::vector<Renderer*> ColorChangeSurfaces;
     std::vector<Renderer*> DecorationSurfaces;
@@ -100,7 +108,7 @@ private:
             CopyMaterialProperties(surface, Namesake(target.ColorChangeSurfaces, *surface));
         for (Renderer* surface : source.DecorationSurfaces)
             CopySurface(surface, Namesake(target.DecorationSurfaces, *surface));
-        for (Renderer* renderer : mesh.GetComponentsInChildren<Renderer>())
+        for (Renderer* renderer : target.AllRenderers())
             if (!_dressed.contains(renderer)) renderer->GetSceneObject()->SetActive(false);
     }
 
@@ -166,17 +174,12 @@ private:
     OrderedSet<Material*> _flattened;
 };
 
-Ref<AnimationCollection> GetFilteredCollection(const std::optional<std::vector<std::string>>& identifiers,
-                                               Ref<AnimationCollection> collection) {
-    if (!identifiers || identifiers->empty() || !collection) return collection;
-    auto clips = Filter(collection->AnimationClips,
-                        [&](const AnimationClip* clip) { return Contains(*identifiers, clip->Name); });
-    if (!clips.empty()) return Make<AnimationCollection>(std::move(clips));
-    Log::Warning("No matching animation clips found for the provided identifiers.");
-    return collection;
+void SetupRigAndMaterials(const TokkelinAnimationArgs& args, TokkelinAnimationDriver& driver) {
+    RigFitter(args, driver).Fit();
 }
 
 void SetupAnimator(const TokkelinAnimationArgs& args, Animator& animator) {
+    using TokkelAnimationDriverFactory::GetFilteredCollection;
     const TokkelinAnimationData& data = args.TokkelinAnimationData;
     ITokkelinResourceProvider& provider = *args.ResourceProvider;
     auto& behaviour = Require(animator.GetBehaviour<TokkelinAnimationBehaviour>());
@@ -191,6 +194,17 @@ void SetupAnimator(const TokkelinAnimationArgs& args, Animator& animator) {
 }
 
 } // namespace
+
+Ref<AnimationCollection>
+TokkelAnimationDriverFactory::GetFilteredCollection(const std::optional<std::vector<std::string>>& identifiers,
+                                                    Ref<AnimationCollection> collection) {
+    if (!identifiers || identifiers->empty() || !collection) return collection;
+    auto clips = Filter(collection->AnimationClips,
+                        [&](const AnimationClip* clip) { return Contains(*identifiers, clip->Name); });
+    if (!clips.empty()) return Make<AnimationCollection>(std::move(clips));
+    Log::Warning("No matching animation clips found for the provided identifiers.");
+    return collection;
+}
 
 void TransformationOffsetHandler::Handle() const {
     if (!Target) return;
@@ -219,7 +233,7 @@ Ref<TokkelinAnimationDriver> TokkelAnimationDriverFactory::Create(const Tokkelin
     driver->Root = args.ResourceProvider->GetTokkelinAnimationRig();
     driver->TokkelinAnimationComponent = driver->Root->RequireComponent<TokkelAnimationComponent>();
     driver->Animator = driver->TokkelinAnimationComponent->Animator;
-    RigFitter(args, *driver).Fit();
+    SetupRigAndMaterials(args, *driver);
     SetupAnimator(args, *driver->Animator);
     return driver;
 }

@@ -55,6 +55,9 @@ namespace TokkelAnimationDriverFactory {
 
 /// The bricks must hold a whole figure: see `TokkelinAnimationUtility::ValidateFigure`.
 Ref<TokkelinAnimationDriver> Create(const TokkelinAnimationArgs& args);
+/// The clips that the identifiers name; all of them when there are no identifiers, or when none matches.
+Ref<AnimationCollection> GetFilteredCollection(const std::optional<std::vector<std::string>>& identifiers,
+                                               Ref<AnimationCollection> collection);
 
 } // namespace TokkelAnimationDriverFactory
 

@@ -8,30 +8,31 @@ namespace QudaPlatform {
 namespace TokkelinAnimationUtility {
 namespace {
 
-/// Whether the design is the figure's brick or part of that name.
-bool Is(int designId, const std::string& role) {
-    return Settings::Get("designs.figure." + role).ToString() == std::to_string(designId);
+/// A design number of the settings; one that is missing matches no design.
+int Configured(std::string_view role) {
+    const JsonValue value = Settings::Get("designs.figure." + std::string(role));
+    return value.IsNumber() ? value.AsInt() : -1;
 }
 
-SceneBrick* FindBrick(const SceneBrickList& bricks, const std::string& role) {
+SceneBrick* FindBrick(const SceneBrickList& bricks, int designId) {
     for (SceneBrick* brick : bricks)
-        if (Is(brick->Brick->Design.Id, role)) return brick;
+        if (brick->Brick->Design.Id == designId) return brick;
     return nullptr;
 }
 
-std::vector<Handle<ScenePart>> FindParts(const SceneBrick* brick, const std::string& role) {
+std::vector<Handle<ScenePart>> FindParts(const SceneBrick* brick, int designId) {
     if (!brick) return {};
-    return Filter(brick->Parts, [&](const ScenePart* part) { return Is(part->PartRef->Design.Id, role); });
+    return Filter(brick->Parts, [&](const ScenePart* part) { return part->PartRef->Design.Id == designId; });
 }
 
-ScenePart* FindPart(const SceneBrick* brick, const std::string& role) {
-    const auto parts = FindParts(brick, role);
+ScenePart* FindPart(const SceneBrick* brick, int designId) {
+    const auto parts = FindParts(brick, designId);
     return parts.empty() ? nullptr : parts.front().Get();
 }
 
 bool IsCommonBrick(const SceneBrick* brick) {
     const int designId = brick->Brick->Design.Id;
-    return Is(designId, "hipBrick") || Is(designId, "torsoBrick") || Is(designId, "head");
+    return designId == HipBrickDesignId() || designId == TorsoBrickDesignId() || designId == HeadDesignId();
 }
 
 bool Expect(bool isThere, const std::string& what) {
@@ -41,20 +42,50 @@ bool Expect(bool isThere, const std::string& what) {
 
 } // namespace
 
-SceneBrick* GetHipSceneBrick(const SceneBrickList& sceneBricks) { return FindBrick(sceneBricks, "hipBrick"); }
-SceneBrick* GetTorsoSceneBrick(const SceneBrickList& sceneBricks) { return FindBrick(sceneBricks, "torsoBrick"); }
-SceneBrick* GetHeadSceneBrick(const SceneBrickList& sceneBricks) { return FindBrick(sceneBricks, "head"); }
+int HipBrickDesignId() { return Configured("hipBrick"); }
+int TorsoBrickDesignId() { return Configured("torsoBrick"); }
+int HeadDesignId() { return Configured("head"); }
+int HipPartDesignId() { return Configured("hipPart"); }
+int LeftLegPartDesignId() { return Configured("leftLegPart"); }
+int RightLegPartDesignId() { return Configured("rightLegPart"); }
+int TorsoPartDesignId() { return Configured("torsoPart"); }
+int LeftArmPartDesignId() { return Configured("leftArmPart"); }
+int RightArmPartDesignId() { return Configured("rightArmPart"); }
+int HandPartDesignId() { return Configured("handPart"); }
 
-ScenePart* GetHipScenePart(const SceneBrick* hipSceneBrick) { return FindPart(hipSceneBrick, "hipPart"); }
-ScenePart* GetLeftLegScenePart(const SceneBrick* hipSceneBrick) { return FindPart(hipSceneBrick, "leftLegPart"); }
-ScenePart* GetRightLegScenePart(const SceneBrick* hipSceneBrick) { return FindPart(hipSceneBrick, "rightLegPart"); }
-ScenePart* GetTorsoScenePart(const SceneBrick* torsoSceneBrick) { return FindPart(torsoSceneBrick, "torsoPart"); }
-ScenePart* GetLeftArmScenePart(const SceneBrick* torsoSceneBrick) { return FindPart(torsoSceneBrick, "leftArmPart"); }
-ScenePart* GetRightArmScenePart(const SceneBrick* torsoSceneBrick) { return FindPart(torsoSceneBrick, "rightArmPart"); }
-ScenePart* GetHeadScenePart(const SceneBrick* headSceneBrick) { return FindPart(headSceneBrick, "head"); }
+OrderedMap<int, std::string_view> LocatorMap() {
+    return {{HeadDesignId(), HeadLocatorIdentifier},
+            {LeftLegPartDesignId(), LeftFootLocatorIdentifier},
+            {RightLegPartDesignId(), RightFootLocatorIdentifier},
+            {TorsoPartDesignId(), NeckLocatorIdentifier}};
+}
+
+SceneBrick* GetHipSceneBrick(const SceneBrickList& sceneBricks) { return FindBrick(sceneBricks, HipBrickDesignId()); }
+SceneBrick* GetTorsoSceneBrick(const SceneBrickList& sceneBricks) {
+    return FindBrick(sceneBricks, TorsoBrickDesignId());
+}
+SceneBrick* GetHeadSceneBrick(const SceneBrickList& sceneBricks) { return FindBrick(sceneBricks, HeadDesignId()); }
+
+ScenePart* GetHipScenePart(const SceneBrick* hipSceneBrick) { return FindPart(hipSceneBrick, HipPartDesignId()); }
+ScenePart* GetLeftLegScenePart(const SceneBrick* hipSceneBrick) {
+    return FindPart(hipSceneBrick, LeftLegPartDesignId());
+}
+ScenePart* GetRightLegScenePart(const SceneBrick* hipSceneBrick) {
+    return FindPart(hipSceneBrick, RightLegPartDesignId());
+}
+ScenePart* GetTorsoScenePart(const SceneBrick* torsoSceneBrick) {
+    return FindPart(torsoSceneBrick, TorsoPartDesignId());
+}
+ScenePart* GetLeftArmScenePart(const SceneBrick* torsoSceneBrick) {
+    return FindPart(torsoSceneBrick, LeftArmPartDesignId());
+}
+ScenePart* GetRightArmScenePart(const SceneBrick* torsoSceneBrick) {
+    return FindPart(torsoSceneBrick, RightArmPartDesignId());
+}
+ScenePart* GetHeadScenePart(const SceneBrick* headSceneBrick) { return FindPart(headSceneBrick, HeadDesignId()); }
 
 std::vector<Handle<ScenePart>> GetHandsSceneParts(const SceneBrick* torsoSceneBrick) {
-    return FindParts(torsoSceneBrick, "handPart");
+    return FindParts(torsoSceneBrick, HandPartDesignId());
 }
 
 bool IsLeftHand(const ScenePart& hand, const SceneBrick* torsoSceneBrick) {
@@ -91,15 +122,13 @@ std::optional<std::string_view> TryGetAttachmentPoint(const ScenePart& part, con
     if (IsHandPart(designId))
         return IsLeftHand(part, GetTorsoSceneBrick(allTokkelinBricks)) ? LeftHandLocatorIdentifier
                                                                        : RightHandLocatorIdentifier;
-    if (Is(designId, "head")) return HeadLocatorIdentifier;
-    if (Is(designId, "leftLegPart")) return LeftFootLocatorIdentifier;
-    if (Is(designId, "rightLegPart")) return RightFootLocatorIdentifier;
-    if (IsTorsoPart(designId)) return NeckLocatorIdentifier;
-    return std::nullopt;
+    const auto locators = LocatorMap();
+    const auto locator = locators.find(designId);
+    return locator == locators.end() ? std::nullopt : std::optional(locator->second);
 }
 
-bool IsHandPart(int designId) { return Is(designId, "handPart"); }
-bool IsTorsoPart(int designId) { return Is(designId, "torsoPart"); }
+bool IsHandPart(int designId) { return designId == HandPartDesignId(); }
+bool IsTorsoPart(int designId) { return designId == TorsoPartDesignId(); }
 
 std::vector<Attachment> GetAttachmentsToHands(std::vector<Attachment> attachments) {
     std::vector<Attachment> taken;

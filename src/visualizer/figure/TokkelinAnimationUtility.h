@@ -26,6 +26,21 @@ inline constexpr std::array AllowedChainLocators{HeadLocatorIdentifier, NeckLoca
                                                  LeftHandLocatorIdentifier, RightHandLocatorIdentifier};
 inline constexpr std::array NotAllowedChainLocators{LeftFootLocatorIdentifier, RightFootLocatorIdentifier};
 
+/// The maker's design numbers of the figure's three body bricks (head brick and head part share theirs) and of their
+/// parts. They are settings.
+int HipBrickDesignId();
+int TorsoBrickDesignId();
+int HeadDesignId();
+int HipPartDesignId();
+int LeftLegPartDesignId();
+int RightLegPartDesignId();
+int TorsoPartDesignId();
+int LeftArmPartDesignId();
+int RightArmPartDesignId();
+int HandPartDesignId();
+/// The locator of what hangs from a part of that design; the hands are told apart by where they are.
+OrderedMap<int, std::string_view> LocatorMap();
+
 SceneBrick* GetHipSceneBrick(const SceneBrickList& sceneBricks);
 SceneBrick* GetTorsoSceneBrick(const SceneBrickList& sceneBricks);
 SceneBrick* GetHeadSceneBrick(const SceneBrickList& sceneBricks);
