@@ -112,6 +112,8 @@ void BaseTimelineViewControl::ReactToNavigationEvent(EventArgument& event) {
         HandleSelectTransition(true);
     } else if (const auto* show = event.As<ShowStepNavigationEventArgument>()) {
         if (_stepNavigation) show->Immediate ? _stepNavigation->ShowImmediate() : _stepNavigation->Show();
+    } else if (const auto* hide = event.As<HideStepNavigationEventArgument>()) {
+        if (_stepNavigation) hide->Immediate ? _stepNavigation->HideImmediate() : _stepNavigation->Hide();
     } else if (event.Is<SliderReleaseEventArgument>()) {
         OnSliderReleased();
     } else if (const auto* jump = event.As<GoToStepEventArgument>()) {

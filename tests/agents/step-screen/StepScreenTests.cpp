@@ -128,6 +128,17 @@ TEST_F(StepScreen, GoesToAStepByNumberNameOrIdAndRefusesTheRest) {
     stage.ExpectedErrors = 3;
 }
 
+TEST_F(StepScreen, AChildMayHideAndShowTheNavigation) {
+    const CarStage stage;
+    for (const bool immediate : {true, false}) {
+        SCOPED_TRACE(immediate);
+        stage.Screen->Raise(HideStepNavigationEventArgument(immediate));
+        EXPECT_FALSE(stage.Navigation().IsShowing());
+        stage.Screen->Raise(ShowStepNavigationEventArgument(immediate));
+        EXPECT_TRUE(stage.Navigation().IsShowing());
+    }
+}
+
 TEST_F(StepScreen, ABagReportsItsTouchesBeforeItself) {
     StepScreenStage stage(Sku::CAR);
     const auto reports = stage.Host->Collect<InputWithoutResponseEvent>();
