@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "directing/TransitionSequence.h"
+#include "directing/TransitionSequenceBasedSelector.h"
 #include "engine/async/Wait.h"
+#include "framework/agents/DependencyContainer.h"
 #include "support/engine/Frames.h"
 #include "timeline/TimelineContext.h"
 
@@ -87,6 +88,20 @@ TEST_F(TransitionSequenceTest, AFailureIsLoggedAndStillEndsTheSequence) {
     EXPECT_EQ(Notes, "started first failing /failing completed last");
     EXPECT_EQ(Lines.Errors().size(), 1u);
     EXPECT_FALSE(Player->IsPlaying());
+}
+
+TEST(TransitionSequenceSelector, NamesEachAgentAndServiceThatItLacksInTurn) {
+    const LogCapture lines;
+    Make<TransitionSequenceBasedSelector>(nullptr, nullptr, Make<DependencyContainer>(), nullptr, nullptr, nullptr);
+
+    std::vector<std::string> expected;
+    for (const char* name :
+         {"IStepNavigationControl", "IStepVisualizerControl", "IBagVisualizerControl", "IElementOverviewControl",
+          "IMultiBuildPreviewControl", "IBagService", "IRightVsWrongControl", "IAlignmentElementsControl",
+          "IAlignmentValidationControl", "IImageService", "IVideoPlayerControl", "IAugmentationsControl",
+          "IImagePlayerControl", "ITokkelinResourceProvider", "ITrackingService", "ILumoProximityBrickManagerControl"})
+        expected.push_back(std::string("Failed to get ") + name + " dependency");
+    EXPECT_EQ(lines.Warnings(), expected);
 }
 
 } // namespace
