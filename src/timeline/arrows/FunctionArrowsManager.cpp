@@ -28,6 +28,15 @@ struct Ribbon {
 /// Where the two edges of a turning arrow lie, and how they run on into a tip.
 enum class Turn { Flat, AroundAxis };
 
+float ComputeFunctionArrowLength(const MekLib::StraightFunctionArrow& arrow) {
+    return static_cast<float>(arrow.Length);
+}
+
+/// The length along the turn, with the sweep in degrees.
+float ComputeFunctionArrowLength(double radius, double sweepAngle) {
+    return static_cast<float>(radius * std::numbers::pi * sweepAngle / 180);
+}
+
 int GetArrowMode(const MekLib::FunctionArrow& arrow) {
     if (arrow.TailTip == TipStyle::Flat) return 0;
     return arrow.HeadTip == TipStyle::Pointed ? 2 : 1;
@@ -35,7 +44,7 @@ int GetArrowMode(const MekLib::FunctionArrow& arrow) {
 
 Ribbon StraightRibbon(const MekLib::StraightFunctionArrow& arrow) {
     const float half = arrow.WidthScale / 2;
-    const auto length = static_cast<float>(arrow.Length);
+    const float length = ComputeFunctionArrowLength(arrow);
     return {length,
             {{-half, 0, 0}, {half, 0, 0}, {-half, 0, -length}, {half, 0, -length}},
             {{1, 0}, {0, 0}, {1, 1}, {0, 1}}};
@@ -60,7 +69,7 @@ Ribbon TurningRibbon(const MekLib::FunctionArrow& arrow, double exactRadius, dou
         return (outwards(after) - outwards(before)).Normalized();
     };
 
-    Ribbon ribbon{.Length = static_cast<float>(exactRadius * std::numbers::pi * sweepAngle / 180)};
+    Ribbon ribbon{.Length = ComputeFunctionArrowLength(exactRadius, sweepAngle)};
     const auto addPair = [&](int pair, Vector3 shift, float v) {
         const Vector3 middle = outwards(pair) * radius + shift;
         const Vector3 toEdge = (turn == Turn::Flat ? outwards(pair) : Vector3::Down) * (width / 2);
@@ -94,10 +103,10 @@ Ref<Mesh> BuildMesh(const Ribbon& ribbon) {
 void CreateArrow(std::string name, const MekLib::FunctionArrow& arrow, const Ribbon& ribbon, Transform* parent) {
     auto material = Make<Material>(FunctionArrowsManager::UNLIT_FUNCTION_ARROW_SHADER_NAME);
     material->SetMainColor(ArrowData::ArrowColorToColor(static_cast<ArrowColor>(arrow.ColorId())));
-    material->SetFloat("_Length", ribbon.Length);
-    material->SetFloat("_Width", arrow.WidthScale * FUNCTION_ARROW_TIP_LENGTH);
-    material->SetFloat("_Spacing", FUNCTION_ARROW_PATTERN_SPACING);
-    material->SetFloat("_Mode", static_cast<float>(GetArrowMode(arrow)));
+    material->SetFloat(FunctionArrowsManager::LengthIndex, ribbon.Length);
+    material->SetFloat(FunctionArrowsManager::WidthIndex, arrow.WidthScale * FUNCTION_ARROW_TIP_LENGTH);
+    material->SetFloat(FunctionArrowsManager::SpacingIndex, FUNCTION_ARROW_PATTERN_SPACING);
+    material->SetFloat(FunctionArrowsManager::ModeIndex, static_cast<float>(GetArrowMode(arrow)));
 
     SceneObject* object = SceneObject::Create(std::move(name), parent);
     object->Layer = RenderConstants::LINE_LAYER;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/graphics/PropertyId.h"
 #include "timeline/TimelineTypes.h"
 
 namespace Engine {
@@ -25,6 +26,11 @@ public:
 class FunctionArrowsManager final : public Object, public virtual IFunctionArrowsManager {
 public:
     static constexpr const char* UNLIT_FUNCTION_ARROW_SHADER_NAME = "TRP/Unlit/FunctionArrow";
+    /// The properties with which the shader draws the pattern and the tips.
+    static inline const PropertyId LengthIndex{"_Length"};
+    static inline const PropertyId WidthIndex{"_Width"};
+    static inline const PropertyId SpacingIndex{"_Spacing"};
+    static inline const PropertyId ModeIndex{"_Mode"};
 
     explicit FunctionArrowsManager(Transform* root);
 

@@ -38,21 +38,26 @@ bool TimelineDataBuilder::CreateExplosionRoots() {
         Append(views, subBuild->StartImageViewInfos);
 
     Transform* bricksRoot = TimelineData->BricksRoot->GetTransform();
-    return std::ranges::all_of(
-        views, [&](const ViewInfo* view) { return CreateExplosionRoots(bricksRoot, view->Explosions()); });
+    const auto created = [&](const ViewInfo* view) { return CreateExplosionRoots(bricksRoot, view->Explosions()); };
+    if (!std::ranges::all_of(views, created)) return false;
+
+    // Only the variant shapes needed the parts; the explosions manager keeps a map of its own.
+    _partToScenePart = {};
+    return true;
 }
 
 bool TimelineDataBuilder::CreateExplosionRoots(Transform* parent, const ExplodeList& explosions) {
-    for (const MekLib::Explode* explosion : explosions) {
-        // The copies of a repeated sub-build share their explosions.
-        if (_explosionRoots.contains(explosion)) continue;
+    return std::ranges::all_of(
+        explosions, [&](const MekLib::Explode* explosion) { return CreateExplosionRoot(parent, *explosion); });
+}
 
-        Transform* root = QudaPlatform::ExplosionsManager::CreateRoot(*explosion, parent, _explosionRoots);
-        for (const MekLib::ExplodedPart& exploded : explosion->ExplodedParts)
-            if (!AddVariantGeometry(*explosion, exploded)) return false;
-        if (!CreateExplosionRoots(root, explosion->Explosions)) return false;
-    }
-    return true;
+bool TimelineDataBuilder::CreateExplosionRoot(Transform* parent, const MekLib::Explode& explosion) {
+    // The copies of a repeated sub-build share their explosions.
+    if (_explosionRoots.contains(&explosion)) return true;
+
+    Transform* root = QudaPlatform::ExplosionsManager::CreateRoot(explosion, parent, _explosionRoots);
+    const auto added = [&](const MekLib::ExplodedPart& exploded) { return AddVariantGeometry(explosion, exploded); };
+    return std::ranges::all_of(explosion.ExplodedParts, added) && CreateExplosionRoots(root, explosion.Explosions);
 }
 
 bool TimelineDataBuilder::AddVariantGeometry(const MekLib::Explode& explosion, const MekLib::ExplodedPart& exploded) {

@@ -76,6 +76,8 @@ private:
     BrickInfo BrickInfoOf(MekLib::Brick* brick) const;
 
     bool CreateExplosionRoots(Transform* parent, const ExplodeList& explosions);
+    /// Nested explosions hang below their parent's root.
+    bool CreateExplosionRoot(Transform* parent, const MekLib::Explode& explosion);
     bool AddVariantGeometry(const MekLib::Explode& explosion, const MekLib::ExplodedPart& exploded);
     ExplosionsDraft* FindExplosionDraft(const std::string& variantId) const;
     ExplodeList GetAllArrowExplodes() const;

@@ -188,7 +188,7 @@ void ExplosionsManager::Apply(const MekLib::Explode& explode, bool isPrimary) {
     Transform* root = RootOf(&explode);
     if (!root || !_shouldHaveExplosions.contains(&explode)) return;
 
-    PoseBones(explode, InverseRigMatrix(explode), true);
+    SetBonesDeformation(explode);
     SetLocalPose(*root, explode.ExplodedTransformation);
     _arrowController->Show(&explode);
     for (const MekLib::Explode* nested : explode.Explosions) Apply(*nested, isPrimary);
@@ -201,8 +201,16 @@ void ExplosionsManager::Revert(const MekLib::Explode& explode, const Matrix4x4& 
 
     SetLocalPose(*root, explode.RigTransformation);
     const Matrix4x4 toRig = InverseRigMatrix(explode) * toParentRig;
-    PoseBones(explode, toRig, false);
+    RevertBonesDeformation(explode, toRig);
     for (const MekLib::Explode* nested : explode.Explosions) Revert(*nested, toRig, isPrimary);
+}
+
+void ExplosionsManager::SetBonesDeformation(const MekLib::Explode& explode) const {
+    PoseBones(explode, InverseRigMatrix(explode), true);
+}
+
+void ExplosionsManager::RevertBonesDeformation(const MekLib::Explode& explode, const Matrix4x4& toRig) const {
+    PoseBones(explode, toRig, false);
 }
 
 void ExplosionsManager::PoseBones(const MekLib::Explode& explode, const Matrix4x4& toRig, bool deformed) const {

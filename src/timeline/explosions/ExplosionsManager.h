@@ -71,6 +71,10 @@ private:
     void RemoveFromExplosionRoots();
     void Apply(const MekLib::Explode& explode, bool isPrimary);
     void Revert(const MekLib::Explode& explode, const Matrix4x4& toParentRig, bool isPrimary);
+    /// Bends the flexible parts of the explosion as it shows them.
+    void SetBonesDeformation(const MekLib::Explode& explode) const;
+    /// Gives them back the pose of the model, `toRig` leading from the model to the explosion's rig.
+    void RevertBonesDeformation(const MekLib::Explode& explode, const Matrix4x4& toRig) const;
     void PoseBones(const MekLib::Explode& explode, const Matrix4x4& toRig, bool deformed) const;
     void UndoVariants();
     void BuildArrows(const MekLib::Explode& explode);
