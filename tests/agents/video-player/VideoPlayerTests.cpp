@@ -39,6 +39,10 @@ struct VideoAgent : GraphicsTest {
 
 TEST_F(VideoAgent, PicksTracksScrubsAndReportsTheViewing) {
     const auto reports = Host->Collect<TrackingCustomEventArgument>();
+    const auto plays = std::make_shared<std::vector<TrackingEvent>>();
+    Host->Tracking->TrackingEvent += [plays](const TrackingEvent& event) {
+        if (event.Event.Identifier().ends_with("/play_event/jsonschema/1-0-0")) plays->push_back(event);
+    };
     Video->Show(VideoPlayerConfiguration{.ContentPath = WriteSampleVideo(), .AutoPlay = false, .Locale = "de-DE"});
     ASSERT_TRUE(Hears("VideoPlaybackPausedEventArgument"));
     RunFor(1s);
@@ -57,6 +61,15 @@ TEST_F(VideoAgent, PicksTracksScrubsAndReportsTheViewing) {
     EXPECT_TRUE(Hears("VideoPlaybackCompletedEventArgument"));
     Video->Stop();
     EXPECT_EQ(reports->at(0).EventIdentifier, "quda-video-playback");
+
+    // Each media event carries the player's state as its last context, without the members that it never knows.
+    ASSERT_FALSE(plays->empty());
+    EXPECT_EQ(plays->front().Event.TrackingData().ToString(), "{}");
+    const TrackingContext::Reading state = plays->front().TrackingContexts.back().Read();
+    EXPECT_EQ(state.Identifier, "iglu:com.snowplowanalytics.snowplow/media_player/jsonschema/2-0-0");
+    EXPECT_EQ(state.TrackingData["mediaType"], "video");
+    for (const char* unknown : {"fullscreen", "livestream", "pictureInPicture", "quality"})
+        EXPECT_FALSE(state.TrackingData.Contains(unknown)) << unknown;
     EXPECT_TRUE(Host->RefreshRate->GetAllHighRefreshRateRefreshables().empty());
 }
 
