@@ -38,10 +38,10 @@ void ImagePlayerPresentation::OnCreate() {
     _gestureInputField->TouchEvent += Bind(_gestureRecognizer, &GestureStateMachine::SetGestureInput);
     GestureEvents& events = _gestureRecognizer->Events;
     events.PanEvent += Bind(this, &Self::OnPan);
-    events.PanEndedEvent += Bind(this, &Self::SetPivotToPosition);
+    events.PanEndedEvent += Bind(this, &Self::OnPanEnded);
     events.PinchEvent += Bind(this, &Self::OnPinch);
-    events.PinchStartedEvent += Bind(this, [this] { _pinching = true; });
-    events.PinchEndedEvent += Bind(this, [this] { _pinching = false; });
+    events.PinchStartedEvent += Bind(this, &Self::OnPinchStarted);
+    events.PinchEndedEvent += Bind(this, &Self::OnPinchEnded);
     events.DoubleTapEvent += Bind(this, &Self::OnDoubleTap);
 }
 
@@ -75,12 +75,18 @@ void ImagePlayerPresentation::OnDoubleTap(Vector2 position) {
 }
 
 void ImagePlayerPresentation::ZoomTo(float zoomLevel) {
-    constexpr float DURATION = ZOOM_ANIMATION_DURATION;
     _zoom.Kill();
-    _zoom = Sequence::Create(this).SetEase(Ease::InOutQuad).Append(Tweens::Scale(_imageRect, zoomLevel, DURATION));
-    _zoom.OnUpdate(Bind(this, [this] { TriggerHighRefreshRate(HighRefreshRateType::TwoDimensional); }));
-    if (zoomLevel != 1) return;
-    _zoom.Join(Tweens::AnchoredPosition(_imageRect, Vector2::Zero, DURATION))
+    _zoom = GenerateZoomSequence(zoomLevel);
+}
+
+/// Back at the initial scale, the picture also comes back to the middle.
+Sequence ImagePlayerPresentation::GenerateZoomSequence(float zoomLevel) {
+    constexpr float DURATION = ZOOM_ANIMATION_DURATION;
+    Sequence zoom =
+        Sequence::Create(this).SetEase(Ease::InOutQuad).Append(Tweens::Scale(_imageRect, zoomLevel, DURATION));
+    zoom.OnUpdate(Bind(this, [this] { TriggerHighRefreshRate(HighRefreshRateType::TwoDimensional); }));
+    if (zoomLevel != 1) return zoom;
+    return zoom.Join(Tweens::AnchoredPosition(_imageRect, Vector2::Zero, DURATION))
         .Insert(0.9f * DURATION, Tweens::Pivot(_imageRect, Vector2::Half, 0.1f * DURATION));
 }
 
@@ -98,6 +104,8 @@ void ImagePlayerPresentation::OnPan(Vector2, Vector2 delta) {
     if (!_pinching && !IsAtRest()) MoveWithinFrame(_imageRect->LocalPosition() + Vector3(delta * PAN_SENSITIVITY));
 }
 
+void ImagePlayerPresentation::OnPanEnded(Vector2 position) { SetPivotToPosition(position); }
+
 void ImagePlayerPresentation::SetPivotToPosition(Vector2 screenPoint) {
     const Vector2 pivot =
         _imageRect->GetRect().PointToNormalized(_imageRect->ScreenToLocalPoint(screenPoint).value_or(Vector2::Zero));
@@ -108,14 +116,18 @@ void ImagePlayerPresentation::SetPivotToPosition(Vector2 screenPoint) {
 }
 
 void ImagePlayerPresentation::MoveWithinFrame(Vector3 localPosition) {
+    _imageRect->SetLocalPosition(GetClampedPosition(localPosition));
+    TriggerHighRefreshRate(HighRefreshRateType::TwoDimensional);
+}
+
+/// Where the picture still covers its frame; a picture smaller than the frame keeps to its lower bounds.
+Vector3 ImagePlayerPresentation::GetClampedPosition(Vector3 localPosition) const {
     const Vector2 size = _imageRect->Size() * _imageRect->LocalScale().XY();
     const Vector2 halfFrame = _imageRect->ParentRect()->Size() / 2;
     const Vector2 lower = halfFrame - size * (Vector2::One - _imageRect->Pivot());
     const Vector2 upper = size * _imageRect->Pivot() - halfFrame;
     const auto clamp = [](float value, float low, float high) { return value < low ? low : Math::Min(value, high); };
-    _imageRect->SetLocalPosition(
-        {clamp(localPosition.x, lower.x, upper.x), clamp(localPosition.y, lower.y, upper.y), localPosition.z});
-    TriggerHighRefreshRate(HighRefreshRateType::TwoDimensional);
+    return {clamp(localPosition.x, lower.x, upper.x), clamp(localPosition.y, lower.y, upper.y), localPosition.z};
 }
 
 void ImagePlayerPresentation::ResetImageParameters() {

@@ -29,12 +29,17 @@ private:
 
     void OnDoubleTap(Vector2 position);
     void OnPinch(Vector2 position, float delta);
+    void OnPinchStarted(Vector2) { _pinching = true; }
+    void OnPinchEnded(Vector2) { _pinching = false; }
     void OnPan(Vector2 position, Vector2 delta);
+    void OnPanEnded(Vector2 position);
 
     bool IsAtRest() const;
     void ZoomTo(float zoomLevel);
+    Sequence GenerateZoomSequence(float zoomLevel);
     void SetPivotToPosition(Vector2 screenPoint);
     void MoveWithinFrame(Vector3 localPosition);
+    Vector3 GetClampedPosition(Vector3 localPosition) const;
     void ResetImageParameters();
 
     Handle<RawImage> _image;

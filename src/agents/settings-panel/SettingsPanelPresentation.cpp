@@ -4,6 +4,7 @@
 #include "engine/ui/widgets/Selectable.h"
 #include "services/localization/LocalizationService.h"
 #include "ui-kit/button/ButtonVariants.h"
+#include "ui-kit/display/DisplayUtility.h"
 
 namespace QudaPlatform {
 namespace {
@@ -96,14 +97,13 @@ Ui::Node SettingsPanelPresentation::Template() {
 Ui::Node SettingsPanelNewPresentation::Template() {
     using namespace Kit;
     using Self = SettingsPanelNewPresentation;
-    constexpr float SPACING = 16;
-    const Vector2 size(ByDevice(796, 1146), ByDevice(250, 377));
+    const Vector2 size = DisplayUtility::IsTablet() ? ButtonsContainerSizeTablet : ButtonsContainerSizePhone;
     const ButtonOptions options{.size = Types::Size::XtraLarge, .style = Types::ColorStyle::Secondary,
                                 .icon = Types::Icon::VolumeHigh, .hasPadding = false};
     const auto toggle = [&](std::string name) {
         return ActionButton(std::move(name), options).Scale(size.y / MorvikResources::GetButtonSize(options.size));
     };
-    const float apart = (size.y + SPACING) / 2;
+    const float apart = (size.y + ButtonsSpacing) / 2;
     return Node().Screen().Children({
         Dimmer("Container").Into(&Self::_container).Children({
             Node("Buttons").Size(size.x, size.y).Scale(0.6f).Children({

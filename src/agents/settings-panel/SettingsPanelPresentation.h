@@ -75,6 +75,10 @@ private:
 /// Two large buttons whose icons show their state, with a close button of its own.
 class SettingsPanelNewPresentation final : public ISettingsPanelPresentation {
 public:
+    static constexpr float ButtonsSpacing = 16;
+    static constexpr Vector2 ButtonsContainerSizePhone{796, 250};
+    static constexpr Vector2 ButtonsContainerSizeTablet{1146, 377};
+
     static Ui::Node Template();
 
     void SetFeatureState(Feature feature, bool state) override;

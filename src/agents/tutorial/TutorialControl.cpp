@@ -8,9 +8,13 @@
 namespace QudaPlatform {
 namespace {
 
-constexpr int MinimumStepsSeen = 2;
-constexpr int RepeatShowCount = 1;
 constexpr int REMEMBERED_PRODUCTS = 3;
+
+/// A tutorial comes from the third step on, and once for each product.
+struct TutorialSettings {
+    int MinimumStepsSeen = 2;
+    int RepeatShowCount = 1;
+};
 
 struct TutorialSkuState {
     std::string SkuId;
@@ -35,6 +39,8 @@ class TutorialAbstraction final : public Abstraction {
 public:
     explicit TutorialAbstraction(IPersistence* persistence)
         : _store(Make<TutorialPersistenceController>(persistence)) {}
+
+    const TutorialSettings Settings;
 
     void SetCurrentSku(std::string skuId) {
         _skuId = std::move(skuId);
@@ -156,8 +162,9 @@ private:
     bool CanPlayTutorial(const std::string& name, const BiStep* step, int originalStepIndex) const {
         if (!step || !IsPlainStep(*step)) return false;
         if (originalStepIndex < 0) originalStepIndex = step->IndexInCurrentTimeline();
-        return std::min(step->ChronologicalIndex(), originalStepIndex) >= MinimumStepsSeen &&
-               Abstraction->GetTutorialShowCount(name) < RepeatShowCount &&
+        const TutorialSettings& settings = Abstraction->Settings;
+        return std::min(step->ChronologicalIndex(), originalStepIndex) >= settings.MinimumStepsSeen &&
+               Abstraction->GetTutorialShowCount(name) < settings.RepeatShowCount &&
                !Abstraction->HasUserUsedFeatureForTutorialKey(name);
     }
 

@@ -11,8 +11,6 @@ const Ui::ViewTemplate<WhileBuildingBrowserPresentation> TEMPLATE{"Presentations
 constexpr float SELECTION_PAUSE = 1;
 constexpr float TOTAL_ANIMATION_DURATION = 4.05f;
 
-Color Grey(float level, float alpha) { return Color(level / 255, level / 255, level / 255, alpha / 255); }
-
 } // namespace
 
 Ui::Node WhileBuildingBrowserCarrouselItem::Template(const WbbCarrouselItemData& item, float height) {
@@ -29,8 +27,8 @@ Ui::Node WhileBuildingBrowserCarrouselItem::Template(const WbbCarrouselItemData&
 }
 
 void WhileBuildingBrowserCarrouselItem::SetHighlighted(bool isHighlighted) {
-    _maskImage->SetColor(isHighlighted ? Grey(230, 255) : Grey(180, 128));
-    _backgroundImage->SetColor(isHighlighted ? Grey(255, 100) : Grey(235, 120));
+    _maskImage->SetColor(isHighlighted ? MaskHighlightedColor : MaskUnhighlightedColor);
+    _backgroundImage->SetColor(isHighlighted ? HighlightedGreyScaleBackGroundColor : GreyScaleBackGroundColor);
     _outline->SetActive(isHighlighted);
 }
 

@@ -23,6 +23,10 @@ public:
     static Ui::Node Template(const WbbCarrouselItemData& item, float height);
 
     std::string ConfigName;
+    Color HighlightedGreyScaleBackGroundColor = Color32(255, 255, 255, 100);
+    Color MaskHighlightedColor = Color32(230, 230, 230, 255);
+    Color MaskUnhighlightedColor = Color32(180, 180, 180, 128);
+    Color GreyScaleBackGroundColor = Color32(235, 235, 235, 120);
 
     void SetHighlighted(bool isHighlighted);
 
