@@ -106,6 +106,27 @@ TEST_F(StoryMoments, APictureZoomsAndPansWithoutUncoveringItsFrameAndTheNextStar
     EXPECT_TRUE(story.Content.IsAlive());
 }
 
+TEST_F(StoryMoments, APinchZoomsNoFurtherThanItsLimitAndBackToRest) {
+    const auto player = Host->Create<IImagePlayerControl>();
+    player->Show({.Content = Utils::CreateTextureForColor(Color::Red, 40, 30)});
+    RunFrames(2);
+    const RectTransform* picture = RectOf(SceneObject::Find("StoryPicture"));
+    const Rect frame = Utils::GetScreenRect(picture);
+    const Vector2 offCenter = frame.Center() + Vector2(60, 30);
+
+    Pinch(offCenter, 300, 100);
+    EXPECT_EQ(picture->LocalScale(), Vector3::One) << "It zoomed out of its rest.";
+    for (int pinch = 0; pinch < 4; ++pinch) Pinch(offCenter, 100, 600);
+    EXPECT_FLOAT_EQ(picture->LocalScale().x, 4);
+    const Vector2 overhang = frame.Min() - picture->WorldCorners()[0].XY();
+    EXPECT_GT(Math::Min(overhang.x, overhang.y), -0.5f);
+
+    for (int pinch = 0; pinch < 4; ++pinch) Pinch(offCenter, 600, 100);
+    EXPECT_EQ(picture->LocalScale(), Vector3::One);
+    EXPECT_EQ(picture->Pivot(), Vector2::Half);
+    EXPECT_NEAR(Vector2::Distance(picture->WorldCorners()[0].XY(), frame.Min()), 0, 0.5f);
+}
+
 TEST_F(StoryMoments, OnlyFilledButtonsShowAndOpenTheirPopup) {
     const auto headline = std::make_shared<StoryItemAugmentationHeadline>();
     headline->Text = {"The inventor"};

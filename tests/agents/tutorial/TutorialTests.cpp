@@ -1,4 +1,5 @@
 #include "agents/tutorial/ITutorialControl.h"
+#include "agents/tutorial/TutorialTrackingHandler.h"
 #include "support/engine/Frames.h"
 #include "support/engine/Pixels.h"
 #include "support/services/ServicesHost.h"
@@ -57,6 +58,34 @@ TEST_F(Tutorials, AUsedGestureIsRememberedForThreeProducts) {
     }
     Open("4");
     EXPECT_EQ(Pending()->Name, RotateTutorialName);
+}
+
+TEST_F(Tutorials, TheStepsAnalyticsTellHowEachShownTutorialEnded) {
+    using enum TutorialResultContext::Result;
+    TimelineStep* step = Car.Timeline->Timeline().at(2);
+    TutorialTrackingHandler tracking;
+    const auto results = [&] {
+        return Map(tracking.GetTrackingContexts(), [](const TrackingContext& context) {
+            const JsonValue data = context.TrackingData();
+            return data["name"].ToString() + " " + data["result"].ToString() + " " + data["repeated_show"].ToString();
+        });
+    };
+    tracking.AddTutorialShown({RotateTutorialName, 1}, step);
+    tracking.AddTutorialShown({RotateTutorialName, 2}, step);
+    tracking.AddTutorialShown({ZoomTutorialName, 1}, step);
+    RunFor(1.5s);
+    tracking.SetResultsForStartedTutorials(DismissedByGesture);
+    // The touch that dismissed it was the gesture itself.
+    tracking.TutorialActionPerformed(RotateTutorialName);
+    tracking.SetResultsForStartedTutorials(Skip);
+    EXPECT_THAT(results(),
+                testing::ElementsAre(R"("TUTORIAL_MOVE" "Success" 1)", R"("TUTORIAL_ZOOM" "DismissedByGesture" 1)"));
+    EXPECT_NEAR(tracking.GetTrackingContexts().at(1).TrackingData()["duration"].AsFloat(), 1.5f, 0.05f);
+
+    tracking.Reset(step);
+    EXPECT_EQ(tracking.GetTrackingContexts().size(), 2u);
+    tracking.Reset(Car.Timeline->Timeline().at(3));
+    EXPECT_TRUE(tracking.GetTrackingContexts().empty());
 }
 
 } // namespace
