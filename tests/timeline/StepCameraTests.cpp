@@ -5,6 +5,7 @@
 #include "support/timeline/SampleTimeline.h"
 #include "support/timeline/SketchedTimeline.h"
 #include "timeline-data/side-data/EnrichmentDataModel.h"
+#include "timeline/cameras/CameraDataPass.h"
 #include "timeline/cameras/StepCameraProcessor.h"
 #include "timeline/cameras/StepPadding.h"
 
@@ -71,6 +72,34 @@ TEST(StepCameras, AnOldFileIsMeasuredFromItsBricks) {
     // One plate of six studs by two.
     const Vector3 size = first->MainView->CameraData->inbricksFitting->size;
     EXPECT_NEAR(size.x * size.z, 4.8f * 1.6f, 0.3f);
+}
+
+TEST(StepCameras, AStoryPlacesCamerasOnlyOnTheViewsThatItNames) {
+    const SampleTimeline car(Sku::CAR);
+    const ZemoraStep& second = *car.Data->Steps.at(1);
+    const ZemoraStep& third = *car.Data->Steps.at(2);
+    const std::string secondView = second.MainView->PersistentId();
+
+    StoryData path;
+    path.AdvancedCameraControls.emplace();
+    path.AdvancedCameraControls->CustomCameras = {{.CameraGuid = "high"}, {.CameraGuid = "low"}};
+    path.AdvancedCameraControls->Steps = {
+        {.StepGuid = "no step", .CustomCameraGuid = "high"},
+        {.StepGuid = secondView, .CustomCameraGuid = "high", .ExtraViews = {{"side", "gone"}, {"top", "low"}}},
+        // A step that a story names twice keeps the cameras of the first.
+        {.StepGuid = secondView, .CustomCameraGuid = "low"},
+        {.StepGuid = third.MainView->PersistentId(), .CustomCameraGuid = "gone"},
+    };
+    EnrichmentDataModel story;
+    story.Paths = {StoryData{}, path};
+
+    const auto collections = CameraDataPass::GetCustomCamerasCollections(&story, car.Data->Steps);
+    ASSERT_EQ(collections.size(), 1u);
+    const CameraDataPass::CustomCameras& cameras = collections.at(&second);
+    EXPECT_EQ(cameras.size(), 2u);
+    EXPECT_EQ(cameras.at(secondView)->CameraGuid, "high");
+    EXPECT_EQ(cameras.at("top")->CameraGuid, "low");
+    EXPECT_TRUE(CameraDataPass::GetCustomCamerasCollections(nullptr, car.Data->Steps).empty());
 }
 
 /// One step without bricks or stored boxes, seen from straight ahead in a viewport of 1000 by 500.

@@ -63,6 +63,46 @@ TEST(TimelineContext, ARefreshReusesTheBricksAndLeavesNothingBehind) {
     EXPECT_EQ(countObjects(), before);
 }
 
+TEST(TimelineContext, AContextOverSeveralInstructionsPlacesEachBrickOnceAndMergesTheirBags) {
+    const SampleTimeline flow(Sku::PARALLEL_FLOW);
+    flow.Context->Cleanup();
+    const auto accessors = flow.Product.LoadAllBricks();
+    ASSERT_EQ(accessors.size(), 3u);
+
+    // The last instruction puts the models of the first two together, and so lists their bricks again.
+    OrderedMap<MekLib::Brick*, const BrickDraft*> firstDrafts;
+    std::size_t listed = 0;
+    for (const SubBuildAssetsAccessor* accessor : accessors) {
+        for (const auto& [brick, draft] : accessor->SubBuildDraft->BricksMap) firstDrafts.try_emplace(brick, draft);
+        listed += accessor->SubBuildDraft->BricksMap.size();
+    }
+    ASSERT_GT(listed, firstDrafts.size());
+
+    // The paths share their bags; a bag that only the second knows comes in with its element.
+    auto& secondBags = accessors[1]->SubBuildDraft->BagBricksMap;
+    const BrickInfo onlyInTheSecond = secondBags.begin()->second.front();
+    secondBags[9] = {onlyInTheSecond};
+    const auto bagSizes = Map(accessors[0]->SubBuildDraft->BagBricksMap,
+                              [](const auto& bag) { return std::pair(bag.first, bag.second.size()); });
+
+    const auto merged = flow.BuildContext(accessors);
+    ASSERT_TRUE(merged);
+    const TimelineData& data = *merged->TimelineData;
+    ASSERT_EQ(data.SceneBricksList.size(), firstDrafts.size());
+    int counter = 0;
+    for (const auto& [brick, draft] : firstDrafts) {
+        const SceneBrick* sceneBrick = data.BricksMap.at(brick);
+        EXPECT_EQ(sceneBrick->Draft, draft);
+        EXPECT_EQ(sceneBrick->ObjectName(), sceneBrick->Id() + "-" + std::to_string(counter++));
+    }
+
+    for (const auto& [bag, size] : bagSizes) EXPECT_EQ(data.BagBricksInfoMap.at(bag).size(), size) << "bag " << bag;
+    ASSERT_TRUE(data.BagBricksInfoMap.contains(9));
+    EXPECT_THAT(Map(data.BagBricksInfoMap.at(9), [](const BrickInfo& info) { return info.Brick; }),
+                ElementsAre(onlyInTheSecond.Brick));
+    merged->Cleanup();
+}
+
 TEST(TimelineContext, AContextBuiltRightAfterACleanupHasBricksOfItsOwn) {
     const SampleTimeline car(Sku::CAR);
     const Handle<SceneBrick> old = car.Data->SceneBricksList.front();
