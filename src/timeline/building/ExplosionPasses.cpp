@@ -29,6 +29,19 @@ const ArrowConfigureRenderer* FindArrowOf(const MekLib::Part* part, const std::v
     return nullptr;
 }
 
+/// Of equal distances, the earlier brick.
+SceneBrick* NearestTo(Vector3 point, const SceneBrickList& bricks) {
+    SceneBrick* nearest = nullptr;
+    float nearestDistance = Math::INFINITE;
+    for (SceneBrick* brick : bricks) {
+        const float distance = Vector3::Distance(brick->GetTransform()->Position(), point);
+        if (distance >= nearestDistance) continue;
+        nearest = brick;
+        nearestDistance = distance;
+    }
+    return nearest;
+}
+
 } // namespace
 
 bool TimelineDataBuilder::CreateExplosionRoots() {
@@ -116,31 +129,23 @@ void TimelineDataBuilder::TryAddClickElements(ZemoraStep& step) const {
             SceneBrick* element = FindBrickWithBone(step.MainView->ActiveBricks, exploded.Arrows.front().Bone);
             if (!element || (!IsMaleClickElement(*element) && !IsFemaleClickElement(*element))) continue;
 
+            const SceneBrickList candidates = TryGetElementPair(step.CurrentView->ActiveBricks, *element);
             const ArrowConfigureRenderer* arrow = FindArrowOf(exploded.Part, ExplosionsManager->GetLines(explosion));
-            SceneBrick* partner = arrow ? FindClickPartner(step, *element, arrow->GetHeadTip()->Position()) : nullptr;
-            if (!partner) continue;
+            if (candidates.empty() || !arrow) continue;
             step.HasClickIcon() = true;
-            step.ClickConnections.push_back({element, partner});
+            step.ClickConnections.push_back({element, NearestTo(arrow->GetHeadTip()->Position(), candidates)});
         }
     }
 }
 
-SceneBrick* TimelineDataBuilder::FindClickPartner(const ZemoraStep& step, const SceneBrick& clickElement,
-                                                  Vector3 arrowHead) const {
+SceneBrickList TimelineDataBuilder::TryGetElementPair(const SceneBrickList& elements,
+                                                      const SceneBrick& clickElement) const {
     const bool wantsFemale = IsMaleClickElement(clickElement);
-    SceneBrick* nearest = nullptr;
-    float nearestDistance = Math::INFINITE;
-    for (SceneBrick* candidate : step.CurrentView->ActiveBricks) {
+    return Filter(elements, [&](const SceneBrick* candidate) {
         // A design of both kinds is nearest to its own arrow, and must not be paired with itself.
-        if (candidate == &clickElement) continue;
-        if (wantsFemale ? !IsFemaleClickElement(*candidate) : !IsMaleClickElement(*candidate)) continue;
-
-        const float distance = Vector3::Distance(candidate->GetTransform()->Position(), arrowHead);
-        if (distance >= nearestDistance) continue;
-        nearest = candidate;
-        nearestDistance = distance;
-    }
-    return nearest;
+        if (candidate == &clickElement) return false;
+        return wantsFemale ? IsFemaleClickElement(*candidate) : IsMaleClickElement(*candidate);
+    });
 }
 
 SceneBrickList TimelineDataBuilder::GetClickElements(const SceneBrickList& bricks) const {

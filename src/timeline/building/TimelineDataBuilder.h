@@ -83,7 +83,8 @@ private:
     ExplodeList GetAllArrowExplodes() const;
 
     void TryAddClickElements(ZemoraStep& step) const;
-    SceneBrick* FindClickPartner(const ZemoraStep& step, const SceneBrick& clickElement, Vector3 arrowHead) const;
+    /// The elements of the other kind; an element of both kinds counts as male.
+    SceneBrickList TryGetElementPair(const SceneBrickList& elements, const SceneBrick& clickElement) const;
     bool IsMaleClickElement(const SceneBrick& brick) const;
     bool IsFemaleClickElement(const SceneBrick& brick) const;
 
