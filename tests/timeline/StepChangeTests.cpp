@@ -170,6 +170,21 @@ TEST(LightAnimations, UnknownAnimationsAreSkippedAndTheFlashIsAdded) {
     EXPECT_THAT(service->GetLumoProximityBrickBehaviours(root->Bricks[1]), ElementsAre());
 }
 
+TEST(LightAnimations, ABakedAnimationHoldsItsLastKeyForOneMoreInterval) {
+    const auto root = std::make_shared<LumoProximityBrickDataRoot>();
+    root->Bricks = {{.Id = "light", .Type = LumoProximityBrickType::LumoBrick, .AnimationList = {"Rainbow"}}};
+    const auto service = Make<LumoProximityBrickService>(root);
+
+    // Nine keys, a quarter of a second apart, from 0 to 2 s.
+    const auto behaviours = service->GetLumoProximityBrickBehaviours(root->Bricks[0]);
+    ASSERT_EQ(behaviours.size(), 1u);
+    EXPECT_EQ(behaviours[0].Id, 48879);
+    EXPECT_EQ(behaviours[0].Type, LumoProximityBrickBehaviourType::PlayBakedAnimation);
+    EXPECT_EQ(behaviours[0].Chance, 1);
+    EXPECT_FLOAT_EQ(behaviours[0].Duration, 2.25f);
+    EXPECT_EQ(behaviours[0].LightAnimationKeys.size(), 9u);
+}
+
 } // namespace
 
 } // namespace QudaPlatform
