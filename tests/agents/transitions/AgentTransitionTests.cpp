@@ -2,11 +2,14 @@
 #include "directing/contracts/IElementOverviewControl.h"
 #include "directing/contracts/IRightVsWrongControl.h"
 #include "engine/graphics/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "rendering/TRPCamera.h"
 #include "samples/products/Catalogue.h"
 #include "snapshots/ImageService.h"
 #include "support/directing/DirectingStage.h"
 #include "timeline/TimelineContext.h"
+#include "timeline/data/TimelineData.h"
 
 namespace {
 
@@ -50,6 +53,34 @@ TEST_F(AgentTransitionTest, EachNewBagWaitsForTheBuilderOnceAndAJumpOpensNone) {
     EXPECT_EQ(Map(*opened, &BagOpenedEventArgument::BagIndex), step->Bags());
     stage.ExpectSceneOf(*step);
     EXPECT_EQ(KindsIn(*stage.GoTo(step)), "MoveSimpleCameraTransition");
+}
+
+TEST_F(AgentTransitionTest, ABagPicturesEachLooseKindOnceWithItsCountOrEachBrickForTheYoungest) {
+    for (const bool isFourPlus : {false, true}) {
+        SCOPED_TRACE(isFourPlus);
+        DirectingStage stage(Sku::LIGHTHOUSE);
+        AddImages(stage);
+        stage.Add<IBagVisualizerControl>(CreateBagVisualizerOptions{stage.View->GetStepCamera(), stage.View});
+        stage.Sample.Data->DisableBags() = false;
+        stage.Sample.Data->IsFourPlus() = isFourPlus;
+        // Its two loose bricks are of one kind.
+        BiStep* first = stage.Sample.Step(0);
+        first->Bags() = {1};
+        stage.GoTo(first);
+        RunFrames(2);
+
+        std::vector<std::string> labels;
+        std::vector<std::string> pictures;
+        for (const Text* text : FindComponents<Text>(true))
+            if (text->GetSceneObject()->Name == "Label") labels.push_back(text->GetText());
+        for (const RawImage* image : FindComponents<RawImage>(true))
+            if (image->GetSceneObject()->Name == "Image") pictures.push_back(image->GetTexture()->Name.substr(0, 30));
+        const std::vector<std::string> expected =
+            isFourPlus ? std::vector<std::string>(2) : std::vector<std::string>{"2x"};
+        EXPECT_EQ(labels, expected);
+        EXPECT_EQ(pictures, std::vector<std::string>(expected.size(), "LooseElement_BagIndex_1_Brick_"));
+        stage.Player->CancelPlayback();
+    }
 }
 
 TEST_F(AgentTransitionTest, AFullScreenPanelHoldsTheCameraUntilItIsClosed) {
