@@ -1,4 +1,5 @@
 #include "agents/alignment/AlignmentLayoutElement.h"
+#include "agents/basic-customization/BasicCustomizationPresentation.h"
 #include "agents/look-alikes/IConflictingElementsControl.h"
 #include "agents/parts-panel/ElementOverviewSubscriberButton.h"
 #include "agents/special-elements/ISpecialElementsControl.h"
@@ -172,6 +173,42 @@ TEST_P(BuildingAids, TheFigureCarriesItsCapAndLeavesEverythingAsItWas) {
     EXPECT_TRUE(RunUntil([&] { return driver->Animator->CurrentClip()->Name.starts_with("Wave "); }, 20s));
     driver->Dispose();
     EXPECT_EQ(state(), before);
+}
+
+TEST_P(BuildingAids, ALookIsCycledOrPickedFromTheRowAndItsPictureIsMadeOnce) {
+    auto* step = OpenOn("Workshop", [](const BiStep& step) {
+                     return step.HasCustomization() && !step.IsLastInCurrentTimeline();
+                 })->As<BiStep>();
+    std::vector<const ViewInfo*> looks{step->MainView};
+    for (const ViewInfo* view : step->ExtraViews) looks.push_back(view);
+    ASSERT_GE(looks.size(), 2u);
+    const auto preview = [] { return SceneObject::Find("NextLook")->GetComponentInChildren<RawImage>()->GetTexture(); };
+    const Texture* nextLook = preview();
+    EXPECT_EQ(step->CurrentView.Get(), looks[0]);
+
+    Tap("CycleLook");
+    RunFor(2s);
+    EXPECT_EQ(step->CurrentView.Get(), looks[1]);
+    Tap("NextLook");
+    RunFor(1s);
+    Stage->Photograph("looks");
+    EXPECT_FALSE(FindTappable("NextLook"));
+    for (size_t look = 0; look < looks.size(); ++look) EXPECT_TRUE(FindTappable("Look" + std::to_string(look)));
+    Tap("Look0");
+    RunFor(2s);
+    EXPECT_EQ(step->CurrentView.Get(), looks[0]);
+    EXPECT_EQ(preview(), nextLook) << "The look's picture was taken again.";
+
+    Tap("NextLook");
+    RunFor(1s);
+    Tap("CloseLooks");
+    RunFor(2s);
+    EXPECT_EQ(step->CurrentView.Get(), looks[0]);
+    EXPECT_TRUE(FindTappable("NextLook"));
+    const auto labels =
+        Map(Stage->Host->TrackedData("button_click"), [](const JsonValue& click) { return click["label"]; });
+    EXPECT_TRUE(Contains(labels, JsonValue("BasicCustomizationPreviewCycle")));
+    EXPECT_TRUE(Contains(labels, JsonValue("BasicCustomizationPreviewOpen")));
 }
 
 TEST_P(BuildingAids, TheBrowserSelectsItsOptionByItselfUntilItIsTouched) {

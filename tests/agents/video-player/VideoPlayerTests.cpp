@@ -73,6 +73,28 @@ TEST_F(VideoAgent, PicksTracksScrubsAndReportsTheViewing) {
     EXPECT_TRUE(Host->RefreshRate->GetAllHighRefreshRateRefreshables().empty());
 }
 
+TEST_F(VideoAgent, ALoopingVideoStartsOverAndTheSoundButtonIsRemembered) {
+    const auto reports = Host->Collect<TrackingCustomEventArgument>();
+    const auto loops = Host->Collect<VideoPlaybackLoopedEventArgument>();
+    Video->Show(VideoPlayerConfiguration{.ContentPath = WriteSampleVideo()});
+    Video->Stop();
+    EXPECT_TRUE(reports->empty()) << "A video that never showed a picture was reported.";
+
+    bool isShown = false;
+    Video->Show(VideoPlayerConfiguration{.ContentPath = WriteSampleVideo(), .Loop = true, .AnimateIn = false},
+                [&] { isShown = true; });
+    EXPECT_TRUE(isShown);
+    ASSERT_TRUE(RunUntil([&] { return loops->size() == 2; }, 20s));
+    EXPECT_FALSE(Contains(Host->EventNames, "VideoPlaybackCompletedEventArgument"));
+
+    Tap(Vector2(300, 300));
+    RunFor(1s);
+    Tap("AudioButton");
+    EXPECT_FALSE(Host->Factory->PlatformAppSettingsController->GetVideoAudioStatus());
+    Video->Show(VideoPlayerConfiguration{.ContentPath = WriteSampleVideo()});
+    EXPECT_TRUE(FindComponent<VideoPlayer>()->Muted);
+}
+
 TEST_F(VideoAgent, ATokenGoesOnlyToItsOwnAddressAndABadOneFails) {
     LoopbackServer server;
     server.Serve("/locked.mp4", {Files::ReadText(WriteSampleVideo())});
