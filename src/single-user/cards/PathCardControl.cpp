@@ -92,6 +92,7 @@ void PathCardControl::OnEnable() {
 
 void PathCardControl::OnUpdateProgress() {
     Presentation->OnUpdateProgressCallback(HasProgressBar() ? Abstraction->GetProgress() : 0);
+    UpdateProgress(this);
 }
 
 void PathCardControl::SetLockedState(bool locked) {

@@ -100,6 +100,8 @@ public:
 
     const Ref<PathCardPresentation> Presentation;
     const Ref<PathCardAbstraction> Abstraction;
+    /// After every refresh of the progress, whether or not the card shows a bar.
+    Event<PathCardControl*> UpdateProgress;
 
     MekLib::SubBuild* GetSubBuild() const { return Abstraction->SubBuild; }
     bool HasPathProgress() const { return Abstraction->GetProgress() > 0; }

@@ -183,6 +183,43 @@ TEST_P(PathChooser, CelebratesAFinishedPathOnceAndThenUnlocksTheNext) {
     EXPECT_FALSE(PartOf("PathCard Right", "PlayVideo")->GetSceneObject()->ActiveSelf());
 }
 
+TEST_P(CardStack, APathCardSavesOnlyWhatChangesAndReportsEveryRefreshOfItsProgress) {
+    Load(Sku::LIGHTHOUSE);
+    PathCardCreateOptions options{.SubBuild = PathsOf(*Sample.SubModel).front()};
+    options.Name = "Harbour";
+    options.SubModelInfo = Sample.SubModel;
+    options.SkuInfo = Options.SkuInfo;
+    options.SkuProgressController = Store;
+    options.FranchiseData = Host->Themes->CurrentFranchiseData();
+    Build(Record(0), 5);
+    const auto card = Host->Create<IPathCardControl>(options);
+    std::vector<float> refreshes;
+    card->UpdateProgress +=
+        [&](PathCardControl* refreshed) { refreshes.push_back(refreshed->Abstraction->GetProgress()); };
+    int saves = 0;
+    Store->SettingsSaved += [&](const SkuProgressSettings&) { ++saves; };
+
+    SceneObject* view = card->Presentation->GetSceneObject();
+    view->SetActive(false);
+    Build(Record(0));
+    view->SetActive(true);
+    ASSERT_THAT(refreshes, SizeIs(1));
+    EXPECT_FLOAT_EQ(refreshes.front(), 1);
+    EXPECT_EQ(BarOf("PathCard Harbour"), 1);
+
+    for (const bool locked : {true, true, false}) card->SetLockedState(locked);
+    EXPECT_EQ(saves, 2);
+    EXPECT_TRUE(Record(0)->unlocked && Record(0)->playedUnlockAnimation);
+
+    const auto celebrations = Host->Collect<PathCompletedEventArgument>();
+    EXPECT_TRUE(card->TriggerConfettiOnPathCompleted());
+    EXPECT_FALSE(Record(0)->finishedCompletedAnimation);
+    EXPECT_FALSE(card->TriggerConfettiOnPathCompleted());
+    EXPECT_TRUE(Record(0)->finishedCompletedAnimation);
+    ASSERT_THAT(*celebrations, SizeIs(1));
+    EXPECT_EQ(celebrations->front().PathName, Record(0)->pathName);
+}
+
 TEST_P(CardStack, AFlowLocksTheAssemblyUntilItsPartsAreBuiltAndResettingAllAsksFirst) {
     Load(Sku::PARALLEL_FLOW);
     Open();
