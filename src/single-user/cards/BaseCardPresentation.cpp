@@ -56,7 +56,8 @@ void BaseCardPresentation::OnCreate() {
 }
 
 void BaseCardPresentation::SetCoverImage(Texture2D* coverImage) {
-    _mainImage->SetSprite(Make<Sprite>(coverImage ? Ref<Texture2D>(coverImage) : MakeGreyCover()));
+    const bool isShown = coverImage && !coverImage->IsDoomed();
+    _mainImage->SetSprite(Make<Sprite>(isShown ? Ref<Texture2D>(coverImage) : MakeGreyCover()));
 }
 
 void BaseCardPresentation::ApplyFranchiseData(const FranchiseData& franchiseData) {

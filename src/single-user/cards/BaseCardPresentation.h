@@ -28,7 +28,7 @@ public:
     /// The card's animation wants confetti, or no longer does.
     Event<bool> AnimationParticleToggle;
 
-    /// Null shows grey.
+    /// A null picture, or one that is being destroyed, shows grey.
     virtual void SetCoverImage(Texture2D* coverImage);
     virtual void ApplyFranchiseData(const FranchiseData& franchiseData);
     /// With `fill` the card takes the picture's shape; otherwise it is at least `_minimumWidth` wide.

@@ -4,6 +4,7 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/Settings.h"
+#include "framework/helpers/TextureHelpers.h"
 #include "rendering/TavoRenderPipeline.h"
 #include "single-user/choose-your-path/ChooseYourPathCardStackControl.h"
 #include "single-user/choose-your-path/IBuildingStatsControl.h"
@@ -62,6 +63,18 @@ struct PathChooser : GraphicsTest, testing::WithParamInterface<bool> {
     PathProgress Record(int path, int subModel = 0) const {
         SubModelInfo* model = Options.SubModelInfos.at(subModel);
         return Store->GetPathProgress(model, PathsOf(*model).at(path));
+    }
+
+    /// For a card of its own, outside any stack.
+    PathCardCreateOptions FirstPathCard(Ref<Texture2D> cover = nullptr) const {
+        PathCardCreateOptions options{.SubBuild = PathsOf(*Sample.SubModel).front()};
+        options.Name = *options.SubBuild->Name;
+        options.SubModelInfo = Sample.SubModel;
+        options.SkuInfo = Options.SkuInfo;
+        options.SkuProgressController = Store;
+        options.FranchiseData = Host->Themes->CurrentFranchiseData();
+        options.CoverTexture = std::move(cover);
+        return options;
     }
 
     static void Build(const PathProgress& path, int step = 10) {
@@ -185,14 +198,8 @@ TEST_P(PathChooser, CelebratesAFinishedPathOnceAndThenUnlocksTheNext) {
 
 TEST_P(CardStack, APathCardSavesOnlyWhatChangesAndReportsEveryRefreshOfItsProgress) {
     Load(Sku::LIGHTHOUSE);
-    PathCardCreateOptions options{.SubBuild = PathsOf(*Sample.SubModel).front()};
-    options.Name = "Harbour";
-    options.SubModelInfo = Sample.SubModel;
-    options.SkuInfo = Options.SkuInfo;
-    options.SkuProgressController = Store;
-    options.FranchiseData = Host->Themes->CurrentFranchiseData();
     Build(Record(0), 5);
-    const auto card = Host->Create<IPathCardControl>(options);
+    const auto card = Host->Create<IPathCardControl>(FirstPathCard());
     std::vector<float> refreshes;
     card->UpdateProgress +=
         [&](PathCardControl* refreshed) { refreshes.push_back(refreshed->Abstraction->GetProgress()); };
@@ -218,6 +225,26 @@ TEST_P(CardStack, APathCardSavesOnlyWhatChangesAndReportsEveryRefreshOfItsProgre
     EXPECT_TRUE(Record(0)->finishedCompletedAnimation);
     ASSERT_THAT(*celebrations, SizeIs(1));
     EXPECT_EQ(celebrations->front().PathName, Record(0)->pathName);
+}
+
+TEST_P(CardStack, ACardWithoutALivingCoverShowsGreyAndSoDoesAHiddenOne) {
+    Load(Sku::LIGHTHOUSE);
+    const auto isGrey = [](const PathCardControl& card) {
+        const auto* image = card.Presentation->GetTransform()->FindDescendant("MainImage")->GetComponent<Image>();
+        const Color pixel = image->GetSprite()->Texture.As<Texture2D>()->GetPixel(0, 0);
+        return std::abs(pixel.r - 0.5f) < 0.01f && std::abs(pixel.g - 0.5f) < 0.01f;
+    };
+    const Ref<Texture2D> red = Utils::CreateTextureForColor(Color::Red, 4, 4);
+    const Ref<Texture2D> destroyed = Utils::CreateTextureForColor(Color::Red, 4, 4);
+    destroyed->Destroy();
+    for (const Ref<Texture2D>& cover : {Ref<Texture2D>(), destroyed, red}) {
+        const auto card = Host->Create<IPathCardControl>(FirstPathCard(cover));
+        EXPECT_EQ(isGrey(*card), cover != red);
+        card->Hide();
+        card->Show();
+        EXPECT_TRUE(isGrey(*card));
+        card->Dispose();
+    }
 }
 
 TEST_P(CardStack, AFlowLocksTheAssemblyUntilItsPartsAreBuiltAndResettingAllAsksFirst) {
