@@ -10,6 +10,8 @@
 #include "support/directing/DirectingStage.h"
 #include "timeline/TimelineContext.h"
 #include "timeline/data/TimelineData.h"
+#include "ui-kit/button/ConfigurableButton.h"
+#include "visualizer/navigation/ElementShowHideTween.h"
 
 namespace {
 
@@ -80,6 +82,51 @@ TEST_F(AgentTransitionTest, ABagPicturesEachLooseKindOnceWithItsCountOrEachBrick
         EXPECT_EQ(labels, expected);
         EXPECT_EQ(pictures, std::vector<std::string>(expected.size(), "LooseElement_BagIndex_1_Brick_"));
         stage.Player->CancelPlayback();
+    }
+}
+
+/// Whether the Back button is shown, and whether it takes taps.
+std::pair<bool, bool> BackButton() {
+    for (const ConfigurableButton* button : FindComponents<ConfigurableButton>(true))
+        if (button->GetSceneObject()->Name == "BackButton")
+            return {button->RequireComponent<ElementShowHideTween>()->IsVisible(), button->IsEnabled()};
+    ADD_FAILURE() << "There is no Back button.";
+    return {};
+}
+
+TEST_F(AgentTransitionTest, BackCanBeUsedDuringABagNextToTheStorysBagAndAfterItPastTheFirstStep) {
+    struct Case {
+        std::string Product;
+        std::string Path;
+        int From;
+        int To;
+        std::pair<bool, bool> During;
+        std::pair<bool, bool> After;
+    };
+    // The inventor's story opens a bag before her first building step, which needs another.
+    for (const Case& change : std::vector<Case>{{Sku::LIGHTHOUSE, "", -1, 0, {false, false}, {true, false}},
+                                                {Sku::LIGHTHOUSE, "", 0, 1, {false, false}, {true, true}},
+                                                {Sku::WORKSHOP, "Inventor", 0, 1, {true, true}, {true, true}}}) {
+        SCOPED_TRACE(change.Product + " " + std::to_string(change.To));
+        DirectingStage stage(change.Product, change.Path);
+        AddImages(stage);
+        const auto bag =
+            stage.Add<IBagVisualizerControl>(CreateBagVisualizerOptions{stage.View->GetStepCamera(), stage.View});
+        stage.Sample.Data->DisableBags() = false;
+        const TimelineSteps& steps = stage.Sample.Timeline->Timeline();
+        if (BiStep* to = steps[change.To]->As<BiStep>(); to->Bags().empty()) to->Bags() = {1};
+        if (change.From >= 0) stage.Current = steps[change.From];
+
+        stage.GoTo(steps[change.To]);
+        RunFor(2s);
+        ASSERT_TRUE(bag->IsShowingBag());
+        EXPECT_EQ(BackButton(), change.During);
+        for (int taps = 0; taps < 30 && stage.Player->IsPlaying(); ++taps) {
+            stage.Player->Proceed();
+            RunFor(1.5s);
+        }
+        EXPECT_FALSE(stage.Player->IsPlaying());
+        EXPECT_EQ(BackButton(), change.After);
     }
 }
 
