@@ -23,12 +23,7 @@ public:
 
     void Show(const std::vector<std::shared_ptr<StoryItemAugmentationData>>& augmentations) override {
         if (std::ranges::all_of(augmentations, std::logical_not{})) return;
-        _buttonsConfigurations = {};
-        for (const auto& augmentation : augmentations) {
-            if (const auto* headline = dynamic_cast<StoryItemAugmentationHeadline*>(augmentation.get()))
-                Apply(*headline);
-            if (const auto* popup = dynamic_cast<StoryItemAugmentationPopup*>(augmentation.get())) Apply(*popup);
-        }
+        SetAugmentations(augmentations);
         Presentation->ShowImmediate();
     }
 
@@ -46,6 +41,16 @@ private:
     }
 
     void OnDispose() override { UnloadPicture(); }
+
+    /// A later one of a kind replaces an earlier one.
+    void SetAugmentations(const std::vector<std::shared_ptr<StoryItemAugmentationData>>& augmentations) {
+        _buttonsConfigurations = {};
+        for (const auto& augmentation : augmentations) {
+            if (const auto* headline = dynamic_cast<StoryItemAugmentationHeadline*>(augmentation.get()))
+                Apply(*headline);
+            if (const auto* popup = dynamic_cast<StoryItemAugmentationPopup*>(augmentation.get())) Apply(*popup);
+        }
+    }
 
     void Apply(const StoryItemAugmentationHeadline& headline) {
         Presentation->SetHeadlineAugmentation({TextOf(headline.Text), TextOf(headline.Subtitle)});

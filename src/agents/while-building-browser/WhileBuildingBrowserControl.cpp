@@ -46,8 +46,6 @@ PartPoses PosesIn(IExplosionsManager& explosions, const ViewInfo& view,
     return poses;
 }
 
-ScenePart* Itself(ScenePart& part) { return &part; }
-
 /// The part of another view with the same ids, or null.
 ScenePart* CounterpartIn(const ViewInfo& view, const ScenePart& part) {
     const auto brick = std::ranges::find_if(
@@ -56,6 +54,17 @@ ScenePart* CounterpartIn(const ViewInfo& view, const ScenePart& part) {
     for (ScenePart* other : (*brick)->Parts)
         if (other->PartRef->PersistentId == part.PartRef->PersistentId) return other;
     return nullptr;
+}
+
+PartPoses GetCustomizationAnimationPositionsFromView(IExplosionsManager& explosions, const ViewInfo& view) {
+    return PosesIn(explosions, view, [](ScenePart& part) { return &part; });
+}
+
+/// Where the destination's parts stand in the target view, so that one module can take the other's place.
+PartPoses GetCustomizeAnimationPositionsTransformedFromDifferentView(IExplosionsManager& explosions,
+                                                                     const ViewInfo& target,
+                                                                     const ViewInfo& destination) {
+    return PosesIn(explosions, target, [&](ScenePart& part) { return CounterpartIn(destination, part); });
 }
 
 /// Keeps the browser's parts list in full screen, and away from the user's stored preference.
@@ -95,8 +104,10 @@ public:
         if (const SceneObject* root = SceneObject::Find("QudaSceneBricksRoot"))
             _transformStore.StoreInitialTransformations(GetRecursiveChildrenBreadthFirst(root->GetTransform()));
         for (const Option& option : _data->OptionsConfigurations) {
-            _customizationData[option] = {PosesIn(*option->ExplosionsManager, *option->MountedView, Itself),
-                                          PosesIn(*option->ExplosionsManager, *option->ExplodedView, Itself)};
+            IExplosionsManager& explosions = *option->ExplosionsManager;
+            _customizationData[option] = {
+                GetCustomizationAnimationPositionsFromView(explosions, *option->MountedView),
+                GetCustomizationAnimationPositionsFromView(explosions, *option->ExplodedView)};
         }
         // First, so that the step view's camera is there for the pictures.
         Presentation->Show({});
@@ -258,8 +269,10 @@ private:
         };
         add(*from->ExplodedView, _customizationData.at(from).ExpandedPositions);
         if (from != to) {
-            const auto counterpart = [&](ScenePart& part) { return CounterpartIn(*to->ExplodedView, part); };
-            add(*to->ExplodedView, PosesIn(*from->ExplosionsManager, *from->ExplodedView, counterpart), true);
+            add(*to->ExplodedView,
+                GetCustomizeAnimationPositionsTransformedFromDifferentView(*from->ExplosionsManager,
+                                                                           *from->ExplodedView, *to->ExplodedView),
+                true);
             add(*to->ExplodedView, _customizationData.at(to).ExpandedPositions);
         }
         add(*to->MountedView, _customizationData.at(to).DefaultPositions);
