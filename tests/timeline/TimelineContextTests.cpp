@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
+#include "content/configuration/Constants.h"
 #include "content/loading/SubBuildLoader.h"
 #include "content/product/SubModelInfo.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/renderers/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "rendering/cameras/StepCameraData.h"
 #include "scene/SceneBrick.h"
@@ -101,6 +104,23 @@ TEST(TimelineContext, AContextOverSeveralInstructionsPlacesEachBrickOnceAndMerge
     EXPECT_THAT(Map(data.BagBricksInfoMap.at(9), [](const BrickInfo& info) { return info.Brick; }),
                 ElementsAre(onlyInTheSecond.Brick));
     merged->Cleanup();
+}
+
+TEST(TimelineContext, AStickerOnAClearBrickShowsItsPrintFromBehindToo) {
+    // The workshop's sign is stuck on a skylight, the lighthouse's anchors on white bricks.
+    for (const auto& [product, path, onClear] :
+         {std::tuple(Sku::WORKSHOP, "Workshop", 1.0f), std::tuple(Sku::LIGHTHOUSE, "", 0.0f)}) {
+        SCOPED_TRACE(product);
+        const SampleTimeline sample(product, path);
+        int stickers = 0;
+        for (const SceneBrick* brick : sample.Data->SceneBricksList) {
+            if (!IsStickerBrick(*brick->Brick)) continue;
+            ++stickers;
+            for (Renderer* renderer : brick->Renderers)
+                EXPECT_EQ(renderer->OwnMaterial()->GetFloat(Constants::SHADER_COLOR_ON_BOTH_SIDES_FACTOR), onClear);
+        }
+        EXPECT_GT(stickers, 0);
+    }
 }
 
 TEST(TimelineContext, AContextBuiltRightAfterACleanupHasBricksOfItsOwn) {
