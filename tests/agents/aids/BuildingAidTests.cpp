@@ -14,6 +14,7 @@
 #include "timeline-data/side-data/ElementsData.h"
 #include "timeline/data/ViewInfo.h"
 #include "visualizer/figure/TokkelinAnimationDriver.h"
+#include "visualizer/figure/TokkelinAnimationUtility.h"
 #include "visualizer/step-view/IStepVisualizerControl.h"
 
 namespace QudaPlatform {
@@ -150,6 +151,15 @@ TEST_P(BuildingAids, TheFigureCarriesItsCapAndLeavesEverythingAsItWas) {
         OpenOn("Inventor", [](const BiStep& step) { return step.MiscData() && step.MiscData()->tokkelAnimationData; });
     const auto provider = Make<StaticResourceProvider>(nullptr);
     SceneBrickList bricks;
+    // Without its head the figure is no figure, and nothing comes to life.
+    SceneBrickList& onShow = step->MainView->ActiveBricks;
+    const SceneBrickList whole = onShow;
+    RemoveFirst(onShow, TokkelinAnimationUtility::GetHeadSceneBrick(whole));
+    EXPECT_FALSE(provider->IsTokkelCompleted(step, bricks));
+    EXPECT_TRUE(bricks.empty());
+    EXPECT_TRUE(Stage->Log.Has("No head brick found in the active bricks."));
+    Stage->ExpectedErrors = 1;
+    onShow = whole;
     ASSERT_TRUE(provider->IsTokkelCompleted(step, bricks));
     const auto state = [&] {
         std::vector<std::tuple<std::string, Vector3, int, bool>> renderers;
