@@ -75,6 +75,32 @@ TEST_F(StepChangeTest, NextFliesTheCameraAndBackCuts) {
     stage.ExpectSceneOf(*from);
 }
 
+TEST_F(StepChangeTest, AViewOfTheSameStepFliesOnlyIntoOrOutOfACallout) {
+    DirectingStage stage(Sku::WORKSHOP, "Machine");
+    BiStep* step = stage.Sample.FirstStep([](const BiStep& step) { return !step.ExtraViews.empty(); });
+    ViewInfo* main = step->CurrentView;
+    ViewInfo* extra = step->ExtraViews.front();
+
+    for (const bool isCallout : {true, false}) {
+        SCOPED_TRACE(isCallout);
+        step->HasCallout() = isCallout;
+        step->CurrentView = main;
+        stage.JumpTo(step);
+        for (ViewInfo* view : {extra, main}) {
+            const Ref<TransitionSequence> sequence = stage.Selector->SelectChangeViewTransition(view);
+            EXPECT_EQ(KindsIn(*sequence), "MoveSimpleCameraTransition ElementOverviewTransitionSequence");
+            EXPECT_TRUE(sequence->Context->PreserveOutline);
+            stage.Player->PlaySequence(sequence).Forget();
+            if (isCallout)
+                EXPECT_GE(stage.Finish(), 0.375);
+            else
+                EXPECT_LT(stage.Finish(), 0.1);
+            EXPECT_EQ(step->CurrentView, view);
+            EXPECT_LT(stage.View->GetCameraDistance(view->CameraData), 0.01f);
+        }
+    }
+}
+
 TEST_F(StepChangeTest, AFinishedSubBuildStaysWhileTheCameraMovesAndThenItsParentFadesIn) {
     DirectingStage stage(Sku::WORKSHOP, "Workshop");
     BiStep* mounting = stage.Sample.FirstStep([](const BiStep& step) {
