@@ -34,7 +34,7 @@ struct ButtonOptions {
     bool useOverwriteIconColor = false;
     Color overwriteIconColor = Color::White;
     MorvikResources::SpriteData overwriteSpinnerSpriteData;
-    /// The click sound; empty for the usual one.
+    /// The sound of a click; a button without one clicks silently.
     std::string audioId;
     bool muteClickSound = false;
     float repeatInterval = 0.3f;
