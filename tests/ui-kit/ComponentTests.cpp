@@ -6,6 +6,7 @@
 #include "ui-kit/components/SpeechBubble.h"
 #include "ui-kit/effects/GradientBackground.h"
 #include "ui-kit/effects/ImageEffects.h"
+#include "ui-kit/resources/Artwork.h"
 #include "ui-kit/tokens/ColorExtensions.h"
 
 namespace {
@@ -139,6 +140,65 @@ TEST(Tokens, ColorsAreReadAndChosenByStyle) {
     EXPECT_NEAR(GetColorConfiguration(Filled, ColorStyle::Negative).Enabled.BackgroundProgress().ToHsv().s, 0.6f,
                 1e-4f);
     EXPECT_THROW(Morvik::Background::GetColorConfiguration(ColorStyle::ThemedPrimary), ArgumentOutOfRangeException);
+}
+
+TEST(Tokens, PanelsAndTypeFollowAppearanceStateAndSize) {
+    using enum Types::Appearance;
+    using enum Types::ButtonState;
+    using enum Types::Size;
+    struct Case {
+        Types::Appearance Appearance;
+        Types::ButtonState State;
+        Types::Size Size;
+        bool Shadow;
+        float Rounding, Band, ShadowBelow;
+    };
+    for (const Case& row : {Case{Round, Enabled, Large, false, 72, 0, 0},
+                            {Elevated, Pressed, Medium, false, 32, 2, 5},
+                            {ElevatedNoShadow, Enabled, Small, true, 32, 6, 0},
+                            {Filled, Disabled, XtraLarge, true, 48, 0, 5}}) {
+        const StylizedPanelOptions panel = MorvikResources::GetBackgroundStylizedPanelOptions(
+            row.Appearance, ColorStyle::Primary, row.State, row.Size, false, row.Shadow);
+        EXPECT_EQ(panel.Rounding, row.Rounding) << static_cast<int>(row.Appearance);
+        EXPECT_EQ(panel.Padding, Vector4(0, 0, 0, row.Band)) << static_cast<int>(row.Appearance);
+        EXPECT_EQ(panel.ShadowSize, Vector4(0, 0, 0, row.ShadowBelow)) << static_cast<int>(row.Appearance);
+        EXPECT_EQ(panel.SecondaryColor, BandColorOf(panel.PrimaryColor, 1));
+    }
+
+    // Plain numbers take over from the tokens without losing what the tokens gave.
+    ConfigurableStylizedPanelOptions options;
+    options.SetOptions(
+        {.PrimaryColor = Color::Red, .Rounding = BorderRadius::Md, .Padding = {.bottom = BorderWidth::Chunky}});
+    options.SetShadowSize(ShadowSizeVector4{.bottom = ShadowLevel::Level5});
+    EXPECT_FALSE(options.IsOverridingDefaults());
+    EXPECT_EQ(options.GetOptions().ShadowSize.w, 12);
+    options.SetShadowSize(Vector4(0, 0, 0, 1));
+    EXPECT_TRUE(options.IsOverridingDefaults());
+    const StylizedPanelOptions raw = options.GetOptions();
+    EXPECT_EQ(std::tuple(raw.PrimaryColor, raw.Rounding, raw.Padding.w, raw.ShadowSize.w),
+              std::tuple(Color::Red, 40, 8, 1));
+
+    using Typography::TextSize;
+    using Typography::TextType;
+    for (const auto& [type, size, name] : {std::tuple{TextType::Body, TextSize::xxs, "body/sm"},
+                                           {TextType::Body, TextSize::xxxl, "body/lg"},
+                                           {TextType::Label, TextSize::xxxl, "label/xl"},
+                                           {TextType::Header, TextSize::xs, "heading/xs"}})
+        EXPECT_EQ(Typography::GetTextStyle(type, size).Name, name);
+}
+
+TEST_F(ComponentTest, BagBadgeTakesTheBagsThatItsLabelNeeds) {
+    auto* badge = Show<BagBadge>(BagBadge::Template());
+    const Image* bags = Part(badge, "Icon")->GetComponent<Image>();
+    for (const auto& [label, picture] : {std::pair{"7", Artwork::SingleBag()},
+                                         {"12", Artwork::SingleBag()},
+                                         {"1-2", Artwork::MultiBag()},
+                                         {"", Artwork::MultiBagWide()},
+                                         {"10-12", Artwork::MultiBagWide()}}) {
+        badge->PrintLabel(label);
+        EXPECT_EQ(bags->GetSprite(), picture.Get()) << label;
+        EXPECT_EQ(Part(badge, "Icon/Label")->GetComponent<Text>()->GetText(), label);
+    }
 }
 
 /// One page of the catalogue: everything side by side, on a coloured backdrop.

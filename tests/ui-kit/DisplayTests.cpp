@@ -5,6 +5,7 @@
 #include "ui-kit/display/InterfaceEvents.h"
 #include "ui-kit/display/OrientationManager.h"
 #include "ui-kit/display/SafeZones.h"
+#include "ui-kit/tokens/Margin.h"
 
 namespace {
 
@@ -33,6 +34,12 @@ TEST_F(DisplayTest, TabletsAreToldByShapeAndSize) {
     for (const auto& [width, layout] :
          {std::pair{-1, Unknown}, {480, Phone}, {481, Tablet}, {768, Tablet}, {769, Desktop}})
         EXPECT_EQ(BreakpointUtility::GetLayoutForWidth(width), layout) << width;
+
+    // Only the upright portrait counts as portrait.
+    EXPECT_EQ(Margin::GetDisplayMargins(Portrait), Margin::TabletPortrait);
+    Device::Describe(Device::SimulatedPhone());
+    EXPECT_EQ(Margin::GetDisplayMargins(Portrait), Margin::PhonePortrait);
+    EXPECT_EQ(Margin::GetDisplayMargins(PortraitUpsideDown), Margin::PhoneLandscape);
 }
 
 TEST_F(DisplayTest, ADeviceChangeIsToldInOrderAndViewsFollowIt) {
