@@ -130,6 +130,7 @@ TEST(Tokens, ColorsAreReadAndChosenByStyle) {
     EXPECT_EQ(HexToColor("FF8000FFAA"), Color::FromHex(0xFF8000));
     EXPECT_THROW(HexToColor("F80"), ArgumentOutOfRangeException);
     EXPECT_THROW(HexToColor("FF8G00"), FormatException);
+    EXPECT_EQ(ColorExtensions::AdjustSaturation(Color::Red.WithAlpha(0.5f), 0.5f), Color(1, 0.5f, 0.5f)) << "opaque";
 
     using enum Types::Appearance;
     using Morvik::Button::GetColorConfiguration;
