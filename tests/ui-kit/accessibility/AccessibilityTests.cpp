@@ -40,6 +40,30 @@ TEST(AccessibilityButtons, ArePublishedFromTheTopLeftAndClickedByVoiceFromAnothe
     EXPECT_FALSE(ScreenReader::ActiveHierarchy());
 }
 
+TEST(VoiceAccess, GetsFramesInWholePixelsRoundedHalfToEvenAndIgnoresUnknownHandles) {
+    void (*listener)(int) = nullptr;
+    std::vector<RectInt> frames;
+    AndroidVoiceActivationBridge::SetHost(
+        {.Install = [&](void (*activated)(int)) { listener = activated; },
+         .RegisterNode = [&](int, const std::string&, RectInt frame) { frames.push_back(frame); },
+         .UnregisterNode = [](int) {},
+         .UpdateFrame = [&](int, RectInt frame) { frames.push_back(frame); }});
+    int activations = 0;
+    IVoiceActivationBridge& voice = AccessibilityFacade::VoiceActivation();
+    voice.Register(7, "Next", Rect(10.5f, 20.5f, 11.5f, 3.5f), [&] { ++activations; });
+    voice.UpdateFrame(7, Rect(0.5f, 1.5f, 2.5f, 3.49f));
+    EXPECT_EQ(frames, (std::vector{RectInt(10, 20, 12, 4), RectInt(0, 2, 2, 3)}));
+
+    std::thread(listener, 8).join();
+    std::thread(listener, 7).join();
+    RunFrames();
+    EXPECT_EQ(activations, 1);
+    voice.Unregister(7);
+    listener(7);
+    RunFrames();
+    EXPECT_EQ(activations, 1);
+}
+
 } // namespace
 
 } // namespace QudaPlatform
