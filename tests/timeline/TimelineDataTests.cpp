@@ -6,6 +6,7 @@
 #include "support/engine/Frames.h"
 #include "support/timeline/SketchedTimeline.h"
 #include "timeline-data/side-data/EnrichmentDataModel.h"
+#include "timeline-data/side-data/StoryItemData.h"
 #include "timeline/playback/EnrichmentProcessor.h"
 #include "timeline/playback/TimelineBuilder.h"
 
@@ -63,6 +64,45 @@ TEST(TimelineData, SkipsBricksThatHaveNoSceneBrick) {
     path["a"]->MainView->SetupSceneBricks(path.Data->BricksMap);
     EXPECT_THAT(path["a"]->EopBricks(), ElementsAre(path.Brick("two")));
     EXPECT_THAT(path["a"]->MainView->ActiveBricks, ElementsAre(path.Brick("two")));
+}
+
+TEST(TimelineData, AStepEndsWithItsOwnBricksAndThosePutBackUntilTheListIsReplaced) {
+    const SketchedTimeline path(
+        {Instruction("i", {Step("a", {In("x")}), Step("b", {In("y")}), Step("c", {In("z"), Behavior("noEOP")}),
+                           Range("Out", "a", "b", "x")})});
+    ZemoraStep& back = *path["b"];
+    EXPECT_THAT(back.EopBricks(), ElementsAre(path.Brick("y"), path.Brick("x")));
+    EXPECT_FALSE(path["c"]->HasEopContent());
+
+    back.OverrideEopBricks(SceneBrickList());
+    EXPECT_FALSE(back.HasEopContent());
+    back.OverrideEopBricks(std::nullopt);
+    EXPECT_THAT(back.EopBricks(), ElementsAre(path.Brick("y"), path.Brick("x")));
+}
+
+TEST(TimelineData, AModesDataAnswersForAStepAndAMediaStepAlwaysHasAnId) {
+    struct CopyOfTheRoot final : IExperienceData {
+        explicit CopyOfTheRoot(SubBuildInfo* root) : Root(root) {}
+        SubBuildInfo* FindParentMultiBuild() const override { return Root; }
+        std::optional<MultiBuildStepData> GetMultiBuildData() const override { return MultiBuildStepData{Root, 3, 2}; }
+        SubBuildInfo* Root;
+    };
+    const SketchedTimeline cart(Cart());
+    ZemoraStep& copied = *cart["h1_M1"];
+    copied.ExperienceData = std::make_shared<CopyOfTheRoot>(cart.Data->FirstRootSubBuild());
+    EXPECT_EQ(copied.GetMultiBuildData()->Multiplier, 3);
+    EXPECT_EQ(copied.FindParentMultiBuild(), cart.Data->GetSubBuildByIdFromRoot("wheel_M1"));
+
+    const auto story = std::make_shared<ImageMediaData>();
+    const auto first = Make<MediaStep>("intro", story);
+    const auto second = Make<MediaStep>("intro", story);
+    auto core = std::make_shared<CoreTimelineStep>();
+    core->Id = "kept";
+    EXPECT_EQ(first->Id().size(), 36u);
+    EXPECT_NE(first->Id(), second->Id());
+    EXPECT_EQ(Make<MediaStep>(story, core)->Id(), "kept");
+    first->ExperienceData = copied.ExperienceData;
+    EXPECT_EQ(first->FindParentMultiBuild(), cart.Data->FirstRootSubBuild());
 }
 
 TEST(TimelineData, HasNoEndOnAHighWithoutSteps) {
