@@ -59,8 +59,19 @@ std::pair<ScenePartGeometry*, bool> ScenePart::AddGeometry(const BrickGeometryAs
     return {geometry, succeeded};
 }
 
+ScenePartGeometry* ScenePart::AddEmptyGeometry(const std::string& partId) {
+    ScenePartGeometry* geometry = SceneObject::Create(partId, GetTransform())->AddComponent<ScenePartGeometry>();
+    geometry->PartRef = PartRef;
+    return geometry;
+}
+
 bool ScenePart::AddStandardGeometry(const BrickDraft& brickDraft, const std::string& partId) {
-    const auto [geometry, succeeded] = AddGeometry(GetFBXPartAsset(partId, brickDraft), brickDraft, partId);
+    const BrickGeometryAsset* asset = GetFBXPartAsset(partId, brickDraft);
+    // A sticker shape missing from its sheet was reported when the sticker was cut: the part stands where it
+    // belongs, with nothing to show, and the rest of the model loads.
+    const bool isMissingSticker = !asset && dynamic_cast<const StickerDraft*>(&brickDraft);
+    const auto [geometry, succeeded] =
+        isMissingSticker ? std::pair(AddEmptyGeometry(partId), true) : AddGeometry(asset, brickDraft, partId);
     // The part takes over the geometry's pose, so that moving the part moves it about its first bone.
     geometry->Position();
     TransformData::FromTransform(*geometry->GetTransform()).ApplyToTransform(*GetTransform());

@@ -82,6 +82,8 @@ private:
     /// A new geometry under this part, and whether it was set up.
     std::pair<ScenePartGeometry*, bool> AddGeometry(const BrickGeometryAsset* asset, const BrickDraft& brickDraft,
                                                     const std::string& partId, const std::string& variantId = {});
+    /// A geometry without renderers, for a piece that never arrived.
+    ScenePartGeometry* AddEmptyGeometry(const std::string& partId);
 };
 
 } // namespace QudaPlatform

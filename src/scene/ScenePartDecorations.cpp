@@ -115,9 +115,10 @@ void ScenePartGeometry::SetupSticker(const BrickDraft& brickDraft) {
     Renderer& renderer = *shell->RequireComponent<Renderer>();
     ReleaseMaterialOf(renderer);
     const MekLib::DecorationDescription& decoration = Require(PartRef).Sticker.Decoration;
-    const auto& asset = Require(dynamic_cast<DecorationAsset*>(brickDraft.GetBundleAssetWithID(decoration.Name)));
+    // A picture missing from the sheet was reported when the sticker was cut; the sticker then goes blank.
+    const auto* asset = dynamic_cast<DecorationAsset*>(brickDraft.GetBundleAssetWithID(decoration.Name));
     renderer.SetSharedMaterial(MaterialFactory::Instance().ConstructDecorationMaterial(
-        asset.Decoration, decoration.Revision, true, IsTransparent()));
+        asset ? asset->Decoration.Get() : nullptr, decoration.Revision, true, IsTransparent()));
 }
 
 FoilRenderers ScenePartGeometry::GetFoilPartObjects() const {

@@ -22,6 +22,14 @@ BundleDescription DescriptionOf(const MekLib::Identifier& identifier) {
     return {ToText(identifier.Id), identifier.Revision.value_or("")};
 }
 
+/// A piece missing from its sheet is invalid, and optional so that the rest of the sticker still loads.
+template <class Asset, class Piece>
+Ref<Entity> Wrap(Piece* piece) {
+    const Ref<Asset> asset = Make<Asset>(piece);
+    asset->Optional = !piece;
+    return asset;
+}
+
 } // namespace
 
 BrickDraft::BrickDraft(Ref<AssetProvider> provider, MekLib::Brick* brick, MekLib::ModelHandle model)
@@ -96,8 +104,8 @@ void StickerDraft::PopulateDataEntities() {
     if (!dieCut) ReportMissing("Diecut", dieCutName);
     if (!deformed) ReportMissing("Deformed sticker", brickId);
     if (!decoration) ReportMissing("Sticker Deco", decorationName);
-    _dataEntities = EntityList{Make<BrickGeometryAsset>(dieCut), Make<BrickGeometryAsset>(deformed),
-                               Make<DecorationAsset>(decoration)};
+    _dataEntities = EntityList{Wrap<BrickGeometryAsset>(dieCut), Wrap<BrickGeometryAsset>(deformed),
+                               Wrap<DecorationAsset>(decoration)};
 }
 
 void StickerDraft::ReportMissing(std::string_view piece, const std::string& name) const {

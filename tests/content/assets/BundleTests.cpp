@@ -209,11 +209,24 @@ TEST_F(BundleTest, AStickerIsCutFromItsSheetWhichKeepsThePieces) {
     const auto* sheet = AssetCache::GetBundleAsset<StickerSheetAsset>("7_A");
     EXPECT_TRUE(sheet->GetStickerGeometry("uuid") && sheet->GetStickerDeco("7_3_x"));
 
+    struct Checker final : Object, IContentChecker {
+        void RecordError(ContentErrorType type, const std::string& message) override {
+            if (type == ContentErrorType::Inconsistency) Messages.push_back(message);
+        }
+        std::vector<std::string> Messages;
+    };
+    const auto checker = Make<Checker>();
+    StickerDraft::ContentChecker = checker;
+    const std::string missing = "Deformed sticker 'unknown' of sticker ID '3' missing in sticker sheet '7'";
     brick.PersistentId = "unknown";
     draft->MarkUnloaded();
-    EXPECT_THROW(Await(RequestOperatorAsync::LoadEntity(draft)), RequestOperatorException);
-    EXPECT_TRUE(draft->IsFailedData());
-    EXPECT_TRUE(Log.Has("Deformed sticker 'unknown' of sticker ID '3' missing in sticker sheet '7'"));
+    Await(RequestOperatorAsync::LoadEntity(draft));
+    EXPECT_TRUE(draft->IsComplete()) << "a missing piece leaves the rest of the sticker usable";
+    const auto* deformed = draft->GetDataEntities().at(1).As<BrickGeometryAsset>();
+    EXPECT_TRUE(deformed->MarkedInvalid && deformed->IsFailedData() && !deformed->FbxGeometry);
+    EXPECT_TRUE(draft->GetDataEntities().at(0)->IsComplete() && draft->GetDataEntities().at(2)->IsComplete());
+    EXPECT_TRUE(Log.Has(missing));
+    EXPECT_THAT(checker->Messages, ElementsAre(missing));
 }
 
 TEST(StickerRotations, RefuseWhatIsNoTable) {
