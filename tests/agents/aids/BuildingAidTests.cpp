@@ -1,6 +1,7 @@
 #include "agents/alignment/AlignmentLayoutElement.h"
 #include "agents/basic-customization/BasicCustomizationPresentation.h"
 #include "agents/look-alikes/IConflictingElementsControl.h"
+#include "agents/parts-panel/BrickGroupExtractor.h"
 #include "agents/parts-panel/ElementOverviewSubscriberButton.h"
 #include "agents/special-elements/ISpecialElementsControl.h"
 #include "agents/while-building-browser/CustomZoomProcessor.h"
@@ -241,6 +242,48 @@ TEST_P(BuildingAids, TheBrowserSelectsItsOptionByItselfUntilItIsTouched) {
     Tap(step->Name());
     RunFor(6s);
     EXPECT_EQ(clicks() - before, 2u);
+    browser->Hide();
+    browser->Dispose();
+}
+
+TEST_P(BuildingAids, TheBrowserCanOpenOnThePartsListAndGoesBackToIt) {
+    Stage.emplace(Sku::WORKSHOP, "Workshop");
+    Stage->Open();
+    ZemoraStep* step = Stage->Sample.FirstStep(&BiStep::HasCustomization);
+    Stage->Screen->Dispose();
+    RunFrames(2);
+    const auto data = std::make_shared<WhileBuildingBrowserData>();
+    data->OptionsConfigurations = {
+        std::make_shared<CustomizationOptionDataWrapper>(step->BiStep(), *Stage->Sample.Context)};
+    data->BrickGroups = BrickGroupExtractor::ExtractBrickGroups(step->As<BiStep>(), true);
+    const auto browser = Stage->Host->Create<IWhileBuildingBrowserControl>(
+        CreateWhileBuildingBrowserOptions{data, Stage->Host->Themes, true});
+    const auto partsList = [&]() -> IElementOverviewControl* {
+        for (IControl* child : dynamic_cast<const ControlBase&>(*browser).GetChildren())
+            if (auto* list = dynamic_cast<IElementOverviewControl*>(child)) return list;
+        return nullptr;
+    };
+    const auto clicks = [&] { return Stage->Host->TrackedData("button_click").size(); };
+
+    browser->Show(data, true);
+    RunFor(3s);
+    Stage->Photograph("browser-parts");
+    ASSERT_TRUE(partsList());
+    EXPECT_EQ(partsList()->State(), ElementOverviewState::Fullscreen);
+    EXPECT_EQ(partsList()->PreferredState(), ElementOverviewState::Fullscreen);
+    EXPECT_EQ(clicks(), 0u) << "It browsed behind the parts list.";
+
+    Tap("NextButton");
+    RunFor(2s);
+    EXPECT_FALSE(partsList());
+    EXPECT_EQ(clicks(), 1u);
+    Tap("BackButton");
+    RunFor(2s);
+    ASSERT_TRUE(partsList());
+    Tap("BackButton");
+    RunFor(1s);
+    EXPECT_TRUE(std::ranges::any_of(Stage->Host->EventNames,
+                                    [](const std::string& name) { return name.ends_with("ModulizeBackEvent"); }));
     browser->Hide();
     browser->Dispose();
 }
