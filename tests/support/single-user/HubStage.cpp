@@ -1,0 +1,78 @@
+#include "support/single-user/HubStage.h"
+
+#include "content/product/SkuInfo.h"
+#include "engine/graphics/Camera.h"
+#include "engine/storage/Resources.h"
+#include "instructions/model/BuildingExperience.h"
+#include "rendering/TavoRenderPipeline.h"
+#include "single-user/hub/HoymPathData.h"
+#include "single-user/progress/ProgressLock.h"
+#include "timeline/services/LumoProximityBrickService.h"
+
+namespace Testing {
+
+HubStage::HubStage(const std::string& productNumber) {
+    Sample.Product.Load(productNumber);
+    RenderPipeline::SetAsset(Resources::Load<TavoRenderPipelineAsset>(TavoRenderPipelineAsset::RESOURCE_PATH));
+
+    const Ref<SkuInfo> sku = Sample.Product.Accessor->SkuInfo;
+    const auto progress = Make<SkuProgressController>(sku, "builder", Host->Persistence);
+    progress->Load();
+    const auto locks = ProgressLockFactory::Create(sku, sku->SubModels, progress);
+    Sample.SubModel = sku->SubModels.at(0);
+    const auto accessors = Sample.Product.LoadAllBricks(0);
+    for (size_t at = 0; at < accessors.size(); ++at) {
+        Sample.Info = Make<BuildingInstructionInfo>();
+        Sample.Info->BuildingInstruction = Sample.SubModel->BuildingExperience()->BuildingInstructions.at(at);
+        Sample.Info->SubBuildAssetsAccessor = accessors[at];
+        Sample.Info->TimelineContexts = {Sample.BuildContext({accessors[at]})};
+        ContextOptions.SubModelToBuildingInstructionInfos[Sample.SubModel].push_back(Sample.Info);
+    }
+    // The last one is the sample's to clean up.
+    ContextOptions.ProgressLockImplementation = locks;
+    ContextOptions.SkuProgressController = progress;
+
+    Options = {.InitialSubModel = Sample.SubModel,
+               .FranchiseManager = Host->Themes,
+               .PlatformAppSettings = Host->Factory->PlatformAppSettingsController,
+               .SKUProgressController = progress,
+               .ProgressLockImplementation = locks,
+               .LumoBrickService = Make<LumoProximityBrickService>(nullptr)};
+}
+
+HubStage::~HubStage() {
+    Host->Heard.Clear();
+    Host->Children->DisposeChildren();
+    RunFrames(2);
+    for (const auto& [subModel, infos] : ContextOptions.SubModelToBuildingInstructionInfos)
+        for (BuildingInstructionInfo* info : infos)
+            if (info != Sample.Info) info->Cleanup();
+    EXPECT_THAT(Log.Errors(), testing::SizeIs(ExpectedErrors));
+}
+
+void HubStage::Open() {
+    Options.ContextFactory = Make<HomeOfYourModelContextFactory>(ContextOptions);
+    Hub = Host->Create<IHomeOfYourModelControl>(Options);
+    RunFrames(1);
+}
+
+std::shared_ptr<HomeOfYourModelContext> HubStage::Context() const {
+    return Make<HomeOfYourModelContextFactory>(ContextOptions)
+        ->CreateHomeOfYourModelContextFromSelection(Options.InitialSubModel);
+}
+
+HomeOfYourModelPresentation& HubStage::View() const {
+    return Require(Host->Root->GetComponentInChildren<HomeOfYourModelPresentation>());
+}
+
+Transform& HubStage::Eye() const { return *Require(Visualizer().GetStepCamera()).GetTransform(); }
+
+std::map<std::string, Hotspot*> HubStage::Hotspots() const {
+    constexpr std::string_view PREFIX = "Hotspot ";
+    std::map<std::string, Hotspot*> hotspots;
+    for (Hotspot* hotspot : Host->Root->GetComponentsInChildren<Hotspot>())
+        if (!hotspot->IsDestroyed()) hotspots[hotspot->GetSceneObject()->Name.substr(PREFIX.size())] = hotspot;
+    return hotspots;
+}
+
+} // namespace Testing
