@@ -31,7 +31,7 @@ Viewpoint::Viewpoint(float yawDegrees, bool isOrthographic)
       _orientation(_turn.Inverse() * (isOrthographic ? Quaternion() : STANDARD_CAMERA)),
       _isOrthographic(isOrthographic) {}
 
-Frame Viewpoint::FrameAround(std::span<const Bounds> boxes) const {
+Frame Viewpoint::FrameAround(std::span<const Bounds> boxes, bool isEdgeToEdge) const {
     const std::array axes{Right(), Up(), Backwards()};
     const auto measure = [&](const auto& add) {
         for (const Bounds& box : boxes) {
@@ -49,9 +49,20 @@ Frame Viewpoint::FrameAround(std::span<const Bounds> boxes) const {
         const Vector3 middle = flat.Centre();
         const float distance = flat.Distance();
         seen = {};
+        const auto scaleAt = [&](float depth) {
+            return distance / std::max(distance - (depth - middle.z), distance / 2);
+        };
         measure([&](Vector3 centre, Vector3 reach) {
-            const float scale = distance / std::max(distance - (centre.z - middle.z), distance / 2);
-            seen.Add(middle + (centre - middle) * scale, reach * scale);
+            if (!isEdgeToEdge) {
+                const float scale = scaleAt(centre.z);
+                return seen.Add(middle + (centre - middle) * scale, reach * scale);
+            }
+            // A picture without a margin shows the near end of a long brick as large as it is, not as its middle.
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vector3 point = centre + Vector3::Scale(reach, Vector3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1,
+                                                                             corner & 4 ? 1 : -1));
+                seen.Add(middle + (point - middle) * scaleAt(point.z), Vector3::Zero);
+            }
         });
     }
 

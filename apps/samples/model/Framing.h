@@ -26,8 +26,9 @@ public:
     Vector3 Up() const { return _orientation * Vector3(0, 1, 0); }
     Vector3 Backwards() const { return _orientation * Vector3(0, 0, 1); }
 
-    /// The frame around boxes of the unturned model, in the space of the turned one, as the files have it.
-    Frame FrameAround(std::span<const Bounds> boxes) const;
+    /// The frame around boxes of the unturned model, in the space of the turned one, as the files have it. One that
+    /// `isEdgeToEdge` is shown without a margin, as covers are, and so allows for every corner of every box.
+    Frame FrameAround(std::span<const Bounds> boxes, bool isEdgeToEdge = false) const;
     /// How many of `boxes` are out of sight behind `obstacles`.
     int CountHidden(std::span<const Bounds> boxes, std::span<const Bounds> obstacles) const;
 

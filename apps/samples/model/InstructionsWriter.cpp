@@ -27,6 +27,8 @@ struct Stage {
     /// All that the assembly will hold when it is finished.
     const BrickList& Whole;
     float Yaw = 0;
+    /// Shown without a margin, as the cover of a path is.
+    bool IsEdgeToEdge = false;
 };
 
 class InstructionsWriter {
@@ -147,7 +149,7 @@ private:
             }
         }
         if (assembly.IsPath || !assembly.Copies.empty()) {
-            WriteView(AddView(tag, "StartImageView"), {}, {whole, whole, whole, -assembly.Yaw});
+            WriteView(AddView(tag, "StartImageView"), {}, {whole, whole, whole, -assembly.Yaw, true});
         }
     }
 
@@ -199,7 +201,7 @@ private:
             std::vector<Bounds> boxes = BoxesOf(bricks.empty() ? stage.Visible : bricks, view.Explosions);
             for (const MotionArrow& arrow : view.Arrows)
                 boxes.emplace_back(arrow.Place.Position, Vector3::One * 2 * arrow.Size);
-            return viewpoint.FrameAround(boxes);
+            return viewpoint.FrameAround(boxes, stage.IsEdgeToEdge);
         };
         const Frame visible = frameAround(stage.Visible);
         tag.Set("cameraType", view.IsOrthographic ? "OrthographicFront" : "Standard");

@@ -105,6 +105,19 @@ struct PathChooser : GraphicsTest, testing::WithParamInterface<bool> {
     static Transform* PartOf(const std::string& card, std::string_view part) {
         return SceneObject::Find(card)->GetComponentInParent<Animator>()->GetTransform()->FindDescendant(part);
     }
+    static const Texture2D* CoverOf(const std::string& card) {
+        return PartOf(card, "MainImage")->GetComponent<Image>()->GetSprite()->Texture.As<Texture2D>();
+    }
+    /// Whether the picture shows all of its subject, with nothing along its edges.
+    static bool HasClearEdges(const Texture2D& picture) {
+        const int right = picture.Width() - 1;
+        const int top = picture.Height() - 1;
+        for (int x = 0; x <= right; ++x)
+            if (picture.GetPixel(x, 0).a > 0 || picture.GetPixel(x, top).a > 0) return false;
+        for (int y = 0; y <= top; ++y)
+            if (picture.GetPixel(0, y).a > 0 || picture.GetPixel(right, y).a > 0) return false;
+        return true;
+    }
     static bool LooksLocked(const std::string& card) {
         return PartOf(card, "Lock")->GetComponent<CanvasGroup>()->Alpha() > 0.9f;
     }
@@ -140,11 +153,11 @@ TEST_P(PathChooser, ShowsARenderedCoverForEachPathAndOpensTheOneThatIsTapped) {
     Look("lighthouse-cards");
     EXPECT_THAT(Cards(), ElementsAre("PathCard Harbour", "PathCard Cottage", "PathCard Lighthouse"));
     EXPECT_NEAR(BarOf("PathCard Harbour"), 0.5f, 0.05f);
-    const auto* cover =
-        PartOf("PathCard Harbour", "MainImage")->GetComponent<Image>()->GetSprite()->Texture.As<Texture2D>();
+    const Texture2D* cover = CoverOf("PathCard Harbour");
     EXPECT_EQ(cover->Height(), CoverImageHandler::VIEWPORT_HEIGHT);
     EXPECT_GT(cover->GetPixelBilinear(0.5f, 0.45f).a, 0.9f);
     EXPECT_EQ(cover->GetPixel(0, 0).a, 0);
+    for (const std::string& card : Cards()) EXPECT_TRUE(HasClearEdges(*CoverOf(card))) << card;
 
     const auto idleTaps = Host->Collect<InputWithoutResponseEvent>();
     Tap(Vector2(4, 4));
