@@ -127,14 +127,15 @@ Ui::Node PathCardPresentation::PathFace(Ui::Node face) {
     return Face(std::move(face), "PathCard", {
         RoundedPanel("Caption", Colors::Layer::Default, CardMetrics::CORNER_RADIUS).Dock(Align::Bottom, CAPTION_HEIGHT)
             .PassTouches().Into(&Self::_caption).Children({
-            Node("Lines").Stretch({40, 40, 8, BAR_ROOM + 8}).Column({.ExpandWidth = true}).Children({
+            // The lines sit high enough that the progress bar under them keeps clear of the subtitle.
+            Node("Lines").Stretch({40, 40, 0, BAR_ROOM + 16}).Column({.ExpandWidth = true}).Children({
                 CardLabel("Title", "", 68, Colors::Text::Default).Height(86).Into(&Self::_titleText),
                 CardLabel("Subtitle", "", 46, Colors::Text::Subdued).Height(58).Into(&Self::_subTitleText),
             }),
         }),
         CardLabel("Name", "", 56, Colors::Text::Default).Dock(Align::Top, 70, {220, 30}).Into(&Self::_elementName),
         CardLabel("Bags", "", 44, Colors::Text::Subdued).Dock(Align::Top, 60, {220, 100}).Into(&Self::_bagMapping),
-        PathCardProgressBar::Template().At(Align::Bottom, {0, 30}).Into(&Self::_progressSlider),
+        PathCardProgressBar::Template().At(Align::Bottom, {0, 22}).Into(&Self::_progressSlider),
         Sparkles(),
         Disc("Lock", Colors::Gray1300, 260).Group(0).Children({Icon("Icon", Types::Icon::Lock, 150, Colors::White)}),
         Disc("Completed", Colors::Green800, BADGE_SIZE).At(Align::TopRight, {-120, -120}).Pivot(Vector2::Half).Scale(0)

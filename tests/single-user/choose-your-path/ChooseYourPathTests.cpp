@@ -153,6 +153,11 @@ TEST_P(PathChooser, ShowsARenderedCoverForEachPathAndOpensTheOneThatIsTapped) {
     Look("lighthouse-cards");
     EXPECT_THAT(Cards(), ElementsAre("PathCard Harbour", "PathCard Cottage", "PathCard Lighthouse"));
     EXPECT_NEAR(BarOf("PathCard Harbour"), 0.5f, 0.05f);
+    // The bar stands under the subtitle with room between them, not against its letters.
+    const RectTransform* subtitle = RectOf(PartOf("PathCard Harbour", "Subtitle"));
+    const float gap =
+        subtitle->WorldCorners()[0].y - RectOf(PartOf("PathCard Harbour", "ProgressBar"))->WorldCorners()[1].y;
+    EXPECT_GT(gap, (subtitle->WorldCorners()[1].y - subtitle->WorldCorners()[0].y) / 2);
     const Texture2D* cover = CoverOf("PathCard Harbour");
     EXPECT_EQ(cover->Height(), CoverImageHandler::VIEWPORT_HEIGHT);
     EXPECT_GT(cover->GetPixelBilinear(0.5f, 0.45f).a, 0.9f);
