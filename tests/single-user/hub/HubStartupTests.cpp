@@ -35,13 +35,6 @@ std::vector<Moment> Watch(const HubStage& hub, Seconds length) {
 
 float Height(const Moment& moment, Vector3 ground) { return moment.Position.y - ground.y; }
 
-/// The path's own bricks of the finished model: those that it adds to what came before it.
-SceneBrickList OwnBricks(const Hoym::Node& path, const SceneBrickList& finished) {
-    SceneBrickList inherited;
-    for (const Hoym::Node* predecessor : path.Predecessors) Append(inherited, predecessor->SceneBricks);
-    return Hoym::Among(finished, Hoym::Except(path.SceneBricks, inherited));
-}
-
 TEST(HubStartup, WithoutSceneryTheCameraDropsOntoTheModelAndSwingsRoundBeforeTheHotspotsComeUp) {
     HubStage hub(Sku::LINEAR_FLOW);
     hub.Open();
@@ -84,19 +77,8 @@ TEST(HubStartup, WithoutSceneryTheCameraDropsOntoTheModelAndSwingsRoundBeforeThe
     EXPECT_TRUE(std::ranges::all_of(finished, &SceneBrick::IsVisible));
     const auto hotspots = hub.Hotspots();
     ASSERT_THAT(hotspots, testing::SizeIs(3));
-    const Camera& eye = *hub.Visualizer().GetStepCamera();
-    const float reach = Hotspot::Diameter() * hub.Host->Root->GetComponentInParent<Canvas>()->ScaleFactor();
-    for (const Hoym::Node* path : context->HotspotInfos) {
-        const std::string name = Hoym::NameOf(*path);
-        ASSERT_TRUE(hotspots.contains(name)) << name;
-        const Vector2 spot = ScreenCenterOf(hotspots.at(name));
-        const SceneBrickList own = OwnBricks(*path, finished);
-        ASSERT_FALSE(own.empty()) << name;
-        EXPECT_TRUE(std::ranges::any_of(own, [&](const SceneBrick* brick) {
-            const Vector3 centre = eye.WorldToScreenPoint(brick->GetBrickBounds().Center);
-            return Vector2::Distance(spot, {centre.x, centre.y}) < reach;
-        })) << name;
-    }
+    for (const Hoym::Node* path : context->HotspotInfos)
+        EXPECT_TRUE(hub.IsBesideItsBricks(*path, finished)) << Hoym::NameOf(*path);
 }
 
 /// Which model is on show, frame by frame, until the hotspots come up and leaving out the frames in between: the index

@@ -5,8 +5,10 @@
 #include "engine/storage/Resources.h"
 #include "instructions/model/BuildingExperience.h"
 #include "rendering/TavoRenderPipeline.h"
+#include "scene/SceneBrick.h"
 #include "single-user/hub/HoymPathData.h"
 #include "single-user/progress/ProgressLock.h"
+#include "support/engine/Gestures.h"
 #include "timeline/services/LumoProximityBrickService.h"
 
 namespace Testing {
@@ -73,6 +75,25 @@ std::map<std::string, Hotspot*> HubStage::Hotspots() const {
     for (Hotspot* hotspot : Host->Root->GetComponentsInChildren<Hotspot>())
         if (!hotspot->IsDestroyed()) hotspots[hotspot->GetSceneObject()->Name.substr(PREFIX.size())] = hotspot;
     return hotspots;
+}
+
+bool HubStage::IsBesideItsBricks(const Hoym::Node& path, const SceneBrickList& finished) const {
+    const auto hotspots = Hotspots();
+    const auto hotspot = hotspots.find(Hoym::NameOf(path));
+    if (hotspot == hotspots.end()) return false;
+    const Vector2 spot = ScreenCenterOf(hotspot->second);
+    const float width = Hotspot::Diameter() * Host->Root->GetComponentInParent<Canvas>()->ScaleFactor();
+    const Camera& eye = Require(Visualizer().GetStepCamera());
+    return std::ranges::any_of(OwnBricks(path, finished), [&](const SceneBrick* brick) {
+        const Vector3 centre = eye.WorldToScreenPoint(brick->GetBrickBounds().Center);
+        return Vector2::Distance(spot, {centre.x, centre.y}) < width;
+    });
+}
+
+SceneBrickList OwnBricks(const Hoym::Node& path, const SceneBrickList& finished) {
+    SceneBrickList inherited;
+    for (const Hoym::Node* predecessor : path.Predecessors) Append(inherited, predecessor->SceneBricks);
+    return Hoym::Among(finished, Hoym::Except(path.SceneBricks, inherited));
 }
 
 } // namespace Testing

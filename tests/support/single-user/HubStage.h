@@ -35,6 +35,8 @@ public:
     Transform& Eye() const;
     /// The hotspots on show, by their path's name.
     std::map<std::string, Hotspot*> Hotspots() const;
+    /// Whether the path's hotspot is on show, less than its width from one of the path's own bricks on the screen.
+    bool IsBesideItsBricks(const Hoym::Node& path, const SceneBrickList& finished) const;
 
     LogCapture Log;
     int ExpectedErrors = 0;
@@ -45,5 +47,8 @@ public:
     CreateHomeOfYourModelOptions Options;
     Ref<IHomeOfYourModelControl> Hub;
 };
+
+/// The bricks of the finished model that the path adds to those of the paths before it.
+SceneBrickList OwnBricks(const Hoym::Node& path, const SceneBrickList& finished);
 
 } // namespace Testing
