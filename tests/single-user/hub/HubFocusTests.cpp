@@ -129,15 +129,33 @@ TEST_F(HubFocus, WhenNoPartOfTheBricksHasATwinInTheStepTheyStayPutAndTheStepView
     const auto poses = Map(Finished(), [](const SceneBrick* brick) { return brick->GetTransform()->Position(); });
     const auto selected = Hub.Host->Collect<HomeOfYourModelPathSelectedEventArgument>();
 
+    // Whether the anchor that bricks fly under was ever there, until the condition holds.
+    bool hasFlown = false;
+    const auto watchFor = [&](const std::function<bool()>& condition) {
+        return RunUntil(
+            [&] {
+                hasFlown |= SceneObject::Find("Animation camera anchor between views") != nullptr;
+                return condition();
+            },
+            5s);
+    };
+
     Tap("BuildButton");
     const double pressed = Time::Now();
-    ASSERT_TRUE(RunUntil([&] { return !selected->empty(); }, 5s));
+    ASSERT_TRUE(watchFor([&] { return !selected->empty(); }));
     // The fades take 0.6 s; a flight would take 1.2 s more.
     EXPECT_LT(Time::Now() - pressed, 1.0);
+    EXPECT_FALSE(hasFlown);
     EXPECT_EQ(selected->front().SubBuildId, Foot->Id);
     EXPECT_GT(Hub.Log.CountOf("Unable to find corresponding part in the target view"), 0);
     EXPECT_EQ(Map(Finished(), [](const SceneBrick* brick) { return brick->GetTransform()->Position(); }), poses);
-    EXPECT_FALSE(SceneObject::Find("Animation camera anchor between views"));
+
+    // Back from the step view, nothing flies either, and the path is focused again.
+    Hub.Hub->Hide();
+    Hub.Hub->Show();
+    ASSERT_TRUE(watchFor([] { return FindTappable("BuildButton") != nullptr; }));
+    EXPECT_FALSE(hasFlown);
+    EXPECT_EQ(Map(Finished(), [](const SceneBrick* brick) { return brick->GetTransform()->Position(); }), poses);
 }
 
 } // namespace
