@@ -75,6 +75,9 @@ std::string SkuProgressController::PersistenceKey() const { return KeyOf(_userId
 bool SkuProgressController::Load() {
     SettingsController::Load();
     if (!_skuInfo->SubModels.empty()) {
+        // A record that the host handed in may name another product or none; the host files what it is sent by
+        // that name, and would keep this product's progress under the other's.
+        DataModel().skuId = _skuInfo->Id;
         ValidateSkuData(DataModel(), *_skuInfo);
         Save();
     }

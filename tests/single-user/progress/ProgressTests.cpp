@@ -91,6 +91,20 @@ TEST(Progress, SurvivesARestartAndTheRoundTripThroughTheHost) {
     EXPECT_THAT(second.Store->GetOpenedBags(), ElementsAre(2));
 }
 
+TEST(Progress, TheHostHearsOfTheLoadedProductWhicheverIdItsRecordCarries) {
+    const Product built({SubModel("house", House())});
+    built.Finish("body");
+    for (const std::string& skuId : {"900_2", ""}) {
+        SkuProgressSettings handedBack = SkuProgressSettings::FromJson(built.SentToHost);
+        handedBack.skuId = skuId;
+        SkuProgressHelper("ada").SetProgress(std::move(handedBack), "900_1");
+        const Product product({SubModel("house", House())});
+        EXPECT_TRUE(product.Record("body").IsCompleted()) << skuId;
+        EXPECT_EQ(SkuProgressSettings::FromJson(product.SentToHost).skuId, "900_1") << skuId;
+        EXPECT_EQ(product.Store->GetCurrentSettings().skuId, "900_1") << skuId;
+    }
+}
+
 TEST(Progress, OnlyChangedInstructionsLoseIt) {
     struct Case {
         Ref<SubModelInfo> Reloaded;
