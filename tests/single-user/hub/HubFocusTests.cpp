@@ -75,6 +75,30 @@ TEST_F(HubFocus, ASwipeTakesTheHotspotsAwayWhileTheFingerIsDownAndLaysThemOutAga
         EXPECT_TRUE(Hub.IsBesideItsBricks(*path, Finished())) << Hoym::NameOf(*path);
 }
 
+TEST_F(HubFocus, ADoubleTapTurnsTheCameraBackAndTheHotspotsWaitUntilItIsThere) {
+    OpenOnTheOverview();
+    const Vector3 home = Hub.Eye().Position();
+    const Vector2 start = AwayFromTheHotspots(Hub);
+    Drag(start, start + Vector2(160, 0));
+    RunFor(1s);
+    ASSERT_GT(Vector3::Distance(home, Hub.Eye().Position()), 1);
+    ASSERT_EQ(Hub.Hotspots().size(), 3u);
+
+    DoubleTap(start);
+    EXPECT_TRUE(Hub.Hotspots().empty());
+    bool cameBackEarly = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const bool isHome = Vector3::Distance(home, Hub.Eye().Position()) < 0.01f;
+            cameBackEarly |= !Hub.Hotspots().empty() && !isHome;
+            return isHome && Hub.Hotspots().size() == 3;
+        },
+        5s));
+    EXPECT_FALSE(cameBackEarly);
+    for (const Hoym::Node* path : Context->HotspotInfos)
+        EXPECT_TRUE(Hub.IsBesideItsBricks(*path, Finished())) << Hoym::NameOf(*path);
+}
+
 TEST_F(HubFocus, TheSliderMovesTheBorderBetweenTheSolidAndTheGhostedBricksOfTheFocusedPath) {
     // The foot is a plate and two bricks, one a step, and it has been built to its second step.
     const PathProgress record =
