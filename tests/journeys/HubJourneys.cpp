@@ -138,27 +138,66 @@ TEST_P(Animals, TheDuckAndTheTurtleAreBuiltToTheClosingMomentAndLeft) {
     LeaveFromTheClosingMoment("animals-done");
 }
 
-TEST_F(Hub, PickingAnotherAnimalAsksFirstWhenOneIsBegun) {
-    Start(Sku::ANIMALS_IN_HUB);
-    Tour tour(Host(), Sku::ANIMALS_IN_HUB);
-    const auto pick = [&](float across) {
+/// 900105: the duck opens the turtle and the elephant; its three cards stand side by side.
+class Animals900105 : public Hub {
+protected:
+    void Pick(float across) {
         Look("SelectionHomeButton", "selection-phone");
         Host().Tap(QudaHostApp::Point{Host().ScreenSize().X * across, Host().ScreenSize().Y / 2});
-    };
-    pick(0.25f);
+    }
+    static constexpr float DUCK = 0.25f;
+    static constexpr float TURTLE = 0.5f;
+    static constexpr float ELEPHANT = 0.75f;
+};
+
+TEST_F(Animals900105, AnAnimalThatIsStillShutOpensWithoutTakingTheBegunOne) {
+    Start(Sku::ANIMALS_IN_HUB);
+    Tour tour(Host(), Sku::ANIMALS_IN_HUB);
+    Pick(DUCK);
     EnterStepView(tour);
     tour.BuildToStep(3);
     Host().Exit();
 
+    // Giving up the duck would not open the turtle, so nothing is asked and nothing is lost.
     Start(Sku::ANIMALS_IN_HUB);
-    pick(0.5f);
-    Host().WaitForObject("PrimaryButton");
-    EXPECT_EQ(tour.Paths().at(0).Step, 3);
-    Host().Tap("PrimaryButton");
+    Pick(TURTLE);
+    Host().WaitForObject("BuildButton");
     Host().Wait(12);
     Picture("hub-locked-animal");
-    EXPECT_TRUE(Host().Has("BuildButton"));
-    EXPECT_FALSE(Host().Has("SelectionHomeButton"));
+    EXPECT_FALSE(Host().Has("PrimaryButton"));
+    EXPECT_EQ(tour.Paths().at(0).Step, 3);
+    Host().Exit();
+
+    Start(Sku::ANIMALS_IN_HUB);
+    Pick(DUCK);
+    EnterStepView(tour);
+    EXPECT_EQ(tour.CurrentPath().Step, 3);
+}
+
+TEST_F(Animals900105, AnsweringYesGivesUpTheBegunAnimalKeepsTheDuckAndOpensThePick) {
+    Start(Sku::ANIMALS_IN_HUB);
+    Tour tour(Host(), Sku::ANIMALS_IN_HUB);
+    Pick(DUCK);
+    EnterStepView(tour);
+    tour.BuildToEnd();
+    Host().WaitForObject("BuildButton");
+    EnterStepView(tour);
+    tour.BuildToStep(3);
+    Host().Exit();
+    const auto begun = tour.Paths();
+    ASSERT_TRUE(begun.at(0).IsComplete());
+    ASSERT_EQ(begun.at(1).Step, 3) << "the turtle follows the duck";
+
+    Start(Sku::ANIMALS_IN_HUB);
+    Pick(ELEPHANT);
+    Host().Tap("PrimaryButton");
+    // The host holds the reset at once, before anything is built.
+    const auto reset = tour.Paths();
+    EXPECT_TRUE(reset.at(0).IsComplete());
+    EXPECT_EQ(reset.at(1).Step, 0);
+    EnterStepView(tour);
+    tour.BuildToStep(2);
+    EXPECT_EQ(tour.CurrentPath().Name, "Elephant");
 }
 
 TEST_F(Hub, BackingOutOfTheFirstModelSelectionLeaves) {

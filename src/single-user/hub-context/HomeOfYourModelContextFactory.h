@@ -42,6 +42,8 @@ private:
 
     Ref<CoverImageHandler> MakeCoverImageHandler() const;
     std::vector<ModelSelectionEntryInfo> CreateModelSelectionBasedOnSubModels() const;
+    /// The identifiers of the sub-models that the locking scheme wants built before this one.
+    std::vector<std::string> OpenersOf(SubModelInfo* subModel) const;
     std::vector<ModelSelectionEntryInfo> CreateModelSelectionBasedOnChoice(SubModelInfo* subModel,
                                                                            const MekLib::ChoiceNode& choice) const;
 

@@ -44,22 +44,45 @@ Ref<CoverImageHandler> HomeOfYourModelContextFactory::MakeCoverImageHandler() co
                                    Require(_options.CameraAccessor()).LocalCamera());
 }
 
+std::vector<std::string> HomeOfYourModelContextFactory::OpenersOf(SubModelInfo* subModel) const {
+    const std::vector<MekLib::SubBuild*> paths = PathsOf(*subModel);
+    const IProgressLockImplementation* locks = _options.ProgressLockImplementation.Get();
+    if (!locks || paths.empty()) return {};
+    std::vector<std::string> openers;
+    for (const std::string& name : locks->GetPredecessors(subModel, paths.front()))
+        for (const auto& [other, infos] : _options.SubModelToBuildingInstructionInfos)
+            if (other->Name == name) openers.push_back(other->VxId);
+    return openers;
+}
+
 std::vector<ModelSelectionEntryInfo> HomeOfYourModelContextFactory::CreateModelSelectionBasedOnSubModels() const {
     const Ref<CoverImageHandler> covers = MakeCoverImageHandler();
     std::vector<ModelSelectionEntryInfo> entries;
     for (const auto& [subModel, infos] : _options.SubModelToBuildingInstructionInfos) {
-        const auto record = [store = _options.SkuProgressController, subModel] {
-            return store->GetSubModelProgress(subModel.Get());
+        const Ref<SkuProgressController> store = _options.SkuProgressController;
+        const auto record = [store, subModel] { return store->GetSubModelProgress(subModel.Get()); };
+        const auto progress = [record] { return record() ? record()->GetProgress() : 0; };
+        // Shut as the hub shows it: every path locked, and none begun.
+        const auto isLocked = [locks = _options.ProgressLockImplementation, subModel, progress] {
+            const std::vector<MekLib::SubBuild*> paths = PathsOf(*subModel);
+            return locks && !paths.empty() && progress() <= 0 &&
+                   std::ranges::all_of(
+                       paths, [&](const MekLib::SubBuild* path) { return locks->IsLocked(subModel.Get(), path); });
         };
         entries.push_back({.Identifier = subModel->VxId,
                            .Image = covers->GetCoverImageForSubModel(subModel),
                            .Obj = subModel,
                            .DebugLabel = subModel->Name + "_" + subModel->VxId,
-                           .GetProgress = [record] { return record() ? record()->GetProgress() : 0; },
+                           .GetProgress = progress,
+                           // The host hears of the reset at once, not with the next step.
                            .DeleteProgress =
-                               [record] {
-                                   if (record()) record()->ResetSubmodelProgress();
-                               }});
+                               [record, store] {
+                                   if (!record()) return;
+                                   record()->ResetSubmodelProgress();
+                                   store->Save();
+                               },
+                           .IsLocked = isLocked,
+                           .OpenedBy = OpenersOf(subModel.Get())});
     }
     return entries;
 }

@@ -340,17 +340,32 @@ private:
         Raise(ModelSelectionEventArgument({}));
     }
 
+    const ModelSelectionEntryInfo& EntryOf(const std::string& identifier) const {
+        const auto& entries = Abstraction->ModelSelectionEntryInfos;
+        const auto entry = std::ranges::find(entries, identifier, &ModelSelectionEntryInfo::Identifier);
+        return Require(entry != entries.end() ? &*entry : nullptr);
+    }
+
+    /// What picking `picked` gives up: not the models that it needs built.
+    static bool IsGivenUpFor(const ModelSelectionEntryInfo& entry, const ModelSelectionEntryInfo& picked) {
+        return !Contains(picked.OpenedBy, entry.Identifier);
+    }
+
     void Pick(const std::string& identifier) {
         Abstraction->TrackingService->TrackEvent(ButtonClick{.Label = ModelSelectionOption});
         Presentation->DisableInput();
+        const ModelSelectionEntryInfo& picked = EntryOf(identifier);
+        // Deleting progress would not open a model that is still shut, so it opens as it stands and nothing is lost.
+        if (picked.IsLocked && picked.IsLocked()) return Confirm(identifier);
         const auto isBegunOther = [&](const ModelSelectionEntryInfo& entry) {
-            return entry.Identifier != identifier && ProgressOf(entry) > 0;
+            return entry.Identifier != identifier && IsGivenUpFor(entry, picked) && ProgressOf(entry) > 0;
         };
         if (std::ranges::none_of(Abstraction->ModelSelectionEntryInfos, isBegunOther)) return Confirm(identifier);
 
         const Action<> reset = Bind(this, [this, identifier] {
+            const ModelSelectionEntryInfo& picked = EntryOf(identifier);
             for (const auto& entry : Abstraction->ModelSelectionEntryInfos)
-                if (entry.DeleteProgress) entry.DeleteProgress();
+                if (entry.DeleteProgress && IsGivenUpFor(entry, picked)) entry.DeleteProgress();
             Confirm(identifier);
         });
         const Action<> keep = Bind(this, [this, identifier] {
@@ -363,11 +378,8 @@ private:
     }
 
     void Confirm(const std::string& identifier) {
-        Presentation->AwaitSelection(Bind(this, [this, identifier] {
-            const auto& entries = Abstraction->ModelSelectionEntryInfos;
-            const auto picked = std::ranges::find(entries, identifier, &ModelSelectionEntryInfo::Identifier);
-            Raise(ModelSelectionEventArgument({true, Require(picked != entries.end() ? &*picked : nullptr)}));
-        }));
+        Presentation->AwaitSelection(
+            Bind(this, [this, identifier] { Raise(ModelSelectionEventArgument({true, EntryOf(identifier)})); }));
     }
 };
 

@@ -34,6 +34,10 @@ struct ModelSelectionEntryInfo {
     /// These two are empty for the options of a choice.
     Callback<float()> GetProgress;
     Action<> DeleteProgress;
+    /// Whether the model stays shut until others are built; empty counts as open.
+    Callback<bool()> IsLocked;
+    /// The identifiers of the models that open this one. Picking it keeps their progress, which it needs.
+    std::vector<std::string> OpenedBy;
 };
 
 struct ModelSelectionColors {

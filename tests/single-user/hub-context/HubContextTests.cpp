@@ -154,6 +154,37 @@ TEST_F(HubContext, SeveralSubModelsAreOfferedWithCoverProgressAndReset) {
     eye->Destroy();
 }
 
+TEST_F(HubContext, AModelThatTheGraphKeepsShutSaysSoAndNamesWhatOpensIt) {
+    Load(Sku::ANIMALS_IN_HUB);
+    Await(ExperienceUtility::DownloadCardCoverAssets(Sample.Product.Accessor, {}, {}));
+    SceneObject* eye = LendCamera();
+    const Ref<SubModelInfo> duck = Sample.Product.Accessor->SkuInfo->SubModels.at(0);
+    const PathProgress duckPath = Options.SkuProgressController->GetPathProgress(duck, PathsOf(*duck).at(0));
+    duckPath->totalSteps = 9;
+    duckPath->started = true;
+    duckPath->savedStepIndex = 2;
+    std::vector<std::string> sentToHost;
+    Options.SkuProgressController->SettingsSaved +=
+        [&](const SkuProgressSettings& record) { sentToHost.push_back(record.ToHostJson()); };
+
+    const auto entries = Factory()->TryGetModelSelectionData().value();
+    ASSERT_THAT(entries, SizeIs(3));
+    EXPECT_THAT(Map(entries, [](const auto& entry) { return entry.IsLocked(); }), ElementsAre(false, true, true));
+    EXPECT_THAT(entries[0].OpenedBy, IsEmpty());
+    EXPECT_THAT(entries[1].OpenedBy, ElementsAre(duck->VxId));
+    EXPECT_THAT(entries[2].OpenedBy, ElementsAre(duck->VxId));
+    Complete(*duckPath);
+    EXPECT_FALSE(entries[1].IsLocked()) << "a built duck opens the turtle";
+
+    // The host hears of a reset at once: a kill before the next step must not bring the progress back.
+    entries[0].DeleteProgress();
+    ASSERT_THAT(sentToHost, SizeIs(1));
+    const SkuProgressSettings sent = SkuProgressSettings::FromJson(sentToHost[0]);
+    EXPECT_FALSE(sent.submodelsProgressList.at(0)->pathsProgressList.at(0)->started);
+    EXPECT_TRUE(entries[1].IsLocked());
+    eye->Destroy();
+}
+
 TEST_F(HubContext, AnUpFrontChoiceBetweenPathsOffersEachWithItsCoverAndOpensOnIt) {
     Load(Sku::UPFRONT_PATHS);
     SceneObject* eye = LendCamera();

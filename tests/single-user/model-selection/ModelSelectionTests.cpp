@@ -139,6 +139,40 @@ TEST_F(ModelSelection, PicksAtOnceWhenOnlyThePickedModelIsBegunAndReportsLeaving
     EXPECT_FALSE(results->back().Result.SelectedInfo);
 }
 
+TEST_F(ModelSelection, APickGivesUpNeitherWhatItNeedsNorAnythingForAShutModel) {
+    // The first model opens the other two; it is built, and the second is begun.
+    Shelf shelf{{1, 0.5f, 0}};
+    bool isShut = true;
+    const auto entries = [&] {
+        auto entries = shelf.Entries();
+        for (auto* entry : {&entries[1], &entries[2]}) entry->OpenedBy = {"model-0"};
+        entries[2].IsLocked = [&] { return isShut; };
+        return entries;
+    };
+    Open(entries());
+    RunFor(2s);
+    const auto popups = Host->Collect<PopupEventArgument>();
+    const auto results = Host->Collect<ModelSelectionEventArgument>();
+
+    // Deleting progress would not open a shut model: it is reported at once, and nothing is lost.
+    Tap(Cards()[2]);
+    RunFor(1s);
+    EXPECT_TRUE(popups->empty());
+    ASSERT_EQ(results->size(), 1u);
+    EXPECT_EQ(results->at(0).Result.SelectedInfo->Identifier, "model-2");
+    EXPECT_TRUE(shelf.Deleted.empty());
+
+    isShut = false;
+    Open(entries());
+    RunFor(2s);
+    Tap(Cards().back());
+    ASSERT_EQ(popups->size(), 1u);
+    popups->at(0).PopupArguments.OnPrimaryButtonClicked();
+    RunFor(1s);
+    EXPECT_THAT(shelf.Deleted, ElementsAre("model-1", "model-2")) << "the built model that opens it stays";
+    EXPECT_EQ(results->back().Result.SelectedInfo->Identifier, "model-2");
+}
+
 TEST_F(ModelSelection, AnOverflowingCarouselHintsThatItScrolls) {
     Open(Shelf{std::vector<float>(9, 0)}.Entries());
     RunFor(0.6s);
