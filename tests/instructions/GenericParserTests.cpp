@@ -1,4 +1,7 @@
 #include "ReaderTest.h"
+#include "engine/core/Collections.h"
+#include "engine/text/Numbers.h"
+#include "engine/text/Strings.h"
 #include "instructions/reader/GenericParser.h"
 
 namespace Testing {
@@ -39,6 +42,19 @@ TEST_F(GenericParserTest, AListOfTheWrongLengthGivesItsDefaultButABadPieceFails)
     EXPECT_EQ(ReadMatrix(Value("1"), "absent"), RowMatrix::Identity());
     EXPECT_EQ(ReadMatrix(Value(""), "v"), RowMatrix());
     EXPECT_THROW(ReadVector3(Value("1,,3"), "v"), FormatException);
+}
+
+TEST_F(GenericParserTest, AListReadsAsItsPiecesDo) {
+    for (const char* text : {"0.70710678,-1e-3,12.800000", "+1,2,3", "1, 2,3 ", "1e39,-1e39,1e-50", "inf,-0,.5"}) {
+        const Vector3 read = ReadVector3(Value(text), "v");
+        // Exactly, infinities included.
+        EXPECT_THAT(
+            (std::array{read.x, read.y, read.z}),
+            testing::ElementsAreArray(Engine::Map(Engine::Strings::Split(text, ','), Engine::Numbers::Parse<float>)))
+            << text;
+    }
+    EXPECT_EQ(ReadVector3(Value("1,2,3,"), "v", {9, 9, 9}), Vector3(9, 9, 9));
+    EXPECT_THROW(ReadVector3(Value("1,2,3x"), "v"), FormatException);
 }
 
 TEST_F(GenericParserTest, ReadsTransformations) {

@@ -4,33 +4,24 @@
 
 #include <pugixml.hpp>
 
+#include <span>
 #include <sstream>
 
 namespace Engine {
+
+/// The document and its nodes in breadth-first order: the document itself first, then the children of each node
+/// together, in the order of the text.
+struct XmlTree {
+    pugi::xml_document Document;
+    std::vector<XmlNode> Nodes;
+    std::vector<XmlAttribute> Attributes;
+
+    const XmlNode* ChildrenOf(const XmlNode& node) const { return Nodes.data() + node.FirstChild; }
+};
+
 namespace {
 
-/// Visits every node below the root without recursing, until the visitor answers false.
-template <class Visitor>
-bool Walk(pugi::xml_node root, Visitor visit) {
-    struct Walker final : pugi::xml_tree_walker {
-        explicit Walker(Visitor& visitor) : Visit(visitor) {}
-        bool for_each(pugi::xml_node& node) override { return Visit(node, depth()); }
-        Visitor& Visit;
-    } walker(visit);
-    return root.traverse(walker);
-}
-
-// Most names differ in their first letter, which spares measuring them.
-bool IsNamed(const char* actual, std::string_view name) { return name.starts_with(*actual) && name == actual; }
-
-bool IsElement(pugi::xml_node node, std::string_view name) {
-    return node.type() == pugi::node_element && (name.empty() || IsNamed(node.name(), name));
-}
-
-} // namespace
-
-std::string_view XmlElement::Name() const {
-    const pugi::xml_node node(_node);
+std::string_view NameOf(pugi::xml_node node) {
     switch (node.type()) {
     case pugi::node_pcdata: return "#text";
     case pugi::node_cdata: return "#cdata-section";
@@ -39,78 +30,141 @@ std::string_view XmlElement::Name() const {
     }
 }
 
+/// Stores every node below the document once, and fails once a node lies `MAXIMUM_DEPTH` below the root's level.
+void Index(XmlTree& tree) {
+    tree.Nodes.push_back({.Source = tree.Document.internal_object()});
+    std::size_t levelEnd = 1;
+    int depth = -1;
+    for (std::size_t index = 0; index < tree.Nodes.size(); ++index) {
+        if (index == levelEnd) {
+            levelEnd = tree.Nodes.size();
+            if (++depth >= XmlDocument::MAXIMUM_DEPTH)
+                throw XmlException(
+                    Format("Invalid XML: elements nest more than {0} deep.", XmlDocument::MAXIMUM_DEPTH));
+        }
+        // The accessors rather than pugixml's ranges, which cost several calls an entry.
+        const pugi::xml_node source(tree.Nodes[index].Source);
+        const auto firstAttribute = static_cast<std::uint32_t>(tree.Attributes.size());
+        for (pugi::xml_attribute attribute = source.first_attribute(); attribute;
+             attribute = attribute.next_attribute())
+            tree.Attributes.push_back({attribute.name(), attribute.value()});
+        const auto firstChild = static_cast<std::uint32_t>(tree.Nodes.size());
+        for (pugi::xml_node child = source.first_child(); child; child = child.next_sibling()) {
+            tree.Nodes.push_back({.Name = NameOf(child),
+                                  .Source = child.internal_object(),
+                                  .Parent = static_cast<std::uint32_t>(index),
+                                  .IsElement = child.type() == pugi::node_element});
+        }
+        XmlNode& node = tree.Nodes[index];
+        node.FirstAttribute = firstAttribute;
+        node.AttributeCount = static_cast<std::uint32_t>(tree.Attributes.size()) - firstAttribute;
+        node.FirstChild = firstChild;
+        node.ChildCount = static_cast<std::uint32_t>(tree.Nodes.size()) - firstChild;
+    }
+}
+
+/// Visits the node and those below it in document order, until the visitor answers false.
+template <class Visitor>
+bool VisitInOrder(const XmlTree& tree, const XmlNode& node, Visitor& visit) {
+    if (!visit(node)) return false;
+    const XmlNode* children = tree.ChildrenOf(node);
+    for (std::uint32_t index = 0; index < node.ChildCount; ++index) {
+        if (!VisitInOrder(tree, children[index], visit)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<std::string_view> XmlElement::Attribute(std::string_view name) const {
-    for (auto attribute = pugi::xml_node(_node).first_attribute(); attribute; attribute = attribute.next_attribute()) {
-        if (IsNamed(attribute.name(), name)) return attribute.value();
+    if (!_node) return std::nullopt;
+    const XmlAttribute* attributes = _tree->Attributes.data() + _node->FirstAttribute;
+    for (std::uint32_t index = 0; index < _node->AttributeCount; ++index) {
+        if (attributes[index].Name == name) return attributes[index].Value;
     }
     return std::nullopt;
 }
 
 std::vector<std::pair<std::string_view, std::string_view>> XmlElement::Attributes() const {
     std::vector<std::pair<std::string_view, std::string_view>> attributes;
-    for (const auto attribute : pugi::xml_node(_node).attributes())
-        attributes.emplace_back(attribute.name(), attribute.value());
+    if (!_node) return attributes;
+    const XmlAttribute* first = _tree->Attributes.data() + _node->FirstAttribute;
+    for (const XmlAttribute& attribute : std::span(first, _node->AttributeCount))
+        attributes.emplace_back(attribute.Name, attribute.Value);
     return attributes;
 }
 
 std::string XmlElement::InnerText() const {
     std::string text;
-    Walk(pugi::xml_node(_node), [&](pugi::xml_node node, int) {
-        if (node.type() != pugi::node_comment) text += node.value();
+    if (!_node) return text;
+    auto append = [&](const XmlNode& node) {
+        if (!node.IsElement && node.Name != "#comment") text += pugi::xml_node(node.Source).value();
         return true;
-    });
+    };
+    const XmlNode* children = _tree->ChildrenOf(*_node);
+    for (std::uint32_t index = 0; index < _node->ChildCount; ++index) VisitInOrder(*_tree, children[index], append);
     return text;
 }
 
 std::string XmlElement::OuterXml() const {
     std::ostringstream text;
-    pugi::xml_node(_node).print(text, "", pugi::format_raw);
+    pugi::xml_node(_node ? _node->Source : nullptr).print(text, "", pugi::format_raw);
     return text.str();
 }
 
 XmlElement XmlElement::Parent() const {
-    const pugi::xml_node parent = pugi::xml_node(_node).parent();
-    return IsElement(parent, {}) ? XmlElement(parent.internal_object()) : XmlElement();
+    if (!_node) return {};
+    const XmlNode& parent = _tree->Nodes[_node->Parent];
+    return parent.IsElement ? XmlElement(_tree, &parent) : XmlElement();
 }
 
 XmlElement XmlElement::Child(std::string_view name) const {
-    for (const pugi::xml_node child : pugi::xml_node(_node)) {
-        if (IsElement(child, name)) return XmlElement(child.internal_object());
-    }
+    for (const XmlElement child : Children(name)) return child;
     return {};
 }
 
-std::vector<XmlElement> XmlElement::Children(std::string_view name) const {
-    std::vector<XmlElement> children;
-    for (const pugi::xml_node child : pugi::xml_node(_node)) {
-        if (IsElement(child, name)) children.push_back(XmlElement(child.internal_object()));
-    }
-    return children;
+XmlElementRange XmlElement::Children(std::string_view name) const {
+    if (!_node) return {};
+    const XmlNode* first = _tree->ChildrenOf(*_node);
+    using enum XmlElementRange::Filter;
+    return {_tree, first, first + _node->ChildCount, name.empty() ? Elements : Named, name};
 }
 
-std::vector<XmlElement> XmlElement::ChildNodes() const {
-    std::vector<XmlElement> nodes;
-    for (const pugi::xml_node child : pugi::xml_node(_node)) nodes.push_back(XmlElement(child.internal_object()));
-    return nodes;
+XmlElementRange XmlElement::ChildNodes() const {
+    if (!_node) return {};
+    const XmlNode* first = _tree->ChildrenOf(*_node);
+    return {_tree, first, first + _node->ChildCount, XmlElementRange::Filter::Nodes, {}};
 }
 
 std::vector<XmlElement> XmlElement::Descendants(std::string_view name) const {
     std::vector<XmlElement> descendants;
-    Walk(pugi::xml_node(_node), [&](pugi::xml_node node, int) {
-        if (IsElement(node, name)) descendants.push_back(XmlElement(node.internal_object()));
+    if (!_node) return descendants;
+    auto collect = [&](const XmlNode& node) {
+        if (node.IsElement && (name.empty() || node.Name == name)) descendants.push_back(XmlElement(_tree, &node));
         return true;
-    });
+    };
+    const XmlNode* children = _tree->ChildrenOf(*_node);
+    for (std::uint32_t index = 0; index < _node->ChildCount; ++index) VisitInOrder(*_tree, children[index], collect);
     return descendants;
 }
 
 std::vector<XmlElement> XmlElement::Select(const std::string& path) const {
     std::vector<XmlElement> elements;
+    if (!_node) return elements;
     try {
-        pugi::xpath_node_set matches = pugi::xml_node(_node).select_nodes(path.c_str());
+        pugi::xpath_node_set matches = pugi::xml_node(_node->Source).select_nodes(path.c_str());
         matches.sort();
-        for (const pugi::xpath_node& match : matches) {
-            if (IsElement(match.node(), {})) elements.push_back(XmlElement(match.node().internal_object()));
-        }
+        // Both lists are in document order, so one walk over the document pairs them up.
+        auto next = matches.begin();
+        auto pair = [&](const XmlNode& node) {
+            while (next != matches.end() && !next->node()) ++next;
+            if (next == matches.end()) return false;
+            if (next->node().internal_object() != node.Source) return true;
+            if (node.IsElement) elements.push_back(XmlElement(_tree, &node));
+            ++next;
+            return true;
+        };
+        VisitInOrder(*_tree, _tree->Nodes.front(), pair);
     } catch (const pugi::xpath_exception& error) {
         throw XmlException(Format("The path '{0}' is not valid: {1}", path, error.what()));
     }
@@ -123,22 +177,23 @@ XmlElement XmlElement::SelectFirst(const std::string& path) const {
 }
 
 XmlDocument XmlDocument::Parse(std::string_view text) {
-    XmlDocument result;
-    result._document = std::make_shared<pugi::xml_document>();
+    auto tree = std::make_shared<XmlTree>();
     const pugi::xml_parse_result status =
-        result._document->load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_comments);
+        tree->Document.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_comments);
     if (!status) throw XmlException(Format("Invalid XML at offset {0}: {1}.", status.offset, status.description()));
-    if (XmlElement(result._document->internal_object()).Children().size() != 1) {
-        throw XmlException("Invalid XML: there are multiple root elements.");
-    }
-    if (!Walk(*result._document, [](pugi::xml_node, int depth) { return depth < MAXIMUM_DEPTH; })) {
-        throw XmlException(Format("Invalid XML: elements nest more than {0} deep.", MAXIMUM_DEPTH));
-    }
+    int roots = 0;
+    for (const pugi::xml_node node : tree->Document) roots += node.type() == pugi::node_element ? 1 : 0;
+    if (roots != 1) throw XmlException("Invalid XML: there are multiple root elements.");
+    Index(*tree);
+    XmlDocument result;
+    result._tree = std::move(tree);
     return result;
 }
 
 XmlElement XmlDocument::Root() const {
-    return _document ? XmlElement(_document->document_element().internal_object()) : XmlElement();
+    if (!_tree) return {};
+    for (const XmlElement root : XmlElement(_tree.get(), &_tree->Nodes.front()).Children()) return root;
+    return {};
 }
 
 } // namespace Engine

@@ -2,6 +2,9 @@
 
 #include "engine/core/Exception.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,7 +13,6 @@
 #include <vector>
 
 namespace pugi {
-class xml_document;
 struct xml_node_struct;
 } // namespace pugi
 
@@ -19,6 +21,29 @@ namespace Engine {
 /// The text is not well-formed XML, or nests too deeply.
 struct XmlException : Exception {
     using Exception::Exception;
+};
+
+class XmlElementRange;
+struct XmlTree;
+
+/// One attribute as a parsed document stores it.
+struct XmlAttribute {
+    std::string_view Name;
+    std::string_view Value;
+};
+
+/// One node as a parsed document stores it. The children of a node lie side by side, and so do its attributes,
+/// so that readers walk arrays rather than chase pointers.
+struct XmlNode {
+    /// "#text", "#cdata-section" or "#comment" for those, the tag for an element.
+    std::string_view Name;
+    pugi::xml_node_struct* Source = nullptr;
+    std::uint32_t Parent = 0;
+    std::uint32_t FirstChild = 0;
+    std::uint32_t ChildCount = 0;
+    std::uint32_t FirstAttribute = 0;
+    std::uint32_t AttributeCount = 0;
+    bool IsElement = false;
 };
 
 /// A read-only view of one element, valid while its document lives. An absent element is false, and has no name,
@@ -30,7 +55,7 @@ public:
     explicit operator bool() const { return _node != nullptr; }
     bool operator==(const XmlElement&) const = default;
 
-    std::string_view Name() const;
+    std::string_view Name() const { return _node ? _node->Name : std::string_view(); }
     std::optional<std::string_view> Attribute(std::string_view name) const;
     bool HasAttribute(std::string_view name) const { return Attribute(name).has_value(); }
     std::vector<std::pair<std::string_view, std::string_view>> Attributes() const;
@@ -42,9 +67,9 @@ public:
     /// The first child element of that name.
     XmlElement Child(std::string_view name) const;
     /// The child elements, or those of one name.
-    std::vector<XmlElement> Children(std::string_view name = {}) const;
+    XmlElementRange Children(std::string_view name = {}) const;
     /// Every child, with texts and comments among them as "#text", "#cdata-section" and "#comment".
-    std::vector<XmlElement> ChildNodes() const;
+    XmlElementRange ChildNodes() const;
     /// The elements at any depth below, or those of one name, in document order.
     std::vector<XmlElement> Descendants(std::string_view name = {}) const;
     /// The elements that an XPath expression such as "Bricks/Brick" selects, in document order.
@@ -53,10 +78,81 @@ public:
 
 private:
     friend class XmlDocument;
+    friend class XmlElementRange;
 
-    explicit XmlElement(pugi::xml_node_struct* node) : _node(node) {}
+    XmlElement(const XmlTree* tree, const XmlNode* node) : _tree(tree), _node(node) {}
 
-    pugi::xml_node_struct* _node = nullptr;
+    const XmlTree* _tree = nullptr;
+    const XmlNode* _node = nullptr;
+};
+
+/// Children of one element, walked in place: it allocates nothing. It and its iterators live as long as the document,
+/// and keep a view of the name that they look for, not a copy.
+class XmlElementRange {
+    enum class Filter { Nodes, Elements, Named };
+
+public:
+    class Iterator {
+    public:
+        using value_type = XmlElement;
+        using difference_type = std::ptrdiff_t;
+
+        Iterator() = default;
+
+        XmlElement operator*() const { return {_tree, _node}; }
+        Iterator& operator++() {
+            ++_node;
+            Skip();
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return _node == other._node; }
+
+    private:
+        friend class XmlElementRange;
+
+        Iterator(const XmlElementRange& range, const XmlNode* node)
+            : _tree(range._tree), _node(node), _end(range._end), _filter(range._filter), _name(range._name) {
+            Skip();
+        }
+
+        void Skip() {
+            while (_node != _end && !Matches(*_node)) ++_node;
+        }
+        bool Matches(const XmlNode& node) const {
+            if (_filter == Filter::Nodes) return true;
+            return node.IsElement && (_filter == Filter::Elements || node.Name == _name);
+        }
+
+        const XmlTree* _tree = nullptr;
+        const XmlNode* _node = nullptr;
+        const XmlNode* _end = nullptr;
+        Filter _filter = Filter::Nodes;
+        std::string_view _name;
+    };
+
+    XmlElementRange() = default;
+
+    Iterator begin() const { return {*this, _begin}; }
+    Iterator end() const { return {*this, _end}; }
+    bool empty() const { return begin() == end(); }
+    std::size_t size() const { return static_cast<std::size_t>(std::distance(begin(), end())); }
+
+private:
+    friend class XmlElement;
+
+    XmlElementRange(const XmlTree* tree, const XmlNode* begin, const XmlNode* end, Filter filter, std::string_view name)
+        : _tree(tree), _begin(begin), _end(end), _filter(filter), _name(name) {}
+
+    const XmlTree* _tree = nullptr;
+    const XmlNode* _begin = nullptr;
+    const XmlNode* _end = nullptr;
+    Filter _filter = Filter::Nodes;
+    std::string_view _name;
 };
 
 /// A parsed XML text; copies share it. Entities that a document declares for itself are never expanded.
@@ -71,7 +167,7 @@ public:
     XmlElement Root() const;
 
 private:
-    std::shared_ptr<pugi::xml_document> _document;
+    std::shared_ptr<const XmlTree> _tree;
 };
 
 } // namespace Engine

@@ -1,6 +1,7 @@
 #include "instructions/reader/GenericParser.h"
 
 #include <algorithm>
+#include <charconv>
 #include <fmt/format.h>
 
 #include "engine/text/Numbers.h"
@@ -61,11 +62,28 @@ std::vector<int> ParseInts(std::string_view text) {
     return values;
 }
 
+/// Exactly `N` numbers in their plain form, read in one pass: as files nearly always write them.
+template <std::size_t N>
+bool ReadPlainFloats(std::string_view text, std::array<float, N>& values) {
+    const char* position = text.data();
+    const char* const end = text.data() + text.size();
+    for (std::size_t index = 0; index < N; ++index) {
+        const auto [stop, error] = std::from_chars(position, end, values[index]);
+        if (error != std::errc{}) return false;
+        const bool isLast = index + 1 == N;
+        if (isLast ? stop != end : stop == end || *stop != ',') return false;
+        position = stop + 1;
+    }
+    return true;
+}
+
 template <std::size_t N>
 std::optional<std::array<float, N>> ParseFloats(std::string_view text) {
+    std::array<float, N> values;
+    // Blanks, signs, grouping, overflow and errors take the general way, which knows them all.
+    if (ReadPlainFloats(text, values)) return values;
     const auto pieces = SplitExactly<N>(text, ',');
     if (!pieces) return std::nullopt;
-    std::array<float, N> values;
     std::ranges::transform(*pieces, values.begin(), Parse<float>);
     return values;
 }

@@ -17,8 +17,30 @@ TEST(Xml, ReadsElementsAttributesAndText) {
     EXPECT_EQ(root.Child("Missing").Child("Deeper").Attribute("name"), std::nullopt);
     EXPECT_THAT(Map(root.ChildNodes(), &XmlElement::Name), ElementsAre("#comment", "Bag", "Brick"));
     EXPECT_THAT(Map(root.Descendants("Brick"), &XmlElement::InnerText), ElementsAre("x", "y"));
-    EXPECT_EQ(root.SelectFirst("Bag/Brick").Parent(), root.Children().at(0));
+    EXPECT_EQ(root.SelectFirst("Bag/Brick").Parent(), root.Child("Bag"));
     EXPECT_EQ(root.InnerText(), "xy");
+}
+
+TEST(Xml, WalksChildrenAndSelectionsInDocumentOrder) {
+    const auto document = XmlDocument::Parse(R"(<r><a n="1"><b n="2"/>t<b n="3"/></a><b n="4"><a n="5"/></b></r>)");
+    const XmlElement root = document.Root();
+    const XmlElement first = root.Child("a");
+    const auto numbers = [](const auto& elements) {
+        return Map(elements, [](XmlElement e) { return *e.Attribute("n"); });
+    };
+    EXPECT_THAT(numbers(first.Children("b")), ElementsAre("2", "3"));
+    EXPECT_EQ(first.Children().size(), 2);
+    EXPECT_TRUE(first.Children("c").empty());
+    EXPECT_THAT(Map(first.ChildNodes(), &XmlElement::Name), ElementsAre("b", "#text", "b"));
+    EXPECT_EQ((*std::next(first.ChildNodes().begin())).Parent(), first);
+    EXPECT_THAT(numbers(root.Descendants()), ElementsAre("1", "2", "3", "4", "5"));
+    // Paths may leave the element, and what is no element is left out.
+    EXPECT_THAT(numbers(first.Select("//b")), ElementsAre("2", "3", "4"));
+    EXPECT_THAT(numbers(first.Select("/r/b/a | ../a")), ElementsAre("1", "5"));
+    EXPECT_THAT(first.Select("@n | text()"), testing::IsEmpty());
+    EXPECT_FALSE(root.Parent());
+    EXPECT_FALSE(XmlElement().Child("a"));
+    EXPECT_TRUE(XmlElement().Children().empty());
 }
 
 TEST(Xml, MalformedAndBottomlessTextsFail) {
