@@ -77,6 +77,16 @@ TEST(SubModelInfo, TheOverrideDecidesWhetherAnimationsAndIgnoredStepsAreKept) {
     }
 }
 
+TEST(ZemoraVersion, OldFilesAreThoseWhoseNumbersAreBothBelowSixAndFittingsComeAfterSixZero) {
+    const std::tuple<ZemoraVersion, bool, bool> cases[] = {
+        {{5, 4}, true, false},  {{5, 5}, true, false}, {{5, 6}, false, false}, {{5, 14}, false, false},
+        {{6, 0}, false, false}, {{6, 1}, false, true}, {{7, 0}, false, true},  {{9, 0}, false, true}};
+    for (const auto& [version, isOld, hasFitting] : cases) {
+        EXPECT_EQ(IsOldVersion(version), isOld) << version.Major << "." << version.Minor;
+        EXPECT_EQ(HasPreferredFitting(version), hasFitting) << version.Major << "." << version.Minor;
+    }
+}
+
 TEST(PathParser, ListsWhatIsBuiltAndNotWhatOnlyPresents) {
     const auto finale = [](const std::string& id) { return Instruction(id, {Step(id + "1", {EndOnHigh()})}); };
     const std::pair<Pieces, std::string> cases[] = {
