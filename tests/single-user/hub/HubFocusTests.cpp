@@ -27,7 +27,7 @@ struct HubFocus : testing::Test {
         RunFor(1s);
     }
     void FocusOnTheFoot() {
-        ASSERT_EQ(Hoym::NameOf(*Foot), "Foot");
+        if (Hoym::NameOf(*Foot) != "Foot") throw std::logic_error("The paths are in another order.");
         Tap(ScreenCenterOf(Hub.Hotspots().at("Foot")));
         RunFor(1s);
     }

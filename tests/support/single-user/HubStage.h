@@ -13,10 +13,10 @@
 namespace Testing {
 
 /// The hub with all its real agents, over every instruction of a sample product's first sub-model, as the single-user
-/// experience opens it. It fails the test on any error line.
+/// experience opens it but without scenery, which needs a `ModelEnvironmentConfigurationProvider`. It fails the test on
+/// any error line.
 ///
 ///     HubStage hub(Sku::LINEAR_FLOW);
-///     hub.Options.ModelEnvironmentConfigurationProvider = nullptr;
 ///     hub.Open();
 ///     ASSERT_TRUE(RunUntil([&] { return hub.Hotspots().size() == 3; }, 10s));
 class HubStage {
