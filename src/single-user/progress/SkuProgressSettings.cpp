@@ -31,6 +31,13 @@ void WarnOfMissing(const MekLib::SubBuild* path) {
     Log::Warning(path ? "Path " + path->Name.value_or("") + " not found" : "Path not found");
 }
 
+/// The host's form leaves dates out, but the host hands that form back at the next start, and the date of each path
+/// tells which part of a multi-build path was built last.
+class DateAsText final : public Engine::JsonConverterFor<DateTime> {
+public:
+    JsonValue Write(const DateTime& value, Engine::JsonWriter&) const override { return value.ToUtc().ToString(); }
+};
+
 bool Unlocks(const BuildGraph& entry, const std::string& name) {
     return std::ranges::find(entry.Unlocks, name, &Unlock::Name) != entry.Unlocks.end();
 }
@@ -194,7 +201,11 @@ SkuProgressSettings SkuProgressSettings::FromJson(std::string_view json) {
     return Json::Deserialize<SkuProgressSettings>(json);
 }
 
-std::string SkuProgressSettings::ToHostJson() const { return Json::SerializeFields(*this); }
+std::string SkuProgressSettings::ToHostJson() const {
+    JsonOptions options = JsonOptions::FieldSerializer();
+    options.Converters.push_back(std::make_shared<DateAsText>());
+    return Json::Serialize(*this, options);
+}
 
 SubmodelProgress SkuProgressSettings::InitializeSubModelProgress(const SubModelInfo* subModel,
                                                                  const DependencyGraph* graph) {

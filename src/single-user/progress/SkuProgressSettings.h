@@ -137,7 +137,7 @@ struct SkuProgressSettings {
     static SkuProgressSettings For(SkuInfo& sku);
     /// Reads the stored form, which is also what the host hands back. Throws `JsonException`.
     static SkuProgressSettings FromJson(std::string_view json);
-    /// What the host is sent after a save: without the dependency graph and the dates.
+    /// What the host is sent after a save: without the dependency graph.
     std::string ToHostJson() const;
     void OnDeserialized() { std::erase(submodelsProgressList, nullptr); }
 

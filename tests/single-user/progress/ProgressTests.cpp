@@ -105,6 +105,27 @@ TEST(Progress, TheHostHearsOfTheLoadedProductWhicheverIdItsRecordCarries) {
     }
 }
 
+TEST(Progress, TheRoundTripThroughTheHostKeepsWhichPathWasBuiltLast) {
+    Time::Simulate();
+    const Product first({SubModel("house", House())});
+    first.Record("body").started = true;
+    first.Store->SaveTimeSpentInPath(first.Model(), first.Path("body"), 1);
+    Time::Advance(60s);
+    first.Finish("roof");
+    first.Store->SaveTimeSpentInPath(first.Model(), first.Path("roof"), 1);
+    // As one multi-build path, whatever comes before the part that was built last counts as built.
+    const auto bothOf = [](const Product& product) {
+        return CompoundPathProgressSettings({product.Store->GetPathProgress(product.Model(), product.Path("body")),
+                                             product.Store->GetPathProgress(product.Model(), product.Path("roof"))});
+    };
+    EXPECT_FLOAT_EQ(bothOf(first).GetPathProgress(), 1);
+
+    SkuProgressHelper("ada").SetProgress(SkuProgressSettings::FromJson(first.SentToHost), "900_1");
+    const Product second({SubModel("house", House())});
+    EXPECT_EQ(second.Record("roof").lastActivity.ToString(), first.Record("roof").lastActivity.ToString());
+    EXPECT_FLOAT_EQ(bothOf(second).GetPathProgress(), 1);
+}
+
 TEST(Progress, OnlyChangedInstructionsLoseIt) {
     struct Case {
         Ref<SubModelInfo> Reloaded;
