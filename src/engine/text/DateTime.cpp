@@ -4,6 +4,7 @@
 #include "engine/core/Exception.h"
 #include "engine/text/Strings.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace Engine {
@@ -75,7 +76,9 @@ public:
         if (_failed || !AtEnd()) return std::nullopt;
         try {
             const int hour = _afternoon ? _hour % 12 + (*_afternoon ? 12 : 0) : _hour;
-            return std::max(DateTime(_year, _month, _day, hour, _minute, _second) + _correction, DateTime());
+            // An offset may carry the first or last day past the range that dates are written in, and so read back.
+            static const DateTime LAST = DateTime(9999, 12, 31, 23, 59, 59) + TimeSpan(9'999'999);
+            return std::clamp(DateTime(_year, _month, _day, hour, _minute, _second) + _correction, DateTime(), LAST);
         } catch (const ArgumentException&) {
             return std::nullopt;
         }

@@ -65,8 +65,12 @@ TEST(DateTime, ReadsAndWritesIso8601) {
         {"2024-03-05T13:02:10.120", "2024-03-05T13:02:10.12Z"},
         {"2024-01-01T00:30:00.123456789+01:00", "2023-12-31T23:30:00.1234567Z"},
         {"0001-01-01T00:00:00+01:00", "0001-01-01T00:00:00Z"},
+        {"9999-12-31T23:59:59-01:00", "9999-12-31T23:59:59.9999999Z"},
     };
-    for (const auto& [text, written] : cases) EXPECT_EQ(DateTime::Parse(text).ToString(), written);
+    for (const auto& [text, written] : cases) {
+        EXPECT_EQ(DateTime::Parse(text).ToString(), written);
+        EXPECT_TRUE(DateTime::TryParse(written)) << written;
+    }
     for (const char* text : {"", "2023-02-29", "2024-1-1", "2024-01-01T24:00:00", "2024-01-01T00:00:00Zx"}) {
         EXPECT_EQ(DateTime::TryParse(text), std::nullopt) << text;
     }
