@@ -42,6 +42,28 @@ struct BuildingAids : testing::TestWithParam<bool> {
 
     static void TapPanelButton() { Tap(FindComponent<ElementOverviewSubscriberButton>()); }
 
+    /// A browser over the workshop's first step with a look to choose, made once the step screen is gone.
+    struct Browser {
+        ZemoraStep* Step;
+        std::shared_ptr<WhileBuildingBrowserData> Data;
+        Ref<IWhileBuildingBrowserControl> Control;
+    };
+    /// With the parts list, the data also holds the step's bricks.
+    Browser OpenBrowser(bool withPartsList) {
+        Stage.emplace(Sku::WORKSHOP, "Workshop");
+        Stage->Open();
+        ZemoraStep* step = Stage->Sample.FirstStep(&BiStep::HasCustomization);
+        Stage->Screen->Dispose();
+        RunFrames(2);
+        const auto data = std::make_shared<WhileBuildingBrowserData>();
+        data->OptionsConfigurations = {
+            std::make_shared<CustomizationOptionDataWrapper>(step->BiStep(), *Stage->Sample.Context)};
+        if (withPartsList) data->BrickGroups = BrickGroupExtractor::ExtractBrickGroups(step->As<BiStep>(), true);
+        return {step, data,
+                Stage->Host->Create<IWhileBuildingBrowserControl>(
+                    CreateWhileBuildingBrowserOptions{data, Stage->Host->Themes, true})};
+    }
+
     bool NeedsFullRate(const IControl& aid) const {
         return dynamic_cast<IRefreshable*>(aid.GetUIPresentationSortOrder())->GetHighRefreshRateType() !=
                HighRefreshRateType::None;
@@ -223,23 +245,15 @@ TEST_P(BuildingAids, ALookIsCycledOrPickedFromTheRowAndItsPictureIsMadeOnce) {
 }
 
 TEST_P(BuildingAids, TheBrowserSelectsItsOptionByItselfUntilItIsTouched) {
-    Stage.emplace(Sku::WORKSHOP, "Workshop");
-    Stage->Open();
-    ZemoraStep* step = Stage->Sample.FirstStep(&BiStep::HasCustomization);
-    Stage->Screen->Dispose();
-    RunFrames(2);
-    const auto data = std::make_shared<WhileBuildingBrowserData>();
-    data->OptionsConfigurations = {
-        std::make_shared<CustomizationOptionDataWrapper>(step->BiStep(), *Stage->Sample.Context)};
-    const auto browser = Stage->Host->Create<IWhileBuildingBrowserControl>(
-        CreateWhileBuildingBrowserOptions{data, Stage->Host->Themes, true});
+    const Browser opened = OpenBrowser(false);
+    const auto& browser = opened.Control;
     const auto clicks = [&] { return Stage->Host->TrackedData("button_click").size(); };
     const size_t before = clicks();
-    browser->Show(data, false);
+    browser->Show(opened.Data, false);
     RunFor(1.2s);
     Stage->Photograph("browser");
     EXPECT_EQ(clicks() - before, 1u);
-    Tap(step->Name());
+    Tap(opened.Step->Name());
     RunFor(6s);
     EXPECT_EQ(clicks() - before, 2u);
     browser->Hide();
@@ -247,17 +261,8 @@ TEST_P(BuildingAids, TheBrowserSelectsItsOptionByItselfUntilItIsTouched) {
 }
 
 TEST_P(BuildingAids, TheBrowserCanOpenOnThePartsListAndGoesBackToIt) {
-    Stage.emplace(Sku::WORKSHOP, "Workshop");
-    Stage->Open();
-    ZemoraStep* step = Stage->Sample.FirstStep(&BiStep::HasCustomization);
-    Stage->Screen->Dispose();
-    RunFrames(2);
-    const auto data = std::make_shared<WhileBuildingBrowserData>();
-    data->OptionsConfigurations = {
-        std::make_shared<CustomizationOptionDataWrapper>(step->BiStep(), *Stage->Sample.Context)};
-    data->BrickGroups = BrickGroupExtractor::ExtractBrickGroups(step->As<BiStep>(), true);
-    const auto browser = Stage->Host->Create<IWhileBuildingBrowserControl>(
-        CreateWhileBuildingBrowserOptions{data, Stage->Host->Themes, true});
+    const Browser opened = OpenBrowser(true);
+    const auto& browser = opened.Control;
     const auto partsList = [&]() -> IElementOverviewControl* {
         for (IControl* child : dynamic_cast<const ControlBase&>(*browser).GetChildren())
             if (auto* list = dynamic_cast<IElementOverviewControl*>(child)) return list;
@@ -265,7 +270,7 @@ TEST_P(BuildingAids, TheBrowserCanOpenOnThePartsListAndGoesBackToIt) {
     };
     const auto clicks = [&] { return Stage->Host->TrackedData("button_click").size(); };
 
-    browser->Show(data, true);
+    browser->Show(opened.Data, true);
     RunFor(3s);
     Stage->Photograph("browser-parts");
     ASSERT_TRUE(partsList());

@@ -18,22 +18,26 @@ namespace {
 using namespace Testing;
 using Effects = GraphicsTest;
 
-TEST_F(Effects, ALightAnimationDrivesTwoLampsUntilItIsCleanedUp) {
-    const StepViewStage stage(Sku::WORKSHOP, "Machine");
-    const auto service = Make<LumoProximityBrickService>(stage.Sample.Data->LumoProximityBrickDataRoot());
-    const auto lights =
-        stage.Host->Create<ILumoProximityBrickManagerControl>(CreateLumoProximityBrickManagerOption{service});
-    ZemoraStep* step =
-        stage.Sample.FirstStep([&](ZemoraStep& candidate) { return !lights->GetLumoLightBricks(&candidate)->empty(); });
-    SceneBrick* lightBrick = lights->GetLumoLightBricks(step)->front();
-    const LumoBehaviourMap behaviours = *lights->GetLumoProximityBrickTransitions(step, false);
-    ASSERT_EQ(behaviours.size(), 1u);
-    stage.Show(step);
-    stage.View->ResetOutline();
-    const Bitmap unlit = stage.Picture();
+/// The machine's first step that holds a light brick, and the manager that lights it.
+struct LitMachine : GraphicsTest {
+    const StepViewStage Stage{Sku::WORKSHOP, "Machine"};
+    const Ref<ILumoProximityBrickManagerControl> Lights =
+        Stage.Host->Create<ILumoProximityBrickManagerControl>(CreateLumoProximityBrickManagerOption{
+            Make<LumoProximityBrickService>(Stage.Sample.Data->LumoProximityBrickDataRoot())});
+    ZemoraStep* const Step = Stage.Sample.FirstStep(
+        [this](ZemoraStep& candidate) { return !Lights->GetLumoLightBricks(&candidate)->empty(); });
+    SceneBrick* const LightBrick = Lights->GetLumoLightBricks(Step)->front();
+};
 
-    Camera* camera = stage.View->GetStepCamera();
-    const Sequence show = lights->BuildTransition(lightBrick, behaviours, false, camera);
+TEST_F(LitMachine, ALightAnimationDrivesTwoLampsUntilItIsCleanedUp) {
+    const LumoBehaviourMap behaviours = *Lights->GetLumoProximityBrickTransitions(Step, false);
+    ASSERT_EQ(behaviours.size(), 1u);
+    Stage.Show(Step);
+    Stage.View->ResetOutline();
+    const Bitmap unlit = Stage.Picture();
+
+    Camera* camera = Stage.View->GetStepCamera();
+    const Sequence show = Lights->BuildTransition(LightBrick, behaviours, false, camera);
     const auto lamps = [] {
         return Filter(Light::AllEnabled(), [](const Light* light) { return light->Kind == LightType::Point; });
     };
@@ -43,35 +47,28 @@ TEST_F(Effects, ALightAnimationDrivesTwoLampsUntilItIsCleanedUp) {
     };
     ASSERT_TRUE(RunUntil(areTwoColors, 3s));
     EXPECT_EQ(FindComponents<WorldBillboard>().size(), 2u);
-    EXPECT_GT(CountDifferences(unlit, stage.Picture("lights"), 30), 500);
+    EXPECT_GT(CountDifferences(unlit, Stage.Picture("lights"), 30), 500);
     Await(show.Finished());
     EXPECT_THAT(lamps(), testing::IsEmpty());
 
-    lights->BuildTransition(lightBrick, behaviours, false, camera);
+    Lights->BuildTransition(LightBrick, behaviours, false, camera);
     RunFor(0.5s);
-    lights->Cleanup();
-    EXPECT_EQ(CountDifferences(unlit, stage.Picture(), 2), 0);
+    Lights->Cleanup();
+    EXPECT_EQ(CountDifferences(unlit, Stage.Picture(), 2), 0);
     EXPECT_FALSE(FindComponent<WorldBillboard>(true));
     EXPECT_FALSE(camera->RequireComponent<TRPCamera>()->RenderNonOverlayUI);
 }
 
-TEST_F(Effects, AColourFlashBlinksEightTimesOnTheFirstLampInTurnsOfItsTwoColours) {
-    const StepViewStage stage(Sku::WORKSHOP, "Machine");
-    const auto service = Make<LumoProximityBrickService>(stage.Sample.Data->LumoProximityBrickDataRoot());
-    const auto lights =
-        stage.Host->Create<ILumoProximityBrickManagerControl>(CreateLumoProximityBrickManagerOption{service});
-    ZemoraStep* step =
-        stage.Sample.FirstStep([&](ZemoraStep& candidate) { return !lights->GetLumoLightBricks(&candidate)->empty(); });
-    SceneBrick* lightBrick = lights->GetLumoLightBricks(step)->front();
-    stage.Show(step);
+TEST_F(LitMachine, AColourFlashBlinksEightTimesOnTheFirstLampInTurnsOfItsTwoColours) {
+    Stage.Show(Step);
     LumoBehaviourMap behaviours;
-    behaviours[lightBrick] = {{.Type = LumoProximityBrickBehaviourType::ColorSensorFlash,
+    behaviours[LightBrick] = {{.Type = LumoProximityBrickBehaviourType::ColorSensorFlash,
                                .StartColor = "#FF0000",
                                .EndColor = "#0000FF",
                                .Duration = 1.6f}};
-    Camera* camera = stage.View->GetStepCamera();
+    Camera* camera = Stage.View->GetStepCamera();
 
-    const Sequence flash = lights->BuildTransition(lightBrick, behaviours, false, camera);
+    const Sequence flash = Lights->BuildTransition(LightBrick, behaviours, false, camera);
     std::vector<Color> flashes;
     bool wasLit = false;
     while (flash.IsActive()) {
@@ -87,9 +84,9 @@ TEST_F(Effects, AColourFlashBlinksEightTimesOnTheFirstLampInTurnsOfItsTwoColours
     for (int index = 0; index < Count(flashes); ++index)
         EXPECT_EQ(flashes[index], index % 2 ? Color::Blue : Color::Red) << index;
 
-    lights->Cleanup();
-    EXPECT_EQ(lights->BuildTransition(lightBrick, behaviours, true, camera).Duration(), 0);
-    lights->Cleanup();
+    Lights->Cleanup();
+    EXPECT_EQ(Lights->BuildTransition(LightBrick, behaviours, true, camera).Duration(), 0);
+    Lights->Cleanup();
 }
 
 TEST(LightAnimations, ReachEveryKeyframeSmoothlyAndHoldTheEnds) {
