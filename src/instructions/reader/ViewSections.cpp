@@ -1,5 +1,7 @@
 #include "instructions/reader/Sections.h"
 
+#include "engine/core/Collections.h"
+
 namespace Tavo::MekLib::Internal::Loader {
 
 using namespace GenericParser;
@@ -116,6 +118,16 @@ StartImageView* ReadStartImageView(const ReadContext& context, XmlElement node, 
     return ReadWrappedView<StartImageView>(context, node, parent, parent.Steps.back());
 }
 
+/// The views of the child elements of one name, in document order; a reader that gives none for an element skips it.
+template <class Wrapper, class Owner>
+std::vector<Wrapper*> ReadViewsNamed(const ReadContext& context, XmlElement parentNode, std::string_view name,
+                                     Owner& parent, Wrapper* (*readView)(const ReadContext&, XmlElement, Owner&)) {
+    std::vector<Wrapper*> views;
+    for (const XmlElement node : parentNode.Children(name))
+        if (Wrapper* view = readView(context, node, parent)) views.push_back(view);
+    return views;
+}
+
 } // namespace
 
 BICamera ReadBICamera(const ReadContext& context, XmlElement node, BICamera::Type defaultCameraType) {
@@ -154,39 +166,24 @@ View* ReadView(const ReadContext& context, XmlElement viewNode, Step* step, View
 }
 
 std::vector<ExtraView*> ReadExtraViews(const ReadContext& context, XmlElement parentNode, Step& parent) {
-    std::vector<ExtraView*> views;
-    const auto read = [&](std::string_view name) {
-        for (const XmlElement node : parentNode.Children(name)) views.push_back(ReadExtraView(context, node, parent));
-    };
-    if (context.Has(Feature::EXTRA_VIEW_ELEMENTS)) {
-        read("ExtraView");
-    } else {
-        // The oldest files had two kinds of extra view, both read as one.
-        read("View");
-        read("RealSize");
-    }
+    if (context.Has(Feature::EXTRA_VIEW_ELEMENTS))
+        return ReadViewsNamed(context, parentNode, "ExtraView", parent, ReadExtraView);
+    // The oldest files had two kinds of extra view, both read as one.
+    std::vector<ExtraView*> views = ReadViewsNamed(context, parentNode, "View", parent, ReadExtraView);
+    Engine::Append(views, ReadViewsNamed(context, parentNode, "RealSize", parent, ReadExtraView));
     return views;
 }
 
 std::vector<RealSizeView*> ReadRealSizeViews(const ReadContext& context, XmlElement parentNode, Step& parent) {
-    std::vector<RealSizeView*> views;
-    for (const XmlElement node : parentNode.Children("RealSizeView"))
-        views.push_back(ReadRealSizeView(context, node, parent));
-    return views;
+    return ReadViewsNamed(context, parentNode, "RealSizeView", parent, ReadRealSizeView);
 }
 
 std::vector<EndOnHighView*> ReadEndOnHighViews(const ReadContext& context, XmlElement parentNode, Step& parent) {
-    std::vector<EndOnHighView*> views;
-    for (const XmlElement node : parentNode.Children("EndOnHighView"))
-        views.push_back(ReadEndOnHighView(context, node, parent));
-    return views;
+    return ReadViewsNamed(context, parentNode, "EndOnHighView", parent, ReadEndOnHighView);
 }
 
 std::vector<StartImageView*> ReadStartImageViews(const ReadContext& context, XmlElement parentNode, SubBuild& parent) {
-    std::vector<StartImageView*> views;
-    for (const XmlElement node : parentNode.Children("StartImageView"))
-        if (StartImageView* view = ReadStartImageView(context, node, parent)) views.push_back(view);
-    return views;
+    return ReadViewsNamed(context, parentNode, "StartImageView", parent, ReadStartImageView);
 }
 
 } // namespace Tavo::MekLib::Internal::Loader
