@@ -7,6 +7,7 @@
 #include "scene/CompoundEntityInstance.h"
 #include "scene/FoilBrickHelper.h"
 #include "scene/SceneBrickExtensions.h"
+#include "support/content/ContentErrors.h"
 #include "support/content/VerboseLog.h"
 #include "support/scene/BrickShop.h"
 
@@ -140,17 +141,13 @@ TEST_F(SceneBricks, AFailureLeavesNoParts) {
 }
 
 TEST_F(SceneBricks, AContentCheckerHearsOfFaultsInsteadOfFailing) {
-    struct Checker final : Object, IContentChecker {
-        int Errors = 0;
-        void RecordError(ContentErrorType, const std::string&) override { ++Errors; }
-    };
-    const auto checker = Make<Checker>();
+    const auto checker = Make<ContentErrors>();
     ScenePartGeometry::ContentChecker = checker;
     BrickShop::AddNode(_printable, "Pins/Unheard_0");
 
     const SceneBrick* brick = _shop.Build(Decorated({{"", "Nowhere", "face"}, _print}));
     ASSERT_TRUE(brick);
-    EXPECT_EQ(checker->Errors, 2);
+    EXPECT_EQ(checker->Errors.size(), 2u);
     EXPECT_TRUE(Surface(brick, "DecorationSurfaces/Exp_Front_2")->GetSceneObject()->ActiveSelf());
 }
 

@@ -18,6 +18,7 @@
 #include "engine/storage/Folders.h"
 #include "engine/text/Strings.h"
 #include "support/content/BundleService.h"
+#include "support/content/ContentErrors.h"
 #include "support/content/VerboseLog.h"
 #include "support/engine/Frames.h"
 
@@ -209,13 +210,7 @@ TEST_F(BundleTest, AStickerIsCutFromItsSheetWhichKeepsThePieces) {
     const auto* sheet = AssetCache::GetBundleAsset<StickerSheetAsset>("7_A");
     EXPECT_TRUE(sheet->GetStickerGeometry("uuid") && sheet->GetStickerDeco("7_3_x"));
 
-    struct Checker final : Object, IContentChecker {
-        void RecordError(ContentErrorType type, const std::string& message) override {
-            if (type == ContentErrorType::Inconsistency) Messages.push_back(message);
-        }
-        std::vector<std::string> Messages;
-    };
-    const auto checker = Make<Checker>();
+    const auto checker = Make<ContentErrors>();
     StickerDraft::ContentChecker = checker;
     const std::string missing = "Deformed sticker 'unknown' of sticker ID '3' missing in sticker sheet '7'";
     brick.PersistentId = "unknown";
@@ -226,7 +221,7 @@ TEST_F(BundleTest, AStickerIsCutFromItsSheetWhichKeepsThePieces) {
     EXPECT_TRUE(deformed->MarkedInvalid && deformed->IsFailedData() && !deformed->FbxGeometry);
     EXPECT_TRUE(draft->GetDataEntities().at(0)->IsComplete() && draft->GetDataEntities().at(2)->IsComplete());
     EXPECT_TRUE(Log.Has(missing));
-    EXPECT_THAT(checker->Messages, ElementsAre(missing));
+    EXPECT_THAT(checker->MessagesOf(ContentErrorType::Inconsistency), ElementsAre(missing));
 }
 
 TEST(StickerRotations, RefuseWhatIsNoTable) {

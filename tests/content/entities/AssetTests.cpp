@@ -10,6 +10,7 @@
 #include "engine/graphics/Texture.h"
 #include "engine/media/MediaEncoder.h"
 #include "support/content/BundleService.h"
+#include "support/content/ContentErrors.h"
 #include "support/content/VerboseLog.h"
 #include "support/engine/Frames.h"
 
@@ -156,17 +157,11 @@ TEST_F(AssetTest, OnlyPicturesOfWholeBlocksAndModestShapeAreCompressed) {
 }
 
 TEST_F(AssetTest, AnEmptyAnswerIsWrongJsonAndAPostKeepsWhatItSent) {
-    struct Checker final : Object, virtual IContentChecker {
-        void RecordError(ContentErrorType type, const std::string& message) override {
-            if (type == ContentErrorType::WrongAsset) Messages.push_back(message);
-        }
-        std::vector<std::string> Messages;
-    };
-    const auto checker = Make<Checker>();
+    const auto checker = Make<ContentErrors>();
     Asset::ContentChecker = checker;
     Server.Serve("/empty", {""});
     EXPECT_EQ(Load<JsonAsset>("/empty", {.ID = "doc-4"})->Status, FailedData);
-    EXPECT_THAT(checker->Messages, testing::Contains("Wrong JSON data with ID: doc-4"));
+    EXPECT_THAT(checker->MessagesOf(ContentErrorType::WrongAsset), testing::Contains("Wrong JSON data with ID: doc-4"));
 
     Server.Serve("/upload", {R"({"stored": true})"});
     const auto upload =
