@@ -8,6 +8,7 @@
 #include "single-user/closing-moment/HoYMClosingMomentAnimatorControl.h"
 #include "single-user/closing-moment/ModelSelectionModelMenuButton.h"
 #include "single-user/closing-moment/StatisticsCard.h"
+#include "ui-kit/display/DisplayUtility.h"
 
 namespace QudaPlatform {
 
@@ -93,7 +94,9 @@ Node HoYMClosingMomentPresentation::Cards() {
             .Into(&Self::_statisticsCard).Children({Caption(&Self::_statisticsText)}),
         Invitation(Pressable("LoginCard", &Self::HoYMLoginButtonClicked), Types::Icon::AddBuilder, &Self::_loginText)
             .Into(&Self::_loginCard).Children({
-                Label("Description", Typography::BodySM).Anchors({0.06f, 0.28f}, {0.94f, 0.52f}).Into(&Self::_loginDescription),
+                // It grows with the cards, as their captions do.
+                Label("Description", DisplayUtility::IsTablet() ? Typography::BodyLG : Typography::BodySM)
+                    .Anchors({0.06f, 0.28f}, {0.94f, 0.52f}).Into(&Self::_loginDescription),
             }),
         VideoCard("VideoCard", &Self::HoYMVideoButtonClicked, &Self::_videoCover).Into(&Self::_videoCard),
         VideoCard("SoahVideoCard", &Self::SoahVideoButtonClicked, &Self::_soahVideoCover).Into(&Self::_soahVideoCard),
