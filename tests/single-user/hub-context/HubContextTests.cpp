@@ -65,17 +65,8 @@ struct HubContext : GraphicsTest {
         Options.SkuProgressController->Load();
         Options.ProgressLockImplementation =
             ProgressLockFactory::Create(sku, sku->SubModels, Options.SkuProgressController);
-        for (int index = 0; index < Count(sku->SubModels); ++index) {
-            Sample.SubModel = sku->SubModels[index];
-            const auto accessors = Sample.Product.LoadAllBricks(index);
-            for (size_t at = 0; at < accessors.size(); ++at) {
-                Sample.Info = Make<BuildingInstructionInfo>();
-                Sample.Info->BuildingInstruction = Sample.SubModel->BuildingExperience()->BuildingInstructions.at(at);
-                Sample.Info->SubBuildAssetsAccessor = accessors[at];
-                Sample.Info->TimelineContexts = {Sample.BuildContext({accessors[at]})};
-                Options.SubModelToBuildingInstructionInfos[Sample.SubModel].push_back(Sample.Info);
-            }
-        }
+        for (int index = 0; index < Count(sku->SubModels); ++index)
+            Options.SubModelToBuildingInstructionInfos[sku->SubModels[index]] = Sample.LoadInstructions(index);
     }
 
     Ref<HomeOfYourModelContextFactory> Factory() const { return Make<HomeOfYourModelContextFactory>(Options); }

@@ -21,16 +21,8 @@ HubStage::HubStage(const std::string& productNumber) {
     const auto progress = Make<SkuProgressController>(sku, "builder", Host->Persistence);
     progress->Load();
     const auto locks = ProgressLockFactory::Create(sku, sku->SubModels, progress);
-    Sample.SubModel = sku->SubModels.at(0);
-    const auto accessors = Sample.Product.LoadAllBricks(0);
-    for (size_t at = 0; at < accessors.size(); ++at) {
-        Sample.Info = Make<BuildingInstructionInfo>();
-        Sample.Info->BuildingInstruction = Sample.SubModel->BuildingExperience()->BuildingInstructions.at(at);
-        Sample.Info->SubBuildAssetsAccessor = accessors[at];
-        Sample.Info->TimelineContexts = {Sample.BuildContext({accessors[at]})};
-        ContextOptions.SubModelToBuildingInstructionInfos[Sample.SubModel].push_back(Sample.Info);
-    }
     // The last one is the sample's to clean up.
+    ContextOptions.SubModelToBuildingInstructionInfos[sku->SubModels.at(0)] = Sample.LoadInstructions(0);
     ContextOptions.ProgressLockImplementation = locks;
     ContextOptions.SkuProgressController = progress;
 

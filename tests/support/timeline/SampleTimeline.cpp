@@ -45,6 +45,21 @@ void SampleTimeline::Load(const std::string& productNumber, std::string_view pat
     Timeline = TimelineFactory::CreateInstructionTimeline(Context, Flags);
 }
 
+std::vector<Ref<BuildingInstructionInfo>> SampleTimeline::LoadInstructions(int subModel) {
+    SubModel = Product.SubModel(subModel);
+    const auto accessors = Product.LoadAllBricks(subModel);
+    std::vector<Ref<BuildingInstructionInfo>> infos;
+    for (size_t at = 0; at < accessors.size(); ++at) {
+        // Each context is built over the instruction that `Info` holds.
+        Info = Make<BuildingInstructionInfo>();
+        Info->BuildingInstruction = SubModel->BuildingExperience()->BuildingInstructions.at(at);
+        Info->SubBuildAssetsAccessor = accessors[at];
+        Info->TimelineContexts = {BuildContext({accessors[at]})};
+        infos.push_back(Info);
+    }
+    return infos;
+}
+
 Ref<TimelineContext> SampleTimeline::BuildContext(const std::vector<Ref<SubBuildAssetsAccessor>>& accessors) const {
     const auto miscData = SubModel->MiscData();
     return TimelineFactory::CreateTimelineContext(

@@ -30,6 +30,10 @@ public:
     Engine::Ref<QudaPlatform::TimelineContext>
     BuildContext(const std::vector<Engine::Ref<QudaPlatform::SubBuildAssetsAccessor>>& accessors) const;
 
+    /// One instruction of each of a sub-model's instructions, each with a context of its own over all its bricks. The
+    /// sub-model and the last of them become `SubModel` and `Info`.
+    std::vector<Engine::Ref<QudaPlatform::BuildingInstructionInfo>> LoadInstructions(int subModel);
+
     /// The building step at a position of `Timeline`; null for a media step.
     QudaPlatform::BiStep* Step(int index) const { return Timeline->Timeline().at(index)->As<QudaPlatform::BiStep>(); }
     /// The first step of `Timeline` that passes the test; it throws when none does.
