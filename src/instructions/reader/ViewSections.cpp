@@ -35,7 +35,7 @@ std::vector<RemovedViewBrick> ReadRemovedViewBricks(const ReadContext& context, 
                                             [](XmlElement, Brick* brick) { return RemovedViewBrick{brick}; });
 }
 
-// Every brick of one element shares its opacity.
+/// Every brick of one element shares its opacity.
 std::vector<GhostedViewBrick> ReadGhostedViewBricks(const ReadContext& context, XmlElement parentNode) {
     return ReadViewBricks<GhostedViewBrick>(context, parentNode, "Ghosted", [](XmlElement node, Brick* brick) {
         return GhostedViewBrick{brick, ReadFloat(node, "opacity")};

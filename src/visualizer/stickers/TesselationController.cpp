@@ -183,7 +183,8 @@ private:
         Enqueue({rung, rail.Rest(lastRung), foot, longRail.Rest(lastRung)});
     }
 
-    /// Joins every point of the edges, which follow each other, to others and adds none: a fan, if only one is split.
+    /// Joins every point of the edges, which follow each other, to others without adding points: a fan, if only one
+    /// is split.
     void AddTriangles(const Edge& first, const Edge& second, const Edge& third) {
         if (!first.IsSplit()) {
             if (second.IsSplit() || third.IsSplit()) return AddTriangles(second, third, first);
