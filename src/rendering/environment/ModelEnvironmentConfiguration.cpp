@@ -48,8 +48,12 @@ Ref<ModelEnvironmentConfigurationCollection> MakeCollection() {
         .BackgroundColor = Color::FromHex(0x6FA8DC),
         .CameraRotationLimit = 85,
     };
+    // The previewer sets its scenery up before a single brick of the model exists, so its ground follows the camera.
+    ModelEnvironmentConfiguration preview = stage;
+    preview.GroundScaleMode = GroundScaleMode::FocusDistance;
+    preview.GroundScaleFactor = 0.15f;
     const auto collection = Make<ModelEnvironmentConfigurationCollection>();
-    collection->Configurations = {{DEFAULT_SKU, stage}, {"ModelPreviewer", stage}};
+    collection->Configurations = {{DEFAULT_SKU, stage}, {"ModelPreviewer", std::move(preview)}};
     return collection;
 }
 

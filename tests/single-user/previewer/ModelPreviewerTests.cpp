@@ -1,6 +1,7 @@
 #include "engine/storage/Resources.h"
 #include "engine/ui/RectTransform.h"
 #include "instructions/model/Step.h"
+#include "rendering/BoundsTracker.h"
 #include "rendering/TavoRenderPipeline.h"
 #include "scene/SceneBrick.h"
 #include "single-user/previewer/IModelPreviewerControl.h"
@@ -59,6 +60,13 @@ TEST_F(ModelPreviewer, ShowsAnUnbuiltModelSolidAndLeavesNoBrickBehind) {
     SavePicture(Display::Capture(), "previewer");
     EXPECT_EQ(CountOf(SceneBrickVisibility::Visible), Count(FindComponents<SceneBrick>(true)));
     EXPECT_GT(CountOf(SceneBrickVisibility::Visible), 20);
+    // The scenery is set up before any brick exists, and the model still stands on ground wider than itself.
+    const std::vector<SceneBrick*> bricks = FindComponents<SceneBrick>();
+    const Vector3 model = BoundsTracker({bricks.begin(), bricks.end()}).GetBounds(0, false).Size();
+    const SceneObject* ground = SceneObject::Find("GroundPlane(Clone)");
+    ASSERT_TRUE(ground);
+    // The plane is ten units across.
+    EXPECT_GT(10 * ground->GetTransform()->LocalScale().x, 2 * std::max(model.x, model.z));
     // The slider starts at its end, filled.
     const auto widthOf = [&](std::string_view part) { return RectOf(Host->Root->FindDescendant(part))->Width(); };
     EXPECT_GT(widthOf("CommittedFill"), 0.9f * widthOf("FillArea"));
