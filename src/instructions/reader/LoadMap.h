@@ -3,9 +3,9 @@
 #include <array>
 #include <memory_resource>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/core/Collections.h"
 #include "instructions/model/BuildingExperience.h"
 
 namespace Tavo::MekLib::Internal {
@@ -35,15 +35,16 @@ class KeyTable {
 public:
     /// Throws an `ArgumentException` for a key that is taken.
     void Add(std::string_view key, void* object);
-    void Remove(std::string_view key) { _objects.erase(key); }
+    void Remove(std::string_view key) { _objects.unordered_erase(key); }
     void* Find(std::string_view key) const;
     /// Throws a `KeyNotFoundException`.
     void* At(std::string_view key) const;
 
 private:
-    // Holds the entries and the text of their keys, so that a large file costs few allocations.
+    // Holds the text of the keys, so that a large file costs few allocations.
     std::pmr::monotonic_buffer_resource _memory;
-    std::pmr::unordered_map<std::string_view, void*> _objects{&_memory};
+    // Open addressing over two arrays: a large file's tables take no allocation an entry, and no walk to free.
+    Engine::OrderedMap<std::string_view, void*> _objects;
 };
 
 /// A `KeyTable` that knows its kind.
