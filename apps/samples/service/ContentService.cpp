@@ -27,13 +27,22 @@ void Send(httplib::Response& response, Answer answer, Fault::Damage harm) {
     std::string& body = answer.Body;
     if (harm == Fault::Damage::Truncate) body.resize(body.size() / 2);
     for (std::size_t i = 0; harm == Fault::Damage::Corrupt && i < body.size(); i += 7) body[i] ^= 0x55;
-    if (harm != Fault::Damage::Disconnect) return response.set_content(body, answer.ContentType);
-
-    response.set_content_provider(body.size(), answer.ContentType,
-                                  [body](std::size_t, std::size_t, httplib::DataSink& sink) {
-                                      sink.write(body.data(), body.size() / 2);
-                                      return false;
-                                  });
+    if (harm == Fault::Damage::Disconnect) {
+        return response.set_content_provider(body.size(), answer.ContentType,
+                                             [body](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                                 sink.write(body.data(), body.size() / 2);
+                                                 return false;
+                                             });
+    }
+    if (body.empty()) return response.set_content(body, answer.ContentType);
+    // Sent as they are, as a file server would. Given a whole body, the server library packs it anew for every
+    // request at its highest Brotli quality: seconds for a large instructions file.
+    const std::size_t size = body.size();
+    response.set_content_provider(
+        size, answer.ContentType,
+        [body = std::move(body)](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            return sink.write(body.data() + offset, length);
+        });
 }
 
 } // namespace
