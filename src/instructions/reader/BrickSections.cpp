@@ -140,7 +140,9 @@ void ReadCameras(const ReadContext& context, XmlElement root) {
 }
 
 void ReadBricks(const ReadContext& context, XmlElement root) {
-    for (const XmlElement node : root.Child("Bricks").Children("Brick")) {
+    const auto nodes = root.Child("Bricks").Children("Brick");
+    context.Loaded.ReserveBricks(nodes.size());
+    for (const XmlElement node : nodes) {
         Brick& brick = *AddBrick(context, node);
         brick.Design = context.ReadIdentifier(node, "designID", "version");
         brick.DecorationBrief = context.ReadIdentifier(node, "decorationBriefId", "decorationBriefVersion");

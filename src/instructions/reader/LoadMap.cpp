@@ -61,6 +61,13 @@ CameraInfo* LoadMap::AddCamera(Key key) {
     return Create(_cameras, key);
 }
 
+void LoadMap::ReserveBricks(std::size_t count) {
+    _bricks.Reserve(count);
+    _parts.Reserve(count);
+    _bones.Reserve(count);
+    _brickList.reserve(count);
+}
+
 Brick* LoadMap::AddBrick(Key key) { return _brickList.emplace_back(Create(_bricks, NotBlank(key, "brick"))); }
 
 Brick* LoadMap::AddBrick(int refId, std::string_view uuid) {

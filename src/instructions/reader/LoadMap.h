@@ -36,6 +36,7 @@ public:
     /// Throws an `ArgumentException` for a key that is taken.
     void Add(std::string_view key, void* object);
     void Remove(std::string_view key) { _objects.unordered_erase(key); }
+    void Reserve(std::size_t count) { _objects.reserve(count); }
     void* Find(std::string_view key) const;
     /// Throws a `KeyNotFoundException`.
     void* At(std::string_view key) const;
@@ -52,6 +53,7 @@ template <class T>
 class Table : private KeyTable {
 public:
     using KeyTable::Remove;
+    using KeyTable::Reserve;
 
     void Add(std::string_view key, T* object) { KeyTable::Add(key, object); }
     T* Find(std::string_view key) const { return static_cast<T*>(KeyTable::Find(key)); }
@@ -70,6 +72,8 @@ public:
     // An empty or a repeated key throws. A uuid also becomes the `PersistentId`, except of a step, which has its
     // view's.
     CameraInfo* AddCamera(Key key);
+    /// Makes room for this many bricks, each with one part and one bone, as most have.
+    void ReserveBricks(std::size_t count);
     Brick* AddBrick(Key key);
     /// One brick under its number and, unless that is empty, under its uuid too.
     Brick* AddBrick(int refId, std::string_view uuid);
