@@ -31,7 +31,11 @@ std::string_view NameOf(pugi::xml_node node) {
 }
 
 /// Stores every node below the document once, and fails once a node lies `MAXIMUM_DEPTH` below the root's level.
-void Index(XmlTree& tree) {
+void Index(XmlTree& tree, std::size_t textSize) {
+    // Guesses from the length of the text, which spare a large document most of the copies of growing; what is
+    // never filled is never touched.
+    tree.Nodes.reserve(textSize / 64 + 1);
+    tree.Attributes.reserve(textSize / 32);
     tree.Nodes.push_back({.Source = tree.Document.internal_object()});
     std::size_t levelEnd = 1;
     int depth = -1;
@@ -184,7 +188,7 @@ XmlDocument XmlDocument::Parse(std::string_view text) {
     int roots = 0;
     for (const pugi::xml_node node : tree->Document) roots += node.type() == pugi::node_element ? 1 : 0;
     if (roots != 1) throw XmlException("Invalid XML: there are multiple root elements.");
-    Index(*tree);
+    Index(*tree, text.size());
     XmlDocument result;
     result._tree = std::move(tree);
     return result;
