@@ -93,6 +93,18 @@ TEST(ContentService, KeepsServingAnEarlierRevisionToThoseWhoAskForIt) {
     }
 }
 
+TEST(ContentService, PacksSmallAnswersAndSendsLargeOnesAsTheyAre) {
+    const SampleService service;
+    const HttpResponse recipe = Get(service, RECIPE);
+    EXPECT_EQ(recipe.Headers.Find("Content-Encoding"), "br");
+    const std::string url = JsonValue::Parse(recipe.Text())["BuildingInstructions"][0]["Url"].AsString();
+
+    const HttpResponse instructions = SendBlocking({url});
+    EXPECT_GT(instructions.Body.size(), 16 * 1024u);
+    EXPECT_EQ(instructions.Headers.Find("Content-Encoding"), std::nullopt);
+    EXPECT_THAT(instructions.Text(), HasSubstr("</"));
+}
+
 TEST(ContentService, FaultsBefallOnlyTheirRouteAndOnlySoOften) {
     SampleService service;
     service.Inject({.Route = "/bricks/", .Status = 503, .Times = 2});

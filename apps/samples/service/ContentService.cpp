@@ -22,6 +22,8 @@ constexpr const char* LOOPBACK = "127.0.0.1";
 constexpr int CONNECTIONS = 40;
 /// A service that runs for days forgets the older half of its log at this length.
 constexpr std::size_t LONGEST_LOG = 100'000;
+/// Packing this much at the highest quality takes a few milliseconds.
+constexpr std::size_t LARGEST_PACKED = 16 * 1024;
 
 void Send(httplib::Response& response, Answer answer, Fault::Damage harm) {
     std::string& body = answer.Body;
@@ -34,9 +36,10 @@ void Send(httplib::Response& response, Answer answer, Fault::Damage harm) {
                                                  return false;
                                              });
     }
-    if (body.empty()) return response.set_content(body, answer.ContentType);
-    // Sent as they are, as a file server would. Given a whole body, the server library packs it anew for every
-    // request at its highest Brotli quality: seconds for a large instructions file.
+    // A small answer goes out packed, as the content service's are, so that every start still unpacks a few. Given a
+    // whole body, the server library packs it anew for every request at its highest Brotli quality: seconds for a
+    // large instructions file, which therefore goes out as it is, as from a file server.
+    if (body.size() <= LARGEST_PACKED) return response.set_content(body, answer.ContentType);
     const std::size_t size = body.size();
     response.set_content_provider(
         size, answer.ContentType,
