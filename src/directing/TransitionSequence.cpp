@@ -41,7 +41,11 @@ Task<> TransitionSequence::PlayTransitions(CancellationToken token) {
 
     // By index, since transitions may be added on the way.
     for (int index = 0; index < Count(_transitions); ++index) {
-        if (token.IsCancellationRequested() || Context->IsOrphaned()) co_return;
+        if (Context->IsOrphaned()) co_return;
+        if (token.IsCancellationRequested()) {
+            CompleteUnstarted(index);
+            co_return;
+        }
         const Ref<IBaseTransition> transition = _currentTransition = _transitions[index];
 
         const Task<> played = transition->Execute().WithCancellation(token);
@@ -49,9 +53,17 @@ Task<> TransitionSequence::PlayTransitions(CancellationToken token) {
         if (Context->IsInstant && !transition.As<BagOpeningTransitionSequence>()) transition->Complete();
         if (co_await played.SuppressCancellation()) {
             transition->Kill();
+            CompleteUnstarted(index + 1);
             co_return;
         }
     }
+}
+
+void TransitionSequence::CompleteUnstarted(int first) {
+    if (Context->IsOrphaned()) return;
+    // A sequence cut short still owes the step what its later transitions leave once done, such as the parts panel
+    // showing the step. Completing one that never started plays nothing.
+    for (int index = first; index < Count(_transitions); ++index) _transitions[index]->Complete();
 }
 
 void TransitionSequence::Complete() {

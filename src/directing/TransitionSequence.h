@@ -32,7 +32,8 @@ public:
 
     /// A transition that fails is logged, and ends the sequence.
     Task<> Play();
-    /// Kills the current transition and skips the rest; the sequence has ended when this returns.
+    /// Kills the current transition and completes the rest without playing them; the sequence has ended when this
+    /// returns.
     void Complete();
     /// What a tap on Next does.
     void Proceed();
@@ -42,6 +43,7 @@ public:
 
 private:
     Task<> PlayTransitions(CancellationToken token);
+    void CompleteUnstarted(int first);
 
     std::vector<Ref<IBaseTransition>> _transitions;
     Ref<IBaseTransition> _currentTransition;

@@ -69,10 +69,12 @@ TEST_F(TransitionSequenceTest, AnInstantChangeRunsEveryTransitionWithinTheCall) 
 }
 
 TEST_F(TransitionSequenceTest, CancellingEndsItOnceAndFreesThePlayerAtOnce) {
-    Play({"a", "b", "c"});
+    const auto sequence = Play({"a", "b", "c"});
+    sequence->GetTransitions()[2].As<Noted>()->Completed += [this](bool killed) { Notes += killed ? "-c " : "+c "; };
     RunFor(1.5s);
     Player->CancelPlayback();
-    EXPECT_EQ(std::exchange(Notes, ""), "started first a /a b /b completed last");
+    // The one that never started is completed without playing, so that it may still leave its end state.
+    EXPECT_EQ(std::exchange(Notes, ""), "started first a /a b /b +c completed last");
 
     Play({"next", "skipped"});
     EXPECT_FALSE(Player->CanFastForward());

@@ -51,6 +51,29 @@ TEST_F(StepScreen, NextDuringATransitionEndsItWithoutAdvancing) {
     EXPECT_TRUE(stage.ShowsCurrentStep());
 }
 
+TEST_F(StepScreen, NextDuringAMultiBuildAnnouncementStillHandsTheStepToThePanel) {
+    StepScreenStage stage(Sku::LIGHTHOUSE, "Harbour");
+    stage.SkipBags();
+    stage.Open();
+    const BiStep& first = *stage.Sample.FirstStep([](BiStep& step) {
+        const auto copy = step.GetMultiBuildData();
+        return copy && copy->MultiBuildIndex == 0 && step.HasEopContent();
+    });
+    stage.GoTo(first.IndexInCurrentTimeline() - 1);
+
+    stage.TapNext();
+    RunFor(1.5s);
+    ASSERT_TRUE(stage.Screen->IsTransitionPlaying());
+    stage.Photograph("multi-build-announcement");
+    stage.Screen->Raise(NextButtonClickedEventArgument());
+    stage.Settle();
+    stage.Photograph("multi-build-cut-short");
+
+    EXPECT_EQ(stage.Cursor(), first.IndexInCurrentTimeline());
+    EXPECT_TRUE(stage.ShowsCurrentStep());
+    EXPECT_EQ(stage.Panel().State(), Open);
+}
+
 TEST_F(StepScreen, NextOnlyShrinksAFullScreenPanelAndBackRetracesThat) {
     StepScreenStage stage(Sku::CAR);
     stage.SkipBags();
