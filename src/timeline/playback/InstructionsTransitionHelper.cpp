@@ -96,9 +96,12 @@ bool InstructionsTransitionHelper::HasSubBuildTransition() const {
 bool InstructionsTransitionHelper::HasCompletelyDifferentActiveBricksInTheNextStep() const {
     if (!FromBiStep) return true;
     const SceneBrickList& before = FromBiStep->CurrentView->ActiveBricks;
-    const std::unordered_set<const SceneBrick*> shownBefore(before.begin(), before.end());
-    return std::ranges::none_of(ToView->ActiveBricks,
-                                [&](const SceneBrick* brick) { return shownBefore.contains(brick); });
+    // Asked on every tap of Next, of views that show most of a large model: a sorted list is built in one allocation,
+    // where a hash set took one for each brick.
+    std::vector<const SceneBrick*> shownBefore(before.begin(), before.end());
+    std::ranges::sort(shownBefore);
+    return std::ranges::none_of(
+        ToView->ActiveBricks, [&](const SceneBrick* brick) { return std::ranges::binary_search(shownBefore, brick); });
 }
 
 bool InstructionsTransitionHelper::AreAllPartsExplodedInFromStep() const {
