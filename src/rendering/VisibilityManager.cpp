@@ -7,13 +7,6 @@
 namespace QudaPlatform::VisibilityManager {
 namespace {
 
-/// Tells bricks apart even after they are destroyed, when all their handles compare equal.
-struct SameBrick {
-    bool operator()(const Handle<SceneBrick>& a, const Handle<SceneBrick>& b) const {
-        return a.Identity() == b.Identity();
-    }
-};
-
 struct Counts {
     int Ghosted = 0;
     int Silhouetted = 0;

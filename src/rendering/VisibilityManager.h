@@ -16,6 +16,14 @@ enum class SceneBrickVisibility;
 /// The counts last as long as the process.
 namespace VisibilityManager {
 
+/// Tells brick handles apart by the brick they were made from, without reading their lifelines, so that two to
+/// destroyed bricks still differ. For hashed sets of handles, whose hash is of the identity too.
+struct SameBrick {
+    bool operator()(const Handle<SceneBrick>& a, const Handle<SceneBrick>& b) const noexcept {
+        return a.Identity() == b.Identity();
+    }
+};
+
 void SetVisibility(SceneBrick* brick, SceneBrickVisibility visibility);
 void SetVisibility(const std::ranges::range auto& bricks, SceneBrickVisibility visibility) {
     for (SceneBrick* brick : bricks) SetVisibility(brick, visibility);

@@ -7,6 +7,7 @@
 #include "engine/graphics/Light.h"
 #include "engine/ui/ViewBuilder.h"
 #include "framework/agents/Presentation.h"
+#include "rendering/VisibilityManager.h"
 #include "rendering/cameras/CameraPositioningBehaviour.h"
 #include "rendering/cameras/PlatformMainCamera.h"
 #include "scene/SceneBrick.h"
@@ -210,9 +211,11 @@ private:
     std::optional<Daylight> _daylight;
 
     SceneBrickList _sceneBricks;
-    /// Every step change empties and refills the set with most of the model, so its entries come from a pool.
+    /// Every step change empties and refills the set with most of the model, so its entries come from a pool, and they
+    /// compare by identity: comparing the bricks would read both handles' lifelines at every probe.
     std::pmr::unsynchronized_pool_resource _shownBrickEntries;
-    std::pmr::unordered_set<Handle<SceneBrick>> _shouldShowBricks{&_shownBrickEntries};
+    std::pmr::unordered_set<Handle<SceneBrick>, std::hash<Handle<SceneBrick>>, VisibilityManager::SameBrick>
+        _shouldShowBricks{&_shownBrickEntries};
     Routine _showBricksRoutine;
     Routine _hideBricksRoutine;
     Routine _ghostBricksRoutine;
