@@ -52,7 +52,16 @@ void BaseTransitionSequence::HideElementOverview() const {
     if (_context->ElementOverviewControl) _context->ElementOverviewControl->Hide();
 }
 
+void CameraTransitionSequence::Complete() {
+    if (!_hasBegun && !_isCompleted && !_context->IsOrphaned()) {
+        CompleteInternal();
+        _isCompleted = true;
+    }
+    BaseTransitionSequence::Complete();
+}
+
 Task<> CameraTransitionSequence::PlaySequence() {
+    _hasBegun = true;
     _isCompleted = false;
     ShowSourceStep();
 

@@ -85,6 +85,10 @@ public:
     Event<> CameraSequenceCompleted;
     Event<> PostCameraSequenceCompleted;
 
+    /// One completed before it began, as when its sequence is cut short ahead of it, still puts the target step in
+    /// place.
+    void Complete() override;
+
 protected:
     virtual Task<> PreCameraSequence() = 0;
     virtual Task<> CameraSequence() = 0;
@@ -98,6 +102,7 @@ protected:
 private:
     void ShowSourceStep();
 
+    bool _hasBegun = false;
     bool _isCompleted = false;
 };
 

@@ -61,8 +61,8 @@ Task<> TransitionSequence::PlayTransitions(CancellationToken token) {
 
 void TransitionSequence::CompleteUnstarted(int first) {
     if (Context->IsOrphaned()) return;
-    // A sequence cut short still owes the step what its later transitions leave once done, such as the parts panel
-    // showing the step. Completing one that never started plays nothing.
+    // A sequence cut short still owes the step what its later transitions leave once done: the parts panel showing
+    // the step, its bricks and camera in place. Completing one that never started plays nothing.
     for (int index = first; index < Count(_transitions); ++index) _transitions[index]->Complete();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/device/Device.h"
 #include "samples/products/Catalogue.h"
 #include "scene/SceneBrick.h"
+#include "scene/SceneBrickExtensions.h"
 #include "support/agents/StepScreenStage.h"
 #include "timeline-data/side-data/StoryItemData.h"
 #include "timeline/data/BiStep.h"
@@ -51,7 +52,11 @@ TEST_F(StepScreen, NextDuringATransitionEndsItWithoutAdvancing) {
     EXPECT_TRUE(stage.ShowsCurrentStep());
 }
 
-TEST_F(StepScreen, NextDuringAMultiBuildAnnouncementStillHandsTheStepToThePanel) {
+/// How long after Next the builder taps it again on entering a multi-build: while the bricks fade, or during the
+/// announcement of the copies.
+class CutMultiBuild : public GraphicsTest, public testing::WithParamInterface<Seconds> {};
+
+TEST_P(CutMultiBuild, StillLeavesTheStepWholeWithItsPanel) {
     StepScreenStage stage(Sku::LIGHTHOUSE, "Harbour");
     stage.SkipBags();
     stage.Open();
@@ -62,14 +67,39 @@ TEST_F(StepScreen, NextDuringAMultiBuildAnnouncementStillHandsTheStepToThePanel)
     stage.GoTo(first.IndexInCurrentTimeline() - 1);
 
     stage.TapNext();
-    RunFor(1.5s);
+    RunFor(GetParam());
     ASSERT_TRUE(stage.Screen->IsTransitionPlaying());
-    stage.Photograph("multi-build-announcement");
     stage.Screen->Raise(NextButtonClickedEventArgument());
     stage.Settle();
     stage.Photograph("multi-build-cut-short");
 
     EXPECT_EQ(stage.Cursor(), first.IndexInCurrentTimeline());
+    EXPECT_TRUE(stage.ShowsCurrentStep());
+    for (SceneBrick* brick : first.CurrentView->ActiveBricks)
+        if (!Contains(first.CurrentView->GhostableBricks, brick)) EXPECT_TRUE(brick->IsVisible());
+    EXPECT_EQ(stage.Panel().State(), Open);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tapped, CutMultiBuild, testing::Values(Seconds(0.3), Seconds(1.5)), [](const auto& info) {
+    return info.index == 0 ? "WhileTheBricksFade" : "DuringTheAnnouncement";
+});
+
+TEST_F(StepScreen, NextWhileGlowingBricksShineStillLaysOutTheNextStep) {
+    StepScreenStage stage(Sku::WORKSHOP, "Workshop");
+    stage.SkipBags();
+    stage.Open();
+    const BiStep& glowing = *stage.Sample.FirstStep(
+        [](BiStep& step) { return std::ranges::any_of(step.Bricks, &SceneBrickExtensions::IsGlowInTheDark); });
+    stage.GoTo(glowing.IndexInCurrentTimeline());
+
+    stage.TapNext();
+    RunFor(1.5s);
+    ASSERT_TRUE(stage.Screen->IsTransitionPlaying());
+    stage.Screen->Raise(NextButtonClickedEventArgument());
+    stage.Settle();
+    stage.Photograph("glow-cut-short");
+
+    EXPECT_EQ(stage.Cursor(), glowing.IndexInCurrentTimeline() + 1);
     EXPECT_TRUE(stage.ShowsCurrentStep());
     EXPECT_EQ(stage.Panel().State(), Open);
 }
