@@ -57,8 +57,10 @@ CullingResults Cull(const Camera& camera, LayerMask layers, std::optional<Proper
     // By index: building a mesh may enable further renderers.
     for (size_t i = 0; i < renderers.size(); ++i) {
         const EnabledRenderer& entry = renderers[i];
+        // The tag first: it is in the list, where the layer is in the object, a read from memory for each renderer.
+        if (passTag && !entry.MayHavePass(*passTag)) continue;
         const int layer = entry.Owner->Layer;
-        if (!Layers::Contains(layers, layer) || (passTag && !entry.MayHavePass(*passTag))) continue;
+        if (!Layers::Contains(layers, layer)) continue;
         Renderer& renderer = *entry.Source;
         if (passTag && !HasPass(renderer, *passTag)) continue;
         const Bounds& bounds = renderer.WorldBounds();
@@ -119,8 +121,9 @@ ShadowCasters ShadowCasters::Find(const Camera& camera, LayerMask layers) {
     ShadowCasters casters;
     CullingResults found;
     for (const EnabledRenderer& entry : std::vector(Renderer::AllEnabled())) {
+        if (!entry.MayHavePass(CasterPass())) continue;
         const int layer = entry.Owner->Layer;
-        if (!Layers::Contains(layers, layer) || !entry.MayHavePass(CasterPass())) continue;
+        if (!Layers::Contains(layers, layer)) continue;
         Renderer* renderer = entry.Source;
         Mesh* mesh = CastsShadow(*renderer) ? renderer->MeshFor(camera) : nullptr;
         if (!mesh) continue;
