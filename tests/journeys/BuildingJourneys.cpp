@@ -158,6 +158,22 @@ TEST_F(Building, WithoutTheCompatibilityListAHubProductGetsTheCardsWhereAChoiceC
     tour.BuildUntil(isAtChoice);
 }
 
+TEST_F(Building, TakingTheSameFriendAgainAfterTheDuckKeepsWhatWasBuiltOfIt) {
+    Tour tour = Open({Sku::ANIMALS});
+    const auto isOnTheTurtle = [&] { return tour.IsInStepView() && tour.CurrentPath().Name == "Turtle"; };
+    ASSERT_TRUE(tour.OpenCard(tour.Paths().at(0)));
+    tour.BuildUntil(isOnTheTurtle);
+    tour.BuildToStep(3);
+    Host().Exit();
+
+    // Back at the duck's end the choice comes again, and the child takes the turtle once more.
+    Open({Sku::ANIMALS});
+    ASSERT_TRUE(tour.OpenCard(tour.Paths().at(0)));
+    tour.BuildUntil(isOnTheTurtle);
+    EXPECT_EQ(tour.CurrentPath().Step, 3);
+    EXPECT_TRUE(tour.Paths().at(0).IsComplete());
+}
+
 TEST_F(Building, AProductThatThePreviewerCannotLoadShowsItsPopup) {
     Service.Inject({.Route = "/bricks/", .Harm = Fault::Damage::Corrupt});
     Host().Start({.Product = Sku::CAR, .Previewer = true});

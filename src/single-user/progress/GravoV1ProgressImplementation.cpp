@@ -66,6 +66,10 @@ void GravoV1ProgressImplementation::ChoiceMade(const std::string& choiceIdentifi
         const SubmodelProgress offering = _skuProgressController->GetSubModelProgress(subModel);
         const Names alternatives = offering && offering->unlocks ? NamesOf(*offering->unlocks) : Names{};
         if (!Contains(alternatives, choiceIdentifier)) continue;
+        // The builder meets the choice again at the end of the offering model; taking the same
+        // alternative once more changes nothing, so what was built of it stays.
+        const SubmodelProgress picked = _skuProgressController->GetSubModelProgress(choiceIdentifier);
+        if (picked && picked->wasChosen) return;
         for (const std::string& name : alternatives) {
             const SubmodelProgress record = _skuProgressController->GetSubModelProgress(name);
             if (!record) continue;

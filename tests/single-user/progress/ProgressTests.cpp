@@ -249,6 +249,37 @@ TEST(GraphLock, ASubModelWaitsForItsPredecessorAndAChoiceResetsTheAlternatives) 
     EXPECT_TRUE(product.Lock->WasChosen(product.Model(2), nullptr));
 }
 
+TEST(GraphLock, TakingTheChosenAlternativeAgainKeepsWhatWasBuiltOfItAndWhatItOpened) {
+    static constexpr auto NEST = R"({"BuildGraph":[{"Name":"hen","Unlocks":[{"Name":"egg"},{"Name":"chick"}]},
+                                                   {"Name":"egg","Unlocks":[{"Name":"hut"}]}]})";
+    const auto open = [] {
+        return Product(
+            {SubModel("hen", House()), SubModel("egg", House()), SubModel("chick", House()), SubModel("hut", House())},
+            NEST);
+    };
+    {
+        const Product product = open();
+        product.Finish("body");
+        product.Finish("roof");
+        product.Lock->ChoiceMade("egg");
+        product.Finish("body", 1);
+        product.Finish("roof", 1);
+    }
+    // Read back, as after a restart, before the choice is met again at the end of the hen.
+    Preferences::Reload();
+    const Product product = open();
+    product.Lock->ChoiceMade("egg");
+    EXPECT_TRUE(product.Record("body", 1).IsCompleted() && product.Record("roof", 1).IsCompleted());
+    EXPECT_TRUE(product.Lock->WasChosen(product.Model(1), nullptr));
+    EXPECT_FALSE(product.IsLocked("body", 3));
+
+    product.Lock->ChoiceMade("chick");
+    EXPECT_FALSE(product.Record("body", 1).started);
+    EXPECT_TRUE(product.IsLocked("body", 3));
+    EXPECT_FALSE(product.Lock->WasChosen(product.Model(1), nullptr));
+    EXPECT_TRUE(product.Lock->WasChosen(product.Model(2), nullptr));
+}
+
 TEST(MixedLock, AsksEachSubModelsOwnScheme) {
     const Product product({SubModel("ship", Shapes::Linear()), SubModel("hen", House()), SubModel("egg", House()),
                            SubModel("hut", House())},
