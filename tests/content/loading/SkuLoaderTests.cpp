@@ -164,6 +164,24 @@ TEST_F(SkuLoaderTest, PicturesAreCachedUnderTheAddressesThatTheScreensWillUse) {
     for (const std::string& url : urls) EXPECT_TRUE(DataDiskCache::Instance().Exists(url)) << url;
 }
 
+TEST_F(SkuLoaderTest, WithTheSaveMarkAStartAgainTakesTheProductsFilesFromTheDiskCache) {
+    Product.Options.SaveToDisk = true;
+    Product.Load(Sku::WORKSHOP);
+    Product.LoadMedia();
+    const std::vector<std::string> first = Service.Targets();
+    ASSERT_THAT(first, testing::Contains(HasSubstr("/styledtheme?")));
+
+    // Another start, with every accessor made anew, as after an exit.
+    DataDiskCache::DestroyInstance();
+    Service.ClearRequests();
+    Product.Manager = nullptr;
+    Product.Load(Sku::WORKSHOP);
+    Product.LoadMedia();
+    // The configuration and the global data are kept in memory; everything else that was marked is on disk.
+    EXPECT_THAT(Service.Targets(), IsEmpty());
+    EXPECT_THAT(Product.SubModel()->BuildingExperience()->BuildingInstructions, testing::Not(IsEmpty()));
+}
+
 TEST_F(SkuLoaderTest, PathCoversAreFetchedOnceAndThemePicturesOncePerBatch) {
     Product.Load(Sku::LIGHTHOUSE);
     Service.ClearRequests();
