@@ -73,7 +73,9 @@ void GravoV1ProgressImplementation::ChoiceMade(const std::string& choiceIdentifi
         for (const std::string& name : alternatives) {
             const SubmodelProgress record = _skuProgressController->GetSubModelProgress(name);
             if (!record) continue;
-            record->ResetSubmodelProgress();
+            // An alternative opens once the offering model is finished, so the builder may have begun the one they
+            // now take from its card: that stays. Only the ones not taken start over.
+            if (name != choiceIdentifier) record->ResetSubmodelProgress();
             record->unlocked = true;
             record->wasChosen = name == choiceIdentifier;
         }

@@ -280,6 +280,22 @@ TEST(GraphLock, TakingTheChosenAlternativeAgainKeepsWhatWasBuiltOfItAndWhatItOpe
     EXPECT_TRUE(product.Lock->WasChosen(product.Model(2), nullptr));
 }
 
+TEST(GraphLock, TakingAnAlternativeBegunFromItsCardKeepsWhatWasBuiltOfIt) {
+    static constexpr auto NEST = R"({"BuildGraph":[{"Name":"hen","Unlocks":[{"Name":"egg"},{"Name":"chick"}]}]})";
+    const Product product({SubModel("hen", House()), SubModel("egg", House()), SubModel("chick", House())}, NEST);
+    product.Finish("body");
+    product.Finish("roof");
+    // Both alternatives are open now: the builder begins each from its card before the choice is met.
+    product.Finish("body", 1);
+    product.Finish("body", 2);
+
+    product.Lock->ChoiceMade("chick");
+    EXPECT_TRUE(product.Record("body", 2).IsCompleted());
+    EXPECT_FALSE(product.Record("body", 1).started);
+    EXPECT_TRUE(product.Lock->WasChosen(product.Model(2), nullptr));
+    EXPECT_FALSE(product.Lock->WasChosen(product.Model(1), nullptr));
+}
+
 TEST(MixedLock, AsksEachSubModelsOwnScheme) {
     const Product product({SubModel("ship", Shapes::Linear()), SubModel("hen", House()), SubModel("egg", House()),
                            SubModel("hut", House())},
