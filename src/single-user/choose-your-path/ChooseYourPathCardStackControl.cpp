@@ -1,5 +1,6 @@
 #include "single-user/choose-your-path/ChooseYourPathCardStackControl.h"
 
+#include "content/loading/SubBuildLoader.h"
 #include "engine/core/ScopeExit.h"
 #include "engine/graphics/Camera.h"
 #include "engine/storage/Settings.h"
@@ -80,7 +81,8 @@ std::vector<MekLib::SubBuild*> ChooseYourPathCardStackAbstraction::GetOrderedPat
 
 std::string ChooseYourPathCardStackAbstraction::GetBagsDebugStringForPath(SubModelInfo& subModel,
                                                                           const MekLib::SubBuild* path) const {
-    if (Options.Mode == ChooseYourPathCardStackMode::SubModel || (path && path->Name == "modularPath"))
+    if (Options.Mode == ChooseYourPathCardStackMode::SubModel ||
+        (path && path->Name == SubBuildLoader::MODULAR_PATH_NAME))
         return subModel.Name;
     if (!path) return "";
     const MekLib::BuildingExperience& model = Require(subModel.BuildingExperience());
@@ -192,7 +194,7 @@ void ChooseYourPathCardStackControl::CreateModularPathCards() {
     for (SubModelInfo* subModel : Options().SubModelInfos) {
         ModularPathCardCreateOptions options{.ModularPaths = PathsOf(*subModel),
                                              .CoverImageHandler = _coverImageHandler};
-        options.Name = "modularPath";
+        options.Name = SubBuildLoader::MODULAR_PATH_NAME;
         options.CardIndex = index++;
         const auto card = CreateCard<IModularPathCardControl>(options, subModel);
         card->SetLockedState(!card->IsUnlocked());

@@ -2,6 +2,7 @@
 
 #include "content/loading/BiLoadManager.h"
 #include "content/loading/GlobalDataLoader.h"
+#include "content/loading/SubBuildLoader.h"
 #include "engine/storage/Resources.h"
 #include "experience/TimelineSession.h"
 #include "instructions/model/BuildingExperience.h"
@@ -180,7 +181,8 @@ void VanillaExperience::StartTimelineSession() {
 
     if (_timelineSession) _timelineSession->Stop();
     _timelineSession = TimelineSession::Factory::StartTracking(
-        LoadArgs.SkuId, _subModelName, _currentSelectedSubModel->VxId, _pathName.empty() ? "modularPath" : _pathName,
+        LoadArgs.SkuId, _subModelName, _currentSelectedSubModel->VxId,
+        _pathName.empty() ? std::string(SubBuildLoader::MODULAR_PATH_NAME) : _pathName,
         _timelineView->GetCurrentStep());
     _timelineSession->SetTotalStepCount(_timelineView->GetTotalStepCount() - 1);
     _timelineSession->OnSKUExit += Bind(this, &VanillaExperience::OnTimelineSessionExit);
