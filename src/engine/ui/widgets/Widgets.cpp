@@ -19,6 +19,23 @@ Node ScrollArea(std::string name, Axis axis, Node content) {
         .Children({std::move(content)});
 }
 
+Node TextBox(std::string name, std::string placeholder, TextFormat format, Color background, Color textColor) {
+    // Wrapping or an ellipsis would move the characters away from the caret; the clip hides what overflows.
+    format.WordWrap = false;
+    format.Overflow = TextOverflow::Overflow;
+    return Box(std::move(name), background)
+        .With<InputField>()
+        .Children({Node("TextArea")
+                       .Stretch({8, 4})
+                       .Clip()
+                       .Children({
+                           PlainText("Placeholder", std::move(placeholder), format, textColor.WithAlpha(0.5f))
+                               .Stretch()
+                               .Into(&InputField::Placeholder),
+                           PlainText("Text", "", format, textColor).Stretch().Into(&InputField::TextComponent),
+                       })});
+}
+
 Node ScrollTrack(std::string name, Axis axis, Color trackColor, Color handleColor, float cornerRadius) {
     return Box(std::move(name), trackColor, cornerRadius)
         .With([axis](Scrollbar& bar) {

@@ -1,0 +1,127 @@
+#include "engine/input/Input.h"
+#include "engine/ui/widgets/Widgets.h"
+#include "support/engine/Frames.h"
+#include "support/engine/Gestures.h"
+
+#include <gtest/gtest.h>
+
+namespace Engine {
+namespace {
+
+using namespace Testing;
+using namespace Ui;
+
+void Type(std::string text) {
+    InputInjection::Type(std::move(text));
+    RunFrames();
+}
+
+void PressWith(KeyCode modifier, KeyCode key) {
+    InputInjection::KeyDown(modifier);
+    RunFrames();
+    PressKey(key);
+    InputInjection::KeyUp(modifier);
+    RunFrames();
+}
+
+class TextFields : public testing::Test {
+protected:
+    Handle<InputField> Field;
+    std::vector<std::string> Changes;
+    std::vector<std::string> Ends;
+
+    TextFields() {
+        Node().Screen().Children({TextBox("Search", "Find a part").Size(400, 48).Into(Field)}).Build();
+        Field->OnValueChanged += [this](const std::string& text) { Changes.push_back(text); };
+        Field->OnEndEdit += [this](const std::string& text) { Ends.push_back(text); };
+        RunFrames();
+    }
+
+    RectTransform* Mark(std::string_view name) const {
+        return RectOf(Field->TextComponent->GetTransform()->Parent()->Find(name));
+    }
+    float CaretMiddle() const { return Mark("Caret")->AnchoredPosition().x + Field->CaretWidth / 2; }
+};
+
+TEST_F(TextFields, KeysTypeEditAndSelectOnlyWhileFocused) {
+    Type("lost");
+    EXPECT_EQ(Field->GetText(), "");
+    EXPECT_TRUE(Field->Placeholder->Enabled());
+
+    Tap(Field);
+    ASSERT_TRUE(Field->IsFocused());
+    Type("brick 42");
+    EXPECT_FALSE(Field->Placeholder->Enabled());
+    EXPECT_TRUE(Mark("Caret")->GetComponent<Image>()->Enabled());
+    PressKey(KeyCode::Backspace);
+    PressKey(KeyCode::LeftArrow);
+    PressKey(KeyCode::LeftArrow);
+    EXPECT_EQ(Field->CaretPosition(), 5);
+    Type("s");
+    PressWith(KeyCode::LeftShift, KeyCode::Home);
+    EXPECT_EQ(Field->SelectedText(), "bricks");
+    EXPECT_TRUE(Mark("Selection")->GetComponent<Image>()->Enabled());
+    Type("plate");
+    PressKey(KeyCode::Delete);
+    PressKey(KeyCode::Return);
+
+    EXPECT_EQ(Changes, (std::vector<std::string>{"brick 42", "brick 4", "bricks 4", "plate 4", "plate4"}));
+    EXPECT_EQ(Ends, std::vector<std::string>{"plate4"});
+    EXPECT_FALSE(Field->IsFocused());
+    Type("x");
+    EXPECT_EQ(Field->GetText(), "plate4");
+}
+
+TEST_F(TextFields, TheCaretStandsAfterTheCharactersAsTheTextDrawsThem) {
+    Tap(Field);
+    Type("Yellow 2x4 brick, \xc3\xa9t\xc3\xa9");
+    Field->CaretBlinkRate = 0;
+    RunFrames();
+    const float atEnd = CaretMiddle();
+    PressKey(KeyCode::Home);
+    const float atStart = CaretMiddle();
+    EXPECT_NEAR(atStart, 0, 0.01f);
+    EXPECT_GT(atEnd, 100);
+    EXPECT_NEAR(atEnd - atStart, Field->TextComponent->PreferredWidth(), 1);
+    EXPECT_EQ(Field->CharacterCount(), 21);
+}
+
+TEST_F(TextFields, SetTextNotifiesForEveryRealChangeOnly) {
+    Field->SetText("12");
+    Field->SetText("12");
+    Field->SetTextWithoutNotify("7");
+    Field->SetText("7");
+    EXPECT_EQ(Field->TextComponent->GetText(), "7");
+    // A listener that writes a corrected text back, as a number box does, ends with that text.
+    Field->OnValueChanged += [this](const std::string& text) {
+        if (text != "5") Field->SetText("5");
+    };
+    Field->SetText("abc");
+    EXPECT_EQ(Changes, (std::vector<std::string>{"12", "abc", "5"}));
+    EXPECT_EQ(Field->GetText(), "5");
+    EXPECT_TRUE(Ends.empty());
+}
+
+TEST_F(TextFields, ADragSelectsTheClipboardCutsAndPastesAndAPressElsewhereEnds) {
+    Tap(Field);
+    Type("red plate");
+    const RectTransform* text = Field->TextComponent->GetRectTransform();
+    const Vector2 left = ScreenCenterOf(text) - Vector2(text->Width() / 2, 0);
+    Drag(left, left + Vector2(300, 0));
+    EXPECT_EQ(Field->SelectionAnchor(), 0);
+    EXPECT_EQ(Field->SelectedText(), "red plate");
+
+    PressWith(KeyCode::LeftControl, KeyCode::X);
+    EXPECT_EQ(Clipboard::Text(), "red plate");
+    Clipboard::SetText("blue\ntile");
+    PressWith(KeyCode::LeftControl, KeyCode::V);
+    EXPECT_EQ(Field->GetText(), "bluetile");
+
+    Tap(Vector2(4, 4));
+    EXPECT_FALSE(Field->IsFocused());
+    EXPECT_EQ(Ends, std::vector<std::string>{"bluetile"});
+    EXPECT_FALSE(Mark("Caret")->GetComponent<Image>()->Enabled());
+}
+
+} // namespace
+} // namespace Engine
