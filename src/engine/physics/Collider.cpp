@@ -55,6 +55,11 @@ const Collider::Cache& Collider::Refreshed() const {
     return _cache;
 }
 
+CollisionShape Collider::ShapeAt(Vector3 position, Quaternion rotation) const {
+    const Vector3 scale = GetTransform()->LossyScale();
+    return BuildShape(position + rotation * Vector3::Scale(Center, scale), rotation, Vector3::Max(scale, -scale));
+}
+
 void BoxCollider::Construct() {
     Collider::Construct();
     const auto* filter = GetComponent<MeshFilter>();

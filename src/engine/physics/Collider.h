@@ -18,6 +18,8 @@ public:
     /// Both follow the transform at once; there is nothing to synchronise.
     const CollisionShape& WorldShape() const;
     const Bounds& WorldBounds() const;
+    /// The world shape as it would be if the transform stood at that pose, keeping its scale.
+    CollisionShape ShapeAt(Vector3 position, Quaternion rotation) const;
 
     /// Every enabled collider, in the order of enabling. Entries may be null.
     static const std::vector<Collider*>& All();

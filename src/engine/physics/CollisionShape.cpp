@@ -1,8 +1,10 @@
 #include "engine/physics/BulletTypes.h"
 
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace Engine {
 namespace {
@@ -48,6 +50,31 @@ std::optional<ShapeHit> RaycastCapsule(const Ray& localRay, const CollisionShape
     return ShapeHit{distance, fromShaft(localRay.GetPoint(distance)).Normalized()};
 }
 
+/// Gathers the contacts of the box test: they share one axis, and the deepest says how far the boxes overlap.
+struct DeepestContact final : btDiscreteCollisionDetectorInterface::Result {
+    btVector3 Normal;
+    btScalar Depth = 0;
+
+    void setShapeIdentifiersA(int, int) override {}
+    void setShapeIdentifiersB(int, int) override {}
+    void addContactPoint(const btVector3& normalOnB, const btVector3&, btScalar depth) override {
+        if (depth < -Depth) std::tie(Normal, Depth) = std::pair(normalOnB, -depth);
+    }
+};
+
+/// The separating-axis test of two boxes, which is exact where the general solver only approximates.
+std::optional<ShapePenetration> PenetrateBoxes(const btConvexShape& own, const btTransform& ownPose,
+                                               const btConvexShape& theirs, const btTransform& theirPose) {
+    btBoxBoxDetector detector(static_cast<const btBoxShape*>(&own), static_cast<const btBoxShape*>(&theirs));
+    btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+    input.m_transformA = ownPose;
+    input.m_transformB = theirPose;
+    DeepestContact contact;
+    detector.getClosestPoints(input, contact, nullptr);
+    if (contact.Depth <= 0) return {};
+    return ShapePenetration{FromBullet(contact.Normal).Normalized(), static_cast<float>(contact.Depth)};
+}
+
 } // namespace
 
 std::unique_ptr<btConvexShape> MakeBulletShape(const CollisionShape& shape) {
@@ -91,6 +118,21 @@ bool CollisionShape::Overlaps(const CollisionShape& other) const {
         btGjkEpaSolver2::Distance(own.get(), ToBullet(Vector3::Zero, Rotation), theirs.get(),
                                   ToBullet(other.Center - Center, other.Rotation), {1, 0, 0}, result);
     return !coresAreApart || result.distance <= own->getMargin() + theirs->getMargin();
+}
+
+std::optional<ShapePenetration> CollisionShape::Penetration(const CollisionShape& other) const {
+    const auto own = MakeBulletShape(*this);
+    const auto theirs = MakeBulletShape(other);
+    // Relative to this shape's centre, which keeps the numbers small.
+    const btTransform ownPose = ToBullet(Vector3::Zero, Rotation);
+    const btTransform theirPose = ToBullet(other.Center - Center, other.Rotation);
+    if (Form == Kind::Box && other.Form == Kind::Box) return PenetrateBoxes(*own, ownPose, *theirs, theirPose);
+    // The expanding polytope is rough on flat faces, but exact enough for round ones; margins make a capsule round.
+    btGjkEpaSolver2::sResults result{};
+    const bool overlaps =
+        btGjkEpaSolver2::Penetration(own.get(), ownPose, theirs.get(), theirPose, {1, 0, 0}, result, true);
+    if (!overlaps || result.status != btGjkEpaSolver2::sResults::Penetrating || result.distance >= 0) return {};
+    return ShapePenetration{-FromBullet(result.normal).Normalized(), -static_cast<float>(result.distance)};
 }
 
 std::optional<ShapeHit> CollisionShape::Raycast(const Ray& ray) const {

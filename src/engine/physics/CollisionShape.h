@@ -10,6 +10,13 @@ struct ShapeHit {
     Vector3 Normal;
 };
 
+/// How far, and which way, one shape must move to stand clear of another.
+struct ShapePenetration {
+    /// A unit vector, pointing away from the other shape.
+    Vector3 Direction;
+    float Distance = 0;
+};
+
 /// A convex volume with its pose. A sphere is a capsule without a shaft.
 struct CollisionShape {
     enum class Kind { Box, Capsule };
@@ -27,6 +34,8 @@ struct CollisionShape {
 
     Bounds GetBounds() const;
     bool Overlaps(const CollisionShape& other) const;
+    /// Nothing when the two do not overlap, or only touch.
+    std::optional<ShapePenetration> Penetration(const CollisionShape& other) const;
     /// Nothing for a ray that starts inside.
     std::optional<ShapeHit> Raycast(const Ray& ray) const;
 

@@ -1,5 +1,6 @@
 #include "engine/physics/Physics.h"
 
+#include "engine/async/Wait.h"
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
@@ -66,5 +67,13 @@ int Physics::Overlap(const CollisionShape& volume, std::span<Collider*> collider
     });
     return static_cast<int>(count);
 }
+
+Penetration Physics::ComputePenetration(const Collider& a, Vector3 positionA, Quaternion rotationA, const Collider& b,
+                                        Vector3 positionB, Quaternion rotationB) {
+    const auto found = a.ShapeAt(positionA, rotationA).Penetration(b.ShapeAt(positionB, rotationB));
+    return found ? Penetration{true, found->Direction, found->Distance} : Penetration{};
+}
+
+Task<> Physics::NextStep(CancellationToken token) { return NextStage(FrameStage::Physics, std::move(token)); }
 
 } // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/async/Task.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Layers.h"
 
@@ -19,6 +20,15 @@ struct RaycastHit {
 struct QueryFilter {
     LayerMask Mask = ~Layers::Mask(Layers::IGNORE_RAYCAST);
     bool HitsTriggers = true;
+};
+
+/// How far, and which way, a collider must move to stand clear of another.
+struct Penetration {
+    bool Overlaps = false;
+    /// A unit vector away from the other collider; zero when they do not overlap.
+    Vector3 Direction;
+    /// Zero when they do not overlap.
+    float Distance = 0;
 };
 
 /// The one physics world, which all scenes share.
@@ -41,6 +51,14 @@ int Raycast(const Ray& ray, std::span<RaycastHit> hits, float maxDistance = Math
 std::vector<Collider*> Overlap(const CollisionShape& volume, QueryFilter filter = {});
 /// Fills the buffer with the first of them, and gives their count.
 int Overlap(const CollisionShape& volume, std::span<Collider*> colliders, QueryFilter filter = {});
+
+/// Places each collider's transform at a pose, keeping its scale, and measures how deep `a` lies in `b`. Neither
+/// needs to be enabled.
+Penetration ComputePenetration(const Collider& a, Vector3 positionA, Quaternion rotationA, const Collider& b,
+                               Vector3 positionB, Quaternion rotationB);
+
+/// Ends once the physics world has taken its next step.
+Task<> NextStep(CancellationToken token = {});
 
 } // namespace Physics
 

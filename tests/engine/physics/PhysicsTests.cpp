@@ -74,6 +74,66 @@ TEST(Physics, OverlapsUseTheTrueShapesAndFillNoMoreThanTheBuffer) {
     EXPECT_EQ(buffer[1], second);
 }
 
+TEST(Physics, AnOrientedBoxFindsOnlyWhatItTouchesInTheOrderOfEnabling) {
+    // The box runs along the diagonal; the one at (1, -1) is inside its axis-aligned bounds, but not inside it.
+    auto* upperRight = At<BoxCollider>({1, 1, 0});
+    auto* centre = At<SphereCollider>({});
+    At<BoxCollider>({1, -1, 0});
+    auto* lowerLeft = At<BoxCollider>({-1, -1, 0});
+    for (auto* collider : Collider::All()) collider->GetTransform()->SetLocalScale(Vector3::One * 0.2f);
+    const auto diagonal = CollisionShape::Box({}, {2, 0.1f, 0.1f}, Quaternion::Euler(0, 0, 45));
+
+    EXPECT_EQ(Physics::Overlap(diagonal), (std::vector<Collider*>{upperRight, centre, lowerLeft}));
+    upperRight->SetEnabled(false);
+    upperRight->SetEnabled(true);
+    EXPECT_EQ(Physics::Overlap(diagonal), (std::vector<Collider*>{centre, lowerLeft, upperRight}));
+    EXPECT_EQ(Physics::Overlap(diagonal), Physics::Overlap(diagonal));
+}
+
+TEST(Physics, PenetrationDepthOfTwoBoxesAtGivenPosesMatchesTheirFaces) {
+    const Quaternion quarterTurn = Quaternion::Euler(0, 90, 0);
+    const Quaternion eighthTurn = Quaternion::Euler(0, 45, 0);
+    const float halfDiagonal = std::sqrt(0.5f);
+    const struct {
+        Vector3 SizeA;
+        Quaternion RotationA;
+        Vector3 PositionB;
+        Quaternion RotationB;
+        float ScaleB;
+        float Depth;
+        Vector3 Direction;
+    } cases[] = {
+        // Unit boxes 0.8 apart share 0.2 along x.
+        {Vector3::One, {}, {0.8f, 0, 0}, {}, 1, 0.2f, {-1, 0, 0}},
+        {Vector3::One, {}, {0, -0.9f, 0}, {}, 1, 0.1f, {0, 1, 0}},
+        // The long box is turned to lie along z, where it reaches 1 and the other begins at 0.7.
+        {{2, 1, 1}, quarterTurn, {0, 0, 1.2f}, {}, 1, 0.3f, {0, 0, -1}},
+        // The scale of the transform stays: twice as large, the other begins at 1.2 and misses.
+        {{2, 1, 1}, quarterTurn, {0, 0, 2.2f}, {}, 2, 0, {}},
+        // The corner of the turned box reaches 0.5 - (1.2 - halfDiagonal) into the face.
+        {Vector3::One, {}, {1.2f, 0, 0}, eighthTurn, 1, 0.5f - (1.2f - halfDiagonal), {-1, 0, 0}},
+        {Vector3::One, {}, {3, 0, 0}, {}, 1, 0, {}},
+    };
+    auto* a = At<BoxCollider>({40, 0, 0});
+    auto* b = At<BoxCollider>({-40, 0, 0});
+    for (const auto& row : cases) {
+        a->Size = row.SizeA;
+        b->GetTransform()->SetLocalScale(Vector3::One * row.ScaleB);
+        const auto found = Physics::ComputePenetration(*a, {}, row.RotationA, *b, row.PositionB, row.RotationB);
+        EXPECT_EQ(found.Overlaps, row.Depth > 0) << row.PositionB;
+        EXPECT_NEAR(found.Distance, row.Depth, 1e-3f) << row.PositionB;
+        EXPECT_LT(Vector3::Distance(found.Direction, row.Direction), 1e-3f) << row.PositionB << found.Direction;
+    }
+}
+
+TEST(Physics, AWaitForTheNextStepEndsOnlyOnceAFixedStepHasRun) {
+    const Task<> step = Physics::NextStep();
+    RunFor(10ms);
+    EXPECT_FALSE(step.IsCompleted());
+    RunFor(15ms);
+    EXPECT_TRUE(step.IsCompleted());
+}
+
 TEST(Physics, ABodyWithoutAColliderIsThrownSpunAndFalls) {
     auto* body = At<Rigidbody>({5, 0, 0});
     body->Mass = 2;

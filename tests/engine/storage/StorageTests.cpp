@@ -6,6 +6,7 @@
 #include "engine/storage/Resources.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/StringTables.h"
+#include "engine/storage/Zip.h"
 #include "support/engine/Frames.h"
 #include "support/engine/Processes.h"
 
@@ -78,6 +79,46 @@ TEST(Files, AFailedReplacementLeavesNothingBehind) {
     EXPECT_THROW(Files::WriteText(Folders::Data() / "taken", "y"), IOException);
     EXPECT_THAT(Files::ListFilesRecursively(Folders::Data()), ElementsAre(Folders::Data() / "taken/file"));
     EXPECT_THROW(Files::ReadText(Folders::Data() / "missing"), FileNotFoundException);
+}
+
+TEST(Zip, AFolderIsPackedWithItsSubFoldersAndReadsBackByteForByte) {
+    const Files::Path run = Folders::Data() / "run";
+    Bytes picture(300'000);
+    for (std::size_t index = 0; index < picture.size(); ++index) picture[index] = std::uint8_t(index * 7 % 251);
+    Files::WriteBytes(run / "steps/step-01.png", picture);
+    Files::WriteText(run / "record.json", R"({"step":1})");
+    Files::WriteText(run / "bags/bag 2/é.txt", "");
+    Files::CreateDirectory(run / "empty");
+    // The archive may lie in the folder that it packs, and is then left out of it.
+    Zip::CreateFromDirectory(run, run / "run.zip");
+    Zip::CreateFromDirectory(run, run / "run.zip");
+
+    const auto entries = Zip::Read(run / "run.zip");
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].Name, "bags/bag 2/é.txt");
+    EXPECT_TRUE(entries[0].Content.empty());
+    EXPECT_EQ(entries[1].Name, "record.json");
+    EXPECT_EQ(AsText(entries[1].Content), R"({"step":1})");
+    EXPECT_EQ(entries[2].Name, "steps/step-01.png");
+    EXPECT_EQ(entries[2].Content, picture);
+    EXPECT_LT(Files::Size(run / "run.zip"), picture.size());
+
+    Zip::CreateFromDirectory(run / "empty", Folders::Data() / "nothing.zip");
+    EXPECT_TRUE(Zip::Read(Folders::Data() / "nothing.zip").empty());
+}
+
+TEST(Zip, DamagedOrMissingArchivesFailAsInputErrors) {
+    const Files::Path folder = Folders::Data() / "packed";
+    Files::WriteText(folder / "a.txt", std::string(5000, 'a'));
+    Zip::CreateFromDirectory(folder, Folders::Data() / "a.zip");
+    Bytes archive = Files::ReadBytes(Folders::Data() / "a.zip");
+    archive[archive.size() / 3] ^= 0x5A;
+    Files::WriteBytes(Folders::Data() / "damaged.zip", archive);
+
+    EXPECT_THROW(Zip::Read(Folders::Data() / "damaged.zip"), IOException);
+    EXPECT_THROW(Zip::Read(Folders::Data() / "missing.zip"), IOException);
+    EXPECT_THROW(Zip::CreateFromDirectory(Folders::Data() / "missing", Folders::Data() / "b.zip"), IOException);
+    EXPECT_FALSE(Files::Exists(Folders::Data() / "b.zip"));
 }
 
 TEST(Resources, EveryShippedFileLoadsByItsListedPath) {
