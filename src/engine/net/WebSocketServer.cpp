@@ -45,6 +45,12 @@ public:
     /// Any thread may call these two.
     void Send(std::string text) { Enqueue({std::move(text), false}); }
     void Close(std::string reason) { Enqueue({std::move(reason), true}); }
+    void Cut() {
+        asio::post(_stream.get_executor(), [self = shared_from_this()] {
+            beast::error_code ignored;
+            self->_stream.next_layer().socket().close(ignored);
+        });
+    }
 
 private:
     struct Outgoing {
@@ -93,7 +99,7 @@ private:
     void OnAccepted(beast::error_code error) {
         if (error) return;
         Tell([id = _id, handshake = _handshake, session = weak_from_this()](WebSocketServer& server) {
-            server.OnOpened(id, Make<WebSocketConnection>(handshake, session));
+            server.OnOpened(id, Make<WebSocketConnection>(id, handshake, session));
         });
         ReadNext();
     }
@@ -196,6 +202,10 @@ void WebSocketConnection::Close(std::string reason) const {
     if (const auto session = _session.lock()) session->Close(std::move(reason));
 }
 
+void WebSocketConnection::Cut() const {
+    if (const auto session = _session.lock()) session->Cut();
+}
+
 WebSocketServer::WebSocketServer(int port, Interfaces interfaces) : _port(port), _interfaces(interfaces) {}
 
 WebSocketServer::~WebSocketServer() = default;
@@ -231,6 +241,8 @@ std::vector<Ref<WebSocketConnection>> WebSocketServer::Connections(std::string_v
     }
     return connections;
 }
+
+Ref<WebSocketConnection> WebSocketServer::Connection(int id) const { return ValueOr(_connections, id); }
 
 void WebSocketServer::Broadcast(std::string_view path, const std::string& text) const {
     for (const auto& connection : Connections(path)) connection->Send(text);

@@ -26,14 +26,18 @@ public:
         HttpHeaders Headers;
     };
 
-    WebSocketConnection(Handshake handshake, std::weak_ptr<Detail::WebSocketSession> session)
-        : Request(std::move(handshake)), _session(std::move(session)) {}
+    WebSocketConnection(int id, Handshake handshake, std::weak_ptr<Detail::WebSocketSession> session)
+        : Id(id), Request(std::move(handshake)), _session(std::move(session)) {}
 
     /// Queues a text message; after the connection has ended it is dropped.
     void Send(std::string text) const;
     /// Closes after the queued messages have been sent.
     void Close(std::string reason = {}) const;
+    /// Drops the connection at once, without a close frame, as a failing network would; `Failed` follows.
+    void Cut() const;
 
+    /// Unique among the server's connections, in the order in which they opened.
+    const int Id;
     const Handshake Request;
     Event<const std::string&> MessageReceived;
     /// The connection broke; `Closed` follows.
@@ -66,6 +70,8 @@ public:
 
     /// The open connections of a path, oldest first.
     std::vector<Ref<WebSocketConnection>> Connections(std::string_view path) const;
+    /// The open connection with that id, or null.
+    Ref<WebSocketConnection> Connection(int id) const;
     void Broadcast(std::string_view path, const std::string& text) const;
 
 private:

@@ -1,0 +1,460 @@
+#include "engine/net/WebSocket.h"
+
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+
+#include "engine/async/FrameLoop.h"
+#include "engine/core/ScopeExit.h"
+#include "engine/text/Format.h"
+
+namespace Engine {
+namespace Detail {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace ssl = asio::ssl;
+namespace websocket = beast::websocket;
+using Tcp = asio::ip::tcp;
+
+struct WebSocketIncoming {
+    enum class Kind : std::uint8_t { Open, Message, Failure, Close };
+
+    Kind What;
+    std::uint64_t Link;
+    std::string Text = {};
+    WebSocketCloseCode Code = WebSocketCloseCode::NotSet;
+};
+
+/// Where the links leave what they have to tell the main thread.
+struct WebSocketInbox {
+    using Kind = WebSocketIncoming::Kind;
+
+    void Push(std::uint64_t link, Kind what, std::string text = {}) { PushAll(Incoming{what, link, std::move(text)}); }
+
+    /// Both at once, so that nothing comes between a failure and its close.
+    void PushEnd(std::uint64_t link, std::optional<std::string> failure, WebSocketCloseCode code, std::string reason) {
+        Incoming close{Kind::Close, link, std::move(reason), code};
+        if (failure) return PushAll(Incoming{Kind::Failure, link, std::move(*failure)}, std::move(close));
+        PushAll(std::move(close));
+    }
+
+    /// Forgets the events of earlier links that have not been raised, but not the frames that they received.
+    static void DropEndsOfOtherLinks(std::vector<WebSocketIncoming>& events, std::size_t from, std::uint64_t link) {
+        std::erase_if(events, [&, index = std::size_t{0}](const WebSocketIncoming& incoming) mutable {
+            return index++ >= from && incoming.Link != link && incoming.What != Kind::Message;
+        });
+    }
+
+    std::mutex Lock;
+    /// What other links tell is dropped.
+    std::uint64_t CurrentLink = 0;
+    std::vector<WebSocketIncoming> Arrived;
+    /// Whether the frame loop has been woken for what has arrived.
+    bool IsWoken = false;
+
+private:
+    using Incoming = WebSocketIncoming;
+
+    template <class... Events>
+    void PushAll(Events... events) {
+        bool wake = false;
+        {
+            const std::lock_guard lock(Lock);
+            if (((events.Link != CurrentLink) || ...)) return;
+            (Arrived.push_back(std::move(events)), ...);
+            wake = !std::exchange(IsWoken, true);
+        }
+        // Ends a wait for background work at once, instead of after a whole frame.
+        if (wake) FrameLoop::Post([] {});
+    }
+};
+
+/// The thread on which every client link runs.
+class ClientThread {
+public:
+    static ClientThread& Instance() {
+        static ClientThread instance;
+        return instance;
+    }
+
+    asio::io_context Context;
+    ssl::context Tls{ssl::context::tls_client};
+
+private:
+    ClientThread() {
+        Tls.set_default_verify_paths();
+        Tls.set_verify_mode(ssl::verify_peer);
+        _thread = std::thread([this] {
+            while (!Context.stopped()) Guarded([this] { Context.run(); });
+        });
+    }
+
+    ~ClientThread() {
+        _idle.reset();
+        Context.stop();
+        _thread.join();
+    }
+
+    asio::executor_work_guard<asio::io_context::executor_type> _idle = asio::make_work_guard(Context);
+    std::thread _thread;
+};
+
+struct LinkSettings {
+    Uri Address;
+    HttpHeaders Headers;
+    std::size_t MaximumFrameSize;
+    Seconds HandshakeTimeout;
+    std::shared_ptr<WebSocketInbox> Inbox;
+    std::uint64_t Id;
+};
+
+/// What the main thread asks of a link. Both calls return at once.
+class WebSocketLink {
+public:
+    virtual ~WebSocketLink() = default;
+    virtual void Send(std::string text) = 0;
+    virtual void Close() = 0;
+};
+
+/// One connection, from resolving the address to the end; it belongs to the client thread, and lives as long as an
+/// operation is pending on it.
+template <bool IsSecure>
+class Link final : public WebSocketLink, public std::enable_shared_from_this<Link<IsSecure>> {
+public:
+    using Next = std::conditional_t<IsSecure, beast::ssl_stream<beast::tcp_stream>, beast::tcp_stream>;
+
+    explicit Link(LinkSettings settings) : _settings(std::move(settings)), _stream(MakeStream()) {}
+
+    void Start() {
+        Post([](Link& link) {
+            link.ArmTimer();
+            const Uri& address = link._settings.Address;
+            link._resolver.async_resolve(
+                Unbracketed(address.Host), std::to_string(address.Port),
+                [self = link.shared_from_this()](beast::error_code error, const Tcp::resolver::results_type& found) {
+                    self->OnResolved(error, found);
+                });
+        });
+    }
+
+    void Send(std::string text) override {
+        Post([text = std::move(text)](Link& link) mutable {
+            if (link._isEnded) return;
+            link._outbox.push_back(std::move(text));
+            if (link._outbox.size() == 1 && link._isOpen) link.WriteFirst();
+        });
+    }
+
+    void Close() override {
+        Post([](Link& link) {
+            if (link._isEnded || link._isCloseAsked) return;
+            link._isCloseAsked = true;
+            link._owed.emplace();
+            link.ArmTimer();
+            if (!link._isOpen) return link.Cut();
+            if (link._outbox.empty()) link.CloseAfterWriting();
+        });
+    }
+
+private:
+    /// One handler type for most operations, since each further one instantiates much of the library again.
+    struct Continuation {
+        std::shared_ptr<Link> Self;
+        void (Link::*Step)(beast::error_code);
+        void operator()(beast::error_code error, std::size_t = 0) const { (*Self.*Step)(error); }
+    };
+
+    Continuation Then(void (Link::*step)(beast::error_code)) { return {this->shared_from_this(), step}; }
+
+    template <class Work>
+    void Post(Work work) {
+        asio::post(ClientThread::Instance().Context,
+                   [self = this->shared_from_this(), work = std::move(work)]() mutable { work(*self); });
+    }
+
+    static websocket::stream<Next> MakeStream() {
+        ClientThread& thread = ClientThread::Instance();
+        if constexpr (IsSecure)
+            return websocket::stream<Next>(thread.Context, thread.Tls);
+        else
+            return websocket::stream<Next>(thread.Context);
+    }
+
+    static std::string Unbracketed(const std::string& host) {
+        return host.starts_with('[') && host.ends_with(']') ? host.substr(1, host.size() - 2) : host;
+    }
+
+    std::chrono::steady_clock::duration HandshakeTimeout() const {
+        return std::chrono::duration_cast<std::chrono::steady_clock::duration>(_settings.HandshakeTimeout);
+    }
+
+    /// Bounds the opening and the closing, whatever they wait for.
+    void ArmTimer() {
+        _timer.expires_after(HandshakeTimeout());
+        _timer.async_wait([self = this->shared_from_this()](beast::error_code error) {
+            if (error || self->_isEnded || (self->_isOpen && !self->_isCloseAsked)) return;
+            self->_hasTimedOut = true;
+            self->Cut();
+        });
+    }
+
+    /// Ends every pending operation, which then reports the end.
+    void Cut() {
+        beast::error_code ignored;
+        _resolver.cancel();
+        beast::get_lowest_layer(_stream).socket().close(ignored);
+    }
+
+    void OnResolved(beast::error_code error, const Tcp::resolver::results_type& found) {
+        if (error) return End(error);
+        beast::get_lowest_layer(_stream).async_connect(
+            found, [self = this->shared_from_this()](beast::error_code error, const Tcp::endpoint&) {
+                self->OnConnected(error);
+            });
+    }
+
+    void OnConnected(beast::error_code error) {
+        if (error) return End(error);
+        beast::get_lowest_layer(_stream).socket().set_option(Tcp::no_delay(true), error);
+        if constexpr (IsSecure) {
+            const std::string host = Unbracketed(_settings.Address.Host);
+            auto& tls = _stream.next_layer();
+            SSL_set_tlsext_host_name(tls.native_handle(), host.c_str());
+            tls.set_verify_callback(ssl::host_name_verification(host));
+            tls.async_handshake(ssl::stream_base::client, Then(&Link::OnSecured));
+        } else {
+            Handshake();
+        }
+    }
+
+    void OnSecured(beast::error_code error) {
+        if (error) return End(error, WebSocketCloseCode::TlsHandshakeFailure);
+        Handshake();
+    }
+
+    void Handshake() {
+        _stream.set_option(websocket::stream_base::timeout{HandshakeTimeout(), websocket::stream_base::none(), false});
+        _stream.set_option(
+            websocket::stream_base::decorator([headers = _settings.Headers](websocket::request_type& request) {
+                for (const auto& [name, value] : headers.Fields()) request.set(name, value);
+            }));
+        _stream.read_message_max(_settings.MaximumFrameSize);
+        _stream.async_handshake(_settings.Address.Authority(), _settings.Address.PathAndQuery(),
+                                Then(&Link::OnHandshaken));
+    }
+
+    void OnHandshaken(beast::error_code error) {
+        if (error) return End(error);
+        _isOpen = true;
+        _settings.Inbox->Push(_settings.Id, WebSocketInbox::Kind::Open);
+        if (!_isCloseAsked) _owed.reset();
+        ReadNext();
+        if (!_outbox.empty())
+            WriteFirst();
+        else if (_isCloseAsked)
+            CloseAfterWriting();
+    }
+
+    void ReadNext() { _stream.async_read(_buffer, Then(&Link::OnRead)); }
+
+    void OnRead(beast::error_code error) {
+        if (error) return End(error);
+        _settings.Inbox->Push(_settings.Id, WebSocketInbox::Kind::Message, beast::buffers_to_string(_buffer.data()));
+        _buffer.consume(_buffer.size());
+        ReadNext();
+    }
+
+    void WriteFirst() {
+        _stream.text(true);
+        _stream.async_write(asio::buffer(_outbox.front()), Then(&Link::OnWritten));
+    }
+
+    void OnWritten(beast::error_code error) {
+        if (error) return End(error);
+        _outbox.pop_front();
+        if (!_outbox.empty())
+            WriteFirst();
+        else if (_isCloseAsked)
+            CloseAfterWriting();
+    }
+
+    // The pending read then ends with `closed` once the peer has answered.
+    void CloseAfterWriting() { _stream.async_close(websocket::close_code::normal, Then(&Link::OnClosed)); }
+
+    void OnClosed(beast::error_code error) {
+        if (error) End(error);
+    }
+
+    void End(beast::error_code error, WebSocketCloseCode code = WebSocketCloseCode::Abnormal) {
+        if (std::exchange(_isEnded, true)) return;
+        _timer.cancel();
+        _owed.reset();
+        WebSocketInbox& inbox = *_settings.Inbox;
+        if (_isCloseAsked) {
+            inbox.PushEnd(_settings.Id, std::nullopt, WebSocketCloseCode::Normal, {});
+        } else if (error == websocket::error::closed) {
+            const websocket::close_reason& reason = _stream.reason();
+            const auto sent = reason.code == websocket::close_code::none ? WebSocketCloseCode::NoStatus
+                                                                         : static_cast<WebSocketCloseCode>(reason.code);
+            inbox.PushEnd(_settings.Id, std::nullopt, sent, std::string(reason.reason.c_str()));
+        } else if (error == websocket::error::message_too_big) {
+            inbox.PushEnd(_settings.Id, Format("A frame was larger than {0} bytes.", _settings.MaximumFrameSize),
+                          WebSocketCloseCode::TooBig, {});
+        } else {
+            inbox.PushEnd(_settings.Id, _hasTimedOut ? "The server did not answer in time." : error.message(), code,
+                          {});
+        }
+        Cut();
+    }
+
+    LinkSettings _settings;
+    websocket::stream<Next> _stream;
+    Tcp::resolver _resolver{ClientThread::Instance().Context};
+    asio::steady_timer _timer{ClientThread::Instance().Context};
+    beast::flat_buffer _buffer;
+    std::deque<std::string> _outbox;
+    /// Held while the main thread waits for the link to open or to close.
+    std::optional<BackgroundWork> _owed{std::in_place};
+    bool _isOpen = false;
+    bool _isCloseAsked = false;
+    bool _hasTimedOut = false;
+    bool _isEnded = false;
+};
+
+template <bool IsSecure>
+std::shared_ptr<WebSocketLink> StartLink(LinkSettings settings) {
+    const auto link = std::make_shared<Link<IsSecure>>(std::move(settings));
+    link->Start();
+    return link;
+}
+
+/// A line break would let a value add fields of its own.
+bool AreOneLine(const HttpHeaders& headers) {
+    return std::ranges::none_of(headers.Fields(), [](const HttpHeaders::Field& field) {
+        return (field.first + field.second).find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
+    });
+}
+
+std::uint64_t nextLinkId = 0;
+
+} // namespace Detail
+
+using Incoming = Detail::WebSocketIncoming;
+
+WebSocket::WebSocket() : _inbox(std::make_shared<Detail::WebSocketInbox>()) {}
+
+WebSocket::~WebSocket() = default;
+
+void WebSocket::SetURL(std::string url) {
+    std::optional<Uri> address = Uri::TryParse(url);
+    if (!address || (address->Scheme != "ws" && address->Scheme != "wss") || address->Host.empty())
+        throw FormatException(Format("Not a WebSocket address: {0}", url));
+    _address = std::move(address);
+}
+
+Task<> WebSocket::Connect() {
+    if (!_address) throw InvalidOperationException("The WebSocket has no address to connect to.");
+    if (_link) _link->Close();
+    const TaskCompletionSource<> replaced = std::exchange(_ended, TaskCompletionSource<>());
+    _linkId = ++Detail::nextLinkId;
+    {
+        const std::lock_guard lock(_inbox->Lock);
+        _inbox->CurrentLink = _linkId;
+        Detail::WebSocketInbox::DropEndsOfOtherLinks(_inbox->Arrived, 0, _linkId);
+    }
+    Detail::WebSocketInbox::DropEndsOfOtherLinks(_raising, _raised, _linkId);
+    _state = WebSocketState::Connecting;
+    const Task<> ended = _ended.GetTask();
+
+    if (!Detail::AreOneLine(_headers)) {
+        _link = nullptr;
+        _inbox->PushEnd(_linkId, "Invalid request header", WebSocketCloseCode::Abnormal, {});
+    } else {
+        Detail::LinkSettings settings{*_address, _headers, MaximumFrameSize, HandshakeTimeout, _inbox, _linkId};
+        _link = _address->Scheme == "wss" ? Detail::StartLink<true>(std::move(settings))
+                                          : Detail::StartLink<false>(std::move(settings));
+    }
+    // Last, since its awaiters resume inside this call.
+    replaced.TrySetResult();
+    return ended;
+}
+
+Task<> WebSocket::SendText(std::string text) {
+    if (_state != WebSocketState::Open) {
+        const TaskCompletionSource<> refused;
+        refused.TrySetException(std::make_exception_ptr(InvalidOperationException("The WebSocket is not open.")));
+        return refused.GetTask();
+    }
+    _link->Send(std::move(text));
+    return {};
+}
+
+Task<> WebSocket::Close() {
+    if (_state == WebSocketState::Closed) return {};
+    if (_state != WebSocketState::Closing) {
+        _state = WebSocketState::Closing;
+        if (_link) _link->Close();
+    }
+    return _ended.GetTask();
+}
+
+void WebSocket::DispatchMessageQueue() {
+    // Events raised from inside a handler would overtake the rest of the queue.
+    if (_isDispatching) return;
+    _isDispatching = true;
+    const ScopeExit done([this] { _isDispatching = false; });
+
+    for (bool hasTaken = false; !IsDoomed();) {
+        if (_raised == _raising.size()) {
+            if (std::exchange(hasTaken, true)) return;
+            _raising.clear();
+            _raised = 0;
+            const std::lock_guard lock(_inbox->Lock);
+            std::swap(_inbox->Arrived, _raising);
+            _inbox->IsWoken = false;
+            continue;
+        }
+        Incoming incoming = std::move(_raising[_raised++]);
+        Raise(incoming);
+    }
+}
+
+void WebSocket::Raise(Incoming& incoming) {
+    using Kind = Incoming::Kind;
+    if (incoming.What == Kind::Message) return MessageReceived(AsBytes(incoming.Text));
+    if (incoming.Link != _linkId) return;
+    switch (incoming.What) {
+    case Kind::Open: _state = WebSocketState::Open; return Opened();
+    case Kind::Failure: return Failed(incoming.Text);
+    case Kind::Close: {
+        _state = WebSocketState::Closed;
+        _link = nullptr;
+        const ScopeExit finish([ended = _ended] { ended.TrySetResult(); });
+        return Closed(incoming.Code, incoming.Text);
+    }
+    case Kind::Message: break;
+    }
+}
+
+void WebSocket::OnDestroy() {
+    if (_link) _link->Close();
+    _link = nullptr;
+    {
+        const std::lock_guard lock(_inbox->Lock);
+        _inbox->CurrentLink = 0;
+    }
+    _state = WebSocketState::Closed;
+    _ended.TrySetCanceled();
+}
+
+} // namespace Engine

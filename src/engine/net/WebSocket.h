@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/net/IWebSocket.h"
+#include "engine/text/Uri.h"
+
+namespace Engine {
+
+namespace Detail {
+class WebSocketLink;
+struct WebSocketInbox;
+struct WebSocketIncoming;
+} // namespace Detail
+
+/// A WebSocket client over the network, "ws" or "wss" with the server's certificate verified. Its links run on the
+/// network thread; nothing it does blocks the frame.
+class WebSocket final : public Object, public virtual IWebSocket {
+public:
+    static constexpr std::size_t DEFAULT_MAXIMUM_FRAME_SIZE = std::size_t{16} << 20;
+
+    WebSocket();
+    ~WebSocket() override;
+
+    WebSocketState State() const override { return _state; }
+    /// Throws `FormatException` for anything but an absolute "ws" or "wss" address.
+    void SetURL(std::string url) override;
+    void SetHeaders(HttpHeaders headers) override { _headers = std::move(headers); }
+
+    Task<> Connect() override;
+    /// Ends as soon as the frame is on its way; a failure to deliver it ends the link instead.
+    Task<> SendText(std::string text) override;
+    Task<> Close() override;
+    void DispatchMessageQueue() override;
+
+    /// A larger frame from the peer ends the link with `TooBig`, before it is read into memory.
+    std::size_t MaximumFrameSize = DEFAULT_MAXIMUM_FRAME_SIZE;
+    /// How long connecting, with its handshakes, may take; and how long the peer may take to answer a close.
+    Seconds HandshakeTimeout = 10s;
+
+private:
+    void OnDestroy() override;
+    void Raise(Detail::WebSocketIncoming& incoming);
+
+    std::optional<Uri> _address;
+    HttpHeaders _headers;
+    WebSocketState _state = WebSocketState::Closed;
+    std::shared_ptr<Detail::WebSocketInbox> _inbox;
+    std::shared_ptr<Detail::WebSocketLink> _link;
+    std::uint64_t _linkId = 0;
+    /// Ends when the current link has closed.
+    TaskCompletionSource<> _ended;
+    /// What is being raised: what one call of `DispatchMessageQueue` took from the inbox, and how far it has come.
+    std::vector<Detail::WebSocketIncoming> _raising;
+    std::size_t _raised = 0;
+    bool _isDispatching = false;
+};
+
+} // namespace Engine

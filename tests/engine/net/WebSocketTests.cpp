@@ -1,0 +1,217 @@
+#include <gmock/gmock.h>
+
+#include <boost/asio/ip/tcp.hpp>
+
+#include "engine/net/WebSocket.h"
+#include "engine/net/WebSocketServer.h"
+#include "engine/text/Format.h"
+#include "support/engine/Frames.h"
+
+namespace Engine {
+namespace {
+
+using namespace Testing;
+using testing::ElementsAre;
+using Code = WebSocketCloseCode;
+
+/// A socket whose events are written down as text, dispatched every frame, against the engine's own server.
+struct WebSocketClient : testing::Test {
+    WebSocketClient() {
+        Server->AddService("/Play", [this](WebSocketConnection& connection) {
+            ServerSaw.push_back("open " + connection.Request.Path + connection.Request.Query);
+            Handshake = connection.Request;
+            NewestOnServer = connection.Id;
+            connection.MessageReceived += [this, &connection](const std::string& text) {
+                ServerSaw.push_back(text);
+                connection.Send("echo " + text);
+            };
+            connection.Failed += [this](const std::string&) { ServerSaw.push_back("failed"); };
+            connection.Closed += [this](const std::string& reason) { ServerSaw.push_back("closed " + reason); };
+        });
+        Server->Start();
+        Socket->Opened += [this] {
+            Saw.push_back("open");
+            ++Opens;
+        };
+        Socket->MessageReceived += [this](ByteView bytes) {
+            Saw.push_back(std::string(AsText(bytes)).substr(0, 40));
+            if (Saw.back() == "echo throw") throw InvalidOperationException("A handler failed.");
+        };
+        Socket->Failed += [this](const std::string& error) { Saw.push_back("failed " + error); };
+        Socket->Closed += [this](Code code, const std::string& reason) {
+            Saw.push_back(Format("closed {0} {1}", static_cast<int>(code), reason));
+        };
+        Socket->SetURL(Url("/Play"));
+    }
+
+    ~WebSocketClient() override { Server->Stop(); }
+
+    std::string Url(const std::string& path) const { return Format("ws://127.0.0.1:{0}{1}", Server->Port(), path); }
+
+    /// Runs frames until the client has seen that many events, each frame no faster than real time.
+    bool HasSeen(std::size_t count) {
+        const BackgroundWork talking;
+        return RunUntil([&] { return Saw.size() >= count; }, 20s);
+    }
+
+    /// The server's end of the newest link, once the server has heard of it.
+    Ref<WebSocketConnection> ServerEnd() {
+        EXPECT_TRUE(RunUntil([&] { return std::ranges::count(ServerSaw, "open /Play") == Opens; }));
+        return Require(Server->Connection(NewestOnServer));
+    }
+
+    Ref<WebSocketServer> Server = Make<WebSocketServer>(0, WebSocketServer::Interfaces::Loopback);
+    Ref<WebSocket> Socket = Make<WebSocket>();
+    FrameHook Dispatch{FrameStage::Update, [this] {
+                           if (IsDispatching) Socket->DispatchMessageQueue();
+                       }};
+    bool IsDispatching = true;
+    std::vector<std::string> Saw;
+    std::vector<std::string> ServerSaw;
+    int Opens = 0;
+    int NewestOnServer = -1;
+    WebSocketConnection::Handshake Handshake;
+};
+
+TEST_F(WebSocketClient, SendsItsHeadersAndTextAndClosesNormally) {
+    Socket->SetHeaders({{"Authorization", "Bearer 7f3a"}, {"x-quda-install", "c0ffee"}});
+    Socket->SetURL(Url("/Play?room=12"));
+    EXPECT_EQ(Socket->State(), WebSocketState::Closed);
+    const Task<> connected = Socket->Connect();
+    EXPECT_EQ(Socket->State(), WebSocketState::Connecting);
+    ASSERT_TRUE(HasSeen(1));
+    EXPECT_EQ(Socket->State(), WebSocketState::Open);
+    ASSERT_TRUE(RunUntil([&] { return !ServerSaw.empty(); }));
+    EXPECT_EQ(Handshake.Path, "/Play");
+    EXPECT_EQ(Handshake.Headers.Find("authorization"), "Bearer 7f3a");
+    EXPECT_EQ(Handshake.Headers.Find("X-Quda-Install"), "c0ffee");
+
+    Await(Socket->SendText("hello"));
+    ASSERT_TRUE(HasSeen(2));
+    EXPECT_FALSE(connected.IsCompleted());
+    const Task<> closed = Socket->Close();
+    EXPECT_EQ(Socket->State(), WebSocketState::Closing);
+    Await(closed);
+    EXPECT_TRUE(connected.IsCompleted());
+    EXPECT_EQ(Socket->State(), WebSocketState::Closed);
+    EXPECT_THAT(Saw, ElementsAre("open", "echo hello", "closed 1000 "));
+    ASSERT_TRUE(RunUntil([&] { return ServerSaw.size() == 3; }));
+    EXPECT_THAT(ServerSaw, ElementsAre("open /Play?room=12", "hello", "closed "));
+}
+
+TEST_F(WebSocketClient, EndsEachWayWithTheRightEvents) {
+    struct Case {
+        std::string Name;
+        std::function<void(WebSocketClient&)> End;
+        std::vector<std::string> Seen;
+    };
+    const Case cases[] = {
+        {"server closes", [](WebSocketClient& test) { test.ServerEnd()->Close("enough"); }, {"closed 1000 enough"}},
+        {"link cut", [](WebSocketClient& test) { test.ServerEnd()->Cut(); }, {"failed End of file", "closed 1006 "}},
+        {"server stops", [](WebSocketClient& test) { test.Server->Stop(); }, {"failed End of file", "closed 1006 "}},
+    };
+    for (const Case& test : cases) {
+        Saw.clear();
+        const Task<> connected = Socket->Connect();
+        ASSERT_TRUE(HasSeen(1)) << test.Name;
+        test.End(*this);
+        ASSERT_TRUE(HasSeen(1 + test.Seen.size())) << test.Name;
+        EXPECT_THAT(std::vector(Saw.begin() + 1, Saw.end()), testing::ElementsAreArray(test.Seen)) << test.Name;
+        EXPECT_TRUE(connected.IsCompleted()) << test.Name;
+        EXPECT_EQ(Socket->State(), WebSocketState::Closed);
+        EXPECT_THROW(Await(Socket->SendText("late")), InvalidOperationException);
+    }
+}
+
+TEST_F(WebSocketClient, FailsWhenItCannotOpen) {
+    boost::asio::io_context context;
+    // It takes connections into its backlog and never answers them.
+    boost::asio::ip::tcp::acceptor silent(context, {boost::asio::ip::address_v4::loopback(), 0});
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {Url("/Unknown"), "failed The WebSocket handshake was declined by the remote peer", "closed 1006 "},
+        {Format("wss://127.0.0.1:{0}/Play", Server->Port()), "failed ", "closed 1015 "},
+        {"ws://127.0.0.1:1/Play", "failed Connection refused", "closed 1006 "},
+        {Format("ws://127.0.0.1:{0}/Play", silent.local_endpoint().port()), "failed The server did not answer in time.",
+         "closed 1006 "},
+    };
+    Socket->HandshakeTimeout = 300ms;
+    for (const auto& [url, failure, close] : cases) {
+        Saw.clear();
+        Socket->SetURL(url);
+        const Task<> connected = Socket->Connect();
+        ASSERT_TRUE(HasSeen(2)) << url;
+        EXPECT_THAT(Saw, ElementsAre(testing::StartsWith(failure), close)) << url;
+        EXPECT_TRUE(connected.IsCompleted()) << url;
+    }
+    for (const std::string url : {"http://127.0.0.1/Play", "no address", "ws://"})
+        EXPECT_THROW(Socket->SetURL(url), FormatException) << url;
+    Socket->SetHeaders({{"x-quda-install", "c0ffee\r\nInjected: yes"}});
+    Saw.clear();
+    Socket->SetURL(Url("/Play"));
+    Socket->Connect();
+    ASSERT_TRUE(HasSeen(2));
+    EXPECT_THAT(Saw, ElementsAre("failed Invalid request header", "closed 1006 "));
+}
+
+TEST_F(WebSocketClient, ConnectsAgainAfterAClosingAndWhileOpen) {
+    const Task<> first = Socket->Connect();
+    ASSERT_TRUE(HasSeen(1));
+    const Task<> second = Socket->Connect();
+    EXPECT_TRUE(first.IsCompleted());
+    ASSERT_TRUE(HasSeen(2));
+    Await(Socket->SendText("again"));
+    ASSERT_TRUE(HasSeen(3));
+    Await(Socket->Close());
+    EXPECT_TRUE(second.IsCompleted());
+    Socket->Connect();
+    ASSERT_TRUE(HasSeen(5));
+    Await(Socket->Close());
+    EXPECT_THAT(Saw, ElementsAre("open", "open", "echo again", "closed 1000 ", "open", "closed 1000 "));
+    ASSERT_TRUE(RunUntil([&] { return ServerSaw.size() == 7; }));
+    EXPECT_THAT(ServerSaw, testing::UnorderedElementsAre("open /Play", "open /Play", "open /Play", "again", "closed ",
+                                                         "closed ", "closed "));
+}
+
+TEST_F(WebSocketClient, DeliversLargeFramesAndHundredsInOneFrame) {
+    Socket->Connect();
+    ASSERT_TRUE(HasSeen(1));
+    IsDispatching = false;
+    const std::string large(1 << 20, 'x');
+    for (int index = 0; index < 300; ++index) ServerEnd()->Send(std::to_string(index));
+    ServerEnd()->Send(large);
+    {
+        const BackgroundWork arriving;
+        RunFor(1s);
+    }
+    std::string received;
+    Socket->MessageReceived += [&](ByteView bytes) { received = AsText(bytes); };
+    Socket->DispatchMessageQueue();
+    ASSERT_EQ(Saw.size(), 302);
+    EXPECT_EQ(Saw[1], "0");
+    EXPECT_EQ(Saw[300], "299");
+    EXPECT_TRUE(received == large);
+}
+
+TEST_F(WebSocketClient, AThrowingHandlerLosesOnlyItsOwnFrame) {
+    const LogCapture log;
+    Socket->Connect();
+    ASSERT_TRUE(HasSeen(1));
+    for (const char* text : {"before", "throw", "after"}) Await(Socket->SendText(text));
+    ASSERT_TRUE(HasSeen(4));
+    EXPECT_THAT(Saw, ElementsAre("open", "echo before", "echo throw", "echo after"));
+    EXPECT_EQ(log.CountOf("A handler failed."), 1);
+}
+
+TEST_F(WebSocketClient, EndsTheLinkOnAnOversizedFrame) {
+    Socket->MaximumFrameSize = 1000;
+    Socket->Connect();
+    ASSERT_TRUE(HasSeen(1));
+    ServerEnd()->Send(std::string(1000, 'a'));
+    ServerEnd()->Send(std::string(1001, 'b'));
+    ASSERT_TRUE(HasSeen(4));
+    EXPECT_THAT(
+        Saw, ElementsAre("open", std::string(40, 'a'), "failed A frame was larger than 1000 bytes.", "closed 1009 "));
+}
+
+} // namespace
+} // namespace Engine
