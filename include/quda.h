@@ -147,6 +147,9 @@ QUDA_API void quda_set_paused(bool is_paused);
 QUDA_API void quda_set_focused(bool is_focused);
 /* From 0 to 1. */
 QUDA_API void quda_set_battery_level(float level);
+/* Any thread. What the accelerometer reads, in units of g along the screen's axes as it stands upright: x to the
+ * right, y up and z out of the screen. (0, -1, 0) until the host says otherwise; it takes effect at the next frame. */
+QUDA_API void quda_set_acceleration(float x, float y, float z);
 /* Lets go of what is kept in memory only to make the next start faster. Does nothing during an experience. */
 QUDA_API void quda_trim_memory(void);
 

@@ -245,6 +245,18 @@ void Driver::Key(const std::string& name) {
     }
 }
 
+void Driver::Shake(double seconds) {
+    constexpr float SWING_G = 2.5f;
+    constexpr int FRAMES_A_SWING = 3;
+    BeginAction();
+    for (int frame = 0; frame * FRAME_SECONDS < seconds; ++frame) {
+        quda_set_acceleration(frame / FRAMES_A_SWING % 2 ? -SWING_G : SWING_G, -1, 0);
+        RunFrame();
+    }
+    quda_set_acceleration(0, -1, 0);
+    RunFrame();
+}
+
 void Driver::Screenshot(const std::filesystem::path& file) {
     if (!quda_save_screenshot(file.c_str())) throw HostError(fmt::format("cannot write {}", file.string()));
 }

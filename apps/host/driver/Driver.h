@@ -96,6 +96,8 @@ public:
     /// About the middle of the screen; above 1 the fingers spread.
     void Pinch(float factor);
     void Key(const std::string& name);
+    /// Swings the device from side to side, well beyond the pull of gravity, then holds it still and upright.
+    void Shake(double seconds);
     void Screenshot(const std::filesystem::path& file);
 
     /// Whether an active object has that name, within reach or not.

@@ -42,6 +42,8 @@ Step Parse(const std::string& verb, const std::string& rest) {
         return [=](Driver& driver) { driver.Drag({(*way)[0], (*way)[1]}, {(*way)[2], (*way)[3]}); };
     if (const auto factor = Numbers<1>(rest); verb == "pinch" && factor && factor->front() > 0)
         return [=](Driver& driver) { driver.Pinch(factor->front()); };
+    if (const auto seconds = Numbers<1>(rest); verb == "shake" && seconds && seconds->front() > 0)
+        return [=](Driver& driver) { driver.Shake(seconds->front()); };
     if (verb == "key") return [=](Driver& driver) { driver.Key(rest); };
     if (const auto message = SplitWord(rest); verb == "send" && quda_is_command(message.first.c_str()))
         return [=](Driver& driver) { driver.Send(message.first, message.second); };

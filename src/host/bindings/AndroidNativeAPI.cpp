@@ -192,6 +192,9 @@ bool RegisterNatives(const JavaCall& java) {
             "setFocused", "(Z)V", +[](JNIEnv*, jclass, jboolean isFocused) { quda_set_focused(isFocused); }),
         Native(
             "setBatteryLevel", "(F)V", +[](JNIEnv*, jclass, jfloat level) { quda_set_battery_level(level); }),
+        Native(
+            "setAcceleration", "(FFF)V",
+            +[](JNIEnv*, jclass, jfloat x, jfloat y, jfloat z) { quda_set_acceleration(x, y, z); }),
     };
     return java->RegisterNatives(java.Class(PLAYER_CLASS), methods, std::size(methods)) == JNI_OK;
 }

@@ -264,6 +264,8 @@ void quda_set_focused(bool is_focused) {
 
 void quda_set_battery_level(float level) { Device::SetBatteryLevel(level); }
 
+void quda_set_acceleration(float x, float y, float z) { InputInjection::SetAcceleration({x, y, z}); }
+
 void quda_trim_memory() { Call(EntryPoint::ReleaseCaches); }
 
 void quda_activate_voice_node(int handle) { AndroidVoiceActivationBridge::OnActivated(handle); }

@@ -24,6 +24,7 @@ public final class JavaHost {
         runUntil("OnVexelLoaded");
 
         fromAnotherThread(() -> {
+            VexelPlayer.setAcceleration(0.1f, -0.98f, 0.05f);
             AndroidBridge.commands.OnSetUrlPassed(true);
             AndroidBridge.commands.OnSetModelPreviewerDragValue(7);
             AndroidBridge.commands.OnStartVanillaExperience(

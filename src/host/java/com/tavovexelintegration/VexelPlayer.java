@@ -2,7 +2,8 @@ package com.tavovexelintegration;
 
 /**
  * Runs the library for a Java host. Each method is the call of the same name in quda.h, under the same rules: the
- * thread that loads is the main thread, and only touches, keys and commands may come from another.
+ * thread that loads is the main thread, and only touches, keys, the accelerometer and commands may come from
+ * another.
  */
 public final class VexelPlayer {
     public static final int TOUCH_DOWN = 0;
@@ -28,6 +29,8 @@ public final class VexelPlayer {
     public static native void setPaused(boolean isPaused);
     public static native void setFocused(boolean isFocused);
     public static native void setBatteryLevel(float level);
+    /** In units of g; may come from any thread, as a sensor's readings do. */
+    public static native void setAcceleration(float x, float y, float z);
 
     static native void send(String command, String argument);
 }
