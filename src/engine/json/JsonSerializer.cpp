@@ -212,7 +212,8 @@ const MemberInfo* JsonReader::FindMember(const RecordTable& table, std::string_v
     for (const MemberInfo& member : table.Members) {
         if (member._key.size() != key.size() || !member._accessor || !member.IsIn(Options)) continue;
         if (member._key == key) return &member;
-        if (!nearMatch && !Options.Fields && Strings::EqualsIgnoreCase(member._key, key)) nearMatch = &member;
+        if (!nearMatch && !Options.Fields && !Options.ExactKeys && Strings::EqualsIgnoreCase(member._key, key))
+            nearMatch = &member;
     }
     return nearMatch;
 }
@@ -231,7 +232,8 @@ void JsonReader::ReadRecord(const JsonValue& json, RecordView record, const Reco
         Read(value, member->_accessor(address), *member->_type);
     }
     for (const MemberInfo& member : table.Members) {
-        if (member._required && !json.FindIgnoreCase(member._key)) Fail(Format("the member '{0}'", member._key), json);
+        if (member._required && !(Options.ExactKeys ? json.Find(member._key) : json.FindIgnoreCase(member._key)))
+            Fail(Format("the member '{0}'", member._key), json);
     }
     if (table.AfterRead) table.AfterRead(address);
 }

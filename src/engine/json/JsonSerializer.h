@@ -50,6 +50,8 @@ struct JsonOptions {
     /// keys are read exactly.
     bool Fields = false;
     bool EmptyListsAsNull = false;
+    /// Keys are read exactly, as in the field dialect, instead of in any case.
+    bool ExactKeys = false;
     /// The first that can convert a type is used.
     std::vector<std::shared_ptr<const JsonConverter>> Converters = {};
 

@@ -97,6 +97,17 @@ TEST(Json, ReadingIsLenientAboutKeysAndScalars) {
     EXPECT_EQ(bag.Inner->Number, 3);
 }
 
+TEST(Json, ExactKeysReadOnlyTheKeyAsWritten) {
+    const JsonOptions exact{.ExactKeys = true};
+    const auto bag = Json::Deserialize<Bag>(R"({"NO":7,"Weight":2,"name":"other"})", exact);
+    EXPECT_EQ(bag.Number, 1);
+    EXPECT_EQ(bag.Weight, 2.0f);
+    EXPECT_EQ(bag.Name, "unnamed");
+    EXPECT_THAT([&] { Json::Deserialize<Square>(R"({"side":3})", exact); },
+                ThrowsMessage<JsonException>(HasSubstr("the member 'Side'")));
+    EXPECT_EQ(Json::Deserialize<Square>(R"({"side":3})").Side, 3);
+}
+
 TEST(Json, PopulateKeepsWhatIsNotMentioned) {
     Bag bag = FullBag();
     bag.Note = "note";
