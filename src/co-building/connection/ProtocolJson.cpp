@@ -1,0 +1,25 @@
+#include "co-building/connection/ProtocolJson.h"
+
+#include "co-building/connection/ActionSessionDataConverter.h"
+
+namespace QudaPlatform::CoBuilding::ProtocolJson {
+
+using namespace Engine;
+
+const JsonOptions& Writing() {
+    static const JsonOptions options{.IgnoreNulls = true};
+    return options;
+}
+
+const JsonOptions& Reading() {
+    static const JsonOptions options{.IgnoreNulls = true, .ExactKeys = true};
+    return options;
+}
+
+WebSocketAction ReadAction(std::string_view frame) {
+    JsonOptions options = Reading();
+    options.Converters.push_back(std::make_shared<ActionSessionDataConverter>());
+    return Json::Deserialize<WebSocketAction>(frame, options);
+}
+
+} // namespace QudaPlatform::CoBuilding::ProtocolJson
