@@ -35,6 +35,16 @@ struct WebSocketIncoming {
     WebSocketCloseCode Code = WebSocketCloseCode::NotSet;
 };
 
+/// What the main thread asks of a link. The calls return at once.
+class WebSocketLink {
+public:
+    virtual ~WebSocketLink() = default;
+    virtual void Send(std::string text) = 0;
+    virtual void Close() = 0;
+    /// Ends a pause that a full queue began.
+    virtual void ReadOn() = 0;
+};
+
 /// Where the links leave what they have to tell the main thread.
 struct WebSocketInbox {
     using Kind = WebSocketIncoming::Kind;
@@ -48,6 +58,38 @@ struct WebSocketInbox {
         PushAll(std::move(close));
     }
 
+    /// Gives false once the frames waiting hold `limit` bytes or more: the link then reads no further until they have
+    /// been taken, so that a peer that sends faster than the frames are handled fills the network's buffers instead.
+    bool PushFrame(const std::shared_ptr<WebSocketLink>& reader, std::uint64_t link, std::string text,
+                   std::size_t limit) {
+        bool wake = false;
+        bool isFull = false;
+        {
+            const std::lock_guard lock(Lock);
+            if (link != CurrentLink) return true;
+            _queuedBytes += text.size();
+            Arrived.push_back({Kind::Message, link, std::move(text)});
+            isFull = _queuedBytes >= limit;
+            if (isFull) _paused = reader;
+            wake = !std::exchange(_isWoken, true);
+        }
+        if (wake) FrameLoop::Post([] {});
+        return !isFull;
+    }
+
+    /// Moves everything that has arrived into `events`, which must be empty, and lets a paused link read on.
+    void TakeAll(std::vector<WebSocketIncoming>& events) {
+        std::shared_ptr<WebSocketLink> paused;
+        {
+            const std::lock_guard lock(Lock);
+            std::swap(Arrived, events);
+            _isWoken = false;
+            _queuedBytes = 0;
+            paused = std::exchange(_paused, {}).lock();
+        }
+        if (paused) paused->ReadOn();
+    }
+
     /// Forgets the events of earlier links that have not been raised, but not the frames that they received.
     static void DropEndsOfOtherLinks(std::vector<WebSocketIncoming>& events, std::size_t from, std::uint64_t link) {
         std::erase_if(events, [&, index = std::size_t{0}](const WebSocketIncoming& incoming) mutable {
@@ -59,11 +101,14 @@ struct WebSocketInbox {
     /// What other links tell is dropped.
     std::uint64_t CurrentLink = 0;
     std::vector<WebSocketIncoming> Arrived;
-    /// Whether the frame loop has been woken for what has arrived.
-    bool IsWoken = false;
 
 private:
     using Incoming = WebSocketIncoming;
+
+    /// Whether the frame loop has been woken for what has arrived.
+    bool _isWoken = false;
+    std::size_t _queuedBytes = 0;
+    std::weak_ptr<WebSocketLink> _paused;
 
     template <class... Events>
     void PushAll(Events... events) {
@@ -72,7 +117,7 @@ private:
             const std::lock_guard lock(Lock);
             if (((events.Link != CurrentLink) || ...)) return;
             (Arrived.push_back(std::move(events)), ...);
-            wake = !std::exchange(IsWoken, true);
+            wake = !std::exchange(_isWoken, true);
         }
         // Ends a wait for background work at once, instead of after a whole frame.
         if (wake) FrameLoop::Post([] {});
@@ -118,19 +163,14 @@ struct LinkSettings {
     std::uint64_t Id;
 };
 
-/// What the main thread asks of a link. Both calls return at once.
-class WebSocketLink {
-public:
-    virtual ~WebSocketLink() = default;
-    virtual void Send(std::string text) = 0;
-    virtual void Close() = 0;
-};
-
 /// One connection, from resolving the address to the end; it belongs to the client thread, and lives as long as an
 /// operation is pending on it.
 template <bool IsSecure>
 class Link final : public WebSocketLink, public std::enable_shared_from_this<Link<IsSecure>> {
 public:
+    /// How many frames of the greatest size may wait for the main thread.
+    static constexpr std::size_t MOST_QUEUED_FRAMES = 4;
+
     using Next = std::conditional_t<IsSecure, beast::ssl_stream<beast::tcp_stream>, beast::tcp_stream>;
 
     explicit Link(LinkSettings settings) : _settings(std::move(settings)), _stream(MakeStream()) {}
@@ -152,6 +192,13 @@ public:
             if (link._isEnded) return;
             link._outbox.push_back(std::move(text));
             if (link._outbox.size() == 1 && link._isOpen) link.WriteFirst();
+        });
+    }
+
+    void ReadOn() override {
+        Post([](Link& link) {
+            if (!std::exchange(link._isReadPaused, false) || link._isEnded) return;
+            link.ReadNext();
         });
     }
 
@@ -269,9 +316,14 @@ private:
 
     void OnRead(beast::error_code error) {
         if (error) return End(error);
-        _settings.Inbox->Push(_settings.Id, WebSocketInbox::Kind::Message, beast::buffers_to_string(_buffer.data()));
+        const bool readsOn =
+            _settings.Inbox->PushFrame(this->shared_from_this(), _settings.Id, beast::buffers_to_string(_buffer.data()),
+                                       MOST_QUEUED_FRAMES * _settings.MaximumFrameSize);
         _buffer.consume(_buffer.size());
-        ReadNext();
+        if (readsOn)
+            ReadNext();
+        else
+            _isReadPaused = true;
     }
 
     void WriteFirst() {
@@ -329,6 +381,7 @@ private:
     bool _isCloseAsked = false;
     bool _hasTimedOut = false;
     bool _isEnded = false;
+    bool _isReadPaused = false;
 };
 
 template <bool IsSecure>
@@ -419,9 +472,7 @@ void WebSocket::DispatchMessageQueue() {
             if (std::exchange(hasTaken, true)) return;
             _raising.clear();
             _raised = 0;
-            const std::lock_guard lock(_inbox->Lock);
-            std::swap(_inbox->Arrived, _raising);
-            _inbox->IsWoken = false;
+            _inbox->TakeAll(_raising);
             continue;
         }
         Incoming incoming = std::move(_raising[_raised++]);

@@ -29,6 +29,8 @@ struct WebSocketSite {
     std::set<std::string> Paths;
     /// Only followed on the main thread, and null once the server has stopped.
     WebSocketServer* Server;
+    /// What keeps stalled sessions, which have no operation pending, alive; only touched on the server's thread.
+    std::set<std::shared_ptr<WebSocketSession>> Stalled = {};
 };
 
 /// One client's socket; it belongs to the server's thread, and lives as long as an operation is pending on it.
@@ -42,13 +44,28 @@ public:
         http::async_read(_stream.next_layer(), _buffer, _upgrade, Then(&WebSocketSession::OnUpgradeRead));
     }
 
-    /// Any thread may call these two.
+    /// Any thread may call these four.
     void Send(std::string text) { Enqueue({std::move(text), false}); }
     void Close(std::string reason) { Enqueue({std::move(reason), true}); }
     void Cut() {
         asio::post(_stream.get_executor(), [self = shared_from_this()] {
             beast::error_code ignored;
             self->_stream.next_layer().socket().close(ignored);
+        });
+    }
+    void SetStalled(bool isStalled) {
+        asio::post(_stream.get_executor(), [self = shared_from_this(), isStalled] {
+            self->_isStalled = isStalled;
+            if (isStalled) {
+                self->_site->Stalled.insert(self);
+                return;
+            }
+            self->_site->Stalled.erase(self);
+            if (auto held = std::exchange(self->_held, std::nullopt)) {
+                self->TellMessage(std::move(*held));
+                self->ReadNext();
+            }
+            self->WriteNext();
         });
     }
 
@@ -118,20 +135,29 @@ private:
             });
             return;
         }
-        Tell([id = _id, text = beast::buffers_to_string(_buffer.data())](WebSocketServer& server) {
-            server.OnMessage(id, text);
-        });
+        // A stalled connection keeps what has come in, and reads no further.
+        if (_isStalled) {
+            _held = beast::buffers_to_string(_buffer.data());
+            return;
+        }
+        TellMessage(beast::buffers_to_string(_buffer.data()));
         ReadNext();
+    }
+
+    void TellMessage(std::string text) {
+        Tell([id = _id, text = std::move(text)](WebSocketServer& server) { server.OnMessage(id, text); });
     }
 
     void Enqueue(Outgoing message) {
         asio::post(_stream.get_executor(), [self = shared_from_this(), message = std::move(message)]() mutable {
             self->_outbox.push_back(std::move(message));
-            if (self->_outbox.size() == 1) self->WriteFirst();
+            self->WriteNext();
         });
     }
 
-    void WriteFirst() {
+    void WriteNext() {
+        if (_isWriting || _isStalled || _outbox.empty()) return;
+        _isWriting = true;
         const Outgoing& message = _outbox.front();
         if (!message.IsClose)
             return _stream.async_write(asio::buffer(message.Text), Then(&WebSocketSession::OnWritten));
@@ -143,8 +169,9 @@ private:
     // After a failure or a close the outbox stays blocked; the pending read reports the end.
     void OnWritten(beast::error_code error) {
         if (error || _closeReason) return;
+        _isWriting = false;
         _outbox.pop_front();
-        if (!_outbox.empty()) WriteFirst();
+        WriteNext();
     }
 
     websocket::stream<beast::tcp_stream, false> _stream;
@@ -155,6 +182,10 @@ private:
     WebSocketConnection::Handshake _handshake;
     std::deque<Outgoing> _outbox;
     std::optional<std::string> _closeReason;
+    bool _isWriting = false;
+    bool _isStalled = false;
+    /// A message read while stalled, to be told once the stall ends.
+    std::optional<std::string> _held;
 };
 
 /// The listening socket and the thread that serves it and its sessions.
@@ -172,6 +203,7 @@ public:
         _site->Server = nullptr;
         _context.stop();
         _thread.join();
+        _site->Stalled.clear();
     }
 
     int Port() const { return _port; }
@@ -204,6 +236,10 @@ void WebSocketConnection::Close(std::string reason) const {
 
 void WebSocketConnection::Cut() const {
     if (const auto session = _session.lock()) session->Cut();
+}
+
+void WebSocketConnection::SetStalled(bool isStalled) const {
+    if (const auto session = _session.lock()) session->SetStalled(isStalled);
 }
 
 WebSocketServer::WebSocketServer(int port, Interfaces interfaces) : _port(port), _interfaces(interfaces) {}

@@ -35,6 +35,9 @@ public:
     void Close(std::string reason = {}) const;
     /// Drops the connection at once, without a close frame, as a failing network would; `Failed` follows.
     void Cut() const;
+    /// Stops reading and writing until called with false, as a network that hangs would: what the client sends
+    /// waits, and what is sent to it queues up.
+    void SetStalled(bool isStalled) const;
 
     /// Unique among the server's connections, in the order in which they opened.
     const int Id;

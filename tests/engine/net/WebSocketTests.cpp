@@ -172,6 +172,24 @@ TEST_F(WebSocketClient, ConnectsAgainAfterAClosingAndWhileOpen) {
                                                          "closed ", "closed "));
 }
 
+TEST_F(WebSocketClient, AStalledLinkCarriesNothingUntilItResumes) {
+    Socket->Connect();
+    ASSERT_TRUE(HasSeen(1));
+    const Ref<WebSocketConnection> server = ServerEnd();
+    server->SetStalled(true);
+    server->Send("held back");
+    Await(Socket->SendText("waiting"));
+    {
+        const BackgroundWork talking;
+        RunFor(300ms);
+    }
+    EXPECT_THAT(Saw, ElementsAre("open"));
+    EXPECT_THAT(ServerSaw, ElementsAre("open /Play"));
+    server->SetStalled(false);
+    ASSERT_TRUE(HasSeen(3));
+    EXPECT_THAT(Saw, ElementsAre("open", "held back", "echo waiting"));
+}
+
 TEST_F(WebSocketClient, DeliversLargeFramesAndHundredsInOneFrame) {
     Socket->Connect();
     ASSERT_TRUE(HasSeen(1));
@@ -190,6 +208,23 @@ TEST_F(WebSocketClient, DeliversLargeFramesAndHundredsInOneFrame) {
     EXPECT_EQ(Saw[1], "0");
     EXPECT_EQ(Saw[300], "299");
     EXPECT_TRUE(received == large);
+}
+
+TEST_F(WebSocketClient, ReadsNoFurtherWhileFourFullFramesWait) {
+    Socket->MaximumFrameSize = 1000;
+    Socket->Connect();
+    ASSERT_TRUE(HasSeen(1));
+    IsDispatching = false;
+    for (int index = 0; index < 100; ++index) ServerEnd()->Send(Format("{0:D3}", index) + std::string(997, '.'));
+    {
+        const BackgroundWork arriving;
+        RunFor(500ms);
+    }
+    Socket->DispatchMessageQueue();
+    EXPECT_EQ(Saw.size(), 5);
+    IsDispatching = true;
+    ASSERT_TRUE(HasSeen(101));
+    for (int index = 0; index < 100; ++index) EXPECT_TRUE(Saw[index + 1].starts_with(Format("{0:D3}", index)));
 }
 
 TEST_F(WebSocketClient, AThrowingHandlerLosesOnlyItsOwnFrame) {
