@@ -2,6 +2,12 @@
 //! property _MainTex texture white
 //! property _ClipRect vector -1e9 -1e9 1e9 1e9
 //! property _MaskShape vector 0 0 0 0
+//! property _SoftMask0 texture white
+//! property _SoftMask1 texture white
+//! property _SoftMask2 texture white
+//! property _SoftMaskShape0 vector 0 0 0 0
+//! property _SoftMaskShape1 vector 0 0 0 0
+//! property _SoftMaskShape2 vector 0 0 0 0
 //! property _Stencil float 0
 //! property _StencilComp float 0
 //! property _StencilOp float 0
@@ -33,6 +39,19 @@ uniform mat4 _CanvasToMask;
 uniform vec4 _MaskRect;
 uniform vec4 _MaskShape; // softness in x and y, corner radius, 1 when there is such a mask
 uniform float _StencilOp;
+// Up to three soft masks: the alpha of a texture over an area, which the matrix maps to the unit square.
+uniform sampler2D _SoftMask0;
+uniform sampler2D _SoftMask1;
+uniform sampler2D _SoftMask2;
+uniform mat4 _CanvasToSoftMask0;
+uniform mat4 _CanvasToSoftMask1;
+uniform mat4 _CanvasToSoftMask2;
+uniform vec4 _SoftMaskUv0; // the texture's part over the area: offset, then size
+uniform vec4 _SoftMaskUv1;
+uniform vec4 _SoftMaskUv2;
+uniform vec4 _SoftMaskShape0; // softness, the mask graphic's alpha, the mask's alpha, 1 when there is such a mask
+uniform vec4 _SoftMaskShape1;
+uniform vec4 _SoftMaskShape2;
 layout(location = 0) out vec4 outColor;
 
 // The bias keeps icons sharp that are shown smaller than they were painted.
@@ -58,6 +77,16 @@ float MaskCoverage() {
     return Coverage(BoxDistance(point, size, _MaskShape.z), point) * fade.x * fade.y;
 }
 
+float SoftMaskCoverage(sampler2D mask, mat4 canvasToMask, vec4 uv, vec4 shape) {
+    if (shape.w <= 0.0) return 1.0;
+    vec2 place = (canvasToMask * vec4(vCanvasPosition, 0.0, 1.0)).xy;
+    if (any(lessThan(place, vec2(0.0))) || any(greaterThan(place, vec2(1.0)))) return 0.0;
+    float alpha = texture(mask, uv.xy + place * uv.zw).a * shape.y;
+    // Softness widens a ramp around one half, until at 1 it is the alpha itself.
+    float softness = max(shape.x, 1e-3);
+    return saturate((alpha - 0.5 * (1.0 - softness)) / softness) * shape.z;
+}
+
 // The straight-alpha, linear colour of this pixel.
 vec4 Shade();
 
@@ -66,6 +95,9 @@ void main() {
     // A mask covers what its shape mostly covers, however faint its colour is.
     if (_StencilOp > 0.0 && outColor.a < 0.5 * vColor.a) discard;
     if (_MaskShape.w > 0.0) outColor.a *= MaskCoverage();
+    outColor.a *= SoftMaskCoverage(_SoftMask0, _CanvasToSoftMask0, _SoftMaskUv0, _SoftMaskShape0) *
+                  SoftMaskCoverage(_SoftMask1, _CanvasToSoftMask1, _SoftMaskUv1, _SoftMaskShape1) *
+                  SoftMaskCoverage(_SoftMask2, _CanvasToSoftMask2, _SoftMaskUv2, _SoftMaskShape2);
     if (any(lessThan(vCanvasPosition, _ClipRect.xy)) || any(greaterThan(vCanvasPosition, _ClipRect.zw))) discard;
 }
 #endif

@@ -31,6 +31,8 @@ Material* Graphic::MaterialForRendering() const {
     return material && !material->IsDestroyed() ? material : nullptr;
 }
 
+MaskSource Graphic::SoftMaskSource() const { return {nullptr, GetRectTransform()->GetRect()}; }
+
 void Graphic::SetMeshDirty() {
     _isMeshDirty = true;
     if (IsActiveAndEnabled()) GetRectTransform()->InvalidateCanvas();

@@ -27,6 +27,15 @@ struct UiMesh {
     void AddFan(const std::vector<UiVertex>& corners);
 };
 
+/// What a soft mask reads of the graphic on its object: the alpha of a texture, stretched over an area.
+struct MaskSource {
+    /// Null reads as opaque all over the area.
+    Engine::Texture* Texture = nullptr;
+    /// In the space of the graphic's rectangle.
+    Rect Area;
+    Rect Uv = Rect::Unit;
+};
+
 /// Something that a canvas draws and that touches can hit. Its mesh is rebuilt only after it has changed.
 class Graphic : public CanvasElement {
 public:
@@ -59,6 +68,8 @@ public:
     /// For the canvas: the mesh for so many screen pixels per unit; 0 where that is not known, as in the scene.
     const UiMesh& MeshFor(float pixelsPerUnit);
     virtual Texture* MainTexture() const { return nullptr; }
+    /// By default the whole rectangle, opaque.
+    virtual MaskSource SoftMaskSource() const;
     virtual const char* DefaultShader() const { return "UI/Default"; }
     /// Whether the mesh is made for a pixel grid, and so must be placed on whole pixels.
     virtual bool IsPixelAligned() const { return false; }

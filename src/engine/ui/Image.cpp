@@ -54,6 +54,12 @@ void Image::SetNativeSize() {
 
 Texture* Image::MainTexture() const { return GetSprite() ? GetSprite()->Texture.Get() : nullptr; }
 
+MaskSource Image::SoftMaskSource() const {
+    const Rect area = GetRectTransform()->GetRect();
+    if (!MainTexture() || GetSprite()->Rect.IsEmpty()) return {nullptr, area};
+    return {MainTexture(), PreserveAspect() ? FitAspect(area) : area, GetSprite()->UvRect()};
+}
+
 LayoutSize Image::Measure(Axis axis) const {
     const bool fitsAnySize = !GetSprite() || GetImageType() == ImageType::Sliced || GetImageType() == ImageType::Tiled;
     return fitsAnySize ? LayoutSize{} : LayoutSize{.Preferred = On(axis, NativeSize())};

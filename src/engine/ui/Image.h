@@ -37,6 +37,8 @@ public:
     void SetNativeSize();
 
     Texture* MainTexture() const override;
+    /// The sprite as a simple image shows it, also for the other types.
+    MaskSource SoftMaskSource() const override;
     LayoutSize Measure(Axis axis) const override;
 
 protected:
@@ -75,6 +77,7 @@ public:
     void SetNativeSize();
 
     Texture* MainTexture() const override { return _texture; }
+    MaskSource SoftMaskSource() const override { return {_texture, GetRectTransform()->GetRect(), _uvRect}; }
 
 protected:
     void PopulateMesh(UiMesh& mesh, float pixelsPerUnit) override;

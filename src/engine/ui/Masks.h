@@ -20,6 +20,37 @@ private:
     bool _showMaskGraphic = true;
 };
 
+/// Fades the graphics below it by the alpha of the graphic on its own object, such as an image of a gradient or a
+/// rounded shape, which is read as it covers the rectangle (simple, or keeping its aspect). Every maskable graphic
+/// below takes part; soft masks inside one another multiply, up to `MAX_DEPTH` of them.
+class SoftMask final : public CanvasElement {
+public:
+    static constexpr int MAX_DEPTH = 3;
+
+    /// From 0, a hard edge where the mask's alpha is one half, to 1, where its alpha is taken as it is.
+    float Softness() const { return _settings.Softness; }
+    void SetSoftness(float softness) { Change(_settings.Softness, Math::Clamp01(softness)); }
+    /// Multiplies what the mask lets through.
+    float Alpha() const { return _settings.Alpha; }
+    void SetAlpha(float alpha) { Change(_settings.Alpha, Math::Clamp01(alpha)); }
+    bool ShowMaskGraphic() const { return _settings.ShowMaskGraphic; }
+    void SetShowMaskGraphic(bool show) { Change(_settings.ShowMaskGraphic, show); }
+
+protected:
+    void CopyFrom(const Component& original, const CopyMap&) override {
+        _settings = static_cast<const SoftMask&>(original)._settings;
+    }
+
+private:
+    struct Settings {
+        float Softness = 1;
+        float Alpha = 1;
+        bool ShowMaskGraphic = true;
+    };
+
+    Settings _settings;
+};
+
 /// Clips the graphics below it to its rectangle, and skips those that lie wholly outside.
 /// Where several have rounded corners or soft edges, the innermost one's are used.
 class RectMask final : public CanvasElement {

@@ -1,6 +1,7 @@
 #include "engine/ui/rendering/CanvasContent.h"
 
 #include "engine/core/Collections.h"
+#include "engine/core/Log.h"
 #include "engine/graphics/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -19,6 +20,7 @@ struct Parts {
     CanvasGroup* Group = nullptr;
     Graphic* Shown = nullptr;
     Mask* Stencil = nullptr;
+    SoftMask* Fader = nullptr;
     RectMask* Clipper = nullptr;
     bool IsCanvasOff = false;
 
@@ -31,6 +33,7 @@ struct Parts {
                 if (!Shown) Shown = component.As<Graphic>();
                 if (!Group) Group = component.As<CanvasGroup>();
                 if (!Stencil) Stencil = component.As<Mask>();
+                if (!Fader) Fader = component.As<SoftMask>();
                 if (!Clipper) Clipper = component.As<RectMask>();
             }
         }
@@ -45,6 +48,23 @@ Rect Transformed(Rect area, const Matrix4x4& matrix) {
 Rect Within(const std::optional<Rect>& outer, Rect area) { return outer ? Rect::Intersection(*outer, area) : area; }
 
 Vector4 Corners(Rect area) { return {area.x, area.y, area.XMax(), area.YMax()}; }
+
+/// The values of one soft mask in "include/Interface.glsl".
+struct FadeIds {
+    PropertyId Texture, ToPlace, Uv, Shape;
+};
+
+const FadeIds& FadeIdsAt(int depth) {
+    static const std::vector<FadeIds> ids = [] {
+        std::vector<FadeIds> all;
+        for (int i = 0; i < SoftMask::MAX_DEPTH; ++i) {
+            const std::string n = std::to_string(i);
+            all.push_back({"_SoftMask" + n, "_CanvasToSoftMask" + n, "_SoftMaskUv" + n, "_SoftMaskShape" + n});
+        }
+        return all;
+    }();
+    return ids.at(depth);
+}
 
 } // namespace
 
@@ -80,7 +100,10 @@ void CanvasContent::Visit(const Transform& transform, Context context) {
         context.Masks.TouchArea = Within(
             context.Masks.TouchArea, Transformed(parts.Shown->GetRectTransform()->GetRect(), _worldToRoot * toWorld));
     }
+    const bool opensFade = parts.Shown && parts.Fader;
+    if (opensFade && !opensMask && !parts.Fader->ShowMaskGraphic()) own.Part = Role::Hidden;
     if (parts.Shown) _items.push_back(own);
+    if (opensFade) AddFade(context.Masks, *parts.Fader, *parts.Shown);
     if (parts.Clipper) Restrict(context.Masks, *parts.Clipper);
 
     for (int i = 0; i < transform.ChildCount(); ++i) Visit(*transform.GetChild(i), context);
@@ -97,6 +120,19 @@ void CanvasContent::Restrict(Masking& masks, RectMask& mask) const {
     masks.TouchArea = Within(masks.TouchArea, area);
     const bool isTurned = rect->Rotation() != _root->GetTransform()->Rotation();
     if (isTurned || mask.CornerRadius() > 0 || mask.Softness() != Vector2::Zero) masks.Shape = &mask;
+}
+
+void CanvasContent::AddFade(Masking& masks, SoftMask& mask, Graphic& shape) const {
+    if (masks.FadeCount == SoftMask::MAX_DEPTH) {
+        Log::Warning("The soft mask on " + mask.ObjectName() + " lies inside too many others, and is left out.");
+        return;
+    }
+    masks.Fades[masks.FadeCount++] = {&mask, &shape};
+    // Nothing shows beyond the mask's picture, nor takes touches there.
+    const Rect area =
+        Transformed(shape.SoftMaskSource().Area, _worldToRoot * shape.GetTransform()->LocalToWorldMatrix());
+    masks.Clip = Within(masks.Clip, area);
+    masks.TouchArea = Within(masks.TouchArea, area);
 }
 
 void CanvasContent::Raycast(Vector2 screenPoint, std::vector<GraphicHit>& hits) {
@@ -138,7 +174,7 @@ void CanvasContent::BuildBatches() {
 
     std::optional<BatchKey> open;
     for (const Item& item : _items) {
-        if (!item.Graphic || item.Alpha <= 0) continue;
+        if (!item.Graphic || item.Alpha <= 0 || item.Part == Role::Hidden) continue;
         const int firstIndex = Count(mesh.Indices);
         AppendMesh(item, mesh);
         if (Count(mesh.Indices) == firstIndex) continue;
@@ -211,6 +247,7 @@ CanvasContent::Batch CanvasContent::MakeBatch(const BatchKey& key) const {
         values.SetVector("_MaskRect", Corners(area));
         values.SetVector("_MaskShape", {shape->Softness().x, shape->Softness().y, shape->CornerRadius(), 1});
     }
+    SetFadeValues(key.Masks, values);
 
     // The stencil counts the masks that cover a pixel: each adds one where all outer ones do, and takes it off again.
     const bool closes = key.Part == Role::CloseMask;
@@ -224,6 +261,24 @@ CanvasContent::Batch CanvasContent::MakeBatch(const BatchKey& key) const {
         values.SetInt("_ColorMask", key.Part == Role::OpenMask ? ColorWriteMask::All : 0);
     }
     return batch;
+}
+
+void CanvasContent::SetFadeValues(const Masking& masks, MaterialPropertyBlock& values) const {
+    for (int i = 0; i < masks.FadeCount; ++i) {
+        const Fade& fade = masks.Fades[i];
+        if (!fade.Mask || !fade.Shape) continue;
+        const MaskSource source = fade.Shape->SoftMaskSource();
+        const Vector2 size = Vector2::Max(source.Area.Size(), Vector2::One * VECTOR_EPSILON);
+        // From the root's space to places from 0 to 1 across the mask's picture.
+        const Matrix4x4 toPlace =
+            Matrix4x4::Scale(Vector3(Vector2::One / size, 1)) * Matrix4x4::Translate(Vector3(-source.Area.Min())) *
+            fade.Shape->GetTransform()->WorldToLocalMatrix() * _root->GetTransform()->LocalToWorldMatrix();
+        const FadeIds& ids = FadeIdsAt(i);
+        values.SetMatrix(ids.ToPlace, toPlace);
+        if (source.Texture && !source.Texture->IsDestroyed()) values.SetTexture(ids.Texture, source.Texture);
+        values.SetVector(ids.Uv, {source.Uv.x, source.Uv.y, source.Uv.width, source.Uv.height});
+        values.SetVector(ids.Shape, {fade.Mask->Softness(), fade.Shape->GetColor().a, fade.Mask->Alpha(), 1});
+    }
 }
 
 Mesh* CanvasRenderer::CurrentMesh() {

@@ -7,10 +7,9 @@
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/renderers/Renderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Masks.h"
 
 namespace Engine {
-
-class RectMask;
 
 /// All that one root canvas shows, flattened into drawing order and merged into one mesh. Both happen on demand, and
 /// only after something has changed.
@@ -33,7 +32,16 @@ public:
     void Raycast(Vector2 screenPoint, std::vector<GraphicHit>& hits);
 
 private:
-    enum class Role { Draw, OpenMask, OpenHiddenMask, CloseMask };
+    /// `Hidden` takes touches without being drawn.
+    enum class Role { Draw, Hidden, OpenMask, OpenHiddenMask, CloseMask };
+
+    /// A soft mask and the graphic whose alpha it takes.
+    struct Fade {
+        Handle<SoftMask> Mask;
+        Handle<Graphic> Shape;
+
+        bool operator==(const Fade&) const = default;
+    };
 
     /// What the masks above a graphic leave of it; areas are in the root's space.
     struct Masking {
@@ -42,6 +50,9 @@ private:
         /// The innermost mask with rounded corners or soft edges.
         Handle<RectMask> Shape;
         int StencilDepth = 0;
+        /// The soft masks, outermost first.
+        std::array<Fade, SoftMask::MAX_DEPTH> Fades{};
+        int FadeCount = 0;
 
         bool operator==(const Masking&) const = default;
     };
@@ -75,12 +86,14 @@ private:
     void Collect();
     void Visit(const Transform& transform, Context context);
     void Restrict(Masking& masks, RectMask& mask) const;
+    void AddFade(Masking& masks, SoftMask& mask, Graphic& shape) const;
 
     void BuildBatches();
     void AppendMesh(const Item& item, MeshData& mesh) const;
     float PixelsPerUnitFor(const Matrix4x4& toRoot) const;
     Material* MaterialOf(const Graphic& graphic);
     Batch MakeBatch(const BatchKey& key) const;
+    void SetFadeValues(const Masking& masks, MaterialPropertyBlock& values) const;
 
     Handle<Canvas> _root;
     Matrix4x4 _worldToRoot;
