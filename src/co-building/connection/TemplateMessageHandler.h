@@ -1,0 +1,116 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "co-building/connection/ProtocolJson.h"
+#include "co-building/connection/WebSocketConnectionEventArg.h"
+#include "engine/core/Callback.h"
+#include "engine/text/Bytes.h"
+
+namespace QudaPlatform::CoBuilding {
+
+/// What the message handlers need of the connection.
+class IMessageHandlerDependency {
+public:
+    virtual ~IMessageHandlerDependency() = default;
+
+    /// A socket that is open, and no disconnect under way.
+    virtual bool IsConnected() const = 0;
+    /// Applies the event to the session copy, then raises it.
+    virtual void HandleConnectionEvent(WebSocketConnectionEventArg& argument) = 0;
+    virtual void Log(const std::string& message) = 0;
+};
+
+/// Turns the frames of some message types into events.
+class IWebSocketMessageHandler {
+public:
+    virtual ~IWebSocketMessageHandler() = default;
+
+    /// The lower-case types that it claims.
+    virtual const std::vector<std::string>& MessageTypes() const = 0;
+    /// Whether it consumed the frame. `header` is the frame read as the plain envelope, its type lower-cased.
+    virtual bool HandleMessage(const WebSocketMessageBroadcast& header, std::string_view rawMessage) = 0;
+};
+
+/// The common part of the handlers: the claimed types, and where events and log lines go.
+class BaseMessageHandler : public Engine::Object, public virtual IWebSocketMessageHandler {
+public:
+    using EventSink = Engine::Action<WebSocketConnectionEventArg&>;
+    using LogSink = Engine::Action<const std::string&>;
+
+    /// Events and log lines go to the dependency unless other sinks are given.
+    BaseMessageHandler(std::vector<std::string> messageTypes, Engine::Handle<IMessageHandlerDependency> dependency,
+                       EventSink handleConnectionEvent = {}, LogSink log = {});
+
+    const std::vector<std::string>& MessageTypes() const override { return _messageTypes; }
+    bool HandleMessage(const WebSocketMessageBroadcast&, std::string_view) override { return false; }
+
+    /// Unpacks a whole Brotli stream. A stream that unpacks to more than a message may hold fails with
+    /// `FormatException`, so that a small frame cannot fill the memory.
+    static Engine::Bytes DecompressBrotli(Engine::ByteView bytes);
+
+protected:
+    bool Claims(const WebSocketMessageBroadcast& header) const;
+
+    std::vector<std::string> _messageTypes;
+    Engine::Handle<IMessageHandlerDependency> _dependency;
+    EventSink _handleConnectionEvent;
+    LogSink _log;
+};
+
+/// The frame with its compressed payload unpacked in place and "Compression" cleared; nothing, after a log line,
+/// when the payload is missing or empty.
+std::optional<Engine::JsonValue> UnpackCompressedFrame(const WebSocketMessageBroadcast& header,
+                                                       std::string_view rawMessage,
+                                                       const BaseMessageHandler::LogSink& log);
+
+/// Reads the frames of its types as the envelope `Message`, unpacking a compressed payload, and raises them as
+/// typed events. While the connection is not connected, frames are dropped as if consumed.
+template <class Message>
+class TemplateMessageHandler final : public BaseMessageHandler {
+public:
+    using BaseMessageHandler::BaseMessageHandler;
+
+    /// Invalid base64, a damaged stream or JSON that does not fit throws; a compressed frame without its payload,
+    /// or a frame without the payload that its type needs, is not consumed.
+    bool HandleMessage(const WebSocketMessageBroadcast& header, std::string_view rawMessage) override {
+        if (!_dependency->IsConnected()) return true;
+        if (!Claims(header)) return false;
+        std::optional<Message> message =
+            header.IsCompressed() ? ReadCompressed(header, rawMessage) : ProtocolJson::Read<Message>(rawMessage);
+        if (!message) return false;
+        // Listeners read the payload of every type but those known by their type alone.
+        if (!message->Message && !IsSimple()) {
+            _log("Error: message of type " + *header.MessageType +
+                 " has no 'Message'. Raw: " + std::string(rawMessage));
+            return false;
+        }
+        WebSocketConnectionTemplateEventArg<Message> argument(*header.MessageType, std::move(*message));
+        _handleConnectionEvent(argument);
+        return true;
+    }
+
+private:
+    static constexpr bool IsSimple() {
+        return std::is_same_v<std::remove_cvref_t<decltype(*std::declval<Message>().Message)>, InternalMessageData>;
+    }
+
+    std::optional<Message> ReadCompressed(const WebSocketMessageBroadcast& header, std::string_view rawMessage) {
+        const std::optional<Engine::JsonValue> frame = UnpackCompressedFrame(header, rawMessage, _log);
+        if (!frame) return std::nullopt;
+        return ProtocolJson::FromValue<Message>(*frame);
+    }
+};
+
+/// Turns "responsemessage" into a success event, or into an error event of "bad-request" or
+/// "internal-server-error". It consumes every frame that it is given.
+class ErrorMessageHandler final : public BaseMessageHandler {
+public:
+    using BaseMessageHandler::BaseMessageHandler;
+
+    bool HandleMessage(const WebSocketMessageBroadcast& header, std::string_view rawMessage) override;
+};
+
+} // namespace QudaPlatform::CoBuilding

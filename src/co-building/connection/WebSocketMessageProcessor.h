@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "co-building/connection/TemplateMessageHandler.h"
+
+namespace QudaPlatform::CoBuilding {
+
+/// The connection's message handlers by the types that they claim; it hands each frame to the handler of its type.
+class WebSocketMessageProcessor final {
+public:
+    /// A type that already has a handler logs an error, and the new handler takes it over.
+    void RegisterHandler(Engine::Ref<IWebSocketMessageHandler> handler);
+    /// Whether a handler consumed the frame: false for the frame "null", a frame without "MessageType", or a type
+    /// without a handler. Throws `JsonException` for text that is not a JSON object, and what the handler throws.
+    bool ProcessMessage(std::string_view rawMessage) const;
+    /// The same for a frame whose envelope is already read, its type lower-cased.
+    bool ProcessMessage(const WebSocketMessageBroadcast& header, std::string_view rawMessage) const;
+
+private:
+    std::unordered_map<std::string, Engine::Ref<IWebSocketMessageHandler>> _handlers;
+};
+
+/// The twelve handlers of the connection, each over its typed message, sending events and log lines to the
+/// dependency: "responsemessage" to the `ErrorMessageHandler`, every other type of the protocol to a
+/// `TemplateMessageHandler`.
+std::vector<Engine::Ref<IWebSocketMessageHandler>>
+CreateMessageHandlers(Engine::Handle<IMessageHandlerDependency> dependency);
+
+/// The envelope of a frame with its type lower-cased; null for the frame "null". Throws `JsonException` for text
+/// that is not a JSON object.
+std::optional<WebSocketMessageBroadcast> ReadMessageHeader(std::string_view rawMessage);
+
+} // namespace QudaPlatform::CoBuilding

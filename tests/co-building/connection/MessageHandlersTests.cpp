@@ -1,0 +1,219 @@
+#include "co-building/connection/WebSocketEventMediator.h"
+#include "co-building/connection/WebSocketMessageProcessor.h"
+#include "engine/text/Encoding.h"
+#include "engine/text/Strings.h"
+#include "support/engine/Frames.h"
+
+#include <gmock/gmock.h>
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using namespace Engine;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// Stands in for the connection: hands every event to a real mediator, and keeps the last history it saw.
+class FakeConnection final : public Object, public IMessageHandlerDependency {
+public:
+    bool Connected = true;
+    const Ref<WebSocketEventMediator> Mediator = Make<WebSocketEventMediator>();
+    std::vector<std::string> Lines;
+    std::optional<MessageDataBuildHistoryResponse> History;
+
+    bool IsConnected() const override { return Connected; }
+    void Log(const std::string& line) override { Lines.push_back(line); }
+    void HandleConnectionEvent(WebSocketConnectionEventArg& argument) override {
+        using HistoryEvent = WebSocketConnectionTemplateEventArg<MessageDataBuildHistoryResponse>;
+        if (const auto* history = dynamic_cast<const HistoryEvent*>(&argument)) History = history->Data;
+        Mediator->Dispatch(argument);
+    }
+};
+
+std::string BuilderText(const std::shared_ptr<Builder>& builder) { return builder ? builder->Id : "-"; }
+
+struct MessageHandlersTest : testing::Test {
+    const Ref<FakeConnection> Connection = Make<FakeConnection>();
+    WebSocketMessageProcessor Processor;
+    /// What the listeners heard, one line an event.
+    std::vector<std::string> Heard;
+
+    MessageHandlersTest() {
+        for (auto& handler : CreateMessageHandlers(Connection)) Processor.RegisterHandler(handler);
+        WebSocketEventMediator& events = *Connection->Mediator;
+        auto hear = [this](std::string line) { Heard.push_back(std::move(line)); };
+        events.OnSessionMessage += [=](const std::string& type, const auto& session, const auto& builder) {
+            hear("session " + type + " " + session->Id + " " + BuilderText(builder));
+        };
+        events.OnSimpleMessage += [=](const std::string& type) { hear("simple " + type); };
+        events.OnPinCodeMessage += [=](const auto& pin) { hear("pin " + pin->Value); };
+        events.OnBuildMessage += [=](const std::string& type, const auto& step) { hear(type + " " + step->StepId); };
+        events.OnSubbuildMessage += [=](const std::string& type, const auto& data) {
+            hear(type + " " + data->SubBuildId + " to " + data->HandoverTo);
+        };
+        events.OnHandoverAcknowledgedMessage += [=](const std::string& type, const auto& data) {
+            hear(type + " " + data->SubBuildId + " by " + data->HandedoverToBuilderId);
+        };
+        events.OnAvailableAvatars +=
+            [=](const std::vector<int>& avatars) { hear("avatars " + JoinText(avatars, " ")); };
+        events.OnSubBuildsCompletedMessage +=
+            [=](const auto& data) { hear("completed " + data->SubBuilds.at(0)->SubBuildId); };
+        events.OnBuildHistoryResponseMessage += [=](const auto& history) {
+            std::vector<std::string> steps;
+            for (const auto& step : history->StepHistory) steps.push_back(step.StepId);
+            hear("history " + Strings::Join(steps, " "));
+        };
+        events.OnSessionBuildersReceived += [=](const auto& builders) {
+            hear("builders " + BuilderText(builders.at(0)) + " " + BuilderText(builders.at(1)));
+        };
+        events.OnErrorEvent += [=](const std::string& error) { hear("error " + error); };
+        events.OnOpenEvent += [=] { hear("open"); };
+        events.OnCloseEvent += [=](WebSocketCloseCode code) { hear("close " + EnumName(code)); };
+        events.OnLogEvent += [=](const std::string& line) { hear("log " + line); };
+        events.OnReconnectEvent += [=](ReconnectionState state) { hear("reconnect " + EnumName(state)); };
+    }
+
+    bool Process(std::string_view frame) { return Processor.ProcessMessage(frame); }
+};
+
+constexpr std::string_view HISTORY =
+    R"({"BuilderInstallId":"i1","StepHistory":[{"StepId":"root-1","Progress":10,"CompletedAt":"then"},)"
+    R"({"StepId":"root-2","Receive":[{"SubBuildId":"wheel","FromBuilderId":"ben"}],"BagsToOpen":[2]}]})";
+
+TEST_F(MessageHandlersTest, EveryServerMessageReachesItsListeners) {
+    struct Case {
+        std::string Frame;
+        std::vector<std::string> Heard;
+    };
+    const std::string session = R"({"Id":"s-1","Builders":[{"Id":"ana","InstallId":"i1"}]})";
+    const Case cases[] = {
+        {R"({"MessageType":"SessionJoined","Message":{"Session":)" + session + R"(,"Builder":{"Id":"ana"}}})",
+         {"session sessionjoined s-1 ana"}},
+        {R"({"MessageType":"builderjoinedsession","Message":{"Session":)" + session + R"(,"Builder":{"Id":"ben"}}})",
+         {"session builderjoinedsession s-1 ben"}},
+        {R"({"MessageType":"builderleftsession","Message":{"Session":)" + session + R"(,"Builder":{"Id":"ben"}}})",
+         {"session builderleftsession s-1 ben"}},
+        {R"({"MessageType":"avatarchanged","Message":{"Session":)" + session + R"(,"Builder":{"Id":"ana"}}})",
+         {"session avatarchanged s-1 ana"}},
+        {R"({"MessageType":"buildstarted","Message":{"Type":"x","Session":)" + session + "}}",
+         {"session buildstarted s-1 -"}},
+        {R"({"MessageType":"buildcomplete","Message":{"Session":)" + session + "}}", {"session buildcomplete s-1 -"}},
+        {R"({"MessageType":"submodelchanged","Message":{"Session":)" + session + "}}",
+         {"session submodelchanged s-1 -"}},
+        {R"({"MessageType":"sessiondeleted","Message":{"Session":)" + session + "}}", {"session sessiondeleted s-1 -"}},
+        {R"({"MessageType":"sessionreset","Message":{"Session":)" + session + "}}", {"session sessionreset s-1 -"}},
+        {R"({"MessageType":"BuildStep","ProtocolVersion":"3.0","Message":{"StepId":"root-2","Progress":20}})",
+         {"buildstep root-2"}},
+        {R"({"MessageType":"nostepsavailable"})", {"simple nostepsavailable"}},
+        {R"({"MessageType":"maxbuildersreached","Message":{"Type":"full","Extra":1}})", {"simple maxbuildersreached"}},
+        {R"({"MessageType":"wrongorexpiredpincode","Message":{}})", {"simple wrongorexpiredpincode"}},
+        {R"({"MessageType":"avatarnotavailable","Message":{}})", {"simple avatarnotavailable"}},
+        {R"({"MessageType":"sessionpincode","Message":{"Pincode":{"Value":"314159","Ttl":"2030-01-01T00:00:00Z"}}})",
+         {"pin 314159"}},
+        {R"({"MessageType":"handoversubbuild","Message":{"SubBuildId":"wheel","HandoverTo":"ben","SubBuildCount":"2"}})",
+         {"handoversubbuild wheel to ben"}},
+        {R"({"MessageType":"subbuildcompleted","Message":{"SubBuildId":"roof"}})", {"subbuildcompleted roof to "}},
+        {R"({"MessageType":"handoveracknowledged","Message":{"SubBuildId":"wheel","HandedoverToBuilderId":"ben"}})",
+         {"handoveracknowledged wheel by ben"}},
+        {R"({"MessageType":"availableavatars","Message":{"AvailableAvatars":[1,4]}})", {"avatars 1 4"}},
+        {R"({"MessageType":"completedsubbuilds","Message":{"SubBuilds":[{"SubBuildId":"wheel","CompletedBy":"ana"}]}})",
+         {"completed wheel"}},
+        {R"({"MessageType":"stephistory","Message":)" + std::string(HISTORY) + "}", {"history root-1 root-2"}},
+        {R"({"MessageType":"sessionbuilders","Message":{"Builders":[{"Id":"ana"},{"Id":"ben"}]}})",
+         {"builders ana ben"}},
+        {R"({"MessageType":"responsemessage","Message":{"IsSuccess":false,"StatusCode":404}})", {"error bad-request"}},
+        {R"({"MessageType":"responsemessage","Message":{"IsSuccess":false,"StatusCode":500}})",
+         {"error internal-server-error"}},
+        {R"({"MessageType":"responsemessage","Message":{"Type":"succesfull-request","IsSuccess":true,"StatusCode":200}})",
+         {}},
+        {R"({"MessageType":"responsemessage"})", {"error "}},
+        // Only the exact text "Brotli" marks a compressed payload.
+        {R"({"MessageType":"buildstep","Compression":"brotli","Message":{"StepId":"s"}})", {"buildstep s"}},
+        {R"({"MessageType":"buildstep","Compression":"None","Message":{"StepId":"s"}})", {"buildstep s"}},
+    };
+    for (const Case& each : cases) {
+        Heard.clear();
+        EXPECT_TRUE(Process(each.Frame)) << each.Frame;
+        EXPECT_EQ(Heard, each.Heard) << each.Frame;
+    }
+    EXPECT_THAT(Connection->Lines, testing::Contains("ErrorMessageHandler: responsemessage bad-request"));
+}
+
+TEST_F(MessageHandlersTest, FramesThatNoHandlerTakesAreNotConsumed) {
+    for (const char* frame :
+         {"null", R"({"Message":{}})", R"({"MessageType":"dance","Message":{}})", R"({"MessageType":"buildstep"})",
+          R"({"MessageType":"sessionbuilders","Message":null})"}) {
+        EXPECT_FALSE(Process(frame)) << frame;
+    }
+    EXPECT_THAT(Heard, IsEmpty());
+    EXPECT_THAT([&] { Process(R"({"MessageType":"buildstep","Message":{"Progress":"lots"}})"); },
+                testing::Throws<JsonException>());
+    EXPECT_THROW(Process("[1]"), JsonException);
+    EXPECT_THROW(Process("{oops"), JsonException);
+}
+
+TEST_F(MessageHandlersTest, ADisconnectingConnectionSwallowsMessages) {
+    Connection->Connected = false;
+    EXPECT_TRUE(Process(R"({"MessageType":"buildstep","Message":{"StepId":"root-2"}})"));
+    EXPECT_THAT(Heard, IsEmpty());
+}
+
+std::string Compressed(std::string_view type, std::string_view payload) {
+    return Format(R"({{"MessageType":"{0}","Compression":"Brotli","ProtocolVersion":"3.0","Message":"{1}"}})", type,
+                  ToBase64(CompressBrotli(AsBytes(payload))));
+}
+
+TEST_F(MessageHandlersTest, ACompressedHistoryReadsLikeAPlainOne) {
+    ASSERT_TRUE(Process(R"({"MessageType":"stephistory","Message":)" + std::string(HISTORY) + "}"));
+    const std::string plain = ProtocolJson::Write(*Connection->History->Message);
+    ASSERT_TRUE(Process(Compressed("stephistory", HISTORY)));
+    EXPECT_EQ(ProtocolJson::Write(*Connection->History->Message), plain);
+    EXPECT_EQ(Connection->History->Compression, std::nullopt);
+    EXPECT_EQ(Connection->History->ProtocolVersion, "3.0");
+    EXPECT_THAT(Heard, ElementsAre("history root-1 root-2", "history root-1 root-2"));
+}
+
+TEST_F(MessageHandlersTest, DamagedCompressedPayloadsAreRefused) {
+    EXPECT_FALSE(Process(R"({"MessageType":"stephistory","Compression":"Brotli","Message":""})"));
+    EXPECT_THAT(Connection->Lines, ElementsAre(testing::StartsWith(
+                                       "Error: Brotli compressed message of type stephistory has null or empty "
+                                       "'Message' field. Raw: {")));
+    EXPECT_THROW(Process(R"({"MessageType":"stephistory","Compression":"Brotli","Message":"no base64!"})"),
+                 FormatException);
+    EXPECT_THROW(Process(Compressed("stephistory", "{not json")), JsonException);
+    // A frame of a few kilobytes must not unpack into more memory than any history needs.
+    EXPECT_THROW(Process(Compressed("stephistory", std::string(std::size_t{17} << 20, ' '))), FormatException);
+    EXPECT_THAT(Heard, IsEmpty());
+}
+
+TEST_F(MessageHandlersTest, TheConnectionsOwnEventsReachTheirListeners) {
+    const WebSocketEventMediator& events = *Connection->Mediator;
+    events.Dispatch(WebSocketConnectionOpenEventEventArg());
+    events.Dispatch(WebSocketConnectionErrorEventEventArg(std::string(ResponseMessage::SocketConnectionError)));
+    events.Dispatch(WebSocketConnectionCloseEventEventArg(WebSocketCloseCode::Abnormal));
+    events.Dispatch(WebSocketConnectionReconnectEventEventArg(ReconnectionState::AfterDisconnect));
+    events.Dispatch(WebSocketConnectionLogEventEventArg("Connection open!"));
+    events.Dispatch(WebSocketConnectionSuccessfulResponseEventArg("done"));
+    EXPECT_THAT(Heard, ElementsAre("open", "error socket-connection-error", "close Abnormal",
+                                   "reconnect AfterDisconnect", "log Connection open!"));
+
+    bool paused = false;
+    Connection->Mediator->OnApplicationPauseEvent += [&](bool isPaused) { paused = isPaused; };
+    events.DispatchApplicationPause(true);
+    EXPECT_TRUE(paused);
+}
+
+TEST_F(MessageHandlersTest, ALaterHandlerTakesOverATypeAndTheEarlierIsLogged) {
+    Testing::LogCapture log;
+    std::vector<std::string> types;
+    Processor.RegisterHandler(Make<TemplateMessageHandler<MessageSimpleData>>(
+        std::vector<std::string>{"buildstep"}, Connection,
+        [&](WebSocketConnectionEventArg& argument) { types.push_back(argument.MessageType); }));
+    EXPECT_TRUE(log.Has("Handler for message type buildstep already exists"));
+    EXPECT_TRUE(Process(R"({"MessageType":"buildstep","Message":{"StepId":"s"}})"));
+    EXPECT_THAT(types, ElementsAre("buildstep"));
+    EXPECT_THAT(Heard, IsEmpty());
+}
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding
