@@ -181,6 +181,14 @@ void RectTransform::OnReparented(bool keptWorldPose) {
     Recalculate();
 }
 
+DrivenProperties RectTransform::Driven() const {
+    DrivenProperties driven = DrivenProperties::None;
+    for (const auto& [driver, properties] : _drivers) {
+        if (driver && driver->IsActiveAndEnabled()) driven |= properties;
+    }
+    return driven;
+}
+
 void RectTransform::CopyFrom(const Component& original, const CopyMap& map) {
     Transform::CopyFrom(original, map);
     SetPlacement(static_cast<const RectTransform&>(original)._placement);

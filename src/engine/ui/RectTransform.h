@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/Event.h"
+#include "engine/core/Flags.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Alignment.h"
 
@@ -11,6 +12,31 @@ namespace Engine {
 
 class Camera;
 class Canvas;
+class LayoutController;
+
+/// Values of a rectangle that a layout component sets, so that nothing else should.
+enum class DrivenProperties : std::uint16_t {
+    None = 0,
+    AnchorMinX = 1 << 0,
+    AnchorMinY = 1 << 1,
+    AnchorMaxX = 1 << 2,
+    AnchorMaxY = 1 << 3,
+    AnchoredPositionX = 1 << 4,
+    AnchoredPositionY = 1 << 5,
+    SizeDeltaX = 1 << 6,
+    SizeDeltaY = 1 << 7,
+    PivotX = 1 << 8,
+    PivotY = 1 << 9,
+    Rotation = 1 << 10,
+    Scale = 1 << 11,
+    AnchorMin = AnchorMinX | AnchorMinY,
+    AnchorMax = AnchorMaxX | AnchorMaxY,
+    Anchors = AnchorMin | AnchorMax,
+    AnchoredPosition = AnchoredPositionX | AnchoredPositionY,
+    SizeDelta = SizeDeltaX | SizeDeltaY,
+    Pivot = PivotX | PivotY,
+};
+QUDA_FLAGS(DrivenProperties);
 
 /// A transform with a rectangle that is anchored in its parent's. Every change takes effect at once, also on the
 /// children. It starts 100 by 100, centred.
@@ -85,6 +111,9 @@ public:
     /// The children that are rectangles.
     std::vector<RectTransform*> ChildRects() const;
 
+    /// What the enabled layout components that drive the rectangle set, all together.
+    DrivenProperties Driven() const;
+
     /// Has the canvases above it collect their graphics again before they are next drawn or hit.
     void InvalidateCanvas() const;
 
@@ -100,6 +129,7 @@ protected:
 
 private:
     friend class Canvas;
+    friend class LayoutController;
 
     /// The span of the anchors in the parent's space.
     Rect AnchorArea() const;
@@ -111,6 +141,7 @@ private:
     Placement _placement;
     Rect _rect{-50, -50, 100, 100};
     Handle<Canvas> _canvas;
+    std::vector<std::pair<Handle<const LayoutController>, DrivenProperties>> _drivers;
 };
 
 /// The rectangle of an object, or of a component's object. Throws when it has a plain transform.

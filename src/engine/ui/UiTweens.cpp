@@ -2,6 +2,7 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/layout/LayoutElement.h"
 
 namespace Engine::Tweens {
 namespace {
@@ -18,6 +19,13 @@ Tween AnchoredPositionOn(Axis axis, RectTransform* rect, float end, float durati
         rect->SetAnchoredPosition(position);
     };
     return To(&Require(rect), [=] { return On(axis, rect->AnchoredPosition()); }, set, end, duration);
+}
+
+Tween LayoutValue(LayoutElement* element, float (LayoutElement::*get)() const, void (LayoutElement::*set)(float),
+                  float end, float duration) {
+    return To(
+        &Require(element), [=] { return Math::Max((element->*get)(), 0.0f); },
+        [=](float value) { (element->*set)(value); }, end, duration);
 }
 
 } // namespace
@@ -66,6 +74,22 @@ Tween AnchorMin(RectTransform* rect, Vector2 anchor, float duration) {
 
 Tween AnchorMax(RectTransform* rect, Vector2 anchor, float duration) {
     return Property(rect, &RectTransform::AnchorMax, &RectTransform::SetAnchorMax, anchor, duration);
+}
+
+Tween PreferredWidth(LayoutElement* element, float width, float duration) {
+    return LayoutValue(element, &LayoutElement::PreferredWidth, &LayoutElement::SetPreferredWidth, width, duration);
+}
+
+Tween PreferredHeight(LayoutElement* element, float height, float duration) {
+    return LayoutValue(element, &LayoutElement::PreferredHeight, &LayoutElement::SetPreferredHeight, height, duration);
+}
+
+Tween MinWidth(LayoutElement* element, float width, float duration) {
+    return LayoutValue(element, &LayoutElement::MinWidth, &LayoutElement::SetMinWidth, width, duration);
+}
+
+Tween MinHeight(LayoutElement* element, float height, float duration) {
+    return LayoutValue(element, &LayoutElement::MinHeight, &LayoutElement::SetMinHeight, height, duration);
 }
 
 } // namespace Engine::Tweens

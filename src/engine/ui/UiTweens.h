@@ -7,6 +7,7 @@ namespace Engine {
 class CanvasGroup;
 class Graphic;
 class Image;
+class LayoutElement;
 class RectTransform;
 
 /// Short forms for the interface. The first argument is the tween's owner and its target.
@@ -23,6 +24,11 @@ Tween SizeDelta(RectTransform* rect, Vector2 size, float duration);
 Tween Pivot(RectTransform* rect, Vector2 pivot, float duration);
 Tween AnchorMin(RectTransform* rect, Vector2 anchor, float duration);
 Tween AnchorMax(RectTransform* rect, Vector2 anchor, float duration);
+/// A value that is unset starts from 0.
+Tween PreferredWidth(LayoutElement* element, float width, float duration);
+Tween PreferredHeight(LayoutElement* element, float height, float duration);
+Tween MinWidth(LayoutElement* element, float width, float duration);
+Tween MinHeight(LayoutElement* element, float height, float duration);
 
 } // namespace Tweens
 

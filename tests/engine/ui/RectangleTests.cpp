@@ -122,6 +122,73 @@ TEST(Layout, GridWrapsAndAspectFitterFollowsItsParent) {
     EXPECT_EQ(PlaceOf(grid, "Fourth/Square").Size(), Vector2(30, 30));
 }
 
+TEST(Layout, AGridWithFixedRowsFillsThemInTurnAndGrowsColumns) {
+    std::vector<Node> stickers;
+    for (int index = 0; index < 6; ++index) stickers.push_back(Node("S" + std::to_string(index)));
+    RectTransform* tray = LaidOut(Node()
+                                      .Size(800, 400)
+                                      .Grid({.CellSize = {184, 84},
+                                             .Spacing = {16, 16},
+                                             .Padding = {8, 0, 4, 0},
+                                             .Constraint = GridConstraint::FixedRowCount,
+                                             .ConstraintCount = 4})
+                                      .Children(std::move(stickers)));
+    const std::vector<std::pair<const char*, Vector2>> corners{
+        {"S0", {8, 4}}, {"S1", {208, 4}}, {"S2", {8, 104}}, {"S3", {208, 104}}, {"S4", {8, 204}}, {"S5", {208, 204}}};
+    for (const auto& [name, corner] : corners) EXPECT_EQ(PlaceOf(tray, name), Rect(corner, {184, 84})) << name;
+}
+
+/// Keeps its rectangle at most 100 wide and half as high as wide, as a fitter of a photo frame does.
+struct HalfHighCap final : LayoutController {
+    std::string Passes;
+
+    void ApplyLayout(Axis axis) override {
+        Passes += (axis == Axis::Horizontal ? "w" : "h") + std::string(Layout::IsRebuilding() ? "" : "?");
+        RectTransform* rect = GetRectTransform();
+        if (axis == Axis::Horizontal) {
+            rect->SetSizeDelta({Math::Min(rect->SizeDelta().x, 100.0f), rect->SizeDelta().y});
+            Drive(rect, DrivenProperties::SizeDeltaX);
+        } else {
+            rect->SetSizeDelta({rect->SizeDelta().x, rect->SizeDelta().x / 2});
+            Drive(rect, DrivenProperties::SizeDeltaY);
+        }
+    }
+
+protected:
+    void OnRectChanged() override { OnSettingChanged(); }
+};
+
+TEST(Layout, ASelfControllerSizesInAWidthThenAHeightPassAndDrivesWhatItSets) {
+    RectTransform* frame = LaidOut(Node("Frame").Size(240, 10).With<HalfHighCap>());
+    auto* cap = frame->GetComponent<HalfHighCap>();
+    EXPECT_EQ(frame->Size(), Vector2(100, 50));
+    EXPECT_EQ(cap->Passes.substr(0, 2), "wh");
+    EXPECT_EQ(frame->Driven(), DrivenProperties::SizeDelta);
+    EXPECT_FALSE(Layout::IsRebuilding());
+
+    cap->Passes.clear();
+    frame->SetSizeDelta({400, 400});
+    Layout::RebuildImmediate(frame);
+    EXPECT_EQ(frame->Size(), Vector2(100, 50));
+    EXPECT_THAT(cap->Passes, testing::StartsWith("wh"));
+    EXPECT_THAT(cap->Passes, testing::Not(testing::HasSubstr("?")));
+
+    cap->SetEnabled(false);
+    EXPECT_EQ(frame->Driven(), DrivenProperties::None);
+}
+
+TEST(Layout, ATweenedLayoutElementWidensItsRow) {
+    RectTransform* row = LaidOut(Node().Row({.Spacing = 10}).Fit().Children({Node("Icon").Size(40), Node("Bubble")}));
+    auto* bubble = row->Find("Bubble")->GetSceneObject()->AddComponent<LayoutElement>();
+    bubble->SetPreferredHeight(40);
+    Tweens::PreferredWidth(bubble, 120, 0.6f).SetEase(Ease::Linear);
+    RunFor(0.3s);
+    EXPECT_NEAR(row->Width(), 40 + 10 + 60, 3);
+    RunFor(0.4s);
+    EXPECT_EQ(row->Width(), 170);
+    EXPECT_EQ(PlaceOf(row, "Bubble"), Rect(50, 0, 120, 40));
+}
+
 TEST(Text, IsMeasuredWrappedShrunkAndCutAtOnce) {
     auto* text = PlainText("Text", "Find the red brick", {.FontSize = 20}).Build<Text>();
     const Vector2 line = text->PreferredSize();

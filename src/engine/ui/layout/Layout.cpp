@@ -2,11 +2,34 @@
 
 #include "engine/core/Collections.h"
 #include "engine/core/Log.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/ui/Canvas.h"
 
 namespace Engine {
 
 void LayoutComponent::OnSettingChanged() { Layout::MarkForRebuild(GetRectTransform()); }
+
+void LayoutController::Drive(RectTransform* rect, DrivenProperties properties) {
+    auto& drivers = Require(rect)._drivers;
+    const auto found = std::ranges::find(drivers, this, [](const auto& driver) { return driver.first.Get(); });
+    if (found != drivers.end()) {
+        found->second |= properties;
+    } else {
+        drivers.emplace_back(this, properties);
+        _driven.emplace_back(rect);
+    }
+}
+
+void LayoutController::ReleaseDriven() {
+    for (const Handle<RectTransform>& rect : std::exchange(_driven, {})) {
+        if (rect) std::erase_if(rect->_drivers, [this](const auto& driver) { return driver.first.Get() == this; });
+    }
+}
+
+void LayoutController::OnDisable() {
+    ReleaseDriven();
+    LayoutComponent::OnDisable();
+}
 
 namespace Layout {
 namespace {
@@ -15,6 +38,7 @@ namespace {
 constexpr int MAX_PASSES = 8;
 
 std::vector<Handle<RectTransform>> pending;
+int rebuildDepth = 0;
 
 bool IsActive(const RectTransform* rect) {
     return rect && !rect->IsDestroyed() && rect->GetSceneObject()->ActiveInHierarchy();
@@ -41,6 +65,8 @@ void Apply(RectTransform& rect, Axis axis) {
 
 void Rebuild(RectTransform& rect) {
     ++CanvasStatistics::Current().LayoutRebuilds;
+    ++rebuildDepth;
+    const ScopeExit done([] { --rebuildDepth; });
     Guarded([&] {
         Apply(rect, Axis::Horizontal);
         Apply(rect, Axis::Vertical);
@@ -98,6 +124,8 @@ void RebuildImmediate(RectTransform* rect) {
 }
 
 void RebuildPending() { Settle(nullptr); }
+
+bool IsRebuilding() { return rebuildDepth > 0; }
 
 LayoutSize Measure(const RectTransform* rect, Axis axis, bool stretched) {
     Vote min;

@@ -39,6 +39,17 @@ public:
     virtual void ApplyLayout(Axis axis) = 0;
     /// Those that size their own rectangle run before those that place children.
     virtual bool PlacesChildren() const { return false; }
+
+protected:
+    /// Marks values of a rectangle as set by this component, until it releases them or is disabled.
+    void Drive(RectTransform* rect, DrivenProperties properties);
+    void ReleaseDriven();
+
+    void OnDisable() override;
+    void OnDestroy() override { ReleaseDriven(); }
+
+private:
+    std::vector<Handle<RectTransform>> _driven;
 };
 
 /// Layouts are rebuilt before the frame is drawn, and only where something has changed.
@@ -48,6 +59,8 @@ void MarkForRebuild(RectTransform* rect);
 /// Lays out an active rectangle and what lies below it, at once.
 void RebuildImmediate(RectTransform* rect);
 void RebuildPending();
+/// Whether a layout is being rebuilt: true inside a controller's pass and in whatever that calls.
+bool IsRebuilding();
 
 /// What the components of an object ask for together, with no value left unset. One that asks for nothing keeps the
 /// size that it has, unless it is `stretched`.

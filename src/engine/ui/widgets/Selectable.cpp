@@ -36,7 +36,10 @@ void Selectable::OnDisable() {
 
 void Selectable::OnLateUpdate() {
     if (!TargetGraphic) return;
-    const Color wanted = !IsInteractable() ? Colors.Disabled : IsPressed() ? Colors.Pressed : Colors.Normal;
+    const Color wanted = !IsInteractable()  ? Colors.Disabled
+                         : IsPressed()      ? Colors.Pressed
+                         : _isPointerInside ? Colors.Highlighted.value_or(Colors.Normal)
+                                            : Colors.Normal;
     if (_tint == wanted) return;
     const float step = Colors.FadeSeconds > 0 ? Time::UnscaledDelta() / Colors.FadeSeconds : 1;
     Color tint = _tint.value_or(wanted);

@@ -11,6 +11,8 @@ class Graphic;
 /// What a widget's graphic is multiplied by in each of its states.
 struct WidgetColors {
     Color Normal = Color::White;
+    /// While a pointer is over it without holding it; the normal tint when unset.
+    std::optional<Color> Highlighted;
     Color Pressed{0.78f, 0.78f, 0.78f};
     Color Disabled{0.78f, 0.78f, 0.78f, 0.5f};
     /// For a change from black to white.

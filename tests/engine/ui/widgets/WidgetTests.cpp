@@ -1,3 +1,4 @@
+#include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/ui/widgets/Widgets.h"
 #include "support/engine/Frames.h"
@@ -19,9 +20,16 @@ TEST(Widgets, AButtonDarkensWhileHeldAndIgnoresTapsWhenSwitchedOff) {
     int clicks = 0;
     button->OnClick += [&] { ++clicks; };
 
+    button->Colors.Highlighted = Color(0.3f, 0.5f, 0.9f);
     Press(ScreenCenterOf(button));
     RunFor(0.2s);
     EXPECT_EQ(button->TargetGraphic->Tint(), button->Colors.Pressed);
+    Release();
+    // A finger that comes onto it from elsewhere only highlights it.
+    Press(ScreenCenterOf(button) + Vector2(0, 200));
+    MoveTo(ScreenCenterOf(button));
+    RunFor(0.2s);
+    EXPECT_EQ(button->TargetGraphic->Tint(), *button->Colors.Highlighted);
     Release();
     Tap("View/Go");
     EXPECT_EQ(clicks, 2);
@@ -125,6 +133,50 @@ TEST_F(Scrolling, AFlingCoastsUntilATouchCatchesIt) {
     EXPECT_GT(Scrolled(), atRelease + 100);
     Press(Middle);
     EXPECT_EQ(Strip->Velocity, Vector2::Zero);
+}
+
+TEST_F(Scrolling, AFlingComesToAStopAtExactlyNoSpeed) {
+    std::vector<Vector2> positions;
+    Strip->OnValueChanged += [&](Vector2 position) { positions.push_back(position); };
+    Fling(Middle, Middle + Vector2(-120, 0));
+    ASSERT_NE(Strip->Velocity, Vector2::Zero);
+    ASSERT_TRUE(RunUntil([&] { return Strip->Velocity == Vector2::Zero; }, 10s));
+    const float resting = Scrolled();
+    const std::size_t changes = positions.size();
+    RunFor(1s);
+    EXPECT_EQ(Scrolled(), resting);
+    EXPECT_EQ(positions.size(), changes);
+    EXPECT_GT(changes, 10u);
+    EXPECT_FLOAT_EQ(positions.back().x, Strip->HorizontalNormalizedPosition());
+}
+
+/// Hears the start and end of drags on its object, beside the scroll view there.
+struct DragWatcher final : Component, IBeginDragHandler, IEndDragHandler {
+    std::string Heard;
+
+    void OnBeginDrag(PointerEventData&) override { Heard += "begin "; }
+    void OnEndDrag(PointerEventData&) override { Heard += "end"; }
+};
+
+TEST_F(Scrolling, ItsDragsAlsoReachAnotherHandlerOnItsObject) {
+    auto* watcher = Strip->GetSceneObject()->AddComponent<DragWatcher>();
+    Drag(Middle, Middle + Vector2(-200, 0));
+    EXPECT_EQ(watcher->Heard, "begin end");
+    EXPECT_NEAR(Scrolled(), 190, 3);
+}
+
+TEST(VerticalScrolling, OneIsTheTopAndTheWheelScrollsDown) {
+    Handle<ScrollView> list;
+    Show({ScrollArea("List", Axis::Vertical, Node("Content").Height(1000)).Size(300, 200).Into(list)});
+    EventSystem::Create();
+    RunFrames();
+    EXPECT_FLOAT_EQ(list->VerticalNormalizedPosition(), 1);
+    InputInjection::PointerMove(MousePointerId(PointerButton::Left), ScreenCenterOf(list));
+    InputInjection::Scroll({0, -2});
+    RunFrames();
+    EXPECT_NEAR(list->VerticalNormalizedPosition(), 1 - 60.0f / 800, 1e-4f);
+    list->SetVerticalNormalizedPosition(0);
+    EXPECT_NEAR(list->Content->AnchoredPosition().y, 800, 0.01f);
 }
 
 TEST_F(Scrolling, PastItsEndItStretchesAndSpringsBackUnlessClamped) {
