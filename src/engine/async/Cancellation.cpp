@@ -1,8 +1,10 @@
 #include "engine/async/Cancellation.h"
 
 #include <atomic>
+#include <cmath>
 #include <vector>
 
+#include "engine/async/FrameLoop.h"
 #include "engine/async/Wait.h"
 #include "engine/core/Collections.h"
 #include "engine/core/Log.h"
@@ -11,6 +13,8 @@ namespace Engine {
 
 struct Detail::CancellationState {
     std::atomic<bool> IsCancelled = false;
+    /// On the real clock; infinite without a deadline.
+    std::atomic<double> RealDeadline = INFINITY;
     std::vector<Action<>> Callbacks;
     std::vector<CancellationRegistration> Links;
     /// Held only so that the timer ends with the state.
@@ -52,7 +56,15 @@ void CancellationRegistration::Dispose() {
     _callback = nullptr;
 }
 
-bool CancellationToken::IsCancellationRequested() const { return _state && _state->IsCancelled; }
+bool CancellationToken::IsCancellationRequested() const {
+    if (!_state) return false;
+    if (_state->IsCancelled) return true;
+    const double deadline = _state->RealDeadline;
+    if (deadline == INFINITY || Time::Real() < deadline) return false;
+    // Callbacks run on the main thread only; another thread just learns of it.
+    if (FrameLoop::IsMainThread()) CancelState(_state);
+    return true;
+}
 
 void CancellationToken::ThrowIfCancellationRequested() const {
     if (IsCancellationRequested()) throw OperationCanceledException();
@@ -60,7 +72,7 @@ void CancellationToken::ThrowIfCancellationRequested() const {
 
 CancellationRegistration CancellationToken::Register(Action<> callback) const {
     if (!_state) return {};
-    if (_state->IsCancelled) {
+    if (IsCancellationRequested()) {
         callback();
         return {};
     }
@@ -82,11 +94,22 @@ void CancellationTokenSource::Cancel() const { CancelState(_token._state); }
 
 void CancellationTokenSource::CancelAfter(Seconds time) const {
     if (IsCancellationRequested()) return;
+    _token._state->RealDeadline = INFINITY;
     const double deadline = Time::UnscaledNow() + time.count();
     _token._state->Timer = WaitUntil([state = std::weak_ptr(_token._state), deadline] {
         const bool isDue = Time::UnscaledNow() >= deadline;
         if (isDue) CancelState(state.lock());
         return isDue;
+    });
+}
+
+void CancellationTokenSource::CancelAfterRealTime(Seconds time) const {
+    if (IsCancellationRequested()) return;
+    _token._state->RealDeadline = Time::Real() + time.count();
+    _token._state->Timer = WaitUntil([state = std::weak_ptr(_token._state)] {
+        CancellationToken token;
+        token._state = state.lock();
+        return !token._state || token.IsCancellationRequested();
     });
 }
 

@@ -60,6 +60,10 @@ public:
     void Cancel() const;
     /// Counts unscaled time. A later call replaces the earlier one.
     void CancelAfter(Seconds time) const;
+    /// Counts real time, which runs on while the app is paused; `Time::Advance` moves it in tests. From the deadline
+    /// on the token reads as cancelled, and its callbacks run at the next frame or query on the main thread. A later
+    /// call replaces the earlier one, of either kind.
+    void CancelAfterRealTime(Seconds time) const;
     /// Cancels, starts afresh and gives the new token: for an operation of which only the latest may run.
     CancellationToken Renew();
 

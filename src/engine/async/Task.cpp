@@ -170,6 +170,13 @@ void AnyTask::Forget() const {
     });
 }
 
+void AnyTask::Forget(Action<std::exception_ptr> onError) const {
+    if (!_state) return;
+    _state->OnFinished([state = _state.get(), onError = std::move(onError)] {
+        if (state->Status() == TaskStatus::Faulted) Guarded([&] { onError(state->Error()); });
+    });
+}
+
 Task<std::exception_ptr> AnyTask::Settled() const { return AwaitOutcome(*this); }
 Task<bool> AnyTask::SuppressCancellation() const { return AwaitUnlessCanceled(*this); }
 

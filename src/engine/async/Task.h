@@ -30,6 +30,8 @@ public:
     void OnCompleted(Action<> callback) const;
     /// Says that nobody will wait for the task. A failure is logged.
     void Forget() const;
+    /// The same, but a failure goes to the handler instead of the log. A cancellation goes to neither.
+    void Forget(Action<std::exception_ptr> onError) const;
 
     /// Ends when this does but never throws: it gives the failure, or null. For work that must await after a failure.
     Task<std::exception_ptr> Settled() const;

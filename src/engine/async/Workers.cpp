@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/async/FrameLoop.h"
+#include "engine/core/Exception.h"
 
 namespace Engine {
 namespace {
@@ -83,24 +84,67 @@ struct ParallelRun {
 
 } // namespace
 
-Task<> Detail::RunJob(std::function<void()> work) {
+Task<> Detail::RunJob(std::function<void()> work, bool ownThread, CancellationToken token) {
     auto job = std::make_shared<Job>(std::move(work));
     const Task<> task = job->Done.GetTask();
-    WorkerPool::Instance().Enqueue([job = std::move(job)]() mutable {
+    auto run = [job = std::move(job), token = std::move(token)]() mutable {
+        const bool isCancelled = token.IsCancellationRequested();
         try {
-            job->Work();
+            if (!isCancelled) job->Work();
         } catch (...) {
             job->Error = std::current_exception();
         }
         // The job travels back whole, so that its task and its captures end on the main thread.
-        FrameLoop::Post([job = std::move(job)] {
-            if (job->Error)
+        FrameLoop::Post([job = std::move(job), isCancelled] {
+            if (isCancelled)
+                job->Done.TrySetCanceled();
+            else if (job->Error)
                 job->Done.TrySetException(job->Error);
             else
                 job->Done.TrySetResult();
         });
-    });
+    };
+    if (ownThread)
+        std::thread(std::move(run)).detach();
+    else
+        WorkerPool::Instance().Enqueue(std::move(run));
     return task;
+}
+
+void Detail::AwaitOnMainThread(const std::function<AnyTask()>& start, const std::function<void(const AnyTask&)>& take) {
+    if (FrameLoop::IsMainThread()) throw InvalidOperationException("The main thread cannot wait for its own task.");
+    struct Meeting {
+        std::mutex Mutex;
+        std::condition_variable Ended;
+        bool IsOver = false;
+        std::exception_ptr Error;
+    };
+    const auto meeting = std::make_shared<Meeting>();
+    const auto finish = [meeting](std::exception_ptr error) {
+        const std::lock_guard lock(meeting->Mutex);
+        meeting->Error = std::move(error);
+        meeting->IsOver = true;
+        meeting->Ended.notify_one();
+    };
+    // This thread waits until `finish`, so the main thread may use what the two functions refer to.
+    FrameLoop::Post([&start, &take, finish] {
+        try {
+            const AnyTask task = start();
+            task.OnCompleted([&take, finish, state = task.State()] {
+                try {
+                    take(AnyTask(state));
+                    finish(nullptr);
+                } catch (...) {
+                    finish(std::current_exception());
+                }
+            });
+        } catch (...) {
+            finish(std::current_exception());
+        }
+    });
+    std::unique_lock lock(meeting->Mutex);
+    meeting->Ended.wait(lock, [&] { return meeting->IsOver; });
+    if (meeting->Error) std::rethrow_exception(meeting->Error);
 }
 
 void ParallelFor(int count, const std::function<void(int)>& work) {

@@ -42,6 +42,14 @@ void Component::StopAllRoutines() {
     if (_routines) _routines->StopAll();
 }
 
+CancellationToken Component::DestroyCancellationToken() {
+    if (!_destroyCancellation) {
+        _destroyCancellation = std::make_unique<CancellationTokenSource>();
+        if (_toldOfDestruction || IsDestroyed()) _destroyCancellation->Cancel();
+    }
+    return _destroyCancellation->Token();
+}
+
 void Component::SyncState() {
     const auto isActive = [this] { return !_ending && _sceneObject && _sceneObject->ActiveInHierarchy(); };
     if (!isActive())
@@ -63,6 +71,7 @@ void Component::SyncState() {
 void Component::NotifyDestroy() {
     _ending = true;
     SyncState();
+    if (_destroyCancellation) _destroyCancellation->Cancel();
     if (_created && !std::exchange(_toldOfDestruction, true)) Guarded([this] { OnDestroy(); });
 }
 

@@ -10,6 +10,8 @@
 
 namespace Engine {
 
+class CancellationToken;
+class CancellationTokenSource;
 class Routine;
 class RoutineSet;
 
@@ -57,6 +59,9 @@ public:
     Routine StartRoutine(Routine routine);
     void StopRoutine(const Routine& routine);
     void StopAllRoutines();
+
+    /// Cancelled when the component is destroyed, before its `OnDestroy`; already cancelled once it is.
+    CancellationToken DestroyCancellationToken();
 
 protected:
     // In the order in which they come. What they throw is logged. Overrides may be private.
@@ -130,6 +135,7 @@ void NotifyDestroy();
 Traits _traits;
 std::array<int, HOOK_COUNT> _hookSlots{};
 std::unique_ptr<RoutineSet> _routines;
+std::unique_ptr<CancellationTokenSource> _destroyCancellation;
 int _creationSlot = -1;
 bool _enabled = true;
 bool _created = false;

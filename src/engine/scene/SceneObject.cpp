@@ -61,9 +61,14 @@ Ref<SceneObject> SceneObject::CreatePrototype(std::string name) {
 }
 
 SceneObject* SceneObject::Find(std::string_view path) {
+    // One leading slash ties the first name to a root; two, as in "//Panel", leave it free like none.
+    const bool fromRoot = path.starts_with('/') && !path.starts_with("//");
+    path.remove_prefix(std::min(path.find_first_not_of('/'), path.size()));
+    if (path.empty()) return nullptr;
     const std::size_t slash = path.find('/');
-    for (SceneObject* first :
-         FindActive([&](const SceneObject& object) { return object.Name == path.substr(0, slash); })) {
+    for (SceneObject* first : FindActive([&](const SceneObject& object) {
+             return object.Name == path.substr(0, slash) && (!fromRoot || !object._transform->Parent());
+         })) {
         if (slash == std::string_view::npos) return first;
         const Transform* last = first->_transform->Find(path.substr(slash + 1));
         if (last && last->GetSceneObject()->_activeInHierarchy) return last->GetSceneObject();

@@ -30,7 +30,8 @@ public:
     /// in the hierarchy, and ends with its last `Ref`.
     static Ref<SceneObject> CreatePrototype(std::string name);
 
-    /// The first active object of that name in any scene. A path such as "Panel/Title" names its descendant.
+    /// The first active object of that name in any scene. A path such as "Panel/Title" names its descendant; with one
+    /// leading slash, as in "/Panel/Title", the first name is that of a root; "//Title" is the same as "Title".
     static SceneObject* Find(std::string_view path);
     static std::vector<SceneObject*> FindAllWithTag(std::string_view tag);
     static SceneObject* FindWithTag(std::string_view tag);

@@ -1,8 +1,10 @@
 #include "engine/async/Routine.h"
+#include "engine/async/Semaphore.h"
 #include "engine/async/Workers.h"
 #include "engine/core/ScopeExit.h"
 #include "support/engine/Frames.h"
 
+#include <atomic>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -93,6 +95,130 @@ TEST(Task, OnlyAFailureThatNobodyObservesIsLogged) {
     Fail().Forget();
     RunFrames();
     EXPECT_EQ(log.CountOf("FormatException: broken"), 2);
+}
+
+TEST(Task, AFailureOfAForgottenTaskGoesToItsHandlerAndACancellationNowhere) {
+    const LogCapture log;
+    std::vector<std::string> handled;
+    const auto handler = [&](std::exception_ptr error) { handled.push_back(MessageOf(error)); };
+    Fail().Forget(handler);
+    const CancellationTokenSource source;
+    Delay(1s, source.Token()).Forget(handler);
+    source.Cancel();
+    RunFrames();
+    EXPECT_THAT(handled, ElementsAre("broken"));
+    EXPECT_THAT(log.Errors(), IsEmpty());
+}
+
+TEST(Task, WhenAnyEndsWithTheFirstWhileTheOthersRunOn) {
+    const Ref<Worker> slow = Make<Worker>();
+    const Task<int> slowWork = slow->Work(2s);
+    const Task<int> any = WhenAny({slowWork, Delay(0.5s)});
+    EXPECT_EQ(Await(any), 1);
+    EXPECT_FALSE(slowWork.IsCompleted());
+    slow->Answer = 7;
+    EXPECT_EQ(Await(slowWork), 7);
+    EXPECT_THAT(steps, ElementsAre("begun", "ended"));
+}
+
+TEST(CancellationTokenSource, ARealTimeDeadlinePassesWhileNoFrameRuns) {
+    const CancellationTokenSource wallClock, unattended, frameClock, replaced;
+    wallClock.CancelAfterRealTime(5s);
+    unattended.CancelAfterRealTime(5s);
+    frameClock.CancelAfter(5s);
+    replaced.CancelAfterRealTime(5s);
+    replaced.CancelAfterRealTime(1h);
+    int heard = 0;
+    const auto registration = wallClock.Token().Register([&] { ++heard; });
+    const Task<> waiting = Delay(1h, unattended.Token());
+    RunFor(4s);
+    EXPECT_FALSE(wallClock.IsCancellationRequested());
+
+    // The app is away: no frame runs, but the deadline passes and is seen by the next question.
+    Time::Advance(2s);
+    EXPECT_FALSE(frameClock.IsCancellationRequested());
+    EXPECT_TRUE(wallClock.IsCancellationRequested());
+    EXPECT_EQ(heard, 1);
+    EXPECT_FALSE(waiting.IsCompleted());
+    RunFrames();
+    EXPECT_EQ(waiting.Status(), TaskStatus::Canceled);
+    EXPECT_FALSE(replaced.IsCancellationRequested());
+
+    // Unscaled time takes over again from a later call.
+    replaced.CancelAfter(1s);
+    Time::Advance(2h);
+    EXPECT_FALSE(replaced.IsCancellationRequested());
+}
+
+TEST(AsyncSemaphore, ServesWaitersInOrderAndPassesOverCancelledOnes) {
+    EXPECT_THROW(AsyncSemaphore(-1), ArgumentOutOfRangeException);
+    const AsyncSemaphore slots(1);
+    EXPECT_TRUE(slots.WaitAsync().IsCompleted());
+    const CancellationTokenSource source;
+    const Task<> cancelled = slots.WaitAsync(source.Token());
+    const Task<> second = slots.WaitAsync();
+    const Task<> third = slots.WaitAsync();
+    source.Cancel();
+    EXPECT_EQ(cancelled.Status(), TaskStatus::Canceled);
+
+    slots.Release();
+    EXPECT_TRUE(second.IsCompleted());
+    EXPECT_FALSE(third.IsCompleted());
+    // From another thread the waiter resumes on the main thread, at the next frame.
+    std::thread([slots] { slots.Release(); }).join();
+    EXPECT_FALSE(third.IsCompleted());
+    RunFrames();
+    EXPECT_TRUE(third.IsCompleted());
+    slots.Release();
+    EXPECT_EQ(slots.CurrentCount(), 1);
+}
+
+Task<int> Doubled(int item) {
+    EXPECT_TRUE(FrameLoop::IsMainThread());
+    co_await Delay(0.1s);
+    co_return item * 2;
+}
+
+/// The fetch of one item, as a client does it: on a thread of its own, awaiting the main thread's answer.
+int Fetch(AsyncSemaphore slots, std::atomic<int>& inFlight, std::atomic<int>& mostInFlight, int item) {
+    const int now = ++inFlight;
+    for (int most = mostInFlight; now > most && !mostInFlight.compare_exchange_weak(most, now);) {
+    }
+    const int answer = AwaitOnMainThread([item] { return Doubled(item); });
+    --inFlight;
+    slots.Release();
+    return answer;
+}
+
+Task<std::vector<int>> FetchAll(int count, int limit, CancellationToken token) {
+    const AsyncSemaphore slots(limit);
+    static std::atomic<int> inFlight = 0, mostInFlight = 0;
+    std::vector<Task<int>> fetches;
+    for (int item = 0; item < count; ++item) {
+        co_await slots.WaitAsync(token);
+        fetches.push_back(RunOnThread([slots, item] { return Fetch(slots, inFlight, mostInFlight, item); }, token));
+    }
+    co_await WhenAll(fetches);
+    std::vector<int> answers;
+    for (const Task<int>& fetch : fetches) answers.push_back(fetch.Result());
+    EXPECT_LE(mostInFlight, limit);
+    EXPECT_GE(mostInFlight, 2);
+    co_return answers;
+}
+
+TEST(Workers, ThreadsOfTheirOwnWaitForSlotsAndForTheMainThread) {
+    const std::vector<int> answers = Await(FetchAll(12, 3, {}));
+    ASSERT_EQ(answers.size(), 12u);
+    for (int item = 0; item < 12; ++item) EXPECT_EQ(answers[item], item * 2);
+    EXPECT_THROW(AwaitOnMainThread([] { return NextFrame(); }), InvalidOperationException);
+    EXPECT_THROW(Await(RunOnThread([] { AwaitOnMainThread([] { return Fail(); }); })), FormatException);
+
+    const CancellationTokenSource source;
+    source.Cancel();
+    bool ran = false;
+    const Task<> never = RunOnThread([&ran] { ran = true; }, source.Token());
+    EXPECT_THROW(Await(never), OperationCanceledException);
+    EXPECT_FALSE(ran);
 }
 
 Task<> Exit(TaskScope scope) {

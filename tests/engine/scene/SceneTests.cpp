@@ -151,12 +151,29 @@ TEST(Component, RoutinesOutlastDisablingButNotDeactivationOrDestruction) {
     EXPECT_FALSE(routine.IsRunning());
 }
 
+TEST(Component, ItsDestroyTokenIsCancelledBeforeItsOnDestroy) {
+    auto* component = SceneObject::Create()->AddComponent<Scripted>();
+    const CancellationToken token = component->DestroyCancellationToken();
+    bool cancelledFirst = false;
+    component->Destroyed = [&] { cancelledFirst = token.IsCancellationRequested(); };
+    const Task<> waiting = Delay(1h, token);
+    component->GetSceneObject()->SetActive(false);
+    EXPECT_FALSE(token.IsCancellationRequested());
+    component->GetSceneObject()->DestroyImmediate();
+    EXPECT_TRUE(cancelledFirst);
+    EXPECT_EQ(waiting.Status(), TaskStatus::Canceled);
+}
+
 TEST(SceneObject, SearchesSkipInactiveObjectsUnlessAsked) {
     SceneObject* root = SceneObject::Create("Root");
     SceneObject* hidden = SceneObject::Create("Hidden", root->GetTransform());
     auto* first = SceneObject::Create("Leaf", hidden->GetTransform())->AddComponent<Scripted>();
     auto* second = root->AddComponent<Scripted>();
     EXPECT_EQ(SceneObject::Find("Hidden/Leaf"), first->GetSceneObject());
+    EXPECT_EQ(SceneObject::Find("//Leaf"), first->GetSceneObject());
+    EXPECT_EQ(SceneObject::Find("/Root/Hidden/Leaf"), first->GetSceneObject());
+    EXPECT_EQ(SceneObject::Find("/Hidden/Leaf"), nullptr);
+    EXPECT_EQ(SceneObject::Find("//"), nullptr);
     hidden->SetActive(false);
 
     EXPECT_THAT(root->GetComponentsInChildren<Scripted>(), ElementsAre(second));
