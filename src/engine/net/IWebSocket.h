@@ -36,10 +36,10 @@ DESCRIBE_ENUM(WebSocketCloseCode, NotSet, Normal, Away, ProtocolError, Unsupport
 
 /// The client end of a WebSocket link, over the network or inside the process.
 ///
-/// Every event is raised on the main thread, from `DispatchMessageQueue` only, in the order in which things happened.
-/// A link raises `Opened` once it is open, `MessageReceived` for each frame, and `Closed` last. One that fails or is
-/// lost raises `Failed` first and then `Closed` with a code other than `Normal` (`Abnormal` when the peer vanished);
-/// one that ends in good order raises only `Closed`.
+/// Events are raised on the main thread, and frames only from `DispatchMessageQueue`. A link raises `Opened` once it is
+/// open, `MessageReceived` for each frame, and `Closed` last. One that fails or is lost raises `Failed` first and then
+/// `Closed` with a code other than `Normal` (`Abnormal` when the peer vanished); one that ends in good order, `Close`
+/// included, raises only `Closed`.
 class IWebSocket {
 public:
     virtual ~IWebSocket() = default;

@@ -17,7 +17,8 @@ struct WebSocketIncoming;
 } // namespace Detail
 
 /// A WebSocket client over the network, "ws" or "wss" with the server's certificate verified. Its links run on the
-/// network thread; nothing it does blocks the frame.
+/// network thread and nothing it does blocks the frame; every event, not only the frames, comes from
+/// `DispatchMessageQueue`, so that none overtakes another.
 class WebSocket final : public Object, public virtual IWebSocket {
 public:
     static constexpr std::size_t DEFAULT_MAXIMUM_FRAME_SIZE = std::size_t{16} << 20;
@@ -36,7 +37,8 @@ public:
     Task<> Close() override;
     void DispatchMessageQueue() override;
 
-    /// A larger frame from the peer ends the link with `TooBig`, before it is read into memory.
+    /// A larger frame from the peer ends the link with `TooBig`, before it is read into memory. While four frames of
+    /// that size wait to be dispatched, the link reads no further.
     std::size_t MaximumFrameSize = DEFAULT_MAXIMUM_FRAME_SIZE;
     /// How long connecting, with its handshakes, may take; and how long the peer may take to answer a close.
     Seconds HandshakeTimeout = 10s;

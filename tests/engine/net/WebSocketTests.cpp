@@ -1,9 +1,18 @@
 #include <gmock/gmock.h>
 
+#include <httplib.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
+
 #include <boost/asio/ip/tcp.hpp>
+
+#include <cstdlib>
+#include <thread>
 
 #include "engine/net/WebSocket.h"
 #include "engine/net/WebSocketServer.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/Folders.h"
 #include "engine/text/Format.h"
 #include "support/engine/Frames.h"
 
@@ -246,6 +255,85 @@ TEST_F(WebSocketClient, EndsTheLinkOnAnOversizedFrame) {
     ASSERT_TRUE(HasSeen(4));
     EXPECT_THAT(
         Saw, ElementsAre("open", std::string(40, 'a'), "failed A frame was larger than 1000 bytes.", "closed 1009 "));
+}
+
+/// A self-signed certificate for one name, and its key, in PEM.
+std::pair<std::string, std::string> Certificate(const std::string& subjectAltName) {
+    const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_EC_gen("P-256"), EVP_PKEY_free);
+    const std::unique_ptr<X509, decltype(&X509_free)> certificate(X509_new(), X509_free);
+    X509_set_version(certificate.get(), 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(certificate.get()), 1);
+    X509_gmtime_adj(X509_getm_notBefore(certificate.get()), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 3600);
+    X509_set_pubkey(certificate.get(), key.get());
+    X509_NAME* name = X509_get_subject_name(certificate.get());
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, AsBytes("Quda test").data(), -1, -1, 0);
+    X509_set_issuer_name(certificate.get(), name);
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, certificate.get(), certificate.get(), nullptr, nullptr, 0);
+    X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, subjectAltName.c_str());
+    X509_add_ext(certificate.get(), extension, -1);
+    X509_EXTENSION_free(extension);
+    X509_sign(certificate.get(), key.get(), EVP_sha256());
+
+    const auto pem = [](auto write) {
+        const std::unique_ptr<BIO, decltype(&BIO_free)> memory(BIO_new(BIO_s_mem()), BIO_free);
+        write(memory.get());
+        char* data = nullptr;
+        const long size = BIO_get_mem_data(memory.get(), &data);
+        return std::string(data, size);
+    };
+    return {pem([&](BIO* out) { PEM_write_bio_X509(out, certificate.get()); }),
+            pem([&](BIO* out) { PEM_write_bio_PrivateKey(out, key.get(), nullptr, nullptr, 0, nullptr, nullptr); })};
+}
+
+/// An HTTPS server on loopback with a certificate of its own; it speaks no WebSocket, so a client that trusts it
+/// gets as far as a declined handshake.
+struct TlsServer {
+    TlsServer(const std::pair<std::string, std::string>& identity, const std::string& name)
+        : Server(Write(name + ".crt", identity.first).c_str(), Write(name + ".key", identity.second).c_str()) {
+        Port = Server.bind_to_any_port("127.0.0.1");
+        Thread = std::thread([this] { Server.listen_after_bind(); });
+    }
+
+    ~TlsServer() {
+        Server.stop();
+        Thread.join();
+    }
+
+    static std::string Write(const std::string& name, const std::string& text) {
+        const std::filesystem::path path = Folders::TemporaryCache() / name;
+        Files::WriteText(path, text);
+        return path.string();
+    }
+
+    httplib::SSLServer Server;
+    int Port = 0;
+    std::thread Thread;
+};
+
+TEST_F(WebSocketClient, VerifiesTheServersCertificateAndName) {
+    const auto trusted = Certificate("IP:127.0.0.1");
+    const auto otherName = Certificate("DNS:elsewhere.example");
+    const auto untrusted = Certificate("IP:127.0.0.1");
+    // The system's trust store, for this process, holds the first two alone.
+    setenv("SSL_CERT_FILE", TlsServer::Write("trusted.pem", trusted.first + otherName.first).c_str(), 1);
+
+    const std::tuple<std::pair<std::string, std::string>, std::string, std::string> cases[] = {
+        {trusted, "failed The WebSocket handshake was declined by the remote peer", "closed 1006 "},
+        {otherName, "failed certificate verify failed", "closed 1015 "},
+        {untrusted, "failed certificate verify failed", "closed 1015 "},
+    };
+    int index = 0;
+    for (const auto& [identity, failure, close] : cases) {
+        const TlsServer server(identity, std::to_string(index++));
+        Saw.clear();
+        Socket->SetURL(Format("wss://127.0.0.1:{0}/Play", server.Port));
+        Socket->Connect();
+        ASSERT_TRUE(HasSeen(2)) << index;
+        EXPECT_THAT(Saw, ElementsAre(testing::StartsWith(failure), close)) << index;
+    }
 }
 
 } // namespace
