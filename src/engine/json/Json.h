@@ -106,4 +106,20 @@ std::string MembersText(const T& record) {
 }
 
 } // namespace Json
+
+/// Carries a value as JSON text inside a string, written and read in the dialect of the whole:
+///
+///     DESCRIBE(Upload, Id, (Body, Converter(JsonTextConverter<Record>{})))
+template <class T>
+class JsonTextConverter final : public JsonConverterFor<T> {
+public:
+    JsonValue Write(const T& value, JsonWriter& writer) const override {
+        return Json::Serialize(value, writer.Options);
+    }
+    void Read(const JsonValue& json, T& value, JsonReader& reader) const override {
+        // A reader of its own, since this one would apply the converter again.
+        JsonReader(reader.Options).Read(JsonValue::Parse(reader.ReadScalar<std::string>(json)), value);
+    }
+};
+
 } // namespace Engine

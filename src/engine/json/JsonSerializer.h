@@ -52,6 +52,9 @@ struct JsonOptions {
     bool EmptyListsAsNull = false;
     /// Keys are read exactly, as in the field dialect, instead of in any case.
     bool ExactKeys = false;
+    /// An array is read into the list that the member already holds, after its items, instead of replacing them.
+    /// Null still empties it.
+    bool AppendToLists = false;
     /// The first that can convert a type is used.
     std::vector<std::shared_ptr<const JsonConverter>> Converters = {};
 

@@ -192,7 +192,7 @@ struct JsonTraits<T> {
             if (items.size() != list.size()) reader.Fail("an array of another length", json);
             for (std::size_t index = 0; index < items.size(); ++index) reader.Read(items[index], list[index]);
         } else {
-            list.clear();
+            if (!reader.Options.AppendToLists || json.IsNull()) list.clear();
             for (const JsonValue& item : items) {
                 if constexpr (requires { typename T::key_type; })
                     list.insert(reader.Read<Item>(item));

@@ -108,6 +108,110 @@ TEST(Json, ExactKeysReadOnlyTheKeyAsWritten) {
     EXPECT_EQ(Json::Deserialize<Square>(R"({"side":3})").Side, 3);
 }
 
+/// A record with what the dialects treat differently: null against empty, default lists, dates, nested text.
+struct Party {
+    std::optional<std::string> SessionId;
+    std::optional<int> Seats;
+    std::vector<std::string> Themes = {"sun", "moon"};
+    DateTime Since = DateTime::UnixEpoch();
+    Guid Id;
+    Mode Pace = Mode::Calm;
+    std::optional<Square> Table;
+    DESCRIBE(Party, SessionId, Seats, Themes, Since, Id, (Pace, EnumAsName()),
+             (Table, Converter(JsonTextConverter<Square>{})))
+};
+
+TEST(Json, DialectsReadTheSameTextTheirOwnWay) {
+    const JsonOptions lenient{}, exact{.ExactKeys = true}, appending{.AppendToLists = true},
+        keepingOnNull{.IgnoreNulls = true};
+    using Check = std::function<void(const Party&)>;
+    const struct {
+        const char* Text;
+        const JsonOptions& Options;
+        Check Expect;
+    } cases[] = {
+        {R"({})", lenient,
+         [](const Party& party) {
+             EXPECT_EQ(party.SessionId, std::nullopt);
+             EXPECT_EQ(party.Themes, (std::vector<std::string>{"sun", "moon"}));
+         }},
+        {R"({"SessionId":""})", lenient, [](const Party& party) { EXPECT_EQ(party.SessionId, ""); }},
+        {R"({"SessionId":null,"Seats":null})", lenient,
+         [](const Party& party) {
+             EXPECT_EQ(party.SessionId, std::nullopt);
+             EXPECT_EQ(party.Seats, std::nullopt);
+         }},
+        {R"({"seats":4,"sessionid":"x"})", lenient,
+         [](const Party& party) {
+             EXPECT_EQ(party.Seats, 4);
+             EXPECT_EQ(party.SessionId, "x");
+         }},
+        // Both spellings reach the one member, and the later wins; read exactly, only one does.
+        {R"({"seats":4,"Seats":5})", lenient, [](const Party& party) { EXPECT_EQ(party.Seats, 5); }},
+        {R"({"seats":4,"Seats":5})", exact, [](const Party& party) { EXPECT_EQ(party.Seats, 5); }},
+        {R"({"seats":4})", exact, [](const Party& party) { EXPECT_EQ(party.Seats, std::nullopt); }},
+        {R"({"Themes":["star"]})", lenient,
+         [](const Party& party) { EXPECT_EQ(party.Themes, std::vector<std::string>{"star"}); }},
+        {R"({"Themes":["star"]})", appending,
+         [](const Party& party) { EXPECT_EQ(party.Themes, (std::vector<std::string>{"sun", "moon", "star"})); }},
+        {R"({"Themes":null})", appending, [](const Party& party) { EXPECT_TRUE(party.Themes.empty()); }},
+        {R"({"Themes":null})", keepingOnNull, [](const Party& party) { EXPECT_EQ(party.Themes.size(), 2u); }},
+        {R"({"Since":"2026-06-01T12:30:00+02:00"})", lenient,
+         [](const Party& party) { EXPECT_EQ(party.Since, DateTime(2026, 6, 1, 10, 30)); }},
+        {R"({"Since":"2026-06-01"})", lenient,
+         [](const Party& party) { EXPECT_EQ(party.Since, DateTime(2026, 6, 1)); }},
+        {R"({"Id":"6f1c2a8e-0d4b-4e7a-9c3f-2b5d8e1a7c40"})", lenient,
+         [](const Party& party) { EXPECT_EQ(party.Id.ToString(), "6f1c2a8e-0d4b-4e7a-9c3f-2b5d8e1a7c40"); }},
+        {R"({"Pace":"Lively"})", lenient, [](const Party& party) { EXPECT_EQ(party.Pace, Mode::Lively); }},
+        {R"({"Pace":4})", lenient, [](const Party& party) { EXPECT_EQ(party.Pace, Mode::Lively); }},
+        {R"({"Table":"{\"Side\":3}"})", lenient, [](const Party& party) { EXPECT_EQ(party.Table->Side, 3); }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Text);
+        row.Expect(Json::Deserialize<Party>(row.Text, row.Options));
+    }
+}
+
+TEST(Json, DialectsWriteNullsIndentsAndNestedTextTheirOwnWay) {
+    Party party;
+    party.Table = Square{};
+    party.Table->Side = 2;
+    party.Themes = {"sun"};
+    const struct {
+        JsonOptions Options;
+        const char* Text;
+    } cases[] = {
+        {{},
+         R"({"SessionId":null,"Seats":null,"Themes":["sun"],"Since":"1970-01-01T00:00:00Z",)"
+         R"("Id":"00000000-0000-0000-0000-000000000000","Pace":"Calm","Table":"{\"Side\":2}"})"},
+        {{.IgnoreNulls = true},
+         R"({"Themes":["sun"],"Since":"1970-01-01T00:00:00Z",)"
+         R"("Id":"00000000-0000-0000-0000-000000000000","Pace":"Calm","Table":"{\"Side\":2}"})"},
+        {{.Indented = true, .IgnoreNulls = true},
+         "{\n  \"Themes\": [\n    \"sun\"\n  ],\n  \"Since\": \"1970-01-01T00:00:00Z\",\n"
+         "  \"Id\": \"00000000-0000-0000-0000-000000000000\",\n  \"Pace\": \"Calm\",\n"
+         "  \"Table\": \"{\\n  \\\"Side\\\": 2\\n}\"\n}"},
+    };
+    for (const auto& [options, text] : cases) {
+        EXPECT_EQ(Json::Serialize(party, options), text);
+        EXPECT_EQ(Json::Deserialize<Party>(text, options).Table->Side, 2);
+    }
+}
+
+TEST(Json, APlainNestedTextOrAWrongShapeFailsWithTheMember) {
+    const struct {
+        const char* Text;
+        const char* Message;
+    } cases[] = {
+        {R"({"Table":{"Side":3}})", "'Table'"},  {R"({"Table":"{oops"})", "JSON"},
+        {R"({"Themes":{"a":1}})", "'Themes'"},   {R"({"Seats":"many"})", "'Seats'"},
+        {R"({"Since":"yesterday"})", "'Since'"}, {R"({"Id":"6f1c"})", "'Id'"},
+    };
+    for (const auto& [text, message] : cases) {
+        EXPECT_THAT([&] { Json::Deserialize<Party>(text); }, ThrowsMessage<JsonException>(HasSubstr(message))) << text;
+    }
+}
+
 TEST(Json, PopulateKeepsWhatIsNotMentioned) {
     Bag bag = FullBag();
     bag.Note = "note";
