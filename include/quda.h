@@ -137,6 +137,8 @@ QUDA_API void quda_touch(QudaTouchPhase phase, int finger, float x, float y);
 /* Any thread. Names are such as "A", "Alpha1", "Space", "LeftArrow" and "Escape", which is also the back key, in any
  * letter case. False for an unknown one. */
 QUDA_API bool quda_key(const char* name, bool is_down);
+/* Any thread. Text that the user typed, in UTF-8; the text field that has focus takes it at the next frame. */
+QUDA_API void quda_type(const char* text);
 /* A hardware keyboard's key, as "usage/modifiers/characters", for a host that has no name for it. */
 QUDA_API void quda_external_key(const char* report, bool is_down);
 QUDA_API void quda_resize(int width, int height);

@@ -99,6 +99,7 @@ void Window::Handle(const SDL_Event& event) {
         if (!SteerPreviewer(event.key.keysym.sym) && !event.key.repeat) OnKey(event.key.keysym.sym, true);
         break;
     case SDL_KEYUP: OnKey(event.key.keysym.sym, false); break;
+    case SDL_TEXTINPUT: quda_type(event.text.text); break;
     }
 }
 

@@ -5,8 +5,6 @@
 #include "engine/core/Collections.h"
 #include "engine/device/Screen.h"
 #include "engine/graphics/pipeline/RenderPipeline.h"
-#include "engine/input/Input.h"
-#include "engine/scene/SceneObject.h"
 #include "single-user/progress/SkuProgressController.h"
 
 namespace Testing {
@@ -126,25 +124,6 @@ TEST_F(Lifecycle, UnloadingAtAnyMomentEndsTheExperienceWithoutAWord) {
         EXPECT_FALSE(RenderPipeline::Asset());
         EXPECT_THAT(quda_live_counts(), testing::StartsWith("tasks: 0\ntweens: 0\nGL resources: 0\n"));
     }
-}
-
-/// Notes how hard the device was pulled in each frame.
-struct Accelerometer final : Component {
-    std::vector<float> Readings;
-
-    void OnUpdate() override { Readings.push_back(Input::Acceleration().Magnitude()); }
-};
-
-TEST_F(Lifecycle, AShakeInTheScriptIsFeltInUnitsOfG) {
-    Host();
-    auto* accelerometer = SceneObject::Create("Accelerometer")->AddComponent<Accelerometer>();
-    Play("wait 0.1\nshake 0.5");
-    const std::vector<float> readings = accelerometer->Readings;
-    accelerometer->GetSceneObject()->Destroy();
-    ASSERT_GT(readings.size(), 30u);
-    EXPECT_FLOAT_EQ(readings.front(), 1);
-    EXPECT_GT(std::ranges::count_if(readings, [](float pull) { return pull > 2; }), 25);
-    EXPECT_FLOAT_EQ(readings.back(), 1);
 }
 
 TEST_F(Lifecycle, TheHostIsTheAuthorityOnProgress) {

@@ -245,6 +245,12 @@ void Driver::Key(const std::string& name) {
     }
 }
 
+void Driver::Type(const std::string& text) {
+    BeginAction();
+    quda_type(text.c_str());
+    RunFrame();
+}
+
 void Driver::Shake(double seconds) {
     constexpr float SWING_G = 2.5f;
     constexpr int FRAMES_A_SWING = 3;

@@ -96,6 +96,7 @@ public:
     /// About the middle of the screen; above 1 the fingers spread.
     void Pinch(float factor);
     void Key(const std::string& name);
+    void Type(const std::string& text);
     /// Swings the device from side to side, well beyond the pull of gravity, then holds it still and upright.
     void Shake(double seconds);
     void Screenshot(const std::filesystem::path& file);

@@ -44,6 +44,7 @@ Step Parse(const std::string& verb, const std::string& rest) {
         return [=](Driver& driver) { driver.Pinch(factor->front()); };
     if (const auto seconds = Numbers<1>(rest); verb == "shake" && seconds && seconds->front() > 0)
         return [=](Driver& driver) { driver.Shake(seconds->front()); };
+    if (verb == "type") return [=](Driver& driver) { driver.Type(rest); };
     if (verb == "key") return [=](Driver& driver) { driver.Key(rest); };
     if (const auto message = SplitWord(rest); verb == "send" && quda_is_command(message.first.c_str()))
         return [=](Driver& driver) { driver.Send(message.first, message.second); };

@@ -185,6 +185,9 @@ bool RegisterNatives(const JavaCall& java) {
             "key", "(Ljava/lang/String;Z)V",
             +[](JNIEnv* env, jclass, jstring name, jboolean isDown) { quda_key(OrNull(FromJava(env, name)), isDown); }),
         Native(
+            "type", "(Ljava/lang/String;)V",
+            +[](JNIEnv* env, jclass, jstring text) { quda_type(OrNull(FromJava(env, text))); }),
+        Native(
             "resize", "(II)V", +[](JNIEnv*, jclass, jint width, jint height) { quda_resize(width, height); }),
         Native(
             "setPaused", "(Z)V", +[](JNIEnv*, jclass, jboolean isPaused) { quda_set_paused(isPaused); }),

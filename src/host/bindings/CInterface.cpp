@@ -222,6 +222,10 @@ bool quda_key(const char* name, bool is_down) {
     return key.has_value();
 }
 
+void quda_type(const char* text) {
+    if (text) InputInjection::Type(text);
+}
+
 void quda_external_key(const char* report, bool is_down) {
     Call([&] {
         if (!ExternalInput::Instance) SceneObject::Create("ExternalInput")->AddComponent<ExternalInput>();

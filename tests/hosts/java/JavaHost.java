@@ -25,6 +25,7 @@ public final class JavaHost {
 
         fromAnotherThread(() -> {
             VexelPlayer.setAcceleration(0.1f, -0.98f, 0.05f);
+            VexelPlayer.type("Zoë");
             AndroidBridge.commands.OnSetUrlPassed(true);
             AndroidBridge.commands.OnSetModelPreviewerDragValue(7);
             AndroidBridge.commands.OnStartVanillaExperience(

@@ -2,8 +2,8 @@ package com.tavovexelintegration;
 
 /**
  * Runs the library for a Java host. Each method is the call of the same name in quda.h, under the same rules: the
- * thread that loads is the main thread, and only touches, keys, the accelerometer and commands may come from
- * another.
+ * thread that loads is the main thread, and only touches, keys, typed text, the accelerometer and commands
+ * may come from another.
  */
 public final class VexelPlayer {
     public static final int TOUCH_DOWN = 0;
@@ -25,6 +25,7 @@ public final class VexelPlayer {
     public static native int targetFrameRate();
     public static native void touch(int phase, int finger, float x, float y);
     public static native void key(String name, boolean isDown);
+    public static native void type(String text);
     public static native void resize(int width, int height);
     public static native void setPaused(boolean isPaused);
     public static native void setFocused(boolean isFocused);

@@ -1,0 +1,51 @@
+#include "support/host/Journey.h"
+
+#include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/widgets/Widgets.h"
+
+namespace Testing {
+namespace {
+
+using namespace Engine;
+
+using HostInput = Journey;
+
+/// Notes how hard the device was pulled in each frame.
+struct Accelerometer final : Component {
+    std::vector<float> Readings;
+
+    void OnUpdate() override { Readings.push_back(Input::Acceleration().Magnitude()); }
+};
+
+TEST_F(HostInput, AShakeInTheScriptIsFeltInUnitsOfG) {
+    Host();
+    auto* accelerometer = SceneObject::Create("Accelerometer")->AddComponent<Accelerometer>();
+    Play("wait 0.1\nshake 0.5");
+    const std::vector<float> readings = accelerometer->Readings;
+    accelerometer->GetSceneObject()->Destroy();
+    ASSERT_GT(readings.size(), 30u);
+    EXPECT_FLOAT_EQ(readings.front(), 1);
+    EXPECT_GT(std::ranges::count_if(readings, [](float pull) { return pull > 2; }), 25);
+    EXPECT_FLOAT_EQ(readings.back(), 1);
+}
+
+TEST_F(HostInput, TextTypedOnTheHostsKeyboardReachesTheFieldInFocus) {
+    Host();
+    // Before an experience starts, nothing hands out touches.
+    EventSystem* touches = EventSystem::Create();
+    Handle<InputField> field;
+    SceneObject* view =
+        Ui::Node("Form").Screen().Children({Ui::TextBox("Search", "Part number").Size(300, 40).Into(field)}).Build();
+    std::vector<std::string> ends;
+    field->OnEndEdit += [&](const std::string& text) { ends.push_back(text); };
+    Play("tap Search\ntype Zoë 3001\nkey Backspace\nkey Return\ntype 7");
+    EXPECT_EQ(ends, std::vector<std::string>{"Zoë 300"});
+    EXPECT_EQ(field->GetText(), "Zoë 300");
+    view->Destroy();
+    touches->GetSceneObject()->Destroy();
+}
+
+} // namespace
+} // namespace Testing
