@@ -217,6 +217,11 @@ TEST_F(WebSocketClient, DeliversLargeFramesAndHundredsInOneFrame) {
     EXPECT_EQ(Saw[1], "0");
     EXPECT_EQ(Saw[300], "299");
     EXPECT_TRUE(received == large);
+
+    IsDispatching = true;
+    Await(Socket->SendText(large));
+    ASSERT_TRUE(HasSeen(303));
+    EXPECT_TRUE(received == "echo " + large);
 }
 
 TEST_F(WebSocketClient, ReadsNoFurtherWhileFourFullFramesWait) {
