@@ -1,6 +1,7 @@
 #include "co-building/connection/ActionSessionDataConverter.h"
 #include "co-building/connection/ProtocolJson.h"
 #include "co-building/connection/WebSocketMessageBroadcast.h"
+#include "support/timeline/SketchedTimeline.h"
 
 #include <gmock/gmock.h>
 
@@ -74,6 +75,27 @@ TEST(WireRecords, HistoryEntriesShareTheStepsLists) {
         EXPECT_FALSE(each->HasHandover);
         EXPECT_TRUE(each->BagsToOpenUuid.empty());
     }
+}
+
+TEST(WireRecords, AHistoryEntryOfALocalStepNamesItsCopy) {
+    using namespace Sketch;
+    const Testing::SketchedTimeline cart(
+        {Instruction("cart", {Step("a", {In("deck")}), Step("b", {SubBuild("wheel", {Step("w1", {In("rim")})}),
+                                                                  Repeat("wheel", "rim>rim2")})})});
+    const HistoricalBuildStep plain(*cart["a"]);
+    EXPECT_EQ(plain.StepId, "a");
+    EXPECT_EQ(plain.MultiBuildIndex, -1);
+    EXPECT_EQ(plain.MultiBuildProgress, nullptr);
+    EXPECT_EQ(plain.Receive, nullptr);
+
+    const HistoricalBuildStep copy(*cart["w1_M1"]);
+    EXPECT_EQ(copy.StepId, "w1_M1");
+    EXPECT_EQ(copy.MultiBuildIndex, cart["w1_M1"]->GetFirstAncestorMultiBuildIndex());
+    ASSERT_NE(copy.MultiBuildProgress, nullptr);
+    EXPECT_EQ(copy.MultiBuildProgress->Current, 1);
+    EXPECT_EQ(copy.MultiBuildProgress->Total, 2);
+    EXPECT_EQ(copy.MultiBuildProgress->SubBuildIdForMultiBuildWidget, "wheel_M1");
+    EXPECT_EQ(copy.Progress, 0);
 }
 
 TEST(WireRecords, ServerReadsEachActionIntoItsDataRecord) {
