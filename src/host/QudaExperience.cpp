@@ -1,5 +1,8 @@
 #include "host/QudaExperience.h"
 
+#include "co-building/manager/ILocalServerController.h"
+#include "co-building/manager/VarnelManager.h"
+#include "engine/async/Wait.h"
 #include "engine/core/Log.h"
 #include "host/HostAdapters.h"
 #include "host/QudaCompatibility.h"
@@ -11,6 +14,9 @@
 #include "single-user/progress/SkuProgressController.h"
 
 namespace QudaPlatform {
+
+using namespace CoBuilding;
+
 namespace {
 
 using enum HostEvent;
@@ -53,6 +59,7 @@ void QudaExperience::Construct() {
 }
 
 void QudaExperience::OnDestroy() {
+    CancelVarnelProgressSync();
     if (const Ref<BaseQudaManager> manager = std::exchange(_manager, nullptr)) manager->DestroyImmediate();
 }
 
@@ -75,7 +82,7 @@ void QudaExperience::StartVanillaExperience(const std::string& argsJson) {
 
     const auto appSettings = AppSettingsFor(launch);
     const Ref<VanillaManager> manager = Make<VanillaManager>(loadArgs, appSettings);
-    ForwardEvents(*manager);
+    ForwardEvents(*manager, true);
     manager->SkuLoaded += Bind(this, [](const std::string& skuId) { Send(OnSkuLoaded, skuId); });
     manager->SkuProgressUpdated +=
         Bind(this, [](const SkuProgressSettings& progress) { Send(OnSkuProgressUpdated, progress.ToHostJson()); });
@@ -89,29 +96,92 @@ void QudaExperience::StartVarnelExperience(const std::string& argsJson) {
     Log::Info("ExperienceManager.StartVarnelExperience: " + argsJson);
     RequireIdle();
     const auto launch = ReadLaunch<LaunchArgsVarnel>(argsJson);
-    if (!EnumFromName<ServiceBackend>(launch.ServiceBackend, true))
-        throw ArgumentException("'" + launch.ServiceBackend + "' is no service backend.");
+    const std::optional<ServiceBackend> backend = EnumFromName<ServiceBackend>(launch.ServiceBackend, true);
+    if (!backend) throw ArgumentException("'" + launch.ServiceBackend + "' is no service backend.");
 
     _currentExperienceType = ExperienceType::VARNEL;
-    Log::Error("This library does not do co-building.");
-    ReportExitAtOnce();
+    Ref<ILocalServerController> localServer;
+    if (launch.UseLocalServer) {
+        localServer = LocalServerFactory::Create();
+        // A launch that asked to stay offline must not reach the real server instead.
+        if (!localServer) {
+            Log::Error("This library has no simulated co-building server.");
+            return ReportExitAtOnce();
+        }
+    }
+
+    VarnelExperienceLoadArgs loadArgs;
+    loadArgs.SkuId = launch.ProductNumber;
+    loadArgs.SessionId = launch.SessionId;
+    loadArgs.FranchiseOverride = "None";
+    loadArgs.Continue = launch.Continue;
+    loadArgs.ResetSession = launch.ResetSession;
+    loadArgs.TavoUserGuid = localServer ? "offline" : launch.UserId.empty() ? NIL_USER_ID : launch.UserId;
+    loadArgs.Locale = launch.Locale;
+    loadArgs.SessionIdPrefix = localServer ? "Builder_VNTest" : "";
+    loadArgs.VarnelConfigSource = EnumName(*backend);
+
+    const auto appSettings = AppSettingsFor(launch.ExitDelay);
+    const Ref<VarnelManager> manager = Make<VarnelManager>(loadArgs, appSettings, localServer);
+    ForwardEvents(*manager, false);
+    manager->ExperienceFirstLoadingDoneEvent += Bind(this, [] { Send(OnExperienceStart); });
+    manager->ExperienceSessionJoinedEvent += Bind(this, &QudaExperience::OnVarnelSessionJoined);
+
+    _manager = manager;
+    _varnelManager = manager;
+    _localServer = localServer;
+    _currentProductNumber = launch.ProductNumber;
+    _currentSessionId.clear();
+    if (launch.ProductNumber.empty()) return manager->StartExperienceAsync().Forget();
+    CheckQudaCompatibility(manager, {.SkuId = launch.ProductNumber, .Locale = launch.Locale}, appSettings).Forget();
 }
 
-std::shared_ptr<VanillaExperienceAppSettings> QudaExperience::AppSettingsFor(const LaunchArgsVanilla& launch) const {
+void QudaExperience::OnVarnelSessionJoined(const std::string& productId, const std::string& sessionId) {
+    if (productId.empty() || sessionId.empty()) return;
+    _currentSessionId = sessionId;
+    CancelVarnelProgressSync();
+    _progressSync.emplace();
+    PeriodicallySaveVarnelProgress(productId, _progressSync->Token()).Forget();
+}
+
+Task<> QudaExperience::PeriodicallySaveVarnelProgress(std::string productId, CancellationToken token) {
+    const auto interval = std::chrono::milliseconds(VARNEL_PROGRESS_SYNC_INTERVAL_MS);
+    if (co_await DelayUnscaled(interval, token).SuppressCancellation()) co_return;
+    while (_varnelManager && !token.IsCancellationRequested()) {
+        const std::string sku = productId.empty() ? _varnelManager->GetCurrentSku() : productId;
+        if (!sku.empty()) {
+            const Task<float> progress = _varnelManager->GetProgress(sku, token);
+            if (co_await progress.SuppressCancellation()) co_return;
+            SendJson(OnVNSkuProgressUpdated, VNSkuProgressSettings{progress.Result(), sku, _currentSessionId});
+        }
+        if (co_await DelayUnscaled(interval, token).SuppressCancellation()) co_return;
+    }
+}
+
+void QudaExperience::CancelVarnelProgressSync() {
+    if (const std::optional<CancellationTokenSource> sync = std::exchange(_progressSync, std::nullopt)) sync->Cancel();
+}
+
+std::shared_ptr<VanillaExperienceAppSettings> QudaExperience::AppSettingsFor(int exitDelay) const {
     const auto settings = std::make_shared<VanillaExperienceAppSettings>();
     settings->LoadScenesAdditively = true;
     settings->ScreenState = {"BuildExperience", Guid::NewGuid().ToString()};
-    settings->DelayOnExitingExperience = launch.ExitDelay;
+    settings->DelayOnExitingExperience = exitDelay;
     settings->TweenSettings.ClearOnExperienceExit = true;
 
     settings->UrlHandlingProvider = Make<ExperienceUrlHandler>();
-    if (_providers.TavoAuthHandler) settings->TavoAuthHandler = _providers.TavoAuthHandler;
     if (_providers.SaveToPhotoLibraryProvider)
         settings->SaveToPhotoLibraryProvider = _providers.SaveToPhotoLibraryProvider;
     settings->DeviceSupportPopupProvider = _providers.DeviceSupportPopupProvider;
     if (!settings->DeviceSupportPopupProvider)
         settings->DeviceSupportPopupProvider = Make<DefaultDeviceSupportPopupProvider>();
+    return settings;
+}
 
+std::shared_ptr<VanillaExperienceAppSettings> QudaExperience::AppSettingsFor(const LaunchArgsVanilla& launch) const {
+    const auto settings = AppSettingsFor(launch.ExitDelay);
+    // The co-building mode is not given the host's login.
+    if (_providers.TavoAuthHandler) settings->TavoAuthHandler = _providers.TavoAuthHandler;
     if (launch.LaunchIntoModelPreviewer) {
         settings->ExperienceOverwrite = ExperienceOverwrite::ModelPreview;
         settings->ModelPreviewerPresentationOverride =
@@ -121,8 +191,8 @@ std::shared_ptr<VanillaExperienceAppSettings> QudaExperience::AppSettingsFor(con
 }
 
 /// All are bound to this object, so that the host hears nothing more once the library is unloaded.
-void QudaExperience::ForwardEvents(BaseQudaManager& manager) {
-    manager.ExperienceStartEvent += Bind(this, [] { Send(OnExperienceStart); });
+void QudaExperience::ForwardEvents(BaseQudaManager& manager, bool announceStart) {
+    if (announceStart) manager.ExperienceStartEvent += Bind(this, [] { Send(OnExperienceStart); });
     manager.ExperienceExitBeginEvent += Bind(this, &QudaExperience::OnExperienceExitBegin);
     manager.ExperienceExitEndEvent += Bind(this, &QudaExperience::OnExperienceExitEnd);
     manager.TrackEvent += Bind(
@@ -178,14 +248,28 @@ void QudaExperience::CancelLoading() {
 }
 
 Task<> QudaExperience::OnExperienceExitBegin(ExitExperienceArguments arguments) {
-    const char* type = _currentExperienceType == ExperienceType::VARNEL ? "Varnel" : "QUDA";
-    SendJson(OnExitQuda,
-             ExperienceExitEndArgs{.experienceType = type, .npsUrl = arguments.NpsUrl, .skuId = arguments.Sku});
-    return {};
+    if (_currentExperienceType != ExperienceType::VARNEL) {
+        SendJson(OnExitQuda,
+                 ExperienceExitEndArgs{.experienceType = "QUDA", .npsUrl = arguments.NpsUrl, .skuId = arguments.Sku});
+        co_return;
+    }
+    if (!arguments.Sku.empty()) _currentProductNumber = arguments.Sku;
+    CancelVarnelProgressSync();
+    ExperienceExitEndArgs report{.experienceType = "Varnel"};
+    if (const Ref<VarnelManager> manager = _varnelManager) {
+        report = {.experienceType = "Varnel",
+                  .npsUrl = arguments.NpsUrl,
+                  .vnProgress = co_await manager->GetProgress(_currentProductNumber, {}),
+                  .skuId = arguments.Sku,
+                  .sessionId = _currentSessionId};
+    }
+    SendJson(OnExitQuda, report);
 }
 
 Task<> QudaExperience::OnExperienceExitEnd() {
     _manager = nullptr;
+    _varnelManager = nullptr;
+    if (const Ref<ILocalServerController> server = std::exchange(_localServer, nullptr)) server->Dispose();
     Send(HostEvent::OnExperienceExitEnd);
     return {};
 }

@@ -1,14 +1,21 @@
 #pragma once
 
+#include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
 
 #include <string>
+
+namespace QudaPlatform::CoBuilding {
+class ILocalServerController;
+class VarnelManager;
+} // namespace QudaPlatform::CoBuilding
 
 namespace QudaPlatform {
 
 using namespace Engine;
 
 class BaseQudaManager;
+struct LaunchArgsVarnel;
 class IDeviceSupportPopupProvider;
 class ISaveToPhotoLibraryProvider;
 class ITavoAuthHandler;
@@ -44,9 +51,17 @@ private:
     void Construct() override;
     void OnDestroy() override;
 
+    /// In milliseconds of real time.
+    static constexpr auto VARNEL_PROGRESS_SYNC_INTERVAL_MS = 60000;
+
     void RequireIdle() const;
+    std::shared_ptr<VanillaExperienceAppSettings> AppSettingsFor(int exitDelay) const;
     std::shared_ptr<VanillaExperienceAppSettings> AppSettingsFor(const LaunchArgsVanilla& launch) const;
-    void ForwardEvents(BaseQudaManager& manager);
+    /// The co-building mode tells the host of its start when its first loading is done.
+    void ForwardEvents(BaseQudaManager& manager, bool announceStart);
+    void OnVarnelSessionJoined(const std::string& productId, const std::string& sessionId);
+    Task<> PeriodicallySaveVarnelProgress(std::string productId, CancellationToken token);
+    void CancelVarnelProgressSync();
     Task<> CheckQudaCompatibility(Ref<BaseQudaManager> manager, LoadArgs query,
                                   std::shared_ptr<QudaAppSettings> appSettings);
     Task<> OnExperienceExitBegin(ExitExperienceArguments arguments);
@@ -56,6 +71,13 @@ private:
     Providers _providers;
     /// From the start command until the host has heard the last of that launch.
     Ref<BaseQudaManager> _manager;
+    /// The same manager while it is a co-building one.
+    Ref<CoBuilding::VarnelManager> _varnelManager;
+    /// The simulated server of the latest co-building launch that asked for it, until its exit has ended.
+    Ref<CoBuilding::ILocalServerController> _localServer;
+    std::string _currentProductNumber;
+    std::string _currentSessionId;
+    std::optional<CancellationTokenSource> _progressSync;
     /// That of the latest launch, even after its end.
     ExperienceType _currentExperienceType = ExperienceType::NONE;
     /// The last answer, which also serves a launch without a product number.

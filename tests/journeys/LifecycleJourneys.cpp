@@ -5,6 +5,7 @@
 #include "engine/core/Collections.h"
 #include "engine/device/Screen.h"
 #include "engine/graphics/pipeline/RenderPipeline.h"
+#include "engine/storage/Settings.h"
 #include "single-user/progress/SkuProgressController.h"
 
 namespace Testing {
@@ -136,11 +137,15 @@ TEST_F(Lifecycle, TheHostIsTheAuthorityOnProgress) {
     EXPECT_FALSE(stored().HasProgress("900903"));
 }
 
-TEST_F(Lifecycle, CoBuildingEndsInTheExitEvents) {
-    ExpectError("does not do co-building");
+TEST_F(Lifecycle, ACoBuildingStartThatFindsNoServerEndsInTheExitEvents) {
+    Settings::Set("coBuilding.services.QA.rest", "http://127.0.0.1:1");
+    for (const char* error :
+         {"Error getting Protocol Version", "Failed to get Protocol Version from server", "Initialization failed"})
+        ExpectError(error);
     Play(R"(send OnStartVarnelExperience {"serviceBackend": "qa"})");
     Play("wait-for OnExperienceExitEnd");
     EXPECT_EQ(Last("OnExitQuda")["experienceType"], "Varnel");
+    EXPECT_EQ(Last("OnExitQuda")["vnProgress"].AsFloat(), -1);
 }
 
 TEST_F(Lifecycle, AProductThatIsTooNewShowsItsPopupUntilThatIsClosed) {

@@ -41,6 +41,7 @@ std::optional<std::string> FileOf(std::string_view path, const Query& query) {
         {API + "/SpecialMaterials", Paths::SPECIAL_MATERIALS},
         {API + "/conflictingelements", Paths::ELEMENT_DATA},
         {"/Themes", Paths::THEMES},
+        {"/Themes/", Paths::THEMES},
     };
     if (const std::string* file = Find(exact, std::string(path))) return *file;
     if (path.starts_with("/go/313/2/")) return Paths::CONFIGURATION;

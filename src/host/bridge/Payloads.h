@@ -55,6 +55,14 @@ struct ExperienceExitEndArgs {
     DESCRIBE(ExperienceExitEndArgs, experienceType, npsUrl, vnProgress, skuId, sessionId, isQudaSupported)
 };
 
+/// The progress of the co-building session, reported while it runs.
+struct VNSkuProgressSettings {
+    float vnProgress = 0;
+    std::string skuId;
+    std::string sessionId;
+    DESCRIBE(VNSkuProgressSettings, vnProgress, skuId, sessionId)
+};
+
 struct LoadProgressEvent {
     float progress = 0;
     DESCRIBE(LoadProgressEvent, progress)
