@@ -1,7 +1,6 @@
 #include "Bench.h"
 #include "co-building/connection/WebSocketEventMediator.h"
 #include "co-building/connection/WebSocketMessageProcessor.h"
-#include "engine/text/Encoding.h"
 
 namespace {
 
@@ -81,8 +80,8 @@ std::string CompressedHistory() {
                         index, index / 10, index / 100 + 1);
     }
     const std::string payload = R"({"BuilderInstallId":"i-1","StepHistory":[)" + steps + "]}";
-    return Format(R"({{"MessageType":"stephistory","Compression":"Brotli","Message":"{0}"}})",
-                  ToBase64(CompressBrotli(AsBytes(payload))));
+    return ProtocolJson::PackFrame(
+        JsonValue::Object({{"MessageType", "stephistory"}, {"Message", JsonValue::Parse(payload)}}));
 }
 
 double DecodeHistoryMs() {

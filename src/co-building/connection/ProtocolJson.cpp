@@ -1,6 +1,8 @@
 #include "co-building/connection/ProtocolJson.h"
 
 #include "co-building/connection/ActionSessionDataConverter.h"
+#include "co-building/connection/WebSocketMessageBroadcast.h"
+#include "engine/text/Encoding.h"
 
 namespace QudaPlatform::CoBuilding::ProtocolJson {
 
@@ -14,6 +16,13 @@ const JsonOptions& Writing() {
 const JsonOptions& Reading() {
     static const JsonOptions options{.IgnoreNulls = true, .ExactKeys = true};
     return options;
+}
+
+std::string PackFrame(JsonValue frame) {
+    const std::string payload = frame["Message"].ToString();
+    frame.Set("Message", ToBase64(CompressBrotli(AsBytes(payload))));
+    frame.Set("Compression", WebSocketMessageBroadcast::BrotliCompression);
+    return frame.ToString();
 }
 
 WebSocketAction ReadAction(std::string_view frame) {

@@ -31,6 +31,16 @@ T FromValue(const Engine::JsonValue& json) {
     return Engine::Json::FromValue<T>(json, Reading());
 }
 
+/// A written message frame with its payload packed as a server sends a compressed one: the payload's JSON text in
+/// Brotli, as base64, and "Compression" set to "Brotli".
+std::string PackFrame(Engine::JsonValue frame);
+
+/// A message as a server sends it compressed.
+template <class Message>
+std::string WriteCompressed(const Message& message) {
+    return PackFrame(Engine::Json::ToValue(message, Writing()));
+}
+
 /// An action frame as a server reads it, with the data record that its name calls for.
 WebSocketAction ReadAction(std::string_view frame);
 

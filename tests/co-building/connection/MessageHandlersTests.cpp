@@ -158,15 +158,21 @@ TEST_F(MessageHandlersTest, ADisconnectingConnectionSwallowsMessages) {
     EXPECT_THAT(Heard, IsEmpty());
 }
 
-std::string Compressed(std::string_view type, std::string_view payload) {
-    return Format(R"({{"MessageType":"{0}","Compression":"Brotli","ProtocolVersion":"3.0","Message":"{1}"}})", type,
+/// A compressed frame of any text, which a server would never send.
+std::string Compressed(std::string_view payload) {
+    return Format(R"({{"MessageType":"stephistory","Compression":"Brotli","Message":"{0}"}})",
                   ToBase64(CompressBrotli(AsBytes(payload))));
 }
 
 TEST_F(MessageHandlersTest, ACompressedHistoryReadsLikeAPlainOne) {
     ASSERT_TRUE(Process(R"({"MessageType":"stephistory","Message":)" + std::string(HISTORY) + "}"));
     const std::string plain = ProtocolJson::Write(*Connection->History->Message);
-    ASSERT_TRUE(Process(Compressed("stephistory", HISTORY)));
+    BuildHistoryResponse history = ProtocolJson::Read<BuildHistoryResponse>(HISTORY);
+    MessageDataBuildHistoryResponse message;
+    message.MessageType = "stephistory";
+    message.ProtocolVersion = "3.0";
+    message.Message = std::make_shared<BuildHistoryResponse>(std::move(history));
+    ASSERT_TRUE(Process(ProtocolJson::WriteCompressed(message)));
     EXPECT_EQ(ProtocolJson::Write(*Connection->History->Message), plain);
     EXPECT_EQ(Connection->History->Compression, std::nullopt);
     EXPECT_EQ(Connection->History->ProtocolVersion, "3.0");
@@ -180,9 +186,9 @@ TEST_F(MessageHandlersTest, DamagedCompressedPayloadsAreRefused) {
                                        "'Message' field. Raw: {")));
     EXPECT_THROW(Process(R"({"MessageType":"stephistory","Compression":"Brotli","Message":"no base64!"})"),
                  FormatException);
-    EXPECT_THROW(Process(Compressed("stephistory", "{not json")), JsonException);
+    EXPECT_THROW(Process(Compressed("{not json")), JsonException);
     // A frame of a few kilobytes must not unpack into more memory than any history needs.
-    EXPECT_THROW(Process(Compressed("stephistory", std::string(std::size_t{17} << 20, ' '))), FormatException);
+    EXPECT_THROW(Process(Compressed(std::string(std::size_t{17} << 20, ' '))), FormatException);
     EXPECT_THAT(Heard, IsEmpty());
 }
 
