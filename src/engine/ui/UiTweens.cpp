@@ -3,6 +3,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/layout/LayoutElement.h"
+#include "engine/ui/widgets/ScrollView.h"
 
 namespace Engine::Tweens {
 namespace {
@@ -74,6 +75,20 @@ Tween AnchorMin(RectTransform* rect, Vector2 anchor, float duration) {
 
 Tween AnchorMax(RectTransform* rect, Vector2 anchor, float duration) {
     return Property(rect, &RectTransform::AnchorMax, &RectTransform::SetAnchorMax, anchor, duration);
+}
+
+Tween NormalizedPosition(ScrollView* view, Vector2 position, float duration) {
+    return Property(view, &ScrollView::NormalizedPosition, &ScrollView::SetNormalizedPosition, position, duration);
+}
+
+Tween HorizontalNormalizedPosition(ScrollView* view, float position, float duration) {
+    return Property(view, &ScrollView::HorizontalNormalizedPosition, &ScrollView::SetHorizontalNormalizedPosition,
+                    position, duration);
+}
+
+Tween VerticalNormalizedPosition(ScrollView* view, float position, float duration) {
+    return Property(view, &ScrollView::VerticalNormalizedPosition, &ScrollView::SetVerticalNormalizedPosition, position,
+                    duration);
 }
 
 Tween PreferredWidth(LayoutElement* element, float width, float duration) {

@@ -102,5 +102,19 @@ TEST_F(Pointers, EachFingerOfAPinchIsItsOwnDrag) {
     EXPECT_NEAR(Panel->Travel[1].x, 200, 0.1f);
 }
 
+TEST(InvisibleTargets, CatchTouchesUntilTheirCanvasIsSwitchedOff) {
+    using namespace Ui;
+    auto* view = Node()
+                     .Screen()
+                     .Children({Box("Glass", Color::Clear).Offset({-100, 0}).With<PressListener>(),
+                                Node("Area").Offset({100, 0}).CatchTouches().With<PressListener>()})
+                     .Build();
+    for (const char* name : {"Glass", "Area"}) Tap(ScreenCenterOf(view->GetTransform()->Find(name)));
+    EXPECT_EQ(heard, "Glass.down Glass.up Glass.click1 Area.down Area.up Area.click1 ");
+
+    view->GetComponent<Canvas>()->SetEnabled(false);
+    EXPECT_TRUE(EventSystem::RaycastAll(ScreenCenterOf(view->GetTransform()->Find("Glass"))).empty());
+}
+
 } // namespace
 } // namespace Engine

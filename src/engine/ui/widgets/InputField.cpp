@@ -248,10 +248,11 @@ void InputField::ShowCaretAndSelection() {
     const FontFace& face = text.GetFont().Face(text.Weight());
     const float lineHeight = (face.Ascent() + face.Descent()) * text.RenderedFontSize();
     const float bottom = (textRect->Height() - lineHeight) * PointOf(text.GetFormat().Alignment).y;
+    const std::vector<float> offsets = CaretOffsets();
+    FollowCaret(offsets);
     // The marks are anchored at the lower left corner of the parent that they share with the text.
     const Vector2 origin = textRect->LocalPosition().XY() + textRect->GetRect().Min() -
                            textRect->ParentRect()->GetRect().Min() + Vector2(0, bottom);
-    const std::vector<float> offsets = CaretOffsets();
     const auto place = [&](Image& mark, float left, float width) {
         RectTransform* rect = mark.GetRectTransform();
         rect->SetAnchoredPosition(origin + Vector2(left, 0));
@@ -265,6 +266,17 @@ void InputField::ShowCaretAndSelection() {
         place(*_caretMark, offsets[_caret] - CaretWidth / 2, CaretWidth);
         _caretMark->SetColor(CaretColor.value_or(text.GetColor()));
     }
+}
+
+void InputField::FollowCaret(const std::vector<float>& offsets) {
+    RectTransform* rect = TextComponent->GetRectTransform();
+    if (!_textX) _textX = rect->AnchoredPosition().x;
+    const float width = rect->Width();
+    const float caret = offsets[_caret];
+    if (caret - _scroll > width) _scroll = caret - width;
+    if (caret - _scroll < 0) _scroll = caret;
+    _scroll = Math::Clamp(_scroll, Math::Min(offsets.front(), 0.0f), Math::Max(offsets.back() - width, 0.0f));
+    rect->SetAnchoredPosition({*_textX - _scroll, rect->AnchoredPosition().y});
 }
 
 Image* InputField::MakeMark(const char* name, int siblingOffset) {

@@ -73,6 +73,8 @@ private:
     /// The caret position nearest to a screen point.
     int PositionAt(const PointerEventData& event) const;
     void ShowText();
+    /// Slides a text that is wider than its rectangle so that the caret stays in view.
+    void FollowCaret(const std::vector<float>& offsets);
     void ShowCaretAndSelection();
     Image* MakeMark(const char* name, int siblingOffset);
 
@@ -85,6 +87,9 @@ private:
     int _focusFrame = -1;
     int _pressFrame = -1;
     double _blinkStart = 0;
+    /// How far the text is slid to the left, and where it stood before.
+    float _scroll = 0;
+    std::optional<float> _textX;
     Handle<Image> _caretMark;
     Handle<Image> _selectionMark;
 };

@@ -86,6 +86,23 @@ TEST_F(TextFields, TheCaretStandsAfterTheCharactersAsTheTextDrawsThem) {
     EXPECT_EQ(Field->CharacterCount(), 21);
 }
 
+TEST_F(TextFields, ALongTextSlidesToKeepTheCaretInView) {
+    Tap(Field);
+    Field->CaretBlinkRate = 0;
+    Type(std::string(80, 'W'));
+    RunFrames();
+    const RectTransform* text = Field->TextComponent->GetRectTransform();
+    EXPECT_NEAR(CaretMiddle(), 384, 1);
+    EXPECT_NEAR(text->AnchoredPosition().x, 384 - Field->TextComponent->PreferredWidth(), 1);
+    PressKey(KeyCode::Home);
+    EXPECT_NEAR(CaretMiddle(), 0, 0.01f);
+    EXPECT_EQ(text->AnchoredPosition().x, 0);
+    PressKey(KeyCode::End);
+    Field->SetText("short");
+    RunFrames();
+    EXPECT_EQ(text->AnchoredPosition().x, 0);
+}
+
 TEST_F(TextFields, SetTextNotifiesForEveryRealChangeOnly) {
     Field->SetText("12");
     Field->SetText("12");

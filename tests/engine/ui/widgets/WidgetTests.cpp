@@ -1,5 +1,6 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiTweens.h"
 #include "engine/ui/widgets/Widgets.h"
 #include "support/engine/Frames.h"
 #include "support/engine/Gestures.h"
@@ -163,6 +164,21 @@ TEST_F(Scrolling, ItsDragsAlsoReachAnotherHandlerOnItsObject) {
     Drag(Middle, Middle + Vector2(-200, 0));
     EXPECT_EQ(watcher->Heard, "begin end");
     EXPECT_NEAR(Scrolled(), 190, 3);
+}
+
+TEST_F(Scrolling, ItsPositionTweensUntilAFreshDragKillsTheTween) {
+    Tweens::HorizontalNormalizedPosition(Strip, 0.5f, 0.3f).SetEase(Ease::InOutQuad);
+    RunFor(0.15s);
+    EXPECT_NEAR(Strip->HorizontalNormalizedPosition(), 0.25f, 0.02f);
+    RunFor(0.2s);
+    EXPECT_FLOAT_EQ(Strip->HorizontalNormalizedPosition(), 0.5f);
+
+    Tweens::HorizontalNormalizedPosition(Strip, 1, 0.3f);
+    RunFrames();
+    EXPECT_EQ(Tweens::Kill(Strip), 1);
+    const float stopped = Strip->HorizontalNormalizedPosition();
+    RunFor(0.5s);
+    EXPECT_EQ(Strip->HorizontalNormalizedPosition(), stopped);
 }
 
 TEST(VerticalScrolling, OneIsTheTopAndTheWheelScrollsDown) {
