@@ -156,6 +156,13 @@ void ValuePlayer::Show(int loop, float progress, bool) {
     Set(Quaternion::SlerpUnclamped(TweenValue(*Start).As<Quaternion>(), TweenValue(End).As<Quaternion>(), t));
 }
 
+void ValuePlayer::ShowBeyond(double elapsed) {
+    if (!Start || Duration <= 0 || Loops != 1 || IsKilled()) return;
+    const auto t = static_cast<float>(elapsed / Duration);
+    if (Blending != Tweens::Blend::Spherical) return Set(Vector4::LerpUnclamped(*Start, End, t));
+    Set(Quaternion::SlerpUnclamped(TweenValue(*Start).As<Quaternion>(), TweenValue(End).As<Quaternion>(), t));
+}
+
 SequencePlayer::SequencePlayer(Object* owner) : TweenPlayer(owner) { NamedEase.Kind = Ease::Linear; }
 
 void SequencePlayer::Insert(double time, std::shared_ptr<TweenPlayer> tween) {
@@ -216,9 +223,34 @@ void SequencePlayer::MoveTo(float progress, bool withCallbacks) {
     if (IsAtStart()) return SweepBack(BEFORE_START, false);
     // Without an ease the exact clock is used: a float share of a very long sequence is too coarse.
     const bool isPlain = !CustomEase && NamedEase.Kind == Ease::Linear && !RunsBackIn(_loop);
-    const double time = isPlain && progress < 1 ? Position() : Math::Clamp01(Eased(progress)) * Duration;
-    if (time >= _time) return SweepForward(time, withCallbacks);
-    SweepBack(time, withCallbacks && RunsBackIn(_loop));
+    const float eased = isPlain ? progress : Eased(progress);
+    const double time = isPlain && progress < 1 ? Position() : Math::Clamp01(eased) * Duration;
+    const unsigned epoch = Epoch();
+    if (time >= _time)
+        SweepForward(time, withCallbacks);
+    else
+        SweepBack(time, withCallbacks && RunsBackIn(_loop));
+    if (epoch != Epoch()) return;
+    if (eased > 1 || eased < 0) {
+        ShowBeyond(eased * Duration);
+        _isBeyond = true;
+    } else if (_isBeyond && (time <= 0 || time >= Duration)) {
+        // Members that stand complete at an end are not moved by a sweep, so they are put back explicitly.
+        ShowBeyond(time);
+        _isBeyond = false;
+    } else {
+        _isBeyond = false;
+    }
+}
+
+void SequencePlayer::ShowBeyond(double elapsed) {
+    if (Loops != 1 || IsKilled()) return;
+    for (const Entry& entry : _entries) {
+        if (!entry.Child) continue;
+        const bool meetsEnd = std::abs(entry.Time + entry.Child->TotalDuration() - Duration) <= TIME_TOLERANCE;
+        const bool meetsStart = entry.Time <= TIME_TOLERANCE;
+        if (elapsed >= Duration ? meetsEnd : meetsStart) entry.Child->ShowBeyond(elapsed - entry.Time);
+    }
 }
 
 void SequencePlayer::SweepForward(double time, bool withCallbacks) {

@@ -56,6 +56,9 @@ public:
     double TotalDuration() const;
     int CompletedLoops() const;
     double Position() const { return _elapsed - CurrentLoop() * Duration; }
+    /// Shows it past one of its ends, where the overshooting ease of a sequence takes it, or back at that end:
+    /// `elapsed` lies at or beyond 0 or the duration, and the value runs on at the pace that it has without an ease.
+    virtual void ShowBeyond(double /*elapsed*/) {}
 
 protected:
     /// Called once, just before the first `Show`.
@@ -104,6 +107,8 @@ public:
 
     using TweenPlayer::TweenPlayer;
 
+    void ShowBeyond(double elapsed) override;
+
 private:
     void Begin() override;
     void Show(int loop, float progress, bool withCallbacks) override;
@@ -122,6 +127,8 @@ public:
     /// Moves everything later.
     void Shift(double seconds);
     bool IsOrphaned() const override;
+    /// Takes the members that meet the sequence's end, or its start, past it.
+    void ShowBeyond(double elapsed) override;
 
 private:
     struct Entry {
@@ -142,6 +149,8 @@ private:
     std::vector<Entry> _entries;
     int _loop = 0;
     double _time = -1;
+    /// An overshooting ease has taken members past an end.
+    bool _isBeyond = false;
 };
 
 /// Hands a new player to the frame loop.

@@ -211,6 +211,77 @@ TEST_F(TweenTest, TurnsTheShortWayOrLiterallyAndPunchesBack) {
     EXPECT_EQ(transform->LocalPosition(), Vector3::Up);
 }
 
+TEST_F(TweenTest, SequencesBendDelayAndSetTheirMembersAsTheyAreBuilt) {
+    // After each number of quarter seconds, the value.
+    using Steps = std::vector<std::pair<int, float>>;
+    const auto whole = [this](Ease ease) { return Tween(Sequence::Create().Append(Slide(10, 1)).SetEase(ease)); };
+    const struct {
+        const char* Name;
+        std::function<Tween()> Build;
+        float AtOnce;
+        Steps Expected;
+    } cases[] = {
+        {"an overshooting ease on the whole", [&] { return whole(Ease::OutBack); }, 0, {{2, 10.877f}, {2, 10}}},
+        {"one that starts backwards", [&] { return whole(Ease::InBack); }, 0, {{1, -0.6414f}, {3, 10}}},
+        {"an in-out back on the whole", [&] { return whole(Ease::InOutBack); }, 0, {{1, -0.9968f}, {3, 10}}},
+        {"an in-out quint on the whole", [&] { return whole(Ease::InOutQuint); }, 0, {{1, 0.15625f}, {1, 5}}},
+        {"a start delay",
+         [&] { return Tween(Sequence::Create().Append(Slide(10, 1)).SetDelay(0.5f)); },
+         0,
+         {{2, 0}, {2, 5}, {2, 10}}},
+        {"a from-value set as it is built",
+         [&] { return Tween(Sequence::Create().AppendInterval(1).Append(Slide(10, 1).From(4.0f))); },
+         4,
+         {{4, 4}, {2, 7}, {2, 10}}},
+        {"a zero-length member",
+         [&] { return Tween(Sequence::Create().Append(Slide(5, 0)).AppendInterval(0.5f).Append(Slide(9, 0.5f))); },
+         0,
+         {{1, 5}, {1, 5}, {1, 7}, {1, 9}}},
+        {"endless yoyo",
+         [&] { return Tween(Sequence::Create().Append(Slide(4, 0.5f)).SetLoops(Sequence::ENDLESS, LoopType::Yoyo)); },
+         0,
+         {{2, 4}, {1, 2}, {1, 0}, {40, 0}, {1, 2}}},
+        {"a time scale",
+         [&] { return Tween(Sequence::Create().Append(Slide(8, 1)).SetTimeScale(0.5f)); },
+         0,
+         {{2, 2}, {4, 6}}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Name);
+        Value = 0;
+        const Tween tween = row.Build();
+        EXPECT_EQ(Value, row.AtOnce);
+        for (const auto& [quarters, value] : row.Expected) {
+            Quarters(quarters);
+            EXPECT_NEAR(Value, value, 1e-3f) << quarters;
+        }
+        tween.Kill();
+    }
+}
+
+TEST_F(TweenTest, AKeptTweenReportsWhereItStandsAndRewinds) {
+    const Tween tween = Slide(8, 1).SetAutoKill(false).OnRewind(Note("rewound"));
+    const Task<> finished = tween.operator co_await();
+    Quarters(1);
+    EXPECT_TRUE(tween.IsPlaying());
+    EXPECT_FLOAT_EQ(tween.Position(), 0.25f);
+    Quarters(4);
+    EXPECT_TRUE(tween.IsComplete());
+    EXPECT_TRUE(tween.IsActive());
+    EXPECT_FALSE(tween.IsPlaying());
+    EXPECT_TRUE(finished.IsCompleted());
+    tween.Rewind();
+    EXPECT_EQ(Value, 0);
+    EXPECT_FALSE(tween.IsPlaying());
+    EXPECT_FALSE(tween.IsComplete());
+    Quarters(2);
+    EXPECT_EQ(Value, 0);
+    tween.Play();
+    Quarters(2);
+    EXPECT_EQ(Value, 4);
+    EXPECT_THAT(Notes, ElementsAre("rewound"));
+}
+
 TEST(NestedEndlessLoop, IsCompletedWithoutPlayingEveryLoop) {
     int turns = 0;
     const Sequence loop = Sequence::Create().AppendInterval(1).AppendCallback([&] { ++turns; });
