@@ -33,15 +33,15 @@ bool BaseMessageHandler::Claims(const WebSocketMessageBroadcast& header) const {
     return header.MessageType && std::ranges::find(_messageTypes, *header.MessageType) != _messageTypes.end();
 }
 
-std::optional<JsonValue> UnpackCompressedFrame(const WebSocketMessageBroadcast& header, std::string_view rawMessage,
-                                               const BaseMessageHandler::LogSink& log) {
+std::optional<JsonValue> BaseMessageHandler::UnpackedFrame(const WebSocketMessageBroadcast& header,
+                                                           std::string_view rawMessage) const {
     const auto compressed = ProtocolJson::Read<WebSocketMessageBroadcastCompressed>(rawMessage);
     if (!compressed.Message || compressed.Message->empty()) {
-        log("Error: Brotli compressed message of type " + header.MessageType.value_or("") +
-            " has null or empty 'Message' field. Raw: " + std::string(rawMessage));
+        _log("Error: Brotli compressed message of type " + header.MessageType.value_or("") +
+             " has null or empty 'Message' field. Raw: " + std::string(rawMessage));
         return std::nullopt;
     }
-    const Bytes unpacked = BaseMessageHandler::DecompressBrotli(FromBase64(*compressed.Message));
+    const Bytes unpacked = DecompressBrotli(FromBase64(*compressed.Message));
     JsonValue frame = JsonValue::Parse(rawMessage);
     frame.Set("Message", JsonValue::Parse(AsText(unpacked)));
     frame.Set("Compression", nullptr);

@@ -53,18 +53,16 @@ public:
 
 protected:
     bool Claims(const WebSocketMessageBroadcast& header) const;
+    /// The frame with its compressed payload unpacked in place and "Compression" cleared; nothing, after a log line,
+    /// when the payload is missing or empty.
+    std::optional<Engine::JsonValue> UnpackedFrame(const WebSocketMessageBroadcast& header,
+                                                   std::string_view rawMessage) const;
 
     std::vector<std::string> _messageTypes;
     Engine::Handle<IMessageHandlerDependency> _dependency;
     EventSink _handleConnectionEvent;
     LogSink _log;
 };
-
-/// The frame with its compressed payload unpacked in place and "Compression" cleared; nothing, after a log line,
-/// when the payload is missing or empty.
-std::optional<Engine::JsonValue> UnpackCompressedFrame(const WebSocketMessageBroadcast& header,
-                                                       std::string_view rawMessage,
-                                                       const BaseMessageHandler::LogSink& log);
 
 /// Reads the frames of its types as the envelope `Message`, unpacking a compressed payload, and raises them as
 /// typed events. While the connection is not connected, frames are dropped as if consumed.
@@ -82,7 +80,7 @@ public:
             header.IsCompressed() ? ReadCompressed(header, rawMessage) : ProtocolJson::Read<Message>(rawMessage);
         if (!message) return false;
         // Listeners read the payload of every type but those known by their type alone.
-        if (!message->Message && !IsSimple()) {
+        if (!message->Message && !std::is_same_v<Message, MessageSimpleData>) {
             _log("Error: message of type " + *header.MessageType +
                  " has no 'Message'. Raw: " + std::string(rawMessage));
             return false;
@@ -93,12 +91,8 @@ public:
     }
 
 private:
-    static constexpr bool IsSimple() {
-        return std::is_same_v<std::remove_cvref_t<decltype(*std::declval<Message>().Message)>, InternalMessageData>;
-    }
-
     std::optional<Message> ReadCompressed(const WebSocketMessageBroadcast& header, std::string_view rawMessage) {
-        const std::optional<Engine::JsonValue> frame = UnpackCompressedFrame(header, rawMessage, _log);
+        const std::optional<Engine::JsonValue> frame = UnpackedFrame(header, rawMessage);
         if (!frame) return std::nullopt;
         return ProtocolJson::FromValue<Message>(*frame);
     }
