@@ -86,11 +86,6 @@ void InputField::OnPointerDown(PointerEventData& event) {
     MoveCaret(PositionAt(event), wasFocused && ShiftHeld());
 }
 
-// The field takes the drag itself, so that a drag over it selects rather than scrolls what lies around it.
-void InputField::OnPotentialDrag(PointerEventData&) {}
-
-void InputField::OnBeginDrag(PointerEventData&) {}
-
 void InputField::OnDrag(PointerEventData& event) {
     if (_isFocused && event.Button == PointerButton::Left) MoveCaret(PositionAt(event), true);
 }
@@ -136,6 +131,9 @@ void InputField::CopyFrom(const Component& original, const CopyMap& map) {
     _text = source._text;
     _boundaries = source._boundaries;
     _caret = _anchor = CharacterCount();
+    _caretMark = map(source._caretMark);
+    _selectionMark = map(source._selectionMark);
+    _textX = source._textX;
 }
 
 void InputField::Replace(std::string text, bool notify, int caret) {

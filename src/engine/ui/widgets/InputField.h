@@ -8,10 +8,8 @@ class Image;
 class Text;
 
 /// One line of text that the user types into once it is tapped, with a caret, a selection and a placeholder.
-class InputField : public Selectable,
-                   public virtual IPotentialDragHandler,
-                   public virtual IBeginDragHandler,
-                   public virtual IDragHandler {
+/// It takes the drags that start on it, so that they select rather than scroll what lies around it.
+class InputField : public Selectable, public virtual IDragHandler {
 public:
     /// Shows what was typed. The selection is drawn behind it and the caret in front, on objects beside it.
     Handle<Text> TextComponent;
@@ -47,8 +45,6 @@ public:
     int CharacterCount() const { return static_cast<int>(_boundaries.size()) - 1; }
 
     void OnPointerDown(PointerEventData& event) override;
-    void OnPotentialDrag(PointerEventData& event) override;
-    void OnBeginDrag(PointerEventData& event) override;
     void OnDrag(PointerEventData& event) override;
 
 protected:

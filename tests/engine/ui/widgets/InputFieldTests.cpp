@@ -103,6 +103,24 @@ TEST_F(TextFields, ALongTextSlidesToKeepTheCaretInView) {
     EXPECT_EQ(text->AnchoredPosition().x, 0);
 }
 
+TEST_F(TextFields, ACloneTypesIntoItsOwnTextWithItsOwnCaret) {
+    Tap(Field);
+    Type("red");
+    PressKey(KeyCode::Return);
+    auto* copy = Field->GetSceneObject()->Clone(Field->GetTransform()->Parent())->GetComponent<InputField>();
+    RectOf(copy)->SetAnchoredPosition({0, -100});
+    EXPECT_EQ(copy->GetText(), "red");
+    Tap(copy);
+    Type(" tile");
+    RunFrames();
+    EXPECT_EQ(copy->TextComponent->GetText(), "red tile");
+    EXPECT_EQ(Field->TextComponent->GetText(), "red");
+    const Transform* area = copy->TextComponent->GetTransform()->Parent();
+    int carets = 0;
+    for (int index = 0; index < area->ChildCount(); ++index) carets += area->GetChild(index)->ObjectName() == "Caret";
+    EXPECT_EQ(carets, 1);
+}
+
 TEST_F(TextFields, SetTextNotifiesForEveryRealChangeOnly) {
     Field->SetText("12");
     Field->SetText("12");
