@@ -137,6 +137,13 @@ TEST_F(Lifecycle, TheHostIsTheAuthorityOnProgress) {
     EXPECT_FALSE(stored().HasProgress("900903"));
 }
 
+TEST_F(Lifecycle, ACoBuildingStartThatAsksForTheSimulatedServerNeverReachesARealOne) {
+    ExpectError("no simulated co-building server");
+    Play(R"(send OnStartVarnelExperience {"serviceBackend": "production", "useLocalServer": true})");
+    Play("wait-for OnExperienceExitEnd");
+    EXPECT_EQ(Last("OnExitQuda")["experienceType"], "Varnel");
+}
+
 TEST_F(Lifecycle, ACoBuildingStartThatFindsNoServerEndsInTheExitEvents) {
     Settings::Set("coBuilding.services.QA.rest", "http://127.0.0.1:1");
     for (const char* error :

@@ -112,6 +112,16 @@ TEST_F(CoBuildingStarts, FallBackToTheBuiltInConfigurationAndEndInTheExitWhileTh
     EXPECT_EQ(Exits[0].Sku, "");
 }
 
+TEST_F(CoBuildingStarts, AskForTheQaDocumentBehindItsBackslash) {
+    VarnelExperienceLoadArgs args;
+    args.VarnelConfigSource = "QA";
+    Start(args);
+    const std::vector<std::string> asked = Content.Targets("varnel_config");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_THAT(asked[0], testing::AnyOf(HasSubstr("qa\\varnel_config.json"), HasSubstr("qa%5Cvarnel_config.json")));
+    EXPECT_EQ(VarnelManager::CurrentServerConfigVersion(), (VarnelVersion{1, 0, 0}));
+}
+
 TEST_F(CoBuildingStarts, RunTheChainOnceMoreFromTheFailedStepWhenTheServerAnswers) {
     int asked = 0;
     Rest.ServeWith(PROTOCOL, [&asked](const LoopbackServer::Request&) {
