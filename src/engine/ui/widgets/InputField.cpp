@@ -1,6 +1,7 @@
 #include "engine/ui/widgets/InputField.h"
 
 #include "engine/async/Time.h"
+#include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
@@ -79,15 +80,36 @@ std::string InputField::SelectedText() const {
 
 void InputField::OnPointerDown(PointerEventData& event) {
     Selectable::OnPointerDown(event);
-    if (!Accepts(event)) return;
+    _pressSelects = _isFocused && Accepts(event);
+    if (!_pressSelects) return;
     _pressFrame = Time::FrameCount();
-    const bool wasFocused = _isFocused;
+    MoveCaret(PositionAt(event), ShiftHeld());
+}
+
+// Focus comes with the release, so that a drag that begins on the field can still scroll a list instead.
+void InputField::OnPointerClick(PointerEventData& event) {
+    if (_isFocused || !Accepts(event)) return;
     ActivateInputField();
-    MoveCaret(PositionAt(event), wasFocused && ShiftHeld());
+    MoveCaret(PositionAt(event), false);
+}
+
+void InputField::OnPotentialDrag(PointerEventData& event) {
+    Transform* parent = GetTransform()->Parent();
+    _dragOwner = _pressSelects || !parent ? nullptr : EventSystem::FindHandler<IDragHandler>(parent->GetSceneObject());
+    EventSystem::Send(_dragOwner, &IPotentialDragHandler::OnPotentialDrag, event);
+}
+
+void InputField::OnBeginDrag(PointerEventData& event) {
+    EventSystem::Send(_dragOwner, &IBeginDragHandler::OnBeginDrag, event);
 }
 
 void InputField::OnDrag(PointerEventData& event) {
-    if (_isFocused && event.Button == PointerButton::Left) MoveCaret(PositionAt(event), true);
+    if (_pressSelects && _isFocused) return MoveCaret(PositionAt(event), true);
+    EventSystem::Send(_dragOwner, &IDragHandler::OnDrag, event);
+}
+
+void InputField::OnEndDrag(PointerEventData& event) {
+    EventSystem::Send(std::exchange(_dragOwner, nullptr), &IEndDragHandler::OnEndDrag, event);
 }
 
 void InputField::OnCreate() {

@@ -8,8 +8,13 @@ class Image;
 class Text;
 
 /// One line of text that the user types into once it is tapped, with a caret, a selection and a placeholder.
-/// It takes the drags that start on it, so that they select rather than scroll what lies around it.
-class InputField : public Selectable, public virtual IDragHandler {
+/// While it has focus a drag on it selects; before that, the drag goes on to what lies around it, such as a list.
+class InputField : public Selectable,
+                   public virtual IPointerClickHandler,
+                   public virtual IPotentialDragHandler,
+                   public virtual IBeginDragHandler,
+                   public virtual IDragHandler,
+                   public virtual IEndDragHandler {
 public:
     /// Shows what was typed. The selection is drawn behind it and the caret in front, on objects beside it.
     Handle<Text> TextComponent;
@@ -45,7 +50,11 @@ public:
     int CharacterCount() const { return static_cast<int>(_boundaries.size()) - 1; }
 
     void OnPointerDown(PointerEventData& event) override;
+    void OnPointerClick(PointerEventData& event) override;
+    void OnPotentialDrag(PointerEventData& event) override;
+    void OnBeginDrag(PointerEventData& event) override;
     void OnDrag(PointerEventData& event) override;
+    void OnEndDrag(PointerEventData& event) override;
 
 protected:
     void OnCreate() override;
@@ -82,6 +91,10 @@ private:
     bool _isFocused = false;
     int _focusFrame = -1;
     int _pressFrame = -1;
+    /// Whether the press began while the field had focus, so that its drag selects.
+    bool _pressSelects = false;
+    /// The handler above that a drag which does not select is passed on to.
+    Handle<SceneObject> _dragOwner;
     double _blinkStart = 0;
     /// How far the text is slid to the left, and where it stood before.
     float _scroll = 0;

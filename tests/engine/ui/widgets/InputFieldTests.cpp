@@ -121,6 +121,31 @@ TEST_F(TextFields, ACloneTypesIntoItsOwnTextWithItsOwnCaret) {
     EXPECT_EQ(carets, 1);
 }
 
+TEST(TextFieldsInAList, ADragThatBeginsOnAFieldWithoutFocusScrollsTheList) {
+    Handle<ScrollView> list;
+    Handle<InputField> field;
+    Node()
+        .Screen()
+        .Children({ScrollArea("Settings", Axis::Vertical,
+                              Node("Content").Height(1000).Children(
+                                  {TextBox("Name", "").Size(300, 48).At(Align::Top, {0, -200}).Into(field)}))
+                       .Size(400, 300)
+                       .Into(list)})
+        .Build();
+    const Vector2 middle = ScreenCenterOf(field);
+    Drag(middle, middle + Vector2(0, 100));
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_NEAR(list->Content->AnchoredPosition().y, 90, 3);
+
+    Tap(ScreenCenterOf(field));
+    EXPECT_TRUE(field->IsFocused());
+    Type("abc");
+    const float scrolled = list->Content->AnchoredPosition().y;
+    Drag(ScreenCenterOf(field) + Vector2(100, 0), ScreenCenterOf(field) - Vector2(150, 50));
+    EXPECT_EQ(field->SelectedText(), "abc");
+    EXPECT_EQ(list->Content->AnchoredPosition().y, scrolled);
+}
+
 TEST_F(TextFields, SetTextNotifiesForEveryRealChangeOnly) {
     Field->SetText("12");
     Field->SetText("12");
