@@ -57,6 +57,8 @@ public:
         return lines;
     }
 
+    const std::vector<std::string>& Links() const { return _layout.Links(); }
+
     // These three are in em.
     float Ascent() const { return _layout.Ascent(); }
     float LinePitch() const { return _layout.LineHeight() * _format.LineSpacing; }
@@ -137,6 +139,26 @@ bool Text::IsMeshStale(float pixelsPerUnit) const {
     return _atlas && (pixelsPerUnit != _pixelsPerUnit || GlyphAtlas::Generation() != _atlasGeneration);
 }
 
+void Text::ArrangeGlyphs(const std::function<void(const TextLayout::Glyph&, Vector2, float)>& visit) const {
+    const float size = RenderedFontSize();
+    if (!(size > 0)) return;
+    const Rect area = GetRectTransform()->GetRect();
+    const Typesetter& typesetter = GetTypesetter();
+    const TextLayout::Lines lines = typesetter.LinesFor(area.Size(), size);
+    const Vector2 alignment = PointOf(_format.Alignment);
+
+    const float top = area.YMax() - (area.height - typesetter.HeightOf(lines) * size) * (1 - alignment.y);
+    float baseline = top - typesetter.Ascent() * size;
+    for (const TextLayout::Line& line : lines.Items) {
+        Vector2 pen(area.x + (area.width - line.Width * size) * alignment.x, baseline);
+        for (const TextLayout::Glyph& glyph : line.Glyphs) {
+            visit(glyph, pen, size);
+            pen.x += glyph.Advance * size;
+        }
+        baseline -= typesetter.LinePitch() * size;
+    }
+}
+
 void Text::PopulateMesh(UiMesh& mesh, float pixelsPerUnit) {
     if (!_atlas) _atlas = GlyphAtlas::Shared();
     _atlasGeneration = GlyphAtlas::Generation();
@@ -144,28 +166,36 @@ void Text::PopulateMesh(UiMesh& mesh, float pixelsPerUnit) {
     const float size = RenderedFontSize();
     if (!(size > 0)) return;
 
-    const Rect area = GetRectTransform()->GetRect();
-    const Typesetter& typesetter = GetTypesetter();
-    const TextLayout::Lines lines = typesetter.LinesFor(area.Size(), size);
-    const Vector2 alignment = PointOf(_format.Alignment);
     const float pixelsPerEm =
         Math::Clamp(pixelsPerUnit > 0 ? size * pixelsPerUnit : SCENE_PIXELS_PER_EM, 1.0f, GlyphAtlas::LARGEST_SIZE);
     const float unitsPerPixel = size / pixelsPerEm;
+    ArrangeGlyphs([&](const TextLayout::Glyph& glyph, Vector2 pen, float) {
+        if (glyph.IsSpace) return;
+        const Vector2 origin = (pen + Vector2(glyph.OffsetX, glyph.OffsetY) * size) / unitsPerPixel;
+        const GlyphAtlas::Quad quad = _atlas->Place(*glyph.Face, glyph.Index, pixelsPerEm, origin);
+        mesh.AddQuad({quad.Pixels.Min() * unitsPerPixel, quad.Pixels.Size() * unitsPerPixel}, quad.Uv,
+                     GlyphColor(glyph, GetColor()));
+    });
+}
 
-    const float top = area.YMax() - (area.height - typesetter.HeightOf(lines) * size) * (1 - alignment.y);
-    float baseline = top - typesetter.Ascent() * size;
-    for (const TextLayout::Line& line : lines.Items) {
-        Vector2 pen(area.x + (area.width - line.Width * size) * alignment.x, baseline);
-        for (const TextLayout::Glyph& glyph : line.Glyphs) {
-            const Vector2 origin = (pen + Vector2(glyph.OffsetX, glyph.OffsetY) * size) / unitsPerPixel;
-            pen.x += glyph.Advance * size;
-            if (glyph.IsSpace) continue;
-            const GlyphAtlas::Quad quad = _atlas->Place(*glyph.Face, glyph.Index, pixelsPerEm, origin);
-            mesh.AddQuad({quad.Pixels.Min() * unitsPerPixel, quad.Pixels.Size() * unitsPerPixel}, quad.Uv,
-                         GlyphColor(glyph, GetColor()));
-        }
-        baseline -= typesetter.LinePitch() * size;
-    }
+std::optional<std::string> Text::LinkAt(Vector2 screenPoint, const Camera* camera) const {
+    const Typesetter& typesetter = GetTypesetter();
+    if (typesetter.Links().empty()) return std::nullopt;
+    const Canvas* canvas = GetCanvas();
+    const std::optional<Vector2> point =
+        GetRectTransform()->ScreenToLocalPoint(screenPoint, camera || !canvas ? camera : canvas->EventCamera());
+    if (!point) return std::nullopt;
+
+    // A glyph of a link takes the whole height of its line, so that the gaps between words and lines hit too.
+    std::optional<std::string> found;
+    ArrangeGlyphs([&](const TextLayout::Glyph& glyph, Vector2 pen, float size) {
+        if (found || glyph.Link < 0) return;
+        const float above = typesetter.Ascent() * size;
+        const Rect box = Rect::FromMinMax({pen.x, pen.y + above - typesetter.LinePitch() * size},
+                                          {pen.x + glyph.Advance * size, pen.y + above});
+        if (box.Contains(*point)) found = typesetter.Links()[glyph.Link];
+    });
+    return found;
 }
 
 void Text::CopyFrom(const Component& original, const CopyMap& map) {

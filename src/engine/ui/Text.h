@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/layout/Layout.h"
 #include "engine/ui/text/Font.h"
+#include "engine/ui/text/TextLayout.h"
 
 namespace Engine {
 
@@ -31,7 +34,7 @@ struct TextFormat {
     float FontSizeMax = 72;
     /// A multiple of the font's own line height.
     float LineSpacing = 1;
-    /// Reads <b> and <color=#RRGGBB[AA]> tags. Leave it off for anything that a user typed.
+    /// Reads <b>, <color=#RRGGBB[AA]>, <link=ID> and <br> tags. Leave it off for anything that a user typed.
     bool RichText = false;
     /// Null for the default font.
     const Engine::Font* Font = nullptr;
@@ -74,6 +77,9 @@ public:
     /// At its present width.
     float PreferredHeight() const { return PreferredSize(GetRectTransform()->Width()).y; }
 
+    /// The identifier of the rich text link under a screen point, if any. Without a camera, the canvas's own is used.
+    std::optional<std::string> LinkAt(Vector2 screenPoint, const Camera* camera = nullptr) const;
+
     LayoutSize Measure(Axis axis) const override;
     Texture* MainTexture() const override;
     const char* DefaultShader() const override { return "UI/Text"; }
@@ -95,6 +101,8 @@ private:
     }
 
     Typesetter& GetTypesetter() const;
+    /// Calls `visit` with each glyph as it is drawn, its pen position on the baseline and the font size.
+    void ArrangeGlyphs(const std::function<void(const TextLayout::Glyph&, Vector2, float)>& visit) const;
     void OnContentChanged();
 
     std::string _text;

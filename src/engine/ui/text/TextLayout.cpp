@@ -1,5 +1,7 @@
 #include "engine/ui/text/TextLayout.h"
 
+#include "engine/math/Math.h"
+
 #include <linebreak.h>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -13,10 +15,14 @@ namespace {
 
 /// Absorbs rounding, so that a text given exactly its preferred width does not wrap.
 constexpr float WIDTH_TOLERANCE = 1e-3f;
+/// Tab stops lie this many spaces apart.
+constexpr float TAB_SPACES = 4;
 
 struct CharacterStyle {
     const FontFace* Face = nullptr;
     std::optional<std::uint32_t> Tint;
+    int Link = -1;
+    bool IsTab = false;
     bool IsRightToLeft = false;
 
     bool operator==(const CharacterStyle&) const = default;
@@ -25,15 +31,22 @@ struct CharacterStyle {
 struct StyledText {
     std::u32string Characters;
     std::vector<CharacterStyle> Styles;
+    std::vector<std::string> Links;
 };
 
 /// The spans that are open at one place of a text with markup.
 class Markup {
 public:
+    static constexpr std::string_view LINE_BREAK = "<br>";
+
+    explicit Markup(std::vector<std::string>& links) : _allLinks(links) {}
+
     /// Applies the tag that `rest` starts with and gives its length; 0 when it starts with none.
     std::size_t Consume(std::string_view rest) {
         if (!rest.starts_with('<')) return 0;
-        const std::string_view tag = rest.substr(0, rest.find('>') + 1);
+        const std::size_t close = rest.find('>');
+        if (close == std::string_view::npos) return 0;
+        const std::string_view tag = rest.substr(0, close + 1);
         if (tag == "<b>") {
             ++_boldDepth;
         } else if (tag == "</b>") {
@@ -42,6 +55,11 @@ public:
             if (!_tints.empty()) _tints.pop_back();
         } else if (const auto tint = ParseColorTag(tag)) {
             _tints.push_back(*tint);
+        } else if (tag == "</link>") {
+            if (!_links.empty()) _links.pop_back();
+        } else if (const auto link = ParseLinkTag(tag)) {
+            _links.push_back(static_cast<int>(_allLinks.size()));
+            _allLinks.emplace_back(*link);
         } else {
             return 0;
         }
@@ -50,6 +68,7 @@ public:
 
     bool IsBold() const { return _boldDepth > 0; }
     std::optional<std::uint32_t> Tint() const { return _tints.empty() ? std::nullopt : std::optional(_tints.back()); }
+    int Link() const { return _links.empty() ? -1 : _links.back(); }
 
 private:
     static std::optional<std::uint32_t> ParseColorTag(std::string_view tag) {
@@ -62,8 +81,19 @@ private:
         return digits.size() == 8 ? std::optional(value) : std::nullopt;
     }
 
+    /// `<link=ID>` or `<link="ID">`.
+    static std::optional<std::string_view> ParseLinkTag(std::string_view tag) {
+        constexpr std::string_view OPENING = "<link=";
+        if (!tag.starts_with(OPENING)) return std::nullopt;
+        std::string_view id = tag.substr(OPENING.size(), tag.size() - OPENING.size() - 1);
+        if (id.size() >= 2 && id.front() == '"' && id.back() == '"') id = id.substr(1, id.size() - 2);
+        return id;
+    }
+
+    std::vector<std::string>& _allLinks;
     int _boldDepth = 0;
     std::vector<std::uint32_t> _tints;
+    std::vector<int> _links;
 };
 
 /// Right-to-left letters, and the spaces and punctuation between two of them, run from right to left.
@@ -83,18 +113,25 @@ void MarkRightToLeft(StyledText& text) {
 
 StyledText Decode(std::string_view text, const Font& font, FontWeight weight, bool hasMarkup) {
     StyledText styled;
-    Markup markup;
+    Markup markup(styled.Links);
     for (std::size_t at = 0; at < text.size();) {
-        if (const std::size_t tagLength = hasMarkup ? markup.Consume(text.substr(at)) : 0) {
+        UChar32 character = 0;
+        if (hasMarkup && text.substr(at).starts_with(Markup::LINE_BREAK)) {
+            character = '\n';
+            at += Markup::LINE_BREAK.size();
+        } else if (const std::size_t tagLength = hasMarkup ? markup.Consume(text.substr(at)) : 0) {
             at += tagLength;
             continue;
+        } else {
+            U8_NEXT_OR_FFFD(reinterpret_cast<const std::uint8_t*>(text.data()), at, text.size(), character);
         }
-        UChar32 character = 0;
-        U8_NEXT_OR_FFFD(reinterpret_cast<const std::uint8_t*>(text.data()), at, text.size(), character);
-        if (character == '\t') character = ' ';
+        // A tab is shaped as a space, and widened when lines are broken.
+        const bool isTab = character == '\t';
+        if (isTab) character = ' ';
         if (character != '\n' && u_charType(character) == U_CONTROL_CHAR) continue;
         styled.Characters += static_cast<char32_t>(character);
-        styled.Styles.push_back({&font.FaceFor(character, markup.IsBold() ? FontWeight::Bold : weight), markup.Tint()});
+        styled.Styles.push_back({&font.FaceFor(character, markup.IsBold() ? FontWeight::Bold : weight), markup.Tint(),
+                                 markup.Link(), isTab});
     }
     MarkRightToLeft(styled);
     return styled;
@@ -104,7 +141,9 @@ StyledText Decode(std::string_view text, const Font& font, FontWeight weight, bo
 
 TextLayout::TextLayout(std::string_view text, const Font& font, FontWeight weight, bool markup)
     : _face(&font.Face(weight)), _ascent(_face->Ascent()), _lineHeight(_ascent + _face->Descent()) {
-    const auto [characters, styles] = Decode(text, font, weight, markup);
+    auto [characters, styles, links] = Decode(text, font, weight, markup);
+    _links = std::move(links);
+    _tabWidth = TAB_SPACES * _face->Shape(U" ", 0, 1, false).front().Advance;
     std::vector<char> breaks(characters.size());
     set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(characters.data()), characters.size(), nullptr,
                          breaks.data());
@@ -114,8 +153,9 @@ TextLayout::TextLayout(std::string_view text, const Font& font, FontWeight weigh
         while (end < characters.size() && styles[end] == style) ++end;
         for (const FaceGlyph& shaped : style.Face->Shape(characters, start, end, style.IsRightToLeft)) {
             const char32_t character = characters[shaped.Cluster];
-            _glyphs.push_back({shaped, style.Face, style.Tint, u_isWhitespace(static_cast<UChar32>(character)) != 0,
-                               style.IsRightToLeft, false, character == U'\n'});
+            _glyphs.push_back({shaped, style.Face, style.Tint, style.Link,
+                               u_isWhitespace(static_cast<UChar32>(character)) != 0, style.IsTab, style.IsRightToLeft,
+                               false, character == U'\n'});
         }
     }
     for (std::size_t i = 0; i + 1 < _glyphs.size(); ++i) {
@@ -141,7 +181,7 @@ std::size_t TextLayout::FindLineEnd(std::size_t start, float maxWidth, bool& cut
     for (std::size_t i = start; i < _glyphs.size(); ++i) {
         const Glyph& glyph = _glyphs[i];
         if (glyph.EndsParagraph) return i + 1;
-        width += glyph.Advance;
+        width += glyph.IsTab ? TabAdvance(width) : glyph.Advance;
         if (!glyph.IsSpace && width > maxWidth + WIDTH_TOLERANCE) {
             if (lastBreak) return *lastBreak;
             if (i > start && glyph.Cluster != _glyphs[i - 1].Cluster) {
@@ -157,7 +197,10 @@ std::size_t TextLayout::FindLineEnd(std::size_t start, float maxWidth, bool& cut
 TextLayout::Line TextLayout::MakeLine(std::size_t start, std::size_t end) const {
     while (end > start && _glyphs[end - 1].IsSpace) --end;
     Line line{{_glyphs.begin() + start, _glyphs.begin() + end}};
-    for (const Glyph& glyph : line.Glyphs) line.Width += glyph.Advance;
+    for (Glyph& glyph : line.Glyphs) {
+        if (glyph.IsTab) glyph.Advance = TabAdvance(line.Width);
+        line.Width += glyph.Advance;
+    }
     for (auto run = line.Glyphs.begin(); run != line.Glyphs.end();) {
         run = std::ranges::find(run, line.Glyphs.end(), true, &Glyph::IsRightToLeft);
         const auto runEnd = std::ranges::find(run, line.Glyphs.end(), false, &Glyph::IsRightToLeft);
@@ -165,6 +208,11 @@ TextLayout::Line TextLayout::MakeLine(std::size_t start, std::size_t end) const 
         run = runEnd;
     }
     return line;
+}
+
+float TextLayout::TabAdvance(float lineWidth) const {
+    if (!(_tabWidth > 0)) return 0;
+    return (Math::FloorToInt(lineWidth / _tabWidth + WIDTH_TOLERANCE) + 1) * _tabWidth - lineWidth;
 }
 
 void TextLayout::EndWithEllipsis(Line& line, float maxWidth) const {

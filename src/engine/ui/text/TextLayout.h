@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,7 +17,11 @@ public:
         const FontFace* Face = nullptr;
         /// 0xRRGGBBAA, where markup gave the glyph a colour of its own.
         std::optional<std::uint32_t> Tint;
+        /// Into `Links()`, where markup put the glyph inside a link; -1 elsewhere.
+        int Link = -1;
         bool IsSpace = false;
+        /// Reaches to the next tab stop.
+        bool IsTab = false;
         bool IsRightToLeft = false;
         bool MayBreakAfter = false;
         bool EndsParagraph = false;
@@ -36,7 +41,8 @@ public:
     };
 
     TextLayout() = default;
-    /// With `markup`, <b> and <color=#RRGGBB[AA]> spans take effect; any other tag is shown as it stands.
+    /// With `markup`, <b>, <color=#RRGGBB[AA]> and <link=ID> spans and <br> take effect; any other tag is shown as it
+    /// stands.
     TextLayout(std::string_view text, const Font& font, FontWeight weight, bool markup);
 
     /// Breaks at line feeds, and between words wherever a line would get wider than `maxWidth`.
@@ -46,13 +52,18 @@ public:
 
     float Ascent() const { return _ascent; }
     float LineHeight() const { return _lineHeight; }
+    /// The identifiers of the links, in the order in which they open.
+    const std::vector<std::string>& Links() const { return _links; }
 
 private:
     std::size_t FindLineEnd(std::size_t start, float maxWidth, bool& cutsAWord) const;
     Line MakeLine(std::size_t start, std::size_t end) const;
+    float TabAdvance(float lineWidth) const;
 
     std::vector<Glyph> _glyphs;
+    std::vector<std::string> _links;
     const FontFace* _face = nullptr;
+    float _tabWidth = 0;
     float _ascent = 0;
     float _lineHeight = 0;
 };
