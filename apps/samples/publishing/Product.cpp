@@ -111,6 +111,20 @@ JsonValue PublishProductData(Product& product) {
     return data;
 }
 
+/// Every product may be built together, by up to eight.
+JsonValue CoBuildingMetadataOf(const Product& product) {
+    JsonValue subModels = JsonValue::Array();
+    for (const SubModel& subModel : product.SubModels) {
+        subModels.Add(JsonValue::Object({{"id", subModel.Id()},
+                                         {"revision", std::to_string(subModel.Revision)},
+                                         {"maxBuilders", 8},
+                                         {"minSubBuildSize", 1},
+                                         {"recommendedBuilders", 3}}));
+    }
+    return JsonValue::Object(
+        {{"productNumber", product.Number}, {"supported", true}, {"subModels", std::move(subModels)}});
+}
+
 } // namespace
 
 std::string SubModel::Id() const { return Strings::ToUpper(Plan->Id(Model::IdKind::Model)); }
@@ -191,6 +205,7 @@ FileMakers FilesOf(Product product) {
             JsonFile(product.AddTheme("Theme", product.Line, product.Style));
     }
     product.Media[Paths::ProductData(product.Number)] = JsonFile(PublishProductData(product));
+    product.Media[Paths::CoBuildingMetadata(product.Number)] = JsonFile(CoBuildingMetadataOf(product));
     product.Media[Paths::Recipe(product.Number)] = JsonFile(std::move(recipe));
     return std::move(product.Media);
 }

@@ -38,6 +38,9 @@ std::string ProductData(std::string_view product) {
 std::string StyledTheme(std::string_view product) {
     return InProduct(product, fmt::format("StyledTheme.{}.json", product));
 }
+std::string CoBuildingMetadata(std::string_view product) {
+    return InProduct(product, fmt::format("VnMetadata.{}.json", product));
+}
 std::string DependencyGraph(std::string_view product) { return InProduct(product, "DependencyGraph.json"); }
 std::string RecipeEntry(const Edition& edition) { return OfEdition("Instruction.", edition, ""); }
 std::string Manifest(const Edition& edition) { return OfEdition("Manifest.", edition, ""); }

@@ -42,7 +42,8 @@ namespace Paths {
 inline const std::string CONFIGURATION = "QUDA/QUDA_BundledConfig_LIVE.json";
 inline const std::string SPECIAL_MATERIALS = "Text/SpecialMaterials.json";
 inline const std::string ELEMENT_DATA = "Text/QUDAConflictingElements.json";
-inline const std::string THEMES = "Text/themes.json";
+/// Where the co-building start reads the catalogue from the streaming folder too.
+inline const std::string THEMES = "ThemeData/Themes.en-us.json";
 inline constexpr std::string_view PARTS = "BrickGeometryAsset";
 inline constexpr std::string_view DECORATIONS = "DecorationAsset";
 inline constexpr std::string_view STICKER_SHEETS = "StickerSheetAsset";
@@ -59,6 +60,8 @@ std::string InProduct(std::string_view product, std::string_view name);
 std::string Recipe(std::string_view product);
 std::string ProductData(std::string_view product);
 std::string StyledTheme(std::string_view product);
+/// What the co-building server knows of the product, as the app ships it.
+std::string CoBuildingMetadata(std::string_view product);
 std::string DependencyGraph(std::string_view product);
 /// The sub-model's own entry of the recipe.
 std::string RecipeEntry(const Edition& edition);
