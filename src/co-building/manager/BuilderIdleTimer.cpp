@@ -50,7 +50,8 @@ void BuilderIdleTimer::EnterIdleKick() {
 
 Task<> BuilderIdleTimer::ShowPopup() {
     co_await NextFrame();
-    if (!_parent) co_return;
+    // The owner may have let the timer go during that frame.
+    if (_isDisposed || !_parent) co_return;
     PopupArguments popup{.ExitApp = false, .PopupName = IDLE_POPUP};
     popup.OnPrimaryButtonClicked = Bind(this, &BuilderIdleTimer::CloseKickPopup);
     popup.OnCloseButtonClicked = Bind(this, &BuilderIdleTimer::CloseKickPopup);

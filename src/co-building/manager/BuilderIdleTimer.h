@@ -35,7 +35,10 @@ public:
     /// being the interaction that asked for this.
     void ForceIdle();
     void SetIdleTime(float milliseconds);
-    void Dispose() override { _ticker.Dispose(); }
+    void Dispose() override {
+        _isDisposed = true;
+        _ticker.Dispose();
+    }
 
     CheckState State() const { return _state; }
 
@@ -55,6 +58,7 @@ private:
     CheckState _state = CheckState::Idle;
     Handle<Popup> _popup;
     bool _ignoreNextInterrupt = false;
+    bool _isDisposed = false;
     FrameLoopUpdate _ticker;
 };
 
