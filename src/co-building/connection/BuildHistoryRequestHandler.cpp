@@ -1,0 +1,50 @@
+#include "co-building/connection/BuildHistoryRequestHandler.h"
+
+#include "co-building/connection/WebSocketActionsHandler.h"
+#include "co-building/connection/WebSocketEventMediator.h"
+
+namespace QudaPlatform::CoBuilding {
+
+void BuildHistoryRequestHandler::Construct() {
+    RequestAsyncHandler::Construct();
+    _ignoreConnectedCheck = true;
+    // A history that comes before anybody asks is taken in too.
+    Listen();
+}
+
+void BuildHistoryRequestHandler::RequestInitiator() {
+    _webSocketConnection->ActionsHandler().SendRequestBuildHistory(true, "").Forget();
+}
+
+void BuildHistoryRequestHandler::ResponseHandler() {
+    _response = nullptr;
+    Listen();
+}
+
+void BuildHistoryRequestHandler::OnCleanup() {
+    _response = nullptr;
+    StopListening();
+}
+
+void BuildHistoryRequestHandler::Listen() {
+    _webSocketConnection->EventMediator().OnBuildHistoryResponseMessage +=
+        Bind(this, &BuildHistoryRequestHandler::OnBuildHistoryResponseMessage);
+}
+
+void BuildHistoryRequestHandler::StopListening() {
+    if (_webSocketConnection)
+        _webSocketConnection->EventMediator().OnBuildHistoryResponseMessage -=
+            Bind(this, &BuildHistoryRequestHandler::OnBuildHistoryResponseMessage);
+}
+
+void BuildHistoryRequestHandler::OnBuildHistoryResponseMessage(const std::shared_ptr<BuildHistoryResponse>& response) {
+    _buildHistory->clear();
+    _buildHistory = std::make_shared<std::vector<HistoricalBuildStep>>();
+    if (response) *_buildHistory = response->StepHistory;
+    _response = response;
+    HistoryIsUpToDate = true;
+    OnRequestComplete(_buildHistory);
+    StopListening();
+}
+
+} // namespace QudaPlatform::CoBuilding

@@ -1,0 +1,305 @@
+#include "co-building/connection/ConnectionManager.h"
+
+#include "co-building/connection/BuildHistoryRequestHandler.h"
+#include "co-building/connection/CompletedSubBuildsRequestHandler.h"
+#include "co-building/connection/ConnectionLogCategories.h"
+#include "co-building/connection/PartyCodeRequestHandler.h"
+#include "co-building/connection/WebSocketActionsHandler.h"
+#include "co-building/connection/WebSocketEventMediator.h"
+#include "co-building/handover/HandoverQueueManager.h"
+#include "co-building/manager/BuilderIdleTimer.h"
+#include "engine/async/Wait.h"
+#include "framework/logging/TavoLogger.h"
+
+namespace QudaPlatform::CoBuilding {
+
+namespace {
+
+using Broadcast = WebSocketMessageBroadcast;
+
+} // namespace
+
+ConnectionManager::~ConnectionManager() = default;
+
+void ConnectionManager::Construct() {
+    Object::Construct();
+    AddListeners();
+    CreateRequestHandlers();
+    _requestStepsTimer =
+        Make<VexelSyncedTimer>(REQUEST_STEPS_INTERVAL, Bind(this, &ConnectionManager::OnRequestStepsTick), true);
+    _requestStepsTimer->Stop();
+}
+
+void ConnectionManager::CreateRequestHandlers() {
+    _partyCodeRequestHandler = Make<CoBuilding::PartyCodeRequestHandler>(_webSocketConnection);
+    _subBuildsListRequestHandler = Make<CompletedSubBuildsRequestHandler>(_webSocketConnection);
+    _buildHistoryRequestHandler = Make<CoBuilding::BuildHistoryRequestHandler>(_webSocketConnection);
+    _handoverQueueHandler = Make<HandoverQueueManager>();
+}
+
+void ConnectionManager::SetWebSocketConnection(Handle<IWebSocketConnection> webSocketConnection) {
+    _webSocketConnection = std::move(webSocketConnection);
+    AddListeners();
+    CreateRequestHandlers();
+}
+
+std::shared_ptr<CoBuilding::Session> ConnectionManager::Session() const {
+    return _webSocketConnection ? _webSocketConnection->GetSession() : nullptr;
+}
+
+void ConnectionManager::AddListeners() {
+    if (!_webSocketConnection) return;
+    RemoveEvents();
+    IWebSocketEventMediator& mediator = _webSocketConnection->EventMediator();
+    mediator.OnOpenEvent += Bind(this, &ConnectionManager::OnConnectionOpened);
+    mediator.OnBuildMessage += Bind(this, &ConnectionManager::OnConnectionBuildMessage);
+    mediator.OnSessionMessage += Bind(this, &ConnectionManager::OnConnectionSessionMessage);
+    mediator.OnSubbuildMessage += Bind(this, &ConnectionManager::OnConnectionSubBuildMessage);
+    mediator.OnHandoverAcknowledgedMessage += Bind(this, &ConnectionManager::OnConnectionHandoverAcknowledged);
+    mediator.OnErrorEvent += Bind(this, &ConnectionManager::OnConnectionError);
+    mediator.OnSimpleMessage += Bind(this, &ConnectionManager::OnConnectionSimpleMessage);
+    mediator.OnReconnectEvent += Bind(this, &ConnectionManager::OnConnectionReconnect);
+    mediator.OnBuildHistoryResponseMessage += Bind(this, &ConnectionManager::OnConnectionBuildHistory);
+    mediator.OnAvailableAvatars += Bind(this, &ConnectionManager::OnConnectionAvailableAvatars);
+    mediator.OnSessionBuildersReceived += Bind(this, &ConnectionManager::OnConnectionSessionBuilders);
+    mediator.OnApplicationPauseEvent += Bind(this, &ConnectionManager::OnConnectionApplicationPause);
+}
+
+void ConnectionManager::RemoveEvents() {
+    IWebSocketEventMediator& mediator = _webSocketConnection->EventMediator();
+    mediator.OnOpenEvent -= Bind(this, &ConnectionManager::OnConnectionOpened);
+    mediator.OnBuildMessage -= Bind(this, &ConnectionManager::OnConnectionBuildMessage);
+    mediator.OnSessionMessage -= Bind(this, &ConnectionManager::OnConnectionSessionMessage);
+    mediator.OnSubbuildMessage -= Bind(this, &ConnectionManager::OnConnectionSubBuildMessage);
+    mediator.OnHandoverAcknowledgedMessage -= Bind(this, &ConnectionManager::OnConnectionHandoverAcknowledged);
+    mediator.OnErrorEvent -= Bind(this, &ConnectionManager::OnConnectionError);
+    mediator.OnSimpleMessage -= Bind(this, &ConnectionManager::OnConnectionSimpleMessage);
+    mediator.OnReconnectEvent -= Bind(this, &ConnectionManager::OnConnectionReconnect);
+    mediator.OnBuildHistoryResponseMessage -= Bind(this, &ConnectionManager::OnConnectionBuildHistory);
+    mediator.OnAvailableAvatars -= Bind(this, &ConnectionManager::OnConnectionAvailableAvatars);
+    mediator.OnSessionBuildersReceived -= Bind(this, &ConnectionManager::OnConnectionSessionBuilders);
+    mediator.OnApplicationPauseEvent -= Bind(this, &ConnectionManager::OnConnectionApplicationPause);
+}
+
+void ConnectionManager::Dispose() {
+    _subBuildsListRequestHandler->Dispose();
+    _buildHistoryRequestHandler->Dispose();
+    _partyCodeRequestHandler->Dispose();
+    _requestStepsTimer->Stop();
+    _lifetime.Cancel();
+    if (_webSocketConnection) RemoveEvents();
+}
+
+void ConnectionManager::OnConnectionSimpleMessage(const std::string& type) {
+    const std::shared_ptr<CoBuilding::Session> session = Session();
+    if (type == Broadcast::MessageBuilderNoSteps && session && !session->IsCompleted() &&
+        !session->StateData.NoMoreSteps) {
+        session->StateData.NoMoreSteps = true;
+        StartRequestStepsCheck();
+        OnNoMoreStepsStarted(session);
+    }
+    OnSimpleMessage(type);
+}
+
+void ConnectionManager::OnConnectionBuildMessage(const std::string& type, const std::shared_ptr<BuildStep>& step) {
+    if (type != Broadcast::MessageBuildStep || !step) return;
+    CurrentBuildStep = step;
+    TavoLogger::LogDebug(LogCategories::Generic,
+                         "Received SembraMessageBroadcast.MessageBuildStep with step id {0}and step name {1} [{2}]",
+                         step->StepId, step->StepName, step->MultiBuildIndex);
+    if (const std::shared_ptr<CoBuilding::Session> session = Session(); session && session->StateData.NoMoreSteps) {
+        session->StateData.NoMoreSteps = false;
+        StopRequestStepsCheck();
+        OnNoMoreStepsEnded(session, step);
+    }
+    if (_queueBuildStepMessages) {
+        // Only the newest step held back is handed out, on the first frame after the hold ends.
+        _queuedStep = CurrentBuildStep;
+        CheckHeldBackStep().Forget();
+        return;
+    }
+    HandOutBuildStep(type, step);
+}
+
+Task<> ConnectionManager::CheckHeldBackStep() {
+    const CancellationToken lifetime = _lifetime.Token();
+    do co_await NextStage(FrameStage::Update, lifetime);
+    while (_queueBuildStepMessages);
+    ProcessBuildStepQueue();
+}
+
+void ConnectionManager::ProcessBuildStepQueue() {
+    if (const std::shared_ptr<BuildStep> step = std::exchange(_queuedStep, nullptr))
+        HandOutBuildStep(std::string(Broadcast::MessageBuildStep), step);
+}
+
+void ConnectionManager::HandOutBuildStep(const std::string& type, const std::shared_ptr<BuildStep>& step) {
+    if (step->Receive)
+        for (const SubbuildData& received : *step->Receive)
+            _subBuildsListRequestHandler->AddCompletedSubBuild(received);
+    _buildHistoryRequestHandler->HistoryIsUpToDate = false;
+    _buildHistoryRequestHandler->LatestBuildStep = std::make_shared<HistoricalBuildStep>(*step);
+    OnBuildMessage(type, step);
+}
+
+void ConnectionManager::OnConnectionSessionMessage(const std::string& type,
+                                                   const std::shared_ptr<CoBuilding::Session>& session,
+                                                   const std::shared_ptr<Builder>& builder) {
+    if (!_queueSessionMessages) return HandOutSessionMessage({type, session, builder});
+    // Who comes and goes in the lobby is told again by the session itself once it has loaded.
+    const bool isLobbyComing =
+        session && session->State == SessionStates::Lobby &&
+        (type == Broadcast::MessageBuilderJoinedSession || type == Broadcast::MessageBuilderLeftSession);
+    if (!isLobbyComing) _sessionEvents.push_back({type, session, builder});
+}
+
+void ConnectionManager::HandOutSessionMessage(const SessionEvent& event) {
+    const bool finishes =
+        event.Opcode == Broadcast::MessageBuildComplete ||
+        (event.Opcode == Broadcast::MessageSessionJoined && event.Session && event.Session->IsCompleted());
+    if (finishes) OnSessionCompleted(event.Session);
+    OnSessionMessage(event.Opcode, event.Session, event.Builder);
+}
+
+void ConnectionManager::ProcessSessionEventsQueue() {
+    while (!_sessionEvents.empty()) {
+        const SessionEvent event = _sessionEvents.front();
+        _sessionEvents.erase(_sessionEvents.begin());
+        HandOutSessionMessage(event);
+    }
+}
+
+void ConnectionManager::OnConnectionSubBuildMessage(const std::string& type,
+                                                    const std::shared_ptr<SubbuildData>& data) {
+    if (!data) return;
+    if (_queueSessionMessages) return _genericEvents.push_back({type, data});
+
+    _subBuildsListRequestHandler->AddCompletedSubBuild(*data);
+    if (type == Broadcast::MessageHandoverSubBuild) {
+        const auto handover = std::make_shared<HandoverInfo>(HandoverInfo{
+            .StepId = data->StepId,
+            .SubBuildId = data->SubBuildId,
+            .Sender = GetMyBuilder(),
+            .Receiver = GetUserById(data->HandoverTo, data->InstallId),
+            .SubbuildCount = data->SubBuildCount,
+        });
+        // A receiver that the session copy does not know cannot be matched to its acknowledgement.
+        if (handover->Receiver && !handover->Receiver->IsSameBuilder(handover->Sender.get())) {
+            handover->IsPassHandover = true;
+            _handoverQueueHandler->AddHandover(handover);
+        }
+    }
+    OnSubBuildMessage(type, data);
+}
+
+void ConnectionManager::OnConnectionHandoverAcknowledged(const std::string& type,
+                                                         const std::shared_ptr<HandoverAcknowledgedData>& data) {
+    if (!data) return;
+    if (_queueSessionMessages) return _genericEvents.push_back({type, data});
+    _handoverQueueHandler->HandoverAcknowledged(*data);
+    OnHandoverAcknowledgedMessage(type, data);
+}
+
+void ConnectionManager::ProcessGenericEventsQueue() {
+    // Replayed, they only raise their events: every sub-build before any acknowledgement.
+    std::vector<GenericEvent> acknowledgements;
+    const std::vector<GenericEvent> held = std::exchange(_genericEvents, {});
+    for (const GenericEvent& event : held) {
+        if (const auto* data = std::get_if<std::shared_ptr<SubbuildData>>(&event.Data))
+            OnSubBuildMessage(event.Opcode, *data);
+        else
+            acknowledgements.push_back(event);
+    }
+    for (const GenericEvent& event : acknowledgements)
+        OnHandoverAcknowledgedMessage(event.Opcode, std::get<std::shared_ptr<HandoverAcknowledgedData>>(event.Data));
+}
+
+void ConnectionManager::OnConnectionBuildHistory(const std::shared_ptr<BuildHistoryResponse>& response) {
+    OnBuildHistoryReceived(response ? response->StepHistory : std::vector<HistoricalBuildStep>{});
+}
+
+void ConnectionManager::StartRequestStepsCheck() { _requestStepsTimer->Start(); }
+
+void ConnectionManager::StopRequestStepsCheck() { _requestStepsTimer->Stop(); }
+
+void ConnectionManager::OnRequestStepsTick() {
+    if (IsConnected()) ActionsHandler().SendIdleBuilder().Forget();
+}
+
+Task<> ConnectionManager::SendIdleBuilderAndWaitForResponse() {
+    const CancellationToken lifetime = _lifetime.Token();
+    co_await ActionsHandler().SendIdleBuilder();
+
+    const std::shared_ptr<CoBuilding::Session> session = Session();
+    const bool isCompletedState = session && session->State == SessionStates::Completed;
+    const bool noStepWillCome = std::ranges::any_of(_sessionEvents, [&](const SessionEvent& event) {
+        return event.Opcode == Broadcast::MessageBuildComplete ||
+               (isCompletedState &&
+                (event.Opcode == Broadcast::MessageSessionJoined || event.Opcode == Broadcast::MessageBuildStarted));
+    });
+    if (noStepWillCome || (session && (session->IsCompleted() || session->StateData.NoMoreSteps))) co_return;
+
+    float waited = 0;
+    while (!CurrentBuildStep && waited < IDLE_RESPONSE_WAIT) {
+        co_await NextFrame(lifetime);
+        waited += Time::Delta();
+    }
+}
+
+std::shared_ptr<Builder> ConnectionManager::GetUserById(const std::string& builderId,
+                                                        const std::string& installId) const {
+    const std::shared_ptr<CoBuilding::Session> session = Session();
+    return session ? session->GetUserById(builderId, installId) : nullptr;
+}
+
+std::shared_ptr<Builder> ConnectionManager::ComputeDisconnectedSender(const SubbuildData& handover) const {
+    return Builder::GenerateBuilder(handover.FromBuilderId, handover.InstallId, handover.BuilderIndex,
+                                    handover.AvatarIndex, *Session());
+}
+
+void ConnectionManager::HostSession(const std::string& skuId) {
+    _webSocketConnection->SetConnectPin("");
+    _webSocketConnection->SetConnectSku(skuId);
+    _webSocketConnection->SetConnectSessionId("");
+    _webSocketConnection->DoConnect();
+}
+
+void ConnectionManager::JoinSessionWithPin(const std::string& pinCode) {
+    _webSocketConnection->SetConnectPin(pinCode);
+    _webSocketConnection->SetConnectSessionId("");
+    _webSocketConnection->DoConnect();
+}
+
+void ConnectionManager::JoinSessionWithSessionId(const std::string& sessionId, const std::string& skuId) {
+    _webSocketConnection->SetConnectPin("");
+    _webSocketConnection->SetConnectSessionId(sessionId);
+    _webSocketConnection->SetConnectSku(skuId);
+    _webSocketConnection->DoConnect();
+}
+
+IPartyCodeRequestHandler& ConnectionManager::PartyCodeRequestHandler() const { return *_partyCodeRequestHandler; }
+ISubBuildsListRequestHandler& ConnectionManager::SubBuildsListRequestHandler() const {
+    return *_subBuildsListRequestHandler;
+}
+IBuildHistoryRequestHandler& ConnectionManager::BuildHistoryRequestHandler() const {
+    return *_buildHistoryRequestHandler;
+}
+IHandoverQueueHandler& ConnectionManager::HandoverQueueHandler() const { return *_handoverQueueHandler; }
+
+const IConfiguration* ConnectionManager::Configuration() const {
+    return _webSocketConnection ? _webSocketConnection->GetConfiguration() : nullptr;
+}
+
+bool ConnectionManager::HasNoMoreSteps() const {
+    const std::shared_ptr<CoBuilding::Session> session = Session();
+    return session && session->HasNoMoreSteps();
+}
+
+bool ConnectionManager::IsComplete() const {
+    const std::shared_ptr<CoBuilding::Session> session = Session();
+    return session && session->IsCompleted();
+}
+
+void ConnectionManager::CancelSubBuildsCompletedList() { _subBuildsListRequestHandler->ForceStopRequest(); }
+
+} // namespace QudaPlatform::CoBuilding

@@ -1,0 +1,442 @@
+#include "co-building/connection/ReconnectHandler.h"
+
+#include "agents/popups/IPopupManagerControl.h"
+#include "agents/popups/Popup.h"
+#include "co-building/connection/BuildHistoryRequestHandler.h"
+#include "co-building/connection/ConnectionLogCategories.h"
+#include "co-building/connection/IConnectionManager.h"
+#include "co-building/session/ISessionManagerControl.h"
+#include "engine/async/Wait.h"
+#include "engine/core/Log.h"
+#include "engine/core/ScopeExit.h"
+#include "engine/text/Format.h"
+#include "framework/logging/TavoLogger.h"
+#include "ui-kit/button/ConfigurableButton.h"
+
+namespace QudaPlatform::CoBuilding {
+
+namespace {
+
+constexpr Seconds STABLE_CONNECTION_BUDGET = 30s;
+constexpr Seconds STABLE_CONNECTION_NEEDED = 2s;
+constexpr Seconds SETTLE_AFTER_RECONNECT = 1s;
+constexpr Seconds LOBBY_START_WAIT = 20s;
+constexpr Seconds WATCHDOG_PERIOD = 2s;
+constexpr Seconds WATCHDOG_PAUSE = 500ms;
+constexpr Seconds DISPOSE_WAIT = 5s;
+constexpr std::chrono::milliseconds QUIT_POPUP_DELAY{1000};
+constexpr std::chrono::milliseconds RECONNECT_POPUP_RETURN{1000};
+
+std::chrono::system_clock::time_point CalendarNow() { return Time::Calendar(); }
+
+} // namespace
+
+void ReconnectHandler::Construct() {
+    Object::Construct();
+    SetClock({});
+    if (!_connectionManager) throw ArgumentNullException("connectionManager");
+    if (!_popupManager) throw ArgumentNullException("popupManager");
+    if (!_exitBuildExperience) throw ArgumentNullException("exitBuildExperience");
+    _watchdogCancellationSource.emplace();
+    Subscribe();
+    ReconnectPopupWatchdog(_watchdogCancellationSource->Token()).Forget();
+}
+
+void ReconnectHandler::SetClock(Clock clock) { _utcNow = clock ? std::move(clock) : Clock(&CalendarNow); }
+
+void ReconnectHandler::Subscribe() {
+    Unsubscribe();
+    _connectionManager->OnOpenEvent += Bind(this, &ReconnectHandler::OnOpenEvent);
+    _connectionManager->OnReconnectEvent += Bind(this, &ReconnectHandler::OnReconnectEvent);
+    _connectionManager->OnApplicationPauseEvent += Bind(this, &ReconnectHandler::OnApplicationPauseEvent);
+}
+
+void ReconnectHandler::Unsubscribe() {
+    if (!_connectionManager) return;
+    _connectionManager->OnOpenEvent -= Bind(this, &ReconnectHandler::OnOpenEvent);
+    _connectionManager->OnReconnectEvent -= Bind(this, &ReconnectHandler::OnReconnectEvent);
+    _connectionManager->OnApplicationPauseEvent -= Bind(this, &ReconnectHandler::OnApplicationPauseEvent);
+}
+
+void ReconnectHandler::OnApplicationPauseEvent(bool paused) {
+    if (_isDisposed) return;
+    if (paused) {
+        _pausedAt = _utcNow();
+        return;
+    }
+
+    const bool intentionalLeave = std::exchange(_intentionalLeave, false);
+    const std::shared_ptr<Session> session = _connectionManager->Session();
+    const char* noAction = nullptr;
+    if (!_isInBuildingExperience())
+        noAction = "[ReconnectHandler] Not in building experience - no action on resume";
+    else if (session && session->IsCompleted())
+        noAction = "[ReconnectHandler] Session is completed - no action on resume";
+    else if (intentionalLeave)
+        noAction = "[ReconnectHandler] Intentional leave detected - no action on resume";
+    if (noAction) {
+        Log::Info(noAction);
+        _pausedAt.reset();
+        return;
+    }
+    if (!_pausedAt) {
+        Log::Info("[ReconnectHandler] No pause timestamp recorded - treating as brief/unknown pause, no action on "
+                  "resume");
+        return;
+    }
+
+    const auto elapsed = _utcNow() - *std::exchange(_pausedAt, std::nullopt);
+    if (elapsed < SessionRefreshPauseThreshold) {
+        const double seconds = std::chrono::duration<double>(elapsed).count();
+        Log::Info(Format("[ReconnectHandler] App was unfocused for {0:F1}s (< 5 min) - no action on resume", seconds));
+        return;
+    }
+    Log::Info("[ReconnectHandler] Long pause detected - triggering full session refresh");
+    _isFullSessionRefreshInProgress = true;
+    _isReconnecting = true;
+    const CancellationTokenSource source = RenewReconnectSource();
+    HandleReconnectNeeded(false, true);
+    _currentEvaluateTask = FullSessionRefresh(source);
+}
+
+void ReconnectHandler::HandleReconnectNeeded(bool error, bool spinner) {
+    if (_isDisposed) return;
+    if (error) {
+        _isReconnecting = false;
+        SetConnectingState(false);
+    }
+    ShowReconnectPopup(std::chrono::milliseconds(0), spinner).Forget();
+}
+
+void ReconnectHandler::HandleReconnectErrorEvent(const std::string&) {
+    if (_connectionManager->IsReconnecting() || IsInLobby()) return;
+    HandleReconnectNeeded(true, false);
+}
+
+void ReconnectHandler::OnOpenEvent() {
+    if (!_isFullSessionRefreshInProgress && !_isDisposed) HideReconnectPopup();
+}
+
+void ReconnectHandler::OnReconnectEvent(ReconnectionState state) {
+    if (_isFullSessionRefreshInProgress || !_connectionManager || !_connectionManager->Session()) return;
+    if (IsInLobby()) {
+        Log::Info("[ReconnectHandler] OnReconnectEvent - In Lobby state, skipping popup");
+        return;
+    }
+    // The connection stores its new state before it tells of it, so the other states count as reconnecting here.
+    if (state == ReconnectionState::Default && _connectionManager->IsConnected() && !_isDisposed) HideReconnectPopup();
+}
+
+void ReconnectHandler::SetConnectingState(bool on) {
+    if (_tryAgainButton && IsActivePopup(RECONNECT_POPUP)) _tryAgainButton->SetWaiting(on);
+}
+
+Task<> ReconnectHandler::ShowReconnectPopup(std::chrono::milliseconds delay, bool spinner) {
+    // A lost link reports two errors in one frame; a second showing would bring the popup back as soon as the
+    // builder closed the first.
+    if (IsActivePopup(RECONNECT_POPUP) || _isReconnectPopupPending) co_return;
+    _isReconnectPopupPending = true;
+    const ScopeExit shown([this] { _isReconnectPopupPending = false; });
+    try {
+        const CancellationToken token = PopupTasksToken();
+        co_await WaitWhile(Bind(this, [this] { return _popupManager->HasActivePopup(); }), token);
+        if (delay.count() > 0) co_await Delay(Seconds(delay), token);
+        if (token.IsCancellationRequested()) co_return;
+
+        _popupManager->ShowPopup({
+            .PopupName = RECONNECT_POPUP,
+            .OnPrimaryButtonClicked = Bind(this, &ReconnectHandler::OnReconnectButtonClicked),
+            .CloseOnPrimaryButtonClicked = false,
+            .OnSecondaryButtonClicked = Bind(this, &ReconnectHandler::OnCloseReconnectPopupButtonClicked),
+            .OnCloseButtonClicked = Bind(this, &ReconnectHandler::OnCloseReconnectPopupButtonClicked),
+            .OnPopUpSpawned =
+                Bind(this, [this, spinner](Popup* popup, SceneObject*) { OnReconnectPopupSpawned(popup, spinner); }),
+        });
+        // The connection is reconnecting by itself: follow it back into the session.
+        if (!_isReconnecting && _connectionManager->IsReconnecting())
+            _currentEvaluateTask = EvaluateReconnect(RenewReconnectSource());
+    } catch (const OperationCanceledException&) {
+    } catch (const std::exception& error) {
+        TavoLogger::LogError(LogCategories::Generic,
+                             "[ReconnectHandler] ShowReconnectPopup - Unexpected exception: {0}",
+                             DescribeException(error));
+    }
+}
+
+void ReconnectHandler::OnReconnectPopupSpawned(Popup* popup, bool spinner) {
+    _tryAgainButton = popup->PrimaryButton;
+    if (spinner && _tryAgainButton) _tryAgainButton->SetWaiting(true);
+}
+
+void ReconnectHandler::HideReconnectPopup() {
+    if (!IsActivePopup(RECONNECT_POPUP) || (_isReconnecting && _isEvaluatingReconnect)) return;
+    if (_reconnectCancellationTokenSource) _reconnectCancellationTokenSource->Cancel();
+    _popupManager->ClosePopup();
+}
+
+void ReconnectHandler::OnReconnectButtonClicked() {
+    _isReconnecting = true;
+    const CancellationTokenSource source = RenewReconnectSource();
+    SetConnectingState(true);
+    _currentEvaluateTask = TryAgain(source);
+}
+
+Task<> ReconnectHandler::TryAgain(CancellationTokenSource source) {
+    // A reconnect asked for while the link is still open would wait for ever for a disconnect that nobody starts.
+    if (_connectionManager->IsConnected()) co_await _connectionManager->DoDisconnectAsync();
+    _connectionManager->TryReconnect();
+    co_await EvaluateReconnect(source);
+}
+
+void ReconnectHandler::OnCloseReconnectPopupButtonClicked() {
+    _tryAgainButton = nullptr;
+    ShowQuitPopup().Forget();
+}
+
+Task<> ReconnectHandler::ShowQuitPopup() {
+    try {
+        if (IsActivePopup(QUIT_POPUP)) co_return;
+        const CancellationToken token = PopupTasksToken();
+        co_await WaitWhile(Bind(this, [this] { return _popupManager->HasActivePopup(); }), token);
+        co_await Delay(Seconds(QUIT_POPUP_DELAY), token);
+        if (token.IsCancellationRequested()) co_return;
+        _popupManager->ShowPopup({
+            .PopupName = QUIT_POPUP,
+            .OnClose = Bind(this, &ReconnectHandler::OnQuitPopupClosed),
+            .OnPrimaryButtonClicked = _exitBuildExperience,
+        });
+    } catch (const OperationCanceledException&) {
+    }
+}
+
+void ReconnectHandler::OnQuitPopupClosed() { ShowReconnectPopup(RECONNECT_POPUP_RETURN, false).Forget(); }
+
+Task<> ReconnectHandler::EvaluateReconnect(CancellationTokenSource source) {
+    _isEvaluatingReconnect = true;
+    const int generation = _reconnectGeneration;
+    const Task<bool> evaluation = EvaluateSteps(source.Token(), generation);
+    const std::exception_ptr failure = co_await evaluation.Settled();
+    _isReconnecting = false;
+    _isEvaluatingReconnect = false;
+    SetConnectingState(false);
+    if (failure) std::rethrow_exception(failure);
+    const bool canceled = evaluation.Result();
+    if (!canceled && generation == _reconnectGeneration) _currentEvaluateTask.reset();
+}
+
+Task<bool> ReconnectHandler::EvaluateSteps(CancellationToken token, int generation) {
+    // A cancelled evaluation lets go of its cancel source, unless a newer evaluation has one already.
+    const auto canceled = [this, generation] {
+        if (generation == _reconnectGeneration) _reconnectCancellationTokenSource.reset();
+        return true;
+    };
+    try {
+        while (_connectionManager->IsReconnecting()) {
+            if (token.IsCancellationRequested()) co_return true;
+            co_await NextFrame();
+        }
+        if (!_connectionManager->IsConnected()) co_return false;
+        co_await Delay(SETTLE_AFTER_RECONNECT, token);
+
+        if (const std::shared_ptr<Session> session = _connectionManager->Session();
+            session && IsInLobby() && IsHostedHere(*session)) {
+            _connectionManager->ActionsHandler().SendStartBuilding().Forget();
+            double waited = 0;
+            while (IsInLobby() && waited < LOBBY_START_WAIT.count()) {
+                co_await NextFrame(token);
+                waited += Time::Delta();
+            }
+            if (!_connectionManager->IsConnected()) co_return false;
+        }
+        if (!_connectionManager->IsConnected()) co_return false;
+
+        _connectionManager->CurrentBuildStep = nullptr;
+        co_await _connectionManager->SendIdleBuilderAndWaitForResponse();
+        if (token.IsCancellationRequested()) co_return canceled();
+        const std::shared_ptr<BuildStep> cachedCurrentStep = _connectionManager->CurrentBuildStep;
+        TavoLogger::LogDebug(LogCategories::Generic,
+                             "[ReconnectHandler] After idlebuilder - cachedCurrentStep: " +
+                                 (cachedCurrentStep ? cachedCurrentStep->StepName : "null") + " (" +
+                                 (cachedCurrentStep ? cachedCurrentStep->StepId : "null") + ")");
+
+        IBuildHistoryRequestHandler& history = _connectionManager->BuildHistoryRequestHandler();
+        _isHistorySyncing = true;
+        history.RequestAsync(
+            Bind(this,
+                 [this](const std::shared_ptr<BuildHistoryResponse>& response) {
+                     _isHistorySyncing = false;
+                     TavoLogger::LogDebug(LogCategories::Generic,
+                                          "History sync after reconnect succeeded with {0} steps",
+                                          response ? static_cast<int>(response->StepHistory.size()) : 0);
+                 }),
+            Bind(this, [this](const std::string& failure) {
+                _isHistorySyncing = false;
+                TavoLogger::LogWarning(LogCategories::Generic, "Failed to sync timeline history after reconnect: " +
+                                                                   failure + ". Continuing with current state.");
+            }));
+        while (true) {
+            if (token.IsCancellationRequested()) co_return canceled();
+            if (!_isHistorySyncing && !history.IsWaitingForResponse()) {
+                if (_sessionManager)
+                    _sessionManager->SyncHistoryAfterReconnect(cachedCurrentStep);
+                else
+                    TavoLogger::LogWarning(LogCategories::Generic,
+                                           "SessionManager is null during SyncHistoryAfterReconnect after reconnect. "
+                                           "Timeline history will not be synchronized;");
+                CloseReconnectPopupIfActive();
+                co_return false;
+            }
+            co_await NextFrame();
+        }
+    } catch (const OperationCanceledException&) {
+    }
+    co_return canceled();
+}
+
+Task<> ReconnectHandler::FullSessionRefresh(CancellationTokenSource source) {
+    bool refreshed = false;
+    try {
+        Log::Info(Format("[ReconnectHandler] FullSessionRefresh - disconnecting WebSocket (IsConnected={0}, "
+                         "IsReconnecting={1})",
+                         _connectionManager->IsConnected(), _connectionManager->IsReconnecting()));
+        co_await _connectionManager->DoDisconnectAsync();
+        Log::Info("[ReconnectHandler] FullSessionRefresh - disconnect complete");
+        Log::Info("[ReconnectHandler] FullSessionRefresh - calling TryReconnect");
+        _connectionManager->TryReconnect();
+        Log::Info("[ReconnectHandler] FullSessionRefresh - waiting for stable connection");
+        co_await WaitForStableConnection(source.Token());
+        Log::Info(Format("[ReconnectHandler] FullSessionRefresh - connection stable (IsConnected={0}, "
+                         "IsReconnecting={1})",
+                         _connectionManager->IsConnected(), _connectionManager->IsReconnecting()));
+        if (!_connectionManager->IsConnected()) {
+            Log::Warning("[ReconnectHandler] FullSessionRefresh - failed to establish stable connection");
+            _isReconnecting = false;
+            _isEvaluatingReconnect = false;
+            SetConnectingState(false);
+        } else {
+            Log::Info("[ReconnectHandler] FullSessionRefresh - starting EvaluateReconnect");
+            co_await EvaluateReconnect(source);
+            Log::Info("[ReconnectHandler] FullSessionRefresh - EvaluateReconnect completed");
+            refreshed = true;
+        }
+    } catch (const std::exception& error) {
+        Log::Warning("[ReconnectHandler] FullSessionRefresh failed: " + std::string(error.what()));
+        _isReconnecting = false;
+        _isEvaluatingReconnect = false;
+        SetConnectingState(false);
+    }
+    _isFullSessionRefreshInProgress = false;
+    // A refresh that did not get back into the session leaves the popup up, its button ready for another try.
+    if (refreshed && IsActivePopup(RECONNECT_POPUP)) {
+        DropPopupTasks();
+        _popupManager->ClosePopup();
+    }
+}
+
+Task<> ReconnectHandler::WaitForStableConnection(CancellationToken token) {
+    double budget = STABLE_CONNECTION_BUDGET.count();
+    double stable = 0;
+    while (!token.IsCancellationRequested()) {
+        if (_connectionManager->IsConnected() && !_connectionManager->IsReconnecting()) {
+            stable += Time::Delta();
+            if (stable >= STABLE_CONNECTION_NEEDED.count()) co_return;
+        } else {
+            stable = 0;
+        }
+        budget -= Time::Delta();
+        if (budget <= 0) {
+            Log::Warning("[ReconnectHandler] WaitForStableConnection - timed out after 30s");
+            co_return;
+        }
+        co_await NextFrame();
+    }
+}
+
+Task<> ReconnectHandler::ReconnectPopupWatchdog(CancellationToken token) {
+    while (!token.IsCancellationRequested()) {
+        try {
+            co_await Delay(WATCHDOG_PERIOD, token);
+            if (IsActivePopup(RECONNECT_POPUP) && _connectionManager->IsConnected() && !_isReconnecting &&
+                !_isEvaluatingReconnect) {
+                Log::Info("[ReconnectHandler] Watchdog - dismissing stale reconnect popup (connected and not "
+                          "reconnecting)");
+                DropPopupTasks();
+                _popupManager->ClosePopup();
+                co_await Delay(WATCHDOG_PAUSE, token);
+            }
+        } catch (const OperationCanceledException&) {
+            co_return;
+        } catch (const std::exception& error) {
+            Log::Warning("[ReconnectHandler] Watchdog error: " + std::string(error.what()));
+        }
+    }
+}
+
+Task<> ReconnectHandler::DisposeAsync() {
+    if (_isDisposed) co_return;
+    _isDisposed = true;
+    if (auto watchdog = std::exchange(_watchdogCancellationSource, std::nullopt)) watchdog->Cancel();
+    DropPopupTasks();
+    if (!_reconnectCancellationTokenSource) co_return Unsubscribe();
+
+    _reconnectCancellationTokenSource->Cancel();
+    if (const std::optional<Task<>> current = _currentEvaluateTask) {
+        const CancellationTokenSource giveUp;
+        try {
+            co_await WhenAny({*current, Delay(DISPOSE_WAIT, giveUp.Token())});
+        } catch (const OperationCanceledException&) {
+        } catch (const std::exception& error) {
+            TavoLogger::LogWarning(LogCategories::Generic,
+                                   "Error waiting for EvaluateReconnect to complete: " + std::string(error.what()));
+        }
+        giveUp.Cancel();
+    }
+    _reconnectCancellationTokenSource.reset();
+    Unsubscribe();
+}
+
+void ReconnectHandler::Dispose() {
+    if (_isDisposed) return;
+    _isDisposed = true;
+    if (auto watchdog = std::exchange(_watchdogCancellationSource, std::nullopt)) watchdog->Cancel();
+    DropPopupTasks();
+    if (auto reconnect = std::exchange(_reconnectCancellationTokenSource, std::nullopt)) reconnect->Cancel();
+    Unsubscribe();
+}
+
+CancellationTokenSource ReconnectHandler::RenewReconnectSource() {
+    if (_reconnectCancellationTokenSource) _reconnectCancellationTokenSource->Cancel();
+    ++_reconnectGeneration;
+    return _reconnectCancellationTokenSource.emplace();
+}
+
+CancellationToken ReconnectHandler::PopupTasksToken() {
+    if (!_popupTasksCancellationSource) _popupTasksCancellationSource.emplace();
+    return _popupTasksCancellationSource->Token();
+}
+
+void ReconnectHandler::DropPopupTasks() {
+    if (auto popupTasks = std::exchange(_popupTasksCancellationSource, std::nullopt)) popupTasks->Cancel();
+}
+
+bool ReconnectHandler::IsActivePopup(std::string_view name) const {
+    if (!_popupManager || !_popupManager->HasActivePopup()) return false;
+    const PopupEntry current = _popupManager->CurrentPopUp();
+    return current && current->Arguments.PopupName == name;
+}
+
+bool ReconnectHandler::IsHostedHere(const Session& session) const {
+    const std::shared_ptr<Builder> myBuilder = _connectionManager->GetMyBuilder();
+    return myBuilder && session.IsHost(*myBuilder);
+}
+
+bool ReconnectHandler::IsInLobby() const {
+    const std::shared_ptr<Session> session = _connectionManager ? _connectionManager->Session() : nullptr;
+    return session && session->State == SessionStates::Lobby;
+}
+
+void ReconnectHandler::CloseReconnectPopupIfActive() {
+    if (IsActivePopup(RECONNECT_POPUP)) _popupManager->ClosePopup();
+}
+
+} // namespace QudaPlatform::CoBuilding

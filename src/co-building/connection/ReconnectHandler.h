@@ -1,0 +1,121 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+#include "engine/async/Cancellation.h"
+#include "engine/async/Task.h"
+
+namespace QudaPlatform {
+class ConfigurableButton;
+class IPopupManagerControl;
+class Popup;
+} // namespace QudaPlatform
+
+namespace QudaPlatform::CoBuilding {
+
+using namespace Engine;
+
+class IConnectionManager;
+class Session;
+class ISessionManagerControl;
+enum class ReconnectionState;
+
+/// Keeps a co-building device usable when its link breaks or the app comes back from a long pause: it offers to try
+/// again or to leave, brings the device back into its session afterwards, and clears a reconnect popup left standing.
+class ReconnectHandler final : public Object, public virtual IDisposable {
+public:
+    using Clock = Callback<std::chrono::system_clock::time_point()>;
+
+    /// A pause at least this long refreshes the whole session.
+    static constexpr std::chrono::minutes SessionRefreshPauseThreshold{5};
+    static constexpr auto RECONNECT_POPUP = "ReconnectPopup";
+    static constexpr auto QUIT_POPUP = "QuitSembraPopup";
+
+    ReconnectHandler(Handle<IConnectionManager> connectionManager, Handle<IPopupManagerControl> popupManager,
+                     Action<> exitBuildExperience)
+        : _connectionManager(std::move(connectionManager)),
+          _popupManager(std::move(popupManager)),
+          _exitBuildExperience(std::move(exitBuildExperience)) {}
+
+    void SetSessionManager(Handle<ISessionManagerControl> sessionManager) { _sessionManager = sessionManager; }
+    void SetIsInBuildingExperience(Callback<bool()> isInBuildingExperience) {
+        _isInBuildingExperience = std::move(isInBuildingExperience);
+    }
+    /// An empty clock restores the calendar clock.
+    void SetClock(Clock clock);
+    /// The next resume follows a leave that the builder asked for, and refreshes nothing.
+    void SetIntentionalLeave() { _intentionalLeave = true; }
+    /// For "connection-error" and "socket-connection-error" while the launcher is not showing.
+    void HandleReconnectErrorEvent(const std::string& errorType);
+
+    /// Stops what runs, waiting up to 5 s of frame time for an evaluation to end. Leaves a popup as it is.
+    Task<> DisposeAsync();
+    void Dispose() override;
+
+    bool IsReconnecting() const { return _isReconnecting; }
+    bool IsFullSessionRefreshInProgress() const { return _isFullSessionRefreshInProgress; }
+
+protected:
+    void Construct() override;
+
+private:
+    void Subscribe();
+    void Unsubscribe();
+
+    void OnApplicationPauseEvent(bool paused);
+    void OnOpenEvent();
+    void OnReconnectEvent(ReconnectionState state);
+    void HandleReconnectNeeded(bool error, bool spinner);
+    void SetConnectingState(bool on);
+
+    Task<> ShowReconnectPopup(std::chrono::milliseconds delay, bool spinner);
+    void OnReconnectPopupSpawned(Popup* popup, bool spinner);
+    void HideReconnectPopup();
+    void OnReconnectButtonClicked();
+    void OnCloseReconnectPopupButtonClicked();
+    Task<> ShowQuitPopup();
+    void OnQuitPopupClosed();
+
+    Task<> TryAgain(CancellationTokenSource source);
+    Task<> EvaluateReconnect(CancellationTokenSource source);
+    /// True when the evaluation was cancelled.
+    Task<bool> EvaluateSteps(CancellationToken token, int generation);
+    Task<> FullSessionRefresh(CancellationTokenSource source);
+    Task<> WaitForStableConnection(CancellationToken token);
+    Task<> ReconnectPopupWatchdog(CancellationToken token);
+
+    /// Cancels the running evaluation or refresh and gives the source of the next.
+    CancellationTokenSource RenewReconnectSource();
+    CancellationToken PopupTasksToken();
+    void DropPopupTasks();
+    bool IsActivePopup(std::string_view name) const;
+    bool IsInLobby() const;
+    bool IsHostedHere(const Session& session) const;
+    void CloseReconnectPopupIfActive();
+
+    Handle<IConnectionManager> _connectionManager;
+    Handle<IPopupManagerControl> _popupManager;
+    Action<> _exitBuildExperience;
+    Handle<ISessionManagerControl> _sessionManager;
+    Callback<bool()> _isInBuildingExperience;
+    Clock _utcNow;
+
+    Handle<ConfigurableButton> _tryAgainButton;
+    std::optional<CancellationTokenSource> _reconnectCancellationTokenSource;
+    std::optional<CancellationTokenSource> _popupTasksCancellationSource;
+    std::optional<CancellationTokenSource> _watchdogCancellationSource;
+    std::optional<Task<>> _currentEvaluateTask;
+    std::optional<std::chrono::system_clock::time_point> _pausedAt;
+    /// Counts the reconnect cancel sources, so that an old evaluation does not drop a newer one's.
+    int _reconnectGeneration = 0;
+    bool _isReconnecting = false;
+    bool _isEvaluatingReconnect = false;
+    bool _isFullSessionRefreshInProgress = false;
+    bool _intentionalLeave = false;
+    bool _isHistorySyncing = false;
+    bool _isReconnectPopupPending = false;
+    bool _isDisposed = false;
+};
+
+} // namespace QudaPlatform::CoBuilding

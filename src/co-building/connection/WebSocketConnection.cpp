@@ -1,0 +1,420 @@
+#include "co-building/connection/WebSocketConnection.h"
+
+#include <regex>
+
+#include "co-building/connection/ConnectionLogCategories.h"
+#include "co-building/connection/MessageLogger.h"
+#include "co-building/connection/WebSocketActionsHandler.h"
+#include "co-building/connection/WebSocketApplicationMonitor.h"
+#include "co-building/connection/WebSocketConnectionMonitor.h"
+#include "co-building/connection/WebSocketEventMediator.h"
+#include "co-building/connection/WebSocketKeepAliveHandler.h"
+#include "co-building/manager/ApiClient.h"
+#include "co-building/manager/IdentityHandler.h"
+#include "co-building/manager/VarnelEndpoints.h"
+#include "engine/async/Wait.h"
+#include "engine/core/Log.h"
+#include "engine/net/WebSocket.h"
+#include "engine/text/Format.h"
+#include "engine/text/Strings.h"
+
+namespace QudaPlatform::CoBuilding {
+
+namespace {
+
+using Broadcast = WebSocketMessageBroadcast;
+
+constexpr Seconds RECONNECT_DELAY = 1s;
+
+/// The letters of a session id; anything else becomes "-".
+const std::regex SESSION_ID_REFUSED("[^a-zA-Z0-9:\\/\\-\\.]", std::regex::icase);
+
+template <class Message>
+WebSocketConnectionTemplateEventArg<Message>* As(WebSocketConnectionEventArg& eventArg) {
+    return dynamic_cast<WebSocketConnectionTemplateEventArg<Message>*>(&eventArg);
+}
+
+} // namespace
+
+void WebSocketConnectionState::ResetState() {
+    CurrentPinCode = nullptr;
+    IsFirstConnect = false;
+    _session->StateData.IsConnected = false;
+}
+
+WebSocketConnection::WebSocketConnection(WebSocketConnectionOptions options) : _options(std::move(options)) {}
+
+WebSocketConnection::~WebSocketConnection() = default;
+
+void WebSocketConnection::Construct() {
+    Object::Construct();
+    _eventMediator = Make<WebSocketEventMediator>();
+    _messageLogger = std::make_unique<MessageLogger>();
+    if (!_options.IdentityHandler) throw ArgumentException("IdentityHandler is required (Parameter 'options')");
+    if (!_options.VarnelEndpoints) throw ArgumentException("VarnelEndpoints is required (Parameter 'options')");
+
+    _keepAliveHandler = std::make_unique<WebSocketKeepAliveHandler>(_options.KeepAliveInterval, this);
+    _connectionMonitor =
+        Make<WebSocketConnectionMonitor>(_options.ConnectionMonitorInterval, this, _options.VarnelEndpoints);
+    SetKeepAlive(_options.EnableKeepAlive);
+    _connectionMonitor->SetEnable(_options.EnableConnectionMonitor);
+
+    _applicationMonitor = WebSocketApplicationMonitor::Create();
+    _applicationMonitor->OnApplicationPauseEvent += Bind(this, &WebSocketConnection::OnApplicationPause);
+    _applicationMonitor->OnApplicationFocusEvent += Bind(this, &WebSocketConnection::OnApplicationFocus);
+
+    _onError = Bind(this, &WebSocketConnection::OnError);
+    _update.StartUpdating(Bind(this, &WebSocketConnection::Tick));
+
+    if (_options.EnableMessageLogger) {
+        _messageLogger->SetFolderName(_options.MessageLoggerFolderName);
+        _messageLogger->Enable();
+        _messageLogger->AddBlacklist(std::string(WebSocketAction::ActionKeepAlive));
+        _messageLogger->AddBlacklist(std::string(Broadcast::MessageResponseMessage));
+    }
+    _actionsHandler = Make<WebSocketActionsHandler>(Bind(this, &WebSocketConnection::SendActionAsync), GetSession());
+    for (const Ref<IWebSocketMessageHandler>& handler : CreateMessageHandlers(this))
+        _messageProcessor.RegisterHandler(handler);
+}
+
+IWebSocketEventMediator& WebSocketConnection::EventMediator() const { return *_eventMediator; }
+
+IWebSocketActionsHandler& WebSocketConnection::ActionsHandler() const { return *_actionsHandler; }
+
+void WebSocketConnection::Tick() {
+    _keepAliveHandler->Tick();
+    if (_websocket) _websocket->DispatchMessageQueue();
+    _connectionMonitor->Tick(_onError);
+}
+
+void WebSocketConnection::SetKeepAlive(bool enabled) { _keepAliveHandler->SetEnable(enabled); }
+
+void WebSocketConnection::SetConnectionMonitor(bool enabled) { _connectionMonitor->SetEnable(enabled); }
+
+void WebSocketConnection::SetVarnelBackendServiceEnvironment(ServiceBackend environment) {
+    _options.VarnelEndpoints->SetServiceEnvironment(environment);
+}
+
+void WebSocketConnection::SetConnectSessionId(const std::string& sessionId) {
+    const std::string cleaned = std::regex_replace(sessionId, SESSION_ID_REFUSED, "-");
+    if (cleaned != sessionId) Log("SetConnectSessionId error: " + sessionId + " replaced with " + cleaned);
+    _state.ConnectSessionId = cleaned;
+}
+
+bool WebSocketConnection::IsConnected() const {
+    return _websocket && _websocket->State() == WebSocketState::Open && !_state.IsDisconnecting;
+}
+
+bool WebSocketConnection::IsInSession() const {
+    return IsConnected() && _state.SessionState().IsConnected && !CurrentSessionId().empty();
+}
+
+std::string WebSocketConnection::ServerAddress() const { return _options.VarnelEndpoints->GetWebSocketEndPoint(); }
+
+std::string WebSocketConnection::ConnectionToken() const {
+    return _options.IdentityHandler->DisableTavoId ? "" : _options.IdentityHandler->GetAccessToken();
+}
+
+void WebSocketConnection::DoConnect() { DoConnectAsync().Forget(); }
+
+Task<> WebSocketConnection::DoConnectAsync() {
+    const CancellationToken lifetime = _lifetime.Token();
+    if (_messageLogger->IsEnabled()) _messageLogger->InitializeSession(_state.ConnectSessionId, _state.ConnectSkuId);
+    if (!_state.IsWebSocketInitialized) {
+        _websocket = _options.WebSocketGenerationOverride ? _options.WebSocketGenerationOverride()
+                                                          : Ref<IWebSocket>(Make<WebSocket>());
+        _websocket->Opened += Bind(this, &WebSocketConnection::OnOpen);
+        _websocket->Failed += Bind(this, &WebSocketConnection::OnSocketError);
+        _websocket->Closed += Bind(this, &WebSocketConnection::OnClose);
+        _websocket->MessageReceived += Bind(this, &WebSocketConnection::OnMessage);
+        _state.IsWebSocketInitialized = true;
+    }
+    _state.IsDisconnecting = false;
+    _state.ConnectionState = ConnectionState::RetrieveSessionToken;
+    _state.IsFirstConnect = true;
+    _connectionMonitor->Reset();
+
+    // Only the cached token counts afterwards; this fills the cache.
+    co_await _options.IdentityHandler->GetAccessTokenAsync().WithCancellation(lifetime);
+    const std::string token = ConnectionToken();
+    const bool sendsToken = !_options.IdentityHandler->DisableTavoId;
+    if (token.empty() && sendsToken) {
+        RaiseError(ResponseMessage::TokenFailure);
+        _state.ConnectionState = ConnectionState::Error;
+        co_await NextFrame(lifetime);
+        co_return;
+    }
+
+    _state.ConnectionState = ConnectionState::Connecting;
+    // Held weakly: a socket that is dropped ends, and with it this wait.
+    const Handle<IWebSocket> socket = _websocket;
+    socket->SetURL(ServerAddress());
+    HttpHeaders headers;
+    if (sendsToken) headers.Set("Authorization", "Bearer " + token);
+    const std::string backendKey = _options.IdentityHandler->GetApiBackendKey();
+    const bool sendsKey = !backendKey.empty() && _options.IdentityHandler->UseApiBackendKey;
+    if (sendsKey) headers.Set("x-tavo-api-key", backendKey);
+    const std::string installId = _options.IdentityHandler->GetInstallId();
+    headers.Set("x-tavo-sembra-installid", installId);
+    Log(Format("Connecting to {0}. Auth header included: {1}, InstallId present: {2}, BackendApiKey included: {3}",
+               ServerAddress(), sendsToken, !installId.empty(), sendsKey));
+    socket->SetHeaders(std::move(headers));
+    co_await socket->Connect();
+}
+
+void WebSocketConnection::OnOpen() {
+    Log("Connection open!");
+    _state.ConnectionState = ConnectionState::Connected;
+    _eventMediator->Dispatch(WebSocketConnectionOpenEventEventArg());
+
+    if (!_state.ConnectSessionId.empty())
+        _actionsHandler->SendJoinedInfoWithSessionId(_state.ConnectSessionId, _state.ConnectSkuId).Forget();
+    else if (_state.ConnectPin.empty())
+        _actionsHandler->SendRequestHost(_state.ConnectSkuId, _options.SessionIdPrefix).Forget();
+    else
+        _actionsHandler->SendJoinedInfoWithPin(_state.ConnectPin).Forget();
+
+    if (_state.ReconnectionState != ReconnectionState::Default) SetReconnectState(ReconnectionState::Default);
+    _state.TriedToReconnectAfterAbnormalClose = false;
+}
+
+void WebSocketConnection::OnMessage(ByteView bytes) {
+    const std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // Not JSON, or not an object: the reader throws, and the frame loop logs it.
+    const std::optional<WebSocketMessageBroadcast> header = ReadMessageHeader(text);
+    Log(text);
+    if (!header) return;
+    if (!header->MessageType) {
+        OnError(std::string(ResponseMessage::InternalServerError));
+        if (_messageLogger->IsEnabled()) _messageLogger->LogReceivedMessage("error-message-type", text);
+        return;
+    }
+    if (_messageLogger->IsEnabled()) _messageLogger->LogReceivedMessage(*header->MessageType, text);
+    _connectionMonitor->MessageReceived();
+    if (!_messageProcessor.ProcessMessage(*header, text)) {
+        Log("Message not processed " + text);
+        OnError(std::string(ResponseMessage::MessageParsingError));
+    }
+}
+
+void WebSocketConnection::HandleConnectionEvent(WebSocketConnectionEventArg& eventArg) {
+    const std::shared_ptr<Session>& copy = GetSession();
+    const auto refresh = [&](std::shared_ptr<Session>& received) {
+        if (received) copy->UpdateSession(*received);
+        received = copy;
+    };
+
+    if (auto* pinCode = As<MessagePinCodeData>(eventArg)) {
+        if (pinCode->Data.Message) _state.CurrentPinCode = pinCode->Data.Message->Pincode;
+    } else if (auto* step = As<MessageDataBuildStep>(eventArg)) {
+        if (const std::shared_ptr<BuildStep>& buildStep = step->Data.Message) {
+            copy->Progress = buildStep->Progress;
+            copy->ProgressDecimals = buildStep->ProgressDecimals;
+        }
+    } else if (As<MessageDataSubBuild>(eventArg)) {
+        FetchSessionProgress();
+    } else if (auto* simple = As<MessageSimpleData>(eventArg)) {
+        if (simple->MessageType == Broadcast::MessageAvatarNotAvailable) {
+            // A later refusal in the same connect is left to the avatar chooser's own time-out.
+            if (!_state.IsFirstConnect) return;
+            _state.IsFirstConnect = false;
+        }
+    } else if (auto* sessionState = As<MessageSimpleSessionStateData>(eventArg)) {
+        if (sessionState->Data.Message) refresh(sessionState->Data.Message->Session);
+    } else if (auto* sessionAndBuilder = As<MessageSessionAndBuilderData>(eventArg)) {
+        if (const std::shared_ptr<SessionAndBuilderData>& payload = sessionAndBuilder->Data.Message) {
+            const std::shared_ptr<Session> received = payload->Session;
+            refresh(payload->Session);
+            if (sessionAndBuilder->MessageType == Broadcast::MessageSessionJoined) {
+                if (payload->Builder)
+                    copy->SetPlayer(*payload->Builder);
+                else if (received && !received->Builders().empty())
+                    copy->SetPlayer(*received->Builders().back());
+            }
+            if (payload->Builder) payload->Builder->RefreshBuilderState(*copy);
+        }
+    } else if (auto* sessionBuilders = As<MessageSessionBuilders>(eventArg)) {
+        if (const std::shared_ptr<MessageSessionBuildersData>& payload = sessionBuilders->Data.Message) {
+            std::vector<std::shared_ptr<Builder>> connected;
+            for (const std::shared_ptr<Builder>& builder : payload->Builders) {
+                if (!builder || !builder->IsConnected()) continue;
+                builder->RefreshBuilderState(*copy);
+                connected.push_back(builder);
+            }
+            copy->SetBuilders(std::move(connected));
+            copy->UpdateSession(*copy);
+            payload->Builders = copy->Builders();
+        }
+    }
+    _eventMediator->Dispatch(eventArg);
+}
+
+void WebSocketConnection::FetchSessionProgress() {
+    if (!_options.ApiClient) return;
+    const CancellationToken lifetime = _lifetime.Token();
+    _options.ApiClient->GetSessionData(CurrentSessionId(),
+                                       Bind(this,
+                                            [this, lifetime](const SessionResponse& response) {
+                                                if (!lifetime.IsCancellationRequested())
+                                                    GetSession()->Progress = response.Progress;
+                                            }),
+                                       {});
+}
+
+Task<> WebSocketConnection::SendActionAsync(std::shared_ptr<WebSocketAction> action,
+                                            std::optional<std::string> sessionIdOverride) {
+    // Without a session id the member is left out.
+    if (action->Data)
+        action->Data->SessionId = sessionIdOverride            ? std::move(sessionIdOverride)
+                                  : CurrentSessionId().empty() ? std::nullopt
+                                                               : std::optional(CurrentSessionId());
+    const std::string text = Json::Serialize(action, _options.JsonSettings);
+    if (_messageLogger->IsEnabled()) _messageLogger->LogSentMessage(action->Action, text);
+    if (action->Action != WebSocketAction::ActionKeepAlive) Log("SendWebSocketMessage " + text);
+    if (!_websocket || !_state.IsWebSocketInitialized || _websocket->State() != WebSocketState::Open) co_return;
+    _connectionMonitor->MessageSent();
+    co_await _websocket->SendText(text);
+}
+
+Task<> WebSocketConnection::DoDisconnectAsync() {
+    if (_websocket && _websocket->State() == WebSocketState::Open) {
+        const Handle<IWebSocket> socket = _websocket;
+        _state.IsDisconnecting = true;
+        co_await _actionsHandler->SendLeaveSession();
+        co_await socket->Close();
+        _state.IsDisconnecting = false;
+    }
+    _state.ResetState();
+}
+
+void WebSocketConnection::OnSocketError(const std::string& error) {
+    Log("Error! " + error);
+    OnError(std::string(ResponseMessage::SocketConnectionError));
+    _state.ConnectionState = ConnectionState::Error;
+}
+
+void WebSocketConnection::OnError(const std::string& errorType) {
+    switch (_state.ReconnectionState) {
+    case ReconnectionState::BeforeDisconnect: SetReconnectState(ReconnectionState::AfterDisconnect); break;
+    case ReconnectionState::AfterDisconnect:
+    case ReconnectionState::BeforeReconnect: SetReconnectState(ReconnectionState::Default); break;
+    case ReconnectionState::Default: break;
+    }
+    RaiseError(errorType);
+}
+
+void WebSocketConnection::RaiseError(std::string_view errorType) {
+    _eventMediator->Dispatch(WebSocketConnectionErrorEventEventArg(std::string(errorType)));
+}
+
+void WebSocketConnection::OnClose(WebSocketCloseCode closeCode, const std::string&) {
+    if (closeCode != WebSocketCloseCode::Normal) {
+        if (!_state.TriedToReconnectAfterAbnormalClose && _options.ForceReconnectOnAbnormalClose) {
+            _state.TriedToReconnectAfterAbnormalClose = true;
+            SetReconnectState(ReconnectionState::BeforeDisconnect);
+            DropSocket();
+            DoDisconnectAsync().Forget();
+            DelayedConnect().Forget();
+            return;
+        }
+        RaiseError(ResponseMessage::ConnectionError);
+        DropSocket();
+        _state.TriedToReconnectAfterAbnormalClose = false;
+    }
+    _state.ConnectionState = ConnectionState::Disconnected;
+    _eventMediator->Dispatch(WebSocketConnectionCloseEventEventArg(closeCode));
+    Log("Connection closed! " + std::string(EnumName(closeCode)));
+    _state.ResetState();
+    if (_state.ReconnectionState != ReconnectionState::Default) SetReconnectState(ReconnectionState::AfterDisconnect);
+}
+
+void WebSocketConnection::DropSocket() {
+    if (_websocket) {
+        _websocket->Opened -= Bind(this, &WebSocketConnection::OnOpen);
+        _websocket->Failed -= Bind(this, &WebSocketConnection::OnSocketError);
+        _websocket->Closed -= Bind(this, &WebSocketConnection::OnClose);
+        _websocket->MessageReceived -= Bind(this, &WebSocketConnection::OnMessage);
+    }
+    _websocket = nullptr;
+    _state.IsWebSocketInitialized = false;
+}
+
+Task<> WebSocketConnection::DelayedConnect() {
+    co_await Delay(RECONNECT_DELAY, _lifetime.Token());
+    SetReconnectState(ReconnectionState::BeforeReconnect);
+    co_await DoConnectAsync();
+}
+
+void WebSocketConnection::TryReconnect() {
+    SetReconnectState(ReconnectionState::BeforeDisconnect);
+    // The caller disconnects first; a connected link is left alone.
+    if (IsConnected()) return;
+    SetReconnectState(ReconnectionState::AfterDisconnect);
+    SetReconnectState(ReconnectionState::BeforeReconnect);
+    DelayedConnect().Forget();
+}
+
+void WebSocketConnection::SetReconnectState(ReconnectionState state) {
+    Log("reconnectionState oldState: " + std::string(EnumName(_state.ReconnectionState)) +
+        " newState: " + std::string(EnumName(state)));
+    _state.ReconnectionState = state;
+    _eventMediator->Dispatch(WebSocketConnectionReconnectEventEventArg(state));
+}
+
+void WebSocketConnection::Log(const std::string& message) {
+    if (message.find("ResponseMessage") != std::string::npos &&
+        message.find("\"StatusCode\":200,") != std::string::npos)
+        return;
+    if (_options.EnableDebugLog) Engine::Log::Info(message);
+    _eventMediator->Dispatch(WebSocketConnectionLogEventEventArg(message));
+}
+
+void WebSocketConnection::OnApplicationPause(bool paused) {
+    Engine::Log::Info(Format("[WebSocketConnection] OnApplicationPause: isPaused={0}, IsConnected={1}, "
+                             "IsReconnecting={2}, WebSocketState={3}, SessionId={4}, ConnectSessionId={5}",
+                             paused, IsConnected(), IsReconnecting(),
+                             _websocket ? std::string(EnumName(_websocket->State())) : "null",
+                             CurrentSessionId().empty() ? "null" : CurrentSessionId(),
+                             ConnectSessionId().empty() ? "null" : ConnectSessionId()));
+    _eventMediator->DispatchApplicationPause(paused);
+}
+
+void WebSocketConnection::OnApplicationFocus(bool focused) {
+    Engine::Log::Info(Format("[WebSocketConnection] OnApplicationFocus: hasFocus={0}, IsConnected={1}, "
+                             "WebSocketState={2}",
+                             focused, IsConnected(), _websocket ? std::string(EnumName(_websocket->State())) : "null"));
+    _eventMediator->DispatchApplicationFocus(focused);
+}
+
+void WebSocketConnection::CleanupApplicationMonitor() {
+    if (!_applicationMonitor) return;
+    _applicationMonitor->OnApplicationPauseEvent -= Bind(this, &WebSocketConnection::OnApplicationPause);
+    _applicationMonitor->OnApplicationFocusEvent -= Bind(this, &WebSocketConnection::OnApplicationFocus);
+    _applicationMonitor->Dispose();
+    _applicationMonitor = nullptr;
+}
+
+void WebSocketConnection::Dispose() {
+    if (std::exchange(_isDisposed, true)) return;
+    // The leave and the close go out; nobody hears the close any more.
+    if (IsConnected()) DoDisconnectAsync().Forget();
+    Release();
+}
+
+Task<> WebSocketConnection::DisposeAsync() {
+    if (std::exchange(_isDisposed, true)) co_return;
+    co_await DoDisconnectAsync();
+    if (IsConnected()) co_await DoDisconnectAsync();
+    Release();
+}
+
+void WebSocketConnection::Release() {
+    _update.Dispose();
+    _connectionMonitor->Dispose();
+    CleanupApplicationMonitor();
+    _lifetime.Cancel();
+    // The socket ends with its last reference, and so does every wait on it.
+    DropSocket();
+}
+
+} // namespace QudaPlatform::CoBuilding

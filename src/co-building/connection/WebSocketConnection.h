@@ -1,0 +1,143 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "co-building/connection/IWebSocketConnection.h"
+#include "co-building/connection/WebSocketConnectionOptions.h"
+#include "co-building/connection/WebSocketMessageProcessor.h"
+#include "engine/async/Cancellation.h"
+#include "engine/net/IWebSocket.h"
+#include "framework/async/FrameLoopUpdate.h"
+#include "services/settings/ServiceBackend.h"
+
+namespace QudaPlatform::CoBuilding {
+
+class MessageLogger;
+class WebSocketApplicationMonitor;
+class WebSocketConnectionMonitor;
+class WebSocketKeepAliveHandler;
+
+/// What the connection knows of its link and its session besides the socket.
+class WebSocketConnectionState {
+public:
+    /// The device's session copy, the same object for the connection's whole life.
+    const std::shared_ptr<Session>& CurrentSession() const { return _session; }
+    Session::SessionState& SessionState() const { return _session->StateData; }
+
+    CoBuilding::ConnectionState ConnectionState = CoBuilding::ConnectionState::Disconnected;
+    CoBuilding::ReconnectionState ReconnectionState = CoBuilding::ReconnectionState::Default;
+    /// The last party code received.
+    std::shared_ptr<Pincode> CurrentPinCode;
+    /// Until the first refusal of an avatar since the connect.
+    bool IsFirstConnect = true;
+    /// From the start of a disconnect until the socket has closed.
+    bool IsDisconnecting = false;
+    /// The one automatic reconnect after a lost link is under way.
+    bool TriedToReconnectAfterAbnormalClose = false;
+    /// The targets of the next connect, which every reset keeps.
+    std::string ConnectSessionId;
+    std::string ConnectSkuId;
+    std::string ConnectPin;
+    /// A socket exists and the connection hears its events.
+    bool IsWebSocketInitialized = false;
+
+    /// Forgets the party code and marks the copy as no longer live.
+    void ResetState();
+
+private:
+    const std::shared_ptr<Session> _session = std::make_shared<Session>();
+};
+
+/// The device's one connection to the co-building server. It applies each message to its session copy before it
+/// raises the message's event, so that every listener finds the copy up to date; its keepalive and response monitor
+/// run from its per-frame tick.
+class WebSocketConnection final : public Object,
+                                  public virtual IWebSocketConnection,
+                                  public virtual IMessageHandlerDependency {
+public:
+    explicit WebSocketConnection(WebSocketConnectionOptions options);
+    ~WebSocketConnection() override;
+
+    // The connection as its users see it.
+    IWebSocketEventMediator& EventMediator() const override;
+    IWebSocketActionsHandler& ActionsHandler() const override;
+    bool IsReconnecting() const override { return _state.ReconnectionState != ReconnectionState::Default; }
+    void TryReconnect() override;
+    void SetConnectSku(const std::string& sku) override { _state.ConnectSkuId = sku; }
+    void SetConnectSessionId(const std::string& sessionId) override;
+    void SetConnectPin(const std::string& pin) override { _state.ConnectPin = pin; }
+    std::shared_ptr<Pincode> GetPinCodeData() const override { return _state.CurrentPinCode; }
+    const std::shared_ptr<Session>& GetSession() const override { return _state.CurrentSession(); }
+    std::shared_ptr<Builder> GetMyBuilder() const override { return GetSession()->GetMyBuilder(); }
+    void SetForceReconnectOnAbnormalClose(bool force) override { _options.ForceReconnectOnAbnormalClose = force; }
+    Task<> DisposeAsync() override;
+    void Dispose() override;
+    const IConfiguration* GetConfiguration() const override { return GetSession()->Configuration().get(); }
+    void SetConnectionMonitor(bool enabled) override;
+
+    // The link.
+    Task<> DoDisconnectAsync() override;
+    void DoConnect() override;
+    bool IsConnected() const override;
+    bool IsInSession() const override;
+    ConnectionState GetConnectionState() const override { return _state.ConnectionState; }
+    Task<> SendActionAsync(std::shared_ptr<WebSocketAction> action,
+                           std::optional<std::string> sessionIdOverride) override;
+
+    // What the message handlers see.
+    WebSocketConnectionState& State() { return _state; }
+    void HandleConnectionEvent(WebSocketConnectionEventArg& eventArg) override;
+    void Log(const std::string& message) override;
+
+    void SetKeepAlive(bool enabled);
+    void SetVarnelBackendServiceEnvironment(ServiceBackend environment);
+    void ResetState() { _state.ResetState(); }
+    const std::string& CurrentSessionId() const { return GetSession()->Id; }
+    const std::string& ConnectSessionId() const { return _state.ConnectSessionId; }
+
+protected:
+    void Construct() override;
+
+private:
+    void Tick();
+
+    Task<> DoConnectAsync();
+    Task<> DelayedConnect();
+    void DropSocket();
+    std::string ServerAddress() const;
+    std::string ConnectionToken() const;
+
+    void OnOpen();
+    void OnMessage(ByteView bytes);
+    void OnSocketError(const std::string& error);
+    void OnClose(WebSocketCloseCode closeCode, const std::string& reason);
+    void OnError(const std::string& errorType);
+    void SetReconnectState(ReconnectionState state);
+    void RaiseError(std::string_view errorType);
+    void FetchSessionProgress();
+
+    void OnApplicationPause(bool paused);
+    void OnApplicationFocus(bool focused);
+    void CleanupApplicationMonitor();
+    void Release();
+
+    WebSocketConnectionOptions _options;
+    WebSocketMessageProcessor _messageProcessor;
+    Ref<WebSocketEventMediator> _eventMediator;
+    Ref<WebSocketActionsHandler> _actionsHandler;
+    std::unique_ptr<WebSocketKeepAliveHandler> _keepAliveHandler;
+    Ref<WebSocketConnectionMonitor> _connectionMonitor;
+    WebSocketConnectionState _state;
+    std::unique_ptr<MessageLogger> _messageLogger;
+    FrameLoopUpdate _update;
+    Ref<IWebSocket> _websocket;
+    Handle<WebSocketApplicationMonitor> _applicationMonitor;
+    Action<std::string> _onError;
+    /// Ends what the connection has started once it is disposed: a delayed connect, a late answer.
+    CancellationTokenSource _lifetime;
+    bool _isDisposed = false;
+};
+
+} // namespace QudaPlatform::CoBuilding

@@ -1,0 +1,48 @@
+#include "co-building/connection/WebSocketConnectionMonitor.h"
+
+#include "co-building/connection/IWebSocketConnection.h"
+#include "co-building/manager/VarnelEndpoints.h"
+#include "content/loading/NetworkUtils.h"
+#include "engine/async/Time.h"
+
+namespace QudaPlatform::CoBuilding {
+
+void WebSocketConnectionMonitor::MessageSent() {
+    _responseTimer = _responseTimerInterval;
+    ++_unansweredMessages;
+}
+
+void WebSocketConnectionMonitor::MessageReceived() {
+    if (_unansweredMessages > 0) --_unansweredMessages;
+}
+
+void WebSocketConnectionMonitor::Reset() {
+    _unansweredMessages = 0;
+    _checkingConnection = false;
+    _responseTimer = _responseTimerInterval;
+}
+
+void WebSocketConnectionMonitor::Tick(const Action<std::string>& onFailure) {
+    if (!_enabled || _unansweredMessages <= 0) return;
+    if (!_communication->IsConnected() || !_communication->IsInSession()) return;
+    _responseTimer -= Time::Delta();
+    if (_responseTimer > 0 || _checkingConnection) return;
+    Probe(onFailure).Forget();
+}
+
+Task<> WebSocketConnectionMonitor::Probe(Action<std::string> onFailure) {
+    _checkingConnection = true;
+    co_await CheckConnection(std::move(onFailure));
+    _checkingConnection = false;
+}
+
+Task<> WebSocketConnectionMonitor::CheckConnection(Action<std::string> onFailure) {
+    const CancellationToken lifetime = _lifetime.Token();
+    const bool reachable = co_await NetworkUtils::HasInternetConnection(
+        PROBE_TIMEOUT, lifetime, _endpoints->GetRestAPIEndPoint_Configuration(), true);
+    if (reachable || lifetime.IsCancellationRequested()) co_return;
+    _unansweredMessages = 0;
+    onFailure(std::string(ResponseMessage::ConnectionError));
+}
+
+} // namespace QudaPlatform::CoBuilding

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+#include "engine/async/Cancellation.h"
+#include "engine/async/Task.h"
+
+namespace QudaPlatform::CoBuilding {
+
+using namespace Engine;
+
+class VarnelEndpoints;
+using IVarnelEndpoints = VarnelEndpoints;
+
+class IWebSocketCommunication;
+
+/// Notices that the server has stopped answering, and then asks whether its REST endpoint can be reached at all.
+class WebSocketConnectionMonitor final : public Object, public virtual IDisposable {
+public:
+    /// How long the reachability probe may take, in seconds.
+    static constexpr float PROBE_TIMEOUT = 5;
+
+    WebSocketConnectionMonitor(float responseTimerInterval, Handle<IWebSocketCommunication> communication,
+                               Handle<IVarnelEndpoints> endpoints)
+        : _responseTimerInterval(responseTimerInterval),
+          _responseTimer(responseTimerInterval),
+          _communication(std::move(communication)),
+          _endpoints(std::move(endpoints)) {}
+
+    void MessageSent();
+    void MessageReceived();
+    /// Once a frame. Starts a probe when a sent frame has waited too long; `onFailure` hears "connection-error".
+    void Tick(const Action<std::string>& onFailure);
+    /// Calls `onFailure` only when the server cannot be reached, and not at all once disposed.
+    Task<> CheckConnection(Action<std::string> onFailure);
+    void Reset();
+    void SetEnable(bool enabled) { _enabled = enabled; }
+    /// Abandons a probe under way.
+    void Dispose() override { _lifetime.Cancel(); }
+
+    int UnansweredMessages() const { return _unansweredMessages; }
+
+private:
+    Task<> Probe(Action<std::string> onFailure);
+
+    float _responseTimerInterval;
+    float _responseTimer;
+    int _unansweredMessages = 0;
+    bool _checkingConnection = false;
+    bool _enabled = true;
+    Handle<IWebSocketCommunication> _communication;
+    Handle<IVarnelEndpoints> _endpoints;
+    CancellationTokenSource _lifetime;
+};
+
+} // namespace QudaPlatform::CoBuilding

@@ -1,0 +1,268 @@
+#include <gmock/gmock.h>
+
+#include "co-building/connection/BuildHistoryRequestHandler.h"
+#include "co-building/connection/CompletedSubBuildsRequestHandler.h"
+#include "co-building/handover/HandoverQueueManager.h"
+#include "support/co-building/ScriptedCoBuildingServer.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using namespace Testing;
+using testing::ElementsAre;
+namespace Frames = ServerFrames;
+
+const std::string ME = Frames::Builder("b-1", "install-a", 0);
+const std::string OTHER = Frames::Builder("b-2", "install-b", 1);
+
+/// A device of a party over a real loopback socket to the scripted server.
+struct CoBuildingConnection : testing::Test {
+    ScriptedCoBuildingServer Server;
+    Ref<TestDevice> Device = Make<TestDevice>(Server, "install-a");
+
+    void Join() {
+        Device->JoinStartedSession("party-1", "b-1");
+        Server.Send(Server.Last(), Frames::Message("builderjoinedsession",
+                                                   Format(R"({{"Session":{0},"Builder":{1}}})",
+                                                          Frames::Session("party-1", "Started", {ME, OTHER}), OTHER)));
+        ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->Session()->Builders().size() == 2; }));
+    }
+    void Send(const std::string& frame) { Server.Send(Server.Last(), frame); }
+    /// Sends, and runs frames until the device has taken the frame in.
+    void Deliver(const std::string& frame) {
+        const int before = _received;
+        Send(frame);
+        ASSERT_TRUE(Server.WaitFor([&] { return _received > before; }));
+    }
+
+    void SetUp() override {
+        Device->Connection->EventMediator().OnLogEvent += [this](const std::string& line) {
+            if (line.starts_with("{")) ++_received;
+        };
+    }
+
+private:
+    int _received = 0;
+};
+
+TEST_F(CoBuildingConnection, OpensWithTheInstallIdAndTheActionOfItsTargets) {
+    struct Case {
+        std::string Name;
+        std::function<void(TestDevice&)> Connect;
+        std::string FirstAction;
+        std::string SessionId;
+    };
+    const Case cases[] = {
+        {"host", [](TestDevice& device) { device.Manager->HostSession("70431"); }, "hostsession", ""},
+        {"party code", [](TestDevice& device) { device.Manager->JoinSessionWithPin("580958"); }, "joinwithpincode", ""},
+        {"session", [](TestDevice& device) { device.Manager->JoinSessionWithSessionId("party-7", "70431"); },
+         "joinsession", "party-7"},
+        {"session and party code",
+         [](TestDevice& device) {
+             device.Connection->SetConnectPin("580958");
+             device.Connection->SetConnectSessionId("party 7#");
+             device.Connection->DoConnect();
+         },
+         "joinsession", "party-7-"},
+    };
+    for (const Case& test : cases) {
+        const Ref<TestDevice> device = Make<TestDevice>(Server, "install-" + test.Name);
+        const std::size_t before = Server.Peers.size();
+        test.Connect(*device);
+        ASSERT_TRUE(Server.WaitFor([&] { return Server.Peers.size() > before && !Server.Last().Actions.empty(); }))
+            << test.Name;
+        const ScriptedCoBuildingServer::Peer& peer = Server.Last();
+        EXPECT_EQ(peer.Headers.Find("x-tavo-sembra-installid"), "install-" + test.Name) << test.Name;
+        EXPECT_FALSE(peer.Headers.Find("authorization")) << test.Name;
+        EXPECT_EQ(peer.Actions.front(), test.FirstAction) << test.Name;
+        EXPECT_EQ(peer.Frames.front()["data"]["SessionId"].AsString(), test.SessionId) << test.Name;
+        device->Destroy();
+    }
+}
+
+TEST_F(CoBuildingConnection, ListenersFindTheSessionCopyMergedAlready) {
+    std::vector<std::string> seen;
+    Device->Manager->OnSessionMessage +=
+        [&](const std::string& type, const std::shared_ptr<Session>& session, const std::shared_ptr<Builder>& builder) {
+            const auto& copy = Device->Manager->Session();
+            const auto mine = Device->Manager->GetMyBuilder();
+            seen.push_back(Format("{0} same={1} builders={2} me={3} about={4}", type, session == copy,
+                                  copy->Builders().size(), mine ? mine->Id : "none", builder ? builder->Id : "none"));
+        };
+    std::vector<std::size_t> listed;
+    Device->Manager->OnSessionBuilders +=
+        [&](const std::vector<std::shared_ptr<Builder>>& builders) { listed.push_back(builders.size()); };
+    Join();
+    Deliver(Frames::Message("sessionbuilders", Format(R"({{"Builders":[{0},{1}]}})", ME,
+                                                      Frames::Builder("b-2", "install-b", 1, "Disconnected"))));
+    EXPECT_THAT(seen, ElementsAre("sessionjoined same=True builders=1 me=b-1 about=b-1",
+                                  "builderjoinedsession same=True builders=2 me=b-1 about=b-2"));
+    EXPECT_THAT(listed, ElementsAre(1));
+    EXPECT_EQ(Device->Manager->Session()->Builders().size(), 1);
+}
+
+TEST_F(CoBuildingConnection, TwoManagersLiveSideBySide) {
+    const Ref<TestDevice> second = Make<TestDevice>(Server, "install-b");
+    Device->JoinStartedSession("party-1", "b-1");
+    const ScriptedCoBuildingServer::Peer& first = Server.Last();
+    second->JoinStartedSession("party-1", "b-2");
+    EXPECT_EQ(first.Headers.Find("x-tavo-sembra-installid"), "install-a");
+    EXPECT_EQ(Server.Last().Headers.Find("x-tavo-sembra-installid"), "install-b");
+
+    Server.Send(first, Frames::BuildStep("step-a"));
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->CurrentBuildStep != nullptr; }));
+    RunFrames(5);
+    EXPECT_EQ(Device->Manager->CurrentBuildStep->StepId, "step-a");
+    EXPECT_EQ(second->Manager->CurrentBuildStep, nullptr);
+    EXPECT_EQ(Device->Manager->GetMyBuilder()->InstallId, "install-a");
+    EXPECT_EQ(second->Manager->GetMyBuilder()->InstallId, "install-b");
+}
+
+TEST_F(CoBuildingConnection, KeepalivesLeaveASecondAfterJoiningThenEveryThirtySeconds) {
+    Device->Connection->SetConnectionMonitor(false);
+    Device->JoinStartedSession("party-1", "b-1");
+    const double joined = Time::Now();
+    RunFor(61.5s);
+    const std::vector<double> times = Device->TimesOf("keepalive");
+    ASSERT_EQ(times.size(), 3);
+    EXPECT_NEAR(times[0] - joined, 1, 0.05);
+    EXPECT_NEAR(times[1] - times[0], 30, 0.05);
+    EXPECT_NEAR(times[2] - times[1], 30, 0.05);
+}
+
+TEST_F(CoBuildingConnection, AsksForAStepEveryFiveSecondsWhileThereIsNone) {
+    Device->Connection->SetConnectionMonitor(false);
+    Device->JoinStartedSession("party-1", "b-1");
+    int started = 0;
+    Device->Manager->OnNoMoreStepsStarted += [&] { ++started; };
+    Deliver(Frames::Message("nostepsavailable", "{}"));
+    Deliver(Frames::Message("nostepsavailable", "{}"));
+    const double told = Time::Now();
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(Device->Manager->HasNoMoreSteps());
+    RunFor(15.5s);
+    const std::vector<double> asked = Device->TimesOf("idlebuilder");
+    ASSERT_EQ(asked.size(), 3);
+    for (std::size_t index = 0; index < asked.size(); ++index) EXPECT_NEAR(asked[index] - told, 5.0 * (index + 1), 0.2);
+
+    Deliver(Frames::BuildStep("step-3"));
+    EXPECT_FALSE(Device->Manager->HasNoMoreSteps());
+    RunFor(11s);
+    EXPECT_EQ(Device->TimesOf("idlebuilder").size(), 3);
+}
+
+TEST_F(CoBuildingConnection, StepsHeldBackGiveOneEventForTheLastAfterTheHold) {
+    Device->JoinStartedSession("party-1", "b-1");
+    std::vector<std::string> handedOut;
+    Device->Manager->OnBuildMessage +=
+        [&](const std::string&, const std::shared_ptr<BuildStep>& step) { handedOut.push_back(step->StepId); };
+    Device->Manager->SetQueueBuildMessages(true);
+    for (const char* step : {"step-1", "step-2", "step-3"}) Deliver(Frames::BuildStep(step));
+    RunFrames(3);
+    EXPECT_EQ(Device->Manager->CurrentBuildStep->StepId, "step-3");
+    EXPECT_TRUE(handedOut.empty());
+    Device->Manager->SetQueueBuildMessages(false);
+    RunFrames(3);
+    EXPECT_THAT(handedOut, ElementsAre("step-3"));
+    EXPECT_EQ(Device->Manager->BuildHistoryRequestHandler().LatestBuildStep->StepId, "step-3");
+}
+
+TEST_F(CoBuildingConnection, HeldSessionEventsReplayInOrderAndSubBuildsBeforeAcknowledgements) {
+    Join();
+    std::vector<std::string> replayed;
+    Device->Manager->OnSessionMessage +=
+        [&](const std::string& type, const auto&, const auto&) { replayed.push_back(type); };
+    Device->Manager->OnSubBuildMessage += [&](const std::string& type, const auto&) { replayed.push_back(type); };
+    Device->Manager->OnHandoverAcknowledgedMessage +=
+        [&](const std::string& type, const auto&) { replayed.push_back(type); };
+    int completed = 0;
+    Device->Manager->OnSessionCompleted += [&] { ++completed; };
+
+    Device->Manager->SetSessionQueueMessages(true);
+    const std::string started = Frames::Session("party-1", "Started", {ME, OTHER});
+    const std::string lobby = Frames::Session("party-1", "Lobby", {ME, OTHER});
+    Deliver(Frames::Message("avatarchanged", Format(R"({{"Session":{0},"Builder":{1}}})", started, OTHER)));
+    Deliver(Frames::Message("builderleftsession", Format(R"({{"Session":{0},"Builder":{1}}})", lobby, OTHER)));
+    Deliver(
+        Frames::Message("handoveracknowledged",
+                        R"({"SubBuildId":"wheel","HandedoverToBuilderId":"b-2","HandedoverToInstallId":"install-b"})"));
+    Deliver(Frames::Message("handoversubbuild",
+                            R"({"SubBuildId":"wheel","StepId":"s-4","HandoverTo":"b-2","InstallId":"install-b"})"));
+    Deliver(Frames::Message("buildcomplete", Format(R"({{"Session":{0}}})", started)));
+    EXPECT_TRUE(replayed.empty());
+
+    Device->Manager->SetSessionQueueMessages(false);
+    Device->Manager->ProcessSessionEventsQueue();
+    Device->Manager->ProcessGenericEventsQueue();
+    EXPECT_THAT(replayed, ElementsAre("avatarchanged", "buildcomplete", "handoversubbuild", "handoveracknowledged"));
+    EXPECT_EQ(completed, 1);
+    // Replayed, a hand-over is only told of: nothing is queued or recorded.
+    EXPECT_TRUE(Device->Manager->HandoverQueueHandler().HandoverQueue().empty());
+    EXPECT_TRUE(Device->Manager->SubBuildsListRequestHandler().SubBuildsCompleted().empty());
+}
+
+TEST_F(CoBuildingConnection, APassHandOverStaysQueuedUntilItsReceiverAcknowledgesIt) {
+    Join();
+    IHandoverQueueHandler& queue = Device->Manager->HandoverQueueHandler();
+    std::vector<std::string> told;
+    Device->Manager->OnSubBuildMessage +=
+        [&](const std::string&, const std::shared_ptr<SubbuildData>& data) { told.push_back(data->SubBuildId); };
+    std::vector<std::string> removed;
+    queue.OnHandoverRemoved +=
+        [&](const std::shared_ptr<HandoverInfo>& handover) { removed.push_back(handover->SubBuildId); };
+    const auto handover = [](const std::string& subBuild, const std::string& to, const std::string& install) {
+        return Frames::Message(
+            "handoversubbuild",
+            Format(
+                R"({{"SubBuildId":"{0}","StepId":"s-{0}","HandoverTo":"{1}","InstallId":"{2}","SubBuildCount":"1"}})",
+                subBuild, to, install));
+    };
+    const auto acknowledged = [](const std::string& install) {
+        return Frames::Message(
+            "handoveracknowledged",
+            Format(R"({{"SubBuildId":"wheel","HandedoverToBuilderId":"b-2","HandedoverToInstallId":"{0}"}})", install));
+    };
+
+    Deliver(handover("wheel", "b-2", "install-b"));
+    // To this builder itself, or to somebody the session does not know: told of, never queued.
+    Deliver(handover("door", "b-1", "install-a"));
+    Deliver(handover("roof", "b-9", "install-z"));
+    ASSERT_EQ(queue.HandoverQueue().size(), 1);
+    EXPECT_TRUE(queue.HandoverQueue()[0]->IsPassHandover);
+    EXPECT_EQ(queue.HandoverQueue()[0]->Receiver->Id, "b-2");
+    EXPECT_EQ(queue.HandoverQueue()[0]->Sender->Id, "b-1");
+    EXPECT_THAT(told, ElementsAre("wheel", "door", "roof"));
+
+    Deliver(acknowledged("install-c"));
+    EXPECT_EQ(queue.HandoverQueue().size(), 1);
+    Deliver(acknowledged("install-b"));
+    EXPECT_TRUE(queue.HandoverQueue().empty());
+    EXPECT_THAT(removed, ElementsAre("wheel"));
+}
+
+TEST_F(CoBuildingConnection, IdleBuilderWaitsForAStepOrEndsAtOnceWhenNoneWillCome) {
+    Device->JoinStartedSession("party-1", "b-1");
+    Device->Manager->CurrentBuildStep = nullptr;
+    Server.OnAction = [&](ScriptedCoBuildingServer::Peer& peer, const std::string& action, const JsonValue&) {
+        if (action == "idlebuilder") Server.Send(peer, Frames::BuildStep("step-9"));
+    };
+    const Task<> waiting = Device->Manager->SendIdleBuilderAndWaitForResponse();
+    ASSERT_TRUE(Server.WaitFor([&] { return waiting.IsCompleted(); }));
+    EXPECT_EQ(Device->Manager->CurrentBuildStep->StepId, "step-9");
+
+    Server.OnAction = nullptr;
+    Device->Manager->CurrentBuildStep = nullptr;
+    const double before = Time::Now();
+    Await(Device->Manager->SendIdleBuilderAndWaitForResponse());
+    EXPECT_NEAR(Time::Now() - before, 15, 0.1);
+
+    Device->Manager->SetSessionQueueMessages(true);
+    Deliver(
+        Frames::Message("buildcomplete", Format(R"({{"Session":{0}}})", Frames::Session("party-1", "Started", {ME}))));
+    const Task<> ended = Device->Manager->SendIdleBuilderAndWaitForResponse();
+    RunFrames(1);
+    EXPECT_TRUE(ended.IsCompleted());
+}
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding

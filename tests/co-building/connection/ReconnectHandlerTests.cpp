@@ -1,0 +1,179 @@
+#include <gmock/gmock.h>
+
+#include "agents/popups/IPopupManagerControl.h"
+#include "agents/popups/Popup.h"
+#include "co-building/connection/BuildHistoryRequestHandler.h"
+#include "co-building/connection/ReconnectHandler.h"
+#include "support/co-building/ScriptedCoBuildingServer.h"
+#include "support/engine/Pixels.h"
+#include "support/services/ServicesHost.h"
+#include "ui-kit/button/ConfigurableButton.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using namespace Testing;
+using testing::ElementsAre;
+namespace Frames = ServerFrames;
+
+constexpr auto RECONNECT = "ReconnectPopup";
+constexpr auto QUIT = "QuitSembraPopup";
+
+/// A device in the building phase of a session on the scripted server, with the reconnect handler and a real popup
+/// queue, wired as the experience wires them. The server answers a join, an idle builder and a history request.
+struct Reconnects : GraphicsTest {
+    ScriptedCoBuildingServer Server;
+    Ref<ServicesHost> Host = Make<ServicesHost>();
+    Ref<IPopupManagerControl> Popups = Host->Create<IPopupManagerControl>(CreatePopupManagerOptions{});
+    Ref<TestDevice> Device = Make<TestDevice>(Server, "install-a");
+    Ref<ReconnectHandler> Handler;
+    int Exits = 0;
+
+    void SetUp() override {
+        Handler = Make<ReconnectHandler>(Device->Manager, Popups, [this] { ++Exits; });
+        Handler->SetIsInBuildingExperience([] { return true; });
+        Device->Manager->OnErrorEvent += [this](const std::string& type) {
+            if (type == "connection-error" || type == "socket-connection-error")
+                Handler->HandleReconnectErrorEvent(type);
+        };
+        Server.OnAction = [this](ScriptedCoBuildingServer::Peer& peer, const std::string& action, const JsonValue&) {
+            const std::string me = Frames::Builder("b-1", "install-a", 0);
+            if (action == "joinsession")
+                Server.Send(peer, Frames::SessionJoined(Frames::Session("party-1", "Started", {me}), me));
+            if (action == "idlebuilder") Server.Send(peer, Frames::BuildStep("step-4"));
+            if (action == "requesthistory")
+                Server.Send(peer, Frames::Message("stephistory",
+                                                  R"({"StepHistory":[{"StepId":"step-3","StepName":"Step 3"}]})"));
+        };
+        Device->JoinStartedSession("party-1", "b-1");
+    }
+    void TearDown() override { Handler->Dispose(); }
+
+    std::string Current() const { return Popups->HasActivePopup() ? Popups->CurrentPopUp()->Arguments.PopupName : ""; }
+    bool TryAgainIsWaiting() const {
+        const std::vector<Popup*> shown = FindComponents<Popup>();
+        return shown.size() == 1 && shown[0]->PrimaryButton && shown[0]->PrimaryButton->IsWaiting();
+    }
+    /// The actions of the newest socket but its keepalives, once it has sent as many.
+    std::vector<std::string> NewestActions(std::size_t count) {
+        std::vector<std::string> actions;
+        EXPECT_TRUE(Server.WaitFor([&] {
+            actions.clear();
+            for (const std::string& action : Server.Last().Actions)
+                if (action != "keepalive") actions.push_back(action);
+            return actions.size() >= count;
+        }));
+        return actions;
+    }
+};
+
+TEST_F(Reconnects, ALostLinkShowsThePopupAndRejoinsOnceASecondLaterOnANewSocket) {
+    const double cut = Time::Now();
+    Server.Cut(Server.Last());
+    ASSERT_TRUE(Server.WaitFor([&] { return Current() == RECONNECT; }));
+    ASSERT_TRUE(Server.WaitFor([&] { return Server.Peers.size() == 2 && !Server.Last().Actions.empty(); }));
+    EXPECT_EQ(Device->SocketsMade, 2);
+    EXPECT_EQ(Server.Last().Actions.front(), "joinsession");
+    EXPECT_EQ(Server.Last().Frames.front()["data"]["SessionId"].AsString(), "party-1");
+    const std::vector<double> joins = Device->TimesOf("joinsession");
+    ASSERT_EQ(joins.size(), 2);
+    EXPECT_GE(joins[1] - cut, 1.0);
+    EXPECT_LT(joins[1] - cut, 2.0);
+    EXPECT_TRUE(Server.WaitFor([&] { return Current().empty(); }));
+    EXPECT_TRUE(Server.WaitFor([&] { return Device->Connection->IsInSession(); }));
+}
+
+TEST_F(Reconnects, AFailedRejoinLeavesThePopupAndTryAgainBringsTheBuilderBack) {
+    // The server turns the device away at its next handshakes.
+    Device->Connection->SetVarnelBackendServiceEnvironment(ServiceBackend::QA);
+    Server.Cut(Server.Last());
+    ASSERT_TRUE(Server.WaitFor([&] {
+        return Device->SocketsMade == 2 && !Device->Connection->IsReconnecting() &&
+               Device->Connection->GetConnectionState() == ConnectionState::Disconnected;
+    }));
+    RunFor(3s);
+    EXPECT_EQ(Current(), RECONNECT);
+    EXPECT_FALSE(TryAgainIsWaiting());
+
+    Device->Connection->SetVarnelBackendServiceEnvironment(ServiceBackend::PRODUCTION);
+    const std::size_t peers = Server.Peers.size();
+    Popups->PrimaryAction();
+    RunFrames(2);
+    EXPECT_EQ(Current(), RECONNECT);
+    EXPECT_TRUE(TryAgainIsWaiting());
+    ASSERT_TRUE(Server.WaitFor([&] { return Server.Peers.size() > peers; }));
+    EXPECT_THAT(NewestActions(3), ElementsAre("joinsession", "idlebuilder", "requesthistory"));
+    ASSERT_TRUE(Server.WaitFor([&] { return Current().empty(); }));
+    EXPECT_EQ(Device->Manager->CurrentBuildStep->StepId, "step-4");
+    EXPECT_EQ(Device->Manager->BuildHistoryRequestHandler().GetBuildHistory()->size(), 1);
+}
+
+TEST_F(Reconnects, TryAgainWhileTheLinkIsStillOpenLeavesFirst) {
+    // A failed reachability probe reports an error while the socket is still open.
+    Handler->HandleReconnectErrorEvent("connection-error");
+    ASSERT_TRUE(Server.WaitFor([&] { return Current() == RECONNECT; }));
+    ScriptedCoBuildingServer::Peer& first = Server.Last();
+    Popups->PrimaryAction();
+    ASSERT_TRUE(Server.WaitFor([&] { return Server.Peers.size() == 2; }));
+    EXPECT_EQ(first.Actions.back(), "leavesession");
+    EXPECT_FALSE(first.IsOpen);
+    EXPECT_THAT(NewestActions(3), ElementsAre("joinsession", "idlebuilder", "requesthistory"));
+    EXPECT_TRUE(Server.WaitFor([&] { return Current().empty(); }));
+}
+
+TEST_F(Reconnects, OnlyAPauseOfFiveMinutesRefreshesTheWholeSession) {
+    LogCapture log;
+    const auto pause = [](Seconds length) {
+        FrameLoop::PauseChanged()(true);
+        Time::Advance(length);
+        FrameLoop::PauseChanged()(false);
+    };
+    pause(299s);
+    RunFor(3s);
+    EXPECT_TRUE(log.Has("App was unfocused for 299.0s (< 5 min) - no action on resume"));
+    EXPECT_EQ(Server.Peers.size(), 1);
+
+    pause(5min);
+    ASSERT_TRUE(Server.WaitFor([&] { return Current() == RECONNECT; }));
+    ASSERT_TRUE(Server.WaitFor([&] { return Server.Peers.size() == 2; }));
+    EXPECT_EQ(Server.Peers.front().Actions.back(), "leavesession");
+    EXPECT_THAT(NewestActions(3), ElementsAre("joinsession", "idlebuilder", "requesthistory"));
+    EXPECT_TRUE(Server.WaitFor([&] { return Current().empty(); }));
+    EXPECT_FALSE(Handler->IsFullSessionRefreshInProgress());
+}
+
+TEST_F(Reconnects, ARefreshThatCannotReconnectKeepsThePopupReadyForAnotherTry) {
+    FrameLoop::PauseChanged()(true);
+    Time::Advance(6min);
+    Device->Connection->SetVarnelBackendServiceEnvironment(ServiceBackend::QA);
+    FrameLoop::PauseChanged()(false);
+    ASSERT_TRUE(RunUntil([&] { return !Handler->IsFullSessionRefreshInProgress(); }, 90s));
+    RunFrames(3);
+    EXPECT_EQ(Current(), RECONNECT);
+    EXPECT_FALSE(TryAgainIsWaiting());
+    EXPECT_FALSE(Device->Connection->IsConnected());
+}
+
+TEST_F(Reconnects, LeavingThroughTheQuitPopupBringsTheReconnectPopupBack) {
+    Server.Cut(Server.Last());
+    Device->Connection->SetForceReconnectOnAbnormalClose(false);
+    ASSERT_TRUE(Server.WaitFor([&] { return Current() == RECONNECT; }));
+    Popups->SecondaryAction();
+    ASSERT_TRUE(RunUntil([&] { return Current() == QUIT; }, 5s));
+    Popups->PrimaryAction();
+    EXPECT_EQ(Exits, 1);
+    const double closed = Time::Now();
+    ASSERT_TRUE(RunUntil([&] { return Current() == RECONNECT; }, 5s));
+    EXPECT_GE(Time::Now() - closed, 1.0);
+}
+
+TEST_F(Reconnects, TheWatchdogClearsAPopupLeftStandingOverAGoodLink) {
+    Handler->HandleReconnectErrorEvent("connection-error");
+    ASSERT_TRUE(Server.WaitFor([&] { return Current() == RECONNECT; }));
+    const double shown = Time::Now();
+    ASSERT_TRUE(RunUntil([&] { return Current().empty(); }, 5s));
+    EXPECT_LE(Time::Now() - shown, 2.6);
+}
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding

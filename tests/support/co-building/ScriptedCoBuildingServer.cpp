@@ -1,0 +1,166 @@
+#include "support/co-building/ScriptedCoBuildingServer.h"
+
+#include "co-building/manager/VarnelConfiguration.h"
+#include "engine/json/Json.h"
+#include "engine/net/WebSocket.h"
+#include "engine/text/Format.h"
+
+namespace Testing {
+
+namespace {
+
+/// A network socket that writes down each action that it sends.
+class RecordingSocket final : public Object, public virtual Engine::IWebSocket {
+public:
+    explicit RecordingSocket(Handle<TestDevice> device) : _device(std::move(device)) {}
+
+    Engine::WebSocketState State() const override { return _inner->State(); }
+    void SetURL(std::string url) override { _inner->SetURL(std::move(url)); }
+    void SetHeaders(Engine::HttpHeaders headers) override { _inner->SetHeaders(std::move(headers)); }
+    Task<> Connect() override { return _inner->Connect(); }
+    Task<> SendText(std::string text) override {
+        const JsonValue frame = JsonValue::Parse(text);
+        if (_device) _device->SentActions.push_back({Time::Now(), frame["action"].AsString()});
+        return _inner->SendText(std::move(text));
+    }
+    Task<> Close() override { return _inner->Close(); }
+    void DispatchMessageQueue() override { _inner->DispatchMessageQueue(); }
+
+private:
+    void Construct() override {
+        _inner->HandshakeTimeout = 2s;
+        _inner->Opened += Bind(this, [this] { Opened(); });
+        _inner->MessageReceived += Bind(this, [this](Engine::ByteView bytes) { MessageReceived(bytes); });
+        _inner->Failed += Bind(this, [this](const std::string& error) { Failed(error); });
+        _inner->Closed +=
+            Bind(this, [this](Engine::WebSocketCloseCode code, const std::string& reason) { Closed(code, reason); });
+    }
+
+    Handle<TestDevice> _device;
+    const Ref<Engine::WebSocket> _inner = Make<Engine::WebSocket>();
+};
+
+} // namespace
+
+ScriptedCoBuildingServer::ScriptedCoBuildingServer() {
+    Rest.Serve("/api/v1/Configuration", {.Body = "{}"});
+    Sockets->AddService(PATH, [this](Engine::WebSocketConnection& connection) {
+        Peers.push_back({.Id = connection.Id, .Headers = connection.Request.Headers});
+        const int id = connection.Id;
+        const auto peer = [this, id]() -> Peer& {
+            return *std::ranges::find_if(Peers, [id](const Peer& each) { return each.Id == id; });
+        };
+        connection.MessageReceived += [this, peer](const std::string& text) {
+            const JsonValue frame = JsonValue::Parse(text);
+            const std::string action = frame["action"].AsString();
+            peer().Actions.push_back(action);
+            peer().Frames.push_back(frame);
+            if (OnAction) OnAction(peer(), action, frame["data"]);
+        };
+        connection.Closed += [peer](const std::string&) { peer().IsOpen = false; };
+    });
+    Sockets->Start();
+}
+
+ScriptedCoBuildingServer::~ScriptedCoBuildingServer() { Sockets->Stop(); }
+
+std::string ScriptedCoBuildingServer::SocketUrl(const std::string& path) const {
+    return Format("ws://127.0.0.1:{0}{1}", Sockets->Port(), path);
+}
+
+void ScriptedCoBuildingServer::Send(const Peer& peer, const std::string& text) const {
+    if (const Ref<Engine::WebSocketConnection> connection = Sockets->Connection(peer.Id)) connection->Send(text);
+}
+
+void ScriptedCoBuildingServer::Cut(const Peer& peer) const {
+    if (const Ref<Engine::WebSocketConnection> connection = Sockets->Connection(peer.Id)) connection->Cut();
+}
+
+int ScriptedCoBuildingServer::CountOf(std::string_view action) const {
+    int count = 0;
+    for (const Peer& peer : Peers) count += static_cast<int>(std::ranges::count(peer.Actions, action));
+    return count;
+}
+
+bool ScriptedCoBuildingServer::WaitFor(const std::function<bool()>& condition, Engine::Seconds limit) const {
+    const Engine::BackgroundWork talking;
+    return RunUntil(condition, limit);
+}
+
+namespace ServerFrames {
+
+std::string Builder(const std::string& id, const std::string& installId, int index, const std::string& state) {
+    return Format(R"({{"Id":"{0}","Name":"Builder","InstallId":"{1}","BuilderIndex":{2},"AvatarIndex":{2}{3}}})", id,
+                  installId, index, state.empty() ? "" : Format(R"(,"BuilderState":"{0}")", state));
+}
+
+std::string Session(const std::string& id, const std::string& state, const std::vector<std::string>& builders) {
+    const JsonValue host = builders.empty() ? JsonValue() : JsonValue::Parse(builders.front());
+    return Format(
+        R"({{"Id":"{0}","ProductNumber":"70431","SubModelId":"main","State":"{1}","Initiator":{2},"InitiatorInstallId":{3},"MaxBuilders":4,"Builders":[{4}]}})",
+        id, state, host.IsNull() ? "null" : Json::Serialize(host["Id"].AsString()),
+        host.IsNull() ? "null" : Json::Serialize(host["InstallId"].AsString()), JoinText(builders, ","));
+}
+
+std::string Message(const std::string& type, const std::string& payload) {
+    return Format(R"({{"ProtocolVersion":"1.0","MessageType":"{0}","Message":{1}}})", type, payload);
+}
+
+std::string SessionJoined(const std::string& session, const std::string& builder) {
+    return Message("sessionjoined", Format(R"({{"Session":{0},"Builder":{1}}})", session, builder));
+}
+
+std::string BuildStep(const std::string& stepId, int progress) {
+    return Message(
+        "buildstep",
+        Format(R"({{"StepId":"{0}","StepName":"Step {0}","MultiBuildIndex":-1,"Progress":{1},"ProgressDecimals":{1}}})",
+               stepId, progress));
+}
+
+} // namespace ServerFrames
+
+void TestDevice::Construct() {
+    Object::Construct();
+    Identity = Make<ManualIdentityHandler>("", "", "Builder", true, InstallId);
+    VarnelJsonConfiguration document{.Version = "1.0"};
+    document.SembraServices =
+        std::vector<ServiceForEnvironment>{{"production", _server.RestUrl()}, {"qa", "http://127.0.0.1:9"}};
+    document.SembraSocketServices =
+        std::vector<ServiceForEnvironment>{{"production", _server.SocketUrl()}, {"qa", _server.SocketUrl("/Unknown")}};
+    Configuration = Make<VarnelConfiguration>(document);
+    Endpoints = Make<VarnelEndpoints>(ServiceBackend::PRODUCTION, *Configuration);
+    Options.IdentityHandler = Identity;
+    Options.VarnelEndpoints = Endpoints;
+    Options.WebSocketGenerationOverride = Bind(this, &TestDevice::MakeSocket);
+    Connection = Make<QudaPlatform::CoBuilding::WebSocketConnection>(Options);
+    Manager = Make<ConnectionManager>(Connection, nullptr);
+}
+
+void TestDevice::OnDestroy() {
+    if (Manager) Manager->Dispose();
+    if (Connection) Connection->Dispose();
+}
+
+Ref<Engine::IWebSocket> TestDevice::MakeSocket() {
+    ++SocketsMade;
+    return Make<RecordingSocket>(this);
+}
+
+std::vector<double> TestDevice::TimesOf(std::string_view action) const {
+    std::vector<double> times;
+    for (const Sent& sent : SentActions)
+        if (sent.Action == action) times.push_back(sent.Time);
+    return times;
+}
+
+void TestDevice::JoinStartedSession(const std::string& sessionId, const std::string& builderId) {
+    const std::string me = ServerFrames::Builder(builderId, InstallId, 0);
+    const std::string joined = ServerFrames::SessionJoined(ServerFrames::Session(sessionId, "Started", {me}), me);
+    const std::size_t before = _server.Peers.size();
+    Manager->JoinSessionWithSessionId(sessionId, "70431");
+    ASSERT_TRUE(_server.WaitFor([&] { return _server.Peers.size() > before && !_server.Last().Actions.empty(); }));
+    _server.Send(_server.Last(), joined);
+    ASSERT_TRUE(_server.WaitFor([&] { return Connection->IsInSession(); }));
+}
+
+} // namespace Testing
