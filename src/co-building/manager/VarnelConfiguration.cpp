@@ -95,6 +95,11 @@ Task<Ref<VarnelConfiguration>> VarnelConfiguration::LoadFromWebQudaConfiguration
     return LoadOrFallBack(VarnelConfigProviderHelper(std::move(options)).GetAsset(LoadMethod::WEB), cancellation);
 }
 
+Ref<Asset> VarnelConfigProviderHelper::GetAsset(LoadMethod loadMethod) {
+    const LoadMethod method = _options.OverrideMethod != LoadMethod::NONE ? _options.OverrideMethod : loadMethod;
+    return method == LoadMethod::NONE ? LoadFileAsset({}) : ContentProvider::GetAsset(method);
+}
+
 Ref<Asset> VarnelConfigProviderHelper::LoadFileAsset(AssetArgs args) {
     return Make<JsonAsset>(std::move(args), std::string(), true);
 }

@@ -92,6 +92,7 @@ public:
     using ContentProvider::ContentProvider;
 
     /// A method without a place of its own gives a finished, empty document.
+    Ref<Asset> GetAsset(LoadMethod loadMethod) override;
     Ref<Asset> LoadFileAsset(AssetArgs args) override;
     Ref<Asset> LoadResourceAsset(AssetArgs args) override;
     /// Null, with a warning, when there is no address.

@@ -212,5 +212,21 @@ TEST_F(CoBuildingStarts, BuildTheSurveyAddressWithEscapedValuesForTheCardAndTheE
     EXPECT_THAT(Exits[0].NpsUrl, HasSubstr("&duration=N%2FA&"));
 }
 
+TEST_F(CoBuildingStarts, GiveTheirDefaultsWhenTheServerKeepsItsAnswerBeyondTenSeconds) {
+    const VarnelExperienceFactory::Registration standIn(MakeStandIn);
+    Rest.Serve("/api/v1/Sessions/S-9",
+               {.Body = R"({"id": "S-9", "progressDecimals": 0.9})", .How = LoopbackServer::Delivery::Stalled});
+    const Ref<VarnelManager> manager = Start();
+    manager->SettingsController()->AddSession(Sku::CAR, "S-9");
+
+    const Task<float> progress = manager->GetProgress(Sku::CAR, {});
+    const Task<std::optional<std::string>> survey = manager->GetNpsUrl();
+    RunFor(9.5s);
+    EXPECT_FALSE(progress.IsCompleted());
+    EXPECT_EQ(Await(progress), -1);
+    EXPECT_EQ(Await(survey), "https://example.org/survey");
+    Rest.Release();
+}
+
 } // namespace
 } // namespace QudaPlatform::CoBuilding
