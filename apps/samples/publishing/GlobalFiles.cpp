@@ -56,10 +56,12 @@ JsonValue Configuration() {
 }
 
 JsonValue CoBuildingConfiguration() {
-    return JsonValue::Object({{"version", "1.0.0"},
-                              {"sembraServices", ForEveryEnvironment("http://127.0.0.1:8314")},
-                              {"sembraSocketServices", ForEveryEnvironment("ws://127.0.0.1:8314")},
-                              {"enablePhotoMoment", true}});
+    // The co-building server answers beside the content, as the default settings expect.
+    return JsonValue::Object(
+        {{"version", "1.0.0"},
+         {"sembraServices", ForEveryEnvironment(WRITTEN_ORIGIN)},
+         {"sembraSocketServices", ForEveryEnvironment(std::string(WRITTEN_SOCKET_ORIGIN) + "/co-building")},
+         {"enablePhotoMoment", true}});
 }
 
 JsonValue LookAlikes() {

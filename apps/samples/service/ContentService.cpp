@@ -119,8 +119,10 @@ private:
                 response.status = 404;
                 return;
             }
-            if (answer->ContentType == "application/json")
+            if (answer->ContentType == "application/json") {
                 answer->Body = Strings::Replace(answer->Body, WRITTEN_ORIGIN, Origin);
+                answer->Body = Strings::Replace(answer->Body, WRITTEN_SOCKET_ORIGIN, "ws" + Origin.substr(4));
+            }
             Send(response, std::move(*answer), fault.Harm);
         } catch (const std::exception& error) {
             response.status = 500;
