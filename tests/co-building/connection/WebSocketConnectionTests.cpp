@@ -1,0 +1,88 @@
+#include <gmock/gmock.h>
+
+#include "co-building/connection/WebSocketApplicationMonitor.h"
+#include "support/co-building/ScriptedCoBuildingServer.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using namespace Testing;
+using testing::ElementsAre;
+namespace Frames = ServerFrames;
+
+/// The connection's own events, as text.
+struct ConnectionEvents : testing::Test {
+    ScriptedCoBuildingServer Server;
+    Ref<TestDevice> Device = Make<TestDevice>(Server, "install-a");
+    std::vector<std::string> Errors;
+    std::vector<std::string> Simple;
+
+    void SetUp() override {
+        IWebSocketEventMediator& events = Device->Connection->EventMediator();
+        events.OnErrorEvent += [this](const std::string& type) { Errors.push_back(type); };
+        events.OnSimpleMessage += [this](const std::string& type) { Simple.push_back(type); };
+    }
+    void Send(const std::string& frame) { Server.Send(Server.Last(), frame); }
+};
+
+TEST_F(ConnectionEvents, WithoutATokenWhileTheAccountIsOnItNeverConnects) {
+    Device->Identity->DisableTavoId = false;
+    Device->Manager->HostSession("70431");
+    RunFrames(5);
+    EXPECT_THAT(Errors, ElementsAre("not-a-valid-token"));
+    EXPECT_EQ(Device->Connection->GetConnectionState(), ConnectionState::Error);
+    EXPECT_TRUE(Server.Peers.empty());
+}
+
+TEST_F(ConnectionEvents, BadFramesBecomeErrorsAndOnlyTheFirstAvatarRefusalIsTold) {
+    Device->JoinStartedSession("party-1", "b-1");
+    for (const char* frame : {R"({"Message":{}})", R"({"MessageType":"weather","Message":{}})", "null",
+                              R"({"MessageType":"AvatarNotAvailable","Message":{}})",
+                              R"({"MessageType":"avatarnotavailable","Message":{}})",
+                              R"({"MessageType":"responsemessage","Message":{"IsSuccess":false,"StatusCode":500}})",
+                              R"({"MessageType":"maxbuildersreached","Message":{}})"})
+        Send(frame);
+    ASSERT_TRUE(Server.WaitFor([&] { return Simple.size() == 2; }));
+    EXPECT_THAT(Errors, ElementsAre("internal-server-error", "message-parsing-error", "internal-server-error"));
+    EXPECT_THAT(Simple, ElementsAre("avatarnotavailable", "maxbuildersreached"));
+}
+
+TEST_F(ConnectionEvents, AnUnansweredFrameProbesTheServerAndReportsItUnreachable) {
+    Device->Connection->SetKeepAlive(false);
+    Device->JoinStartedSession("party-1", "b-1");
+    Device->Connection->ActionsHandler().SendStartBuilding().Forget();
+    RunFor(6s);
+    ASSERT_TRUE(Server.WaitFor([&] { return Server.Rest.CountOf("/api/v1/Configuration") > 0; }));
+    EXPECT_TRUE(Errors.empty());
+
+    // The REST endpoint of another environment cannot be reached.
+    Device->Endpoints->SetServiceEnvironment(ServiceBackend::QA);
+    Device->Connection->ActionsHandler().SendStartBuilding().Forget();
+    ASSERT_TRUE(Server.WaitFor([&] { return !Errors.empty(); }));
+    RunFor(6s);
+    EXPECT_THAT(Errors, ElementsAre("connection-error"));
+}
+
+TEST_F(ConnectionEvents, DisposingLeavesTheSessionOnceAndTheAppMonitorGoesWithIt) {
+    std::vector<std::string> heard;
+    IWebSocketEventMediator& events = Device->Connection->EventMediator();
+    events.OnApplicationPauseEvent += [&](bool paused) { heard.push_back(paused ? "paused" : "resumed"); };
+    events.OnApplicationFocusEvent += [&](bool focused) { heard.push_back(focused ? "focused" : "unfocused"); };
+    Device->JoinStartedSession("party-1", "b-1");
+    FrameLoop::PauseChanged()(true);
+    FrameLoop::PauseChanged()(false);
+    FrameLoop::FocusChanged()(false);
+    EXPECT_THAT(heard, ElementsAre("paused", "resumed", "unfocused"));
+    EXPECT_EQ(FindComponents<WebSocketApplicationMonitor>().size(), 1);
+
+    const Task<> disposed = Device->Connection->DisposeAsync();
+    Device->Connection->Dispose();
+    ASSERT_TRUE(Server.WaitFor([&] { return disposed.IsCompleted() && !Server.Last().IsOpen; }));
+    EXPECT_EQ(Server.CountOf("leavesession"), 1);
+    RunFrames(1);
+    EXPECT_TRUE(FindComponents<WebSocketApplicationMonitor>().empty());
+    EXPECT_FALSE(Device->Connection->IsConnected());
+}
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding
