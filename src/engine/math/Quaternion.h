@@ -57,4 +57,11 @@ inline constexpr Quaternion Quaternion::Identity{0, 0, 0, 1};
 
 std::ostream& operator<<(std::ostream& stream, Quaternion rotation);
 
+/// Between this left-handed frame and a right-handed one that mirrors it in x, either way: a point turned by a rotation
+/// and then converted lands where the converted point turned by the converted rotation does.
+constexpr Vector3 SwitchHandedness(Vector3 point) { return {-point.x, point.y, point.z}; }
+constexpr Quaternion SwitchHandedness(Quaternion rotation) {
+    return {rotation.x, -rotation.y, -rotation.z, rotation.w};
+}
+
 } // namespace Engine

@@ -28,12 +28,19 @@ fs::path UserFolder(const char* variable, const char* underHome) {
     return (home && *home ? fs::path(home) : fs::temp_directory_path()) / underHome / "quda";
 }
 
+fs::path DesktopFolder() {
+    if (const char* folder = std::getenv("XDG_DESKTOP_DIR"); folder && *folder) return folder;
+    const char* home = std::getenv("HOME");
+    return (home && *home ? fs::path(home) : fs::temp_directory_path()) / "Desktop";
+}
+
 struct Choices {
     std::mutex Lock;
     fs::path Data = UserFolder("XDG_DATA_HOME", ".local/share") / "data";
     fs::path Persistent = UserFolder("XDG_DATA_HOME", ".local/share") / "persistent";
     fs::path TemporaryCache = UserFolder("XDG_CACHE_HOME", ".cache");
     fs::path Streaming = AssetPath("streaming");
+    fs::path Desktop = DesktopFolder();
 };
 
 Choices& Chosen() {
@@ -69,12 +76,21 @@ namespace Folders {
 fs::path Data() { return GetExisting(&Choices::Data); }
 fs::path Persistent() { return GetExisting(&Choices::Persistent); }
 fs::path TemporaryCache() { return GetExisting(&Choices::TemporaryCache); }
-fs::path Streaming() { return Get(&Choices::Streaming); }
+fs::path Streaming() {
+    fs::path folder = Get(&Choices::Streaming);
+    // A read-only install keeps what it ships; only writing there fails.
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    return folder;
+}
+
+fs::path Desktop() { return GetExisting(&Choices::Desktop); }
 
 void SetData(const fs::path& folder) { Set(&Choices::Data, folder); }
 void SetPersistent(const fs::path& folder) { Set(&Choices::Persistent, folder); }
 void SetTemporaryCache(const fs::path& folder) { Set(&Choices::TemporaryCache, folder); }
 void SetStreaming(const fs::path& folder) { Set(&Choices::Streaming, folder); }
+void SetDesktop(const fs::path& folder) { Set(&Choices::Desktop, folder); }
 
 void SetRoot(const fs::path& root) {
     SetData(root / "data");

@@ -16,14 +16,17 @@ std::filesystem::path Data();
 std::filesystem::path Persistent();
 /// What the system may delete at any time.
 std::filesystem::path TemporaryCache();
-/// Content that the host ships, read-only.
+/// Content that the host ships. Tools write into it too, so it is created when missing, where the system lets it be.
 std::filesystem::path Streaming();
+/// The user's desktop, where tools leave what a person is to pick up.
+std::filesystem::path Desktop();
 
 /// The host's choices, made before anything is stored. Without them the user's standard folders serve.
 void SetData(const std::filesystem::path& folder);
 void SetPersistent(const std::filesystem::path& folder);
 void SetTemporaryCache(const std::filesystem::path& folder);
 void SetStreaming(const std::filesystem::path& folder);
+void SetDesktop(const std::filesystem::path& folder);
 /// Puts the three writable folders side by side under one root.
 void SetRoot(const std::filesystem::path& root);
 

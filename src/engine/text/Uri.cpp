@@ -102,4 +102,21 @@ std::optional<std::string> Uri::QueryValue(std::string_view key) const {
     return std::nullopt;
 }
 
+Uri Uri::WithQueryValue(std::string_view key, std::string_view value) const {
+    const std::string replacement = EscapeDataString(key) + "=" + EscapeDataString(value);
+    std::vector<std::string> pairs;
+    bool isPlaced = false;
+    for (std::string& pair : Strings::Split(Strings::TrimStart(Query, "?"), '&', Strings::EmptyPieces::Remove)) {
+        if (UnescapeDataString(pair.substr(0, pair.find('='))) != key) {
+            pairs.push_back(std::move(pair));
+        } else if (!std::exchange(isPlaced, true)) {
+            pairs.push_back(replacement);
+        }
+    }
+    if (!isPlaced) pairs.push_back(replacement);
+    Uri changed = *this;
+    changed.Query = "?" + Strings::Join(pairs, "&");
+    return changed;
+}
+
 } // namespace Engine

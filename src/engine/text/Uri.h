@@ -44,6 +44,9 @@ struct Uri {
     std::vector<std::string> Segments() const;
     /// The unescaped value of the first query pair with that key.
     std::optional<std::string> QueryValue(std::string_view key) const;
+    /// The same address whose query gives that value for the key: the first pair with the key takes it and the others
+    /// go, or a pair is added at the end. Other pairs keep their place and their form.
+    Uri WithQueryValue(std::string_view key, std::string_view value) const;
     std::string ToString() const { return AbsoluteUri(); }
 
     bool operator==(const Uri&) const = default;

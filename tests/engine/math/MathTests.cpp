@@ -62,6 +62,19 @@ TEST(Quaternion, AimsAlongAnyDirection) {
     ExpectNear(halfway.EulerAngles(), {0, 10, 0});
 }
 
+TEST(Quaternion, SwitchingHandednessKeepsWhereATurnedPointLands) {
+    const Quaternion turns[] = {Quaternion::Euler(0, 90, 0), Quaternion::Euler(30, -45, 110),
+                                Quaternion::AngleAxis(73, {1, 2, -3})};
+    const Vector3 point{0.5f, -2, 3};
+    for (const Quaternion turn : turns) {
+        const Vector3 there = SwitchHandedness(turn * point);
+        EXPECT_LT(Vector3::Distance(SwitchHandedness(turn) * SwitchHandedness(point), there), 1e-5f) << turn;
+        EXPECT_TRUE(SwitchHandedness(SwitchHandedness(turn)).Equals(turn));
+    }
+    // A quarter turn about y in one frame is a quarter turn the other way in the mirrored one.
+    EXPECT_EQ(SwitchHandedness(Quaternion::Euler(0, 90, 0)), Quaternion::Euler(0, -90, 0));
+}
+
 TEST(Matrix4x4, ComposesInvertsAndDecomposes) {
     const Quaternion rotation = Quaternion::Euler(0, 90, 0);
     const Matrix4x4 matrix = Matrix4x4::TRS({1, 2, 3}, rotation, {-2, 3, 4});

@@ -107,6 +107,14 @@ TEST(Zip, AFolderIsPackedWithItsSubFoldersAndReadsBackByteForByte) {
     EXPECT_TRUE(Zip::Read(Folders::Data() / "nothing.zip").empty());
 }
 
+TEST(Folders, TheDesktopAndTheStreamingFolderCanBeWritten) {
+    for (const Files::Path& folder : {Folders::Desktop(), Folders::Streaming()}) {
+        Files::WriteText(folder / "ScreenshotParameters/run.json", "{}");
+        EXPECT_EQ(Files::ReadText(folder / "ScreenshotParameters/run.json"), "{}") << folder;
+    }
+    EXPECT_NE(Folders::Desktop(), Folders::Data());
+}
+
 TEST(Zip, DamagedOrMissingArchivesFailAsInputErrors) {
     const Files::Path folder = Folders::Data() / "packed";
     Files::WriteText(folder / "a.txt", std::string(5000, 'a'));

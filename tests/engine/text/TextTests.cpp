@@ -6,6 +6,7 @@
 #include "engine/text/Guid.h"
 #include "engine/text/Strings.h"
 #include "engine/text/Uri.h"
+#include "engine/text/Version.h"
 
 namespace Engine {
 namespace {
@@ -103,6 +104,32 @@ TEST(Encoding, RoundTripsAndRefusesDamage) {
     EXPECT_TRUE(DecompressBrotli(packed) == plain);
     EXPECT_THROW(DecompressBrotli(packed, 1000), FormatException);
     EXPECT_THROW(DecompressBrotli(ByteView(packed).first(packed.size() - 1)), FormatException);
+}
+
+TEST(Uri, AQueryValueIsReplacedOnceOrAdded) {
+    const struct {
+        const char* Address;
+        const char* Expected;
+    } cases[] = {
+        {"https://shop.test/p?a=1&code=old&b=x%20y&code=again", "https://shop.test/p?a=1&code=n%C3%A9w%20%26&b=x%20y"},
+        {"https://shop.test/p", "https://shop.test/p?code=n%C3%A9w%20%26"},
+        {"https://shop.test/p?code#top", "https://shop.test/p?code=n%C3%A9w%20%26#top"},
+    };
+    for (const auto& [address, expected] : cases) {
+        const Uri changed = Uri::Parse(address).WithQueryValue("code", "néw &");
+        EXPECT_EQ(changed.AbsoluteUri(), expected);
+        EXPECT_EQ(changed.QueryValue("code"), "néw &");
+    }
+}
+
+TEST(Version, ReadsTwoToFourPartsAndOrdersThem) {
+    EXPECT_EQ(Version::Parse("1.2").ToString(), "1.2");
+    EXPECT_EQ(Version::Parse("10.0.3.4"), (Version{10, 0, 3, 4}));
+    EXPECT_LT(Version::Parse("1.2"), Version::Parse("1.2.0"));
+    EXPECT_LT(Version::Parse("1.9.9"), Version::Parse("1.10"));
+    for (const char* text : {"", "1", "1.2.3.4.5", "1..2", "1.-2", "1.2a", " 1.2", "1.2.", "99999999999.0"})
+        EXPECT_FALSE(Version::TryParse(text)) << text;
+    EXPECT_THROW(Version::Parse("v1"), FormatException);
 }
 
 TEST(Uri, NormalisesAndEscapes) {

@@ -29,6 +29,7 @@ int main(int argumentCount, char** arguments) {
     const auto root = std::filesystem::temp_directory_path() / ("quda-test-" + Engine::Guid::NewGuid().ToString());
     Engine::Folders::SetRoot(root);
     Engine::Folders::SetStreaming(root / "streaming");
+    Engine::Folders::SetDesktop(root / "desktop");
     const int result = RUN_ALL_TESTS();
     Engine::Files::DeleteDirectory(root);
     return result;
