@@ -82,6 +82,14 @@ std::vector<Ref<Object>> LoadAll(std::string_view folder, Type type) {
     return objects;
 }
 
+std::vector<Ref<Object>> Loaded(Type type) {
+    std::vector<Ref<Object>> objects;
+    for (const auto& [path, entry] : Entries()) {
+        if (entry.Kind.Is(type) && entry.Loaded && !entry.Loaded->IsDoomed()) objects.emplace_back(entry.Loaded.Get());
+    }
+    return objects;
+}
+
 void ReleaseUnused() {
     for (auto& [path, entry] : Entries()) entry.Kept = nullptr;
 }

@@ -40,6 +40,15 @@ std::vector<Ref<T>> LoadAll(std::string_view folder) {
     return objects;
 }
 
+/// The registered objects of a type that are in memory now, in the order of their paths; none is made.
+std::vector<Ref<Object>> Loaded(Type type);
+template <class T>
+std::vector<Ref<T>> Loaded() {
+    std::vector<Ref<T>> objects;
+    for (const Ref<Object>& object : Loaded(TypeOf<T>())) objects.push_back(object.As<T>());
+    return objects;
+}
+
 /// Lets go of the loaded objects. One that is still in use stays the one that `Load` gives.
 void ReleaseUnused();
 

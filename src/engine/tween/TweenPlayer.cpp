@@ -157,10 +157,16 @@ void ValuePlayer::Show(int loop, float progress, bool) {
 }
 
 void ValuePlayer::ShowBeyond(double elapsed) {
-    if (!Start || Duration <= 0 || Loops != 1 || IsKilled()) return;
+    if (!Start || Duration <= 0 || Loops != 1 || IsKilled() || IsOrphaned()) return;
     const auto t = static_cast<float>(elapsed / Duration);
-    if (Blending != Tweens::Blend::Spherical) return Set(Vector4::LerpUnclamped(*Start, End, t));
-    Set(Quaternion::SlerpUnclamped(TweenValue(*Start).As<Quaternion>(), TweenValue(End).As<Quaternion>(), t));
+    // A member whose accessors fail is left alone here; its own next step ends it.
+    Guarded([&] {
+        try {
+            if (Blending != Tweens::Blend::Spherical) return Set(Vector4::LerpUnclamped(*Start, End, t));
+            Set(Quaternion::SlerpUnclamped(TweenValue(*Start).As<Quaternion>(), TweenValue(End).As<Quaternion>(), t));
+        } catch (const NullReferenceException&) {
+        }
+    });
 }
 
 SequencePlayer::SequencePlayer(Object* owner) : TweenPlayer(owner) { NamedEase.Kind = Ease::Linear; }

@@ -153,6 +153,7 @@ TEST(Resources, MadeObjectsAreSharedUntilNobodyUsesThem) {
     Resources::ReleaseUnused();
     RunFrames();
     EXPECT_FALSE(silver);
+    EXPECT_THAT(Resources::Loaded<Badge>(), ElementsAre(gold.Get()));
     EXPECT_TRUE(SILVER.Load());
     EXPECT_EQ(GOLD.Load().Get(), gold.Get());
 }

@@ -4,6 +4,7 @@
 #include "engine/text/DateTime.h"
 #include "engine/text/Encoding.h"
 #include "engine/text/Guid.h"
+#include "engine/text/Languages.h"
 #include "engine/text/Strings.h"
 #include "engine/text/Uri.h"
 #include "engine/text/Version.h"
@@ -120,6 +121,19 @@ TEST(Uri, AQueryValueIsReplacedOnceOrAdded) {
         EXPECT_EQ(changed.AbsoluteUri(), expected);
         EXPECT_EQ(changed.QueryValue("code"), "néw &");
     }
+}
+
+TEST(Languages, LocalesAreNamedInTheLanguageAsked) {
+    const struct {
+        const char* Locale;
+        const char* In;
+        const char* Name;
+    } cases[] = {{"de-AT", "en", "German (Austria)"},
+                 {"fr", "en", "French"},
+                 {"pt_BR", "en", "Portuguese (Brazil)"},
+                 {"en-GB", "de", "Englisch (Vereinigtes Königreich)"},
+                 {"", "en", ""}};
+    for (const auto& [locale, in, name] : cases) EXPECT_EQ(Languages::DisplayName(locale, in), name) << locale;
 }
 
 TEST(Version, ReadsTwoToFourPartsAndOrdersThem) {

@@ -178,6 +178,24 @@ TEST_F(TweenTest, DiesQuietlyWithItsOwnerWhileItsSequenceCompletes) {
     EXPECT_THAT(log.Errors(), IsEmpty());
 }
 
+TEST_F(TweenTest, AnOvershootingSequenceLeavesTheTweensOfADestroyedOwnerAlone) {
+    const LogCapture log;
+    Transform* transform = SceneObject::Create()->GetTransform();
+    Sequence::Create()
+        .Append(Tweens::MoveX(transform, 1, 1).SetEase(Ease::Linear))
+        .Join(Slide(10, 1))
+        .SetEase(Ease::OutBack)
+        .OnComplete(Note("done"));
+    Quarters(1);
+    transform->GetSceneObject()->Destroy();
+    Quarters(1);
+    EXPECT_GT(Value, 10);
+    Quarters(2);
+    EXPECT_EQ(Value, 10);
+    EXPECT_THAT(Notes, ElementsAre("done"));
+    EXPECT_THAT(log.Errors(), IsEmpty());
+}
+
 TEST_F(TweenTest, IsFoundByTargetAndCanIgnoreTheTimeScale) {
     SceneObject* target = SceneObject::Create();
     float unscaled = 0;
