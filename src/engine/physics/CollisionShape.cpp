@@ -132,7 +132,7 @@ std::optional<ShapePenetration> CollisionShape::Penetration(const CollisionShape
     const bool overlaps =
         btGjkEpaSolver2::Penetration(own.get(), ownPose, theirs.get(), theirPose, {1, 0, 0}, result, true);
     if (!overlaps || result.status != btGjkEpaSolver2::sResults::Penetrating || result.distance >= 0) return {};
-    return ShapePenetration{-FromBullet(result.normal).Normalized(), -static_cast<float>(result.distance)};
+    return ShapePenetration{FromBullet(result.normal).Normalized(), -static_cast<float>(result.distance)};
 }
 
 std::optional<ShapeHit> CollisionShape::Raycast(const Ray& ray) const {

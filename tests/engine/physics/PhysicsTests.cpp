@@ -124,6 +124,13 @@ TEST(Physics, PenetrationDepthOfTwoBoxesAtGivenPosesMatchesTheirFaces) {
         EXPECT_NEAR(found.Distance, row.Depth, 1e-3f) << row.PositionB;
         EXPECT_LT(Vector3::Distance(found.Direction, row.Direction), 1e-3f) << row.PositionB << found.Direction;
     }
+
+    // Round shapes go through the general solver, which is exact enough for them.
+    auto* ball = At<SphereCollider>({-40, 5, 0});
+    a->Size = Vector3::One;
+    const auto found = Physics::ComputePenetration(*ball, {0.8f, 0, 0}, {}, *a, {}, {});
+    EXPECT_NEAR(found.Distance, 0.2f, 1e-3f);
+    EXPECT_LT(Vector3::Distance(found.Direction, Vector3::Right), 1e-3f) << found.Direction;
 }
 
 TEST(Physics, AWaitForTheNextStepEndsOnlyOnceAFixedStepHasRun) {
