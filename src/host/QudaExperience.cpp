@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "host/HostAdapters.h"
 #include "host/QudaCompatibility.h"
+#include "host/VarnelLaunch.h"
 #include "host/bridge/NativeBridge.h"
 #include "host/bridge/Payloads.h"
 #include "services/settings/PlatformAppSettingsController.h"
@@ -96,8 +97,8 @@ void QudaExperience::StartVarnelExperience(const std::string& argsJson) {
     Log::Info("ExperienceManager.StartVarnelExperience: " + argsJson);
     RequireIdle();
     const auto launch = ReadLaunch<LaunchArgsVarnel>(argsJson);
-    const std::optional<ServiceBackend> backend = EnumFromName<ServiceBackend>(launch.ServiceBackend, true);
-    if (!backend) throw ArgumentException("'" + launch.ServiceBackend + "' is no service backend.");
+    // Read before anything is made, so that a launch that names no backend starts nothing.
+    const VarnelExperienceLoadArgs loadArgs = VarnelLoadArgsFrom(launch, launch.UseLocalServer);
 
     _currentExperienceType = ExperienceType::VARNEL;
     Ref<ILocalServerController> localServer;
@@ -109,17 +110,6 @@ void QudaExperience::StartVarnelExperience(const std::string& argsJson) {
             return ReportExitAtOnce();
         }
     }
-
-    VarnelExperienceLoadArgs loadArgs;
-    loadArgs.SkuId = launch.ProductNumber;
-    loadArgs.SessionId = launch.SessionId;
-    loadArgs.FranchiseOverride = "None";
-    loadArgs.Continue = launch.Continue;
-    loadArgs.ResetSession = launch.ResetSession;
-    loadArgs.TavoUserGuid = localServer ? "offline" : launch.UserId.empty() ? NIL_USER_ID : launch.UserId;
-    loadArgs.Locale = launch.Locale;
-    loadArgs.SessionIdPrefix = localServer ? "Builder_VNTest" : "";
-    loadArgs.VarnelConfigSource = EnumName(*backend);
 
     const auto appSettings = AppSettingsFor(launch.ExitDelay);
     const Ref<VarnelManager> manager = Make<VarnelManager>(loadArgs, appSettings, localServer);

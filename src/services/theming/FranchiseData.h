@@ -71,6 +71,12 @@ public:
     /// The first call may block while it downloads the picture.
     bool HasEnvModelCompatibleData();
 
+    /// A theme of the same kind over another record. A mode's theme keeps what it adds to the record, so that laying
+    /// one theme over another never turns it into a plain one.
+    virtual Ref<FranchiseData> WithModel(FranchiseDataModel model) const {
+        return Make<FranchiseData>(std::move(model));
+    }
+
     /// By content; either may be null.
     static bool AreEqual(const FranchiseData* first, const FranchiseData* second);
 

@@ -57,7 +57,9 @@ void FranchiseManager::ApplyFranchiseData(const JsonValue& theme) {
     JsonValue merged = SetMembersOf(*_default);
     for (const auto& [key, value] : theme.Members())
         if (!value.IsNull() && value != JsonValue("")) merged.Set(key, value);
-    SetFranchiseData(Make<FranchiseData>(Json::FromValue<FranchiseDataModel>(merged)));
+    auto model = Json::FromValue<FranchiseDataModel>(merged);
+    const FranchiseData* kind = _current ? _current.Get() : _default.Get();
+    SetFranchiseData(kind ? kind->WithModel(std::move(model)) : Make<FranchiseData>(std::move(model)));
 }
 
 void FranchiseManager::Dispose() {

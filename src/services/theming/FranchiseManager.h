@@ -34,7 +34,8 @@ public:
     void RevertToDefaultFranchise() { SetFranchiseData(_default); }
     void SetLockFranchiseData(bool locked) { _isLocked = locked; }
 
-    /// Makes the default theme, with what this one sets laid over it, the current one.
+    /// Makes the default theme, with what this one sets laid over it, the current one. The result is of the current
+    /// theme's kind, and keeps what that kind adds.
     void ApplyFranchiseData(const FranchiseData* franchiseData);
     void ApplyFranchiseData(const JsonValue& theme);
 
