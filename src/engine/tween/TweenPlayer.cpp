@@ -238,11 +238,11 @@ void SequencePlayer::MoveTo(float progress, bool withCallbacks) {
         SweepBack(time, withCallbacks && RunsBackIn(_loop));
     if (epoch != Epoch()) return;
     if (eased > 1 || eased < 0) {
-        ShowBeyond(eased * Duration);
+        ShowMembersBeyond(eased * Duration);
         _isBeyond = true;
     } else if (_isBeyond && (time <= 0 || time >= Duration)) {
         // Members that stand complete at an end are not moved by a sweep, so they are put back explicitly.
-        ShowBeyond(time);
+        ShowMembersBeyond(time);
         _isBeyond = false;
     } else {
         _isBeyond = false;
@@ -250,7 +250,10 @@ void SequencePlayer::MoveTo(float progress, bool withCallbacks) {
 }
 
 void SequencePlayer::ShowBeyond(double elapsed) {
-    if (Loops != 1 || IsKilled()) return;
+    if (Loops == 1 && !IsKilled()) ShowMembersBeyond(elapsed);
+}
+
+void SequencePlayer::ShowMembersBeyond(double elapsed) {
     for (const Entry& entry : _entries) {
         if (!entry.Child) continue;
         const bool meetsEnd = std::abs(entry.Time + entry.Child->TotalDuration() - Duration) <= TIME_TOLERANCE;

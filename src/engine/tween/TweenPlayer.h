@@ -142,6 +142,8 @@ private:
     void OnKilled() override;
     void Add(Entry entry, double length);
     void MoveTo(float progress, bool withCallbacks);
+    /// `elapsed` counts within the current loop.
+    void ShowMembersBeyond(double elapsed);
     void SweepForward(double time, bool withCallbacks);
     void SweepBack(double time, bool withCallbacks);
 

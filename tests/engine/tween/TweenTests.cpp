@@ -241,6 +241,10 @@ TEST_F(TweenTest, SequencesBendDelayAndSetTheirMembersAsTheyAreBuilt) {
     } cases[] = {
         {"an overshooting ease on the whole", [&] { return whole(Ease::OutBack); }, 0, {{2, 10.877f}, {2, 10}}},
         {"one that starts backwards", [&] { return whole(Ease::InBack); }, 0, {{1, -0.6414f}, {3, 10}}},
+        {"an overshoot in every loop",
+         [&] { return Tween(Sequence::Create().Append(Slide(10, 1)).SetEase(Ease::OutBack).SetLoops(2)); },
+         0,
+         {{2, 10.877f}, {2, 0}, {2, 10.877f}, {2, 10}}},
         {"an in-out back on the whole", [&] { return whole(Ease::InOutBack); }, 0, {{1, -0.9968f}, {3, 10}}},
         {"an in-out quint on the whole", [&] { return whole(Ease::InOutQuint); }, 0, {{1, 0.15625f}, {1, 5}}},
         {"a start delay",
