@@ -175,5 +175,24 @@ TEST_F(Reconnects, TheWatchdogClearsAPopupLeftStandingOverAGoodLink) {
     EXPECT_LE(Time::Now() - shown, 2.6);
 }
 
+TEST_F(Reconnects, DisposingWaitsAtMostFiveSecondsForAnEvaluationThatWaitsForAStep) {
+    Server.OnAction = nullptr;
+    Handler->HandleReconnectErrorEvent("connection-error");
+    ASSERT_TRUE(Server.WaitFor([&] { return Current() == RECONNECT; }));
+    Popups->PrimaryAction();
+    // The server lets the device back in, but gives it no step.
+    ASSERT_TRUE(Server.WaitFor([&] { return Server.Peers.size() == 2 && !Server.Last().Actions.empty(); }));
+    const std::string me = Frames::Builder("b-1", "install-a", 0);
+    Server.Send(Server.Last(), Frames::SessionJoined(Frames::Session("party-1", "Started", {me}), me));
+    ASSERT_TRUE(Server.WaitFor([&] { return Server.CountOf("idlebuilder") == 1; }));
+    const double start = Time::Now();
+    Await(Handler->DisposeAsync(), 10s);
+    EXPECT_LE(Time::Now() - start, 5.1);
+    // The evaluation ends at its next look, and asks for nothing more.
+    RunFor(16s);
+    EXPECT_FALSE(Handler->IsReconnecting());
+    EXPECT_EQ(Server.CountOf("requesthistory"), 0);
+}
+
 } // namespace
 } // namespace QudaPlatform::CoBuilding

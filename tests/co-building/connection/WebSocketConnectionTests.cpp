@@ -84,5 +84,37 @@ TEST_F(ConnectionEvents, DisposingLeavesTheSessionOnceAndTheAppMonitorGoesWithIt
     EXPECT_FALSE(Device->Connection->IsConnected());
 }
 
+TEST_F(ConnectionEvents, AClosedLinkKeepsItsSocketForTheNextConnectAndListenersAreNeverDoubled) {
+    std::vector<std::string> closes;
+    Device->Connection->EventMediator().OnCloseEvent +=
+        [&](WebSocketCloseCode code) { closes.push_back(std::string(EnumName(code))); };
+    std::vector<std::string> lines;
+    Device->Connection->EventMediator().OnLogEvent += [&](const std::string& line) { lines.push_back(line); };
+    int opens = 0;
+    Device->Manager->AddListeners();
+    Device->Manager->AddListeners();
+    Device->Manager->OnOpenEvent += [&] { ++opens; };
+
+    Device->JoinStartedSession("party-1", "b-1");
+    // The log leaves out successful responses, as the server writes them.
+    Send(Frames::Message("ResponseMessage", R"({"IsSuccess":true,"StatusCode":200,"Message":"done"})"));
+    Send(Frames::Message("ResponseMessage", R"({"IsSuccess":false,"StatusCode":400,"Message":"no"})"));
+    ASSERT_TRUE(Server.WaitFor([&] { return !Errors.empty(); }));
+    Server.Sockets->Connection(Server.Last().Id)->Close("enough");
+    ASSERT_TRUE(Server.WaitFor([&] { return !closes.empty(); }));
+    EXPECT_THAT(closes, ElementsAre("Normal"));
+    EXPECT_THAT(Errors, ElementsAre("bad-request"));
+    EXPECT_FALSE(Device->Connection->IsReconnecting());
+    const auto logged = [&](std::string_view status) {
+        return std::ranges::count_if(lines, [&](const std::string& line) { return line.find(status) != line.npos; });
+    };
+    EXPECT_EQ(logged("\"StatusCode\":200,"), 0);
+    EXPECT_EQ(logged("\"StatusCode\":400,"), 1);
+
+    Device->JoinStartedSession("party-1", "b-1");
+    EXPECT_EQ(Device->SocketsMade, 1);
+    EXPECT_EQ(opens, 2);
+}
+
 } // namespace
 } // namespace QudaPlatform::CoBuilding
