@@ -1,0 +1,174 @@
+#include "co-building/loading/VarnelLoadUtils.h"
+#include "content/assets/TextAsset.h"
+#include "content/product/SubModelInfo.h"
+#include "support/engine/Frames.h"
+#include "support/timeline-data/Sketch.h"
+#include "timeline-data/side-data/EnrichmentDataModel.h"
+
+#include <gmock/gmock.h>
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using namespace Testing;
+using testing::ElementsAre;
+
+/// Keeps the metadata requests, for the test to answer when it likes.
+struct HeldApiClient final : Object, IApiClient {
+    struct Request {
+        std::string ProductId;
+        bool FromStreamingAssets = false;
+        Action<const SkuMetadataResponse&> OnSuccess;
+        ErrorCallback OnError;
+    };
+
+    void GetSessionData(const std::string&, Action<const SessionResponse&>, ErrorCallback onError) override {
+        onError("not asked");
+    }
+    void GetSkuMetadata(const std::string& productId, Action<const SkuMetadataResponse&> onSuccess,
+                        ErrorCallback onError, bool fromStreamingAssets) override {
+        Requests.push_back({productId, fromStreamingAssets, std::move(onSuccess), std::move(onError)});
+    }
+    void GetServerProtocolVersion(Action<const Protocol&>, ErrorCallback onError) override { onError("not asked"); }
+    void SetVarnelEndpoints(Ref<VarnelEndpoints>) override {}
+
+    std::vector<Request> Requests;
+};
+
+SkuMetadataResponse Metadata(std::vector<std::string> ids) {
+    SkuMetadataResponse metadata{.ProductNumber = "900101", .Supported = true};
+    for (std::string& id : ids) metadata.SubModels.push_back({.Id = std::move(id), .Revision = "B"});
+    return metadata;
+}
+
+Ref<SubModelInfo> SubModel(std::string vxId) {
+    auto subModel = Make<SubModelInfo>();
+    subModel->VxId = subModel->Name = std::move(vxId);
+    return subModel;
+}
+
+struct LoadUtils : testing::Test {
+    Ref<HeldApiClient> Server = Make<HeldApiClient>();
+    Ref<VarnelLoadUtils> Utils = Make<VarnelLoadUtils>(Server);
+};
+
+TEST_F(LoadUtils, TheMetadataCountsWhenItComesWithinTenSecondsAndNotAfter) {
+    struct Case {
+        Seconds AnswerAfter;
+        bool Counts;
+    };
+    for (const auto [after, counts] : {Case{2s, true}, Case{12s, false}}) {
+        Server->Requests.clear();
+        const auto metadata = Utils->GetSkuMetaData("900101", {}, true);
+        ASSERT_EQ(Server->Requests.size(), 1u);
+        EXPECT_TRUE(Server->Requests[0].FromStreamingAssets);
+        RunFor(after);
+        Server->Requests[0].OnSuccess(Metadata({"900101-1"}));
+        const auto result = Await(metadata);
+        EXPECT_EQ(result.has_value(), counts) << after.count();
+    }
+}
+
+TEST_F(LoadUtils, AnErrorGivesNoneWithItsLineAndACancellationEndsTheWait) {
+    LogCapture log;
+    const auto failed = Utils->GetSkuMetaData("900101", {});
+    Server->Requests.back().OnError("503 Service Unavailable");
+    EXPECT_EQ(Await(failed), std::nullopt);
+    EXPECT_TRUE(log.Has("Error getting SKU metadata: 503 Service Unavailable"));
+
+    const CancellationTokenSource cancel;
+    const auto cancelled = Utils->GetSkuMetaData("900101", cancel.Token());
+    RunFor(1s);
+    cancel.Cancel();
+    EXPECT_THROW(Await(cancelled), OperationCanceledException);
+}
+
+TEST_F(LoadUtils, ValidSubModelsAreThoseTheServerListsInItsOrderIgnoringCase) {
+    const std::vector<Ref<SubModelInfo>> local = {SubModel("ALPHA"), SubModel("BETA"), SubModel("GAMMA")};
+    const auto valid = Utils->ComputeValidSubModelInfos("900101", local, {});
+    EXPECT_FALSE(Server->Requests.back().FromStreamingAssets);
+    Server->Requests.back().OnSuccess(Metadata({"gamma", "", "delta", "Alpha"}));
+    EXPECT_THAT(Await(valid), ElementsAre(local[2], local[0]));
+
+    const auto unanswered = Utils->ComputeValidSubModelInfos("900101", local, {});
+    RunFor(11s);
+    EXPECT_TRUE(Await(unanswered).empty());
+}
+
+TEST(SubModelMetadata, IsTheServersRecordIgnoringCaseOrADefaultOneWithAWarning) {
+    const SkuMetadataResponse metadata = Metadata({"ALPHA"});
+    EXPECT_EQ(SkuMetadataResponseExtensions::GetSubModelMetadataOrReturnDefault(&metadata, "alpha").Revision, "B");
+
+    LogCapture log;
+    const SubModelMetadataResponse fallback =
+        SkuMetadataResponseExtensions::GetSubModelMetadataOrReturnDefault(&metadata, "BETA");
+    EXPECT_EQ(fallback.Id, "BETA");
+    EXPECT_EQ(fallback.Revision, "A");
+    EXPECT_EQ(fallback.RecommendedBuilders, 3);
+    EXPECT_EQ(fallback.MaxBuilders, 6);
+    EXPECT_EQ(fallback.MinSubBuildSize, 3);
+    EXPECT_TRUE(log.Has("Submodel metadata not found for BETA"));
+    EXPECT_EQ(metadata.SubModels.size(), 1u);
+    EXPECT_EQ(SkuMetadataResponseExtensions::GetSubModelMetadataOrReturnDefault(nullptr, "BETA").Revision, "A");
+}
+
+/// A model whose first step mounts "wheel", which ends at "w2", with a story about it.
+Ref<SubModelInfo> StoryModel(std::string_view story) {
+    using namespace Sketch;
+    const Ref<SubModelInfo> subModel = SubModel("CART");
+    subModel->ZemoraAsset = Make<XmlAsset>(
+        AssetArgs{},
+        Write({Instruction("cart", {Step("s1", {SubBuild("wheel", {Step("w1", {In("rim")}), Step("w2", {In("hub")})}),
+                                                In("deck")})})}));
+    subModel->SetEnrichmentData(
+        EnrichmentDataModel::FromJson(R"({"Paths": [{"Story": [)" + std::string(story) + "]}]}"));
+    return subModel;
+}
+
+TEST(EndVideo, ComesFromTheAssemblyVideoElseFromAStoryThatEndsTheFinalStepWithAVideo) {
+    constexpr auto RANGE_TO_W2 = R"({"Type": "StepRange", "EndStepUuid": "w2"})";
+    constexpr auto VIDEO = R"({"Type": "Video", "Url": "end.mp4", "Cover": "end.png"})";
+    const std::string story = std::string(RANGE_TO_W2) + ", " + VIDEO;
+
+    const Ref<SubModelInfo> withStory = StoryModel(story);
+    EXPECT_EQ(VarnelLoadUtils::GetSubModelEndVideo(*withStory), (SubModelEndVideo{"end.png", "end.mp4"}));
+
+    withStory->AssemblyPathVideoUrl = "assembly.mp4";
+    withStory->AssemblyPathVideoCoverUrl = "assembly.png";
+    EXPECT_EQ(VarnelLoadUtils::GetSubModelEndVideo(*withStory), (SubModelEndVideo{"assembly.png", "assembly.mp4"}));
+
+    for (const std::string& other :
+         {std::string(VIDEO), std::string(R"({"Type": "StepRange", "EndStepUuid": "w1"}, )") + VIDEO,
+          std::string(VIDEO) + ", " + RANGE_TO_W2})
+        EXPECT_EQ(VarnelLoadUtils::GetSubModelEndVideo(*StoryModel(other)), std::nullopt) << other;
+    EXPECT_EQ(VarnelLoadUtils::GetSubModelEndVideo(*SubModel("BARE")), std::nullopt);
+}
+
+TEST(QueryStrings, SplitIntoNamesWithTheirValuesInOrder) {
+    using Values = std::vector<std::string>;
+    const auto parsed = QueryStringParser::ParseQueryString("??a=1&b=&c&a=b=c&&x=1&x=2");
+    std::vector<std::pair<std::string, Values>> pairs(parsed.begin(), parsed.end());
+    EXPECT_THAT(pairs,
+                ElementsAre(std::pair("a", Values{"1", "b"}), std::pair("b", Values{""}), std::pair("c", Values{""}),
+                            std::pair("", Values{""}), std::pair("x", Values{"1", "2"})));
+    EXPECT_TRUE(QueryStringParser::ParseQueryString("").empty());
+}
+
+TEST(QueryStrings, DecodeEachEscapeAsOneCharacter) {
+    struct Case {
+        const char* Encoded;
+        std::string Decoded;
+    };
+    for (const auto& [encoded, decoded] : {
+             Case{"a+b%2Bc", "a b+c"},
+             Case{"%zz", "%zz"},
+             Case{"ends%4", "ends%4"},
+             Case{"%C3%A9", "\xC3\x83\xC2\xA9"},
+             Case{"% 9x", "\tx"},
+             Case{"", ""},
+         })
+        EXPECT_EQ(QueryStringParser::UrlDecode(encoded), decoded) << encoded;
+}
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding
