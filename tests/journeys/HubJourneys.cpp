@@ -19,6 +19,10 @@ protected:
     /// From a focused path, through its bag if that is closed.
     void EnterStepView(Tour& tour) {
         Host().Tap("BuildButton");
+        ReachStepView(tour);
+    }
+
+    void ReachStepView(Tour& tour) {
         for (int second = 0; second < 30 && !tour.IsInStepView(); ++second) {
             if (Host().Has("BagNextButton")) {
                 Picture("hub-bag");
@@ -60,7 +64,11 @@ protected:
     void SetUp() override { UseTablet(std::get<0>(GetParam())); }
 };
 
+class WorkshopChoice : public Animals {};
+
 INSTANTIATE_TEST_SUITE_P(, Animals, testing::Bool(), [](const auto& info) { return info.param ? "Tablet" : "Phone"; });
+INSTANTIATE_TEST_SUITE_P(, WorkshopChoice, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Tablet" : "Phone"; });
 INSTANTIATE_TEST_SUITE_P(, Workshop, testing::Combine(testing::Bool(), testing::Values("Rocket", "Robot")),
                          [](const auto& info) {
                              return (std::get<0>(info.param) ? "Tablet" : "Phone") + std::get<1>(info.param);
@@ -119,6 +127,30 @@ TEST_P(Workshop, IsBuiltThroughEachBranchOfItsChoiceToTheClosingMomentAndLeft) {
                              [](const JsonValue& event) { return event["path_name"].AsString(); });
     EXPECT_THAT(entered, testing::Contains(branch));
     LeaveFromTheClosingMoment("workshop-done-" + branch);
+}
+
+TEST_P(WorkshopChoice, LeftOpenIsOfferedAgainAfterARelaunch) {
+    Start(Sku::WORKSHOP);
+    Tour tour(Host(), Sku::WORKSHOP);
+    for (const std::string path : {"Workshop", "Machine", "Inventor", "Moving in"}) {
+        if (Host().Has("Choice")) break;
+        Host().Tap("Hotspot " + path);
+        EnterStepView(tour);
+        tour.BuildUntil([&] { return Host().Has("Choice") || !tour.IsInStepView(); });
+    }
+    ASSERT_TRUE(Host().Has("Choice"));
+    Host().Exit();
+
+    // The path before the choice is built, so the next start goes on from its end, and the hub offers the choice.
+    Start(QudaHostApp::Launch{.Product = Sku::WORKSHOP, .Continue = true});
+    Host().Tap("TimelineView_CloseButtonId");
+    // After the intro, which morphs through both endings.
+    Host().WaitForObject("Choice");
+    Picture("hub-open-choice-" + Device());
+    EXPECT_THAT(Tracked("closing"), testing::IsEmpty()) << "the model is not finished before the choice is made";
+    Host().Tap("Choice");
+    ReachStepView(tour);
+    EXPECT_EQ(tour.CurrentPath().Name, "Rocket");
 }
 
 TEST_P(Animals, TheDuckAndTheTurtleAreBuiltToTheClosingMomentAndLeft) {

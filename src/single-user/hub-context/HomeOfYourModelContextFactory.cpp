@@ -97,6 +97,7 @@ public:
         if (chosen) {
             _context.ChoiceData = CreateChoiceData(choice);
         } else {
+            _context.OpenChoiceData = CreateChoiceData(choice);
             for (BaseNode* option : choice.Children) {
                 const Overview ending = OverviewOf(shape.EoahForChoices.at(option));
                 _context.ChoicesViewApplicationData.push_back({ending.ViewInfo, ending.OverviewTimelineContext});

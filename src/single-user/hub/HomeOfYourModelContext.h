@@ -72,6 +72,8 @@ struct HomeOfYourModelContext {
     std::shared_ptr<IChoiceData> ChoiceData;
     /// Only while it is still open.
     std::vector<ChoiceViewApplicationData> ChoicesViewApplicationData;
+    /// The open story choice, which the hub offers once every path before it is built.
+    std::shared_ptr<IChoiceData> OpenChoiceData;
 };
 
 namespace InitialMediaStepsHelper {

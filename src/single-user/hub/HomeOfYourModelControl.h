@@ -126,8 +126,12 @@ private:
     void PlaySoahVideo();
     void ShowVideo(const VideoPlayerConfiguration& configuration);
     void EndVideo();
-    void CreateChoiceMomentControl(SortOrderArgument sortOrder);
+    void CreateChoiceMomentControl(SortOrderArgument sortOrder, IChoiceData* choices);
     void ReopenChoiceMoment();
+    /// Over the hub, with a close button.
+    void OfferChoiceMoment(IChoiceData* choices);
+    /// Whether the paths are built up to a story choice that is still to be made.
+    bool IsAwaitingChoice() const;
     void CloseChoiceMoment();
     Ref<ImageService> CreateImageService() const;
     void CreateElementList();

@@ -209,6 +209,10 @@ bool HomeOfYourModelControl::AreAllNodesCompleted() const {
                                [](const Hoym::Node* path) { return path->PathProgressSettings.IsCompleted(); });
 }
 
+bool HomeOfYourModelControl::IsAwaitingChoice() const {
+    return _currentContext->OpenChoiceData && AreAllNodesCompleted();
+}
+
 bool HomeOfYourModelControl::AreAnyPathsInProgress() const {
     return std::ranges::any_of(_additionalSubBuildData, [](const auto& entry) {
         return Hoym::ProgressOf(*entry.first) != ProgressType::NoProgress;

@@ -114,7 +114,7 @@ void HomeOfYourModelControl::IntroFromChoiceMoment() {
     _hoymMenu->Hide();
     Presentation->DeleteHotspots();
     Presentation->ShowFullscreenContainer({}, true);
-    CreateChoiceMomentControl(SortOrderArgument::NoOverride());
+    CreateChoiceMomentControl(SortOrderArgument::NoOverride(), _currentContext->ChoiceData.get());
     _choiceMomentControl->MakeChoicesInteractable(false);
     _choiceMomentControl->ToggleOverlayButton(false);
     _routines.Start(StowChoiceMoment(_hoymClosingMoment->InitializeHandleButtonOnRightSide()));

@@ -40,6 +40,12 @@ void HomeOfYourModelControl::CreateClosingMoment() {
 }
 
 void HomeOfYourModelControl::AddClosingMoment() {
+    // The model is not finished before its story choice is made, which may have been left open in an earlier run.
+    if (IsAwaitingChoice()) {
+        _hoymClosingMoment->HideCompletely();
+        if (!_choiceMomentControl) OfferChoiceMoment(_currentContext->OpenChoiceData.get());
+        return _inputLocker->Unlock();
+    }
     if (!AreAllNodesCompleted() || !_hoymClosingMoment->HasAnyCards()) return _hoymClosingMoment->HideCompletely();
 
     if (_enteredAtLeastOnePath && std::exchange(_hasNotSeenClosingMomentAnimation, false)) {
@@ -172,17 +178,21 @@ void HomeOfYourModelControl::EndVideo() {
     }));
 }
 
-void HomeOfYourModelControl::CreateChoiceMomentControl(SortOrderArgument sortOrder) {
+void HomeOfYourModelControl::CreateChoiceMomentControl(SortOrderArgument sortOrder, IChoiceData* choices) {
     CloseChoiceMoment();
     _choiceMomentControl = CreateChild<IChoiceMomentControl>(ChoiceMomentOptions{Abstraction->FranchiseManager},
                                                              std::move(sortOrder), Presentation->FullscreenContainer());
-    _choiceMomentControl->Show(_currentContext->ChoiceData.get(), true);
+    _choiceMomentControl->Show(choices, true);
 }
 
 void HomeOfYourModelControl::ReopenChoiceMoment() {
-    CreateChoiceMomentControl(SortOrderArgument::Top());
     _hoymClosingMoment->Toggle(false);
     _hoymClosingMoment->Toggle(true);
+    OfferChoiceMoment(_currentContext->ChoiceData.get());
+}
+
+void HomeOfYourModelControl::OfferChoiceMoment(IChoiceData* choices) {
+    CreateChoiceMomentControl(SortOrderArgument::Top(), choices);
     Presentation->ShowFullscreenContainer(Bind(_choiceMomentControl, [choices = _choiceMomentControl.Get()] {
         choices->MakeChoicesInteractable(true);
         choices->ToggleHighlightsAnimation(true);
