@@ -52,6 +52,25 @@ TEST(Theming, APartialThemeChangesOnlyWhatItSetsUnlessTheManagerIsLocked) {
     EXPECT_THROW(manager->Factory->FromResources("../../settings"), KeyNotFoundException);
 }
 
+TEST(Theming, AStepsOverrideFillsItsGapsFromTheProductsThemeAndIsMadeOnce) {
+    const auto manager = Make<FranchiseManager>();
+    const auto product = manager->Factory->FromJson(R"({"ThemeId":"workshop","SecondaryColor":"8040C0"})");
+    manager->SetDefaultFranchiseData(product);
+    const auto night = manager->Factory->FromJson(R"({"PrimaryColor":"00FF00"})");
+    int changes = 0;
+    manager->FranchiseChanged += [&] { ++changes; };
+
+    manager->SetOverride(night);
+    const Ref<FranchiseData> themed = manager->CurrentFranchiseData();
+    EXPECT_EQ(themed->PrimaryColor(), Color::Green);
+    EXPECT_EQ(themed->SecondaryColor(), product->SecondaryColor());
+    manager->SetOverride(night);
+    EXPECT_EQ(manager->CurrentFranchiseData(), themed);
+    manager->SetOverride(nullptr);
+    EXPECT_EQ(manager->CurrentFranchiseData(), product);
+    EXPECT_EQ(changes, 2);
+}
+
 TEST(Theming, LoadsAHostedBackgroundOnceAndFallsBackToTheBuiltInOne) {
     const auto theme = ThemeWithPicture("http://cdn.test/sky.png", [](int, int) { return Color32(0, 0, 255); });
     const Ref<Sprite> background = theme->LoadBackgroundImage();

@@ -203,6 +203,20 @@ TEST(EnrichmentProcessor, AThemeHoldsFromItsStepUntilTheNextTheme) {
     EXPECT_THAT(Map(path.Data->Steps, themeOf), ElementsAre("-", "b", "b", "d"));
 }
 
+TEST(EnrichmentProcessor, APictureOrAFilmIsThemedForItselfAlone) {
+    const SketchedTimeline path({Instruction("i", {Step("a"), Step("b"), Step("c")})});
+    const auto picture = Image("film", "After");
+    const StoryData story{.Story = {StepRange("a", "a"), picture}};
+    story.Story[0]->FranchiseData = std::make_shared<FranchiseDataModel>(FranchiseDataModel{.ThemeId = "range"});
+    picture->FranchiseData = std::make_shared<FranchiseDataModel>(FranchiseDataModel{.ThemeId = "night"});
+    TimelineSteps steps = path.Timeline->Timeline();
+    steps.insert(steps.begin() + 1, Make<MediaStep>(picture->GetTrackingId(), picture));
+
+    EnrichmentProcessor::PropagateStyledThemeOverrides(&story, steps);
+    EXPECT_THAT(Map(steps, [](const auto& step) { return step->StyledThemeOverride->ThemeId(); }),
+                ElementsAre("range", "night", "range", "range"));
+}
+
 TEST(EnrichmentProcessor, TheClosingStepDropsTheExplosionsWithArrows) {
     const SketchedTimeline path(
         {Instruction("i", {Step("a", {In("base")}), Step("b", {In("lid flag"), Explode("lift", "lid", {Arrow("lid")}),

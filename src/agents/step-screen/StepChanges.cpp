@@ -68,13 +68,12 @@ void BaseTimelineViewControl::OnTransitionInitialize(ITransitionSequence* transi
         _stepNavigation->SetPreviousButtonVisibility(true);
     }
 
+    if (FranchiseManager* themes = Options().FranchiseManager; themes && context.ToStep)
+        themes->SetOverride(context.ToStep->StyledThemeOverride);
     BiStep* step = context.ToBiStep();
     if (!step) return;
     if (_basicCustomizationControl) _basicCustomizationControl->CleanUp(step);
     HandleMultiBuildCleanUpWithContext(context);
-    if (FranchiseManager* themes = Options().FranchiseManager)
-        step->StyledThemeOverride ? themes->SetFranchiseData(step->StyledThemeOverride)
-                                  : themes->RevertToDefaultFranchise();
 }
 
 void BaseTimelineViewControl::HideAids() {

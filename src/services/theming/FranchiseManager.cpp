@@ -53,18 +53,32 @@ void FranchiseManager::ApplyFranchiseData(const FranchiseData* franchiseData) {
     ApplyFranchiseData(SetMembersOf(Require(franchiseData)));
 }
 
-void FranchiseManager::ApplyFranchiseData(const JsonValue& theme) {
+void FranchiseManager::ApplyFranchiseData(const JsonValue& theme) { SetFranchiseData(OverDefault(theme)); }
+
+void FranchiseManager::SetOverride(const Ref<FranchiseData>& theme) {
+    if (!theme) return RevertToDefaultFranchise();
+    if (theme != _override || _default != _overriddenDefault) {
+        _overridden = OverDefault(SetMembersOf(*theme));
+        _override = theme;
+        _overriddenDefault = _default;
+    }
+    SetFranchiseData(_overridden);
+}
+
+Ref<FranchiseData> FranchiseManager::OverDefault(const JsonValue& theme) const {
     JsonValue merged = SetMembersOf(*_default);
     for (const auto& [key, value] : theme.Members())
         if (!value.IsNull() && value != JsonValue("")) merged.Set(key, value);
+    // A mode's richer kind of theme stays that kind.
     auto model = Json::FromValue<FranchiseDataModel>(merged);
     const FranchiseData* kind = _current ? _current.Get() : _default.Get();
-    SetFranchiseData(kind ? kind->WithModel(std::move(model)) : Make<FranchiseData>(std::move(model)));
+    return kind ? kind->WithModel(std::move(model)) : Make<FranchiseData>(std::move(model));
 }
 
 void FranchiseManager::Dispose() {
     if (_current) _current->Dispose();
     if (_default) _default->Dispose();
+    if (_overridden) _overridden->Dispose();
 }
 
 } // namespace QudaPlatform

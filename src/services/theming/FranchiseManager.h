@@ -32,6 +32,9 @@ public:
     void SetFranchiseData(FranchiseData* franchiseData);
     void SetDefaultFranchiseData(FranchiseData* franchiseData);
     void RevertToDefaultFranchise() { SetFranchiseData(_default); }
+    /// Makes the default theme with what the override sets laid over it current, as `ApplyFranchiseData` does, but
+    /// makes it once for each override; without one, the default comes back.
+    void SetOverride(const Ref<FranchiseData>& theme);
     void SetLockFranchiseData(bool locked) { _isLocked = locked; }
 
     /// Makes the default theme, with what this one sets laid over it, the current one. The result is of the current
@@ -43,9 +46,14 @@ public:
 
 private:
     void Construct() override;
+    Ref<FranchiseData> OverDefault(const JsonValue& theme) const;
 
     Ref<FranchiseData> _current;
     Ref<FranchiseData> _default;
+    /// The last override, and the theme made from it over `_overriddenDefault`.
+    Ref<FranchiseData> _override;
+    Ref<FranchiseData> _overriddenDefault;
+    Ref<FranchiseData> _overridden;
     bool _isLocked = false;
 };
 

@@ -231,6 +231,8 @@ void VanillaExperience::CleanTimelineView() {
 
     ControlFactory->RemoveChild(view);
     view->Dispose();
+    // A step may have themed the screen for itself.
+    FranchiseManager->RevertToDefaultFranchise();
     Resources::ReleaseUnused();
     TrackingService->RemoveContext<PerformanceTrackingContext>();
 }

@@ -102,6 +102,11 @@ void PropagateStyledThemeOverrides(const StoryData* path, const TimelineSteps& s
         if (step == steps.end()) continue;
 
         const auto theme = Make<FranchiseData>(*item->FranchiseData);
+        // A picture or a film is themed for itself alone: the steps after it look as they did before it.
+        if (!item->As<StepRangesData>()) {
+            (*step)->StyledThemeOverride = theme;
+            continue;
+        }
         for (; step != steps.end(); ++step) (*step)->StyledThemeOverride = theme;
     }
 }
