@@ -137,8 +137,10 @@ TEST_F(Lifecycle, TheHostIsTheAuthorityOnProgress) {
     EXPECT_FALSE(stored().HasProgress("900903"));
 }
 
-TEST_F(Lifecycle, ACoBuildingStartThatAsksForTheSimulatedServerNeverReachesARealOne) {
-    ExpectError("no simulated co-building server");
+TEST_F(Lifecycle, ACoBuildingStartThatAsksForTheSimulatedServerIsAnsweredByItAndNeverReachesARealOne) {
+    Settings::Set("coBuilding.services.PRODUCTION.rest", "http://127.0.0.1:1");
+    // The simulated server answers the start-up chain, which then asks for the experience.
+    ExpectError("This library does not do co-building.");
     Play(R"(send OnStartVarnelExperience {"serviceBackend": "production", "useLocalServer": true})");
     Play("wait-for OnExperienceExitEnd");
     EXPECT_EQ(Last("OnExitQuda")["experienceType"], "Varnel");

@@ -129,6 +129,11 @@ Builder& Builder::As(std::string name) {
     return *this;
 }
 
+Builder& Builder::Called(std::string stepName) {
+    Current().Name = std::move(stepName);
+    return *this;
+}
+
 Builder& Builder::Mount(std::string name, const Plan& plan, const std::vector<Placement>& placements) {
     const auto poseOf = [&](const Placement& placement) {
         return PoseAt(placement.Origin) * Pose{{}, Yaw(DegreesOf(placement.Heading))};

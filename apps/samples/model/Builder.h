@@ -45,6 +45,8 @@ public:
     Builder& Stick(Print picture, const std::string& host);
     /// Names the brick that was added last.
     Builder& As(std::string name);
+    /// Names the step, which is otherwise called by its assembly and its number.
+    Builder& Called(std::string stepName);
     /// Builds something apart, once for every placement, and mounts all of them in this step.
     Builder& Mount(std::string name, const Plan& plan, const std::vector<Placement>& placements = {{}});
     /// Takes up what an earlier instruction has built.

@@ -139,7 +139,8 @@ private:
             yaw = step.Main.Yaw ? *step.Main.Yaw : FindYaw(step, visible, yaw, assembly.Yaw);
             Append(visible, added);
             XmlTag stepTag = Define(tag.Add("Step"), IdKind::Step, step.Number);
-            WriteStep(stepTag.Set("name", fmt::format("{} {}", assembly.Name, index + 1)), step);
+            const std::string name = step.Name.empty() ? fmt::format("{} {}", assembly.Name, index + 1) : step.Name;
+            WriteStep(stepTag.Set("name", name), step);
 
             WriteView(stepTag, step.Main, {visible, added, whole, yaw - assembly.Yaw});
             for (const View& view : step.OtherViews) {

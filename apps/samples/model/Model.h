@@ -79,6 +79,8 @@ struct Assembly;
 struct BuildStep {
     /// Unique in the model.
     int Number = 0;
+    /// Empty for the assembly's name and the step's number.
+    std::string Name;
     BrickList Bricks;
     /// Whole assemblies of earlier instructions that the step takes up.
     std::vector<BrickList> Brought;

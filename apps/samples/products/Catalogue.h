@@ -13,6 +13,8 @@ inline const std::string WORKSHOP = "900103";
 inline const std::string ANIMALS = "900104";
 inline const std::string ANIMALS_IN_HUB = "900105";
 inline const std::string CASTLE = "900106";
+/// Built together: a quay of two sub-models, with nested sub-builds, multi-builds of 2 and 3 and named steps.
+inline const std::string CO_BUILDING = "900107";
 
 // Small products that only the tests are given.
 
@@ -69,6 +71,7 @@ Product LighthouseProduct();
 Product WorkshopProduct();
 Product AnimalsProduct(const std::string& number);
 Product CastleProduct();
+Product CoBuildingProduct();
 
 /// A plain product of these models.
 Product ProductOf(std::string number, std::string title, std::vector<Model> models);

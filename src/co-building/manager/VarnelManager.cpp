@@ -397,4 +397,11 @@ Task<> VarnelManager::OnExperienceExitBegin(ExitExperienceArguments) {
     co_return;
 }
 
+DebugAnswer VarnelManager::OnHandleDebugRequest(const DebugRequest& request) {
+    if (auto* server = dynamic_cast<IDebugRequestHandler*>(_localServerController.Get())) {
+        if (DebugAnswer answer = server->HandleDebugRequest(request)) return answer;
+    }
+    return BaseQudaManager::OnHandleDebugRequest(request);
+}
+
 } // namespace QudaPlatform::CoBuilding

@@ -80,6 +80,8 @@ protected:
     Task<> InitializeManagerAsync(CancellationToken cancellation) override;
     Task<Ref<BaseQudaExperience>> GenerateExperienceAsync() override;
     Task<ExitExperienceArguments> GenerateExitExperienceArguments() override;
+    /// The simulated server, when one runs, answers its own requests first.
+    DebugAnswer OnHandleDebugRequest(const DebugRequest& request) override;
 
 private:
     static inline VarnelVersion _serverConfigVersion;

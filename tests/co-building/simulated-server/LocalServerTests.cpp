@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include "co-building/connection/ConnectionManager.h"
+#include "co-building/connection/ProtocolJson.h"
+#include "co-building/connection/WebSocketActionsHandler.h"
+#include "co-building/connection/WebSocketConnection.h"
+#include "co-building/connection/WebSocketMessageBroadcast.h"
+#include "co-building/manager/IdentityHandler.h"
+#include "co-building/manager/VarnelConfiguration.h"
+#include "co-building/manager/VarnelEndpoints.h"
+#include "co-building/simulated-server/LocalServer.h"
+#include "engine/json/JsonValue.h"
+#include "support/engine/Frames.h"
+#include "support/samples/SampleService.h"
+#include "timeline-data/core/CoreSubBuildInfo.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using namespace Testing;
+
+/// The simulated server with a device that speaks to it in raw frames through its in-process socket.
+class RawDevice : public testing::Test {
+protected:
+    void Open(LocalServerOptions options = {}, HttpHeaders headers = {{"x-tavo-sembra-installid", "install-1"}}) {
+        Server = Make<LocalServer>(std::move(options));
+        Socket = Server->GenerateWebSocketProxy();
+        Socket->MessageReceived += [this](ByteView bytes) { Frames.push_back(JsonValue::Parse(AsText(bytes))); };
+        Socket->SetURL("ws://127.0.0.1:9/co-building");
+        Socket->SetHeaders(std::move(headers));
+        Link = Socket->Connect();
+    }
+
+    void SendAction(std::string_view action, const std::string& data = "{}") {
+        Await(Socket->SendText(fmt::format(R"({{"action":"{}","data":{}}})", action, data)));
+    }
+
+    /// Dispatches a frame at a time until a message of the type comes, and gives it.
+    JsonValue WaitFor(std::string_view type) {
+        std::size_t seen = Frames.size();
+        JsonValue found;
+        const bool came = RunUntil(
+            [&] {
+                Socket->DispatchMessageQueue();
+                for (; seen < Frames.size(); ++seen)
+                    if (found.IsNull() && Frames[seen]["MessageType"].AsString() == type) found = Frames[seen];
+                return !found.IsNull();
+            },
+            std::chrono::seconds(60));
+        EXPECT_TRUE(came) << "no " << type;
+        return found;
+    }
+
+    std::vector<std::string> TypesSince(std::size_t first) const {
+        std::vector<std::string> types;
+        for (std::size_t i = first; i < Frames.size(); ++i) types.push_back(Frames[i]["MessageType"].AsString());
+        return types;
+    }
+
+    void Host() {
+        SendAction("hostsession", R"({"BuilderName":"Me","ProductNumber":"900107"})");
+        WaitFor("sessionpincode");
+    }
+
+    SampleService Service;
+    Ref<LocalServer> Server;
+    Ref<IWebSocket> Socket;
+    Task<> Link;
+    std::vector<JsonValue> Frames;
+};
+
+TEST_F(RawDevice, HostsASessionOfThePlayerAndACompanionAndJoinsOnlyWithTheRightCode) {
+    Open();
+    Host();
+    const JsonValue joined = Frames.at(Frames.size() - 2);
+    ASSERT_EQ(joined["MessageType"].AsString(), "sessionjoined");
+    const JsonValue& session = joined["Message"]["Session"];
+    EXPECT_EQ(session["Id"].AsString(), "900107-580958");
+    EXPECT_EQ(session["Builders"].Size(), 2u);
+    EXPECT_EQ(session["Builders"][1]["Id"].AsString(), "User-1");
+    EXPECT_EQ(session["Builders"][1]["AvatarIndex"].AsInt(), 1);
+    EXPECT_EQ(session["Initiator"].AsString(), "");
+    EXPECT_EQ(joined["Message"]["Builder"]["InstallId"].AsString(), "install-1");
+    EXPECT_EQ(Frames.back()["Message"]["Pincode"]["Value"].AsString(), "580958");
+    EXPECT_EQ(Frames.back()["ProtocolVersion"].AsString(), "5.0.0");
+
+    SendAction("joinwithpincode", R"({"Pincode":"111111"})");
+    EXPECT_EQ(WaitFor("wrongorexpiredpincode")["Message"]["Message"].AsString(), "Pin mismatch");
+
+    SendAction("joinwithpincode", R"({"Pincode":"580958"})");
+    const JsonValue byCode = WaitFor("sessionjoined")["Message"]["Session"];
+    // The code joins nobody: it makes a new session in which the companion hosts.
+    EXPECT_EQ(byCode["Initiator"].AsString(), "User-1");
+    EXPECT_EQ(byCode["Id"].AsString(), "900107-580958");
+}
+
+TEST_F(RawDevice, ResendsAValidCodeAndRenewsOnlyAnExpiredOne) {
+    Open();
+    SendAction("getpincode");
+    // Before any product is loaded the code names none.
+    const JsonValue first = WaitFor("sessionpincode")["Message"]["Pincode"];
+    EXPECT_EQ(first["Value"].AsString(), "580958");
+    EXPECT_EQ(first["ProductNumber"].AsString(), "");
+
+    SendAction("getpincode");
+    EXPECT_EQ(WaitFor("sessionpincode")["Message"]["Pincode"]["Value"].AsString(), "580958");
+
+    RunFor(std::chrono::seconds(31));
+    Engine::Random::Seed(3);
+    SendAction("getpincode");
+    const std::string renewed = WaitFor("sessionpincode")["Message"]["Pincode"]["Value"].AsString();
+    EXPECT_EQ(renewed.size(), 6u);
+    EXPECT_EQ(renewed.find('9'), std::string::npos);
+    EXPECT_EQ(Server->GetPincode().Value, renewed);
+}
+
+TEST_F(RawDevice, RefusesEveryJoinOfAFullSessionTheReconnectIncluded) {
+    Open({.StartState = "MaxUsers"});
+    SendAction("hostsession", R"({"ProductNumber":"900107"})");
+    EXPECT_EQ(WaitFor("maxbuildersreached")["Message"]["Message"].AsString(), "Max builders reached");
+    const std::size_t before = Frames.size();
+    Server->TestReconnect();
+    WaitFor("maxbuildersreached");
+    EXPECT_EQ(TypesSince(before), std::vector<std::string>{"maxbuildersreached"});
+}
+
+TEST_F(RawDevice, AnswersAvatarRequestsFromThePoolAndRefusesATakenOne) {
+    Open();
+    Host();
+    SendAction("chooseavatar", R"({"AvatarIndex":1})");
+    EXPECT_EQ(WaitFor("avatarnotavailable")["Message"]["Builder"]["AvatarIndex"].AsInt(), 0);
+    SendAction("chooseavatar", R"({"AvatarIndex":0})");
+    WaitFor("avatarnotavailable");
+    SendAction("chooseavatar", R"({"AvatarIndex":16})");
+    WaitFor("avatarnotavailable");
+    SendAction("chooseavatar", R"({"AvatarIndex":7})");
+    EXPECT_EQ(WaitFor("avatarchanged")["Message"]["Builder"]["AvatarIndex"].AsInt(), 7);
+    SendAction("requestavatar");
+    EXPECT_EQ(WaitFor("avatarchanged")["Message"]["Builder"]["AvatarIndex"].AsInt(), 8);
+    SendAction("availableavatars");
+    const JsonValue free = WaitFor("availableavatars")["Message"]["AvailableAvatars"];
+    EXPECT_EQ(free.Size(), 14u);
+    EXPECT_EQ(free[free.Size() - 1].AsInt(), 7);
+}
+
+TEST_F(RawDevice, GivesTheSameCompletedListTwiceAndKeepsTheSessionForAnUnknownSubModel) {
+    Open();
+    Host();
+    Server->Switches().TestAllSubbuildsOnBack = true;
+    SendAction("requestcompletedsubbuilds");
+    const JsonValue first = WaitFor("completedsubbuilds")["Message"]["SubBuilds"];
+    SendAction("requestcompletedsubbuilds");
+    const JsonValue second = WaitFor("completedsubbuilds")["Message"]["SubBuilds"];
+    EXPECT_EQ(first.Size(), Server->GetAllSubBuilds().size());
+    for (std::size_t i = 0; i < first.Size(); ++i) {
+        EXPECT_EQ(first[i]["CompletedBy"].AsString(), second[i]["CompletedBy"].AsString());
+        EXPECT_EQ(first[i]["SubBuildId"].AsString(), second[i]["SubBuildId"].AsString());
+    }
+
+    const auto session = Server->CurrentSession();
+    const std::size_t before = Frames.size();
+    SendAction("changesubmodel", R"({"SubModelId":"NO-SUCH-MODEL"})");
+    SendAction("buildersinsession");
+    WaitFor("sessionbuilders");
+    EXPECT_EQ(TypesSince(before), std::vector<std::string>{"sessionbuilders"});
+    EXPECT_EQ(Server->CurrentSession(), session);
+}
+
+TEST_F(RawDevice, FinishesAnOddMultiBuildInTwosAndGoesOnAfterItsLastCopy) {
+    Open();
+    Host();
+    const auto barrel = [&](int copy) { return Server->GetAllSubBuilds().at(2 + copy); };
+    ASSERT_EQ(barrel(2)->Multiplier, 3);
+    const auto complete = [&](std::string_view action, const JsonValue& step) {
+        SendAction(action, fmt::format(R"({{"StepId":"{}"}})", step["StepId"].AsString()));
+        return WaitFor("buildstep")["Message"];
+    };
+    const auto copyOf = [](const JsonValue& step) {
+        return fmt::format("{}/{}", step["MultiBuildProgress"]["Current"].AsInt(),
+                           step["MultiBuildProgress"]["Total"].AsInt());
+    };
+
+    Server->SetForceNextStep(barrel(0)->Steps[0]->Id, 0);
+    SendAction("idlebuilder");
+    const JsonValue first = WaitFor("buildstep")["Message"];
+    EXPECT_EQ(copyOf(first), "0/2");
+    // Completing the copy in twos finishes the second copy with it.
+    const JsonValue afterTwo = complete("completemultibuild", first);
+    EXPECT_EQ(Server->StepHistory().size(), 4u);
+
+    // The third copy is announced as the first of another two, of which only one exists.
+    Server->SetForceNextStep(barrel(2)->Steps[0]->Id, 2);
+    const JsonValue third = complete("completestep", afterTwo);
+    EXPECT_EQ(third["StepId"].AsString(), barrel(2)->Steps[0]->Id);
+    EXPECT_EQ(copyOf(third), "0/2");
+    const JsonValue next = complete("completemultibuild", third);
+    EXPECT_FALSE(next["StepId"].AsString().empty());
+
+    const auto& history = Server->StepHistory();
+    ASSERT_EQ(history.size(), 7u);
+    EXPECT_EQ(history.back().StepId, barrel(2)->Steps[1]->Id);
+    EXPECT_EQ(history.back().MultiBuildIndex, 2);
+    for (const CoreSubBuildInfo* copy : {barrel(0), barrel(1), barrel(2)})
+        EXPECT_EQ(std::ranges::count(Server->GetAllSubBuilds(), copy), 1);
+    SendAction("requestcompletedsubbuilds");
+    EXPECT_EQ(WaitFor("completedsubbuilds")["Message"]["SubBuilds"].Size(), 3u);
+}
+
+/// A device as the app makes one, whose connection takes its socket from the simulated server.
+class ConnectedDevice : public testing::Test {
+protected:
+    void SetUp() override {
+        VarnelJsonConfiguration document{.Version = "1.0"};
+        document.SembraServices = std::vector<ServiceForEnvironment>{{"production", "http://127.0.0.1:9"}};
+        document.SembraSocketServices =
+            std::vector<ServiceForEnvironment>{{"production", "ws://127.0.0.1:9/co-building"}};
+        Configuration = Make<VarnelConfiguration>(document);
+        Endpoints = Make<VarnelEndpoints>(ServiceBackend::PRODUCTION, *Configuration);
+        WebSocketConnectionOptions options;
+        options.IdentityHandler = Identity;
+        options.VarnelEndpoints = Endpoints;
+        options.ApiClient = Server;
+        options.ForceReconnectOnAbnormalClose = false;
+        // Nothing answers a probe here: the simulated server never answers a keepalive.
+        options.EnableKeepAlive = false;
+        options.EnableConnectionMonitor = false;
+        options.WebSocketGenerationOverride = Bind(Server.Get(), &LocalServer::GenerateWebSocketProxy);
+        Connection = Make<WebSocketConnection>(options);
+        Manager = Make<ConnectionManager>(Connection, Server);
+    }
+
+    void TearDown() override {
+        Manager->Dispose();
+        Connection->Dispose();
+        Server->Dispose();
+    }
+
+    SampleService Service;
+    Ref<LocalServer> Server = Make<LocalServer>();
+    Ref<ManualIdentityHandler> Identity = Make<ManualIdentityHandler>("", "", "Builder", true, "install-7");
+    Ref<VarnelConfiguration> Configuration;
+    Ref<VarnelEndpoints> Endpoints;
+    Ref<WebSocketConnection> Connection;
+    Ref<ConnectionManager> Manager;
+};
+
+TEST_F(ConnectedDevice, BuildsTheSampleFromHostingToTheEndAnnouncingEachBagOnce) {
+    std::vector<std::shared_ptr<BuildStep>> steps;
+    std::vector<std::string> sessionMessages;
+    std::vector<HistoricalBuildStep> history;
+    bool completed = false;
+    Manager->OnBuildMessage +=
+        [&](const std::string&, const std::shared_ptr<BuildStep>& step) { steps.push_back(step); };
+    Manager->OnSessionMessage +=
+        [&](const std::string& type, const auto&, const auto&) { sessionMessages.push_back(type); };
+    Manager->OnSessionCompleted += [&](const auto&) { completed = true; };
+    Manager->OnBuildHistoryReceived += [&](const std::vector<HistoricalBuildStep>& steps) { history = steps; };
+
+    Manager->HostSession("900107");
+    ASSERT_TRUE(RunUntil([&] { return Manager->Session() && !Manager->Session()->Id.empty(); }));
+    EXPECT_EQ(Manager->Session()->Id, "900107-580958");
+    EXPECT_EQ(Manager->Session()->Builders().size(), 2u);
+    ASSERT_TRUE(Manager->GetMyBuilder());
+    EXPECT_EQ(Manager->GetMyBuilder()->InstallId, "install-7");
+
+    Server->Switches().UseUnblockedSubBuildsFirst = true;
+    Manager->ActionsHandler().SendStartBuilding().Forget();
+    Manager->ActionsHandler().SendIdleBuilder().Forget();
+    std::size_t answered = 0;
+    ASSERT_TRUE(RunUntil([&] {
+        if (answered < steps.size()) Manager->ActionsHandler().SendCompleteStep(steps[answered++]->StepId).Forget();
+        return completed;
+    })) << steps.size()
+        << " steps";
+
+    std::vector<int> bags;
+    for (const auto& step : steps)
+        if (step->BagsToOpen) bags.insert(bags.end(), step->BagsToOpen->begin(), step->BagsToOpen->end());
+    // In the order in which the sub-builds that use them come, and each only once.
+    EXPECT_EQ(bags, (std::vector<int>{4, 3, 2, 1}));
+    EXPECT_EQ(steps.size(), Server->GetAllSteps().size());
+    EXPECT_EQ(Manager->Session()->State, "Completed");
+
+    Manager->ActionsHandler().SendRequestBuildHistory(false, "").Forget();
+    ASSERT_TRUE(RunUntil([&] { return !history.empty(); }));
+    ASSERT_EQ(history.size(), steps.size());
+    EXPECT_EQ(history.front().StepId, steps.back()->StepId);
+    EXPECT_EQ(history.back().StepId, steps.front()->StepId);
+}
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding
