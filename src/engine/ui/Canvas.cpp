@@ -133,6 +133,10 @@ void Canvas::ForceUpdateCanvases() {
     for (Canvas* root : Roots())
         if (!root->IsDestroyed()) root->Fit();
     Layout::RebuildPending();
+    // Cameras cull by their renderers' materials, which a canvas in the scene knows only once it is batched.
+    for (Canvas* root : Roots())
+        if (auto* renderer = root->_sceneRenderer.As<CanvasRenderer>(); renderer && renderer->Enabled())
+            renderer->CurrentMesh();
 }
 
 void Canvas::DrawOverlays() {

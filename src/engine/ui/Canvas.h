@@ -64,7 +64,8 @@ public:
     /// The size of the screen, or of its camera's view.
     Vector2 PixelSize() const;
 
-    /// Does now what otherwise waits for the end of the frame: fits all canvases and lays them out.
+    /// Does now what otherwise waits for the end of the frame: fits all canvases, lays them out, and batches those in
+    /// the scene, so that their materials are known when cameras cull.
     static void ForceUpdateCanvases();
     /// The graphics that take touches at a screen point, the topmost first. Their canvas needs a ray caster.
     static std::vector<GraphicHit> Raycast(Vector2 screenPoint);
