@@ -2,6 +2,7 @@
 
 #include "agents/popups/IPopupManagerControl.h"
 #include "content/assets/AssetCache.h"
+#include "content/drafts/SkuDraft.h"
 #include "content/entities/Asset.h"
 #include "content/entities/RequestOperatorAsync.h"
 #include "content/loading/NetworkUtils.h"
@@ -25,6 +26,27 @@ std::optional<std::string> PopupFor(const std::exception_ptr& exception) {
     if (ExceptionAs<FormatException>(exception)) return FAILED_POPUP;
     if (const auto* named = ExceptionAs<PlatformLoadingException>(exception)) return named->PopUpId;
     return std::nullopt;
+}
+
+constexpr int FIRST_ERROR_STATUS = 400;
+constexpr int NOT_FOUND = 404;
+
+/// The failed download under the entity that the service answered with an error status: the network was there.
+const Asset* AnsweredFailure(const Ref<Entity>& entity) {
+    if (const auto* asset = entity.As<Asset>()) return asset->ResponseCode >= FIRST_ERROR_STATUS ? asset : nullptr;
+    const auto* draft = entity.As<CompoundEntity>();
+    if (!draft) return nullptr;
+    for (const Ref<Entity>& part : draft->GetAllSubEntities())
+        if (part && part->IsFailed()) return AnsweredFailure(part);
+    return nullptr;
+}
+
+/// The service does not know the product when its recipe, the first thing that a product's draft loads, is not found.
+bool IsUnknownProduct(const Ref<Entity>& entity) {
+    const auto* product = entity.As<SkuDraft>();
+    const EntityList& first = product ? product->GetBaseEntities() : EntityList{};
+    const Asset* recipe = first.empty() ? nullptr : first.front().As<Asset>();
+    return recipe && recipe->IsFailed() && recipe->ResponseCode == NOT_FOUND;
 }
 
 void LogFatalFailure(const Ref<Entity>& entity, bool noInternet) {
@@ -55,10 +77,16 @@ Task<> BaseExceptionHandler::ProcessFailedRequest(RequestOperatorException excep
         for (const Ref<Entity>& entity : entities)
             if (const Asset* asset = entity.As<Asset>()) Warn("Optional Asset Load Failed: " + asset->Args.FullUrl);
     } else {
-        const bool noInternet = (*fatal)->IsFailedNetwork() ||
+        // An error status is an answer, so only the probe can say that the device is offline.
+        const bool wasAnswered = AnsweredFailure(*fatal);
+        const bool noInternet = ((*fatal)->IsFailedNetwork() && !wasAnswered) ||
                                 !co_await NetworkUtils::HasInternetConnection(NetworkUtils::PROBE_TIMEOUT, {});
         LogFatalFailure(*fatal, noInternet);
-        co_await ShowPopUp(noInternet ? NO_INTERNET_POPUP : FAILED_POPUP, onLoadFailed);
+        const bool isUnknown = !noInternet && IsUnknownProduct(*fatal);
+        co_await ShowPopUp(noInternet  ? NO_INTERNET_POPUP
+                           : isUnknown ? PlatformLoadingException::SkuDoesNotExistException().PopUpId
+                                       : FAILED_POPUP,
+                           onLoadFailed);
     }
     AssetCache::ClearCache(true).Forget();
 }

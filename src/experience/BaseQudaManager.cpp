@@ -6,6 +6,7 @@
 #include "content/launch/QudaAppSettings.h"
 #include "content/loading/BiLoadManager.h"
 #include "content/loading/NetworkUtils.h"
+#include "content/loading/PlatformLoadingException.h"
 #include "content/materials/MaterialFactory.h"
 #include "content/quality/QualityManager.h"
 #include "engine/async/Wait.h"
@@ -73,8 +74,9 @@ PlatformUserSettings BaseQudaManager::DefaultPlatformUserSettings() const { retu
 
 Ref<FranchiseManager> BaseQudaManager::CreateFranchiseManager() { return Make<FranchiseManager>(); }
 
-Task<> BaseQudaManager::StartExperienceAsync() {
+Task<> BaseQudaManager::StartExperienceAsync(std::exception_ptr failure) {
     if (_wasExitRequested) co_return;
+    Setup.StartFailure = std::move(failure);
     Setup.AppSettings->CachePreferences.CacheVersion = Settings::GetString("application.version");
     DataDiskCache::SetCachePreferences(Setup.AppSettings->CachePreferences);
     _priorScene = Scene::Active();
@@ -134,7 +136,19 @@ Task<> BaseQudaManager::ExitAfterFailedInitialization() {
     const bool isOnline = co_await NetworkUtils::HasInternetConnection(NetworkUtils::PROBE_TIMEOUT, {});
     Log::Error(isOnline ? "Initialization failed, experience will now exit"
                         : "No internet connection, cannot initialize Quda experience");
-    if (!_wasExitRequested) RequestExperienceExit();
+    if (_wasExitRequested) co_return;
+    if (isOnline) co_return RequestExperienceExit();
+
+    // Offline the experience still starts, without what it would have loaded, to tell the child why nothing else can.
+    if (!Setup.FranchiseManager) Setup.FranchiseManager = CreateFranchiseManager();
+    if (!Setup.AbTestFramework) Setup.AbTestFramework = Make<AbTestFramework>(AbTestFrameworkConfig{});
+    Setup.StartFailure = std::make_exception_ptr(PlatformLoadingException::NoInternetException());
+    try {
+        co_await SetUpAndStart();
+    } catch (...) {
+        if (!_wasExitRequested) RequestExperienceExit();
+        throw;
+    }
 }
 
 Task<> BaseQudaManager::SetUpAndStart() {

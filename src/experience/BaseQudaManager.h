@@ -40,8 +40,9 @@ public:
     AsyncEvent<ExitExperienceArguments> ExperienceExitBeginEvent;
     AsyncEvent<ExitExperienceArguments> ExperienceExitEndEvent;
 
-    /// Whatever goes wrong, the exit events follow. Only a failure after initialisation also fails the task.
-    virtual Task<> StartExperienceAsync();
+    /// Whatever goes wrong, the exit events follow. Only a failure after initialisation also fails the task. With a
+    /// failure from before, the experience shows its popup and then exits.
+    virtual Task<> StartExperienceAsync(std::exception_ptr failure = nullptr);
     /// Also stops a start that is under way or yet to come. Ignored while an exit runs.
     virtual void RequestExperienceExit();
     virtual void CancelLoading();

@@ -2,6 +2,7 @@
 
 #include "content/launch/LoadArgs.h"
 
+#include <exception>
 #include <memory>
 
 namespace QudaPlatform {
@@ -22,6 +23,8 @@ struct ExperienceSetup {
     Ref<QudaPlatform::PlatformAppSettingsController> PlatformAppSettingsController;
     Ref<IAbTestFramework> AbTestFramework;
     Ref<QudaPlatform::FranchiseManager> FranchiseManager;
+    /// What went wrong before the start, which the start then shows to the user in place of loading.
+    std::exception_ptr StartFailure;
 };
 
 } // namespace QudaPlatform

@@ -2,6 +2,8 @@
 
 #include "co-building/manager/ILocalServerController.h"
 #include "co-building/manager/VarnelManager.h"
+#include "content/loading/NetworkUtils.h"
+#include "content/loading/PlatformLoadingException.h"
 #include "engine/async/Wait.h"
 #include "engine/core/Log.h"
 #include "host/HostAdapters.h"
@@ -212,7 +214,13 @@ Task<> QudaExperience::CheckQudaCompatibility(Ref<BaseQudaManager> manager, Load
     if (manager->WasExitRequested()) co_return;
     if (failure) {
         Log::Exception(failure);
-        co_return manager->RequestExperienceExit();
+        // Nothing starts without the answer, but a child who is offline is told so before the exit.
+        const bool isOnline = co_await NetworkUtils::HasInternetConnection(NetworkUtils::PROBE_TIMEOUT, {});
+        if (manager->WasExitRequested()) co_return;
+        if (isOnline) co_return manager->RequestExperienceExit();
+        co_return manager
+            ->StartExperienceAsync(std::make_exception_ptr(PlatformLoadingException::NoInternetException()))
+            .Forget();
     }
 
     if (!query.SkuId.empty()) _qudaCompatible = compatibility.Result().IsSkuCompatible(query.SkuId);

@@ -88,6 +88,32 @@ TEST_F(Lifecycle, AFailingServiceStillEndsInTheExitEvents) {
     EXPECT_EQ(Last("OnExitQuda")["isQudaSupported"], true);
 }
 
+TEST_F(Lifecycle, WithoutANetworkAStartSaysSoOverTheLoadingScreenAndLeavesWhenTold) {
+    // Also when the data folder already holds the product.
+    Start(Sku::CAR);
+    Unload();
+    JsonValue nowhere = JsonValue::Object();
+    const JsonValue origins = Settings::Get("origins");
+    for (const JsonMember& origin : origins.Members()) nowhere.Set(origin.Key, "http://127.0.0.1:9");
+    Options.SettingsJson = JsonValue::Object({{"origins", nowhere}}).ToString();
+    for (const char* error : {"No internet connection", "RequestOperatorException"}) ExpectError(error);
+    Host().Start({Sku::CAR});
+    Play("wait-for OnLoadingError\nwait 1");
+    Picture("offline");
+    EXPECT_EQ(Last("OnLoadingError")["id"], "SkuFailedNoInternetPopup");
+    EXPECT_EQ(CountOf("OnHideLoadingScreen"), 0);
+    EXPECT_EQ(CountOf("OnExitQuda"), 0);
+    Play("tap PrimaryButton\nwait-for OnExperienceExitEnd");
+    EXPECT_EQ(Last("OnExitQuda")["isQudaSupported"], true);
+}
+
+TEST_F(Lifecycle, AProductThatTheServiceDoesNotKnowIsCalledUnknownNotOffline) {
+    Host().Start({"123"});
+    Play("wait-for OnLoadingError");
+    EXPECT_EQ(Last("OnLoadingError")["id"], "SkuDoesNotExistPopup");
+    Play("tap PrimaryButton\nwait-for OnExperienceExitEnd");
+}
+
 TEST_F(Lifecycle, AnUnreadableLaunchIsAnErrorLineAndTheNextStartWorks) {
     ExpectError("JsonException");
     for (const char* launch : {"", "{", "null", "[1]", R"({"productNumber":{}})", R"({"exitDelay":"soon"})",

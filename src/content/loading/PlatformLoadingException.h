@@ -15,6 +15,9 @@ public:
         return PlatformLoadingException("SkuDoesNotExistPopup");
     }
     static PlatformLoadingException SkuLoadFailedException() { return PlatformLoadingException("SkuFailedPopup"); }
+    static PlatformLoadingException NoInternetException() {
+        return PlatformLoadingException("SkuFailedNoInternetPopup");
+    }
 
     std::string PopUpId;
 };

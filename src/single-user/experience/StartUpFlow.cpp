@@ -64,6 +64,12 @@ Task<> VanillaExperience::DoStartExperience() {
         co_return RequestExperienceExit();
     }
     RequestOperator::OnCompleteThrottleLimit = COMPLETION_BUDGET_MILLISECONDS;
+    if (StartFailure) {
+        // The popup stands over the loading screen, so that the child never sees a blank one.
+        ShowLoadingScreen(Make<SubscribableProgress<float>>(), Make<SubscribableProgress<float>>());
+        RaiseOnExperienceStartEvent();
+        co_return co_await HandleStartFailure(StartFailure, false);
+    }
 
     if (_appSettings->ExperienceOverwrite == ExperienceOverwrite::ModelPreview) {
         const std::exception_ptr failure = co_await RunModelPreview(LoadingToken()).Settled();
@@ -259,7 +265,7 @@ void VanillaExperience::CreateAndShowSmallPartsWarning() {
         ->Show();
 }
 
-Task<> VanillaExperience::HandleStartFailure(std::exception_ptr failure) {
+Task<> VanillaExperience::HandleStartFailure(std::exception_ptr failure, bool hidesLoadingScreen) {
     if (IsDisposed() || _isLeaving) co_return;
 
     if (ExceptionAs<OperationCanceledException>(failure)) {
@@ -268,7 +274,7 @@ Task<> VanillaExperience::HandleStartFailure(std::exception_ptr failure) {
         co_return LeaveAfterFailedStart();
     }
 
-    HideLoadingScreen();
+    if (hidesLoadingScreen) HideLoadingScreen();
     const Action<> leave = Bind(this, &VanillaExperience::LeaveAfterFailedStart);
     co_await HandleLoadFailException(failure, leave);
     if (_isLeaving) co_return;

@@ -78,7 +78,8 @@ private:
     void StartExploring();
     void ResumeOrShowMode();
     void CreateAndShowSmallPartsWarning();
-    Task<> HandleStartFailure(std::exception_ptr failure);
+    /// Shows the popup for the failure; its close leaves.
+    Task<> HandleStartFailure(std::exception_ptr failure, bool hidesLoadingScreen = true);
     void LeaveAfterFailedStart();
 
     // ModeCreation.cpp
