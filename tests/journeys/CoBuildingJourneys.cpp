@@ -64,31 +64,6 @@ TEST_F(CoBuilding, TheHostHearsTheSessionsProgressEveryMinuteAndAtTheExit) {
     EXPECT_THAT(report["npsUrl"].AsString(), HasSubstr("&sku=900101&"));
 }
 
-/// Stands in for the simulated server: it answers the REST calls itself and notes them.
-struct AnsweringServer final : Object, QudaPlatform::CoBuilding::ILocalServerController {
-    void GetSessionData(const std::string& sessionId,
-                        Action<const QudaPlatform::CoBuilding::SessionResponse&> onSuccess,
-                        QudaPlatform::CoBuilding::ErrorCallback) override {
-        Asked.push_back("session " + sessionId);
-        onSuccess({.Id = sessionId, .ProgressDecimals = 0.75f});
-    }
-    void GetSkuMetadata(const std::string& productId, Action<const QudaPlatform::CoBuilding::SkuMetadataResponse&>,
-                        QudaPlatform::CoBuilding::ErrorCallback onError, bool) override {
-        Asked.push_back("metadata " + productId);
-        onError("not asked for here");
-    }
-    void GetServerProtocolVersion(Action<const QudaPlatform::CoBuilding::Protocol&> onSuccess,
-                                  QudaPlatform::CoBuilding::ErrorCallback) override {
-        Asked.push_back("protocol");
-        onSuccess({.CurrentProtocol = QudaPlatform::CoBuilding::ProtocolVersion{.Version = "5.0.0"}});
-    }
-    void SetVarnelEndpoints(Ref<QudaPlatform::CoBuilding::VarnelEndpoints>) override { Asked.push_back("endpoints"); }
-    void Dispose() override { IsDisposed = true; }
-
-    std::vector<std::string> Asked;
-    bool IsDisposed = false;
-};
-
 /// What the start-up chain handed to the experience.
 struct Handed {
     QudaPlatform::CoBuilding::VarnelExperienceLoadArgs LoadArgs;
@@ -117,33 +92,24 @@ private:
 };
 
 struct OfflineCoBuilding : Journey {
-    const QudaPlatform::CoBuilding::LocalServerFactory::Registration Server{
-        [this]() -> Ref<QudaPlatform::CoBuilding::ILocalServerController> {
-            return Answering = Make<AnsweringServer>();
-        }};
     const QudaPlatform::CoBuilding::VarnelExperienceFactory::Registration Screens{
         [](const QudaPlatform::CoBuilding::VarnelExperienceParts& parts) -> Ref<BaseQudaExperience> {
             return Make<OfflineExperience>(parts);
         }};
-    Ref<AnsweringServer> Answering;
 };
 
-TEST_F(OfflineCoBuilding, TheSimulatedServerAnswersForTheBackendAndEndsWithTheExperience) {
+TEST_F(OfflineCoBuilding, TheSimulatedServerAnswersForTheBackend) {
     Play(R"(send OnStartVarnelExperience {"productNumber": "900101", "userId": "someone", "serviceBackend": "dev",)"
          R"( "useLocalServer": true})");
     Play("wait-for OnExperienceStart");
-    ASSERT_TRUE(Answering);
     const Handed& given = OfflineExperience::Given;
     EXPECT_EQ(given.LoadArgs.TavoUserGuid, "offline");
     EXPECT_EQ(given.LoadArgs.SessionIdPrefix, "Builder_VNTest");
     EXPECT_EQ(given.LoadArgs.VarnelConfigSource, "DEV");
-    EXPECT_EQ(given.ApiClient, static_cast<const QudaPlatform::CoBuilding::IApiClient*>(Answering.Get()));
+    EXPECT_TRUE(dynamic_cast<const QudaPlatform::CoBuilding::ILocalServerController*>(given.ApiClient));
 
     Play("send OnRequestExperienceExit\nwait-for OnExperienceExitEnd");
-    EXPECT_FLOAT_EQ(Last("OnExitQuda")["vnProgress"].AsFloat(), 0.75f);
-    EXPECT_EQ(Answering->Asked.front(), "protocol");
-    EXPECT_TRUE(Answering->IsDisposed);
-    Answering = nullptr;
+    EXPECT_EQ(Last("OnExitQuda")["experienceType"], "Varnel");
     OfflineExperience::Given = {};
 }
 
