@@ -9,6 +9,8 @@
 #include "co-building/manager/VarnelEndpoints.h"
 #include "co-building/manager/VarnelExperienceFactory.h"
 #include "co-building/manager/VarnelSettingsController.h"
+#include "co-building/ui/AvatarDataManager.h"
+#include "co-building/ui/VarnelFranchiseFactory.h"
 #include "content/launch/QudaAppSettings.h"
 #include "content/loading/BiLoadManager.h"
 #include "content/loading/ConfigurationLoader.h"
@@ -138,6 +140,10 @@ void VarnelManager::Construct() {
     };
 }
 
+Ref<FranchiseManager> VarnelManager::CreateFranchiseManager() {
+    return Make<FranchiseManager>(Make<VarnelFranchiseFactory>(_avatarDataManager, _themeDataManager));
+}
+
 Task<> VarnelManager::InitializeManagerAsync(CancellationToken cancellation) {
     Log::Info("ExperienceInitializeAsync started");
     const std::exception_ptr first = co_await TryToInitializeManagerAsync(cancellation).Settled();
@@ -207,6 +213,9 @@ Task<> VarnelManager::InitVarnelConfiguration(CancellationToken cancellation) {
         throw Exception(NO_CONFIGURATION_VERSION);
     }
     _serverConfigVersion = VarnelVersion::Parse(_configuration->JsonConfiguration->Version);
+    _avatarDataManager = CoBuilding::AvatarDataManager::LoadFromResources();
+    _avatarDataManager->InitFromConfigs(*_configuration);
+    Log::Info("[VarnelManager] Data managers initialized.");
     _configurationInitDone = true;
     Log::Info("Loaded VN Configuration, Endpoints configured");
 }
@@ -393,7 +402,9 @@ Task<> VarnelManager::OnExperienceExitBegin(ExitExperienceArguments) {
         themes->ClearAll();
         _themeManagerInitDone = false;
     }
+    if (_avatarDataManager) _avatarDataManager->ClearAllCachedData();
     if (const Ref<FranchiseManager> franchise = std::exchange(Setup.FranchiseManager, nullptr)) franchise->Dispose();
+    _avatarDataManager = nullptr;
     co_return;
 }
 

@@ -12,6 +12,7 @@ struct QudaAppSettings;
 
 namespace QudaPlatform::CoBuilding {
 
+class AvatarDataManager;
 class IApiClient;
 class ILocalServerController;
 class IVarnelExperience;
@@ -74,9 +75,12 @@ public:
     const Ref<IApiClient>& ApiClient() const { return _apiClient; }
     const Ref<VarnelConfiguration>& Configuration() const { return _configuration; }
     const Ref<QudaPlatform::ThemeDataManager>& ThemeDataManager() const { return _themeDataManager; }
+    const Ref<CoBuilding::AvatarDataManager>& AvatarDataManager() const { return _avatarDataManager; }
 
 protected:
     void Construct() override;
+    /// Over the co-building themes, with the avatar sets and the theme catalogue of this start.
+    Ref<FranchiseManager> CreateFranchiseManager() override;
     Task<> InitializeManagerAsync(CancellationToken cancellation) override;
     Task<Ref<BaseQudaExperience>> GenerateExperienceAsync() override;
     Task<ExitExperienceArguments> GenerateExitExperienceArguments() override;
@@ -107,6 +111,7 @@ private:
     Ref<BaseIdentityHandler> _identityHandler;
     Ref<VarnelSettingsController> _settingsController;
     Ref<QudaPlatform::ThemeDataManager> _themeDataManager;
+    Ref<CoBuilding::AvatarDataManager> _avatarDataManager;
     bool _configurationInitDone = false;
     bool _endPointsInitDone = false;
     bool _apiClientInitDone = false;

@@ -4,6 +4,8 @@
 #include "co-building/manager/VarnelExperienceFactory.h"
 #include "co-building/manager/VarnelManager.h"
 #include "co-building/manager/VarnelSettingsController.h"
+#include "co-building/ui/AvatarDataManager.h"
+#include "co-building/ui/VarnelFranchiseFactory.h"
 #include "content/launch/QudaAppSettings.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Settings.h"
@@ -25,6 +27,7 @@ struct StandInExperience final : BaseQudaExperience, IVarnelExperience {
         : BaseQudaExperience(parts.Setup), Sku(parts.LoadArgs.SkuId) {}
 
     static inline Handle<StandInExperience> Latest;
+    static inline bool IsThemedForCoBuilding = false;
 
     std::string GetSku() const override { return Sku; }
     void Notify(EventArgument& event) override {
@@ -44,6 +47,8 @@ struct StandInExperience final : BaseQudaExperience, IVarnelExperience {
 
 Ref<BaseQudaExperience> MakeStandIn(const VarnelExperienceParts& parts) {
     const auto experience = Make<StandInExperience>(parts);
+    StandInExperience::IsThemedForCoBuilding =
+        dynamic_cast<const VarnelFranchiseFactory*>(parts.Setup.FranchiseManager->Factory.Get()) != nullptr;
     StandInExperience::Latest = experience;
     return experience;
 }
@@ -192,6 +197,8 @@ TEST_F(CoBuildingStarts, BuildTheSurveyAddressWithEscapedValuesForTheCardAndTheE
     Rest.Serve("/api/v1/Sessions/S-2", {.Body = R"({"startTime": "yesterday", "lastGraphUpdateTime": "today"})"});
     const Ref<VarnelManager> manager = Start();
     ASSERT_TRUE(StandInExperience::Latest);
+    EXPECT_TRUE(StandInExperience::IsThemedForCoBuilding);
+    EXPECT_TRUE(manager->AvatarDataManager());
     EXPECT_FALSE(Await(manager->GetNpsUrl()));
 
     manager->SettingsController()->AddSession(Sku::CAR, "S-1");
