@@ -1,3 +1,5 @@
+#include "engine/async/FrameLoop.h"
+#include "samples/co-building/CoBuildingServer.h"
 #include "samples/publishing/GeneratedContent.h"
 #include "samples/service/ContentService.h"
 
@@ -26,11 +28,19 @@ void Serve(const std::filesystem::path& folder, int port) {
     sigaddset(&endings, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &endings, nullptr);
 
-    const ContentService service(std::make_shared<FolderContent>(folder), port);
-    fmt::print("Serving {} at {}\n", folder.string(), service.Origin());
+    // The co-building server takes the next port: the content service's server cannot hand a connection over.
+    Engine::FrameLoop::ClaimMainThread();
+    const auto coBuilding = Engine::Make<CoBuildingServer>(std::make_shared<ProductPlans>(Catalogue()),
+                                                           CoBuildingServerOptions{.Port = port == 0 ? 0 : port + 1});
+    ContentService service(std::make_shared<FolderContent>(folder), port);
+    service.AddRoutes([server = coBuilding.Get()](std::string_view path) { return server->AnswerRest(path); });
+    service.Replace(std::string(WRITTEN_CO_BUILDING_URL), coBuilding->WebSocketUrl());
+    fmt::print("Serving {} at {}, and building together at {}\n", folder.string(), service.Origin(),
+               coBuilding->WebSocketUrl());
     std::fflush(stdout);
-    int received = 0;
-    sigwait(&endings, &received);
+    // The co-building server runs on the frame loop, which runs here until a signal ends it.
+    const timespec frame{0, 10'000'000};
+    while (sigtimedwait(&endings, nullptr, &frame) < 0) Engine::FrameLoop::RunFrame();
 }
 
 } // namespace

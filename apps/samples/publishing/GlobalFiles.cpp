@@ -56,12 +56,10 @@ JsonValue Configuration() {
 }
 
 JsonValue CoBuildingConfiguration() {
-    // The co-building server answers beside the content, as the default settings expect.
-    return JsonValue::Object(
-        {{"version", "1.0.0"},
-         {"sembraServices", ForEveryEnvironment(WRITTEN_ORIGIN)},
-         {"sembraSocketServices", ForEveryEnvironment(std::string(WRITTEN_SOCKET_ORIGIN) + "/co-building")},
-         {"enablePhotoMoment", true}});
+    return JsonValue::Object({{"version", "1.0.0"},
+                              {"sembraServices", ForEveryEnvironment(WRITTEN_ORIGIN)},
+                              {"sembraSocketServices", ForEveryEnvironment(WRITTEN_CO_BUILDING_URL)},
+                              {"enablePhotoMoment", true}});
 }
 
 JsonValue LookAlikes() {

@@ -83,6 +83,8 @@ public:
     std::mutex Mutex;
     std::vector<Fault> Faults;
     std::vector<LoggedRequest> Log;
+    std::vector<std::function<std::optional<Answer>(std::string_view)>> Extensions;
+    std::vector<std::pair<std::string, std::string>> Replacements;
     int Open = 0;
     int MostOpen = 0;
 
@@ -114,20 +116,32 @@ private:
         }
         try {
             std::optional<Answer> answer =
-                fault.Body ? Answer{*fault.Body, "text/plain"} : Route(*_content, request.path, request.params);
+                fault.Body ? Answer{*fault.Body, "text/plain"} : Route(request.path, request.params);
             if (!answer) {
                 response.status = 404;
                 return;
             }
             if (answer->ContentType == "application/json") {
                 answer->Body = Strings::Replace(answer->Body, WRITTEN_ORIGIN, Origin);
-                answer->Body = Strings::Replace(answer->Body, WRITTEN_SOCKET_ORIGIN, "ws" + Origin.substr(4));
+                const std::scoped_lock lock(Mutex);
+                for (const auto& [written, actual] : Replacements)
+                    answer->Body = Strings::Replace(answer->Body, written, actual);
             }
             Send(response, std::move(*answer), fault.Harm);
         } catch (const std::exception& error) {
             response.status = 500;
             fmt::print(stderr, "Cannot answer {}: {}\n", request.target, error.what());
         }
+    }
+
+    std::optional<Answer> Route(const std::string& path, const Query& query) {
+        std::unique_lock lock(Mutex);
+        const auto extensions = Extensions;
+        lock.unlock();
+        for (const auto& extension : extensions) {
+            if (auto answer = extension(path)) return answer;
+        }
+        return Samples::Route(*_content, path, query);
     }
 
     /// Logs the request, and gives the fault that befalls it once that has held it up.
@@ -170,6 +184,16 @@ const std::string& ContentService::Origin() const { return _server->Origin; }
 void ContentService::BecomeLibraryOrigin() const {
     const JsonValue origins = Settings::Get("origins");
     for (const JsonMember& origin : origins.Members()) Settings::Set("origins." + origin.Key, Origin());
+}
+
+void ContentService::AddRoutes(std::function<std::optional<Answer>(std::string_view path)> routes) {
+    const std::scoped_lock lock(_server->Mutex);
+    _server->Extensions.push_back(std::move(routes));
+}
+
+void ContentService::Replace(std::string written, std::string actual) {
+    const std::scoped_lock lock(_server->Mutex);
+    _server->Replacements.emplace_back(std::move(written), std::move(actual));
 }
 
 void ContentService::Inject(Fault fault) {

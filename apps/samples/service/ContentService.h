@@ -1,6 +1,7 @@
 #pragma once
 
 #include "samples/service/ContentSource.h"
+#include "samples/service/Routes.h"
 
 #include <chrono>
 #include <memory>
@@ -54,6 +55,12 @@ public:
     const std::string& Origin() const;
     /// Makes every origin of the library's settings this service.
     void BecomeLibraryOrigin() const;
+
+    /// Answers that come before the content's own, such as those of the co-building server; they are called on the
+    /// service's threads.
+    void AddRoutes(std::function<std::optional<Answer>(std::string_view path)> routes);
+    /// In the JSON files that it serves, this text stands for `actual`, as the written origin stands for its own.
+    void Replace(std::string written, std::string actual);
 
     /// Of the faults that match a request, the one added last befalls it.
     void Inject(Fault fault);

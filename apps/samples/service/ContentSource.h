@@ -13,8 +13,8 @@ namespace QudaPlatform::Samples {
 inline constexpr int DEFAULT_PORT = 8313;
 /// Addresses in JSON files are written with this origin, which a service replaces by its own.
 inline constexpr std::string_view WRITTEN_ORIGIN = "http://127.0.0.1:8313";
-/// The same for WebSocket addresses.
-inline constexpr std::string_view WRITTEN_SOCKET_ORIGIN = "ws://127.0.0.1:8313";
+/// The co-building server's WebSocket, on the next port, as files are written with it.
+inline constexpr std::string_view WRITTEN_CO_BUILDING_URL = "ws://127.0.0.1:8314/co-building";
 
 /// The files of a content service, laid out as the library's streaming folder is. Any thread may read them.
 class ContentSource {

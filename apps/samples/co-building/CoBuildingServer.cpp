@@ -1,0 +1,389 @@
+#include "samples/co-building/CoBuildingServer.h"
+
+#include "co-building/connection/ProtocolJson.h"
+#include "engine/core/Log.h"
+#include "engine/json/JsonValue.h"
+#include "engine/math/Random.h"
+#include "engine/text/Strings.h"
+#include "samples/co-building/PartySession.h"
+
+namespace QudaPlatform::Samples {
+
+using namespace CoBuilding;
+using namespace Engine;
+using Message = WebSocketMessageBroadcast;
+
+/// One device's socket, and where its device stands.
+struct CoBuildingServer::Link {
+    int Id = 0;
+    std::string InstallId;
+    /// Empty until it joins.
+    std::string SessionId;
+    std::shared_ptr<Builder> Who;
+};
+
+namespace {
+
+const std::string API = "/api/v1";
+constexpr int CODE_DIGITS = 6;
+constexpr std::size_t LONGEST_PREFIX = 40;
+
+template <class Payload>
+std::string WriteMessage(const std::string& protocol, std::string_view type, std::shared_ptr<Payload> payload) {
+    WebSocketMessage<Payload> message;
+    message.ProtocolVersion = protocol;
+    message.MessageType = std::string(type);
+    message.Message = std::move(payload);
+    return ProtocolJson::Write(message);
+}
+
+/// A refusal that the device knows by its type alone, with a word for whoever reads the log.
+std::string Refusal(const std::string& protocol, std::string_view type, std::string text, int status = 400) {
+    auto response = std::make_shared<ResponseMessage>();
+    if (type == Message::MessageResponseMessage) response->Type = std::string(ResponseMessage::BadRequest);
+    response->StatusCode = status;
+    response->Message = std::move(text);
+    return WriteMessage(protocol, type, response);
+}
+
+/// A prefix from the device goes into ids that others put into addresses and file names: only letters, digits, "-"
+/// and "_" are kept.
+std::string CleanPrefix(std::string_view prefix) {
+    std::string clean;
+    for (const char letter : prefix) {
+        if (std::isalnum(static_cast<unsigned char>(letter)) || letter == '-' || letter == '_') clean += letter;
+    }
+    return clean.substr(0, LONGEST_PREFIX);
+}
+
+std::string RandomDigits(int count) {
+    std::string digits;
+    for (int i = 0; i < count; ++i) digits += char('0' + Random::Range(0, 10));
+    return digits;
+}
+
+} // namespace
+
+CoBuildingServer::CoBuildingServer(std::shared_ptr<ProductPlans> plans, CoBuildingServerOptions options)
+    : _plans(std::move(plans)),
+      _options(std::move(options)),
+      _sockets(Make<WebSocketServer>(_options.Port, WebSocketServer::Interfaces::Loopback)) {}
+
+CoBuildingServer::~CoBuildingServer() { _sockets->Stop(); }
+
+void CoBuildingServer::Construct() {
+    _sockets->AddService(std::string(PATH), Bind(this, &CoBuildingServer::OnOpened));
+    _sockets->Start();
+    if (!_sockets->IsListening()) throw IOException(Format("Cannot listen on port {0}.", _options.Port));
+    _delivery.emplace(FrameStage::Update, Bind(this, &CoBuildingServer::Deliver));
+}
+
+std::string CoBuildingServer::WebSocketUrl() const { return Format("ws://127.0.0.1:{0}{1}", Port(), PATH); }
+
+void CoBuildingServer::OnOpened(WebSocketConnection& connection) {
+    const int id = connection.Id;
+    _links[id] = Link{id, connection.Request.Headers.Find(INSTALL_ID_HEADER).value_or(""), {}, nullptr};
+    connection.MessageReceived += Bind(this, [this, id](const std::string& text) { OnFrame(id, text); });
+    connection.Closed += Bind(this, [this, id] { OnEnded(id); });
+}
+
+void CoBuildingServer::OnFrame(int linkId, const std::string& text) {
+    Link* link = Engine::Find(_links, linkId);
+    if (!link) return;
+    WebSocketAction action;
+    try {
+        action = ProtocolJson::ReadAction(text);
+    } catch (const std::exception& error) {
+        if (const auto connection = _sockets->Connection(linkId))
+            connection->Send(Refusal(_options.ProtocolVersion, Message::MessageResponseMessage, error.what()));
+        return;
+    }
+    if (Strike(*link, action.Action)) return;
+    Handle(*link, action);
+}
+
+void CoBuildingServer::Handle(Link& link, const WebSocketAction& action) {
+    const std::string& name = action.Action;
+    if (name == WebSocketAction::ActionHostSession)
+        return Host(link, static_cast<const ActionHostSessionData&>(*action.Data));
+    if (name == WebSocketAction::ActionJoinWithPincode)
+        return JoinWithCode(link, static_cast<const ActionJoinSessionWithPinData&>(*action.Data));
+    if (name == WebSocketAction::ActionJoinSession)
+        return Rejoin(link, static_cast<const ActionJoinSessionData&>(*action.Data));
+
+    PartySession* session = Find(link.SessionId);
+    if (!session || !link.Who) {
+        // A keepalive may come before the device has joined, or after it has left.
+        if (name == WebSocketAction::ActionKeepAlive) return;
+        return Send(link.InstallId, std::string(Message::MessageResponseMessage),
+                    Refusal(_options.ProtocolVersion, Message::MessageResponseMessage, "Not in a session."));
+    }
+    if (name == WebSocketAction::ActionLeaveSession) return Leave(link);
+    if (name == WebSocketAction::ActionDeleteSession) {
+        if (session->Record()->IsHost(*link.Who)) return Delete(*session);
+        session->Refuse(*link.Who, "Only the host may deletesession.");
+    } else {
+        if (name == WebSocketAction::ActionGetPin && PinCodeExtensions::IsExpired(session->Code))
+            session->Code = NewCode(*session);
+        session->Handle(*link.Who, action);
+    }
+    Flush(*session);
+}
+
+void CoBuildingServer::Host(Link& link, const ActionHostSessionData& data) {
+    const std::shared_ptr<const ProductPlan> product = _plans->Find(data.ProductNumber);
+    if (!product || product->SubModels.empty()) {
+        return Send(link.InstallId, std::string(Message::MessageResponseMessage),
+                    Refusal(_options.ProtocolVersion, Message::MessageResponseMessage,
+                            "No product " + data.ProductNumber + " to build together.", 404));
+    }
+    if (link.Who) Leave(link);
+    std::string id;
+    do {
+        id = CleanPrefix(data.SessionIdPrefix) + product->Number + "-" + RandomDigits(8);
+    } while (_sessions.contains(id));
+    auto& session = _sessions[id] = std::make_unique<PartySession>(id, product, product->SubModels.front(),
+                                                                   _options.MaxBuilders, _options.ProtocolVersion);
+    session->Code = NewCode(*session);
+    Enter(link, *session);
+    auto code = std::make_shared<PinCodeData>();
+    code->Type = std::string(Message::MessageSessionPincode);
+    code->Pincode = std::make_shared<Pincode>(session->Code);
+    Send(link.InstallId, std::string(Message::MessageSessionPincode),
+         WriteMessage(_options.ProtocolVersion, Message::MessageSessionPincode, code));
+}
+
+void CoBuildingServer::JoinWithCode(Link& link, const ActionJoinSessionWithPinData& data) {
+    for (const auto& [id, session] : _sessions) {
+        if (session->Code.Value == data.Pincode && !PinCodeExtensions::IsExpired(session->Code))
+            return Enter(link, *session);
+    }
+    Send(link.InstallId, std::string(Message::MessageWrongOrExpiredPincode),
+         Refusal(_options.ProtocolVersion, Message::MessageWrongOrExpiredPincode, "Wrong or expired party code."));
+}
+
+void CoBuildingServer::Rejoin(Link& link, const ActionJoinSessionData& data) {
+    if (PartySession* session = Find(data.SessionId.value_or(""))) return Enter(link, *session);
+    Send(link.InstallId, std::string(Message::MessageResponseMessage),
+         Refusal(_options.ProtocolVersion, Message::MessageResponseMessage,
+                 "No session " + data.SessionId.value_or("") + ".", 404));
+}
+
+void CoBuildingServer::Enter(Link& link, PartySession& session) {
+    if (link.InstallId.empty()) {
+        return Send(link.InstallId, std::string(Message::MessageResponseMessage),
+                    Refusal(_options.ProtocolVersion, Message::MessageResponseMessage, "No install id was sent."));
+    }
+    std::shared_ptr<Builder> builder = session.BuilderOf(link.InstallId);
+    if (builder) {
+        // Back in its place. An older link of the same device that the server has not seen end yet is let go.
+        for (auto& [id, other] : _links) {
+            if (&other != &link && other.InstallId == link.InstallId)
+                other = Link{other.Id, other.InstallId, {}, nullptr};
+        }
+        session.SetConnected(*builder, true);
+    } else if (session.IsFull()) {
+        return Send(link.InstallId, std::string(Message::MessageMaxBuilders),
+                    Refusal(_options.ProtocolVersion, Message::MessageMaxBuilders, "The session is full."));
+    } else {
+        builder = session.Admit(link.InstallId);
+    }
+    if (link.Who && link.SessionId != session.Id()) Leave(link);
+    link.SessionId = session.Id();
+    link.Who = builder;
+    session.SendTo(*builder, Message::MessageSessionJoined,
+                   session.SessionMessage(Message::MessageSessionJoined, builder));
+    session.Broadcast(Message::MessageBuilderJoinedSession,
+                      session.SessionMessage(Message::MessageBuilderJoinedSession, builder), builder.get());
+    for (std::string& kept : std::exchange(_keptForAbsent[link.InstallId], {}))
+        session.SendTo(*builder, Message::MessageHandoverAcknowledged, std::move(kept));
+    Flush(session);
+}
+
+void CoBuildingServer::Leave(Link& link) {
+    PartySession* session = Find(link.SessionId);
+    const std::shared_ptr<Builder> who = std::exchange(link.Who, nullptr);
+    link.SessionId.clear();
+    if (!session || !who) return;
+    session->Remove(*who);
+    session->Broadcast(Message::MessageBuilderLeftSession,
+                       session->SessionMessage(Message::MessageBuilderLeftSession, who));
+    Flush(*session);
+    if (session->IsEmpty()) Forget(session->Id());
+}
+
+void CoBuildingServer::Delete(PartySession& session) {
+    session.Broadcast(Message::MessageSessionDeleted, session.SessionMessage(Message::MessageSessionDeleted));
+    Flush(session);
+    for (auto& [id, link] : _links) {
+        if (link.SessionId == session.Id()) link = Link{link.Id, link.InstallId, {}, nullptr};
+    }
+    Forget(session.Id());
+}
+
+void CoBuildingServer::Forget(std::string sessionId) {
+    _sessions.erase(sessionId);
+    const std::scoped_lock lock(_restMutex);
+    _restSessions.erase(sessionId);
+}
+
+void CoBuildingServer::OnEnded(int linkId) {
+    const auto found = _links.find(linkId);
+    if (found == _links.end()) return;
+    const Link link = found->second;
+    _links.erase(found);
+    PartySession* session = Find(link.SessionId);
+    if (!session || !link.Who) return;
+    // The builder keeps its place and its step, and the others hear that it is away.
+    session->SetConnected(*link.Who, false);
+    session->Broadcast(Message::MessageBuilderLeftSession,
+                       session->SessionMessage(Message::MessageBuilderLeftSession, link.Who), link.Who.get());
+    Flush(*session);
+}
+
+void CoBuildingServer::Flush(PartySession& session) {
+    for (Outgoing& outgoing : std::exchange(session.Outbox, {}))
+        Send(outgoing.InstallId, outgoing.Type, std::move(outgoing.Text));
+    const std::scoped_lock lock(_restMutex);
+    _restSessions[session.Id()] = session.RestRecord();
+}
+
+Pincode CoBuildingServer::NewCode(const PartySession& session) const {
+    Pincode code;
+    const auto isTaken = [&](const std::string& value) {
+        return std::ranges::any_of(_sessions, [&](const auto& each) { return each.second->Code.Value == value; });
+    };
+    do {
+        code.Value = RandomDigits(CODE_DIGITS);
+    } while (isTaken(code.Value));
+    code.SessionId = session.Id();
+    code.ProductNumber = session.Record()->ProductNumber;
+    code.Ttl = DateTime::UtcNow() + std::chrono::duration_cast<TimeSpan>(_options.PartyCodeLifetime);
+    return code;
+}
+
+void CoBuildingServer::Send(const std::string& installId, const std::string& type, std::string text) {
+    Link* link = nullptr;
+    for (auto& [id, each] : _links) {
+        if (each.InstallId == installId && (each.Who || !link)) link = &each;
+    }
+    const auto connection = link ? _sockets->Connection(link->Id) : nullptr;
+    if (!connection) {
+        // The one message that the device waits for across a lost link: it shows the hand-over until then.
+        if (type == Message::MessageHandoverAcknowledged) _keptForAbsent[installId].push_back(std::move(text));
+        return;
+    }
+    if (Strike(*link, type)) return;
+    std::deque<Held>& held = _held[installId];
+    if (const Seconds* delay = Engine::Find(_delays, installId); delay || !held.empty()) {
+        held.push_back({Time::UnscaledNow() + (delay ? delay->count() : 0.0), std::move(text)});
+        return;
+    }
+    connection->Send(std::move(text));
+}
+
+void CoBuildingServer::Deliver() {
+    const double now = Time::UnscaledNow();
+    for (auto& [installId, held] : _held) {
+        Link* link = LinkOfInstall(installId);
+        const auto connection = link ? _sockets->Connection(link->Id) : nullptr;
+        while (!held.empty() && held.front().Due <= now) {
+            if (connection) connection->Send(std::move(held.front().Text));
+            held.pop_front();
+        }
+    }
+}
+
+bool CoBuildingServer::Strike(Link& link, const std::string& at) {
+    const auto fault = std::ranges::find_if(_faults, [&](const LinkFault& each) {
+        return each.InstallId == link.InstallId && (each.At.empty() || each.At == at);
+    });
+    if (fault == _faults.end()) return false;
+    const LinkFault struck = *fault;
+    _faults.erase(fault);
+    const auto connection = _sockets->Connection(link.Id);
+    if (!connection) return false;
+    Log::Info(Format("The link of {0} is {1} at {2}.", link.InstallId,
+                     std::array{"cut", "stalled", "slowed"}[int(struck.What)], at));
+    switch (struck.What) {
+    case LinkFault::Kind::Cut: connection->Cut(); return true;
+    case LinkFault::Kind::Stall: connection->SetStalled(true); return false;
+    case LinkFault::Kind::Slow: _delays[link.InstallId] = struck.Delay; return false;
+    }
+    return false;
+}
+
+void CoBuildingServer::Inject(LinkFault fault) { _faults.push_back(std::move(fault)); }
+
+void CoBuildingServer::Release(const std::string& installId) {
+    _delays.erase(installId);
+    if (Link* link = LinkOfInstall(installId)) {
+        if (const auto connection = _sockets->Connection(link->Id)) {
+            connection->SetStalled(false);
+            for (Held& held : std::exchange(_held[installId], {})) connection->Send(std::move(held.Text));
+        }
+    }
+}
+
+CoBuildingServer::Link* CoBuildingServer::LinkOfInstall(const std::string& installId) {
+    Link* found = nullptr;
+    for (auto& [id, link] : _links) {
+        if (link.InstallId == installId) found = &link;
+    }
+    return found;
+}
+
+Ref<WebSocketConnection> CoBuildingServer::LinkOf(const std::string& installId) const {
+    for (auto entry = _links.rbegin(); entry != _links.rend(); ++entry) {
+        if (entry->second.InstallId == installId) return _sockets->Connection(entry->first);
+    }
+    return nullptr;
+}
+
+const Session* CoBuildingServer::SessionOf(const std::string& installId) const {
+    for (const auto& [id, session] : _sessions) {
+        if (session->BuilderOf(installId)) return session->Record().get();
+    }
+    return nullptr;
+}
+
+PartySession* CoBuildingServer::Find(const std::string& sessionId) {
+    const auto found = _sessions.find(sessionId);
+    return found == _sessions.end() ? nullptr : found->second.get();
+}
+
+std::optional<Answer> CoBuildingServer::AnswerRest(std::string_view path) const {
+    if (path == API + "/Configuration") {
+        const std::string major = Strings::Split(_options.ProtocolVersion, '.').front();
+        const JsonValue protocol = JsonValue::Object({{"currentProtocol", JsonValue::Object({
+                                                                              {"majorVersion", std::stoi(major)},
+                                                                              {"version", _options.ProtocolVersion},
+                                                                              {"webSocketUri", WebSocketUrl()},
+                                                                          })}});
+        return Answer{protocol.ToString(), "application/json"};
+    }
+    if (path.starts_with(API + "/Sessions/")) {
+        const std::scoped_lock lock(_restMutex);
+        if (const std::string* record = Engine::Find(_restSessions, std::string(path.substr(API.size() + 10))))
+            return Answer{*record, "application/json"};
+        return std::nullopt;
+    }
+    if (path.starts_with(API + "/BuildingInstructions/metadata/")) {
+        const auto product = _plans->Find(std::string(path.substr(API.size() + 31)));
+        if (!product) return std::nullopt;
+        JsonValue subModels = JsonValue::Array();
+        for (const SubModelPlan& subModel : product->SubModels) {
+            subModels.Add(JsonValue::Object({{"id", subModel.Id},
+                                             {"revision", subModel.Revision},
+                                             {"maxBuilders", _options.MaxBuilders},
+                                             {"minSubBuildSize", 1},
+                                             {"recommendedBuilders", 3}}));
+        }
+        const JsonValue metadata = JsonValue::Object(
+            {{"productNumber", product->Number}, {"supported", true}, {"subModels", std::move(subModels)}});
+        return Answer{metadata.ToString(), "application/json"};
+    }
+    return std::nullopt;
+}
+
+} // namespace QudaPlatform::Samples

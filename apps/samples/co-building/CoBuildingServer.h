@@ -1,0 +1,124 @@
+#pragma once
+
+#include "co-building/connection/Pincode.h"
+#include "co-building/connection/Session.h"
+#include "co-building/connection/WebSocketAction.h"
+#include "engine/async/FrameLoop.h"
+#include "engine/net/WebSocketServer.h"
+#include "samples/co-building/ProductPlans.h"
+#include "samples/service/Routes.h"
+
+#include <deque>
+
+namespace QudaPlatform::Samples {
+
+class PartySession;
+
+struct CoBuildingServerOptions {
+    /// 0 takes any free port.
+    int Port = 0;
+    int MaxBuilders = 8;
+    /// How long a party code lets others in.
+    Engine::Seconds PartyCodeLifetime = std::chrono::minutes(5);
+    /// What the server reports of itself; the library's own protocol by default.
+    std::string ProtocolVersion = "5.0.0";
+};
+
+/// What befalls one device's link, for tests that lose or slow a device on purpose. It strikes once, when a message
+/// of the type `At` is about to go out to the device or an action of that name has come in from it; without `At`, at
+/// the next of either.
+struct LinkFault {
+    enum class Kind {
+        /// The link drops without a close frame, and the message with it.
+        Cut,
+        /// The link hangs, reading and writing nothing, until `Release`.
+        Stall,
+        /// From then on every message to the device waits `Delay` first, until `Release`.
+        Slow,
+    };
+
+    std::string InstallId;
+    std::string At;
+    Kind What = Kind::Cut;
+    Engine::Seconds Delay{};
+};
+
+/// The sample co-building server: parties of two to eight devices build one sub-model together over WebSocket, each
+/// builder with its own steps, and the server is the authority for who builds what. Its events run on the frame loop.
+class CoBuildingServer final : public Engine::Object {
+public:
+    static constexpr std::string_view PATH = "/co-building";
+    /// The install id of the device, which is how the server knows a builder again when it comes back.
+    static constexpr std::string_view INSTALL_ID_HEADER = "x-tavo-sembra-installid";
+
+    CoBuildingServer(std::shared_ptr<ProductPlans> plans, CoBuildingServerOptions options);
+    ~CoBuildingServer() override;
+
+    void Construct() override;
+
+    /// Such as "ws://127.0.0.1:8314/co-building".
+    std::string WebSocketUrl() const;
+    int Port() const { return _sockets->Port(); }
+
+    /// The REST answers: the protocol version at "/api/v1/Configuration", a session at "/api/v1/Sessions/ID" and a
+    /// product's co-building metadata at "/api/v1/BuildingInstructions/metadata/NUMBER". Any thread may ask.
+    std::optional<Answer> AnswerRest(std::string_view path) const;
+
+    void Inject(LinkFault fault);
+    /// How many injected faults have not struck yet.
+    std::size_t WaitingFaults() const { return _faults.size(); }
+    /// Ends a stall or a slow link of the device; what waited then goes out.
+    void Release(const std::string& installId);
+    /// The device's open link, or null.
+    Engine::Ref<Engine::WebSocketConnection> LinkOf(const std::string& installId) const;
+    /// The session that the device is in, or null.
+    const CoBuilding::Session* SessionOf(const std::string& installId) const;
+
+private:
+    struct Link;
+    struct Held {
+        double Due = 0;
+        std::string Text;
+    };
+
+    void OnOpened(Engine::WebSocketConnection& connection);
+    void OnFrame(int linkId, const std::string& text);
+    void OnEnded(int linkId);
+    void Handle(Link& link, const CoBuilding::WebSocketAction& action);
+    void Host(Link& link, const CoBuilding::ActionHostSessionData& data);
+    void JoinWithCode(Link& link, const CoBuilding::ActionJoinSessionWithPinData& data);
+    void Rejoin(Link& link, const CoBuilding::ActionJoinSessionData& data);
+    /// Puts the link's device into the session, back in its old place when it has one.
+    void Enter(Link& link, PartySession& session);
+    void Leave(Link& link);
+    void Delete(PartySession& session);
+    void Forget(std::string sessionId);
+    /// Sends what the session has to say, and brings its REST record up to date.
+    void Flush(PartySession& session);
+    CoBuilding::Pincode NewCode(const PartySession& session) const;
+    void Send(const std::string& installId, const std::string& type, std::string text);
+    /// Sends what a slow link held back once it is due.
+    void Deliver();
+    /// Whether a fault struck that loses the message or the action.
+    bool Strike(Link& link, const std::string& at);
+    Link* LinkOfInstall(const std::string& installId);
+    PartySession* Find(const std::string& sessionId);
+
+    std::shared_ptr<ProductPlans> _plans;
+    CoBuildingServerOptions _options;
+    Engine::Ref<Engine::WebSocketServer> _sockets;
+    std::map<int, Link> _links;
+    std::map<std::string, std::unique_ptr<PartySession>> _sessions;
+    std::vector<LinkFault> _faults;
+    std::map<std::string, std::deque<Held>> _held;
+    std::map<std::string, Engine::Seconds> _delays;
+    /// Acknowledgements for devices that are away, by install id.
+    std::map<std::string, std::vector<std::string>> _keptForAbsent;
+    std::optional<Engine::FrameHook> _delivery;
+
+    /// What the REST routes give, kept apart for their threads.
+    mutable std::mutex _restMutex;
+    std::map<std::string, std::string> _restSessions;
+};
+
+} // namespace QudaPlatform::Samples

@@ -1,0 +1,483 @@
+#include "samples/co-building/PartySession.h"
+
+#include "co-building/connection/ProtocolJson.h"
+#include "engine/core/Collections.h"
+#include "engine/json/JsonValue.h"
+#include "engine/text/DateTime.h"
+
+namespace QudaPlatform::Samples {
+
+using namespace CoBuilding;
+using namespace Engine;
+using Message = WebSocketMessageBroadcast;
+using Schedule = SchedulePlan;
+
+/// A builder of the session and where it stands.
+struct PartySession::Member {
+    std::shared_ptr<Builder> Who;
+    /// What it is building; `NONE` while it has nothing.
+    std::size_t SubBuild = NONE;
+    std::size_t Step = 0;
+    /// It was told that there is nothing for it, and gets a step as soon as there is.
+    bool IsWaiting = false;
+    /// The step last given, sent again when the device asks once more.
+    std::shared_ptr<CoBuilding::BuildStep> Current;
+    /// Oldest first.
+    std::vector<HistoricalBuildStep> History;
+};
+
+namespace {
+
+std::string Now() { return DateTime::UtcNow().ToString(); }
+
+} // namespace
+
+PartySession::PartySession(std::string id, std::shared_ptr<const ProductPlan> product, const SubModelPlan& subModel,
+                           int maxBuilders, std::string protocolVersion)
+    : _session(std::make_shared<Session>()),
+      _product(std::move(product)),
+      _protocolVersion(std::move(protocolVersion)) {
+    _session->Id = std::move(id);
+    _session->ProductNumber = _product->Number;
+    _session->MaxBuilders = maxBuilders;
+    auto configuration = std::make_shared<Connection::Configuration>();
+    configuration->ExpandMultiBuildEnabled = true;
+    _session->SetConfiguration(std::move(configuration));
+    for (int avatar = 0; avatar < Builder::MaxNumberOfAvatars; ++avatar) _freeAvatars.push_back(avatar);
+    Restart(subModel);
+}
+
+PartySession::~PartySession() = default;
+
+void PartySession::Restart(const SubModelPlan& subModel) {
+    _subModel = &subModel;
+    _session->SubModelId = subModel.Id;
+    _session->Revision = subModel.Revision;
+    _session->State = SessionStates::Lobby;
+    _session->AnyCompletedSubBuilds = false;
+    _unfinished = SubBuildSchedule::AllSubBuilds(subModel.Schedule);
+    _totalSubBuilds = Count(_unfinished);
+    _finished.clear();
+    _finishers.clear();
+    _openedBags.clear();
+    _handovers.clear();
+    for (const auto& member : _members) *member = Member{member->Who};
+    UpdateProgress();
+}
+
+std::shared_ptr<Builder> PartySession::BuilderOf(std::string_view installId) const {
+    for (const auto& builder : _session->Builders()) {
+        if (builder->InstallId == installId) return builder;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Builder> PartySession::Admit(const std::string& installId) {
+    auto builder = std::make_shared<Builder>();
+    builder->Id = "builder-" + std::to_string(_nextBuilder++);
+    builder->Name = "Builder";
+    builder->InstallId = installId;
+    builder->BuilderIndex = Count(_session->Builders());
+    builder->AvatarIndex = NextAvatar(-1);
+    builder->BuilderState = std::string(Builder::StateConnected);
+    if (_session->Builders().empty()) _session->SetHost(*builder);
+    _session->AddBuilder(builder);
+    _members.push_back(std::make_unique<Member>(Member{builder}));
+    return builder;
+}
+
+void PartySession::SetConnected(const Builder& builder, bool isConnected) {
+    if (Member* member = MemberOf(builder))
+        member->Who->BuilderState = std::string(isConnected ? Builder::StateConnected : Builder::StateDisconnected);
+}
+
+void PartySession::Remove(const Builder& builder) {
+    Member* member = MemberOf(builder);
+    if (!member) return;
+    const std::shared_ptr<Builder> who = member->Who;
+    std::erase_if(_handovers, [&](const Handover& handover) { return handover.From == who || handover.To == who; });
+    if (who->AvatarIndex >= 0) _freeAvatars.push_back(who->AvatarIndex);
+    std::erase_if(_members, [&](const auto& each) { return each.get() == member; });
+    _session->RemoveBuilder(*who);
+    // What it had begun is begun again by whoever takes it up next.
+    WakeWaiting();
+}
+
+PartySession::Member* PartySession::MemberOf(const Builder& builder) {
+    for (const auto& member : _members) {
+        if (member->Who->IsSameBuilder(&builder)) return member.get();
+    }
+    return nullptr;
+}
+
+template <class Payload>
+std::string PartySession::Write(std::string_view type, std::shared_ptr<Payload> payload) const {
+    WebSocketMessage<Payload> message;
+    message.ProtocolVersion = _protocolVersion;
+    message.MessageType = std::string(type);
+    if constexpr (std::is_base_of_v<InternalMessageData, Payload>) payload->Type = std::string(type);
+    message.Message = std::move(payload);
+    return ProtocolJson::Write(message);
+}
+
+std::string PartySession::SessionMessage(std::string_view type, std::shared_ptr<Builder> about) const {
+    if (!about) {
+        auto data = std::make_shared<SimpleSessionStateData>();
+        data->Session = _session;
+        return Write(type, data);
+    }
+    auto data = std::make_shared<SessionAndBuilderData>();
+    data->Session = _session;
+    data->Builder = std::move(about);
+    return Write(type, data);
+}
+
+void PartySession::SendTo(const Builder& builder, std::string_view type, std::string text) {
+    Outbox.push_back({builder.InstallId, std::string(type), std::move(text)});
+}
+
+void PartySession::Broadcast(std::string_view type, const std::string& text, const Builder* except) {
+    for (const auto& builder : _session->Builders()) {
+        if (!builder->IsSameBuilder(except)) SendTo(*builder, type, text);
+    }
+}
+
+void PartySession::Refuse(const Builder& builder, std::string text) {
+    auto response = std::make_shared<ResponseMessage>();
+    response->Type = std::string(ResponseMessage::BadRequest);
+    response->StatusCode = 400;
+    response->Message = std::move(text);
+    SendTo(builder, Message::MessageResponseMessage, Write(Message::MessageResponseMessage, response));
+}
+
+void PartySession::Handle(const Builder& from, const WebSocketAction& action) {
+    Member* member = MemberOf(from);
+    if (!member) return;
+    const std::string& name = action.Action;
+    const auto hostOnly = [&] {
+        if (IsHost(from)) return true;
+        Refuse(from, "Only the host may " + name + ".");
+        return false;
+    };
+
+    if (name == WebSocketAction::ActionKeepAlive) return;
+    if (name == WebSocketAction::ActionGetPin) {
+        auto data = std::make_shared<PinCodeData>();
+        data->Pincode = std::make_shared<Pincode>(Code);
+        return SendTo(from, Message::MessageSessionPincode, Write(Message::MessageSessionPincode, data));
+    }
+    if (name == WebSocketAction::ActionStartBuild) {
+        if (!hostOnly()) return;
+        _session->State = SessionStates::Started;
+        Broadcast(Message::MessageBuildStarted, SessionMessage(Message::MessageBuildStarted));
+        return WakeWaiting();
+    }
+    if (name == WebSocketAction::ActionChangeSubModel) {
+        if (!hostOnly()) return;
+        const std::string& id = static_cast<const ActionChangeSubModelData&>(*action.Data).SubModelId;
+        const SubModelPlan* subModel = _product->SubModel(id);
+        if (!subModel) return Refuse(from, "The product has no sub-model " + id + ".");
+        Restart(*subModel);
+        return Broadcast(Message::MessageSubModelChanged, SessionMessage(Message::MessageSubModelChanged));
+    }
+    if (name == WebSocketAction::ActionResetSession) {
+        if (!hostOnly()) return;
+        Restart(*_subModel);
+        return Broadcast(Message::MessageSessionReset, SessionMessage(Message::MessageSessionReset));
+    }
+    if (name == WebSocketAction::ActionIdleBuilder) return GiveStep(*member);
+    if (name == WebSocketAction::ActionCompleteStep)
+        return CompleteStep(*member, static_cast<const ActionStepData&>(*action.Data).StepId, false);
+    if (name == WebSocketAction::ActionCompleteMultiBuild)
+        return CompleteStep(*member, static_cast<const ActionMultiBuildData&>(*action.Data).StepId, true);
+    if (name == WebSocketAction::ActionAcknowledgeHandover) {
+        const auto& data = static_cast<const ActionAcknowledgeHandoverData&>(*action.Data);
+        // Only the receiver confirms, and only a hand-over that is under way.
+        const auto handover = std::ranges::find_if(_handovers, [&](const Handover& each) {
+            return each.SubBuildId == data.SubBuildId && each.To == member->Who &&
+                   each.From->IsSameBuilder(data.HandoverFromBuilderId, data.HandoverFromInstallId);
+        });
+        if (handover == _handovers.end()) return Refuse(from, "No hand-over of " + data.SubBuildId + " to confirm.");
+        auto acknowledged = std::make_shared<HandoverAcknowledgedData>();
+        acknowledged->SubBuildId = data.SubBuildId;
+        acknowledged->HandedoverToBuilderId = from.Id;
+        acknowledged->HandedoverToInstallId = from.InstallId;
+        const std::shared_ptr<Builder> sender = handover->From;
+        _handovers.erase(handover);
+        return SendTo(*sender, Message::MessageHandoverAcknowledged,
+                      Write(Message::MessageHandoverAcknowledged, acknowledged));
+    }
+    if (name == WebSocketAction::ActionRequestCompletedSubBuilds) return SendCompletedSubBuilds(from);
+    if (name == WebSocketAction::ActionRequestBuildHistory) return SendHistory(from, action);
+    if (name == WebSocketAction::ActionRequestAvatar) return ChooseAvatar(*member, -1);
+    if (name == WebSocketAction::ActionChooseAvatar)
+        return ChooseAvatar(*member, static_cast<const ActionChooseAvatarData&>(*action.Data).AvatarIndex);
+    if (name == WebSocketAction::ActionAvailableAvatars) {
+        auto data = std::make_shared<MessageAvailableAvatarsData>();
+        data->AvailableAvatars = _freeAvatars;
+        std::ranges::sort(data->AvailableAvatars);
+        return SendTo(from, Message::MessageAvailableAvatarse, Write(Message::MessageAvailableAvatarse, data));
+    }
+    if (name == WebSocketAction::ActionBuildersInSession) {
+        auto data = std::make_shared<MessageSessionBuildersData>();
+        data->Builders = Filter(_session->Builders(), [](const auto& builder) { return builder->IsConnected(); });
+        return SendTo(from, Message::MessageSessionBuilders, Write(Message::MessageSessionBuilders, data));
+    }
+    Refuse(from, "The server does not take " + name + " here.");
+}
+
+void PartySession::GiveStep(Member& member, bool sayWhenNone) {
+    if (member.Current)
+        return SendTo(*member.Who, Message::MessageBuildStep, Write(Message::MessageBuildStep, member.Current));
+    if (_session->State == SessionStates::Completed)
+        return SendTo(*member.Who, Message::MessageBuildComplete, SessionMessage(Message::MessageBuildComplete));
+    // Sub-builds that another builder has begun are theirs, and only one whose own sub-builds are done may start.
+    std::vector<std::size_t> taken;
+    for (const auto& other : _members) taken.push_back(other->SubBuild);
+    const std::optional<std::size_t> next =
+        _session->State == SessionStates::Started
+            ? SubBuildSchedule::GetUnblockedSubBuild(_subModel->Schedule, _unfinished, std::nullopt, true, taken)
+            : std::nullopt;
+    if (!next) {
+        if (!sayWhenNone) return;
+        member.IsWaiting = true;
+        auto data = std::make_shared<InternalMessageData>();
+        return SendTo(*member.Who, Message::MessageBuilderNoSteps, Write(Message::MessageBuilderNoSteps, data));
+    }
+    member.IsWaiting = false;
+    member.SubBuild = *next;
+    member.Step = 0;
+    SendStep(member);
+}
+
+void PartySession::SendStep(Member& member) {
+    const Schedule& plan = _subModel->Schedule;
+    const ScheduledSubBuild& subBuild = plan.SubBuilds.at(member.SubBuild);
+    const ScheduledStep& step = subBuild.Steps.at(member.Step);
+    auto message = std::make_shared<CoBuilding::BuildStep>();
+    message->StepId = step.Id;
+    message->StepName = step.Name;
+    message->MultiBuildIndex = subBuild.IsMultiBuildCopy() ? subBuild.MultiBuildIndex : -1;
+    if (subBuild.IsMultiBuildCopy()) {
+        message->MultiBuildProgress = std::make_shared<MultiBuildProgress>();
+        message->MultiBuildProgress->Current = subBuild.MultiBuildIndex;
+        message->MultiBuildProgress->Total = subBuild.Multiplier;
+        if (subBuild.Parent)
+            message->MultiBuildProgress->SubBuildIdForMultiBuildWidget = plan.SubBuilds[*subBuild.Parent].Id;
+    }
+    message->Progress = _session->Progress.value_or(0);
+    message->ProgressDecimals = _session->ProgressDecimals.value_or(0);
+    // A bag is opened once in a session, by whoever first needs it.
+    message->BagsToOpen = std::make_shared<std::vector<int>>();
+    for (const int bag : SubBuildSchedule::FindBagsForStep(plan, step)) {
+        if (Contains(_openedBags, bag)) continue;
+        _openedBags.push_back(bag);
+        message->BagsToOpen->push_back(bag);
+    }
+    // Sub-builds that others finished change hands here: each sender hears whom to give them to first.
+    message->Receive = std::make_shared<std::vector<SubbuildData>>();
+    std::vector<std::size_t> mounted = step.Mounted;
+    while (!mounted.empty()) {
+        const std::size_t first = mounted.front();
+        const auto finisher = Find(_finishers, first);
+        const auto sameGroup = [&](std::size_t other) {
+            const auto otherFinisher = Find(_finishers, other);
+            const ScheduledSubBuild& a = plan.SubBuilds[first];
+            const ScheduledSubBuild& b = plan.SubBuilds[other];
+            const bool sameSubBuild = other == first || (a.IsMultiBuildCopy() && a.MultiBuildId == b.MultiBuildId);
+            return sameSubBuild && otherFinisher && finisher && otherFinisher->first == finisher->first;
+        };
+        const int count = int(std::ranges::count_if(mounted, sameGroup));
+        if (finisher && !finisher->first->IsSameBuilder(member.Who.get()) && count > 0)
+            message->Receive->push_back(*ReceivedFrom(member, step.Id, first, count));
+        std::erase_if(mounted, [&](std::size_t other) { return other == first || sameGroup(other); });
+    }
+    message->HasHandover = !message->Receive->empty();
+    member.Current = message;
+    SendTo(*member.Who, Message::MessageBuildStep, Write(Message::MessageBuildStep, message));
+}
+
+std::shared_ptr<SubbuildData> PartySession::ReceivedFrom(const Member& receiver, const std::string& stepId,
+                                                         std::size_t subBuild, int count) {
+    const ScheduledSubBuild& info = _subModel->Schedule.SubBuilds.at(subBuild);
+    const std::shared_ptr<Builder>& sender = _finishers.at(subBuild).first;
+    auto handover = std::make_shared<SubbuildData>();
+    handover->SubBuildId = info.Id;
+    handover->StepId = stepId;
+    handover->SubBuildName = info.Name;
+    handover->HandoverTo = receiver.Who->Id;
+    handover->InstallId = receiver.Who->InstallId;
+    handover->SubBuildCount = std::to_string(count);
+    SendTo(*sender, Message::MessageHandoverSubBuild, Write(Message::MessageHandoverSubBuild, handover));
+    _handovers.push_back({info.Id, sender, receiver.Who});
+
+    auto received = std::make_shared<SubbuildData>(*handover);
+    received->Type.clear();
+    received->StepId = info.Steps.empty() ? stepId : info.Steps.back().Id;
+    received->FromBuilderId = sender->Id;
+    received->BuilderId = sender->Id;
+    received->InstallId = sender->InstallId;
+    received->BuilderIndex = sender->BuilderIndex;
+    received->BuilderState = sender->BuilderState;
+    received->AvatarIndex = sender->AvatarIndex;
+    return received;
+}
+
+void PartySession::CompleteStep(Member& member, const std::string& stepId, bool wholeMultiBuild) {
+    if (!member.Current || member.Current->StepId != stepId)
+        return Refuse(*member.Who, "The step " + stepId + " is not the one that this builder was given.");
+    const Schedule& plan = _subModel->Schedule;
+    const auto record = [&](const CoBuilding::BuildStep& step) {
+        HistoricalBuildStep done(step);
+        done.CompletedAt = Now();
+        member.History.push_back(std::move(done));
+    };
+    record(*member.Current);
+    member.Current.reset();
+    const ScheduledSubBuild& subBuild = plan.SubBuilds.at(member.SubBuild);
+    if (wholeMultiBuild && subBuild.IsMultiBuildCopy()) {
+        // One report stands for the rest of this copy and the next free copies, up to the last one there is.
+        std::vector<std::size_t> copies = SubBuildSchedule::SiblingCopies(plan, _unfinished, member.SubBuild);
+        for (const auto& other : _members) {
+            if (other.get() != &member) std::erase(copies, other->SubBuild);
+        }
+        for (const std::size_t copy : copies) {
+            const ScheduledSubBuild& info = plan.SubBuilds[copy];
+            for (std::size_t step = copy == member.SubBuild ? member.Step + 1 : 0; step < info.Steps.size(); ++step) {
+                CoBuilding::BuildStep entry;
+                entry.StepId = info.Steps[step].Id;
+                entry.StepName = info.Steps[step].Name;
+                entry.MultiBuildIndex = info.MultiBuildIndex;
+                record(entry);
+            }
+            if (copy != member.SubBuild) Finish(member, copy);
+        }
+        member.Step = subBuild.Steps.size() - 1;
+    }
+    if (member.Step + 1 < subBuild.Steps.size()) {
+        ++member.Step;
+        return SendStep(member);
+    }
+    const std::size_t done = std::exchange(member.SubBuild, NONE);
+    Finish(member, done);
+    if (_unfinished.empty()) {
+        _session->State = SessionStates::Completed;
+        UpdateProgress();
+        return Broadcast(Message::MessageBuildComplete, SessionMessage(Message::MessageBuildComplete));
+    }
+    GiveStep(member);
+    WakeWaiting();
+}
+
+void PartySession::Finish(Member& member, std::size_t subBuild) {
+    const ScheduledSubBuild& info = _subModel->Schedule.SubBuilds.at(subBuild);
+    std::erase(_unfinished, subBuild);
+    _finished.push_back(subBuild);
+    _finishers[subBuild] = {member.Who, Now()};
+    _session->AnyCompletedSubBuilds = true;
+    UpdateProgress();
+    auto completed = std::make_shared<SubbuildData>();
+    completed->SubBuildId = info.Id;
+    completed->StepId = info.Steps.empty() ? "" : info.Steps.back().Id;
+    completed->SubBuildName = info.Name;
+    completed->FromBuilderId = member.Who->Id;
+    completed->BuilderId = member.Who->Id;
+    completed->InstallId = member.Who->InstallId;
+    completed->BuilderIndex = member.Who->BuilderIndex;
+    completed->AvatarIndex = member.Who->AvatarIndex;
+    Broadcast(Message::MessageSubbuildCompleted, Write(Message::MessageSubbuildCompleted, completed));
+}
+
+void PartySession::WakeWaiting() {
+    if (_session->State != SessionStates::Started) return;
+    for (const auto& member : _members) {
+        if (member->IsWaiting && member->Who->IsConnected()) GiveStep(*member, false);
+    }
+}
+
+void PartySession::UpdateProgress() {
+    const bool isDone = _session->State == SessionStates::Completed;
+    const float progress =
+        _totalSubBuilds == 0 ? (isDone ? 100.0f : 0.0f) : 100.0f * float(_finished.size()) / float(_totalSubBuilds);
+    _session->ProgressDecimals = progress;
+    _session->Progress = int(progress);
+}
+
+int PartySession::NextAvatar(int current) {
+    int candidate = (current + 1) % Builder::MaxNumberOfAvatars;
+    while (!Contains(_freeAvatars, candidate) && candidate != current)
+        candidate = (candidate + 1) % Builder::MaxNumberOfAvatars;
+    std::erase(_freeAvatars, candidate);
+    if (current >= 0 && candidate != current) _freeAvatars.push_back(current);
+    return candidate;
+}
+
+void PartySession::ChooseAvatar(Member& member, int index) {
+    Builder& builder = *member.Who;
+    if (index < 0) {
+        index = NextAvatar(builder.AvatarIndex);
+    } else if (index >= Builder::MaxNumberOfAvatars || !Contains(_freeAvatars, index)) {
+        return SendTo(builder, Message::MessageAvatarNotAvailable,
+                      SessionMessage(Message::MessageAvatarNotAvailable, member.Who));
+    } else {
+        std::erase(_freeAvatars, index);
+        if (builder.AvatarIndex >= 0) _freeAvatars.push_back(builder.AvatarIndex);
+    }
+    builder.AvatarIndex = index;
+    Broadcast(Message::MessageAvatarChanged, SessionMessage(Message::MessageAvatarChanged, member.Who));
+}
+
+void PartySession::SendHistory(const Builder& to, const WebSocketAction& action) {
+    const auto& data = static_cast<const ActionRequestHistoryData&>(*action.Data);
+    // The device asks by its install id; failing that, by builder id; and without either, for its own.
+    const Member* whose = MemberOf(to);
+    for (const auto& member : _members) {
+        if (data.BuilderId && (member->Who->InstallId == *data.BuilderId || member->Who->Id == *data.BuilderId))
+            whose = member.get();
+    }
+    auto history = std::make_shared<BuildHistoryResponse>();
+    history->StepHistory.assign(whose->History.rbegin(), whose->History.rend());
+    history->BuilderInstallId = whose->Who->InstallId;
+    history->Type = std::string(Message::BuildHistoryResponse);
+    const auto* packed = dynamic_cast<const WebSocketActionWithCompression*>(&action);
+    MessageDataBuildHistoryResponse message;
+    message.ProtocolVersion = _protocolVersion;
+    message.MessageType = std::string(Message::BuildHistoryResponse);
+    message.Message = history;
+    SendTo(to, Message::BuildHistoryResponse,
+           packed && packed->Compression == Compression::Brotli ? ProtocolJson::WriteCompressed(message)
+                                                                : ProtocolJson::Write(message));
+}
+
+void PartySession::SendCompletedSubBuilds(const Builder& to) {
+    auto data = std::make_shared<CompletedSubBuildsData>();
+    for (const std::size_t subBuild : _finished) {
+        const auto& [builder, when] = _finishers.at(subBuild);
+        auto item = std::make_shared<SubBuildItemData>();
+        item->SubBuildId = _subModel->Schedule.SubBuilds[subBuild].Id;
+        item->CompletedBy = builder->Id;
+        item->CompletedAt = when;
+        item->InstallId = builder->InstallId;
+        item->BuilderIndex = builder->BuilderIndex;
+        item->BuilderState = builder->BuilderState;
+        item->AvatarIndex = builder->AvatarIndex;
+        data->SubBuilds.push_back(std::move(item));
+    }
+    SendTo(to, Message::MessageCompletedSubBuilds, Write(Message::MessageCompletedSubBuilds, data));
+}
+
+std::string PartySession::RestRecord() const {
+    return JsonValue::Object({{"id", _session->Id},
+                              {"productNumber", _session->ProductNumber},
+                              {"subModelId", _session->SubModelId},
+                              {"revision", _session->Revision},
+                              {"maxBuilders", _session->MaxBuilders},
+                              {"minSubBuildSize", 1},
+                              {"state", _session->State},
+                              {"progress", _session->Progress.value_or(0)},
+                              {"progressDecimals", _session->ProgressDecimals.value_or(0)},
+                              {"algorithmVersion", "sample-1"}})
+        .ToString();
+}
+
+} // namespace QudaPlatform::Samples

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "co-building/connection/WebSocketAction.h"
+#include "co-building/connection/WebSocketMessageBroadcast.h"
+#include "engine/core/Collections.h"
+#include "samples/co-building/ProductPlans.h"
+
+namespace QudaPlatform::Samples {
+
+/// A message for one device.
+struct Outgoing {
+    std::string InstallId;
+    std::string Type;
+    std::string Text;
+};
+
+/// One party's session on the sample server: its builders, each with its own step and history, the sub-builds that
+/// are done and by whom, the hand-overs under way and the party code. What it has to say goes into `Outbox`.
+class PartySession {
+public:
+    PartySession(std::string id, std::shared_ptr<const ProductPlan> product, const SubModelPlan& subModel,
+                 int maxBuilders, std::string protocolVersion);
+    ~PartySession();
+
+    const std::shared_ptr<CoBuilding::Session>& Record() const { return _session; }
+    const std::string& Id() const { return _session->Id; }
+    bool IsFull() const { return Engine::Count(_session->Builders()) >= _session->MaxBuilders; }
+    bool IsEmpty() const { return _session->Builders().empty(); }
+
+    CoBuilding::Pincode Code;
+    std::vector<Outgoing> Outbox;
+
+    /// Null for a device that is not in the session.
+    std::shared_ptr<CoBuilding::Builder> BuilderOf(std::string_view installId) const;
+    /// A new builder for the device, with the next builder id and a free avatar. The caller checks `IsFull`.
+    std::shared_ptr<CoBuilding::Builder> Admit(const std::string& installId);
+    /// The device's link came or went; the builder keeps its place and its step either way.
+    void SetConnected(const CoBuilding::Builder& builder, bool isConnected);
+    /// The builder leaves for good: what it was building goes back to the others.
+    void Remove(const CoBuilding::Builder& builder);
+
+    /// Answers one action of a builder of the session, other than joining and leaving.
+    void Handle(const CoBuilding::Builder& from, const CoBuilding::WebSocketAction& action);
+
+    /// What the REST route gives for the session.
+    std::string RestRecord() const;
+
+    void SendTo(const CoBuilding::Builder& builder, std::string_view type, std::string text);
+    /// To every builder but `except`.
+    void Broadcast(std::string_view type, const std::string& text, const CoBuilding::Builder* except = nullptr);
+    std::string SessionMessage(std::string_view type, std::shared_ptr<CoBuilding::Builder> about = nullptr) const;
+    void Refuse(const CoBuilding::Builder& builder, std::string message);
+
+private:
+    template <class Payload>
+    std::string Write(std::string_view type, std::shared_ptr<Payload> payload) const;
+
+    struct Member;
+    struct Handover {
+        std::string SubBuildId;
+        std::shared_ptr<CoBuilding::Builder> From;
+        std::shared_ptr<CoBuilding::Builder> To;
+    };
+
+    static constexpr std::size_t NONE = std::size_t(-1);
+
+    Member* MemberOf(const CoBuilding::Builder& builder);
+    bool IsHost(const CoBuilding::Builder& builder) const { return _session->IsHost(builder); }
+    void Restart(const SubModelPlan& subModel);
+
+    /// Sends the builder its step, a new one when it has none, or says that there is none unless told not to.
+    void GiveStep(Member& member, bool sayWhenNone = true);
+    void SendStep(Member& member);
+    void CompleteStep(Member& member, const std::string& stepId, bool wholeMultiBuild);
+    void Finish(Member& member, std::size_t subBuild);
+    void WakeWaiting();
+    void UpdateProgress();
+    std::shared_ptr<CoBuilding::SubbuildData> ReceivedFrom(const Member& receiver, const std::string& stepId,
+                                                           std::size_t subBuild, int count);
+
+    void ChooseAvatar(Member& member, int index);
+    int NextAvatar(int current);
+    void SendHistory(const CoBuilding::Builder& to, const CoBuilding::WebSocketAction& action);
+    void SendCompletedSubBuilds(const CoBuilding::Builder& to);
+
+    std::shared_ptr<CoBuilding::Session> _session;
+    std::shared_ptr<const ProductPlan> _product;
+    std::string _protocolVersion;
+    const SubModelPlan* _subModel = nullptr;
+    std::vector<std::size_t> _unfinished;
+    std::vector<std::size_t> _finished;
+    /// Who finished each sub-build, and when.
+    std::map<std::size_t, std::pair<std::shared_ptr<CoBuilding::Builder>, std::string>> _finishers;
+    std::vector<int> _openedBags;
+    std::vector<std::unique_ptr<Member>> _members;
+    std::vector<Handover> _handovers;
+    std::vector<int> _freeAvatars;
+    int _nextBuilder = 1;
+    int _totalSubBuilds = 0;
+};
+
+} // namespace QudaPlatform::Samples

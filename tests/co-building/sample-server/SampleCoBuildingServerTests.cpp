@@ -1,0 +1,458 @@
+#include <gmock/gmock.h>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "engine/async/Time.h"
+#include "engine/json/JsonValue.h"
+#include "engine/text/DateTime.h"
+#include "samples/co-building/CoBuildingServer.h"
+#include "support/engine/Frames.h"
+
+namespace QudaPlatform::Samples {
+namespace {
+
+using namespace Engine;
+using namespace Testing;
+namespace websocket = boost::beast::websocket;
+using Tcp = boost::asio::ip::tcp;
+
+/// A stall whose second step takes two crates, built apart, and whose third takes three barrels from a bag.
+const std::string PRODUCT = Sku::MARKET;
+
+/// A device that speaks raw frames to the server over loopback, reading on a thread of its own.
+class Device {
+public:
+    Device(int port, std::string installId) : InstallId(std::move(installId)) {
+        _stream.next_layer().connect(Tcp::endpoint(boost::asio::ip::address_v4::loopback(), port));
+        _stream.set_option(websocket::stream_base::decorator([id = InstallId](websocket::request_type& request) {
+            request.set(std::string(CoBuildingServer::INSTALL_ID_HEADER), id);
+        }));
+        _stream.handshake("localhost", std::string(CoBuildingServer::PATH));
+        _reader = std::thread([this] { Read(); });
+    }
+
+    ~Device() {
+        boost::system::error_code ignored;
+        _stream.next_layer().shutdown(Tcp::socket::shutdown_both, ignored);
+        _stream.next_layer().close(ignored);
+        _reader.join();
+    }
+
+    void Send(std::string_view action, JsonValue data = JsonValue::Object()) {
+        const std::string text =
+            JsonValue::Object({{"action", std::string(action)}, {"data", std::move(data)}}).ToString();
+        _stream.write(boost::asio::buffer(text));
+    }
+
+    /// The next message, once the server has sent it; null when none comes.
+    JsonValue Next() {
+        const BackgroundWork talking;
+        if (!RunUntil([this] { return IsWaiting() || _ended; }, std::chrono::seconds(10))) return {};
+        const std::scoped_lock lock(_mutex);
+        if (_inbox.empty()) return {};
+        JsonValue message = std::move(_inbox.front());
+        _inbox.pop_front();
+        return message;
+    }
+
+    /// The type of the next message, and the message in `message`.
+    std::string NextType(JsonValue* message = nullptr) {
+        JsonValue next = Next();
+        std::string type = next["MessageType"].IsNull() ? "(nothing)" : next["MessageType"].AsString();
+        if (message) *message = std::move(next);
+        return type;
+    }
+
+    /// The types of what has come in within a second.
+    std::vector<std::string> Pending() {
+        {
+            const BackgroundWork talking;
+            RunFor(std::chrono::seconds(1));
+        }
+        std::vector<std::string> types;
+        const std::scoped_lock lock(_mutex);
+        for (const JsonValue& message : _inbox) types.push_back(message["MessageType"].AsString());
+        return types;
+    }
+
+    bool HasEnded() {
+        const BackgroundWork talking;
+        return RunUntil([this] { return _ended.load(); }, std::chrono::seconds(10));
+    }
+
+    const std::string InstallId;
+
+private:
+    bool IsWaiting() {
+        const std::scoped_lock lock(_mutex);
+        return !_inbox.empty();
+    }
+
+    void Read() {
+        boost::system::error_code error;
+        while (!error) {
+            boost::beast::flat_buffer buffer;
+            _stream.read(buffer, error);
+            if (error) break;
+            const std::scoped_lock lock(_mutex);
+            _inbox.push_back(JsonValue::Parse(boost::beast::buffers_to_string(buffer.data())));
+        }
+        _ended = true;
+    }
+
+    boost::asio::io_context _context;
+    websocket::stream<Tcp::socket, false> _stream{_context};
+    std::thread _reader;
+    std::mutex _mutex;
+    std::deque<JsonValue> _inbox;
+    std::atomic<bool> _ended = false;
+};
+
+struct SampleCoBuildingServer : testing::Test {
+    explicit SampleCoBuildingServer(CoBuildingServerOptions options = {})
+        : Server(Make<CoBuildingServer>(
+              std::make_shared<ProductPlans>(std::vector<CatalogueEntry>{{PRODUCT, MarketProduct}}), options)) {}
+
+    std::unique_ptr<Device> Connect(std::string installId) {
+        return std::make_unique<Device>(Server->Port(), std::move(installId));
+    }
+
+    /// A hosted session; its code and id.
+    std::pair<std::string, std::string> Host(Device& host) {
+        host.Send("hostsession", JsonValue::Object({{"SessionId", ""},
+                                                    {"BuilderName", "Builder"},
+                                                    {"ProductNumber", PRODUCT},
+                                                    {"SessionIdPrefix", "Test_"}}));
+        JsonValue joined;
+        JsonValue code;
+        EXPECT_EQ(host.NextType(&joined), "sessionjoined");
+        EXPECT_EQ(host.NextType(&code), "sessionpincode");
+        return {code["Message"]["Pincode"]["Value"].AsString(), joined["Message"]["Session"]["Id"].AsString()};
+    }
+
+    void JoinWithCode(Device& device, const std::string& code) {
+        device.Send("joinwithpincode",
+                    JsonValue::Object({{"SessionId", ""}, {"BuilderName", "Builder"}, {"Pincode", code}}));
+    }
+
+    Ref<CoBuildingServer> Server;
+};
+
+JsonValue Step(const std::string& id) { return JsonValue::Object({{"StepId", id}}); }
+
+TEST_F(SampleCoBuildingServer, HostsAndLetsOthersInByTheCodeWhileItIsValid) {
+    const auto host = Connect("install-a");
+    const auto [code, sessionId] = Host(*host);
+    EXPECT_THAT(code, testing::MatchesRegex("[0-9]{6}"));
+    EXPECT_THAT(sessionId, testing::StartsWith("Test_" + PRODUCT + "-"));
+
+    const auto guest = Connect("install-b");
+    JoinWithCode(*guest, code);
+    JsonValue joined;
+    JsonValue news;
+    ASSERT_EQ(guest->NextType(&joined), "sessionjoined");
+    ASSERT_EQ(host->NextType(&news), "builderjoinedsession");
+    const JsonValue& session = joined["Message"]["Session"];
+    EXPECT_EQ(session["Builders"].Size(), 2u);
+    EXPECT_EQ(session["Initiator"], session["Builders"][0]["Id"]);
+    EXPECT_EQ(joined["Message"]["Builder"]["InstallId"].AsString(), "install-b");
+    EXPECT_EQ(news["Message"]["Builder"], joined["Message"]["Builder"]);
+    EXPECT_NE(session["Builders"][0]["Id"], session["Builders"][1]["Id"]);
+    EXPECT_NE(session["Builders"][0]["AvatarIndex"], session["Builders"][1]["AvatarIndex"]);
+
+    const auto stranger = Connect("install-c");
+    JoinWithCode(*stranger, code == "000000" ? "111111" : "000000");
+    EXPECT_EQ(stranger->NextType(), "wrongorexpiredpincode");
+
+    // Once the code has expired it opens nothing, until the host asks for a new one.
+    Time::Simulate();
+    Time::Advance(std::chrono::minutes(6));
+    JoinWithCode(*stranger, code);
+    EXPECT_EQ(stranger->NextType(), "wrongorexpiredpincode");
+    host->Send("getpincode", JsonValue::Object({{"BuilderName", "Builder"}}));
+    JsonValue renewed;
+    ASSERT_EQ(host->NextType(&renewed), "sessionpincode");
+    const JsonValue& fresh = renewed["Message"]["Pincode"];
+    EXPECT_EQ(fresh["SessionId"].AsString(), sessionId);
+    EXPECT_GT(*DateTime::TryParse(fresh["Ttl"].AsString()), DateTime::UtcNow());
+    JoinWithCode(*stranger, fresh["Value"].AsString());
+    EXPECT_EQ(stranger->NextType(), "sessionjoined");
+}
+
+struct SmallParty : SampleCoBuildingServer {
+    SmallParty() : SampleCoBuildingServer({.MaxBuilders = 2}) {}
+};
+
+TEST_F(SmallParty, RefusesOneMoreThanTheMost) {
+    const auto host = Connect("install-a");
+    const auto guest = Connect("install-b");
+    const auto third = Connect("install-c");
+    const std::string code = Host(*host).first;
+    JoinWithCode(*guest, code);
+    EXPECT_EQ(guest->NextType(), "sessionjoined");
+    JoinWithCode(*third, code);
+    EXPECT_EQ(third->NextType(), "maxbuildersreached");
+    EXPECT_EQ(host->NextType(), "builderjoinedsession");
+    EXPECT_TRUE(host->Pending().empty());
+}
+
+TEST_F(SampleCoBuildingServer, RefusesWhatOnlyTheHostOrNobodyMayAsk) {
+    const auto host = Connect("install-a");
+    const auto guest = Connect("install-b");
+    const std::string code = Host(*host).first;
+    JoinWithCode(*guest, code);
+    guest->NextType();
+    host->NextType();
+
+    const struct {
+        std::string Action;
+        JsonValue Data;
+        std::string Said;
+    } refusals[] = {
+        {"startbuild", JsonValue::Object(), "Only the host may startbuild."},
+        {"deletesession", JsonValue::Object(), "Only the host may deletesession."},
+        {"changesubmodel", JsonValue::Object({{"SubModelId", "X"}}), "Only the host may changesubmodel."},
+        {"completestep", Step("nothing"), "The step nothing is not the one that this builder was given."},
+        {"acknowledgehandover", JsonValue::Object({{"SubBuildId", "S"}}), "No hand-over of S to confirm."},
+        {"dance", JsonValue::Object(), "Unknown action: dance"},
+    };
+    for (const auto& [action, data, said] : refusals) {
+        guest->Send(action, data);
+        JsonValue refusal;
+        EXPECT_EQ(guest->NextType(&refusal), "responsemessage") << action;
+        EXPECT_EQ(refusal["Message"]["Type"].AsString(), "bad-request") << action;
+        EXPECT_EQ(refusal["Message"]["StatusCode"].AsInt(), 400) << action;
+        EXPECT_EQ(refusal["Message"]["Message"].AsString(), said) << action;
+    }
+    EXPECT_TRUE(host->Pending().empty());
+
+    const auto outsider = Connect("install-c");
+    outsider->Send("idlebuilder");
+    JsonValue refusal;
+    EXPECT_EQ(outsider->NextType(&refusal), "responsemessage");
+    EXPECT_EQ(refusal["Message"]["Message"].AsString(), "Not in a session.");
+}
+
+/// Builds what the server gives the device until it has nothing more for now; gives the ids of the steps.
+std::vector<std::string> BuildWhatComes(Device& device, JsonValue first, std::vector<JsonValue>* received = nullptr) {
+    std::vector<std::string> steps;
+    JsonValue message = std::move(first);
+    while (message["MessageType"].AsString() == "buildstep") {
+        const std::string id = message["Message"]["StepId"].AsString();
+        steps.push_back(id);
+        for (const JsonValue& handover : message["Message"]["Receive"].Items()) {
+            if (received) received->push_back(handover);
+        }
+        device.Send("completestep", Step(id));
+        do {
+            message = device.Next();
+        } while (message["MessageType"].AsString() == "subbuildcompleted");
+    }
+    return steps;
+}
+
+TEST_F(SampleCoBuildingServer, GivesEachBuilderItsOwnStepsAndRoutesTheHandOvers) {
+    const auto host = Connect("install-a");
+    const auto guest = Connect("install-b");
+    const auto [code, sessionId] = Host(*host);
+    JoinWithCode(*guest, code);
+    guest->NextType();
+    host->NextType();
+
+    host->Send("idlebuilder");
+    EXPECT_EQ(host->NextType(), "nostepsavailable");
+    host->Send("startbuild");
+    EXPECT_EQ(host->NextType(), "buildstarted");
+    EXPECT_EQ(guest->NextType(), "buildstarted");
+
+    // The host waited, so the start brings it a step; the guest asks for one.
+    JsonValue hostStep;
+    JsonValue guestStep;
+    ASSERT_EQ(host->NextType(&hostStep), "buildstep");
+    guest->Send("idlebuilder");
+    ASSERT_EQ(guest->NextType(&guestStep), "buildstep");
+    EXPECT_NE(hostStep["Message"]["StepId"], guestStep["Message"]["StepId"]);
+    EXPECT_EQ(hostStep["Message"]["MultiBuildProgress"]["Total"].AsInt(), 3);
+    EXPECT_EQ(hostStep["Message"]["BagsToOpen"].Items(), std::vector{JsonValue(2)});
+    EXPECT_EQ(guestStep["Message"]["BagsToOpen"].Size(), 0u) << "the bag is open already";
+
+    // Asking again gives the same step, and a step that is not the builder's is refused.
+    guest->Send("idlebuilder");
+    JsonValue again;
+    ASSERT_EQ(guest->NextType(&again), "buildstep");
+    EXPECT_EQ(again["Message"]["StepId"], guestStep["Message"]["StepId"]);
+    guest->Send("completestep", Step(hostStep["Message"]["StepId"].AsString()));
+    EXPECT_EQ(guest->NextType(), "responsemessage");
+
+    // The host builds all that it may; the guest then takes the stall and receives the host's crates and barrels.
+    std::vector<JsonValue> received;
+    std::vector<std::string> steps = BuildWhatComes(*host, hostStep, &received);
+    EXPECT_TRUE(received.empty());
+    std::ranges::copy(BuildWhatComes(*guest, guestStep, &received), std::back_inserter(steps));
+    EXPECT_EQ(std::set(steps.begin(), steps.end()).size(), steps.size()) << "no step goes to two builders";
+    EXPECT_EQ(steps.size(), 11u) << "two crates of two steps, three barrels and the four steps of the stall";
+
+    ASSERT_EQ(received.size(), 2u);
+    for (const JsonValue& handover : received) {
+        EXPECT_EQ(handover["InstallId"].AsString(), "install-a");
+        EXPECT_EQ(handover["SubBuildCount"].AsString(), "2") << "both copies that the host built";
+    }
+    std::vector<std::string> told;
+    JsonValue message;
+    while (host->NextType(&message) != "buildcomplete") {
+        if (message["MessageType"].AsString() == "handoversubbuild") {
+            EXPECT_EQ(message["Message"]["InstallId"].AsString(), "install-b");
+            told.push_back(message["Message"]["SubBuildId"].AsString());
+        }
+    }
+    EXPECT_EQ(told, (std::vector{received[0]["SubBuildId"].AsString(), received[1]["SubBuildId"].AsString()}));
+
+    // The receiver confirms each once, and the builder who handed it over hears of it.
+    const JsonValue confirmation = JsonValue::Object({{"SubBuildId", received[0]["SubBuildId"]},
+                                                      {"HandoverFromBuilderId", received[0]["FromBuilderId"]},
+                                                      {"HandoverFromInstallId", received[0]["InstallId"]}});
+    guest->Send("acknowledgehandover", confirmation);
+    JsonValue acknowledged;
+    ASSERT_EQ(host->NextType(&acknowledged), "handoveracknowledged");
+    EXPECT_EQ(acknowledged["Message"]["SubBuildId"], received[0]["SubBuildId"]);
+    EXPECT_EQ(acknowledged["Message"]["HandedoverToInstallId"].AsString(), "install-b");
+    guest->Send("acknowledgehandover", confirmation);
+    EXPECT_EQ(guest->NextType(), "responsemessage");
+    EXPECT_TRUE(host->Pending().empty());
+
+    // Everyone hears the end, and the history of each builder is its own, newest first.
+    guest->Send("requesthistory", JsonValue::Object({{"BuilderId", "install-b"}}));
+    JsonValue history;
+    ASSERT_EQ(guest->NextType(&history), "stephistory");
+    const auto& entries = history["Message"]["StepHistory"].Items();
+    ASSERT_EQ(entries.size(), 5u) << "a barrel and the four steps of the stall";
+    EXPECT_EQ(entries.front()["StepId"].AsString(), steps.back());
+    EXPECT_EQ(entries.back()["StepId"].AsString(), guestStep["Message"]["StepId"].AsString());
+}
+
+struct Party : SampleCoBuildingServer {
+    Party() {
+        std::tie(Code, SessionId) = Host(*First);
+        JoinWithCode(*Second, Code);
+        Second->NextType(&Joined);
+        First->NextType();
+    }
+
+    bool Struck() {
+        const BackgroundWork talking;
+        return RunUntil([this] { return Server->WaitingFaults() == 0; }, std::chrono::seconds(10));
+    }
+
+    std::string IdOf(const JsonValue& joined) const { return joined["Message"]["Builder"]["Id"].AsString(); }
+
+    std::unique_ptr<Device> First = Connect("install-a");
+    std::unique_ptr<Device> Second = Connect("install-b");
+    std::string Code;
+    std::string SessionId;
+    JsonValue Joined;
+};
+
+TEST_F(Party, KeepsTheStepOfABuilderWhoseLinkDropsUntilItComesBack) {
+    First->Send("startbuild");
+    First->NextType();
+    Second->NextType();
+    Second->Send("idlebuilder");
+    JsonValue step;
+    ASSERT_EQ(Second->NextType(&step), "buildstep");
+
+    Server->LinkOf("install-b")->Cut();
+    EXPECT_TRUE(Second->HasEnded());
+    JsonValue away;
+    ASSERT_EQ(First->NextType(&away), "builderleftsession");
+    EXPECT_EQ(away["Message"]["Builder"]["BuilderState"].AsString(), "Disconnected");
+    ASSERT_NE(Server->SessionOf("install-b"), nullptr);
+    EXPECT_EQ(Server->SessionOf("install-b")->Builders().size(), 2u);
+
+    Second = Connect("install-b");
+    Second->Send("joinsession",
+                 JsonValue::Object({{"SessionId", SessionId}, {"BuilderName", "Builder"}, {"ProductNumber", PRODUCT}}));
+    JsonValue back;
+    ASSERT_EQ(Second->NextType(&back), "sessionjoined");
+    EXPECT_EQ(IdOf(back), IdOf(Joined)) << "the same place";
+    EXPECT_EQ(back["Message"]["Builder"]["BuilderState"].AsString(), "Connected");
+    EXPECT_EQ(back["Message"]["Session"]["Builders"].Size(), 2u);
+    EXPECT_EQ(First->NextType(), "builderjoinedsession");
+    Second->Send("idlebuilder");
+    JsonValue again;
+    ASSERT_EQ(Second->NextType(&again), "buildstep");
+    EXPECT_EQ(again["Message"]["StepId"], step["Message"]["StepId"]) << "the same step";
+}
+
+TEST_F(Party, CutsStallsAndSlowsOneLinkAtTheMessageAsked) {
+    First->Send("startbuild");
+    First->NextType();
+    Second->NextType();
+
+    // A stalled link keeps what is sent to it until it is released.
+    Server->Inject({"install-b", "buildstep", LinkFault::Kind::Stall});
+    Second->Send("idlebuilder");
+    ASSERT_TRUE(Struck());
+    EXPECT_TRUE(Second->Pending().empty());
+    Server->Release("install-b");
+    EXPECT_EQ(Second->NextType(), "buildstep");
+
+    // A slow one gets it late.
+    Server->Inject({"install-b", "", LinkFault::Kind::Slow, std::chrono::seconds(2)});
+    Second->Send("idlebuilder");
+    ASSERT_TRUE(Struck());
+    EXPECT_TRUE(Second->Pending().empty());
+    EXPECT_EQ(Second->NextType(), "buildstep");
+    Server->Release("install-b");
+
+    // A cut at an action loses the action with the link; the device comes back and goes on.
+    Server->Inject({"install-b", "idlebuilder", LinkFault::Kind::Cut});
+    Second->Send("idlebuilder");
+    EXPECT_TRUE(Second->HasEnded());
+    EXPECT_EQ(First->NextType(), "builderleftsession");
+}
+
+TEST_F(Party, LeavesChangesTheSubModelAndDeletesAndTellsTheRestRoutes) {
+    const auto rest = [this](const std::string& path) {
+        const auto answer = Server->AnswerRest("/api/v1" + path);
+        return answer ? JsonValue::Parse(answer->Body) : JsonValue();
+    };
+    EXPECT_EQ(rest("/Configuration")["currentProtocol"]["version"].AsString(), "5.0.0");
+    const JsonValue metadata = rest("/BuildingInstructions/metadata/" + PRODUCT);
+    ASSERT_EQ(metadata["subModels"].Size(), 2u);
+    EXPECT_TRUE(metadata["supported"].AsBool());
+    EXPECT_TRUE(rest("/BuildingInstructions/metadata/123").IsNull());
+    JsonValue record = rest("/Sessions/" + SessionId);
+    EXPECT_EQ(record["id"].AsString(), SessionId);
+    EXPECT_EQ(record["state"].AsString(), "Lobby");
+    EXPECT_EQ(record["subModelId"], metadata["subModels"][0]["id"]);
+
+    Second->Send("leavesession");
+    JsonValue left;
+    ASSERT_EQ(First->NextType(&left), "builderleftsession");
+    EXPECT_EQ(left["Message"]["Builder"]["Id"].AsString(), IdOf(Joined));
+    EXPECT_EQ(left["Message"]["Session"]["Builders"].Size(), 1u);
+    Second->Send("idlebuilder");
+    EXPECT_EQ(Second->NextType(), "responsemessage");
+
+    const std::string bench = metadata["subModels"][1]["id"].AsString();
+    First->Send("changesubmodel", JsonValue::Object({{"SubModelId", bench}}));
+    JsonValue changed;
+    ASSERT_EQ(First->NextType(&changed), "submodelchanged");
+    EXPECT_EQ(changed["Message"]["Session"]["SubModelId"].AsString(), bench);
+    EXPECT_EQ(rest("/Sessions/" + SessionId)["subModelId"].AsString(), bench);
+
+    First->Send("deletesession");
+    EXPECT_EQ(First->NextType(), "sessiondeleted");
+    EXPECT_TRUE(rest("/Sessions/" + SessionId).IsNull());
+    JoinWithCode(*Second, Code);
+    EXPECT_EQ(Second->NextType(), "wrongorexpiredpincode");
+}
+
+} // namespace
+} // namespace QudaPlatform::Samples
