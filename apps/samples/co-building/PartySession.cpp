@@ -10,13 +10,13 @@ namespace QudaPlatform::Samples {
 using namespace CoBuilding;
 using namespace Engine;
 using Message = WebSocketMessageBroadcast;
-using Schedule = SchedulePlan;
+namespace Scheduling = SubBuildScheduling;
 
 /// A builder of the session and where it stands.
 struct PartySession::Member {
     std::shared_ptr<Builder> Who;
-    /// What it is building; `NONE` while it has nothing.
-    std::size_t SubBuild = NONE;
+    /// What it is building; null while it has nothing.
+    CoreSubBuildInfo* SubBuild = nullptr;
     std::size_t Step = 0;
     /// It was told that there is nothing for it, and gets a step as soon as there is.
     bool IsWaiting = false;
@@ -55,7 +55,7 @@ void PartySession::Restart(const SubModelPlan& subModel) {
     _session->Revision = subModel.Revision;
     _session->State = SessionStates::Lobby;
     _session->AnyCompletedSubBuilds = false;
-    _unfinished = SubBuildSchedule::AllSubBuilds(subModel.Schedule);
+    _unfinished = subModel.Order.SubBuilds;
     _totalSubBuilds = Count(_unfinished);
     _finished.clear();
     _finishers.clear();
@@ -232,12 +232,11 @@ void PartySession::GiveStep(Member& member, bool sayWhenNone) {
     if (_session->State == SessionStates::Completed)
         return SendTo(*member.Who, Message::MessageBuildComplete, SessionMessage(Message::MessageBuildComplete));
     // Sub-builds that another builder has begun are theirs, and only one whose own sub-builds are done may start.
-    std::vector<std::size_t> taken;
+    SubBuildList taken;
     for (const auto& other : _members) taken.push_back(other->SubBuild);
-    const std::optional<std::size_t> next =
-        _session->State == SessionStates::Started
-            ? SubBuildSchedule::GetUnblockedSubBuild(_subModel->Schedule, _unfinished, std::nullopt, true, taken)
-            : std::nullopt;
+    CoreSubBuildInfo* const next = _session->State == SessionStates::Started
+                                       ? Scheduling::GetUnblockedSubBuild(_unfinished, nullptr, true, taken)
+                                       : nullptr;
     if (!next) {
         if (!sayWhenNone) return;
         member.IsWaiting = true;
@@ -245,88 +244,84 @@ void PartySession::GiveStep(Member& member, bool sayWhenNone) {
         return SendTo(*member.Who, Message::MessageBuilderNoSteps, Write(Message::MessageBuilderNoSteps, data));
     }
     member.IsWaiting = false;
-    member.SubBuild = *next;
+    member.SubBuild = next;
     member.Step = 0;
     SendStep(member);
 }
 
 void PartySession::SendStep(Member& member) {
-    const Schedule& plan = _subModel->Schedule;
-    const ScheduledSubBuild& subBuild = plan.SubBuilds.at(member.SubBuild);
-    const ScheduledStep& step = subBuild.Steps.at(member.Step);
+    const CoreSubBuildInfo& subBuild = *member.SubBuild;
+    const CoreBiStep& step = *subBuild.Steps.at(member.Step);
     auto message = std::make_shared<CoBuilding::BuildStep>();
     message->StepId = step.Id;
     message->StepName = step.Name;
-    message->MultiBuildIndex = subBuild.IsMultiBuildCopy() ? subBuild.MultiBuildIndex : -1;
-    if (subBuild.IsMultiBuildCopy()) {
+    message->MultiBuildIndex = subBuild.IsMultiBuild() ? subBuild.MultibuildIndex : -1;
+    if (const CoreSubBuildInfo* copy = Scheduling::FindParentMultiBuild(step)) {
         message->MultiBuildProgress = std::make_shared<MultiBuildProgress>();
-        message->MultiBuildProgress->Current = subBuild.MultiBuildIndex;
-        message->MultiBuildProgress->Total = subBuild.Multiplier;
-        if (subBuild.Parent)
-            message->MultiBuildProgress->SubBuildIdForMultiBuildWidget = plan.SubBuilds[*subBuild.Parent].Id;
+        message->MultiBuildProgress->Current = copy->MultibuildIndex;
+        message->MultiBuildProgress->Total = copy->Multiplier;
+        if (copy->ParentStep)
+            message->MultiBuildProgress->SubBuildIdForMultiBuildWidget = copy->ParentStep->ParentSubBuild->Id;
     }
     message->Progress = _session->Progress.value_or(0);
     message->ProgressDecimals = _session->ProgressDecimals.value_or(0);
     // A bag is opened once in a session, by whoever first needs it.
     message->BagsToOpen = std::make_shared<std::vector<int>>();
-    for (const int bag : SubBuildSchedule::FindBagsForStep(plan, step)) {
+    for (const int bag : Scheduling::FindBagsForStep(*_subModel->Experience, step)) {
         if (Contains(_openedBags, bag)) continue;
         _openedBags.push_back(bag);
         message->BagsToOpen->push_back(bag);
     }
-    // Sub-builds that others finished change hands here: each sender hears whom to give them to first.
+    // Sub-builds that others finished change hands here, the copies of a multi-build from one builder together.
     message->Receive = std::make_shared<std::vector<SubbuildData>>();
-    std::vector<std::size_t> mounted = step.Mounted;
+    SubBuildList mounted = step.SubBuilds;
     while (!mounted.empty()) {
-        const std::size_t first = mounted.front();
-        const auto finisher = Find(_finishers, first);
-        const auto sameGroup = [&](std::size_t other) {
-            const auto otherFinisher = Find(_finishers, other);
-            const ScheduledSubBuild& a = plan.SubBuilds[first];
-            const ScheduledSubBuild& b = plan.SubBuilds[other];
-            const bool sameSubBuild = other == first || (a.IsMultiBuildCopy() && a.MultiBuildId == b.MultiBuildId);
-            return sameSubBuild && otherFinisher && finisher && otherFinisher->first == finisher->first;
+        CoreSubBuildInfo* const first = mounted.front();
+        const auto* finisher = Find(_finishers, first);
+        const auto isTogether = [&](const CoreSubBuildInfo* other) {
+            const auto* otherFinisher = Find(_finishers, other);
+            const bool isSame = other == first || (first->IsMultiBuild() && Scheduling::IsSiblingCopy(*first, *other));
+            return isSame && finisher && otherFinisher && otherFinisher->first == finisher->first;
         };
-        const int count = int(std::ranges::count_if(mounted, sameGroup));
-        if (finisher && !finisher->first->IsSameBuilder(member.Who.get()) && count > 0)
-            message->Receive->push_back(*ReceivedFrom(member, step.Id, first, count));
-        std::erase_if(mounted, [&](std::size_t other) { return other == first || sameGroup(other); });
+        const int count = int(std::ranges::count_if(mounted, isTogether));
+        if (finisher && finisher->first != member.Who)
+            message->Receive->push_back(HandOver(member, step, first, count));
+        std::erase_if(mounted, [&](const CoreSubBuildInfo* other) { return other == first || isTogether(other); });
     }
     message->HasHandover = !message->Receive->empty();
     member.Current = message;
     SendTo(*member.Who, Message::MessageBuildStep, Write(Message::MessageBuildStep, message));
 }
 
-std::shared_ptr<SubbuildData> PartySession::ReceivedFrom(const Member& receiver, const std::string& stepId,
-                                                         std::size_t subBuild, int count) {
-    const ScheduledSubBuild& info = _subModel->Schedule.SubBuilds.at(subBuild);
+SubbuildData PartySession::HandOver(const Member& receiver, const CoreBiStep& step, CoreSubBuildInfo* subBuild,
+                                    int count) {
     const std::shared_ptr<Builder>& sender = _finishers.at(subBuild).first;
     auto handover = std::make_shared<SubbuildData>();
-    handover->SubBuildId = info.Id;
-    handover->StepId = stepId;
-    handover->SubBuildName = info.Name;
+    handover->SubBuildId = subBuild->Id;
+    handover->StepId = step.Id;
+    handover->SubBuildName = subBuild->Name;
     handover->HandoverTo = receiver.Who->Id;
     handover->InstallId = receiver.Who->InstallId;
     handover->SubBuildCount = std::to_string(count);
     SendTo(*sender, Message::MessageHandoverSubBuild, Write(Message::MessageHandoverSubBuild, handover));
-    _handovers.push_back({info.Id, sender, receiver.Who});
+    _handovers.push_back({subBuild->Id, sender, receiver.Who});
 
-    auto received = std::make_shared<SubbuildData>(*handover);
-    received->Type.clear();
-    received->StepId = info.Steps.empty() ? stepId : info.Steps.back().Id;
-    received->FromBuilderId = sender->Id;
-    received->BuilderId = sender->Id;
-    received->InstallId = sender->InstallId;
-    received->BuilderIndex = sender->BuilderIndex;
-    received->BuilderState = sender->BuilderState;
-    received->AvatarIndex = sender->AvatarIndex;
+    // The receiver's entry is about the builder who built it.
+    SubbuildData received = *handover;
+    received.Type.clear();
+    received.StepId = subBuild->Steps.empty() ? step.Id : subBuild->Steps.back()->Id;
+    received.FromBuilderId = sender->Id;
+    received.BuilderId = sender->Id;
+    received.InstallId = sender->InstallId;
+    received.BuilderIndex = sender->BuilderIndex;
+    received.BuilderState = sender->BuilderState;
+    received.AvatarIndex = sender->AvatarIndex;
     return received;
 }
 
 void PartySession::CompleteStep(Member& member, const std::string& stepId, bool wholeMultiBuild) {
     if (!member.Current || member.Current->StepId != stepId)
         return Refuse(*member.Who, "The step " + stepId + " is not the one that this builder was given.");
-    const Schedule& plan = _subModel->Schedule;
     const auto record = [&](const CoBuilding::BuildStep& step) {
         HistoricalBuildStep done(step);
         done.CompletedAt = Now();
@@ -334,32 +329,35 @@ void PartySession::CompleteStep(Member& member, const std::string& stepId, bool 
     };
     record(*member.Current);
     member.Current.reset();
-    const ScheduledSubBuild& subBuild = plan.SubBuilds.at(member.SubBuild);
-    if (wholeMultiBuild && subBuild.IsMultiBuildCopy()) {
-        // One report stands for the rest of this copy and the next free copies, up to the last one there is.
-        std::vector<std::size_t> copies = SubBuildSchedule::SiblingCopies(plan, _unfinished, member.SubBuild);
+    CoreSubBuildInfo* const subBuild = member.SubBuild;
+    if (wholeMultiBuild && subBuild->IsMultiBuild()) {
+        // One report stands for the rest of this copy and the next copies that nobody else has begun, as many as the
+        // step announced, and never more than there are.
+        SubBuildList copies = Scheduling::UnfinishedCopies(_unfinished, *subBuild);
         for (const auto& other : _members) {
             if (other.get() != &member) std::erase(copies, other->SubBuild);
         }
-        for (const std::size_t copy : copies) {
-            const ScheduledSubBuild& info = plan.SubBuilds[copy];
-            for (std::size_t step = copy == member.SubBuild ? member.Step + 1 : 0; step < info.Steps.size(); ++step) {
+        std::erase_if(copies,
+                      [&](const CoreSubBuildInfo* copy) { return copy->MultibuildIndex < subBuild->MultibuildIndex; });
+        if (Count(copies) > subBuild->Multiplier) copies.resize(subBuild->Multiplier);
+        for (CoreSubBuildInfo* copy : copies) {
+            for (std::size_t step = copy == subBuild ? member.Step + 1 : 0; step < copy->Steps.size(); ++step) {
                 CoBuilding::BuildStep entry;
-                entry.StepId = info.Steps[step].Id;
-                entry.StepName = info.Steps[step].Name;
-                entry.MultiBuildIndex = info.MultiBuildIndex;
+                entry.StepId = copy->Steps[step]->Id;
+                entry.StepName = copy->Steps[step]->Name;
+                entry.MultiBuildIndex = copy->MultibuildIndex;
                 record(entry);
             }
-            if (copy != member.SubBuild) Finish(member, copy);
+            if (copy != subBuild) Finish(member, copy);
         }
-        member.Step = subBuild.Steps.size() - 1;
+        member.Step = subBuild->Steps.size() - 1;
     }
-    if (member.Step + 1 < subBuild.Steps.size()) {
+    if (member.Step + 1 < subBuild->Steps.size()) {
         ++member.Step;
         return SendStep(member);
     }
-    const std::size_t done = std::exchange(member.SubBuild, NONE);
-    Finish(member, done);
+    member.SubBuild = nullptr;
+    Finish(member, subBuild);
     if (_unfinished.empty()) {
         _session->State = SessionStates::Completed;
         UpdateProgress();
@@ -369,8 +367,8 @@ void PartySession::CompleteStep(Member& member, const std::string& stepId, bool 
     WakeWaiting();
 }
 
-void PartySession::Finish(Member& member, std::size_t subBuild) {
-    const ScheduledSubBuild& info = _subModel->Schedule.SubBuilds.at(subBuild);
+void PartySession::Finish(Member& member, CoreSubBuildInfo* subBuild) {
+    const CoreSubBuildInfo& info = *subBuild;
     std::erase(_unfinished, subBuild);
     _finished.push_back(subBuild);
     _finishers[subBuild] = {member.Who, Now()};
@@ -378,7 +376,7 @@ void PartySession::Finish(Member& member, std::size_t subBuild) {
     UpdateProgress();
     auto completed = std::make_shared<SubbuildData>();
     completed->SubBuildId = info.Id;
-    completed->StepId = info.Steps.empty() ? "" : info.Steps.back().Id;
+    completed->StepId = info.Steps.empty() ? "" : info.Steps.back()->Id;
     completed->SubBuildName = info.Name;
     completed->FromBuilderId = member.Who->Id;
     completed->BuilderId = member.Who->Id;
@@ -451,10 +449,10 @@ void PartySession::SendHistory(const Builder& to, const WebSocketAction& action)
 
 void PartySession::SendCompletedSubBuilds(const Builder& to) {
     auto data = std::make_shared<CompletedSubBuildsData>();
-    for (const std::size_t subBuild : _finished) {
+    for (const CoreSubBuildInfo* subBuild : _finished) {
         const auto& [builder, when] = _finishers.at(subBuild);
         auto item = std::make_shared<SubBuildItemData>();
-        item->SubBuildId = _subModel->Schedule.SubBuilds[subBuild].Id;
+        item->SubBuildId = subBuild->Id;
         item->CompletedBy = builder->Id;
         item->CompletedAt = when;
         item->InstallId = builder->InstallId;

@@ -62,8 +62,6 @@ private:
         std::shared_ptr<CoBuilding::Builder> To;
     };
 
-    static constexpr std::size_t NONE = std::size_t(-1);
-
     Member* MemberOf(const CoBuilding::Builder& builder);
     bool IsHost(const CoBuilding::Builder& builder) const { return _session->IsHost(builder); }
     void Restart(const SubModelPlan& subModel);
@@ -72,11 +70,11 @@ private:
     void GiveStep(Member& member, bool sayWhenNone = true);
     void SendStep(Member& member);
     void CompleteStep(Member& member, const std::string& stepId, bool wholeMultiBuild);
-    void Finish(Member& member, std::size_t subBuild);
+    void Finish(Member& member, CoreSubBuildInfo* subBuild);
     void WakeWaiting();
     void UpdateProgress();
-    std::shared_ptr<CoBuilding::SubbuildData> ReceivedFrom(const Member& receiver, const std::string& stepId,
-                                                           std::size_t subBuild, int count);
+    CoBuilding::SubbuildData HandOver(const Member& receiver, const CoreBiStep& step, CoreSubBuildInfo* subBuild,
+                                      int count);
 
     void ChooseAvatar(Member& member, int index);
     int NextAvatar(int current);
@@ -87,10 +85,10 @@ private:
     std::shared_ptr<const ProductPlan> _product;
     std::string _protocolVersion;
     const SubModelPlan* _subModel = nullptr;
-    std::vector<std::size_t> _unfinished;
-    std::vector<std::size_t> _finished;
+    CoBuilding::SubBuildList _unfinished;
+    CoBuilding::SubBuildList _finished;
     /// Who finished each sub-build, and when.
-    std::map<std::size_t, std::pair<std::shared_ptr<CoBuilding::Builder>, std::string>> _finishers;
+    std::map<const CoreSubBuildInfo*, std::pair<std::shared_ptr<CoBuilding::Builder>, std::string>> _finishers;
     std::vector<int> _openedBags;
     std::vector<std::unique_ptr<Member>> _members;
     std::vector<Handover> _handovers;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "co-building/simulated-server/SubBuildSchedule.h"
+#include "co-building/simulated-server/SubBuildScheduling.h"
 #include "samples/products/Catalogue.h"
 
 #include <map>
@@ -9,12 +9,14 @@
 
 namespace QudaPlatform::Samples {
 
-/// What the co-building server schedules of one sub-model of a sample product.
+/// What the co-building server hands out of one sub-model of a sample product: its instructions as the library reads
+/// them, and its sub-builds in the order in which a server deals them out.
 struct SubModelPlan {
     /// As the library sends it.
     std::string Id;
     std::string Revision;
-    CoBuilding::SchedulePlan Schedule;
+    std::shared_ptr<Tavo::MekLib::BuildingExperience> Experience;
+    CoBuilding::SubBuildOrder Order;
 };
 
 struct ProductPlan {
@@ -25,9 +27,6 @@ struct ProductPlan {
     /// Null for an id that it lacks.
     const SubModelPlan* SubModel(std::string_view id) const;
 };
-
-/// The sub-builds, steps and bags of a sample model, with the ids that its instructions file gives them.
-CoBuilding::SchedulePlan PlanOf(const Model& model);
 
 /// The plans of the sample products, each made when it is first asked for. Any thread may ask.
 class ProductPlans {

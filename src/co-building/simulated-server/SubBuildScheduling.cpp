@@ -58,20 +58,22 @@ SubBuildList UnfinishedCopies(const SubBuildList& unfinished, const CoreSubBuild
 }
 
 CoreSubBuildInfo* GetUnblockedSubBuild(const SubBuildList& unfinished, const CoreSubBuildInfo* current,
-                                       bool unblockedFirst) {
+                                       bool unblockedFirst, const SubBuildList& taken) {
+    const auto isFree = [&](const CoreSubBuildInfo* subBuild) {
+        return subBuild != current && !Contains(taken, subBuild);
+    };
     if (unblockedFirst) {
         for (auto* subBuild : unfinished | std::views::reverse) {
-            if (subBuild != current && WaitsForNothing(*subBuild, unfinished)) return subBuild;
+            if (isFree(subBuild) && WaitsForNothing(*subBuild, unfinished)) return subBuild;
         }
         return nullptr;
     }
-    const auto last = std::ranges::find_if(unfinished | std::views::reverse,
-                                           [&](const CoreSubBuildInfo* subBuild) { return subBuild != current; });
+    const auto last = std::ranges::find_if(unfinished | std::views::reverse, isFree);
     if (last == (unfinished | std::views::reverse).end()) return nullptr;
     CoreSubBuildInfo* candidate = *last;
     if (!candidate->IsMultiBuild()) return candidate;
     for (auto* copy : UnfinishedCopies(unfinished, *candidate)) {
-        if (copy != current) return copy;
+        if (isFree(copy)) return copy;
     }
     return candidate;
 }

@@ -33,11 +33,12 @@ bool IsSiblingCopy(const CoreSubBuildInfo& copy, const CoreSubBuildInfo& other);
 /// The sibling copies of `copy` in `unfinished` (itself included when it is there), by copy index.
 SubBuildList UnfinishedCopies(const SubBuildList& unfinished, const CoreSubBuildInfo& copy);
 
-/// The sub-build to deal next, other than `current`, or null.
+/// The sub-build to deal next, other than `current` and those `taken` by other builders, or null.
 /// By default the last unfinished one, or for a multi-build its unfinished copy of the lowest index. With
-/// `unblockedFirst`, the last unfinished one that waits for nothing mounted below it.
+/// `unblockedFirst`, the last unfinished one that waits for nothing mounted below it; a taken one still counts as
+/// unfinished for those that wait for it.
 CoreSubBuildInfo* GetUnblockedSubBuild(const SubBuildList& unfinished, const CoreSubBuildInfo* current,
-                                       bool unblockedFirst);
+                                       bool unblockedFirst, const SubBuildList& taken = {});
 
 /// The numbered bags, in bag order, that hold a brick of the step (of its copy, inside a multi-build). None for an
 /// assembly step or a step of more than 10 bricks, where opening a bag would not help.

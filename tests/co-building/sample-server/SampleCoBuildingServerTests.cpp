@@ -22,8 +22,8 @@ using namespace Testing;
 namespace websocket = boost::beast::websocket;
 using Tcp = boost::asio::ip::tcp;
 
-/// A stall whose second step takes two crates, built apart, and whose third takes three barrels from a bag.
-const std::string PRODUCT = Sku::MARKET;
+/// A quay that takes two bollards, three barrels and a cab with a seat and a lever in it, each built apart.
+const std::string PRODUCT = Sku::CO_BUILDING;
 
 /// A device that speaks raw frames to the server over loopback, reading on a thread of its own.
 class Device {
@@ -117,7 +117,7 @@ private:
 struct SampleCoBuildingServer : testing::Test {
     explicit SampleCoBuildingServer(CoBuildingServerOptions options = {})
         : Server(Make<CoBuildingServer>(
-              std::make_shared<ProductPlans>(std::vector<CatalogueEntry>{{PRODUCT, MarketProduct}}), options)) {}
+              std::make_shared<ProductPlans>(std::vector<CatalogueEntry>{{PRODUCT, CoBuildingProduct}}), options)) {}
 
     std::unique_ptr<Device> Connect(std::string installId) {
         return std::make_unique<Device>(Server->Port(), std::move(installId));
@@ -239,17 +239,13 @@ TEST_F(SampleCoBuildingServer, RefusesWhatOnlyTheHostOrNobodyMayAsk) {
     EXPECT_EQ(refusal["Message"]["Message"].AsString(), "Not in a session.");
 }
 
-/// Builds what the server gives the device until it has nothing more for now; gives the ids of the steps.
-std::vector<std::string> BuildWhatComes(Device& device, JsonValue first, std::vector<JsonValue>* received = nullptr) {
-    std::vector<std::string> steps;
+/// Builds what the server gives the device until it has nothing more for now; gives the steps.
+std::vector<JsonValue> BuildWhatComes(Device& device, JsonValue first) {
+    std::vector<JsonValue> steps;
     JsonValue message = std::move(first);
     while (message["MessageType"].AsString() == "buildstep") {
-        const std::string id = message["Message"]["StepId"].AsString();
-        steps.push_back(id);
-        for (const JsonValue& handover : message["Message"]["Receive"].Items()) {
-            if (received) received->push_back(handover);
-        }
-        device.Send("completestep", Step(id));
+        steps.push_back(message["Message"]);
+        device.Send("completestep", Step(message["Message"]["StepId"].AsString()));
         do {
             message = device.Next();
         } while (message["MessageType"].AsString() == "subbuildcompleted");
@@ -271,16 +267,16 @@ TEST_F(SampleCoBuildingServer, GivesEachBuilderItsOwnStepsAndRoutesTheHandOvers)
     EXPECT_EQ(host->NextType(), "buildstarted");
     EXPECT_EQ(guest->NextType(), "buildstarted");
 
-    // The host waited, so the start brings it a step; the guest asks for one.
+    // The host waited, so the start brings it a step; the guest asks for one, and gets one of the barrels.
     JsonValue hostStep;
     JsonValue guestStep;
     ASSERT_EQ(host->NextType(&hostStep), "buildstep");
     guest->Send("idlebuilder");
     ASSERT_EQ(guest->NextType(&guestStep), "buildstep");
     EXPECT_NE(hostStep["Message"]["StepId"], guestStep["Message"]["StepId"]);
-    EXPECT_EQ(hostStep["Message"]["MultiBuildProgress"]["Total"].AsInt(), 3);
-    EXPECT_EQ(hostStep["Message"]["BagsToOpen"].Items(), std::vector{JsonValue(2)});
-    EXPECT_EQ(guestStep["Message"]["BagsToOpen"].Size(), 0u) << "the bag is open already";
+    EXPECT_EQ(guestStep["Message"]["MultiBuildProgress"]["Total"].AsInt(), 3);
+    EXPECT_EQ(guestStep["Message"]["MultiBuildIndex"], guestStep["Message"]["MultiBuildProgress"]["Current"]);
+    EXPECT_EQ(hostStep["Message"]["MultiBuildIndex"].AsInt(), -1);
 
     // Asking again gives the same step, and a step that is not the builder's is refused.
     guest->Send("idlebuilder");
@@ -290,19 +286,31 @@ TEST_F(SampleCoBuildingServer, GivesEachBuilderItsOwnStepsAndRoutesTheHandOvers)
     guest->Send("completestep", Step(hostStep["Message"]["StepId"].AsString()));
     EXPECT_EQ(guest->NextType(), "responsemessage");
 
-    // The host builds all that it may; the guest then takes the stall and receives the host's crates and barrels.
+    // The host builds all that it may; the guest then takes the quay and receives the host's sub-builds.
+    std::vector<JsonValue> steps = BuildWhatComes(*host, hostStep);
+    const std::vector<JsonValue> guestSteps = BuildWhatComes(*guest, guestStep);
+    EXPECT_EQ(steps.size(), 15u) << "all but one barrel and the quay";
+    EXPECT_EQ(guestSteps.size(), 7u) << "a barrel and the quay";
+    std::ranges::copy(guestSteps, std::back_inserter(steps));
+    std::set<std::string> ids;
+    std::vector<int> bags;
     std::vector<JsonValue> received;
-    std::vector<std::string> steps = BuildWhatComes(*host, hostStep, &received);
-    EXPECT_TRUE(received.empty());
-    std::ranges::copy(BuildWhatComes(*guest, guestStep, &received), std::back_inserter(steps));
-    EXPECT_EQ(std::set(steps.begin(), steps.end()).size(), steps.size()) << "no step goes to two builders";
-    EXPECT_EQ(steps.size(), 11u) << "two crates of two steps, three barrels and the four steps of the stall";
-
-    ASSERT_EQ(received.size(), 2u);
-    for (const JsonValue& handover : received) {
-        EXPECT_EQ(handover["InstallId"].AsString(), "install-a");
-        EXPECT_EQ(handover["SubBuildCount"].AsString(), "2") << "both copies that the host built";
+    for (const JsonValue& step : steps) {
+        EXPECT_TRUE(ids.insert(step["StepId"].AsString()).second) << "no step goes to two builders";
+        for (const JsonValue& bag : step["BagsToOpen"].Items()) bags.push_back(bag.AsInt());
+        for (const JsonValue& handover : step["Receive"].Items()) received.push_back(handover);
     }
+    EXPECT_EQ(std::set(bags.begin(), bags.end()).size(), bags.size()) << "each bag is opened once";
+    EXPECT_FALSE(bags.empty());
+
+    // The bollards, two barrels of three and the cab, each from the host; the host hears of each first.
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_THAT(received, testing::Each(testing::Truly([](const JsonValue& handover) {
+                    return handover["InstallId"].AsString() == "install-a";
+                })));
+    EXPECT_EQ(received[0]["SubBuildCount"].AsString(), "2");
+    EXPECT_EQ(received[1]["SubBuildCount"].AsString(), "2");
+    EXPECT_EQ(received[2]["SubBuildCount"].AsString(), "1");
     std::vector<std::string> told;
     JsonValue message;
     while (host->NextType(&message) != "buildcomplete") {
@@ -311,7 +319,8 @@ TEST_F(SampleCoBuildingServer, GivesEachBuilderItsOwnStepsAndRoutesTheHandOvers)
             told.push_back(message["Message"]["SubBuildId"].AsString());
         }
     }
-    EXPECT_EQ(told, (std::vector{received[0]["SubBuildId"].AsString(), received[1]["SubBuildId"].AsString()}));
+    ASSERT_EQ(told.size(), 3u);
+    for (std::size_t i = 0; i < told.size(); ++i) EXPECT_EQ(told[i], received[i]["SubBuildId"].AsString());
 
     // The receiver confirms each once, and the builder who handed it over hears of it.
     const JsonValue confirmation = JsonValue::Object({{"SubBuildId", received[0]["SubBuildId"]},
@@ -326,14 +335,14 @@ TEST_F(SampleCoBuildingServer, GivesEachBuilderItsOwnStepsAndRoutesTheHandOvers)
     EXPECT_EQ(guest->NextType(), "responsemessage");
     EXPECT_TRUE(host->Pending().empty());
 
-    // Everyone hears the end, and the history of each builder is its own, newest first.
+    // The history of each builder is its own, newest first.
     guest->Send("requesthistory", JsonValue::Object({{"BuilderId", "install-b"}}));
     JsonValue history;
     ASSERT_EQ(guest->NextType(&history), "stephistory");
     const auto& entries = history["Message"]["StepHistory"].Items();
-    ASSERT_EQ(entries.size(), 5u) << "a barrel and the four steps of the stall";
-    EXPECT_EQ(entries.front()["StepId"].AsString(), steps.back());
-    EXPECT_EQ(entries.back()["StepId"].AsString(), guestStep["Message"]["StepId"].AsString());
+    ASSERT_EQ(entries.size(), 7u);
+    EXPECT_EQ(entries.front()["StepId"], steps.back()["StepId"]);
+    EXPECT_EQ(entries.back()["StepId"], guestStep["Message"]["StepId"]);
 }
 
 struct Party : SampleCoBuildingServer {
