@@ -18,13 +18,20 @@
 namespace QudaPlatform::CoBuilding {
 namespace {
 
-constexpr int FRAMES = 600;
+constexpr int FRAMES = 5000;
+constexpr int RUNS = 21;
 
-/// A server that takes the device into a started session and then stays silent.
-struct SilentServer {
-    SilentServer() {
+/// A server that takes the device into a started session and then only acknowledges what it is sent, as the
+/// co-building server answers every action.
+struct QuietServer {
+    QuietServer() {
         Sockets->AddService("/ws", [](Engine::WebSocketConnection& connection) {
-            connection.MessageReceived += [&connection](const std::string&) {
+            connection.MessageReceived += [&connection](const std::string& frame) {
+                if (frame.find("\"joinsession\"") == std::string::npos) {
+                    connection.Send(
+                        R"({"MessageType":"responsemessage","Message":{"IsSuccess":true,"StatusCode":200}})");
+                    return;
+                }
                 const std::string me = R"({"Id":"b-1","Name":"Builder","InstallId":"install-a","BuilderIndex":0})";
                 connection.Send(Format(R"({{"MessageType":"sessionjoined","Message":{{"Session":{{"Id":"party-1",)"
                                        R"("State":"Started","Initiator":"b-1","InitiatorInstallId":"install-a",)"
@@ -34,7 +41,7 @@ struct SilentServer {
         });
         Sockets->Start();
     }
-    ~SilentServer() { Sockets->Stop(); }
+    ~QuietServer() { Sockets->Stop(); }
 
     Ref<Engine::WebSocketServer> Sockets =
         Make<Engine::WebSocketServer>(0, Engine::WebSocketServer::Interfaces::Loopback);
@@ -42,26 +49,30 @@ struct SilentServer {
 
 /// One device in a session, its keepalive and monitors running.
 struct ConnectedManager {
-    ConnectedManager() {
+    explicit ConnectedManager(const QuietServer& server) {
         VarnelJsonConfiguration document{.Version = "1.0"};
         document.SembraServices = std::vector<ServiceForEnvironment>{{"production", "http://127.0.0.1:9"}};
         document.SembraSocketServices =
-            std::vector<ServiceForEnvironment>{{"production", Format("ws://127.0.0.1:{0}/ws", Server.Sockets->Port())}};
+            std::vector<ServiceForEnvironment>{{"production", Format("ws://127.0.0.1:{0}/ws", server.Sockets->Port())}};
         Endpoints = Make<VarnelEndpoints>(ServiceBackend::PRODUCTION, *Make<VarnelConfiguration>(document));
         Connection = Make<WebSocketConnection>(WebSocketConnectionOptions{
             .EnableDebugLog = false, .IdentityHandler = Identity, .VarnelEndpoints = Endpoints});
         Manager = Make<ConnectionManager>(Connection, nullptr);
         Manager->JoinSessionWithSessionId("party-1", "900102");
         const Engine::BackgroundWork talking;
-        for (int frame = 0; frame < 600 && !Connection->IsInSession(); ++frame) FrameLoop::RunFrame(16ms);
+        for (int frame = 0; frame < 600 && !Connection->IsInSession(); ++frame) {
+            FrameLoop::WaitForBackgroundWork(16ms);
+            FrameLoop::RunFrame(16ms);
+        }
         if (!Connection->IsInSession()) throw std::runtime_error("The device never got into its session.");
+        // Past the first keepalive, so that the frames measured are idle ones.
+        for (int frame = 0; frame < 120; ++frame) FrameLoop::RunFrame(16ms);
     }
     ~ConnectedManager() {
         Manager->Dispose();
         Connection->Dispose();
     }
 
-    SilentServer Server;
     Ref<ManualIdentityHandler> Identity = Make<ManualIdentityHandler>("", "", "Builder", true, "install-a");
     Ref<VarnelEndpoints> Endpoints;
     Ref<WebSocketConnection> Connection;
@@ -92,20 +103,36 @@ struct LighthouseScreen {
     Ref<BaseTimelineViewControl> Screen;
 };
 
+/// One run of frames, in milliseconds a frame.
 double FrameMs() {
-    return Bench::MedianMs([] {
-               for (int frame = 0; frame < FRAMES; ++frame) FrameLoop::RunFrame(16ms);
-           }) /
-           FRAMES;
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < FRAMES; ++frame) FrameLoop::RunFrame(16ms);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / FRAMES;
 }
 
-/// What a connected manager adds to each frame, against an idle frame of the lighthouse's step screen.
+double Median(std::vector<double> values) {
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
+/// What a connected manager adds to each frame, against an idle frame of the lighthouse's step screen. Runs without and
+/// with a device alternate, so that both see the same machine.
 double ConnectedManagerShareOfAnIdleFrame() {
     const LighthouseScreen lighthouse;
-    const double idle = FrameMs();
-    const ConnectedManager device;
-    const double withDevice = FrameMs();
-    return std::max(0.0, withDevice - idle) / idle * 100;
+    const QuietServer server;
+    std::vector<double> idle;
+    std::vector<double> added;
+    for (int pair = 0; pair < RUNS; ++pair) {
+        const double without = FrameMs();
+        {
+            const ConnectedManager device(server);
+            added.push_back(FrameMs() - without);
+        }
+        idle.push_back(without);
+        // The disposed device's link closes, and its objects go.
+        for (int frame = 0; frame < 120; ++frame) FrameLoop::RunFrame(16ms);
+    }
+    return std::max(0.0, Median(added)) / Median(idle) * 100;
 }
 
 const Bench::Figure IDLE_MANAGER{"a connected manager's cost per idle frame, % of the lighthouse's idle frame",

@@ -25,9 +25,6 @@ void ConnectionManager::Construct() {
     Object::Construct();
     AddListeners();
     CreateRequestHandlers();
-    _requestStepsTimer =
-        Make<VexelSyncedTimer>(REQUEST_STEPS_INTERVAL, Bind(this, &ConnectionManager::OnRequestStepsTick), true);
-    _requestStepsTimer->Stop();
 }
 
 void ConnectionManager::CreateRequestHandlers() {
@@ -85,7 +82,7 @@ void ConnectionManager::Dispose() {
     _subBuildsListRequestHandler->Dispose();
     _buildHistoryRequestHandler->Dispose();
     _partyCodeRequestHandler->Dispose();
-    _requestStepsTimer->Stop();
+    StopRequestStepsCheck();
     _lifetime.Cancel();
     if (_webSocketConnection) RemoveEvents();
 }
@@ -218,9 +215,17 @@ void ConnectionManager::OnConnectionBuildHistory(const std::shared_ptr<BuildHist
     OnBuildHistoryReceived(response ? response->StepHistory : std::vector<HistoricalBuildStep>{});
 }
 
-void ConnectionManager::StartRequestStepsCheck() { _requestStepsTimer->Start(); }
+// The timer exists only while it runs, so that an idle session costs no frame hook.
+void ConnectionManager::StartRequestStepsCheck() {
+    if (!_requestStepsTimer)
+        _requestStepsTimer =
+            Make<VexelSyncedTimer>(REQUEST_STEPS_INTERVAL, Bind(this, &ConnectionManager::OnRequestStepsTick), true);
+    _requestStepsTimer->Start();
+}
 
-void ConnectionManager::StopRequestStepsCheck() { _requestStepsTimer->Stop(); }
+void ConnectionManager::StopRequestStepsCheck() {
+    if (const Ref<VexelSyncedTimer> timer = std::exchange(_requestStepsTimer, nullptr)) timer->Dispose();
+}
 
 void ConnectionManager::OnRequestStepsTick() {
     if (IsConnected()) ActionsHandler().SendIdleBuilder().Forget();

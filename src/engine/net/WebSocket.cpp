@@ -1,5 +1,6 @@
 #include "engine/net/WebSocket.h"
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -71,7 +72,7 @@ struct WebSocketInbox {
             Arrived.push_back({Kind::Message, link, std::move(text)});
             isFull = _queuedBytes >= limit;
             if (isFull) _paused = reader;
-            wake = !std::exchange(_isWoken, true);
+            wake = !_isWoken.exchange(true);
         }
         if (wake) FrameLoop::Post([] {});
         return !isFull;
@@ -79,11 +80,13 @@ struct WebSocketInbox {
 
     /// Moves everything that has arrived into `events`, which must be empty, and lets a paused link read on.
     void TakeAll(std::vector<WebSocketIncoming>& events) {
+        // Most frames nothing has come: they pass without the lock.
+        if (!_isWoken.load(std::memory_order_acquire)) return;
         std::shared_ptr<WebSocketLink> paused;
         {
             const std::lock_guard lock(Lock);
             std::swap(Arrived, events);
-            _isWoken = false;
+            _isWoken.store(false);
             _queuedBytes = 0;
             paused = std::exchange(_paused, {}).lock();
         }
@@ -105,8 +108,8 @@ struct WebSocketInbox {
 private:
     using Incoming = WebSocketIncoming;
 
-    /// Whether the frame loop has been woken for what has arrived.
-    bool _isWoken = false;
+    /// Whether the frame loop has been woken for what has arrived. Set under the lock, read without it.
+    std::atomic<bool> _isWoken = false;
     std::size_t _queuedBytes = 0;
     std::weak_ptr<WebSocketLink> _paused;
 
@@ -117,7 +120,7 @@ private:
             const std::lock_guard lock(Lock);
             if (((events.Link != CurrentLink) || ...)) return;
             (Arrived.push_back(std::move(events)), ...);
-            wake = !std::exchange(_isWoken, true);
+            wake = !_isWoken.exchange(true);
         }
         // Ends a wait for background work at once, instead of after a whole frame.
         if (wake) FrameLoop::Post([] {});
