@@ -119,7 +119,9 @@ std::string WebSocketProxy::GetClientIdFromToken(std::string_view token) {
         if (pair.size() < 2) break;
         std::string subject = pair[1];
         std::erase(subject, '"');
-        return subject;
+        // The subject may be the payload's last member.
+        std::erase(subject, '}');
+        return Strings::Trim(subject);
     }
     throw FormatException("The token names no subject.");
 }

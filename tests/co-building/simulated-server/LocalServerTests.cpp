@@ -5,11 +5,14 @@
 #include "co-building/connection/WebSocketActionsHandler.h"
 #include "co-building/connection/WebSocketConnection.h"
 #include "co-building/connection/WebSocketMessageBroadcast.h"
+#include "co-building/manager/ApiClient.h"
 #include "co-building/manager/IdentityHandler.h"
 #include "co-building/manager/VarnelConfiguration.h"
 #include "co-building/manager/VarnelEndpoints.h"
 #include "co-building/simulated-server/LocalServer.h"
+#include "engine/async/FrameLoop.h"
 #include "engine/json/JsonValue.h"
+#include "support/co-building/LocalServerBridge.h"
 #include "support/engine/Frames.h"
 #include "support/samples/SampleService.h"
 #include "timeline-data/core/CoreSubBuildInfo.h"
@@ -244,31 +247,29 @@ protected:
     Ref<ConnectionManager> Manager;
 };
 
-TEST_F(ConnectedDevice, BuildsTheSampleFromHostingToTheEndAnnouncingEachBagOnce) {
+/// Hosts the sample, builds it step by step to its end, and asks for the history.
+void BuildTheSample(ConnectionManager& manager, LocalServer& server, const std::string& player) {
     std::vector<std::shared_ptr<BuildStep>> steps;
-    std::vector<std::string> sessionMessages;
     std::vector<HistoricalBuildStep> history;
     bool completed = false;
-    Manager->OnBuildMessage +=
+    manager.OnBuildMessage +=
         [&](const std::string&, const std::shared_ptr<BuildStep>& step) { steps.push_back(step); };
-    Manager->OnSessionMessage +=
-        [&](const std::string& type, const auto&, const auto&) { sessionMessages.push_back(type); };
-    Manager->OnSessionCompleted += [&](const auto&) { completed = true; };
-    Manager->OnBuildHistoryReceived += [&](const std::vector<HistoricalBuildStep>& steps) { history = steps; };
+    manager.OnSessionCompleted += [&](const auto&) { completed = true; };
+    manager.OnBuildHistoryReceived += [&](const std::vector<HistoricalBuildStep>& received) { history = received; };
 
-    Manager->HostSession("900107");
-    ASSERT_TRUE(RunUntil([&] { return Manager->Session() && !Manager->Session()->Id.empty(); }));
-    EXPECT_EQ(Manager->Session()->Id, "900107-580958");
-    EXPECT_EQ(Manager->Session()->Builders().size(), 2u);
-    ASSERT_TRUE(Manager->GetMyBuilder());
-    EXPECT_EQ(Manager->GetMyBuilder()->InstallId, "install-7");
+    manager.HostSession("900107");
+    ASSERT_TRUE(RunUntil([&] { return manager.Session() && !manager.Session()->Id.empty(); }));
+    EXPECT_EQ(manager.Session()->Id, "900107-580958");
+    EXPECT_EQ(manager.Session()->Builders().size(), 2u);
+    ASSERT_TRUE(manager.GetMyBuilder());
+    EXPECT_EQ(manager.GetMyBuilder()->Id, player);
 
-    Server->Switches().UseUnblockedSubBuildsFirst = true;
-    Manager->ActionsHandler().SendStartBuilding().Forget();
-    Manager->ActionsHandler().SendIdleBuilder().Forget();
+    server.Switches().UseUnblockedSubBuildsFirst = true;
+    manager.ActionsHandler().SendStartBuilding().Forget();
+    manager.ActionsHandler().SendIdleBuilder().Forget();
     std::size_t answered = 0;
     ASSERT_TRUE(RunUntil([&] {
-        if (answered < steps.size()) Manager->ActionsHandler().SendCompleteStep(steps[answered++]->StepId).Forget();
+        if (answered < steps.size()) manager.ActionsHandler().SendCompleteStep(steps[answered++]->StepId).Forget();
         return completed;
     })) << steps.size()
         << " steps";
@@ -278,14 +279,55 @@ TEST_F(ConnectedDevice, BuildsTheSampleFromHostingToTheEndAnnouncingEachBagOnce)
         if (step->BagsToOpen) bags.insert(bags.end(), step->BagsToOpen->begin(), step->BagsToOpen->end());
     // In the order in which the sub-builds that use them come, and each only once.
     EXPECT_EQ(bags, (std::vector<int>{4, 3, 2, 1}));
-    EXPECT_EQ(steps.size(), Server->GetAllSteps().size());
-    EXPECT_EQ(Manager->Session()->State, "Completed");
+    EXPECT_EQ(steps.size(), server.GetAllSteps().size());
+    EXPECT_EQ(manager.Session()->State, "Completed");
 
-    Manager->ActionsHandler().SendRequestBuildHistory(false, "").Forget();
+    manager.ActionsHandler().SendRequestBuildHistory(false, "").Forget();
     ASSERT_TRUE(RunUntil([&] { return !history.empty(); }));
     ASSERT_EQ(history.size(), steps.size());
     EXPECT_EQ(history.front().StepId, steps.back()->StepId);
     EXPECT_EQ(history.back().StepId, steps.front()->StepId);
+}
+
+TEST_F(ConnectedDevice, BuildsTheSampleFromHostingToTheEndAnnouncingEachBagOnce) {
+    // Without an account the device's builder has no id.
+    BuildTheSample(*Manager, *Server, "");
+}
+
+TEST(BridgedDevice, BuildsTheSampleBehindARealLoopbackSocketAndComesBackAfterALostLink) {
+    SampleService service;
+    LocalServerBridge bridge;
+    const std::string token = "head." + WebSocketProxy::EncodeTo64(R"({"sub":"builder-9"})") + ".signature";
+    const auto identity = Make<ManualIdentityHandler>(token, "builder-9", "Builder", false, "install-9");
+    VarnelJsonConfiguration document{.Version = "1.0"};
+    document.SembraServices = std::vector<ServiceForEnvironment>{{"production", bridge.RestUrl()}};
+    document.SembraSocketServices = std::vector<ServiceForEnvironment>{{"production", bridge.SocketUrl()}};
+    const auto configuration = Make<VarnelConfiguration>(document);
+    const auto endpoints = Make<VarnelEndpoints>(ServiceBackend::PRODUCTION, *configuration);
+    const auto apiClient = Make<ApiClient>();
+    apiClient->SetVarnelEndpoints(endpoints);
+    WebSocketConnectionOptions options;
+    options.IdentityHandler = identity;
+    options.VarnelEndpoints = endpoints;
+    options.ApiClient = apiClient;
+    const auto connection = Make<WebSocketConnection>(options);
+    const auto manager = Make<ConnectionManager>(connection, apiClient);
+    const BackgroundWork talking;
+
+    BuildTheSample(*manager, *bridge.Server, "builder-9");
+    EXPECT_GT(bridge.Rest.CountOf("/api/v1/Sessions/900107-580958"), 0);
+
+    // The link drops as a network's would; the device comes back once by itself and joins again.
+    std::vector<std::string> errors;
+    manager->OnErrorEvent += [&](const std::string& error) { errors.push_back(error); };
+    bridge.Server->TestSendErrorCode();
+    ASSERT_TRUE(RunUntil([&] { return bridge.Links == 2 && manager->IsConnected(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(errors.front(), "socket-connection-error");
+    ASSERT_TRUE(RunUntil([&] { return bridge.Server->CurrentSession()->State == "Lobby"; }));
+    EXPECT_EQ(bridge.Server->CurrentSession()->Id, "900107-580958");
+
+    manager->Dispose();
+    Await(connection->DisposeAsync());
 }
 
 } // namespace

@@ -105,6 +105,8 @@ TEST_F(Proxy, ReadsTheClientFromTheTokenOrFailsTheConnect) {
         {"Bearer head." + payload + ".signature", "builder-42"},
         // Unpadded, as signed tokens are.
         {"a." + payload.substr(0, payload.find('=')) + ".c", "builder-42"},
+        // The subject as the payload's last member.
+        {"a." + WebSocketProxy::EncodeTo64(R"({"name":"Ann","sub":"builder-7"})") + ".c", "builder-7"},
         {"only.two", nullptr},
         {"a.%%%.c", nullptr},
         {"a." + WebSocketProxy::EncodeTo64(R"({"name":"Ann"})") + ".c", nullptr},
