@@ -55,8 +55,9 @@ Vector4 GetCurrentPadding(Vector3 position, Camera& camera, const std::vector<Bo
 }
 
 std::vector<Vector3> GetBoundingBoxPoints(const std::vector<Bounds>& boxes) {
-    std::vector<Vector3> points = Map(boxes, &Bounds::Min);
-    Append(points, Map(boxes, &Bounds::Max));
+    std::vector<Vector3> points;
+    points.reserve(boxes.size() * 8);
+    for (const Bounds& box : boxes) Append(points, box.Corners());
     return points;
 }
 

@@ -21,7 +21,7 @@ StepCameraData CalculateZoomCameraPosition(const Camera& camera, const std::vect
 /// The margins that the boxes leave when the camera stands at that position.
 Vector4 GetCurrentPadding(Vector3 position, Camera& camera, const std::vector<Bounds>& boxes);
 
-/// Only two corners of each box: all the minimums, then all the maximums.
+/// Every corner of every box, box by box: seen from the side, any corner of a box may be the one that sticks out.
 std::vector<Vector3> GetBoundingBoxPoints(const std::vector<Bounds>& boxes);
 /// For each direction the index of the first outermost point, or -1 without points.
 std::array<int, 4> GetExtremePoints(const std::vector<Vector3>& points, const std::array<Vector3, 4>& directions);

@@ -13,7 +13,7 @@
 
 namespace Testing {
 
-HubStage::HubStage(const std::string& productNumber) {
+HubStage::HubStage(const std::string& productNumber, int subModel) {
     Sample.Product.Load(productNumber);
     RenderPipeline::SetAsset(Resources::Load<TavoRenderPipelineAsset>(TavoRenderPipelineAsset::RESOURCE_PATH));
 
@@ -22,7 +22,7 @@ HubStage::HubStage(const std::string& productNumber) {
     progress->Load();
     const auto locks = ProgressLockFactory::Create(sku, sku->SubModels, progress);
     // The last one is the sample's to clean up.
-    ContextOptions.SubModelToBuildingInstructionInfos[sku->SubModels.at(0)] = Sample.LoadInstructions(0);
+    ContextOptions.SubModelToBuildingInstructionInfos[sku->SubModels.at(subModel)] = Sample.LoadInstructions(subModel);
     ContextOptions.ProgressLockImplementation = locks;
     ContextOptions.SkuProgressController = progress;
 

@@ -22,7 +22,7 @@ namespace Testing {
 class HubStage {
 public:
     /// Loads the product; change `Options` or the loaded data as you need, then `Open`.
-    explicit HubStage(const std::string& productNumber);
+    explicit HubStage(const std::string& productNumber, int subModel = 0);
     ~HubStage();
 
     /// Creates the hub, which starts at once, and runs a frame.
