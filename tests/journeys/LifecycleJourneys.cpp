@@ -165,10 +165,9 @@ TEST_F(Lifecycle, TheHostIsTheAuthorityOnProgress) {
 
 TEST_F(Lifecycle, ACoBuildingStartThatAsksForTheSimulatedServerIsAnsweredByItAndNeverReachesARealOne) {
     Settings::Set("coBuilding.services.PRODUCTION.rest", "http://127.0.0.1:1");
-    // The simulated server answers the start-up chain, which then asks for the experience.
-    ExpectError("This library does not do co-building.");
+    // The simulated server answers the start-up chain, and the experience opens its launcher.
     Play(R"(send OnStartVarnelExperience {"serviceBackend": "production", "useLocalServer": true})");
-    Play("wait-for OnExperienceExitEnd");
+    Play("wait-for OnExperienceStart\nsend OnRequestExperienceExit\nwait-for OnExperienceExitEnd");
     EXPECT_EQ(Last("OnExitQuda")["experienceType"], "Varnel");
 }
 

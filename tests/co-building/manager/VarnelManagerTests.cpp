@@ -102,7 +102,7 @@ struct CoBuildingStarts : testing::Test {
     Task<> Started;
 };
 
-TEST_F(CoBuildingStarts, FallBackToTheBuiltInConfigurationAndEndInTheExitWhileThereIsNoExperience) {
+TEST_F(CoBuildingStarts, FallBackToTheBuiltInConfigurationAndReachTheCoBuildingExperience) {
     const Ref<VarnelManager> manager = Start();
     EXPECT_TRUE(Log.Has("Failed to load Varnel configuration from web"));
     EXPECT_EQ(VarnelManager::CurrentServerConfigVersion(), (VarnelVersion{1, 0, 0}));
@@ -111,10 +111,10 @@ TEST_F(CoBuildingStarts, FallBackToTheBuiltInConfigurationAndEndInTheExitWhileTh
     EXPECT_EQ(Content.CountOf("/Themes"), 1);
     EXPECT_TRUE(Log.Has("Settings controller initialized."));
 
-    EXPECT_THROW(Started.Result(), NotSupportedException);
-    EXPECT_THAT(MessageOf(Started.Error()), HasSubstr("does not do co-building"));
-    ASSERT_TRUE(RunUntil([&] { return Exits.size() == 1; }));
-    EXPECT_EQ(Exits[0].Sku, "");
+    EXPECT_FALSE(Started.Error());
+    RunFor(1s);
+    EXPECT_TRUE(Exits.empty());
+    EXPECT_FALSE(Log.Has("does not do co-building"));
 }
 
 TEST_F(CoBuildingStarts, AskForTheQaDocumentBehindItsBackslash) {

@@ -1,0 +1,165 @@
+#include "agents/popups/IPopupManagerControl.h"
+#include "co-building/experience/SkuOptionsService.h"
+#include "co-building/experience/VarnelExperience.h"
+#include "co-building/launcher/ILauncherControl.h"
+#include "co-building/loading/VarnelSkuDataLoader.h"
+#include "co-building/manager/VarnelManager.h"
+#include "co-building/manager/VarnelSettingsController.h"
+#include "co-building/photo/ISnackbarControl.h"
+#include "co-building/step-views/IVarnelLoadingScreenControl.h"
+#include "co-building/ui/VarnelFranchiseData.h"
+#include "content/launch/QudaAppSettings.h"
+#include "content/product/SkuInfo.h"
+#include "content/quality/QualityManager.h"
+#include "engine/storage/Settings.h"
+#include "services/events/PlatformDebugRequests.h"
+#include "services/theming/FranchiseManager.h"
+#include "support/engine/Frames.h"
+#include "support/engine/LoopbackServer.h"
+#include "support/samples/SampleService.h"
+
+#include <gmock/gmock.h>
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using namespace Testing;
+
+/// A co-building start as the host makes it, against the sample content and a server that describes its protocol.
+struct VarnelExperienceTest : testing::Test {
+    VarnelExperienceTest() {
+        Settings::Set("coBuilding.services.PRODUCTION.rest", Rest.Url());
+        Content.Inject({.Route = "varnel_config", .Status = 500});
+        Rest.Serve("/api/v1/Configuration", {.Body = R"({"currentProtocol": {"version": "5.0.0"}})"});
+    }
+    ~VarnelExperienceTest() override {
+        if (Manager) Manager->DestroyImmediate();
+    }
+
+    /// Runs until the launcher has shown, or the start has failed.
+    void Start(VarnelExperienceLoadArgs args, SrpGraphicsTierOverride tier = SrpGraphicsTierOverride::Default) {
+        Begin(std::move(args), tier);
+        ASSERT_TRUE(RunUntil([&] { return FirstLoadingsDone > 0 || Log.Errors().size() > 0; }));
+    }
+
+    void Begin(VarnelExperienceLoadArgs args, SrpGraphicsTierOverride tier = SrpGraphicsTierOverride::Default) {
+        const auto settings = std::make_shared<QudaAppSettings>();
+        settings->SetDefaultRenderPipelineAsset = false;
+        settings->SrpGraphicsTierOverride = tier;
+        Manager = Make<VarnelManager>(args, settings, nullptr);
+        Manager->ExperienceFirstLoadingDoneEvent += [this] { ++FirstLoadingsDone; };
+        Manager->ExperienceExitEndEvent += [this](const ExitExperienceArguments&) {
+            ++Exits;
+            return Task<>();
+        };
+        Manager->StartExperienceAsync().Forget();
+    }
+
+    bool HasPopup() const {
+        return Experience && DebugRequestResult<bool>::In(Experience->HandleDebugRequest(DebugRequestHasActivePopup()));
+    }
+
+    static VarnelExperienceLoadArgs Product(const std::string& product) {
+        VarnelExperienceLoadArgs args;
+        args.SkuId = product;
+        return args;
+    }
+
+    /// The real experience, kept where the test can see it.
+    const VarnelExperienceFactory::Registration Keeper{[this](const VarnelExperienceParts& parts) {
+        const Ref<VarnelExperience> experience = Make<VarnelExperience>(parts);
+        Experience = experience;
+        return Ref<BaseQudaExperience>(experience);
+    }};
+    SampleService Content;
+    LoopbackServer Rest;
+    LogCapture Log;
+    Ref<VarnelManager> Manager;
+    Handle<VarnelExperience> Experience;
+    int FirstLoadingsDone = 0;
+    int Exits = 0;
+};
+
+int SortOrderOf(const IControl* control) { return control->GetUIPresentationSortOrder()->GetSortOrder(); }
+
+TEST_F(VarnelExperienceTest, BuildsItsPartsInTheirPlacesAndOpensTheLauncherOnceTheProductIsKnown) {
+    Start(Product(Sku::CAR));
+    ASSERT_TRUE(Experience);
+    EXPECT_EQ(FirstLoadingsDone, 1);
+    const VarnelExperience& experience = *Experience;
+    ASSERT_TRUE(experience.Connection() && experience.Reconnects() && experience.LoadUtils());
+    ASSERT_NE(experience.Launcher(), nullptr);
+    EXPECT_EQ(experience.SkuDataLoader()->GetSkuInfo()->Id, Sku::CAR);
+    EXPECT_EQ(experience.GetSku(), Sku::CAR);
+
+    // The popups on top, the loading screen just below them and the launcher just below that.
+    const int loadingScreen = SortOrderOf(experience.VarnelLoadingScreen());
+    EXPECT_GT(SortOrderOf(experience.Snackbar()), loadingScreen);
+    EXPECT_LT(SortOrderOf(experience.Launcher()), loadingScreen);
+
+    // Every screen is coloured by a co-building theme with its avatars.
+    const auto* theme =
+        dynamic_cast<VarnelFranchiseData*>(experience.SkuDataLoader()->GetFranchiseManager()->CurrentFranchiseData());
+    ASSERT_NE(theme, nullptr);
+    EXPECT_NE(theme->GetAvatarsData(), nullptr);
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
+TEST_F(VarnelExperienceTest, ALaunchedSessionIsStoredForItsProductAndForgottenAgainOnAReset) {
+    struct Case {
+        std::string Product, Session;
+        bool Reset;
+        std::string Stored;
+    };
+    for (const auto& [product, session, reset, stored] : {
+             Case{Sku::CAR, "S-3", false, "S-3"},
+             Case{Sku::CAR, "S-4", true, ""},
+             Case{"", "S-5", false, ""},
+         }) {
+        VarnelExperienceLoadArgs args = Product(product);
+        args.SessionId = session;
+        args.ResetSession = reset;
+        Start(args);
+        EXPECT_EQ(Manager->SettingsController()->GetSessionId(Sku::CAR), stored) << session;
+        Manager->DestroyImmediate();
+        Manager = nullptr;
+        FirstLoadingsDone = 0;
+        RunFrames(2);
+    }
+}
+
+TEST_F(VarnelExperienceTest, TheGraphicsTierOverrideOfTheAppSettingsDecidesTheQualityTier) {
+    QualityManager::OverrideQualityTier = SrpGraphicsTier::Medium;
+    Start(Product(""), SrpGraphicsTierOverride::Default);
+    EXPECT_EQ(QualityManager::OverrideQualityTier, SrpGraphicsTier::Medium);
+    Manager->DestroyImmediate();
+    Manager = nullptr;
+    RunFrames(2);
+
+    FirstLoadingsDone = 0;
+    Start(Product(""), SrpGraphicsTierOverride::Low);
+    EXPECT_EQ(QualityManager::OverrideQualityTier, SrpGraphicsTier::Low);
+}
+
+TEST_F(VarnelExperienceTest, AProductThatCannotBeLoadedShowsItsPopupInsteadOfTheLauncherAndLeavesFromThere) {
+    Begin(Product("999999"));
+    ASSERT_TRUE(RunUntil([&] { return HasPopup(); }));
+    EXPECT_EQ(Experience->Launcher(), nullptr);
+    EXPECT_EQ(FirstLoadingsDone, 0);
+
+    Experience->HandleDebugRequest(DebugRequestPrimaryPopupAction());
+    EXPECT_TRUE(RunUntil([&] { return Exits == 1; }));
+}
+
+TEST_F(VarnelExperienceTest, DisposingTwiceTearsDownOnce) {
+    Start(Product(""));
+    ASSERT_TRUE(Experience);
+    const Ref<VarnelExperience> experience = Experience.Get();
+    experience->Dispose();
+    EXPECT_TRUE(experience->IsDisposed());
+    experience->Dispose();
+    EXPECT_TRUE(experience->IsDisposed());
+}
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding
