@@ -209,6 +209,110 @@ TEST_F(RawDevice, FinishesAnOddMultiBuildInTwosAndGoesOnAfterItsLastCopy) {
     EXPECT_EQ(WaitFor("completedsubbuilds")["Message"]["SubBuilds"].Size(), 3u);
 }
 
+TEST_F(RawDevice, HandsASubBuildToTheCompanionAndAcknowledgesItOnce) {
+    Open();
+    Host();
+    Server->TestHandoverSend("");
+    const JsonValue handover = WaitFor("handoversubbuild")["Message"];
+    EXPECT_EQ(handover["HandoverTo"].AsString(), "User-1");
+    EXPECT_EQ(handover["InstallId"].AsString(), "UserInstallID-1");
+    const std::string subBuild = handover["SubBuildId"].AsString();
+    SendAction("acknowledgehandover", fmt::format(R"({{"SubBuildId":"{}"}})", subBuild));
+    const JsonValue acknowledged = WaitFor("handoveracknowledged")["Message"];
+    EXPECT_EQ(acknowledged["SubBuildId"].AsString(), subBuild);
+    EXPECT_EQ(acknowledged["HandedoverToBuilderId"].AsString(), "User-1");
+
+    const std::size_t before = Frames.size();
+    SendAction("acknowledgehandover", fmt::format(R"({{"SubBuildId":"{}"}})", subBuild));
+    SendAction("buildersinsession");
+    WaitFor("sessionbuilders");
+    EXPECT_EQ(TypesSince(before), std::vector<std::string>{"sessionbuilders"});
+
+    // At a named step the hand-over is that step's sub-build, with all its unfinished copies counted.
+    const CoreSubBuildInfo* barrel = Server->GetAllSubBuilds().at(2);
+    Server->TestHandoverSend(barrel->Steps[1]->Id);
+    const JsonValue named = WaitFor("handoversubbuild")["Message"];
+    EXPECT_EQ(named["SubBuildId"].AsString(), barrel->Id);
+    EXPECT_EQ(named["StepId"].AsString(), barrel->Steps[1]->Id);
+    EXPECT_EQ(named["SubBuildCount"].AsString(), "3");
+    // The companion's acknowledgement, as if its device had sent it.
+    Server->TestHandoverAcknowledgeMessage("");
+    EXPECT_EQ(WaitFor("handoveracknowledged")["Message"]["SubBuildId"].AsString(), barrel->Id);
+}
+
+TEST_F(RawDevice, LetsMountingStepsBringTheirSubBuildsFromTheCompanionOnlyWhenAsked) {
+    const std::string token = "h." + WebSocketProxy::EncodeTo64(R"({"sub":"me"})") + ".s";
+    Open({}, {{"Authorization", "Bearer " + token}, {"x-tavo-sembra-installid", "install-1"}});
+    Host();
+    const CoreSubBuildInfo* root = Server->GetAllSubBuilds().back();
+    const auto stepAt = [&](int index, bool disconnected) {
+        Server->SetTestReceiveSubBuildDisconnected(disconnected);
+        Server->SetForceNextStep(root->Steps[index]->Id, 0);
+        Server->TestSendNoMoreStepsHide();
+        return WaitFor("buildstep")["Message"];
+    };
+    EXPECT_EQ(stepAt(2, false)["Receive"].Size(), 0u);
+
+    Server->Switches().SendHandoverOnMountingStep = true;
+    // A step forced into the middle of a sub-build brings the steps before it first; then the barrels, built three
+    // times, come as one hand-over of three.
+    const JsonValue barrels = stepAt(2, false)["Receive"];
+    ASSERT_EQ(barrels.Size(), 2u);
+    EXPECT_EQ(barrels[0]["StepId"].AsString(), root->Steps[1]->Id);
+    EXPECT_EQ(barrels[0]["SubBuildCount"].AsString(), "1");
+    EXPECT_EQ(barrels[1]["SubBuildCount"].AsString(), "3");
+    EXPECT_EQ(barrels[1]["StepId"].AsString(), Server->GetAllSubBuilds().at(4)->Steps[1]->Id);
+    EXPECT_EQ(barrels[1]["FromBuilderId"].AsString(), "User-1");
+    EXPECT_EQ(barrels[1]["BuilderState"].AsString(), "Connected");
+    EXPECT_EQ(barrels[1]["AvatarIndex"].AsInt(), 1);
+    EXPECT_EQ(barrels[1]["HandoverTo"].AsString(), "me");
+
+    const JsonValue bollards = stepAt(1, true)["Receive"];
+    ASSERT_EQ(bollards.Size(), 2u);
+    EXPECT_EQ(bollards[1]["SubBuildCount"].AsString(), "2");
+    EXPECT_EQ(bollards[1]["FromBuilderId"].AsString(), "broken");
+    EXPECT_EQ(bollards[1]["BuilderState"].AsString(), "Disconnected");
+    EXPECT_EQ(bollards[1]["BuilderIndex"].AsInt(), 5);
+}
+
+TEST_F(RawDevice, StartsFromAFakedHistoryOrWaitsOnceAsTheStartStateSays) {
+    Open({.StartState = "StartWithHistory"});
+    Host();
+    EXPECT_EQ(Server->CurrentSession()->State, "Started");
+    EXPECT_FALSE(Server->Switches().UseBags);
+    // Built up to the second-to-last step of the longest sub-build, the root.
+    const CoreSubBuildInfo* root = Server->GetAllSubBuilds().back();
+    ASSERT_EQ(Server->StepHistory().size(), 3u);
+    EXPECT_EQ(Server->StepHistory()[2].StepId, root->Steps[2]->Id);
+    SendAction("idlebuilder");
+    EXPECT_EQ(WaitFor("buildstep")["Message"]["StepId"].AsString(), root->Steps[3]->Id);
+    SendAction("requesthistory");
+    EXPECT_EQ(WaitFor("stephistory")["Message"]["StepHistory"][0]["StepId"].AsString(), root->Steps[2]->Id);
+
+    Frames.clear();
+    Open({.StartState = "Waiting"});
+    Host();
+    SendAction("idlebuilder");
+    WaitFor("nostepsavailable");
+    SendAction("idlebuilder");
+    EXPECT_EQ(WaitFor("buildstep")["Message"]["StepId"].AsString(), Server->GetAllSubBuilds().back()->Steps[0]->Id);
+}
+
+TEST_F(RawDevice, AddsBuildersUpToEightAndRemovesAllButTheDevice) {
+    Open();
+    Host();
+    for (int i = 0; i < 8; ++i) Server->TestAddUser();
+    EXPECT_EQ(Server->CurrentSession()->Builders().size(), 8u);
+    EXPECT_EQ(WaitFor("builderjoinedsession")["Message"]["Builder"]["Id"].AsString(), "User-2");
+    Server->TestChangeAvatar();
+    EXPECT_EQ(WaitFor("avatarchanged")["Message"]["Builder"]["Id"].AsString(), "User-1");
+    for (int i = 0; i < 9; ++i) Server->TestRemoveUser();
+    ASSERT_EQ(Server->CurrentSession()->Builders().size(), 1u);
+    EXPECT_EQ(Server->CurrentSession()->Builders()[0]->InstallId, "install-1");
+    // Every avatar is free again but the device's.
+    EXPECT_EQ(Server->FreeAvatars().size(), 15u);
+}
+
 /// A device as the app makes one, whose connection takes its socket from the simulated server.
 class ConnectedDevice : public testing::Test {
 protected:
