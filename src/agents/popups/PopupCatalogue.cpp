@@ -72,7 +72,7 @@ const auto STOCK_POPUPS = Map(
         {"ErrorSembraPopup", PROBLEM, "priority_high", Red900, "Ok"},
         {"IdleSembraPopup", QUESTION, "hourglass_empty", Purple900, "KeepBuilding"},
         {"MaxBuildersPopup", PROBLEM, "groups", Purple900, "Ok"},
-        {"ModelSelectionResetProgress", QUESTION, "replay", Yellow600, "StartOver"},
+        {"ModelSelectionResetProgress", QUESTION, "replay", Yellow600, "StartOver", "Cancel"},
         {"MultiBuildPreviewPopup", QUESTION, "content_copy", Blue900, "Yes", "No"},
         {"NeedUpgradePopup", FATAL, "system_update", Blue900, "Ok"},
         {"QuitSembraPopup", QUESTION, "logout", Purple900, "Leave", "Cancel"},

@@ -347,9 +347,11 @@ private:
     }
 
     /// What picking `picked` gives up: not the models that it needs built.
+    /// A finished model is never given up: its progress is what shows it finished, and nothing asks to build it again.
     static bool IsGivenUpFor(const ModelSelectionEntryInfo& entry, const ModelSelectionEntryInfo& picked) {
-        return !Contains(picked.OpenedBy, entry.Identifier);
+        return !Contains(picked.OpenedBy, entry.Identifier) && !IsFinished(entry);
     }
+    static bool IsFinished(const ModelSelectionEntryInfo& entry) { return ProgressOf(entry) >= 1; }
 
     void Pick(const std::string& identifier) {
         Abstraction->TrackingService->TrackEvent(ButtonClick{.Label = ModelSelectionOption});
@@ -374,6 +376,7 @@ private:
         });
         Raise(PopupEventArgument({.PopupName = "ModelSelectionResetProgress",
                                   .OnPrimaryButtonClicked = reset,
+                                  .OnSecondaryButtonClicked = keep,
                                   .OnCloseButtonClicked = keep}));
     }
 

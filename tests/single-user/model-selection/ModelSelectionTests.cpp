@@ -95,6 +95,7 @@ TEST_F(ModelSelection, AsksToResetWhenAnotherModelIsBegunAndResetsThemAll) {
     Tap(Cards()[2]);
     ASSERT_EQ(popups->size(), 1u);
     EXPECT_EQ(popups->at(0).PopupArguments.PopupName, "ModelSelectionResetProgress");
+    EXPECT_TRUE(popups->at(0).PopupArguments.OnSecondaryButtonClicked) << "a way back beside Start over";
     // Keeping the progress takes the pick back and lets the child choose again.
     popups->at(0).PopupArguments.OnCloseButtonClicked();
     RunFor(1s);
@@ -106,12 +107,26 @@ TEST_F(ModelSelection, AsksToResetWhenAnotherModelIsBegunAndResetsThemAll) {
     popups->at(1).PopupArguments.OnPrimaryButtonClicked();
     EXPECT_TRUE(results->empty()) << "It waits a moment first.";
     RunFor(1s);
-    EXPECT_THAT(shelf.Deleted, ElementsAre("model-0", "model-1", "model-2"));
+    EXPECT_THAT(shelf.Deleted, ElementsAre("model-0", "model-1")) << "the finished pick stays finished";
     ASSERT_EQ(results->size(), 1u);
     EXPECT_TRUE(results->at(0).Result.ModelSelected);
     EXPECT_EQ(results->at(0).Result.SelectedInfo->Identifier, "model-2");
     EXPECT_EQ(Cards()[2]->Button()->CurrentState().Color, COLORS.EntrySelectedColor);
     EXPECT_EQ(Count(Host->TrackedData("button_click")), 2);
+}
+
+TEST_F(ModelSelection, FinishedModelsAreNeitherAskedAboutNorDeleted) {
+    Shelf shelf{{1, 1, 0}};
+    Open(shelf.Entries());
+    RunFor(2s);
+    const auto popups = Host->Collect<PopupEventArgument>();
+    const auto results = Host->Collect<ModelSelectionEventArgument>();
+    Tap(Cards()[0]);
+    RunFor(1s);
+    EXPECT_TRUE(popups->empty());
+    ASSERT_EQ(results->size(), 1u);
+    EXPECT_EQ(results->at(0).Result.SelectedInfo->Identifier, "model-0");
+    EXPECT_TRUE(shelf.Deleted.empty());
 }
 
 TEST_F(ModelSelection, PicksAtOnceWhenOnlyThePickedModelIsBegunAndReportsLeaving) {
