@@ -121,6 +121,10 @@ public:
     void Cleanup() override;
     void TestChangeAvatar() override;
 
+    /// The size of a session, and of the avatar pool.
+    int GetMaxBuilders() const { return MaxBuilders; }
+    int GetMaxAvatarCount() const { return Builder::MaxNumberOfAvatars; }
+
     // What the server holds, for those who test it.
     const std::shared_ptr<Session>& CurrentSession() const { return _session; }
     const std::vector<HistoricalBuildStep>& StepHistory() const { return _stepHistory; }

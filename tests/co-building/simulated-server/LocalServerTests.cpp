@@ -97,6 +97,30 @@ TEST_F(RawDevice, HostsASessionOfThePlayerAndACompanionAndJoinsOnlyWithTheRightC
     EXPECT_EQ(byCode["Id"].AsString(), "900107-580958");
 }
 
+TEST_F(RawDevice, DelaysEachActionTwiceByTheLatencyAndDropsWhatWaitsWhenTheLinkCloses) {
+    Open();
+    Server->SetLatency(500);
+    const auto sendHost = [&] {
+        return Socket->SendText(R"({"action":"hostsession","data":{"ProductNumber":"900107"}})");
+    };
+    const Task<> first = sendHost();
+    RunFor(std::chrono::milliseconds(400));
+    EXPECT_FALSE(first.IsCompleted());
+    Await(first);
+    Socket->DispatchMessageQueue();
+    // The server waits out the latency once more before it acts.
+    RunFor(std::chrono::milliseconds(400));
+    EXPECT_FALSE(Server->CurrentSession());
+    WaitFor("sessionjoined");
+
+    Await(sendHost());
+    Socket->DispatchMessageQueue();
+    const auto session = Server->CurrentSession();
+    Await(Socket->Close());
+    RunFor(std::chrono::seconds(1));
+    EXPECT_EQ(Server->CurrentSession(), session);
+}
+
 TEST_F(RawDevice, ResendsAValidCodeAndRenewsOnlyAnExpiredOne) {
     Open();
     SendAction("getpincode");
