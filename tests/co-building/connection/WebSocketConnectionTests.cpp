@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "co-building/connection/CompletedSubBuildsRequestHandler.h"
 #include "co-building/connection/WebSocketApplicationMonitor.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
 
@@ -114,6 +115,20 @@ TEST_F(ConnectionEvents, AClosedLinkKeepsItsSocketForTheNextConnectAndListenersA
     Device->JoinStartedSession("party-1", "b-1");
     EXPECT_EQ(Device->SocketsMade, 1);
     EXPECT_EQ(opens, 2);
+}
+
+TEST_F(ConnectionEvents, ASubBuildIsToldAtOnceAndTheSessionsProgressFollowsFromTheRestServer) {
+    Server.Rest.Serve("/api/v1/Sessions/party-1",
+                      {.Body = R"({"id":"party-1","progress":42,"progressDecimals":42.5})"});
+    const Ref<TestDevice> device = Make<TestDevice>(Server, "install-r", true);
+    device->JoinStartedSession("party-1", "b-1");
+    std::optional<int> progressWhenTold;
+    device->Manager->OnSubBuildMessage +=
+        [&](const std::string&, const auto&) { progressWhenTold = device->Manager->Session()->Progress.value_or(-1); };
+    Server.Send(Server.Last(), Frames::Message("subbuildcompleted", R"({"SubBuildId":"wheel","BuilderId":"b-1"})"));
+    ASSERT_TRUE(Server.WaitFor([&] { return device->Manager->Session()->Progress == 42; }));
+    EXPECT_EQ(progressWhenTold, -1);
+    EXPECT_EQ(device->Manager->SubBuildsListRequestHandler().SubBuildsCompleted().size(), 1);
 }
 
 } // namespace

@@ -132,8 +132,13 @@ void TestDevice::Construct() {
     Options.IdentityHandler = Identity;
     Options.VarnelEndpoints = Endpoints;
     Options.WebSocketGenerationOverride = Bind(this, &TestDevice::MakeSocket);
+    if (_withApiClient) {
+        Rest = Make<ApiClient>();
+        Rest->SetVarnelEndpoints(Endpoints);
+        Options.ApiClient = Rest;
+    }
     Connection = Make<QudaPlatform::CoBuilding::WebSocketConnection>(Options);
-    Manager = Make<ConnectionManager>(Connection, nullptr);
+    Manager = Make<ConnectionManager>(Connection, Rest);
 }
 
 void TestDevice::OnDestroy() {

@@ -7,6 +7,7 @@
 
 #include "co-building/connection/ConnectionManager.h"
 #include "co-building/connection/WebSocketConnection.h"
+#include "co-building/manager/ApiClient.h"
 #include "co-building/manager/IdentityHandler.h"
 #include "co-building/manager/VarnelEndpoints.h"
 #include "engine/json/JsonValue.h"
@@ -76,14 +77,16 @@ std::string BuildStep(const std::string& stepId, int progress = 10);
 /// One device of a co-building party: its identity, its connection to the scripted server, and its manager.
 class TestDevice : public Object {
 public:
-    TestDevice(ScriptedCoBuildingServer& server, std::string installId)
-        : InstallId(std::move(installId)), _server(server) {}
+    /// With a REST client, the device asks the server's REST endpoint for its session's progress.
+    TestDevice(ScriptedCoBuildingServer& server, std::string installId, bool withApiClient = false)
+        : InstallId(std::move(installId)), _server(server), _withApiClient(withApiClient) {}
 
     const std::string InstallId;
     WebSocketConnectionOptions Options;
     Ref<ManualIdentityHandler> Identity;
     Ref<VarnelConfiguration> Configuration;
     Ref<VarnelEndpoints> Endpoints;
+    Ref<ApiClient> Rest;
     Ref<QudaPlatform::CoBuilding::WebSocketConnection> Connection;
     Ref<ConnectionManager> Manager;
 
@@ -107,6 +110,7 @@ private:
     Ref<Engine::IWebSocket> MakeSocket();
 
     ScriptedCoBuildingServer& _server;
+    bool _withApiClient;
 };
 
 } // namespace Testing
