@@ -328,8 +328,6 @@ void VarnelExperience::OnConnectionError(const std::string& errorType) {
     _reconnectHandler->HandleReconnectErrorEvent(errorType);
 }
 
-Task<> VarnelExperience::OnExperienceExitBegin() { return BaseQudaExperience::OnExperienceExitBegin(); }
-
 Task<> VarnelExperience::OnExperienceExitEnd() {
     if (const Ref<WebSocketConnection> connection = std::exchange(_webSocketConnection, nullptr))
         co_await connection->DisposeAsync();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "co-building/experience/ExperienceOptions.h"
 #include "co-building/manager/VarnelExperienceFactory.h"
 #include "experience/BaseQudaExperience.h"
 #include "framework/async/TaskExtensions.h"
@@ -32,7 +31,6 @@ public:
 
     std::string GetSku() const override;
     void Notify(EventArgument& event) override;
-    Task<> OnExperienceExitBegin() override;
     Task<> OnExperienceExitEnd() override;
     void Dispose() override;
 
@@ -92,7 +90,6 @@ private:
     Ref<VarnelSkuDataLoader> _varnelSkuDataLoader;
     Ref<IVarnelLoadingScreenControl> _varnelLoadingScreen;
     Ref<VarnelLoadUtils> _varnelLoadUtils;
-    ExperienceOptions _experienceOptions;
     Handle<ISessionManagerControl> _sessionManager;
     Ref<SkuOptionsService> _skuOptionsService;
     bool _productInfoFailed = false;

@@ -3,6 +3,7 @@
 #include "co-building/experience/VarnelExperience.h"
 #include "co-building/launcher/ILauncherControl.h"
 #include "co-building/loading/VarnelSkuDataLoader.h"
+#include "co-building/manager/IdentityHandler.h"
 #include "co-building/manager/VarnelManager.h"
 #include "co-building/manager/VarnelSettingsController.h"
 #include "co-building/photo/ISnackbarControl.h"
@@ -12,6 +13,7 @@
 #include "content/product/SkuInfo.h"
 #include "content/quality/QualityManager.h"
 #include "engine/storage/Settings.h"
+#include "engine/text/Format.h"
 #include "services/events/PlatformDebugRequests.h"
 #include "services/theming/FranchiseManager.h"
 #include "support/engine/Frames.h"
@@ -28,7 +30,8 @@ using namespace Testing;
 /// A co-building start as the host makes it, against the sample content and a server that describes its protocol.
 struct VarnelExperienceTest : testing::Test {
     VarnelExperienceTest() {
-        Settings::Set("coBuilding.services.PRODUCTION.rest", Rest.Url());
+        for (const char* backend : {"PRODUCTION", "PROTECTED"})
+            Settings::Set(Format("coBuilding.services.{0}.rest", backend), Rest.Url());
         Content.Inject({.Route = "varnel_config", .Status = 500});
         Rest.Serve("/api/v1/Configuration", {.Body = R"({"currentProtocol": {"version": "5.0.0"}})"});
     }
@@ -149,6 +152,30 @@ TEST_F(VarnelExperienceTest, AProductThatCannotBeLoadedShowsItsPopupInsteadOfThe
 
     Experience->HandleDebugRequest(DebugRequestPrimaryPopupAction());
     EXPECT_TRUE(RunUntil([&] { return Exits == 1; }));
+}
+
+TEST_F(VarnelExperienceTest, TheProtectedBackendUsesTheBackendKeyAndFallsBackToTheAccountWithoutOne) {
+    struct Case {
+        const char* Key;
+        bool UsesKey;
+    };
+    for (const auto [key, usesKey] : {Case{"k-7f3a", true}, Case{"", false}}) {
+        Settings::Set("coBuilding.backendKey", key);
+        const auto identity = Make<ManualIdentityHandler>("", "b-1", "Builder", false, "");
+        VarnelExperienceLoadArgs args = Product("");
+        args.VarnelServiceBackend = ServiceBackend::PROTECTED;
+        args.IdentityHandler = identity;
+        Log.Entries.clear();
+        Begin(args);
+        ASSERT_TRUE(RunUntil([&] { return FirstLoadingsDone > 0; })) << key;
+        EXPECT_EQ(identity->UseApiBackendKey, usesKey) << key;
+        EXPECT_EQ(identity->DisableTavoId, usesKey) << key;
+        EXPECT_EQ(Log.Has("needs a backend API key"), !usesKey) << key;
+        Manager->DestroyImmediate();
+        Manager = nullptr;
+        FirstLoadingsDone = 0;
+        RunFrames(2);
+    }
 }
 
 TEST_F(VarnelExperienceTest, DisposingTwiceTearsDownOnce) {
