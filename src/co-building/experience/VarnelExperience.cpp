@@ -323,8 +323,8 @@ void VarnelExperience::OnSessionMessage(const std::string&, const std::shared_pt
 }
 
 void VarnelExperience::OnConnectionError(const std::string& errorType) {
-    // The launcher answers the errors of the joining phase itself.
-    if (_launcher) return;
+    // The launcher answers the errors of the joining phase itself; a disposed experience answers none.
+    if (_launcher || !_reconnectHandler) return;
     _reconnectHandler->HandleReconnectErrorEvent(errorType);
 }
 
