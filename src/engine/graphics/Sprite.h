@@ -25,6 +25,9 @@ public:
           PixelsPerUnit(pixelsPerUnit),
           Border(border) {}
 
+    /// The pivot in pixels from the rectangle's bottom left corner.
+    Vector2 PixelPivot() const { return Pivot * Rect.Size(); }
+
     /// The rectangle in texture coordinates.
     Engine::Rect UvRect() const {
         const Vector2 size = Require(Texture).Size().ToVector2();

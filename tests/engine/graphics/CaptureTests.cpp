@@ -3,9 +3,11 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Primitives.h"
 #include "engine/graphics/ScreenCapture.h"
+#include "engine/graphics/UnusedAssets.h"
 #include "engine/graphics/renderers/Renderer.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
+#include "engine/storage/Resources.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ViewBuilder.h"
 #include "support/engine/Pixels.h"
@@ -171,6 +173,30 @@ TEST_F(Capturing, PicturesGoThroughPngAndTexturesWithoutLosingAPixel) {
     const Bitmap painted = mask->ReadBitmap();
     EXPECT_EQ(painted.At(2, 2), Color32(255, 255, 255, 255));
     EXPECT_EQ(painted.At(3, 3), Color32(0, 0, 0, 0));
+}
+
+TEST_F(Capturing, UnloadingUnusedAssetsFreesWhatNobodyHoldsByTheTimeItEnds) {
+    Resources::Register("Tests/Photo", TypeOf<Texture2D>(), [] { return Make<Texture2D>(32, 32); });
+    const int objects = LiveObjectCount();
+    const int resources = GpuResource::LiveCount();
+    Ref<Texture2D> kept = Resources::Load<Texture2D>("Tests/Photo");
+    kept->Upload();
+    Handle<Texture2D> dropped = kept;
+    kept = nullptr;
+    RenderTexture::ReleaseTemporary(RenderTexture::GetTemporary({.Size = {64, 64}, .HasDepthBuffer = true}));
+    const Ref<RenderTexture> held = RenderTexture::GetTemporary({.Size = {16, 16}});
+    held->Create();
+    RunFrames();
+    EXPECT_TRUE(dropped.IsAlive()) << "the resources keep it";
+
+    const Task<> unloading = UnloadUnusedAssets();
+    EXPECT_FALSE(unloading.IsCompleted());
+    ASSERT_TRUE(RunUntil([&] { return unloading.IsCompleted(); }));
+    unloading.Result();
+    EXPECT_FALSE(dropped.IsAlive());
+    EXPECT_TRUE(held->IsCreated()) << "a texture in use stays";
+    EXPECT_EQ(GpuResource::LiveCount(), resources + 1);
+    EXPECT_EQ(LiveObjectCount(), objects + 1);
 }
 
 } // namespace
