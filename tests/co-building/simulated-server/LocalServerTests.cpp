@@ -337,6 +337,80 @@ TEST_F(RawDevice, AddsBuildersUpToEightAndRemovesAllButTheDevice) {
     EXPECT_EQ(Server->FreeAvatars().size(), 15u);
 }
 
+TEST_F(RawDevice, AnswersACompletedStepAsItsSwitchesSay) {
+    const struct {
+        void (*Set)(LocalServerSwitches&);
+        std::vector<std::string> Answer;
+    } cases[] = {
+        {[](LocalServerSwitches&) {}, {"buildstep"}},
+        {[](LocalServerSwitches& s) { s.LooseStepCompletePackage = true; }, {}},
+        {[](LocalServerSwitches& s) { s.TestStepCompletedBadRequest = true; }, {"responsemessage"}},
+        {[](LocalServerSwitches& s) { s.EnableNoMoreStepsReceiveHandover = true; },
+         {"nostepsavailable", "handoversubbuild"}},
+    };
+    for (const auto& c : cases) {
+        Frames.clear();
+        Open();
+        Host();
+        SendAction("idlebuilder");
+        const std::string stepId = WaitFor("buildstep")["Message"]["StepId"].AsString();
+        c.Set(Server->Switches());
+        const std::size_t before = Frames.size();
+        SendAction("completestep", fmt::format(R"({{"StepId":"{}"}})", stepId));
+        SendAction("buildersinsession");
+        WaitFor("sessionbuilders");
+        std::vector<std::string> answer = TypesSince(before);
+        answer.pop_back();
+        EXPECT_EQ(answer, c.Answer);
+        if (c.Answer == std::vector<std::string>{"responsemessage"}) {
+            const JsonValue response = Frames[before]["Message"];
+            EXPECT_EQ(response["Type"].AsString(), "bad-request");
+            EXPECT_EQ(response["StatusCode"].AsInt(), 400);
+        }
+    }
+    // While no steps are to come, idle requests go unanswered, and the step stays.
+    SendAction("idlebuilder");
+    SendAction("buildersinsession");
+    const std::size_t before = Frames.size();
+    WaitFor("sessionbuilders");
+    EXPECT_EQ(TypesSince(before), std::vector<std::string>{"sessionbuilders"});
+}
+
+TEST_F(RawDevice, AnswersTheRestApiAsItsStartStateSays) {
+    const struct {
+        const char* StartState;
+        const char* Product;
+        const char* Version;
+        int Major;
+        std::size_t SubModels;
+    } cases[] = {
+        {"", "900107", "5.0.0", 5, 2},
+        {"ProtocolUpgrade", "900107", "6.0.0", 6, 2},
+        {"EmptyProtocol", "900107", "", 0, 2},
+        {"NonValidSubModelInfos", "900107", "5.0.0", 5, 1},
+        // The product whose second sub-model is left out.
+        {"", "900104", "5.0.0", 5, 2},
+    };
+    for (const auto& c : cases) {
+        Open({.StartState = c.StartState});
+        Protocol protocol;
+        Server->GetServerProtocolVersion([&](const Protocol& answer) { protocol = answer; }, {});
+        ASSERT_TRUE(protocol.CurrentProtocol);
+        EXPECT_EQ(protocol.CurrentProtocol->Version, c.Version) << c.StartState;
+        EXPECT_EQ(protocol.CurrentProtocol->MajorVersion, c.Major) << c.StartState;
+        std::optional<SkuMetadataResponse> metadata;
+        Server->GetSkuMetadata(c.Product, [&](const SkuMetadataResponse& answer) { metadata = answer; }, {});
+        ASSERT_TRUE(RunUntil([&] { return metadata.has_value(); }));
+        EXPECT_EQ(metadata->ProductNumber, c.Product);
+        EXPECT_EQ(metadata->SubModels.size(), c.SubModels) << c.StartState << " " << c.Product;
+        EXPECT_EQ(metadata->SubModels.front().MaxBuilders, 6);
+    }
+    std::string failure;
+    Open();
+    Server->GetSkuMetadata("900999", {}, [&](const std::string& error) { failure = error; });
+    ASSERT_TRUE(RunUntil([&] { return !failure.empty(); }));
+}
+
 /// A device as the app makes one, whose connection takes its socket from the simulated server.
 class ConnectedDevice : public testing::Test {
 protected:
