@@ -2,6 +2,8 @@
 
 #include "co-building/manager/VarnelConfiguration.h"
 #include "co-building/manager/VarnelEndpoints.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/Folders.h"
 #include "engine/storage/Settings.h"
 #include "framework/logging/TavoLogger.h"
 #include "support/engine/Frames.h"
@@ -94,6 +96,13 @@ TEST(VarnelConfigurationFile, AWebDocumentThatCannotBeHadGivesWayToTheBuiltInOne
 
     EXPECT_THROW(Await(VarnelConfiguration::LoadFromWebQudaConfiguration(server.Url("/broken.json"), nullptr, {})),
                  JsonException);
+}
+
+TEST(VarnelConfigurationFile, AShippedDocumentIsReadFromTheStreamingFolder) {
+    EXPECT_EQ(Await(VarnelConfiguration::LoadFromStreamingAssets({}))->JsonConfiguration->Version, "1.0.0");
+    Files::CreateDirectory(Folders::Streaming() / "Text");
+    Files::WriteText(Folders::Streaming() / VarnelConfiguration::STREAMING_PATH, R"({"version": "4.2"})");
+    EXPECT_EQ(Await(VarnelConfiguration::LoadFromStreamingAssets({}))->JsonConfiguration->Version, "4.2");
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "co-building/ui/AvatarDataManager.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"
 #include "content/launch/QudaAppSettings.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/Folders.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Settings.h"
 #include "experience/BaseQudaExperience.h"
@@ -14,6 +16,7 @@
 #include "support/engine/Frames.h"
 #include "support/engine/LoopbackServer.h"
 #include "support/samples/SampleService.h"
+#include "ui-kit/themes/ThemeData.h"
 
 namespace QudaPlatform::CoBuilding {
 namespace {
@@ -125,6 +128,20 @@ TEST_F(CoBuildingStarts, AskForTheQaDocumentBehindItsBackslash) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_THAT(asked[0], testing::AnyOf(HasSubstr("qa\\varnel_config.json"), HasSubstr("qa%5Cvarnel_config.json")));
     EXPECT_EQ(VarnelManager::CurrentServerConfigVersion(), (VarnelVersion{1, 0, 0}));
+}
+
+TEST_F(CoBuildingStarts, ReadTheShippedThemeCatalogueWhenResourcesComeFromTheStreamingFolder) {
+    const VarnelExperienceFactory::Registration standIn(MakeStandIn);
+    Files::CreateDirectory(Folders::Streaming() / "ThemeData");
+    Files::WriteText(Folders::Streaming() / "ThemeData" / "Themes.en-us.json",
+                     R"([{"ThemeId": "harbour", "Title": "Harbour"}])");
+    VarnelExperienceLoadArgs args;
+    args.ResourcesLoadMethod = LoadMethod::STREAMING_ASSETS;
+    const Ref<VarnelManager> manager = Start(args);
+    EXPECT_EQ(Content.CountOf("/Themes"), 0);
+    ASSERT_TRUE(manager->ThemeDataManager());
+    ASSERT_TRUE(manager->ThemeDataManager()->GetThemeById("harbour"));
+    EXPECT_EQ(manager->ThemeDataManager()->GetThemeById("harbour")->Title, "Harbour");
 }
 
 TEST_F(CoBuildingStarts, RunTheChainOnceMoreFromTheFailedStepWhenTheServerAnswers) {
