@@ -36,7 +36,6 @@ std::string SingleModelProductNumber() { return Settings::GetString("coBuilding.
 
 } // namespace
 
-// ---------------------------------------------------------------------------------------------------------------------
 // Step identifiers
 
 void StepIdentifier::SetStepId(std::string id, int index) {
@@ -71,7 +70,6 @@ bool StepIdentifier::IsStep(const CoreBiStep& step) const {
     return StepId && step.Id == *StepId;
 }
 
-// ---------------------------------------------------------------------------------------------------------------------
 // Construction and the socket
 
 LocalServer::LocalServer(LocalServerOptions options) : Options(std::move(options)) {}
@@ -233,7 +231,6 @@ void LocalServer::SendBadRequest(std::string text) {
     Send(Broadcast::MessageResponseMessage, std::move(response));
 }
 
-// ---------------------------------------------------------------------------------------------------------------------
 // Joining and the session
 
 std::string LocalServer::GetJoinHostProductNumber(const WebSocketAction& action) const {
@@ -373,7 +370,6 @@ std::shared_ptr<Builder> LocalServer::GenerateBuilder(int builderIndex) {
     return builder;
 }
 
-// ---------------------------------------------------------------------------------------------------------------------
 // Party codes
 
 Pincode LocalServer::GenerateSessionPin(std::string value, int seconds) const {
@@ -406,7 +402,6 @@ void LocalServer::ProcessGetPincode() {
     Send(Broadcast::MessageSessionPincode, std::move(pin));
 }
 
-// ---------------------------------------------------------------------------------------------------------------------
 // Avatars
 
 void LocalServer::RefillAvatarPool() {
@@ -450,7 +445,6 @@ void LocalServer::ProcessAvatar(const std::shared_ptr<Builder>& builder, int ind
     Send(Broadcast::MessageAvatarChanged, std::move(changed));
 }
 
-// ---------------------------------------------------------------------------------------------------------------------
 // Sub-models, completed sub-builds and the history
 
 void LocalServer::ProcessChangeSubModel(const std::string& subModelId) {
@@ -472,7 +466,8 @@ void LocalServer::SendCompletedSubBuilds() {
     // Equal lists give equal answers.
     _random = RandomGenerator(COMPLETED_SUB_BUILDS_SEED);
     auto payload = std::make_shared<CompletedSubBuildsData>();
-    const std::vector<std::shared_ptr<Builder>> builders = _session ? _session->Builders() : decltype(builders){};
+    std::vector<std::shared_ptr<Builder>> builders;
+    if (_session) builders = _session->Builders();
     const DateTime now = DateTime::Now();
     for (std::size_t position = 0; position < list.size(); ++position) {
         std::shared_ptr<Builder> builder;
@@ -504,7 +499,6 @@ void LocalServer::SendHistory() {
     Send(Broadcast::BuildHistoryResponse, std::move(payload));
 }
 
-// ---------------------------------------------------------------------------------------------------------------------
 // The REST API
 
 void LocalServer::GetSessionData(const std::string& sessionId, Action<const SessionResponse&> onSuccess,
@@ -570,7 +564,6 @@ void LocalServer::GetServerProtocolVersion(Action<const Protocol&> onSuccess, Er
     if (onSuccess) onSuccess(Protocol{.CurrentProtocol = version});
 }
 
-// ---------------------------------------------------------------------------------------------------------------------
 // Products
 
 Task<Ref<SkuInfo>> LocalServer::LoadSku(std::string skuId, std::string vxid, CancellationToken token) {
@@ -602,7 +595,6 @@ void LocalServer::Cleanup() {
     RefillAvatarPool();
 }
 
-// ---------------------------------------------------------------------------------------------------------------------
 // Test controls of builders and the link
 
 void LocalServer::TestRemoveUser() {
@@ -669,7 +661,6 @@ void LocalServer::TestReconnect() {
     _reconnecting = false;
 }
 
-// ---------------------------------------------------------------------------------------------------------------------
 // Debug requests
 
 namespace {

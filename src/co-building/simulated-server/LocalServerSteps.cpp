@@ -475,7 +475,6 @@ void LocalServer::ProcessAcknowledgeHandover(const ActionAcknowledgeHandoverData
     Send(Broadcast::MessageHandoverAcknowledged, std::move(acknowledged));
 }
 
-// ---------------------------------------------------------------------------------------------------------------------
 // Test controls that move steps
 
 void LocalServer::TestSendNoMoreStepsHide() {
