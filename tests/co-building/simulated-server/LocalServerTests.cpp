@@ -450,7 +450,8 @@ protected:
 };
 
 /// Hosts the sample, builds it step by step to its end, and asks for the history.
-void BuildTheSample(ConnectionManager& manager, LocalServer& server, const std::string& player) {
+void BuildTheSample(ConnectionManager& manager, LocalServer& server, const std::string& player,
+                    bool unblockedFirst = true) {
     std::vector<std::shared_ptr<BuildStep>> steps;
     std::vector<HistoricalBuildStep> history;
     bool completed = false;
@@ -466,7 +467,7 @@ void BuildTheSample(ConnectionManager& manager, LocalServer& server, const std::
     ASSERT_TRUE(manager.GetMyBuilder());
     EXPECT_EQ(manager.GetMyBuilder()->Id, player);
 
-    server.Switches().UseUnblockedSubBuildsFirst = true;
+    server.Switches().UseUnblockedSubBuildsFirst = unblockedFirst;
     manager.ActionsHandler().SendStartBuilding().Forget();
     manager.ActionsHandler().SendIdleBuilder().Forget();
     std::size_t answered = 0;
@@ -480,7 +481,9 @@ void BuildTheSample(ConnectionManager& manager, LocalServer& server, const std::
     for (const auto& step : steps)
         if (step->BagsToOpen) bags.insert(bags.end(), step->BagsToOpen->begin(), step->BagsToOpen->end());
     // In the order in which the sub-builds that use them come, and each only once.
-    EXPECT_EQ(bags, (std::vector<int>{4, 3, 2, 1}));
+    if (unblockedFirst) EXPECT_EQ(bags, (std::vector<int>{4, 3, 2, 1}));
+    std::ranges::sort(bags);
+    EXPECT_EQ(bags, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(steps.size(), server.GetAllSteps().size());
     EXPECT_EQ(manager.Session()->State, "Completed");
 
@@ -494,6 +497,10 @@ void BuildTheSample(ConnectionManager& manager, LocalServer& server, const std::
 TEST_F(ConnectedDevice, BuildsTheSampleFromHostingToTheEndAnnouncingEachBagOnce) {
     // Without an account the device's builder has no id.
     BuildTheSample(*Manager, *Server, "");
+}
+
+TEST_F(ConnectedDevice, BuildsTheSampleToTheEndInTheDefaultOrderTooRootFirst) {
+    BuildTheSample(*Manager, *Server, "", false);
 }
 
 TEST(BridgedDevice, BuildsTheSampleBehindARealLoopbackSocketAndComesBackAfterALostLink) {
