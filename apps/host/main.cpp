@@ -28,6 +28,8 @@ constexpr int ERROR_SEVERITY = 3;
 
 struct Arguments {
     QudaHostApp::Launch Launch{.Product = Samples::Sku::CAR};
+    bool BuildsTogether = false;
+    CoBuildingLaunch Together;
     DriverOptions Options;
     std::string Device = "phone";
     std::string ContentUrl;
@@ -58,6 +60,21 @@ void Declare(CLI::App& app, Arguments& arguments) {
         ->type_name("DIR")
         ->excludes("--script", "--previewer");
     app.add_option("--events", arguments.Options.EventsFile, "Write each event as a JSON line")->type_name("FILE");
+
+    CLI::Option* together =
+        app.add_flag("--together", arguments.BuildsTogether, "Build together with others, through a co-building server")
+            ->excludes("--previewer", "--tour");
+    app.add_option("--session", arguments.Together.SessionId, "Join this co-building session again")
+        ->type_name("ID")
+        ->needs(together);
+    app.add_flag("--local-server", arguments.Together.UseLocalServer, "Build together with the simulated server")
+        ->needs(together);
+    app.add_option("--backend", arguments.Together.ServiceBackend, "The co-building configuration to use")
+        ->check(CLI::IsMember({"production", "protected", "qa", "dev"}))
+        ->capture_default_str()
+        ->needs(together);
+    app.add_flag("--reset-session", arguments.Together.ResetSession, "Forget the product's co-building session first")
+        ->needs(together);
 }
 
 /// The caches are keyed by address, so another port is taken only when the usual one is busy.
@@ -72,15 +89,32 @@ std::unique_ptr<Samples::ContentService> ServeSamples() {
     }
 }
 
+/// `quda-samples serve` answers the co-building REST routes beside the content, and its WebSocket on the next port.
 std::string SettingsFor(const std::string& contentUrl) {
     JsonValue origins = JsonValue::Object();
     const JsonValue shipped = Engine::Settings::Get("origins");
     for (const Engine::JsonMember& origin : shipped.Members()) origins.Set(origin.Key, contentUrl);
-    return JsonValue::Object({{"origins", origins}}).ToString();
+    JsonValue services = JsonValue::Object();
+    const std::size_t colon = contentUrl.rfind(':');
+    const std::optional<int> port =
+        colon == std::string::npos ? std::nullopt : JsonValue(contentUrl.substr(colon + 1)).TryAs<int>();
+    const std::string socketUrl =
+        port ? fmt::format("ws{}:{}{}", contentUrl.substr(4, colon - 4), *port + 1, Samples::CO_BUILDING_PATH) : "";
+    for (const Engine::JsonMember& service : Engine::Settings::Get("coBuilding.services").Members()) {
+        JsonValue entry = JsonValue::Object({{"rest", contentUrl}});
+        if (port) entry.Set("webSocket", socketUrl);
+        services.Set(service.Key, entry);
+    }
+    return JsonValue::Object({{"origins", origins}, {"coBuilding", JsonValue::Object({{"services", services}})}})
+        .ToString();
 }
 
 void Report(const BridgeEvent& event) {
     if (event.Name == "OnVexelLog" && event.Number == ERROR_SEVERITY) fmt::print(stderr, "error: {}\n", event.Text);
+    if (const auto code = PartyCodeIn(event)) {
+        fmt::print("party code {}\n", *code);
+        std::fflush(stdout);
+    }
     if (event.Name == "OnLoadingError") fmt::print(stderr, "loading failed: {}\n", event.Text);
     if (event.Name == "OnOpenUrl") fmt::print("open {}\n", JsonValue::Parse(event.Text)["url"].AsString());
 }
@@ -116,6 +150,7 @@ void RunTour(Driver& driver, const std::string& product, const std::filesystem::
 }
 
 void Run(Arguments arguments) {
+    if (arguments.BuildsTogether) arguments.Launch.Together = arguments.Together;
     std::optional<Script> script;
     if (!arguments.ScriptFile.empty()) script.emplace(Engine::Files::ReadText(arguments.ScriptFile));
     const auto samples = arguments.ContentUrl.empty() ? ServeSamples() : nullptr;

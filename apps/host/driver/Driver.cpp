@@ -2,6 +2,7 @@
 
 #include "engine/json/JsonValue.h"
 #include "engine/storage/Files.h"
+#include "engine/text/Strings.h"
 
 #include <fmt/format.h>
 
@@ -61,7 +62,35 @@ Driver::Driver(DriverOptions options) : _options(std::move(options)) {
     WaitFor("OnVexelLoaded");
 }
 
+std::optional<std::string> PartyCodeIn(const BridgeEvent& event) {
+    // The connection logs every message that it receives whole, and the party code is shown on screen anyway.
+    if (event.Name != "OnVexelLog" || !event.Text.starts_with('{') ||
+        !Engine::Strings::Contains(event.Text, "sessionpincode"))
+        return std::nullopt;
+    const std::optional<JsonValue> message = JsonValue::TryParse(event.Text);
+    if (!message || (*message)["MessageType"].AsString() != "sessionpincode") return std::nullopt;
+    const JsonValue& code = (*message)["Message"]["Pincode"]["Value"];
+    return code.IsString() ? std::optional(code.AsString()) : std::nullopt;
+}
+
 void Driver::Start(const Launch& launch) {
+    if (launch.Together) {
+        const CoBuildingLaunch& together = *launch.Together;
+        const JsonValue arguments = JsonValue::Object({
+            {"productNumber", launch.Product},
+            {"userId", _options.User},
+            {"locale", _options.Locale},
+            {"continue", launch.Continue},
+            {"exitDelay", launch.ExitDelayMilliseconds},
+            {"sessionId", together.SessionId},
+            {"useLocalServer", together.UseLocalServer},
+            {"serviceBackend", together.ServiceBackend},
+            {"resetSession", together.ResetSession},
+        });
+        Send("OnStartVarnelExperience", arguments.ToString());
+        _isRunning = true;
+        return;
+    }
     const JsonValue arguments = JsonValue::Object({
         {"productNumber", launch.Product},
         {"userId", _options.User},

@@ -57,12 +57,29 @@ struct DriverOptions {
     std::function<void(const BridgeEvent&)> OnEvent;
 };
 
+/// What a start of building together adds to the launch.
+struct CoBuildingLaunch {
+    /// The session to join again; without one the builder hosts or joins on the launcher's screens.
+    std::string SessionId;
+    /// The library's simulated server in place of a real one.
+    bool UseLocalServer = false;
+    /// Which of the co-building configurations to load: "production", "protected", "qa" or "dev".
+    std::string ServiceBackend = "production";
+    /// Forget the product's stored session first.
+    bool ResetSession = false;
+};
+
 struct Launch {
     std::string Product;
     bool Continue = false;
     bool Previewer = false;
     int ExitDelayMilliseconds = 0;
+    /// Starts building together instead of alone.
+    std::optional<CoBuildingLaunch> Together;
 };
+
+/// The party code that a co-building server sent, when the event is the log line of that message.
+std::optional<std::string> PartyCodeIn(const BridgeEvent& event);
 
 /// Plays the host app's part and the user's, through the library's C interface alone. The library is loaded for as long
 /// as it lives. Each operation runs the frames that it takes, and throws a `HostError` when it cannot be done.

@@ -47,7 +47,7 @@ struct LinkFault {
 /// builder with its own steps, and the server is the authority for who builds what. Its events run on the frame loop.
 class CoBuildingServer final : public Engine::Object {
 public:
-    static constexpr std::string_view PATH = "/co-building";
+    static constexpr std::string_view PATH = CO_BUILDING_PATH;
     /// The install id of the device, which is how the server knows a builder again when it comes back.
     static constexpr std::string_view INSTALL_ID_HEADER = "x-tavo-sembra-installid";
 

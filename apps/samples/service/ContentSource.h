@@ -13,7 +13,9 @@ namespace QudaPlatform::Samples {
 inline constexpr int DEFAULT_PORT = 8313;
 /// Addresses in JSON files are written with this origin, which a service replaces by its own.
 inline constexpr std::string_view WRITTEN_ORIGIN = "http://127.0.0.1:8313";
-/// The co-building server's WebSocket, on the next port, as files are written with it.
+/// Where the co-building server takes its WebSocket connections, on the port after the content's.
+inline constexpr std::string_view CO_BUILDING_PATH = "/co-building";
+/// The co-building server's WebSocket, as files are written with it.
 inline constexpr std::string_view WRITTEN_CO_BUILDING_URL = "ws://127.0.0.1:8314/co-building";
 
 /// The files of a content service, laid out as the library's streaming folder is. Any thread may read them.
