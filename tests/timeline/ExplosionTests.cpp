@@ -192,6 +192,21 @@ TEST_F(Explosions, TemporaryOnesGiveWayToWhatWasThereBefore) {
     EXPECT_FALSE(_manager->GetLines(steps.back()->MainView->Explosions()[0]).at(0)->IsActiveAndEnabled());
 }
 
+TEST_F(Explosions, ArrowsAreSeenOnlyWhenAskedForNotWhereverTheirExplosionIsApplied) {
+    Load(Sku::CAR);
+    const ZemoraStep* step = _path.FirstStep(IsExploded);
+    BaseConfigureRenderer* arrow = _manager->GetLines(step->MainView->Explosions()[0]).at(0);
+    // As a view is exploded to be measured or photographed.
+    _manager->SetArrowsVisibility(false);
+    _manager->SetExplosions(step->MainView);
+    _manager->ApplyExplosions();
+    EXPECT_FALSE(arrow->IsActiveAndEnabled());
+    _manager->SetArrowsVisibility(true);
+    EXPECT_TRUE(arrow->IsActiveAndEnabled());
+    _manager->RevertExplosions();
+    EXPECT_FALSE(arrow->IsActiveAndEnabled());
+}
+
 TEST_F(Explosions, BricksAnimatedBetweenViewsEndAsTheOtherCameraSeesThem) {
     Load(Sku::CAR);
     const ViewInfo* view = _path.FirstStep(IsExploded)->MainView;

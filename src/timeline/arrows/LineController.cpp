@@ -11,7 +11,6 @@ LineController::LineController(Transform* root, std::string name) : _container(S
 }
 
 void LineController::Show(GroupId lineToShow) {
-    Toggle(true);
     for (BaseConfigureRenderer* line : GetLines(lineToShow)) line->Show();
 }
 

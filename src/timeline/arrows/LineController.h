@@ -23,7 +23,7 @@ public:
 
     /// The line starts hidden; without a parent it goes under the container.
     virtual SceneObject* AddLine(GroupId id, std::shared_ptr<LineData> lineData, Transform* parent = nullptr) = 0;
-    /// Also switches the container on.
+    /// Whether they are seen is the container's switch.
     void Show(GroupId lineToShow);
     void HideAll();
     /// Switches the container.

@@ -190,7 +190,9 @@ void ExplosionsManager::Apply(const MekLib::Explode& explode, bool isPrimary) {
 
     SetBonesDeformation(explode);
     SetLocalPose(*root, explode.ExplodedTransformation);
+    // Explosions are also applied to measure or to photograph a view; its arrows are seen only when asked for.
     _arrowController->Show(&explode);
+    RefreshArrows();
     for (const MekLib::Explode* nested : explode.Explosions) Apply(*nested, isPrimary);
 }
 
