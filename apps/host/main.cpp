@@ -100,7 +100,8 @@ std::string SettingsFor(const std::string& contentUrl) {
         colon == std::string::npos ? std::nullopt : JsonValue(contentUrl.substr(colon + 1)).TryAs<int>();
     const std::string socketUrl =
         port ? fmt::format("ws{}:{}{}", contentUrl.substr(4, colon - 4), *port + 1, Samples::CO_BUILDING_PATH) : "";
-    for (const Engine::JsonMember& service : Engine::Settings::Get("coBuilding.services").Members()) {
+    const JsonValue shippedServices = Engine::Settings::Get("coBuilding.services");
+    for (const Engine::JsonMember& service : shippedServices.Members()) {
         JsonValue entry = JsonValue::Object({{"rest", contentUrl}});
         if (port) entry.Set("webSocket", socketUrl);
         services.Set(service.Key, entry);
@@ -150,7 +151,13 @@ void RunTour(Driver& driver, const std::string& product, const std::filesystem::
 }
 
 void Run(Arguments arguments) {
-    if (arguments.BuildsTogether) arguments.Launch.Together = arguments.Together;
+    if (arguments.BuildsTogether) {
+        // The samples that the host serves itself come without a co-building server.
+        if (arguments.ContentUrl.empty() && !arguments.Together.UseLocalServer)
+            throw HostError("building together needs a co-building server: start `quda-samples serve` and give its "
+                            "address with --content, or use --local-server");
+        arguments.Launch.Together = arguments.Together;
+    }
     std::optional<Script> script;
     if (!arguments.ScriptFile.empty()) script.emplace(Engine::Files::ReadText(arguments.ScriptFile));
     const auto samples = arguments.ContentUrl.empty() ? ServeSamples() : nullptr;
