@@ -69,6 +69,8 @@ public:
 
     const std::vector<Vector3>& Vertices() const { return _data.Vertices; }
     int VertexCount() const { return static_cast<int>(_data.Vertices.size()); }
+    /// Of all sub-meshes; a third of it counts the triangles of a triangle mesh.
+    int IndexCount() const { return static_cast<int>(_data.Indices.size()); }
     int SubMeshCount() const { return std::max(static_cast<int>(_data.SubMeshes.size()), 1); }
     SubMesh GetSubMesh(int index) const;
     std::span<const uint32_t> GetIndices(int subMesh) const;

@@ -1,4 +1,7 @@
 #include "engine/device/Device.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Primitives.h"
+#include "engine/graphics/renderers/Renderer.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ViewBuilder.h"
 #include "support/engine/Pixels.h"
@@ -76,6 +79,45 @@ TEST_F(ImageTest, SlicedBordersShrinkByTheirMultiplierAndSpritesKeepTheirPixelPi
     panel->SetImageType(ImageType::Simple);
     panel->SetNativeSize();
     EXPECT_EQ(panel->GetRectTransform()->Size(), Vector2(80, 40)) << "at 50 pixels per unit";
+}
+
+TEST_F(ImageTest, ARawImageShowsPartOfACamerasRenderTexture) {
+    // A camera draws a red cube on the left and a green one on the right, over transparent black.
+    auto* camera = SceneObject::Create("Confetti camera")->AddComponent<Camera>();
+    camera->BackgroundColor = Color::Clear;
+    camera->Orthographic = true;
+    camera->OrthographicSize = 1;
+    camera->GetTransform()->SetPosition({0, 0, -5});
+    camera->TargetTexture = Make<RenderTexture>(128, 64, 0);
+    for (const auto& [x, color] : {std::pair(-1.0f, Color::Red), std::pair(1.0f, Color::Green)}) {
+        auto material = Make<Material>("Unlit/Color");
+        material->SetMainColor(color);
+        SceneObject* cube = SceneObject::Create("Cube");
+        cube->GetTransform()->SetPosition({x, 0, 0});
+        MeshRenderer::AddTo(*cube, Primitives::SharedMesh(PrimitiveType::Cube), material);
+    }
+    const Mesh& cube = *Primitives::SharedMesh(PrimitiveType::Cube);
+    EXPECT_EQ(cube.IndexCount() / 3, 12);
+    EXPECT_EQ(cube.VertexCount(), 24);
+
+    Device::Resize(200, 200);
+    auto* picture = Node("Canvas")
+                        .With<Canvas>()
+                        .Set(&CanvasScaler::UseConstantPixelSize, 1.0f)
+                        .Children({RawPicture("Overlay", camera->TargetTexture).Stretch()})
+                        .Build()
+                        ->GetComponentInChildren<RawImage>();
+    const Bitmap whole = Display::Capture();
+    EXPECT_THAT(PixelAt(whole, {50, 100}), IsColor(Color::Red));
+    EXPECT_THAT(PixelAt(whole, {150, 100}), IsColor(Color::Green));
+    EXPECT_THAT(PixelAt(whole, {100, 190}), IsColor(Color::Black)) << "the clear parts let the screen through";
+
+    picture->SetUvRect({0.5f, 0, 0.5f, 1});
+    const Bitmap right = Display::Capture();
+    // The right half holds the green cube in its middle half.
+    EXPECT_THAT(PixelAt(right, {100, 100}), IsColor(Color::Green));
+    EXPECT_THAT(PixelAt(right, {25, 100}), IsColor(Color::Black));
+    EXPECT_THAT(PixelAt(right, {175, 100}), IsColor(Color::Black));
 }
 
 } // namespace
