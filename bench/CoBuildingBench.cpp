@@ -1,37 +1,81 @@
 #include "Bench.h"
-#include "co-building/connection/WebSocketEventMediator.h"
-#include "co-building/connection/WebSocketMessageProcessor.h"
+#include "co-building/connection/WebSocketConnection.h"
+#include "co-building/manager/IdentityHandler.h"
+#include "co-building/manager/VarnelConfiguration.h"
+#include "co-building/manager/VarnelEndpoints.h"
 
 namespace {
 
+using namespace QudaPlatform;
 using namespace QudaPlatform::CoBuilding;
 using namespace Engine;
 
-/// Does for each event what the connection does before it raises one: merges a session into the copy and gives
-/// listeners the copy, takes over a step's progress.
-class SessionCopyKeeper final : public Object, public IMessageHandlerDependency {
+/// A socket inside the process that hands the connection the frames that it is given, when the connection asks.
+class FrameFeed final : public Object, public virtual IWebSocket {
 public:
-    const std::shared_ptr<Session> Copy = std::make_shared<Session>();
-    const Ref<WebSocketEventMediator> Mediator = Make<WebSocketEventMediator>();
+    std::vector<std::string> Waiting;
 
-    bool IsConnected() const override { return true; }
-    void Log(const std::string&) override {}
-    void HandleConnectionEvent(WebSocketConnectionEventArg& argument) override {
-        if (auto* message = dynamic_cast<WebSocketConnectionTemplateEventArg<MessageSessionAndBuilderData>*>(&argument))
-            Merge(message->Data.Message->Session);
-        else if (auto* state =
-                     dynamic_cast<WebSocketConnectionTemplateEventArg<MessageSimpleSessionStateData>*>(&argument))
-            Merge(state->Data.Message->Session);
-        else if (auto* step = dynamic_cast<WebSocketConnectionTemplateEventArg<MessageDataBuildStep>*>(&argument))
-            Copy->Progress = step->Data.Message->Progress;
-        Mediator->Dispatch(argument);
+    WebSocketState State() const override { return _state; }
+    void SetURL(std::string) override {}
+    void SetHeaders(HttpHeaders) override {}
+    Task<> Connect() override {
+        _state = WebSocketState::Open;
+        _opening = true;
+        return _ended.GetTask();
+    }
+    Task<> SendText(std::string) override { return {}; }
+    Task<> Close() override {
+        _closing = true;
+        return _ended.GetTask();
+    }
+    void DispatchMessageQueue() override {
+        if (std::exchange(_opening, false)) Opened();
+        for (const std::string& frame : std::exchange(Waiting, {})) MessageReceived(AsBytes(frame));
+        if (!std::exchange(_closing, false)) return;
+        _state = WebSocketState::Closed;
+        Closed(WebSocketCloseCode::Normal, "");
+        _ended.TrySetResult();
     }
 
 private:
-    void Merge(std::shared_ptr<Session>& session) {
-        if (session) Copy->UpdateSession(*session);
-        session = Copy;
+    WebSocketState _state = WebSocketState::Closed;
+    bool _opening = false;
+    bool _closing = false;
+    TaskCompletionSource<> _ended;
+};
+
+/// The device's connection, open over a frame feed: every frame goes the whole way from the socket through the
+/// handlers and the session copy to the listeners.
+struct FedConnection {
+    FedConnection() {
+        VarnelJsonConfiguration document{.Version = "1.0"};
+        document.SembraServices = std::vector<ServiceForEnvironment>{{"production", "http://127.0.0.1:9"}};
+        document.SembraSocketServices = std::vector<ServiceForEnvironment>{{"production", "ws://127.0.0.1:9"}};
+        Endpoints = Make<VarnelEndpoints>(ServiceBackend::PRODUCTION, *Make<VarnelConfiguration>(document));
+        Connection = Make<WebSocketConnection>(WebSocketConnectionOptions{
+            .EnableDebugLog = false,
+            .IdentityHandler = Identity,
+            .VarnelEndpoints = Endpoints,
+            .WebSocketGenerationOverride = [feed = Feed] { return Ref<IWebSocket>(feed); },
+        });
+        Connection->SetConnectSessionId("s-1");
+        Connection->DoConnect();
+        FrameLoop::RunFrame(16ms);
+        if (!Connection->IsConnected()) throw std::runtime_error("The connection did not open.");
     }
+    ~FedConnection() { Connection->Dispose(); }
+
+    /// The frames reach the connection at the next frame.
+    void Deliver(std::vector<std::string> frames) const {
+        Feed->Waiting = std::move(frames);
+        FrameLoop::RunFrame(16ms);
+    }
+    IWebSocketEventMediator& Mediator() const { return Connection->EventMediator(); }
+
+    Ref<ManualIdentityHandler> Identity = Make<ManualIdentityHandler>("", "", "Builder", true, "i-1");
+    Ref<VarnelEndpoints> Endpoints;
+    Ref<FrameFeed> Feed = Make<FrameFeed>();
+    Ref<WebSocketConnection> Connection;
 };
 
 std::vector<std::string> SmallFrames() {
@@ -51,21 +95,19 @@ std::vector<std::string> SmallFrames() {
 }
 
 double FramesPerSecond() {
-    const auto keeper = Make<SessionCopyKeeper>();
-    WebSocketMessageProcessor processor;
-    for (auto& handler : CreateMessageHandlers(keeper)) processor.RegisterHandler(handler);
+    const FedConnection device;
     int heard = 0;
-    keeper->Mediator->OnBuildMessage += [&](const std::string&, const auto&) { ++heard; };
-    keeper->Mediator->OnSessionMessage += [&](const std::string&, const auto&, const auto&) { ++heard; };
-    keeper->Mediator->OnSimpleMessage += [&](const std::string&) { ++heard; };
-    keeper->Mediator->OnSubbuildMessage += [&](const std::string&, const auto&) { ++heard; };
+    device.Mediator().OnBuildMessage += [&](const std::string&, const auto&) { ++heard; };
+    device.Mediator().OnSessionMessage += [&](const std::string&, const auto&, const auto&) { ++heard; };
+    device.Mediator().OnSimpleMessage += [&](const std::string&) { ++heard; };
+    device.Mediator().OnSubbuildMessage += [&](const std::string&, const auto&) { ++heard; };
 
-    const std::vector<std::string> frames = SmallFrames();
+    const std::vector<std::string> kinds = SmallFrames();
     constexpr int COUNT = 20'000;
-    const double ms = Bench::MedianMs([&] {
-        for (int index = 0; index < COUNT; ++index) processor.ProcessMessage(frames[index % frames.size()]);
-    });
-    if (heard == 0) throw std::runtime_error("No frame reached a listener.");
+    std::vector<std::string> frames;
+    for (int index = 0; index < COUNT; ++index) frames.push_back(kinds[index % kinds.size()]);
+    const double ms = Bench::MedianMs([&] { device.Deliver(frames); });
+    if (heard < COUNT) throw std::runtime_error("Frames did not reach the listeners.");
     return COUNT / (ms / 1000);
 }
 
@@ -85,14 +127,12 @@ std::string CompressedHistory() {
 }
 
 double DecodeHistoryMs() {
-    const auto keeper = Make<SessionCopyKeeper>();
-    WebSocketMessageProcessor processor;
-    for (auto& handler : CreateMessageHandlers(keeper)) processor.RegisterHandler(handler);
+    const FedConnection device;
     std::size_t steps = 0;
-    keeper->Mediator->OnBuildHistoryResponseMessage +=
+    device.Mediator().OnBuildHistoryResponseMessage +=
         [&](const auto& history) { steps = history->StepHistory.size(); };
     const std::string frame = CompressedHistory();
-    const double ms = Bench::MedianMs([&] { processor.ProcessMessage(frame); });
+    const double ms = Bench::MedianMs([&] { device.Deliver({frame}); });
     if (steps != 1'000) throw std::runtime_error("The history lost steps.");
     return ms;
 }
