@@ -128,6 +128,16 @@ TEST_F(CoBuildingConnection, KeepalivesLeaveASecondAfterJoiningThenEveryThirtySe
     EXPECT_NEAR(times[0] - joined, 1, 0.05);
     EXPECT_NEAR(times[1] - times[0], 30, 0.05);
     EXPECT_NEAR(times[2] - times[1], 30, 0.05);
+
+    // Switched off, none leaves; switched on again, the first leaves a second later.
+    Device->Connection->SetKeepAlive(false);
+    RunFor(45s);
+    EXPECT_EQ(Device->TimesOf("keepalive").size(), 3);
+    Device->Connection->SetKeepAlive(true);
+    const double switchedOn = Time::Now();
+    RunFor(1.5s);
+    ASSERT_EQ(Device->TimesOf("keepalive").size(), 4);
+    EXPECT_NEAR(Device->TimesOf("keepalive").back() - switchedOn, 1, 0.05);
 }
 
 TEST_F(CoBuildingConnection, AsksForAStepEveryFiveSecondsWhileThereIsNone) {
