@@ -35,7 +35,8 @@ void Serve(const std::filesystem::path& folder, int port) {
     ContentService service(std::make_shared<FolderContent>(folder), port);
     service.AddRoutes([server = coBuilding.Get()](std::string_view path) { return server->AnswerRest(path); });
     service.Replace(std::string(WRITTEN_CO_BUILDING_URL), coBuilding->WebSocketUrl());
-    fmt::print("Serving {} at {}, and building together at {}\n", folder.string(), service.Origin(),
+    // Scripts read the origin as the last word of the first line.
+    fmt::print("Serving {} at {}\nBuilding together at {}\n", folder.string(), service.Origin(),
                coBuilding->WebSocketUrl());
     std::fflush(stdout);
     // The co-building server runs on the frame loop, which runs here until a signal ends it.
