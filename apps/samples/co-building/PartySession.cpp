@@ -234,9 +234,15 @@ void PartySession::GiveStep(Member& member, bool sayWhenNone) {
     // Sub-builds that another builder has begun are theirs, and only one whose own sub-builds are done may start.
     SubBuildList taken;
     for (const auto& other : _members) taken.push_back(other->SubBuild);
-    CoreSubBuildInfo* const next = _session->State == SessionStates::Started
-                                       ? Scheduling::GetUnblockedSubBuild(_unfinished, nullptr, true, taken)
-                                       : nullptr;
+    CoreSubBuildInfo* next = _session->State == SessionStates::Started
+                                 ? Scheduling::GetUnblockedSubBuild(_unfinished, nullptr, true, taken)
+                                 : nullptr;
+    // Of the copies of a multi-build, the first free one, so that one report can stand for the copies after it.
+    if (next && next->IsMultiBuild()) {
+        SubBuildList copies = Scheduling::UnfinishedCopies(_unfinished, *next);
+        std::erase_if(copies, [&](const CoreSubBuildInfo* copy) { return Contains(taken, copy); });
+        if (!copies.empty()) next = copies.front();
+    }
     if (!next) {
         if (!sayWhenNone) return;
         member.IsWaiting = true;

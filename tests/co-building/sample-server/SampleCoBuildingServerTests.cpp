@@ -345,6 +345,38 @@ TEST_F(SampleCoBuildingServer, GivesEachBuilderItsOwnStepsAndRoutesTheHandOvers)
     EXPECT_EQ(entries.back()["StepId"], guestStep["Message"]["StepId"]);
 }
 
+TEST_F(SampleCoBuildingServer, FinishesTheCopiesOfAMultiBuildAtOneReport) {
+    const auto host = Connect("install-a");
+    Host(*host);
+    host->Send("startbuild");
+    host->NextType();
+    host->Send("idlebuilder");
+    JsonValue step;
+    ASSERT_EQ(host->NextType(&step), "buildstep");
+    // The lever, the seat and the cab come first; then the first of the three barrels.
+    while (step["Message"]["MultiBuildProgress"].IsNull()) {
+        host->Send("completestep", Step(step["Message"]["StepId"].AsString()));
+        while (host->NextType(&step) == "subbuildcompleted") {
+        }
+        ASSERT_EQ(step["MessageType"].AsString(), "buildstep");
+    }
+    EXPECT_EQ(step["Message"]["MultiBuildProgress"]["Current"].AsInt(), 0);
+    EXPECT_EQ(step["Message"]["MultiBuildProgress"]["Total"].AsInt(), 3);
+
+    host->Send("completemultibuild", Step(step["Message"]["StepId"].AsString()));
+    std::vector<std::string> completed;
+    while (host->NextType(&step) == "subbuildcompleted") completed.push_back(step["Message"]["SubBuildId"].AsString());
+    EXPECT_EQ(completed.size(), 3u) << "all three barrels";
+    EXPECT_EQ(std::set(completed.begin(), completed.end()).size(), 3u);
+    ASSERT_EQ(step["MessageType"].AsString(), "buildstep");
+    EXPECT_EQ(step["Message"]["MultiBuildProgress"]["Total"].AsInt(), 2) << "a bollard next";
+
+    host->Send("requesthistory");
+    JsonValue history;
+    ASSERT_EQ(host->NextType(&history), "stephistory");
+    EXPECT_EQ(history["Message"]["StepHistory"].Size(), 7u + 6u) << "the lever, seat and cab, and two steps a barrel";
+}
+
 struct Party : SampleCoBuildingServer {
     Party() {
         std::tie(Code, SessionId) = Host(*First);
