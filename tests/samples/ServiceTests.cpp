@@ -167,3 +167,18 @@ TEST(ContentService, ServesAWrittenFolderAndNothingOutsideIt) {
     EXPECT_EQ(SendBlocking({fmt::format("http://127.0.0.2:{}/go/313", port)}).Result, HttpResult::ConnectionError);
     EXPECT_THROW(ContentService(std::make_shared<FolderContent>(root), port), IOException);
 }
+
+TEST(ContentService, AnswersTheRoutesAddedToItAndNamesTheirAddressesInItsDocuments) {
+    SampleService service;
+    service.AddRoutes([](std::string_view path) -> std::optional<Answer> {
+        if (path == "/api/v1/Configuration")
+            return Answer{R"({"currentProtocol":{"version":"5.0.0"}})", "application/json"};
+        return std::nullopt;
+    });
+    service.Replace(std::string(WRITTEN_CO_BUILDING_URL), "ws://127.0.0.1:1/co-building");
+    EXPECT_EQ(GetJson(service, "/api/v1/Configuration")["currentProtocol"]["version"].AsString(), "5.0.0");
+    EXPECT_EQ(Get(service, RECIPE).StatusCode, 200) << "the content's own routes still answer";
+    const JsonValue configuration = GetJson(service, "/files/Text/varnel_config.json");
+    EXPECT_EQ(configuration["sembraServices"][0]["url"].AsString(), service.Origin());
+    EXPECT_EQ(configuration["sembraSocketServices"][0]["url"].AsString(), "ws://127.0.0.1:1/co-building");
+}
