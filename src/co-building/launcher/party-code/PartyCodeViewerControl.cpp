@@ -1,0 +1,108 @@
+#include "co-building/launcher/party-code/PartyCodeViewerControl.h"
+
+#include "agents/popups/IPopupManagerControl.h"
+#include "co-building/connection/IConnectionManager.h"
+#include "co-building/connection/PartyCodeRequestHandler.h"
+#include "co-building/experience/VarnelAgentFactory.h"
+#include "co-building/ui/VarnelFranchiseData.h"
+#include "engine/async/Wait.h"
+#include "services/events/PlatformEvents.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+const AgentKind<IPartyCodeViewerControl, PartyCodeViewerControlCreateOptions, VarnelAgentFactory>
+    KIND([](VarnelAgentFactory& factory, auto& request) {
+        auto* view = factory.View<PartyCodeViewerPresentation>(request);
+        view->SetFranchiseData(request.Options.VarnelFranchiseData);
+        return Make<PartyCodeViewerControl>(view, Make<PartyCodeViewerAbstraction>(request.Options), request.Parent);
+    });
+
+} // namespace
+
+void PartyCodeViewerControl::Construct() {
+    Control::Construct();
+    Presentation->OnTimerElapsed += Bind(this, &PartyCodeViewerControl::RefreshPinCode);
+}
+
+void PartyCodeViewerControl::OnDispose() {
+    _cancellationTokenSource.Cancel();
+    Presentation->OnTimerElapsed -= Bind(this, &PartyCodeViewerControl::RefreshPinCode);
+    ForceStopRequest();
+}
+
+void PartyCodeViewerControl::Show(Action<> onComplete) {
+    Presentation->Show(std::move(onComplete));
+    RefreshPinCode();
+}
+
+// The request keeps running while the viewer is hidden, so that a code is there when it shows again.
+void PartyCodeViewerControl::Hide(Action<> onComplete) {
+    Presentation->Hide(std::move(onComplete));
+    ForceStopRequest();
+}
+
+void PartyCodeViewerControl::SetSessionFull(bool isSessionFull) {
+    if (isSessionFull)
+        ForceStopRequest();
+    else
+        RefreshPinCode();
+    Presentation->SetSessionFull(isSessionFull);
+}
+
+void PartyCodeViewerControl::ForceStopRequest() {
+    if (IConnectionManager* connection = Abstraction->ConnectionManager.Get())
+        connection->PartyCodeRequestHandler().ForceStopRequest();
+}
+
+void PartyCodeViewerControl::RefreshPinCode() {
+    if (IsDisposed()) return;
+    if (_unsuccessfulRequestCount < _maxRequestRetries)
+        RequestPin().Forget();
+    else
+        ShowConnectionErrorPopup();
+}
+
+Task<> PartyCodeViewerControl::RequestPin() {
+    if (_previousRequestFailed) co_await Delay(RETRY_DELAY, _cancellationTokenSource.Token());
+    IConnectionManager* connection = Abstraction->ConnectionManager.Get();
+    if (!connection || IsDisposed()) co_return;
+    connection->PartyCodeRequestHandler().RequestAsync(Bind(this, &PartyCodeViewerControl::OnPinReceived),
+                                                       Bind(this, &PartyCodeViewerControl::OnRequestFailed), false);
+}
+
+void PartyCodeViewerControl::OnPinReceived(std::shared_ptr<Pincode> pinCode) {
+    // A code that has already run out when it arrives (the two clocks disagree) would leave the viewer waiting for
+    // ever; it counts as a failure, so that a new one is asked for.
+    if (!pinCode || PinCodeExtensions::IsExpired(*pinCode)) return OnRequestFailed("expired on arrival");
+    Presentation->SetPinCode(*pinCode);
+    _unsuccessfulRequestCount = 0;
+    _previousRequestFailed = false;
+}
+
+void PartyCodeViewerControl::OnRequestFailed(std::string) {
+    if (IsDisposed()) return;
+    _previousRequestFailed = true;
+    ++_unsuccessfulRequestCount;
+    RefreshPinCode();
+}
+
+void PartyCodeViewerControl::ShowConnectionErrorPopup() {
+    if (std::exchange(_isPopupShowing, true)) return;
+    Raise(PopupEventArgument({.PopupName = ConnectionErrorPopup,
+                              .OnPrimaryButtonClicked = Bind(this, &PartyCodeViewerControl::OnRetryChosen),
+                              .OnSecondaryButtonClicked = Bind(this, &PartyCodeViewerControl::OnLeaveChosen)}));
+}
+
+void PartyCodeViewerControl::OnRetryChosen() {
+    _isPopupShowing = false;
+    _unsuccessfulRequestCount = 0;
+    RefreshPinCode();
+}
+
+void PartyCodeViewerControl::OnLeaveChosen() {
+    _isPopupShowing = false;
+    Raise(ExitExperienceEventArgument{});
+}
+
+} // namespace QudaPlatform::CoBuilding

@@ -1,0 +1,152 @@
+#include "agents/popups/IPopupManagerControl.h"
+#include "co-building/experience/VarnelAgentFactory.h"
+#include "co-building/launcher/party-code/PartyCodeViewerControl.h"
+#include "services/events/PlatformEvents.h"
+#include "support/co-building/ScriptedCoBuildingServer.h"
+#include "support/engine/Pixels.h"
+#include "support/framework/AgentHost.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using namespace Testing;
+using State = PartyCodeViewerPresentation::State;
+
+/// A viewer over a real connection manager, whose scripted server hands out the codes that a test lines up.
+struct PartyCodeViewer : GraphicsTest {
+    PartyCodeViewer() {
+        Host->Factory = Make<VarnelAgentFactory>(*Host->Factory);
+        Device->Connection->SetConnectionMonitor(false);
+        Server.OnAction = [this](ScriptedCoBuildingServer::Peer& peer, const std::string& action, const JsonValue&) {
+            if (action != "getpincode" || Codes.empty()) return;
+            const auto [value, secondsLeft] = Codes.front();
+            Codes.erase(Codes.begin());
+            const DateTime ttl = DateTime::UtcNow() + TimeSpanFromSeconds(secondsLeft);
+            Server.Send(peer, ServerFrames::Message("sessionpincode", R"({"Pincode":{"Value":")" + value +
+                                                                          R"(","SessionId":"party-1","Ttl":")" +
+                                                                          ttl.ToString() + R"("}})"));
+        };
+    }
+
+    void Open(bool joined = true) {
+        if (joined) Device->JoinStartedSession("party-1", "b-1");
+        Viewer = Host->Create<IPartyCodeViewerControl>(PartyCodeViewerControlCreateOptions{Device->Manager});
+        View = Viewer.As<PartyCodeViewerControl>()->Presentation;
+    }
+
+    bool Shows(const std::string& code) {
+        return Server.WaitFor(
+            [&] { return View->ShownCode() == code && View->CurrentState() != State::WaitingForPin; });
+    }
+    SceneObject* Part(std::string_view name) const {
+        return View->GetTransform()->FindDescendant(name)->GetSceneObject();
+    }
+    bool Spins() const { return Part("Loading")->ActiveInHierarchy(); }
+
+    static void Advance(double seconds) {
+        Time::Advance(std::chrono::duration_cast<Seconds>(std::chrono::duration<double>(seconds)));
+        RunFrames(2);
+    }
+
+    ScriptedCoBuildingServer Server;
+    Ref<TestDevice> Device = Make<TestDevice>(Server, "install-a");
+    Ref<AgentHost> Host = Make<AgentHost>();
+    std::vector<std::pair<std::string, double>> Codes;
+    Ref<IPartyCodeViewerControl> Viewer;
+    Handle<PartyCodeViewerPresentation> View;
+};
+
+TEST_F(PartyCodeViewer, ShowsTheCodeInTwoGroupsPulsesInItsLastHalfMinuteAndIsReplacedAtItsExpiry) {
+    Codes = {{"274163", 40}, {"508912", 300}};
+    Open();
+    Viewer->Show({});
+    ASSERT_TRUE(Shows("274 163"));
+    EXPECT_EQ(View->CurrentState(), State::Idle);
+    EXPECT_FALSE(Spins());
+
+    Advance(11);
+    EXPECT_EQ(View->CurrentState(), State::Warning);
+    RunFor(0.4s);
+    EXPECT_GT(Part("PinCode")->GetTransform()->LocalScale().x, 1.01f);
+    Advance(28.5);
+    EXPECT_EQ(View->CurrentState(), State::Transition);
+    EXPECT_EQ(Server.CountOf("getpincode"), 1);
+
+    Time::Advance(1s);
+    RunFrames(1);
+    EXPECT_TRUE(Spins());
+    ASSERT_TRUE(Shows("508 912"));
+    EXPECT_EQ(View->CurrentState(), State::Idle);
+    EXPECT_EQ(Server.CountOf("getpincode"), 2);
+    EXPECT_FALSE(Spins());
+    SavePicture(Display::Capture(), "party-code-viewer");
+}
+
+TEST_F(PartyCodeViewer, AFullSessionHidesTheCodeAndAsksForNoneUntilItHasRoomAgain) {
+    Codes = {{"274163", 300}};
+    Open();
+    Viewer->Show({});
+    ASSERT_TRUE(Shows("274 163"));
+
+    Viewer->SetSessionFull(true);
+    RunFrames(2);
+    EXPECT_FALSE(Part("PinCodeHolder")->ActiveSelf());
+    EXPECT_TRUE(Part("SessionFull")->ActiveSelf());
+    EXPECT_FALSE(Part("Title")->ActiveSelf());
+
+    Viewer->SetSessionFull(false);
+    RunFrames(2);
+    EXPECT_TRUE(Part("PinCodeHolder")->ActiveSelf());
+    EXPECT_FALSE(Part("SessionFull")->ActiveSelf());
+    EXPECT_EQ(View->CurrentState(), State::Idle);
+    // The code still holds, so the connection answers from what it keeps.
+    EXPECT_EQ(Server.CountOf("getpincode"), 1);
+}
+
+TEST_F(PartyCodeViewer, ACodeThatHasRunOutOnArrivalCountsAsAFailureAndIsAskedForAgain) {
+    Codes = {{"111111", -5}, {"222333", 300}};
+    Open();
+    Viewer->Show({});
+    ASSERT_TRUE(Server.WaitFor([&] { return Viewer.As<PartyCodeViewerControl>()->UnsuccessfulRequestCount() >= 1; }));
+    ASSERT_TRUE(Server.WaitFor([&] { return Server.CountOf("getpincode") == 1; }));
+    RunFrames(3);
+    EXPECT_TRUE(Spins());
+    EXPECT_NE(View->ShownCode(), "111 111");
+    ASSERT_TRUE(Shows("222 333"));
+    EXPECT_EQ(Server.CountOf("getpincode"), 2);
+    EXPECT_EQ(Viewer.As<PartyCodeViewerControl>()->UnsuccessfulRequestCount(), 0);
+}
+
+TEST_F(PartyCodeViewer, FiveFailuresInARowAskOnceWhetherToTryAgainWhichStartsTheCountAfresh) {
+    const auto popups = Host->Collect<PopupEventArgument>();
+    const auto exits = Host->Collect<ExitExperienceEventArgument>();
+    Open(false);
+    // Not connected: each request fails at once and is tried again 5 s later. Showing and the first frame both ask.
+    Viewer->Show({});
+    RunFor(16s);
+    ASSERT_EQ(popups->size(), 1u);
+    EXPECT_EQ(popups->front().PopupArguments.PopupName, "ErrorSembraPopup");
+    RunFor(10s);
+    EXPECT_EQ(popups->size(), 1u);
+
+    // Asking again goes on while the viewer is hidden.
+    Viewer->Hide({});
+    popups->front().PopupArguments.OnPrimaryButtonClicked();
+    RunFor(5.5s);
+    EXPECT_EQ(Viewer.As<PartyCodeViewerControl>()->UnsuccessfulRequestCount(), 1);
+    popups->front().PopupArguments.OnSecondaryButtonClicked();
+    EXPECT_EQ(exits->size(), 1u);
+}
+
+TEST_F(PartyCodeViewer, ADisposedViewerNeitherRetriesNorRaisesItsPopup) {
+    const auto popups = Host->Collect<PopupEventArgument>();
+    Open(false);
+    Viewer->Show({});
+    RunFor(7s);
+    Viewer->Dispose();
+    RunFor(30s);
+    EXPECT_TRUE(popups->empty());
+}
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding
