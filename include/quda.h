@@ -177,6 +177,8 @@ QUDA_API void quda_activate_screen_reader_node(int index);
 QUDA_API bool quda_find_object(const char* path, float* x, float* y);
 /* Whether such an object is active, within reach or not. */
 QUDA_API bool quda_has_object(const char* path);
+/* The names of the buttons that a touch would reach now, one a line; valid until the next call. */
+QUDA_API const char* quda_tappable_names(void);
 /* Draws the screen and writes it as a PNG file. */
 QUDA_API bool quda_save_screenshot(const char* path);
 /* One "kind: count" line for each class of live object, and for tasks, tweens and GL resources. After an exit and

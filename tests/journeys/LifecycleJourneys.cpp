@@ -114,6 +114,19 @@ TEST_F(Lifecycle, AProductThatTheServiceDoesNotKnowIsCalledUnknownNotOffline) {
     Play("tap PrimaryButton\nwait-for OnExperienceExitEnd");
 }
 
+TEST_F(Lifecycle, AScriptsTapOnANameThatIsNotThereSoonFailsWithTheNamesThatAre) {
+    Start(Sku::CAR);
+    Play("wait-for OnHideLoadingScreen");
+    try {
+        Play("tap Unicorn");
+        ADD_FAILURE() << "there is no unicorn";
+    } catch (const QudaHostApp::HostError& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("timed out waiting for an object 'Unicorn' to tap"));
+        EXPECT_THAT(error.what(), testing::HasSubstr("what can be tapped now: PathCard Car"));
+    }
+    Play("tap PathCard Car");
+}
+
 TEST_F(Lifecycle, AnUnreadableLaunchIsAnErrorLineAndTheNextStartWorks) {
     ExpectError("JsonException");
     for (const char* launch : {"", "{", "null", "[1]", R"({"productNumber":{}})", R"({"exitDelay":"soon"})",

@@ -5,6 +5,7 @@
 #include "engine/text/Strings.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <cmath>
 
@@ -199,8 +200,8 @@ void Driver::Wait(double seconds) {
     for (const double end = _seconds + seconds - FRAME_SECONDS / 2; _seconds < end;) RunFrame();
 }
 
-void Driver::WaitUntil(const std::function<bool()>& condition, const std::string& awaited) {
-    for (const double limit = _seconds + WAIT_LIMIT_SECONDS; !condition(); RunFrame())
+void Driver::WaitUntil(const std::function<bool()>& condition, const std::string& awaited, double limitSeconds) {
+    for (const double limit = _seconds + limitSeconds; !condition(); RunFrame())
         if (_seconds > limit) throw HostError("timed out waiting for " + awaited);
 }
 
@@ -216,17 +217,35 @@ BridgeEvent Driver::WaitFor(const std::string& event) {
     return _events[position];
 }
 
-Point Driver::WaitForObject(const std::string& name) {
+Point Driver::WaitForObject(const std::string& name, double absentLimitSeconds) {
     std::optional<Point> place;
-    WaitUntil(
-        [&] {
-            Point found;
-            const bool isThere = quda_find_object(name.c_str(), &found.X, &found.Y);
-            const std::optional<Point> before = std::exchange(place, isThere ? std::optional(found) : std::nullopt);
-            return isThere && before && std::hypot(found.X - before->X, found.Y - before->Y) < 0.1f;
-        },
-        fmt::format("an object '{}' to tap", name));
+    double seenOrLoading = _seconds;
+    const std::string awaited = fmt::format("an object '{}' to tap", name);
+    try {
+        WaitUntil(
+            [&] {
+                Point found;
+                const bool isThere = quda_find_object(name.c_str(), &found.X, &found.Y);
+                if (isThere || quda_has_object(name.c_str()) || IsLoading()) seenOrLoading = _seconds;
+                if (_seconds - seenOrLoading > absentLimitSeconds) throw HostError("timed out waiting for " + awaited);
+                const std::optional<Point> before = std::exchange(place, isThere ? std::optional(found) : std::nullopt);
+                return isThere && before && std::hypot(found.X - before->X, found.Y - before->Y) < 0.1f;
+            },
+            awaited);
+    } catch (const HostError& error) {
+        const std::vector<std::string> names =
+            Engine::Strings::Split(quda_tappable_names(), '\n', Engine::Strings::EmptyPieces::Remove);
+        throw HostError(fmt::format("{}; what can be tapped now: {}", error.what(),
+                                    names.empty() ? "nothing" : fmt::format("{}", fmt::join(names, ", "))));
+    }
     return *place;
+}
+
+bool Driver::IsLoading() const {
+    const auto last = std::ranges::find_if(_events.rbegin(), _events.rend(), [](const BridgeEvent& event) {
+        return event.Name == "OnShowLoadingScreen" || event.Name == "OnHideLoadingScreen";
+    });
+    return _isRunning && last != _events.rend() && last->Name == "OnShowLoadingScreen";
 }
 
 void Driver::BeginAction() { _actionStart = _events.size(); }

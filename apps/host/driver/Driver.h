@@ -86,6 +86,8 @@ std::optional<std::string> PartyCodeIn(const BridgeEvent& event);
 class Driver {
 public:
     static constexpr double WAIT_LIMIT_SECONDS = 180;
+    /// How long a script's tap waits for a name that is nowhere on the screen, once nothing loads.
+    static constexpr double ABSENT_NAME_LIMIT_SECONDS = 10;
 
     /// Returns once the library is ready for commands.
     explicit Driver(DriverOptions options);
@@ -96,18 +98,25 @@ public:
     /// Asks a running experience to exit, and waits for its end.
     void Exit();
     bool IsRunning() const { return _isRunning; }
+    /// Whether the library's loading screen is up.
+    bool IsLoading() const;
     void Send(const std::string& command, const std::string& argument = {});
 
     void RunFrame();
     void Wait(double seconds);
     /// The first event of that name since the last command or gesture began that no earlier wait has taken.
     BridgeEvent WaitFor(const std::string& event);
-    void WaitUntil(const std::function<bool()>& condition, const std::string& awaited);
+    void WaitUntil(const std::function<bool()>& condition, const std::string& awaited,
+                   double limitSeconds = WAIT_LIMIT_SECONDS);
     /// Until a touch would reach the object and it stands still. The name may be a path, such as "TopPanel/Back".
-    Point WaitForObject(const std::string& name);
+    /// It gives up once no such object has been there for that long while nothing loads, and names the buttons that
+    /// can be tapped instead.
+    Point WaitForObject(const std::string& name, double absentLimitSeconds = WAIT_LIMIT_SECONDS);
 
     void Tap(Point point);
-    void Tap(const std::string& objectName) { Tap(WaitForObject(objectName)); }
+    void Tap(const std::string& objectName, double absentLimitSeconds = WAIT_LIMIT_SECONDS) {
+        Tap(WaitForObject(objectName, absentLimitSeconds));
+    }
     /// Comes to rest before it lifts.
     void Drag(Point from, Point to);
     /// About the middle of the screen; above 1 the fingers spread.

@@ -37,7 +37,7 @@ Step Parse(const std::string& verb, const std::string& rest) {
     if (verb == "wait-for" && quda_is_event(rest.c_str())) return [=](Driver& driver) { driver.WaitFor(rest); };
     if (const auto at = Numbers<2>(rest); verb == "tap" && at)
         return [=](Driver& driver) { driver.Tap(Point{(*at)[0], (*at)[1]}); };
-    if (verb == "tap") return [=](Driver& driver) { driver.Tap(rest); };
+    if (verb == "tap") return [=](Driver& driver) { driver.Tap(rest, Driver::ABSENT_NAME_LIMIT_SECONDS); };
     if (const auto way = Numbers<4>(rest); verb == "drag" && way)
         return [=](Driver& driver) { driver.Drag({(*way)[0], (*way)[1]}, {(*way)[2], (*way)[3]}); };
     if (const auto factor = Numbers<1>(rest); verb == "pinch" && factor && factor->front() > 0)

@@ -1,8 +1,10 @@
 #include "engine/input/ScreenSearch.h"
 
+#include "engine/core/Collections.h"
 #include "engine/input/EventSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/widgets/Selectable.h"
 
 namespace Engine::ScreenSearch {
 
@@ -34,6 +36,16 @@ SceneObject* FindTappable(std::string_view path) {
     for (SceneObject* object : FindActive(path))
         if (IsTappable(object)) return object;
     return nullptr;
+}
+
+std::vector<std::string> TappableButtonNames() {
+    std::vector<std::string> names;
+    for (const Selectable* button : FindComponents<Selectable>()) {
+        const SceneObject* object = button->GetSceneObject();
+        if (object->ActiveInHierarchy() && !Contains(names, object->Name) && IsTappable(object))
+            names.push_back(object->Name);
+    }
+    return names;
 }
 
 } // namespace Engine::ScreenSearch

@@ -2,6 +2,7 @@
 
 #include "engine/math/Vector.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,8 @@ Vector2 CenterOf(const SceneNode* node);
 bool IsTappable(const SceneNode* node);
 /// The first of `FindActive` that is tappable, or null.
 SceneObject* FindTappable(std::string_view path);
+/// The names of the buttons that a touch would reach now, each once, in the order of the scene.
+std::vector<std::string> TappableButtonNames();
 
 } // namespace ScreenSearch
 } // namespace Engine

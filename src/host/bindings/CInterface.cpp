@@ -311,6 +311,15 @@ bool quda_has_object(const char* path) {
     return isThere;
 }
 
+const char* quda_tappable_names() {
+    static std::string names;
+    names.clear();
+    Call([&] {
+        for (const std::string& name : ScreenSearch::TappableButtonNames()) names += name + '\n';
+    });
+    return names.c_str();
+}
+
 bool quda_save_screenshot(const char* path) {
     return Call(
         [&] { Files::WriteBytes(std::filesystem::absolute(Text(path)), ImageCodec::EncodePng(Display::Capture())); });
