@@ -61,6 +61,7 @@ void PartySession::Restart(const SubModelPlan& subModel) {
     _finishers.clear();
     _openedBags.clear();
     _handovers.clear();
+    _departed.clear();
     for (const auto& member : _members) *member = Member{member->Who};
     UpdateProgress();
 }
@@ -74,7 +75,9 @@ std::shared_ptr<Builder> PartySession::BuilderOf(std::string_view installId) con
 
 std::shared_ptr<Builder> PartySession::Admit(const std::string& installId) {
     auto builder = std::make_shared<Builder>();
-    builder->Id = "builder-" + std::to_string(_nextBuilder++);
+    // A device that left comes back as the builder it was, with the steps that it built.
+    const auto departed = _departed.find(installId);
+    builder->Id = departed != _departed.end() ? departed->second.Id : "builder-" + std::to_string(_nextBuilder++);
     builder->Name = "Builder";
     builder->InstallId = installId;
     builder->BuilderIndex = Count(_session->Builders());
@@ -83,6 +86,10 @@ std::shared_ptr<Builder> PartySession::Admit(const std::string& installId) {
     if (_session->Builders().empty()) _session->SetHost(*builder);
     _session->AddBuilder(builder);
     _members.push_back(std::make_unique<Member>(Member{builder}));
+    if (departed != _departed.end()) {
+        _members.back()->History = std::move(departed->second.History);
+        _departed.erase(departed);
+    }
     return builder;
 }
 
@@ -97,6 +104,7 @@ void PartySession::Remove(const Builder& builder) {
     const std::shared_ptr<Builder> who = member->Who;
     std::erase_if(_handovers, [&](const Handover& handover) { return handover.From == who || handover.To == who; });
     if (who->AvatarIndex >= 0) _freeAvatars.push_back(who->AvatarIndex);
+    _departed[who->InstallId] = {who->Id, std::move(member->History)};
     std::erase_if(_members, [&](const auto& each) { return each.get() == member; });
     _session->RemoveBuilder(*who);
     // What it had begun is begun again by whoever takes it up next.

@@ -92,6 +92,12 @@ private:
     std::vector<int> _openedBags;
     std::vector<std::unique_ptr<Member>> _members;
     std::vector<Handover> _handovers;
+    struct Departed {
+        std::string Id;
+        std::vector<CoBuilding::HistoricalBuildStep> History;
+    };
+    /// Builders who left, by install id.
+    std::map<std::string, Departed> _departed;
     std::vector<int> _freeAvatars;
     int _nextBuilder = 1;
     int _totalSubBuilds = 0;

@@ -430,6 +430,35 @@ TEST_F(Party, KeepsTheStepOfABuilderWhoseLinkDropsUntilItComesBack) {
     EXPECT_EQ(again["Message"]["StepId"], step["Message"]["StepId"]) << "the same step";
 }
 
+TEST_F(Party, TakesABuilderWhoLeftBackAsItWasWithWhatItBuilt) {
+    First->Send("startbuild");
+    First->NextType();
+    Second->NextType();
+    Second->Send("idlebuilder");
+    JsonValue step;
+    ASSERT_EQ(Second->NextType(&step), "buildstep");
+    Second->Send("completestep", Step(step["Message"]["StepId"].AsString()));
+    const auto skippingCompletions = [](Device& device) {
+        std::string type;
+        while ((type = device.NextType()) == "subbuildcompleted") {
+        }
+        return type;
+    };
+    ASSERT_EQ(skippingCompletions(*Second), "buildstep");
+
+    Second->Send("leavesession");
+    ASSERT_EQ(skippingCompletions(*First), "builderleftsession");
+    JoinWithCode(*Second, Code);
+    JsonValue back;
+    ASSERT_EQ(Second->NextType(&back), "sessionjoined");
+    EXPECT_EQ(IdOf(back), IdOf(Joined));
+    Second->Send("requesthistory");
+    JsonValue history;
+    ASSERT_EQ(Second->NextType(&history), "stephistory");
+    ASSERT_EQ(history["Message"]["StepHistory"].Size(), 1u);
+    EXPECT_EQ(history["Message"]["StepHistory"][0]["StepId"], step["Message"]["StepId"]);
+}
+
 TEST_F(Party, CutsStallsAndSlowsOneLinkAtTheMessageAsked) {
     First->Send("startbuild");
     First->NextType();
