@@ -2,12 +2,12 @@
 
 #include "co-building/manager/ILocalServerController.h"
 #include "co-building/manager/VarnelManager.h"
+#include "content/device/QudaCompatibility.h"
 #include "content/loading/NetworkUtils.h"
 #include "content/loading/PlatformLoadingException.h"
 #include "engine/async/Wait.h"
 #include "engine/core/Log.h"
 #include "host/HostAdapters.h"
-#include "host/QudaCompatibility.h"
 #include "host/VarnelLaunch.h"
 #include "host/bridge/NativeBridge.h"
 #include "host/bridge/Payloads.h"

@@ -1,7 +1,7 @@
+#include "content/device/QudaCompatibility.h"
 #include "engine/device/Device.h"
 #include "host/EntryPoint.h"
 #include "host/HostAdapters.h"
-#include "host/QudaCompatibility.h"
 #include "support/engine/Frames.h"
 #include "ui-kit/accessibility/AccessibilityFacade.h"
 

@@ -1,6 +1,7 @@
 #include "engine/storage/Settings.h"
 #include "support/engine/LoopbackServer.h"
 #include "support/host/Journey.h"
+#include "support/samples/SampleService.h"
 
 namespace Testing {
 namespace {
@@ -13,6 +14,7 @@ struct CoBuildingExperience : Journey {
         Service.Inject({.Route = "varnel_config", .Status = 500});
         Settings::Set("coBuilding.services.PRODUCTION.rest", Server.Url());
         Server.Serve("/api/v1/Configuration", {.Body = R"({"currentProtocol": {"version": "5.0.0"}})"});
+        Server.Serve("/api/v1/BuildingInstructions/metadata/" + Sku::CAR, {.Body = SampleMetadata(Sku::CAR)});
     }
 
     void StartAndExit(const std::string& product) {

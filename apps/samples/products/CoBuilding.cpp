@@ -62,6 +62,8 @@ Model BuoyModel() {
 Product CoBuildingProduct() {
     Product product = ProductOf(Sku::CO_BUILDING, "Harbour Quay", {QuayModel(), BuoyModel()});
     product.AgeFrom = 6;
+    // A co-building server may schedule from a newer buoy than the recipe names.
+    product.SubModels[1].LaterRevisions = {2};
     return product;
 }
 

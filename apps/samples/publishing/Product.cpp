@@ -70,6 +70,12 @@ JsonValue PublishSubModel(Product& product, const SubModel& subModel) {
     };
     product.Media[Paths::RecipeEntry(edition)] = JsonFile(entry);
     product.Media.merge(BundlesOf(subModel.Plan, edition));
+    for (const int revision : subModel.LaterRevisions) {
+        SubModel later = subModel;
+        later.Revision = revision;
+        later.LaterRevisions.clear();
+        PublishSubModel(product, later);
+    }
     return entry;
 }
 

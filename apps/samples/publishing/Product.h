@@ -39,6 +39,8 @@ struct SubModel {
     bool HasFullEnrichment = false;
     /// The sub-models that open once it is built. Any such list gives the product a dependency graph.
     std::vector<std::string> Unlocks;
+    /// Revisions that the service also offers, on request only; the recipe names `Revision`.
+    std::vector<int> LaterRevisions;
 
     /// As the library sends it: in capitals.
     std::string Id() const;

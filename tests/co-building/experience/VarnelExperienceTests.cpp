@@ -34,6 +34,8 @@ struct VarnelExperienceTest : testing::Test {
             Settings::Set(Format("coBuilding.services.{0}.rest", backend), Rest.Url());
         Content.Inject({.Route = "varnel_config", .Status = 500});
         Rest.Serve("/api/v1/Configuration", {.Body = R"({"currentProtocol": {"version": "5.0.0"}})"});
+        for (const std::string& product : {Sku::CAR, Sku::CO_BUILDING})
+            Rest.Serve("/api/v1/BuildingInstructions/metadata/" + product, {.Body = SampleMetadata(product)});
     }
     ~VarnelExperienceTest() override {
         if (Manager) Manager->DestroyImmediate();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "samples/publishing/GeneratedContent.h"
 #include "samples/service/ContentService.h"
 
@@ -37,5 +39,9 @@ private:
 
 /// The instructions file of one of a product's sub-models, without a service.
 std::string SampleInstructions(const std::string& productNumber, int subModel = 0);
+
+/// What a co-building server says of a sample product: each sub-model with its revision, unless `revisions` names
+/// another for its id.
+std::string SampleMetadata(const std::string& productNumber, const std::map<std::string, std::string>& revisions = {});
 
 } // namespace Testing

@@ -1,4 +1,4 @@
-#include "host/QudaCompatibility.h"
+#include "content/device/QudaCompatibility.h"
 
 #include "content/device/DeviceUtils.h"
 #include "content/launch/LoadArgs.h"
