@@ -280,20 +280,19 @@ void VarnelExperience::OnLauncherShown() {
 }
 
 void VarnelExperience::CreateLauncherAgent(bool needsCovers) {
+    LauncherControlCreateOptions options;
+    options.FranchiseManager = _varnelSkuDataLoader->GetFranchiseManager();
+    options.ConnectionManager = _connectionManager.Get();
+    options.LocalServerController = _parts.LocalServerController.Get();
+    options.VarnelDebugPanelControl = _varnelDebugPanel;
+    options.SettingsController = _parts.SettingsController.Get();
+    options.SkuLoader = _varnelSkuDataLoader.Get();
+    options.TrackingService = TrackingService.Get();
+    options.ShouldGenerateCovers = needsCovers;
+    options.ShowFullOnboardingFlow = _parts.LoadArgs.ShowFullOnboardingFlow;
+    options.Continue = _parts.LoadArgs.Continue;
     _launcher = ControlFactory->Create<ILauncherControl>(
-        LauncherControlCreateOptions{
-            .FranchiseManager = _varnelSkuDataLoader->GetFranchiseManager(),
-            .ConnectionManager = _connectionManager.Get(),
-            .LocalServerController = _parts.LocalServerController.Get(),
-            .VarnelDebugPanel = _varnelDebugPanel,
-            .VarnelSettingsController = _parts.SettingsController.Get(),
-            .SkuDataLoader = _varnelSkuDataLoader.Get(),
-            .TrackingService = TrackingService.Get(),
-            .ShouldGenerateCovers = needsCovers,
-            .ShowFullOnboardingFlow = _parts.LoadArgs.ShowFullOnboardingFlow,
-            .Continue = _parts.LoadArgs.Continue,
-        },
-        SortOrderArgument::Bellow(_varnelLoadingScreen->GetUIPresentationSortOrder()),
+        std::move(options), SortOrderArgument::Bellow(_varnelLoadingScreen->GetUIPresentationSortOrder()),
         ExperienceNaturalScaleRootCanvas);
 }
 

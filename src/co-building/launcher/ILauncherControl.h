@@ -1,44 +1,35 @@
 #pragma once
 
-#include "engine/core/Handle.h"
-#include "framework/agents/IControl.h"
-
-namespace QudaPlatform {
-class FranchiseManager;
-class ITrackingService;
-class Presentation;
-} // namespace QudaPlatform
+#include "co-building/launcher/BaseLauncherScreen.h"
 
 namespace QudaPlatform::CoBuilding {
 
-using namespace Engine;
-
-class IConnectionManager;
-class ILocalServerController;
-class IVarnelDebugPanelControl;
-class VarnelSkuDataLoader;
-using IVarnelSkuDataLoader = VarnelSkuDataLoader;
-class VarnelSettingsController;
-
-/// What the launcher is made with. Null members are absent.
-struct LauncherControlCreateOptions {
-    Handle<QudaPlatform::FranchiseManager> FranchiseManager;
-    Handle<IConnectionManager> ConnectionManager;
-    Handle<ILocalServerController> LocalServerController;
-    Handle<IVarnelDebugPanelControl> VarnelDebugPanel;
-    Handle<VarnelSettingsController> VarnelSettingsController;
-    Handle<IVarnelSkuDataLoader> SkuDataLoader;
-    Handle<ITrackingService> TrackingService;
-    /// Sub-models without a cover get one rendered.
+/// What the launcher is made with: the screens' services and the launch's flags.
+struct LauncherControlCreateOptions : BaseLauncherControlCreateOptions {
+    /// Sub-models without a cover get one rendered, so the product and all sub-models load before hosting.
     bool ShouldGenerateCovers = false;
     bool ShowFullOnboardingFlow = false;
     /// The launch asks to go on with the stored session.
     bool Continue = false;
+    /// A continued launch hosts anew instead.
     bool ResetSession = false;
-    Handle<QudaPlatform::Presentation> LauncherBackgroundPresentation;
 };
 
+/// The launcher's own back event, while no screen has set the back action.
+struct LauncherBackButtonEventArgument : EventArgument {};
+
+/// A screen enables or disables the launcher's back button.
+struct LauncherBackButtonSetStateEventArgument : EventArgument {
+    bool Interactable = true;
+};
+
+/// The server started the build: the experience starts the building session.
+struct StartSessionEventArgument : EventArgument {};
+
+/// The server needs a newer app; the host is told.
+struct UpgradeRequiredEventArgument : EventArgument {};
+
 /// The joining phase of a co-building session: hosting, joining and the lobby, until the build starts.
-class ILauncherControl : public virtual IControl, public virtual IShowHideControl {};
+class ILauncherControl : public virtual IBaseLauncherScreenControl {};
 
 } // namespace QudaPlatform::CoBuilding

@@ -44,6 +44,8 @@ public:
 
     /// Screens place themselves under this one.
     virtual RectTransform* GetRectTransform() const = 0;
+    /// Where the screens of the current device layout stand.
+    virtual RectTransform* GetElementsTransform() const = 0;
     virtual void ToggleElements(bool toggle) = 0;
     virtual void ToggleDevButton(bool enable) = 0;
     virtual void SetBackButtonInteractable(bool interactable) = 0;

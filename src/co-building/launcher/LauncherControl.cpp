@@ -1,76 +1,520 @@
-// The plain launcher: the co-building backdrop in the theme's identity colours under the mode's title, shown and
-// hidden at once. The joining flow, its screens and their events come with the full launcher, which takes its place.
-
-#include "co-building/experience/TermsCollection.h"
+#include "agents/popups/IPopupManagerControl.h"
+#include "co-building/connection/IConnectionManager.h"
+#include "co-building/connection/Session.h"
+#include "co-building/connection/WebSocketMessageBroadcast.h"
 #include "co-building/experience/VarnelAgentFactory.h"
-#include "co-building/launcher/ILauncherControl.h"
-#include "co-building/ui/VarnelFranchiseData.h"
-#include "engine/ui/Text.h"
-#include "framework/agents/ShowHideControl.h"
-#include "services/localization/LocalizationService.h"
-#include "ui-kit/Kit.h"
-#include "ui-kit/effects/GradientBackground.h"
+#include "co-building/launcher/LauncherAbstraction.h"
+#include "co-building/launcher/LauncherPresentation.h"
+#include "co-building/launcher/LauncherStateManager.h"
+#include "co-building/launcher/avatar-editor/IAvatarEditorControl.h"
+#include "co-building/launcher/build-selector/IBuildSelectorControl.h"
+#include "co-building/launcher/host-or-join/IHostOrJoinControl.h"
+#include "co-building/launcher/lobby/ILobbyControl.h"
+#include "co-building/launcher/party-code/IPartyCodeConfirmationControl.h"
+#include "co-building/launcher/party-code/IPartyCodeInputControl.h"
+#include "co-building/launcher/pre-lobby/IPreLobbyControl.h"
+#include "co-building/loading/VarnelSkuDataLoader.h"
+#include "framework/async/FrameLoopUpdate.h"
+#include "services/events/PlatformEvents.h"
+#include "services/tracking/TrackingEvents.h"
+#include "services/tracking/TrackingService.h"
 
 namespace QudaPlatform::CoBuilding {
 namespace {
 
-class LauncherPresentation final : public Presentation {
-public:
-    static Ui::Node Template() {
-        using namespace Kit;
-        using Self = LauncherPresentation;
-        return Node().Screen().CatchTouches().Children({
-            Backdrop("Background", Colors::Purple1000, Colors::Purple1200).Into(&Self::_background),
-            Label("Title", Typography::HeadingLG, Colors::Text::Varnel::Default)
-                .At(Align::Top, {0, -48})
-                .Size(600, 64)
-                .Into(&Self::_title),
-        });
-    }
+using Type = LauncherState::Type;
+using Message = WebSocketMessageBroadcast;
 
-    void SetFranchiseData(const VarnelFranchiseData* theme) {
-        if (!theme) return;
-        const ColorSetData& identity = theme->IdentityColors();
-        if (identity.Content)
-            _background->SetOptions({{identity.Content->LightColor(), identity.Content->DarkColor()}});
-        _title->SetColor(theme->TextColor());
-    }
+constexpr auto ConnectionErrorPopup = "ErrorSembraPopup";
+constexpr auto MaxBuildersPopup = "MaxBuildersPopup";
+constexpr auto NeedUpgradePopup = "NeedUpgradePopup";
+constexpr auto LOST_LINK_POPUP = "ConnectionErrorPopup";
+constexpr auto QUIT_POPUP = "QuitSembraPopup";
+constexpr auto RECOMMENDED_BUILDERS_POPUP = "RecommendedBuildersPopup";
+constexpr auto WRONG_CLIENT_VERSION = "wrong-client-version";
+constexpr auto CONNECTION_ERROR = "connection-error";
+constexpr auto SOCKET_CONNECTION_ERROR = "socket-connection-error";
 
-    void UpdateLocalizations() override {
-        if (ILocalizationService* localization = GetLocalizationService())
-            _title->SetText(localization->GetString(TermsCollection::OnboardingHostOrJoinTitle, true));
-    }
+bool IsStartedState(const std::string& state) {
+    return state == Session::SessionStateStarted || state == Session::SessionStateCompleted;
+}
 
-    void Show(Action<> onComplete) override {
-        ShowImmediate();
-        onComplete();
-    }
-    void Hide(Action<> onComplete) override {
-        HideImmediate();
-        onComplete();
-    }
-    void ShowImmediate() override { GetSceneObject()->SetActive(true); }
-    void HideImmediate() override { GetSceneObject()->SetActive(false); }
+} // namespace
 
-private:
-    Handle<LinearGradientBackground> _background;
-    Handle<Text> _title;
-};
-
-class LauncherControl final : public ShowHideControl<LauncherPresentation, Abstraction>,
+/// Takes a builder from the start of the co-building experience to the building phase: it chooses the first screen,
+/// turns the screens' events and the server's messages into server actions, popups and screen changes, and asks the
+/// experience to start the building session once the server has started the build.
+class LauncherControl final : public BaseLauncherScreenControl<LauncherPresentation, LauncherAbstraction>,
                               public virtual ILauncherControl {
 public:
-    using ShowHideControl::ShowHideControl;
+    using BaseLauncherScreenControl::BaseLauncherScreenControl;
+
+    void Notify(EventArgument& event) override;
+    void Show(Action<> onComplete) override;
+    void ShowImmediate(Action<> onComplete) override;
+    void Hide(Action<> onComplete) override;
+    void HideImmediate(Action<> onComplete) override;
+
+protected:
+    void Construct() override;
+    void OnDispose() override;
+    std::unique_ptr<EventArgument> GenerateBackButtonEventArgument() override {
+        return std::make_unique<LauncherBackButtonEventArgument>();
+    }
+
+private:
+    LauncherStateManager& StateManager();
+    /// Every switch of the launcher's runs the callback of the launcher's own show, once, when its screen has shown.
+    LauncherState State(Type type, bool animateHide = true, bool showFromRight = true);
+    void SwitchForward(Type type) { StateManager().SwitchState(State(type, false, true)); }
+    void SwitchBack(Type type) { StateManager().SwitchState(State(type, false, false)); }
+    void RunPendingShowCallback();
+
+    void AddListeners();
+    void RemoveListeners();
+    void ComputeCurrentAgent();
+    void SetInitialState(Type type, bool animateHide);
+    void HandleContinueFlow();
+    void HandleNewSession();
+    void HandleExistingSession();
+    void HandleSessionState();
+    void HostSession();
+    void BeginConnecting() { _wasDisconnectRequested = false; }
+
+    bool HandleScreenEvent(EventArgument& event);
+    void OnHostOrJoinBack();
+    void OnPreLobbyReady();
+    void OnBuildSelectorBack();
+    void OnSessionMessage(const std::string& opCode, const std::shared_ptr<Session>& session,
+                          const std::shared_ptr<Builder>& builder);
+    void OnSessionJoined(std::shared_ptr<Session> session);
+    void ProcessSessionJoin(std::shared_ptr<Session> session);
+    void StartOrRemember();
+    void OnSimpleMessage(const std::string& messageType);
+    void OnConnectionError(const std::string& errorType);
+    void ExitSession();
+    void HandleConnectionError(const std::string& popupName);
+    void ShowExitLobbyPopup();
+    void LeaveSession();
+    void UpdateRecommendedBuildersPopup();
+    void CheckRecommendedBuildersPopup(int recommended, int builders);
+    void OnLauncherFranchiseChanged(FranchiseData* franchiseData);
+
+    void Popup(PopupArguments arguments) { Raise(PopupEventArgument(std::move(arguments))); }
+    void Track(const char* label) {
+        if (ITrackingService* tracking = Abstraction->TrackingService)
+            tracking->TrackEvent(ButtonClick{.Label = label});
+    }
+    void RaiseExit() { Raise(ExitExperienceEventArgument{}); }
+    std::string StoredSession() const { return Abstraction->StoredSessionId(Abstraction->Sku()); }
+
+    Ref<LauncherStateManager> _stateManagerInstance;
+    FrameLoopUpdate _update;
+    /// Runs once, when the first screen has shown.
+    Action<> _pendingShowCallback;
+    bool _wasDisconnectRequested = false;
+    bool _returnInLobby = false;
+    bool _isSessionStarted = false;
+    bool _recommendedBuildersPopupShown = false;
+    bool _recommendedBuildersPopupRequest = false;
+    bool _recommendedBuildersPopupActive = false;
 };
 
-const Ui::ViewTemplate<LauncherPresentation> TEMPLATE{"Presentations/CoBuilding/Launcher"};
+void LauncherControl::Construct() {
+    BaseLauncherScreenControl::Construct();
+    Presentation->ToggleElements(false);
+    AddListeners();
+    Presentation->DevelopmentButtonClicked += Bind(this, &LauncherControl::OnDevelopmentButtonClicked);
+    Presentation->ToggleDevButton(Abstraction->LocalServerController != nullptr);
+    _update.StartUpdating(Bind(this, [this] {
+        if (_recommendedBuildersPopupActive) UpdateRecommendedBuildersPopup();
+    }));
+}
+
+void LauncherControl::OnDispose() {
+    RemoveListeners();
+    _update.StopUpdating();
+    BaseLauncherScreenControl::OnDispose();
+}
+
+LauncherStateManager& LauncherControl::StateManager() {
+    if (!_stateManagerInstance)
+        _stateManagerInstance = Make<LauncherStateManager>(Presentation.Get(), Abstraction.Get(), this);
+    return *_stateManagerInstance;
+}
+
+LauncherState LauncherControl::State(Type type, bool animateHide, bool showFromRight) {
+    LauncherState state(type, animateHide, true,
+                        Bind(this, [this](IBaseLauncherScreenControl*) { RunPendingShowCallback(); }));
+    state.ShowFromRight = showFromRight;
+    return state;
+}
+
+void LauncherControl::RunPendingShowCallback() {
+    if (const Action<> callback = std::exchange(_pendingShowCallback, nullptr)) callback();
+}
+
+void LauncherControl::AddListeners() {
+    RemoveListeners();
+    IConnectionManager* connection = Abstraction->ConnectionManager;
+    if (!connection) return;
+    connection->OnSessionMessage += Bind(this, &LauncherControl::OnSessionMessage);
+    connection->OnErrorEvent += Bind(this, &LauncherControl::OnConnectionError);
+    connection->OnSimpleMessage += Bind(this, &LauncherControl::OnSimpleMessage);
+    if (FranchiseManager* themes = Abstraction->FranchiseManager)
+        themes->FranchiseChanged += Bind(this, &LauncherControl::OnLauncherFranchiseChanged);
+}
+
+void LauncherControl::RemoveListeners() {
+    IConnectionManager* connection = Abstraction->ConnectionManager;
+    if (!connection) return;
+    connection->OnSessionMessage -= Bind(this, &LauncherControl::OnSessionMessage);
+    connection->OnErrorEvent -= Bind(this, &LauncherControl::OnConnectionError);
+    connection->OnSimpleMessage -= Bind(this, &LauncherControl::OnSimpleMessage);
+    if (FranchiseManager* themes = Abstraction->FranchiseManager)
+        themes->FranchiseChanged -= Bind(this, &LauncherControl::OnLauncherFranchiseChanged);
+}
+
+void LauncherControl::Show(Action<> onComplete) {
+    Raise(SetScreenRefreshEventArgument(ScreenRefreshRate::Full));
+    Presentation->Show([] {});
+    AddListeners();
+    _pendingShowCallback = std::move(onComplete);
+    ComputeCurrentAgent();
+}
+
+void LauncherControl::ShowImmediate(Action<> onComplete) {
+    AddListeners();
+    Raise(SetScreenRefreshEventArgument(ScreenRefreshRate::Full));
+    Presentation->ShowImmediate();
+    if (onComplete) onComplete();
+    ComputeCurrentAgent();
+}
+
+void LauncherControl::Hide(Action<> onComplete) {
+    RemoveListeners();
+    Presentation->Hide(std::move(onComplete));
+}
+
+void LauncherControl::HideImmediate(Action<> onComplete) {
+    RemoveListeners();
+    if (_stateManagerInstance)
+        if (IBaseLauncherScreenControl* screen = _stateManagerInstance->GetCurrentAgent()) screen->HideImmediate({});
+    Presentation->HideImmediate();
+    if (onComplete) onComplete();
+}
+
+void LauncherControl::ComputeCurrentAgent() {
+    if (!Abstraction->IsConnected() && Abstraction->NoSkuStart()) return SetInitialState(Type::PartyCodeInput, true);
+    if (Abstraction->NoSkuStart()) return;
+    if (Abstraction->Continue) return HandleContinueFlow();
+    SetInitialState(Type::HostOrJoin, true);
+}
+
+void LauncherControl::SetInitialState(Type type, bool animateHide) {
+    StateManager().SwitchState(State(type, animateHide));
+}
+
+void LauncherControl::HandleContinueFlow() {
+    if (!Abstraction->HasSessionProgress() || Abstraction->ResetSession) return HandleNewSession();
+    HandleExistingSession();
+}
+
+void LauncherControl::HandleNewSession() {
+    BeginConnecting();
+    Abstraction->HostSession(Abstraction->Sku(), Bind(this, [this] { HandleConnectionError(ConnectionErrorPopup); }),
+                             {});
+}
+
+void LauncherControl::HandleExistingSession() {
+    BeginConnecting();
+    Abstraction->SetQueueBuildMessages(true);
+    Abstraction->JoinSessionWithSessionId(StoredSession(), Abstraction->Sku(),
+                                          Bind(this, &LauncherControl::HandleSessionState));
+}
+
+void LauncherControl::HandleSessionState() {
+    const std::shared_ptr<Session> session = Abstraction->Session();
+    const std::string state = session ? session->State : "";
+    if (state == Session::SessionStateLobby || IsStartedState(state)) {
+        _isSessionStarted = state != Session::SessionStateLobby;
+        return SetInitialState(Type::AvatarEditor, false);
+    }
+    // A session that cannot be continued leaves the builder where a new one begins.
+    SetInitialState(Type::HostOrJoin, false);
+}
+
+void LauncherControl::HostSession() {
+    BeginConnecting();
+    Abstraction->HostSession(Abstraction->Sku(), Bind(this, [this] { HandleConnectionError(ConnectionErrorPopup); }),
+                             {});
+}
+
+void LauncherControl::Notify(EventArgument& event) {
+    HandleScreenEvent(event);
+    if (!IsDisposed()) BaseLauncherScreenControl::Notify(event);
+}
+
+bool LauncherControl::HandleScreenEvent(EventArgument& event) {
+    if (auto* action = event.As<LauncherBackButtonSetActionEventArgument>()) {
+        Presentation->SetBackButtonAction(action->TargetAction);
+    } else if (auto* state = event.As<LauncherBackButtonSetStateEventArgument>()) {
+        Presentation->SetBackButtonInteractable(state->Interactable);
+    } else if (event.Is<LauncherBackButtonEventArgument>()) {
+        Hide({});
+        RaiseExit();
+    } else if (event.Is<HostPressedEventArgument>()) {
+        if (auto* screen = StateManager().TryGetCurrentAgentAs<IHostOrJoinControl>()) screen->ToggleLoading(true);
+        HostSession();
+    } else if (event.Is<JoinPressedEventArgument>()) {
+        SwitchForward(Type::PartyCodeInput);
+    } else if (event.Is<ContinueRequestedEventArgument>()) {
+        BeginConnecting();
+        Abstraction->SetQueueBuildMessages(true);
+        Abstraction->JoinSessionWithSessionId(StoredSession(), Abstraction->Sku(), {});
+        if (auto* screen = StateManager().TryGetCurrentAgentAs<IHostOrJoinControl>()) screen->ToggleLoading(true);
+    } else if (event.Is<HostOrJoinBackButtonEventArgument>()) {
+        OnHostOrJoinBack();
+    } else if (auto* submit = event.As<PartyCodeInputSubmitEventArgument>()) {
+        BeginConnecting();
+        Abstraction->SetQueueBuildMessages(true);
+        Abstraction->JoinSessionWithPin(submit->PinCode);
+        if (auto* screen = StateManager().TryGetCurrentAgentAs<IPartyCodeInputControl>()) screen->ToggleLoading(true);
+    } else if (event.Is<PartyCodeInputBackButtonEventArgument>()) {
+        if (IVarnelSkuDataLoader* loader = Abstraction->SkuLoader(); loader && loader->IsLoading())
+            loader->CancelLoad();
+        if (Abstraction->NoSkuStart())
+            RaiseExit();
+        else
+            SwitchBack(Type::HostOrJoin);
+    } else if (event.Is<PartyCodeConfirmationNextScreenEventArgument>()) {
+        SwitchForward(Type::AvatarEditor);
+    } else if (event.Is<PartyCodeConfirmationBackButtonEventArgument>()) {
+        if (auto* screen = StateManager().TryGetCurrentAgentAs<IPartyCodeConfirmationControl>())
+            screen->CancelTransitionToNextScreen();
+        ShowExitLobbyPopup();
+    } else if (event.Is<PreLobbyReadyToStartEventArgument>()) {
+        OnPreLobbyReady();
+    } else if (event.Is<PreLobbyBackButtonEventArgument>() || event.Is<LobbyBackButtonEventArgument>()) {
+        ShowExitLobbyPopup();
+    } else if (auto* choice = event.As<BuildSelectorChooseSubModelEventArgument>()) {
+        Abstraction->SendChooseSubModel(choice->SubModelId);
+        if (auto* screen = StateManager().TryGetCurrentAgentAs<IBuildSelectorControl>()) screen->ToggleLoading(true);
+    } else if (event.Is<BuildSelectorErrorEventArgument>()) {
+        HandleConnectionError(ConnectionErrorPopup);
+    } else if (event.Is<BuildSelectorBackButtonEventArgument>()) {
+        OnBuildSelectorBack();
+    } else if (event.Is<AvatarEditorReadyEventArgument>()) {
+        _returnInLobby = false;
+        if (_isSessionStarted)
+            Raise(StartSessionEventArgument{});
+        else
+            SwitchForward(Type::Lobby);
+    } else if (event.Is<AvatarEditorBackButtonEventArgument>()) {
+        if (!std::exchange(_returnInLobby, false)) return ShowExitLobbyPopup(), true;
+        SwitchBack(Type::Lobby);
+    } else if (event.Is<LobbyStartSessionEventArgument>()) {
+        Abstraction->SendStartBuilding();
+        if (auto* screen = StateManager().TryGetCurrentAgentAs<ILobbyControl>()) screen->ToggleLoading(true);
+    } else if (event.Is<LobbyChangeAvatarClickedEventArgument>()) {
+        _returnInLobby = true;
+        SwitchForward(Type::AvatarEditor);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void LauncherControl::OnHostOrJoinBack() {
+    auto* screen = StateManager().TryGetCurrentAgentAs<IHostOrJoinControl>();
+    if (!screen) return;
+    const Action<> leave = Bind(this, [this] {
+        Abstraction->DoDisconnect(true);
+        RaiseExit();
+    });
+    if (!Abstraction->HasSessionProgress()) return leave();
+    if (IVarnelSkuDataLoader* loader = Abstraction->SkuLoader(); loader && loader->IsLoading()) {
+        loader->CancelLoad();
+        return screen->ToggleLoading(false);
+    }
+    screen->InitHideSequence(false);
+    screen->Hide(leave);
+}
+
+void LauncherControl::OnPreLobbyReady() {
+    const std::shared_ptr<Session> session = Abstraction->Session();
+    const std::shared_ptr<Builder> me = session ? session->GetMyBuilder() : nullptr;
+    const auto subModels = Abstraction->GetAllSubModels();
+    const bool isHost = me && session->IsHost(*me);
+    if (isHost && subModels && subModels->size() > 1 && Abstraction->IsFreshSession)
+        return SwitchForward(Type::BuildSelector);
+    SwitchForward(Type::AvatarEditor);
+}
+
+void LauncherControl::OnBuildSelectorBack() {
+    PopupArguments popup{.PopupName = QUIT_POPUP};
+    popup.OnPrimaryButtonClicked = Bind(this, [this] {
+        Track("vn-quit-lobby-popup-accept");
+        LauncherState state = State(Type::HostOrJoin, true, false);
+        state.OnOldStateHide = Bind(this, [this](IBaseLauncherScreenControl*) {
+            if (!Abstraction->IsConnected()) return;
+            _wasDisconnectRequested = true;
+            Abstraction->DoDisconnect(true);
+        });
+        StateManager().SwitchState(std::move(state));
+    });
+    Popup(std::move(popup));
+}
+
+void LauncherControl::OnSessionMessage(const std::string& opCode, const std::shared_ptr<Session>& session,
+                                       const std::shared_ptr<Builder>&) {
+    if (!session) return;
+    if (opCode == Message::MessageSessionJoined) return OnSessionJoined(session);
+    if (opCode == Message::MessageBuilderJoinedSession) {
+        if (Abstraction->StoredSessionId(session->ProductNumber).empty())
+            Abstraction->StoreSessionId(session->ProductNumber, session->Id);
+    } else if (opCode == Message::MessageBuildStarted) {
+        StartOrRemember();
+    } else if (opCode == Message::MessageSubModelChanged) {
+        if (StateManager().TryGetCurrentAgentAs<IBuildSelectorControl>())
+            StateManager().SwitchState(State(Type::AvatarEditor, false));
+    }
+}
+
+void LauncherControl::OnSessionJoined(std::shared_ptr<Session> session) {
+    const std::string stored = Abstraction->StoredSessionId(session->ProductNumber);
+    Abstraction->IsFreshSession = stored.empty() || stored != session->Id;
+    if (stored.empty() && session->Builders().size() >= 2)
+        Abstraction->StoreSessionId(session->ProductNumber, session->Id);
+    IVarnelSkuDataLoader* loader = Abstraction->SkuLoader();
+    if (!loader) return ProcessSessionJoin(std::move(session));
+    loader
+        ->LoadSkuInfo(Make<SubscribableProgress<float>>(), Bind(this, [this, session] { ProcessSessionJoin(session); }),
+                      Bind(this, [this](std::exception_ptr) { HandleConnectionError(ConnectionErrorPopup); }))
+        .Forget();
+}
+
+void LauncherControl::StartOrRemember() {
+    if (StateManager().IsInState(Type::Lobby))
+        Raise(StartSessionEventArgument{});
+    else
+        _isSessionStarted = true;
+}
+
+void LauncherControl::ProcessSessionJoin(std::shared_ptr<Session> session) {
+    _recommendedBuildersPopupActive = true;
+    if (IsStartedState(session->State)) StartOrRemember();
+    LauncherStateManager& states = StateManager();
+    if (!states.IsInState(Type::HostOrJoin) && !states.IsInState(Type::PartyCodeInput) && !states.IsInState(Type::None))
+        return;
+    if (Abstraction->ShowOnboardingFlow || !Abstraction->HasSessionProgress() || Abstraction->IsFreshSession) {
+        const std::shared_ptr<Builder> me = session->GetMyBuilder();
+        if (!me || !session->IsHost(*me)) {
+            if (!states.IsInState(Type::PartyCodeConfirmation)) SwitchForward(Type::PartyCodeConfirmation);
+        } else if (!states.IsInState(Type::PreLobby)) {
+            states.SwitchState(State(Type::PreLobby));
+        }
+        return;
+    }
+    if (_isSessionStarted) return Raise(StartSessionEventArgument{});
+    states.SwitchState(State(Type::Lobby));
+}
+
+void LauncherControl::OnSimpleMessage(const std::string& messageType) {
+    if (messageType == Message::MessageMaxBuilders) HandleConnectionError(MaxBuildersPopup);
+}
+
+void LauncherControl::OnConnectionError(const std::string& errorType) {
+    if (errorType == WRONG_CLIENT_VERSION) return HandleConnectionError(NeedUpgradePopup);
+    if (errorType != CONNECTION_ERROR && errorType != SOCKET_CONNECTION_ERROR) return;
+    if (std::exchange(_wasDisconnectRequested, false)) return;
+    PopupArguments popup{.PopupName = LOST_LINK_POPUP};
+    popup.OnPrimaryButtonClicked = Bind(this, &LauncherControl::ExitSession);
+    popup.OnCloseButtonClicked = Bind(this, &LauncherControl::ExitSession);
+    Popup(std::move(popup));
+}
+
+void LauncherControl::ExitSession() {
+    Track("vn-connection-error-popup-accept");
+    if (Abstraction->NoSkuStart()) return RaiseExit();
+    StateManager().SwitchState(State(Type::HostOrJoin, false), true);
+}
+
+void LauncherControl::HandleConnectionError(const std::string& popupName) {
+    Abstraction->SetForceReconnectOnAbnormalClose(false);
+    Abstraction->DoDisconnect(false);
+    StateManager().SwitchState(State(Type::HostOrJoin, false), true);
+    PopupArguments popup{.PopupName = popupName};
+    popup.OnClose = Bind(this, [this, popupName] {
+        if (popupName != NeedUpgradePopup) return;
+        Track("vn-wrong-client-popup-close");
+        Raise(UpgradeRequiredEventArgument{});
+    });
+    Popup(std::move(popup));
+}
+
+void LauncherControl::ShowExitLobbyPopup() {
+    if (StateManager().IsSwitchingState()) return;
+    PopupArguments popup{.PopupName = QUIT_POPUP};
+    popup.OnPrimaryButtonClicked = Bind(this, [this] {
+        Track("vn-quit-lobby-popup-accept");
+        LauncherState state = State(Type::HostOrJoin, false, false);
+        state.OnOldStateHide = Bind(this, [this](IBaseLauncherScreenControl*) { LeaveSession(); });
+        StateManager().SwitchState(std::move(state));
+    });
+    popup.OnSecondaryButtonClicked = Bind(this, [this] {
+        if (!StateManager().IsInState(Type::PartyCodeConfirmation)) return;
+        if (auto* screen = StateManager().TryGetCurrentAgentAs<IPartyCodeConfirmationControl>())
+            screen->StartTransitionToNextScreen();
+    });
+    Popup(std::move(popup));
+}
+
+void LauncherControl::LeaveSession() {
+    if (!Abstraction->IsConnected()) return;
+    const std::shared_ptr<Session> session = Abstraction->Session();
+    if (session && session->ProductNumber != Abstraction->Sku()) return RaiseExit();
+    _recommendedBuildersPopupShown = false;
+    _recommendedBuildersPopupRequest = false;
+    _wasDisconnectRequested = true;
+    Abstraction->DoDisconnect(true);
+}
+
+void LauncherControl::UpdateRecommendedBuildersPopup() {
+    if (_recommendedBuildersPopupShown || !Abstraction->IsFreshSession ||
+        StateManager().TryGetCurrentAgentAs<IBuildSelectorControl>())
+        return;
+    const std::shared_ptr<Session> session = Abstraction->Session();
+    if (!session || _recommendedBuildersPopupRequest) return;
+    _recommendedBuildersPopupRequest = true;
+    const int builders = static_cast<int>(session->Builders().size());
+    Abstraction->GetRecommendedAndMaxBuilders(
+        Bind(this, [this, builders](int recommended, int) { CheckRecommendedBuildersPopup(recommended, builders); }),
+        Bind(this, [this] { _recommendedBuildersPopupRequest = false; }));
+}
+
+void LauncherControl::CheckRecommendedBuildersPopup(int recommended, int builders) {
+    if (builders <= recommended) return;
+    _recommendedBuildersPopupShown = true;
+    _recommendedBuildersPopupActive = false;
+    PopupArguments popup{.PopupName = RECOMMENDED_BUILDERS_POPUP};
+    popup.OnClose = Bind(this, [this] { Track("vn-recommended-builders-popup-close"); });
+    Popup(std::move(popup));
+}
+
+void LauncherControl::OnLauncherFranchiseChanged(FranchiseData* franchiseData) {
+    const auto* theme = dynamic_cast<VarnelFranchiseData*>(franchiseData);
+    if (!theme) return;
+    if (const auto& content = theme->IdentityColors().Content)
+        Presentation->SetBricksEffectColor(content->LightColor(), content->DarkColor());
+}
 
 const AgentKind<ILauncherControl, LauncherControlCreateOptions, VarnelAgentFactory> KIND([](VarnelAgentFactory& factory,
                                                                                             auto& request) {
     auto* view = factory.View<LauncherPresentation>(request);
     view->SetFranchiseData(VarnelAgentFactory::Theme(request.Options.FranchiseManager.Get()));
-    return Make<LauncherControl>(view, Make<Abstraction>(), request.Parent);
+    return Make<LauncherControl>(view, Make<LauncherAbstraction>(request.Options), request.Parent, factory.AudioManager,
+                                 request.Options);
 });
 
-} // namespace
 } // namespace QudaPlatform::CoBuilding

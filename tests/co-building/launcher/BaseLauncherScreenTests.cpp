@@ -25,6 +25,7 @@ public:
     Handle<RectTransform> Frame;
 
     RectTransform* GetRectTransform() const override { return Frame; }
+    RectTransform* GetElementsTransform() const override { return Frame; }
     void ToggleElements(bool) override {}
     void ToggleDevButton(bool) override {}
     void SetBackButtonInteractable(bool) override {}

@@ -1,0 +1,148 @@
+#include "co-building/launcher/LauncherStandInScreen.h"
+
+#include "co-building/experience/TermsCollection.h"
+#include "co-building/launcher/avatar-editor/IAvatarEditorControl.h"
+#include "co-building/launcher/build-selector/IBuildSelectorControl.h"
+#include "co-building/launcher/lobby/ILobbyControl.h"
+#include "co-building/launcher/party-code/IPartyCodeConfirmationControl.h"
+#include "co-building/launcher/party-code/IPartyCodeInputControl.h"
+#include "co-building/launcher/pre-lobby/IPreLobbyControl.h"
+#include "content/product/SubModelInfo.h"
+#include "engine/ui/widgets/Widgets.h"
+#include "ui-kit/Kit.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+constexpr auto BUTTON_SOUND = "vn_standard_button";
+
+const Ui::ViewTemplate<LauncherStandInPresentation> TEMPLATE{"Presentations/CoBuilding/LauncherStandIn"};
+
+/// The party code is typed into a plain text box until the keypad comes.
+class PartyCodeInputStandIn final
+    : public LauncherStandInControl<IPartyCodeInputControl, EventArgument, PartyCodeInputBackButtonEventArgument> {
+public:
+    using LauncherStandInControl::LauncherStandInControl;
+
+protected:
+    void OnForward() override {
+        PartyCodeInputSubmitEventArgument submit;
+        submit.PinCode = Presentation->TypedText();
+        if (submit.PinCode.size() == 6) Raise(std::move(submit));
+    }
+};
+
+class PartyCodeConfirmationStandIn final
+    : public LauncherStandInControl<IPartyCodeConfirmationControl, PartyCodeConfirmationNextScreenEventArgument,
+                                    PartyCodeConfirmationBackButtonEventArgument> {
+public:
+    using LauncherStandInControl::LauncherStandInControl;
+    // The stand-in waits for its button; there is no countdown to stop or resume.
+    void CancelTransitionToNextScreen() override {}
+    void StartTransitionToNextScreen() override {}
+};
+
+using PreLobbyStandIn =
+    LauncherStandInControl<IPreLobbyControl, PreLobbyReadyToStartEventArgument, PreLobbyBackButtonEventArgument>;
+using LobbyStandIn =
+    LauncherStandInControl<ILobbyControl, LobbyStartSessionEventArgument, LobbyBackButtonEventArgument>;
+using AvatarEditorStandIn =
+    LauncherStandInControl<IAvatarEditorControl, AvatarEditorReadyEventArgument, AvatarEditorBackButtonEventArgument>;
+
+/// Builds the first supported sub-model.
+class BuildSelectorStandIn final
+    : public LauncherStandInControl<IBuildSelectorControl, EventArgument, BuildSelectorBackButtonEventArgument> {
+public:
+    template <class Options>
+    BuildSelectorStandIn(LauncherStandInPresentation* view, BaseLauncherScreenAbstraction* data, IMediator* parent,
+                         IAudioManager* audio, const Options& options)
+        : LauncherStandInControl(view, data, parent, audio, options), _subModels(options.SupportedSubModels) {}
+
+protected:
+    void OnForward() override {
+        if (_subModels.empty()) return Raise(BuildSelectorErrorEventArgument{});
+        BuildSelectorChooseSubModelEventArgument choice;
+        choice.SubModelId = _subModels.front()->VxId;
+        Raise(std::move(choice));
+    }
+
+private:
+    std::vector<Ref<SubModelInfo>> _subModels;
+};
+
+template <class TControl, class TInterface, class TOptions>
+struct StandInKind {
+    StandInKind(std::string name, std::string titleTerm, std::string buttonTerm, bool withTextBox = false)
+        : Kind([=](VarnelAgentFactory& factory, auto& request) {
+              auto* view = factory.View<LauncherStandInPresentation>(request);
+              view->SetFranchiseData(VarnelAgentFactory::Theme(request.Options.FranchiseManager.Get()));
+              view->Configure(name, titleTerm, buttonTerm, withTextBox);
+              return Make<TControl>(view, Make<BaseLauncherScreenAbstraction>(request.Options), request.Parent,
+                                    factory.AudioManager, request.Options);
+          }) {}
+    AgentKind<TInterface, TOptions, VarnelAgentFactory> Kind;
+};
+
+const StandInKind<PartyCodeInputStandIn, IPartyCodeInputControl, PartyCodeInputControlCreateOptions> PARTY_CODE_INPUT{
+    "PartyCodeInput", TermsCollection::PartyCodeInputTitle, TermsCollection::OnboardingJoinButton, true};
+const StandInKind<PartyCodeConfirmationStandIn, IPartyCodeConfirmationControl, PartyCodeConfirmationCreateOptions>
+    PARTY_CODE_CONFIRMATION{"PartyCodeConfirmation", "Onboarding/YoureIn", "Onboarding/OnboardingScreenGotItV2"};
+const StandInKind<PreLobbyStandIn, IPreLobbyControl, PreLobbyControlCreateOptions> PRE_LOBBY{
+    "PreLobby", "Onboarding/ReadyToParty", "Onboarding/OnboardingScreenGotItV2"};
+const StandInKind<LobbyStandIn, ILobbyControl, LobbyControlCreateOptions> LOBBY{
+    "Lobby", TermsCollection::OnboardingLobbyHostSubTitle, TermsCollection::OnboardingLobbyStartButtonV2};
+const StandInKind<AvatarEditorStandIn, IAvatarEditorControl, AvatarEditorControlCreateOptions> AVATAR_EDITOR{
+    "AvatarEditor", TermsCollection::OnboardingAvatarEditorTitle, TermsCollection::OnboardingAvatarEditorReadyButton};
+const StandInKind<BuildSelectorStandIn, IBuildSelectorControl, BuildSelectorControlCreateOptions> BUILD_SELECTOR{
+    "BuildSelector", TermsCollection::BuildSelectorTitle, TermsCollection::BuildSelectorSelectButton};
+
+} // namespace
+
+Ui::Node LauncherStandInPresentation::Template() {
+    using namespace Kit;
+    using Self = LauncherStandInPresentation;
+    // clang-format off
+    return Screen({
+        Elements({
+            Card("Card", Colors::Layer::Default, BorderRadius::Xl).Size(340, 300)
+                .Column({.Spacing = 24, .Padding = 32, .Alignment = Align::Center}).Children({
+                Label("Title", Typography::HeadingMD, Colors::Text::Default).Height(72).Into(&Self::_title),
+                TextBox("Code", "000000", {.FontSize = 28, .Alignment = Align::Center}, Colors::Layer::Subdued)
+                    .Size(220, 56).Inactive().Into(&Self::_textBox),
+                ActionButton("Forward", {.size = Types::Size::Large, .audioId = BUTTON_SOUND}).Into(&Self::_forward),
+            }),
+        }),
+    });
+    // clang-format on
+}
+
+void LauncherStandInPresentation::Configure(std::string name, std::string titleTerm, std::string buttonTerm,
+                                            bool withTextBox) {
+    GetSceneObject()->Name = std::move(name);
+    _titleTerm = std::move(titleTerm);
+    _buttonTerm = std::move(buttonTerm);
+    if (_textBox) _textBox->GetSceneObject()->SetActive(withTextBox);
+    UpdateLocalizations();
+}
+
+std::string LauncherStandInPresentation::TypedText() const { return _textBox ? _textBox->GetText() : ""; }
+
+void LauncherStandInPresentation::UpdateLocalizations() {
+    ILocalizationService* localization = GetLocalizationService();
+    if (!localization) return;
+    if (_title && !_titleTerm.empty()) _title->SetText(localization->GetString(_titleTerm, true));
+    if (_forward && !_buttonTerm.empty()) _forward->SetText(localization->GetString(_buttonTerm, true));
+}
+
+void LauncherStandInPresentation::OnEnable() {
+    BaseLauncherScreenPresentation::OnEnable();
+    if (!_forward) return;
+    _forward->OnClick.Clear();
+    _forward->OnClick += Bind(this, [this] { ForwardClicked(); });
+}
+
+void LauncherStandInPresentation::OnUpdateFranchiseData() {
+    if (const VarnelFranchiseData* theme = GetFranchiseData(); theme && _title) _title->SetColor(theme->TextColor());
+}
+
+} // namespace QudaPlatform::CoBuilding

@@ -1,0 +1,320 @@
+#include "agents/popups/IPopupManagerControl.h"
+#include "co-building/connection/IConnectionManager.h"
+#include "co-building/experience/TermsCollection.h"
+#include "co-building/experience/VarnelAgentFactory.h"
+#include "co-building/launcher/host-or-join/HostOrJoinCards.h"
+#include "co-building/launcher/host-or-join/IHostOrJoinControl.h"
+#include "co-building/manager/ApiClient.h"
+#include "co-building/manager/VarnelSettingsController.h"
+#include "services/audio/AudioLibrary.h"
+#include "services/audio/Sounds.h"
+#include "services/localization/LocalizationService.h"
+#include "ui-kit/Kit.h"
+#include "ui-kit/button/ConfigurableButton.h"
+#include "ui-kit/effects/StylizedPanel.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+constexpr auto BUTTON_SOUND = "vn_standard_button";
+constexpr auto RESET_SOUND = "vn_reset_session";
+constexpr auto RESET_POPUP = "ResetSessionPopup";
+
+const LibrarySound STANDARD_BUTTON(AudioLibrary::VARNEL, BUTTON_SOUND,
+                                   {{.Length = 0.07f, .Hertz = 620, .EndHertz = 880}});
+const LibrarySound RESET_SESSION(AudioLibrary::VARNEL, RESET_SOUND, Melody({7, 4, 0}, 0.07f, 0.2f));
+
+} // namespace
+
+/// The host-or-join screen's data: whether a stored session can be continued, and how far it has come.
+class HostOrJoinAbstraction final : public BaseLauncherScreenAbstraction {
+public:
+    explicit HostOrJoinAbstraction(const HostOrJoinControlCreateOptions& options)
+        : BaseLauncherScreenAbstraction(options), _sku(options.Sku) {}
+
+    bool GetIsContinueEnabled() const { return SettingsController && !SettingsController->GetSessionId(_sku).empty(); }
+
+    /// The stored session's progress in percent; 0 when it cannot be had.
+    void GetProgress(Action<int> onComplete) {
+        IConnectionManager* connection = ConnectionManager;
+        IApiClient* api = connection ? connection->ApiClient().Get() : nullptr;
+        if (!api) return onComplete(0);
+        const std::string id = SettingsController ? SettingsController->GetSessionId(_sku) : "";
+        api->GetSessionData(
+            id, [onComplete](const SessionResponse& session) { onComplete(session.Progress); },
+            [onComplete](const std::string&) { onComplete(0); });
+    }
+
+    void ResetSessionId() {
+        if (SettingsController) SettingsController->RemoveSession(_sku);
+    }
+
+private:
+    std::string _sku;
+};
+
+/// Two arrangements of the three cards: one above the other in portrait, side by side in landscape.
+class HostOrJoinPresentation final : public BaseLauncherScreenPresentation {
+public:
+    static Ui::Node Template();
+
+    Event<> OnJoinClicked;
+    Event<> OnHostClicked;
+    Event<> OnContinueClicked;
+    Event<> OnResetClicked;
+
+    void SetContinueState(bool enabled, bool invisible) {
+        for (HostOrJoinCardHolder* holder : Holders())
+            if (holder) holder->SetContinueState(enabled, invisible);
+    }
+
+    void SetProgress(float progress) {
+        for (HostOrJoinContinueCard* card : {_continueCard.Get(), _tabletContinueCard.Get()})
+            if (card && card->GetButton()) card->GetButton()->SetProgress(progress);
+    }
+
+    void ShowCards() {
+        if (HostOrJoinCardHolder* view = _currentView) view->StartRoutine(view->ShowCards());
+    }
+
+    void ToggleLoading(bool loading) override {
+        if (RectTransform* indicator = GetLoadingTransform()) indicator->GetSceneObject()->SetActive(loading);
+        if (HostOrJoinCardHolder* view = _currentView) view->GetSceneObject()->SetActive(!loading);
+    }
+
+    HostOrJoinCardHolder* CurrentView() const { return _currentView; }
+
+protected:
+    void UpdateLayout() override {
+        const bool portrait = Engine::Screen::Orientation() == ScreenOrientation::Portrait ||
+                              Engine::Screen::Orientation() == ScreenOrientation::PortraitUpsideDown;
+        _currentView = portrait ? static_cast<HostOrJoinCardHolder*>(_verticalView) : _horizontalView.Get();
+        HostOrJoinCardHolder* other =
+            portrait ? static_cast<HostOrJoinCardHolder*>(_horizontalView) : _verticalView.Get();
+        if (other) other->GetSceneObject()->SetActive(false);
+        if (HostOrJoinCardHolder* view = _currentView) {
+            view->TransferCards();
+            view->GetSceneObject()->SetActive(true);
+        }
+        BaseLauncherScreenPresentation::UpdateLayout();
+    }
+
+    void OnFirstFrame() override {
+        BaseLauncherScreenPresentation::OnFirstFrame();
+        for (HostOrJoinCard* card : Cards())
+            if (card) card->Init(GetLocalizationService());
+        for (HostOrJoinCard* card : Cards())
+            if (card && card->GetButton()) card->GetButton()->SetAudioId(BUTTON_SOUND);
+        for (HostOrJoinContinueCard* card : {_continueCard.Get(), _tabletContinueCard.Get()})
+            if (card && card->GetResetButton()) card->GetResetButton()->SetAudioId(RESET_SOUND);
+    }
+
+    void UpdateLocalizations() override {
+        if (ILocalizationService* localization = GetLocalizationService()) {
+            for (Text* title : _titles)
+                title->SetText(localization->GetString(TermsCollection::OnboardingHostOrJoinTitle, true));
+            for (HostOrJoinCard* card : Cards())
+                if (card) card->Init(localization);
+        }
+    }
+
+    void OnEnable() override {
+        BaseLauncherScreenPresentation::OnEnable();
+        const auto bind = [this](ConfigurableButton* button, Event<>& raised) {
+            if (!button) return;
+            button->OnClick.Clear();
+            button->OnClick += Bind(this, [&raised] { raised(); });
+        };
+        for (HostOrJoinCard* card : {_joinCard.Get(), _tabletJoinCard.Get()})
+            if (card) bind(card->GetButton(), OnJoinClicked);
+        for (HostOrJoinCard* card : {_hostCard.Get(), _tabletHostCard.Get()})
+            if (card) bind(card->GetButton(), OnHostClicked);
+        for (HostOrJoinContinueCard* card : {_continueCard.Get(), _tabletContinueCard.Get()}) {
+            if (!card) continue;
+            bind(card->GetButton(), OnContinueClicked);
+            bind(card->GetResetButton(), OnResetClicked);
+        }
+    }
+
+    void OnUpdateFranchiseData() override {
+        const VarnelFranchiseData* theme = GetFranchiseData();
+        if (!theme) return;
+        for (HostOrJoinCard* card : Cards())
+            if (card) card->SetFranchiseData(*theme);
+    }
+
+private:
+    std::array<HostOrJoinCard*, 6> Cards() const {
+        return {_hostCard, _joinCard, _continueCard, _tabletHostCard, _tabletJoinCard, _tabletContinueCard};
+    }
+    std::array<HostOrJoinCardHolder*, 2> Holders() const { return {_verticalView, _horizontalView}; }
+
+    static Ui::Node CardNode(std::string name, Types::Icon icon, std::string term, bool wide);
+    static Ui::Node ContinueCardNode(std::string name, bool wide);
+    static Ui::Node Sheet(float height);
+
+    Handle<HostOrJoinCard> _hostCard, _joinCard, _tabletHostCard, _tabletJoinCard;
+    Handle<HostOrJoinContinueCard> _continueCard, _tabletContinueCard;
+    Handle<HostOrJoinCardHolder> _verticalView;
+    Handle<HostOrJoinCardHolderHorizontal> _horizontalView;
+    Handle<HostOrJoinCardHolder> _currentView;
+    std::vector<Handle<Text>> _titles;
+};
+
+Ui::Node HostOrJoinPresentation::CardNode(std::string name, Types::Icon icon, std::string term, bool wide) {
+    using namespace Kit;
+    // clang-format off
+    return Node(name).Size(wide ? 220.f : 320.f, wide ? 300.f : 200.f).Group()
+        .With([term](HostOrJoinCard& card) { card._continueButtonTerm = term; })
+        .With<HostOrJoinCardSlideInAnimation>().Children({
+        Card("Panel", Colors::Layer::Default, BorderRadius::Xl).Stretch()
+            .Into(&HostOrJoinCard::_backgroundPanel)
+            .Into(&HostOrJoinCardSlideInAnimation::_offsetRect)
+            .Column({.Spacing = 16, .Padding = 24, .Alignment = Align::Center}).Children({
+            Panel("IconDisc", Colors::Layer::Varnel::Subdued, BorderRadius::Round).Size(wide ? 96.f : 72.f).Children({
+                Icon("Icon", icon, wide ? 56.f : 44.f, Colors::Icon::Varnel::Default).Stretch(12),
+            }),
+            ActionButton(name + "Button", {.size = Types::Size::Large, .style = Types::ColorStyle::Primary})
+                .Into(&HostOrJoinCard::_ctaButton),
+        }),
+    });
+    // clang-format on
+}
+
+Ui::Node HostOrJoinPresentation::ContinueCardNode(std::string name, bool wide) {
+    using namespace Kit;
+    // clang-format off
+    return Node(name).Size(wide ? 420.f : 320.f, 300).Group().With<HostOrJoinContinueCard>()
+        .With([](HostOrJoinContinueCard& card) { card._continueButtonTerm = TermsCollection::OnboardingContinueButton; })
+        .With<HostOrJoinCardSlideInAnimation>().Children({
+        Card("Panel", Colors::Layer::Default, BorderRadius::Xl).Stretch()
+            .Into(&HostOrJoinCard::_backgroundPanel)
+            .Into(&HostOrJoinCardSlideInAnimation::_offsetRect)
+            .Column({.Spacing = 16, .Padding = 24, .Alignment = Align::Center}).Children({
+            Icon("Icon", Types::Icon::HouseHappy, 64, Colors::Icon::Varnel::Default),
+            Label("Title", Typography::HeadingSM, Colors::Text::Subdued).Height(56)
+                .Into(&HostOrJoinContinueCard::_titleText),
+            ActionButton(name + "Button", {.size = Types::Size::Large, .showProgress = true})
+                .Into(&HostOrJoinCard::_ctaButton),
+            ActionButton("ResetButton", {.appearance = Types::Appearance::Filled, .style = Types::ColorStyle::Secondary})
+                .Into(&HostOrJoinContinueCard::_resetButton),
+        }),
+    });
+    // clang-format on
+}
+
+Ui::Node HostOrJoinPresentation::Sheet(float height) {
+    using namespace Kit;
+    using Self = HostOrJoinPresentation;
+    return Node("Texts")
+        .Stretch()
+        .Column({.Spacing = 8, .Padding = 32, .Alignment = Align::Center})
+        .Children({
+            Icon("Bricks", Types::Icon::LooseBricks, height > 300 ? 120.f : 56.f, Colors::Icon::Varnel::Default),
+            Label("Title", Typography::HeadingXL, Colors::Text::Default).Height(48).Into(&Self::_titles),
+        });
+}
+
+Ui::Node HostOrJoinPresentation::Template() {
+    using namespace Kit;
+    using Self = HostOrJoinPresentation;
+    using Vertical = HostOrJoinCardHolder;
+    using Horizontal = HostOrJoinCardHolderHorizontal;
+    // clang-format off
+    return Screen({
+        Elements({
+            Node("VerticalView").Stretch().With<HostOrJoinCardHolder>().Into(&Self::_verticalView)
+                .Column({.Spacing = 0, .Padding = {24, 32}, .Alignment = Align::Center}).Children({
+                CardNode("JoinCard", Types::Icon::AddBuilder, TermsCollection::OnboardingJoinButton, false)
+                    .Into(&Self::_joinCard).Into(&Vertical::_joinCard),
+                Spacer().Into(&Vertical::_flexMiddle),
+                CardNode("HostCard", Types::Icon::Crown, TermsCollection::OnboardingHostButton, false)
+                    .Into(&Self::_hostCard).Into(&Vertical::_hostCard),
+                ContinueCardNode("ContinueCard", false).Into(&Self::_continueCard).Into(&Vertical::_continueCard),
+            }),
+            Node("HorizontalView").Stretch().With<HostOrJoinCardHolderHorizontal>().Into(&Self::_horizontalView)
+                .Children({
+                Node("DefaultState").Stretch().Row({.Spacing = 0, .Padding = 32, .Alignment = Align::Center})
+                    .Into(&Horizontal::_defaultStateElements).Children({
+                    CardNode("JoinCard", Types::Icon::AddBuilder, TermsCollection::OnboardingJoinButton, true)
+                        .Into(&Self::_tabletJoinCard).Into(&Horizontal::_joinCard),
+                    Spacer().Into(&Horizontal::_flexMiddle),
+                    CardNode("HostCard", Types::Icon::Crown, TermsCollection::OnboardingHostButton, true)
+                        .Into(&Self::_tabletHostCard).Into(&Horizontal::_hostCard),
+                }),
+                Node("ContinueState").Stretch().Into(&Horizontal::_continueStateParent).Children({
+                    ContinueCardNode("ContinueCard", true)
+                        .Into(&Self::_tabletContinueCard).Into(&Horizontal::_continueCard),
+                }),
+            }),
+            Loading(),
+        }),
+        PhoneSheet(240, 180, {Sheet(240)}),
+        TabletSheet(600, 0, {Sheet(600)}),
+    });
+    // clang-format on
+}
+
+/// Host, join, or go on with the stored session of this product.
+class HostOrJoinControl final : public BaseLauncherScreenControl<HostOrJoinPresentation, HostOrJoinAbstraction>,
+                                public virtual IHostOrJoinControl {
+public:
+    using BaseLauncherScreenControl::BaseLauncherScreenControl;
+
+    void Show(Action<> onComplete) override {
+        Presentation->SetContinueState(Abstraction->GetIsContinueEnabled(), true);
+        RequestProgress();
+        BaseLauncherScreenControl::Show(Bind(this, [this, onComplete = std::move(onComplete)] {
+            Presentation->ShowCards();
+            if (onComplete) onComplete();
+        }));
+    }
+
+    void ShowImmediate(Action<> onComplete) override {
+        Presentation->SetContinueState(Abstraction->GetIsContinueEnabled(), false);
+        RequestProgress();
+        BaseLauncherScreenControl::ShowImmediate({});
+        if (onComplete) onComplete();
+    }
+
+protected:
+    void Construct() override {
+        BaseLauncherScreenControl::Construct();
+        HideImmediate({});
+        Presentation->OnJoinClicked += Bind(this, [this] { Raise(JoinPressedEventArgument{}); });
+        Presentation->OnHostClicked += Bind(this, [this] { Raise(HostPressedEventArgument{}); });
+        Presentation->OnContinueClicked += Bind(this, [this] { Raise(ContinueRequestedEventArgument{}); });
+        Presentation->OnResetClicked += Bind(this, &HostOrJoinControl::AskToReset);
+    }
+
+    std::unique_ptr<EventArgument> GenerateBackButtonEventArgument() override {
+        return std::make_unique<HostOrJoinBackButtonEventArgument>();
+    }
+
+private:
+    void RequestProgress() {
+        // The answer may come after the screen has gone.
+        Abstraction->GetProgress(Bind(this, [this](int progress) { Presentation->SetProgress(progress / 100.f); }));
+    }
+
+    void AskToReset() {
+        PopupArguments popup{.PopupName = RESET_POPUP};
+        popup.OnPrimaryButtonClicked = Bind(this, [this] {
+            Abstraction->ResetSessionId();
+            Presentation->SetContinueState(Abstraction->GetIsContinueEnabled(), false);
+        });
+        Raise(PopupEventArgument(std::move(popup)));
+    }
+};
+
+const Ui::ViewTemplate<HostOrJoinPresentation> TEMPLATE{"Presentations/CoBuilding/HostOrJoin"};
+
+const AgentKind<IHostOrJoinControl, HostOrJoinControlCreateOptions, VarnelAgentFactory>
+    KIND([](VarnelAgentFactory& factory, auto& request) {
+        auto* view = factory.View<HostOrJoinPresentation>(request);
+        view->SetFranchiseData(VarnelAgentFactory::Theme(request.Options.FranchiseManager.Get()));
+        return Make<HostOrJoinControl>(view, Make<HostOrJoinAbstraction>(request.Options), request.Parent,
+                                       factory.AudioManager, request.Options);
+    });
+
+} // namespace QudaPlatform::CoBuilding

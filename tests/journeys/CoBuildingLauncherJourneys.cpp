@@ -1,0 +1,80 @@
+#include "support/host/Journey.h"
+
+namespace Testing {
+namespace {
+
+/// The joining phase of co-building, started as the host starts it, against the simulated server.
+struct CoBuildingLauncher : Journey {
+    void Begin(const std::string& extra = "") {
+        Play(R"(send OnStartVarnelExperience {"productNumber": "900107", "serviceBackend": "production",)"
+             R"( "useLocalServer": true)" +
+             extra + "}");
+        Play("wait-for OnExperienceStart");
+    }
+    void Leave() { Play("send OnRequestExperienceExit\nwait-for OnExperienceExitEnd"); }
+    void WaitForScreen(const std::string& name) {
+        Host().WaitForObject(name);
+        Host().Wait(0.6);
+    }
+};
+
+TEST_F(CoBuildingLauncher, HostingLeadsToThePreLobbyAndJoiningBackReturns) {
+    Begin();
+    WaitForScreen("HostCardButton");
+    EXPECT_TRUE(Host().Has("JoinCardButton"));
+    EXPECT_FALSE(Host().Has("ContinueCardButton"));
+    EXPECT_GE(CountOf("OnHideLoadingScreen"), 1) << "the loading screen goes once the first screen has shown";
+    Picture("launcher-host-or-join");
+
+    Host().Tap("JoinCardButton");
+    WaitForScreen("PartyCodeInput");
+    EXPECT_FALSE(Host().Has("HostCardButton")) << "exactly one screen is alive after a switch";
+    Host().Key("Escape");
+    WaitForScreen("HostCardButton");
+    EXPECT_FALSE(Host().Has("PartyCodeInput"));
+
+    Host().Tap("HostCardButton");
+    WaitForScreen("PreLobby");
+    EXPECT_FALSE(Host().Has("HostCardButton"));
+    Leave();
+}
+
+TEST_F(CoBuildingLauncher, AStoredSessionOffersOnlyItsContinueCardUntilItIsReset) {
+    Begin();
+    WaitForScreen("HostCardButton");
+    Host().Tap("HostCardButton");
+    WaitForScreen("PreLobby");
+    Leave();
+
+    Begin();
+    WaitForScreen("ContinueCardButton");
+    EXPECT_FALSE(Host().Has("HostCardButton"));
+    EXPECT_FALSE(Host().Has("JoinCardButton"));
+    Picture("launcher-continue");
+    Host().Tap("ResetButton");
+    Host().Tap("PrimaryButton");
+    WaitForScreen("HostCardButton");
+    EXPECT_FALSE(Host().Has("ContinueCardButton"));
+    Leave();
+
+    Begin();
+    WaitForScreen("HostCardButton");
+    EXPECT_FALSE(Host().Has("ContinueCardButton")) << "the reset is remembered";
+    Leave();
+}
+
+TEST_F(CoBuildingLauncher, AContinuedLaunchRejoinsAndShowsTheLauncherEvenWhenTheSessionCannotBeContinued) {
+    Begin();
+    WaitForScreen("HostCardButton");
+    Host().Tap("HostCardButton");
+    WaitForScreen("PreLobby");
+    Leave();
+
+    Begin(R"(, "continue": true)");
+    Host().WaitUntil([&] { return Host().Has("AvatarEditor") || Host().Has("HostCardButton"); }, "a first screen");
+    Host().WaitFor("OnHideLoadingScreen");
+    Leave();
+}
+
+} // namespace
+} // namespace Testing
