@@ -59,11 +59,14 @@ Ui::Node LauncherPresentation::Template() {
                 .Into(&Self::_radialGradientBackgroundImage).Into(&Self::_bg),
             RawPicture("LinearBackground").Stretch().Inactive().With<LinearGradientBackground>()
                 .Into(&Self::_linearGradientBackgroundImage),
-            RawPicture("FallingBricks").Stretch().PassTouches().Into(&Self::_fallingBricksImage)
+            Node("FallingBricksEffect").Stretch()
                 .With([](OnboardingFallingBricksEffect& effect) {
                     effect.SetTemplates(nullptr, &ObjectTemplate::Get(OnboardingBricks::FALLING));
                 })
-                .Into(&Self::_fallingBricksEffect),
+                .Into(&Self::_fallingBricksEffect).Children({
+                RawPicture("FallingBricks").Stretch().PassTouches().Into(&Self::_fallingBricksImage)
+                    .Into(&OnboardingBricksEffect::_effectRawImage),
+            }),
         }),
         Elements({
             Node("PhoneRoot").Stretch().Into(&Self::_phoneRoot).Children({

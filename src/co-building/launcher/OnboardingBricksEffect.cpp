@@ -9,7 +9,6 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "rendering/TRPCamera.h"
 #include "ui-kit/display/DisplayUtility.h"
 #include "ui-kit/tokens/Colors.h"
 
@@ -80,8 +79,6 @@ void BuildCamera(SceneObject& root) {
     camera->NearClipPlane = 1;
     camera->FarClipPlane = 400;
     camera->ClearFlags = CameraClearFlags::SolidColor;
-    auto* pipeline = root.AddComponent<TRPCamera>();
-    pipeline->CameraType = TRPCameraType::SnapshotCamera;
 }
 
 /// A steady rain from a line above the picture, already under way when it starts.
@@ -218,17 +215,23 @@ void OnboardingBricksEffect::EnableEffect(bool enable, bool immediate) {
     if (enable) ResetRenderTexture();
     if (_particleCamera) _particleCamera->GetSceneObject()->SetActive(enable);
     if (_effectRawImage) _effectRawImage->GetSceneObject()->SetActive(enable);
-    if (!enable && IsActiveAndEnabled()) _fade = StartRoutine(Fade(immediate));
+    if (enable || !IsActiveAndEnabled()) return;
+    // An immediate fade is one step, taken now.
+    if (immediate) return FadeStep(_fadeDuration), ReleaseRenderTexture();
+    _fade = StartRoutine(Fade());
 }
 
-Routine OnboardingBricksEffect::Fade(bool immediate) {
+void OnboardingBricksEffect::FadeStep(float timer) {
     constexpr float START = 1, END = 0;
+    if (_effectRawImage)
+        _effectRawImage->SetColor(
+            _effectRawImage->GetColor().WithAlpha(START + (END - START) * Math::Clamp01(timer / _fadeDuration)));
+}
+
+Routine OnboardingBricksEffect::Fade() {
     for (float timer = 0; timer < _fadeDuration;) {
         timer += Time::Delta();
-        if (_effectRawImage)
-            _effectRawImage->SetColor(
-                _effectRawImage->GetColor().WithAlpha(START + (END - START) * Math::Clamp01(timer / _fadeDuration)));
-        if (immediate) break;
+        FadeStep(timer);
         co_await Engine::EndOfFrame();
     }
     ReleaseRenderTexture();

@@ -38,6 +38,9 @@ public:
     ParticleSystem* GetParticleSystem() const { return _particleSystem; }
     SceneObject* GetBrickEffects() const { return _brickEffects; }
 
+    /// Set in the template, or by the owning screen.
+    Handle<RawImage> _effectRawImage;
+
 protected:
     void OnCreate() override;
     void OnEnable() override;
@@ -45,7 +48,6 @@ protected:
     void OnUpdate() override;
     void OnDestroy() override;
 
-    Handle<RawImage> _effectRawImage;
     Handle<ParticleSystem> _particleSystem;
     Handle<SceneObject> _brickEffects;
     Handle<Camera> _particleCamera;
@@ -56,7 +58,8 @@ private:
     void ReleaseRenderTexture();
     void SetupCamera();
     void SetupParticleSystem();
-    Routine Fade(bool immediate);
+    void FadeStep(float timer);
+    Routine Fade();
 
     const ObjectTemplate* _cameraTemplate = nullptr;
     const ObjectTemplate* _bricksTemplate = nullptr;

@@ -141,6 +141,7 @@ protected:
         if (!theme) return;
         for (HostOrJoinCard* card : Cards())
             if (card) card->SetFranchiseData(*theme);
+        for (Text* title : _titles) title->SetColor(theme->TextColor());
     }
 
 private:
@@ -184,7 +185,7 @@ Ui::Node HostOrJoinPresentation::CardNode(std::string name, Types::Icon icon, st
 Ui::Node HostOrJoinPresentation::ContinueCardNode(std::string name, bool wide) {
     using namespace Kit;
     // clang-format off
-    return Node(name).Size(wide ? 420.f : 320.f, 300).Group().With<HostOrJoinContinueCard>()
+    return Node(name).Size(wide ? 420.f : 320.f, 380).Group().With<HostOrJoinContinueCard>()
         .With([](HostOrJoinContinueCard& card) { card._continueButtonTerm = TermsCollection::OnboardingContinueButton; })
         .With<HostOrJoinCardSlideInAnimation>().Children({
         Card("Panel", Colors::Layer::Default, BorderRadius::Xl).Stretch()

@@ -1,0 +1,64 @@
+#include "co-building/launcher/OnboardingBricksEffect.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/ImageCodec.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "support/engine/Frames.h"
+#include "support/engine/Pixels.h"
+#include "support/framework/AgentHost.h"
+#include "ui-kit/display/DisplayUtility.h"
+
+// The effect on a picture of its own, filmed for real.
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using namespace Testing;
+
+struct BricksEffect : GraphicsTest {
+    BricksEffect() {
+        SceneObject* object = SceneObject::Create<RectTransform>("Effect", Host->Root);
+        SceneObject* picture = SceneObject::Create<RectTransform>("Bricks", object->GetTransform());
+        picture->GetComponent<RectTransform>()->SetSize({200.6f, 100.2f});
+        Image = picture->AddComponent<RawImage>();
+        Effect = object->AddComponent<OnboardingFallingBricksEffect>();
+        Effect->SetDisplay(Image);
+        Effect->SetTemplates(nullptr, &ObjectTemplate::Get(OnboardingBricks::FALLING));
+        RunFrames(2);
+    }
+
+    Ref<AgentHost> Host = Make<AgentHost>();
+    Handle<RawImage> Image;
+    Handle<OnboardingFallingBricksEffect> Effect;
+};
+
+TEST_F(BricksEffect, FilmsItsBricksIntoATextureOfThePicturesSize) {
+    RenderTexture* texture = Effect->GetRenderTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(Image->GetTexture(), texture);
+    const float scale = DisplayUtility::GetDisplayScaleFactor();
+    EXPECT_EQ(texture->Width(), Math::TruncateToInt(200.6f * scale));
+    EXPECT_EQ(texture->Height(), Math::TruncateToInt(100.2f * scale));
+    Effect->SetColor(Color::Red, Color(0.5f, 0, 0));
+    EXPECT_EQ(Effect->GetParticleCamera()->BackgroundColor, Color::Red.WithAlpha(0));
+    RunFor(2s);
+    const Bitmap pixels = texture->ReadBitmap();
+    int clear = 0;
+    for (const Color32 pixel : pixels.Pixels) clear += pixel.a == 0;
+    EXPECT_GT(clear, static_cast<int>(pixels.Pixels.size()) / 2) << "the camera clears to nothing";
+}
+
+TEST_F(BricksEffect, SwitchingOffFadesThePictureAndThenLetsTheTextureGo) {
+    Effect->EnableEffect(false, false);
+    EXPECT_FALSE(Image->GetSceneObject()->ActiveSelf());
+    EXPECT_NE(Effect->GetRenderTexture(), nullptr);
+    Effect->EnableEffect(true, false);
+    RunFor(1.2s);
+    EXPECT_NE(Effect->GetRenderTexture(), nullptr) << "switching on again stops the fade that would release it";
+    Effect->EnableEffect(false, true);
+    EXPECT_EQ(Effect->GetRenderTexture(), nullptr);
+}
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding
