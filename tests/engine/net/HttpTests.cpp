@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/net/HttpClient.h"
 #include "engine/net/WebRequest.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
@@ -110,6 +111,39 @@ TEST_F(Http, AbortAndCancellationEndTheRequestAtOnce) {
     EXPECT_TRUE(RunUntil([] { return !FrameLoop::HasBackgroundWork(); }));
     RunFrames();
     for (const auto& request : {first, second}) EXPECT_EQ(request->Response().Error, "Request aborted");
+}
+
+TEST_F(Http, AClientResolvesAgainstItsBaseAndSendsItsDefaultHeaders) {
+    Server.Serve("/api/items", {"items"});
+    const HttpClient client(Server.Url("/deep/base/"));
+    client.SetDefaultHeader("X-Key", "one");
+    client.SetDefaultHeader("x-key", "two");
+    const struct {
+        std::string Address;
+        std::string Target;
+    } cases[] = {
+        {"/api/items?a=1", "/api/items?a=1"},
+        {"../../api/items", "/api/items"},
+        {"items", "/deep/base/items"},
+        {Server.Url("/api/items#part"), "/api/items"},
+    };
+    for (const auto& [address, target] : cases) {
+        const HttpResponse response = Await(client.GetAsync(address));
+        EXPECT_EQ(Server.Requests().back().Target, target) << address;
+        EXPECT_EQ(Server.Requests().back().Headers.Find("X-Key"), "two");
+        EXPECT_EQ(response.StatusCode, target == "/deep/base/items" ? 404 : 200) << address;
+    }
+    client.RemoveDefaultHeader("X-KEY");
+    Await(client.GetAsync("/api/items"));
+    EXPECT_EQ(Server.Requests().back().Headers.Find("X-Key"), std::nullopt);
+
+    EXPECT_THROW(Await(client.GetAsync("file:///etc/hostname")), ArgumentException);
+    EXPECT_THROW(Await(HttpClient().GetAsync("/api/items")), ArgumentException);
+    EXPECT_THROW(HttpClient("no address"), FormatException);
+    EXPECT_THROW(Await(client.GetAsync("http://127.0.0.1:1/")), HttpRequestException);
+    client.Dispose();
+    EXPECT_THROW(Await(client.GetAsync("/api/items")), ObjectDisposedException);
+    EXPECT_EQ(Server.CountOf("/api/items"), 4);
 }
 
 } // namespace
