@@ -1,0 +1,200 @@
+#include "co-building/experience/VarnelAgentFactory.h"
+#include "co-building/launcher/ILauncherControl.h"
+#include "co-building/launcher/LauncherSheetContent.h"
+#include "co-building/launcher/party-code/IPartyCodeInputControl.h"
+#include "co-building/launcher/party-code/NumericMorvikKeyboard.h"
+#include "co-building/launcher/party-code/PartyCodeInputPresentation.h"
+#include "co-building/launcher/party-code/PasscodeField.h"
+#include "co-building/launcher/party-code/ToyFigureSprites.h"
+#include "co-building/ui/VarnelFranchiseFactory.h"
+#include "engine/device/Device.h"
+#include "engine/device/Screen.h"
+#include "engine/ui/CanvasGroup.h"
+#include "services/audio/IAudioManager.h"
+#include "support/co-building/ScriptedCoBuildingServer.h"
+#include "support/engine/Gestures.h"
+#include "support/engine/Pixels.h"
+#include "support/services/ServicesHost.h"
+#include "ui-kit/Kit.h"
+#include "ui-kit/display/DisplayUtility.h"
+#include "ui-kit/tokens/Colors.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using namespace Testing;
+
+/// Keeps the ids of the sounds that screens ask for, and plays none.
+class SoundRecorder final : public IAudioManager {
+public:
+    std::vector<std::string> Played;
+
+    void PlaySfx(AudioClip*, float, bool) override {}
+    void PlaySfxForId(const std::string& id, float, bool) override { Played.push_back(id); }
+    Guid PlayMusic(AudioClip*, bool, float) override { return {}; }
+    Guid PlayLoopedSfx(AudioClip*, float) override { return {}; }
+    Guid PlayLoopedSfxForId(const std::string&, float) override { return {}; }
+    void StopLoopingSound(Guid, float) override {}
+    void KillLoopingSounds() override {}
+    void FadeAudioTo(Guid, float, float) override {}
+    void PauseSound(Guid) override {}
+    void ResumeSound(Guid) override {}
+    Guid GetCurrentMusicId() const override { return {}; }
+    void SetSfxEnabled(bool) override {}
+    void SetMusicEnabled(bool) override {}
+    void SetAudioLibrary(AudioLibraryManager*) override {}
+    AudioLibraryManager* GetAudioLibrary() const override { return nullptr; }
+    void Dispose() override {}
+};
+
+/// The party-code screen with its sheet shown at the bottom, as the launcher places it, over a real connection manager.
+/// The test does what the launcher does with a typed code; the scripted server refuses 111111 and lets every other code
+/// in.
+struct PartyCodeInput : GraphicsTest {
+    PartyCodeInput() {
+        const auto localization = Make<VexelLocalizationService>();
+        localization->AddSource("Varnel");
+        Host->UseLocalization(localization);
+        Host->Factory->AudioManager = Sounds;
+        Host->Factory = Make<VarnelAgentFactory>(*Host->Factory);
+        Device->Connection->SetConnectionMonitor(false);
+        Server.OnAction = [this](ScriptedCoBuildingServer::Peer& peer, const std::string& action,
+                                 const JsonValue& data) {
+            if (action != "joinwithpincode") return;
+            if (data["Pincode"].AsString() == "111111")
+                return Server.Send(peer,
+                                   ServerFrames::Message("wrongorexpiredpincode", R"({"Message":"Pin mismatch"})"));
+            const std::string me = ServerFrames::Builder("b-2", Device->InstallId, 1);
+            const std::string host = ServerFrames::Builder("b-1", "install-host", 0);
+            Server.Send(peer, ServerFrames::SessionJoined(ServerFrames::Session("party-1", "Lobby", {host, me}), me));
+        };
+        Host->Heard += [this](EventArgument& event) {
+            if (const auto* state = event.As<LauncherBackButtonSetStateEventArgument>())
+                BackButton.push_back(state->Interactable);
+            if (const auto* submit = event.As<PartyCodeInputSubmitEventArgument>()) {
+                Submitted.push_back(submit->PinCode);
+                Device->Manager->SetQueueBuildMessages(true);
+                Device->Manager->JoinSessionWithPin(submit->PinCode);
+                Screen->ToggleLoading(true);
+            }
+        };
+    }
+
+    void Open() {
+        PartyCodeInputControlCreateOptions options;
+        options.FranchiseManager = Themes;
+        options.ConnectionManager = Device->Manager;
+        Screen = Host->Create<IPartyCodeInputControl>(options);
+        // As the launcher places it: the phone's sheet along the bottom, the tablet's over the left half.
+        LauncherSheetContent* sheet = Screen->GetSheetContent();
+        if (DisplayUtility::IsTablet()) {
+            sheet->Rect()->SetAnchors({0, 0}, {0.5f, 1});
+            sheet->Rect()->SetSizeDelta({0, 0});
+        } else {
+            sheet->Rect()->SetAnchors({0, 0}, {1, 0});
+            sheet->Rect()->SetPivot({0.5f, 0});
+            sheet->Rect()->SetSizeDelta({0, sheet->PreferredHeight()});
+        }
+        sheet->Rect()->SetAnchoredPosition({0, 0});
+        sheet->GetSceneObject()->SetActive(true);
+        sheet->GetCanvasGroup()->SetAlpha(1);
+        Screen->InitShowSequence(true);
+        Screen->Show({});
+        RunFor(0.6s);
+        View = Host->Root->GetComponentInChildren<PartyCodeInputPresentation>(true);
+    }
+
+    void Type(const std::string& code) {
+        for (const char digit : code) {
+            Tap(FindTappable(std::string("Key") + digit));
+            RunFrames(2);
+        }
+    }
+
+    ScriptedCoBuildingServer Server;
+    Ref<TestDevice> Device = Make<TestDevice>(Server, "install-guest");
+    Ref<ServicesHost> Host = Make<ServicesHost>();
+    Ref<SoundRecorder> Sounds = Make<SoundRecorder>();
+    Ref<FranchiseManager> Themes = Make<FranchiseManager>(Make<VarnelFranchiseFactory>());
+    Ref<IPartyCodeInputControl> Screen;
+    Handle<PartyCodeInputPresentation> View;
+    std::vector<std::string> Submitted;
+    std::vector<bool> BackButton;
+};
+
+TEST_F(PartyCodeInput, SixTapsSendTheCodeARefusalTurnsTheBoxesRedAndASecondCodeGetsIn) {
+    Open();
+    Type("11111");
+    EXPECT_EQ(View->FigureSprite(), ToyFigureSprites::Pose(5).Get());
+    EXPECT_TRUE(Submitted.empty());
+    Type("1");
+    ASSERT_EQ(Submitted, std::vector<std::string>{"111111"});
+    EXPECT_TRUE(View->IsConnecting());
+    EXPECT_TRUE(Screen->IsLoading());
+    EXPECT_EQ(BackButton.back(), false);
+
+    // While the code is checked, the keys do nothing.
+    View->GetKeyboard()->OnKeyPressed(7);
+    View->GetKeyboard()->OnDeletePressed();
+    EXPECT_EQ(View->GetPasscodeField()->GetCurrentData(), "111111");
+
+    ASSERT_TRUE(Server.WaitFor([&] { return View->HasFailedAttempt(); }));
+    RunFrames(2);
+    SavePicture(Display::Capture(), "party-code-input-refused-phone");
+    EXPECT_EQ(BackButton.back(), true);
+    EXPECT_FALSE(Screen->IsLoading());
+    EXPECT_EQ(View->FigureSprite(), ToyFigureSprites::FailedAttempt().Get());
+    EXPECT_EQ(Sounds->Played, std::vector<std::string>{"vn_wrong_pin_code"});
+    for (const auto& box : View->GetPasscodeField()->Digits())
+        EXPECT_EQ(box->OutlineColor(), Colors::Border::Negative::Default);
+
+    // The next key starts a new code of its own.
+    Type("2");
+    EXPECT_EQ(View->GetPasscodeField()->GetCurrentData(), "2");
+    EXPECT_FALSE(View->HasFailedAttempt());
+    Type("46810");
+    ASSERT_EQ(Submitted.size(), 2u);
+    EXPECT_EQ(Submitted.back(), "246810");
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Connection->IsInSession(); }));
+    EXPECT_EQ(Server.CountOf("joinwithpincode"), 2);
+}
+
+TEST_F(PartyCodeInput, DeleteAfterARefusalLeavesAnEmptyCodeAndHidingGivesTheBackButtonBack) {
+    Open();
+    Type("111111");
+    ASSERT_TRUE(Server.WaitFor([&] { return View->HasFailedAttempt(); }));
+    Tap(FindTappable("Delete"));
+    RunFrames(2);
+    EXPECT_EQ(View->GetPasscodeField()->GetCurrentData(), "");
+    EXPECT_TRUE(View->GetPasscodeField()->Digits()[0]->IsOutlined());
+
+    Type("9");
+    Screen->ToggleLoading(true);
+    BackButton.clear();
+    Screen->Hide({});
+    EXPECT_EQ(BackButton, std::vector<bool>{true});
+    EXPECT_FALSE(Screen->IsLoading());
+}
+
+TEST_F(PartyCodeInput, LooksFinishedOnAPhoneInPortraitAndOnATablet) {
+    Kit::Backdrop("Backdrop", Colors::Purple1000, Colors::Purple1200).Build(Host->Root);
+    for (const bool tablet : {false, true}) {
+        Device::Describe(tablet ? Device::SimulatedTablet() : Device::SimulatedPhone());
+        Screen::SetOrientation(tablet ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
+        Open();
+        Type("425");
+        RunFor(1s);
+        const Bitmap picture = Display::Capture();
+        SavePicture(picture, tablet ? "party-code-input-tablet" : "party-code-input-phone");
+        EXPECT_FALSE(
+            View->GetTransform()->FindDescendant("Header")->GetSceneObject()->GetComponent<Text>()->GetText().empty());
+        EXPECT_TRUE(View->IsFigureShown());
+        EXPECT_EQ(View->FigureSprite(), ToyFigureSprites::Pose(3).Get());
+        EXPECT_GT(CountPixels(picture, Colors::White, 10), 2000) << "the keys";
+        Screen->Dispose();
+        RunFrames(2);
+    }
+}
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding
