@@ -78,6 +78,7 @@ private:
 const AgentKind<IPartyCodeInputControl, PartyCodeInputControlCreateOptions, VarnelAgentFactory>
     KIND([](VarnelAgentFactory& factory, auto& request) {
         auto* view = factory.View<PartyCodeInputPresentation>(request);
+        view->GetSceneObject()->Name = "PartyCodeInput";
         return Make<PartyCodeInputControl>(view, Make<PartyCodeInputAbstraction>(request.Options), request.Parent,
                                            factory.AudioManager, request.Options);
     });

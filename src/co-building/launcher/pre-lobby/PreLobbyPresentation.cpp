@@ -1,0 +1,150 @@
+#include "co-building/launcher/pre-lobby/PreLobbyPresentation.h"
+
+#include "co-building/experience/TermsCollection.h"
+#include "co-building/experience/TransformExtensions.h"
+#include "co-building/launcher/LauncherSheetContent.h"
+#include "co-building/launcher/pre-lobby/BuilderCountSprites.h"
+#include "engine/core/Log.h"
+#include "engine/device/Screen.h"
+#include "services/localization/LocalizationService.h"
+#include "ui-kit/Kit.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+const Ui::ViewTemplate<PreLobbyPresentation> TEMPLATE{"Presentations/CoBuilding/PreLobby"};
+
+constexpr auto BUTTON_SOUND = "vn_standard_button";
+constexpr auto READY_BUTTON = "ReadyButton";
+constexpr auto PIN_VIEWER_PANEL = "PinViewerPanel";
+constexpr auto PIN_VIEWER_SORT_ORDER = "PinViewerSortOrder";
+constexpr auto BUILDERS_COUNT = "BuildersCount";
+/// The launcher's glow along the top of the phone's sheet.
+constexpr float PLATFORM_GRADIENT_END = 0.32f;
+constexpr Vector2 PLATFORM_GRADIENT_SIZE{0.8878f, 0.12f};
+
+bool IsPortraitOrientation(ScreenOrientation orientation) {
+    return orientation == ScreenOrientation::Portrait || orientation == ScreenOrientation::PortraitUpsideDown;
+}
+
+} // namespace
+
+Ui::Node PreLobbyPresentation::Layout(std::string name, bool portrait) {
+    using namespace Kit;
+    // Portrait: the number under the picture, above the sheet. Landscape: beside the picture, in the right half.
+    Ui::Node count =
+        Label(BUILDERS_COUNT, Typography::HeadingXL, Colors::Text::Varnel::Default).Size(portrait ? 200 : 120, 72);
+    if (portrait) return Node(std::move(name)).Anchors({0, 0.62f}, {1, 0.9f}).Children({count.At(Align::Bottom)});
+    return Node(std::move(name)).Anchors({0.5f, 0.3f}, {1, 0.7f}).Children({count.At(Align::Bottom, {0, -24})});
+}
+
+Ui::Node PreLobbyPresentation::SheetParts() {
+    using namespace Kit;
+    return Node("Parts")
+        .Stretch({24, 24, 24, 32})
+        .Column({.Spacing = 16, .Alignment = Align::Top, .ExpandWidth = true})
+        .Children({
+            Node(PIN_VIEWER_PANEL)
+                .Height(ByDevice(150, 170))
+                .Column({.Alignment = Align::Top})
+                .Children({
+                    Node(PIN_VIEWER_SORT_ORDER).Height(0),
+                }),
+            ActionButton(READY_BUTTON, {.size = Types::Size::Large, .audioId = BUTTON_SOUND}),
+        });
+}
+
+Ui::Node PreLobbyPresentation::Template() {
+    using namespace Kit;
+    using Self = PreLobbyPresentation;
+    return Screen({
+        Elements({
+            Picture("BuildersImage").Size(280, 120).At(Align::Top, {0, -ByDevice(96, 120)}).Into(&Self::_buildersImage),
+            Layout("PortraitLayout", true).Into(&Self::_portraitLayoutParent),
+            Layout("LandscapeLayout", false).Inactive().Into(&Self::_landscapeLayoutParent),
+        }),
+        PhoneSheet(300, 260, {SheetParts()}),
+        TabletSheet(0, 0, {SheetParts()}),
+    });
+}
+
+void PreLobbyPresentation::UpdateLayout() {
+    _isPortrait = IsPortraitOrientation(Engine::Screen::Orientation());
+    if (_portraitLayoutParent) _portraitLayoutParent->GetSceneObject()->SetActive(_isPortrait);
+    if (_landscapeLayoutParent) _landscapeLayoutParent->GetSceneObject()->SetActive(!_isPortrait);
+    if (LauncherSheetContent* sheet = GetSheetContent()) {
+        const Transform* root = sheet->GetTransform();
+        _startButton = TransformExtensions::FindComponent<ConfigurableButton>(root, READY_BUTTON);
+        _pinViewerPanel = TransformExtensions::FindComponent<RectTransform>(root, PIN_VIEWER_PANEL);
+        _pinViewerSortOrderObject = TransformExtensions::FindComponent<RectTransform>(root, PIN_VIEWER_SORT_ORDER);
+    }
+    RectTransform* active = _isPortrait ? _portraitLayoutParent : _landscapeLayoutParent;
+    if (active) _buildersCountText = TransformExtensions::FindComponent<Text>(active->GetTransform(), BUILDERS_COUNT);
+    Refresh();
+}
+
+void PreLobbyPresentation::OnFirstFrame() {
+    BaseLauncherScreenPresentation::OnFirstFrame();
+    if (!_startButton) return;
+    if (ILocalizationService* localization = GetLocalizationService())
+        _startButton->SetText(localization->GetString(TermsCollection::ObboardingReadyToParty, true));
+    _startButton->OnClick += Bind(this, [this] { StartClicked(); });
+    _startButton->SetAudioId(BUTTON_SOUND);
+}
+
+void PreLobbyPresentation::OnUpdateFranchiseData() {
+    const ColorSetData& colors = GetColorSet();
+    if (_buildersCountText && colors.Layer) _buildersCountText->SetColor(colors.Layer->LightColor());
+    BaseLauncherScreenPresentation::OnUpdateFranchiseData();
+}
+
+void PreLobbyPresentation::SetBuildersCount(int count) {
+    if (_builderImages.empty()) _builderImages = BuilderCountSprites::All();
+    if (count < 1 || count > static_cast<int>(_builderImages.size())) Log::Error("Invalid builders count");
+    _buildersCount = count;
+    Refresh();
+}
+
+// Outside the pictures the nearest one stands in, and the number still says how many there are.
+void PreLobbyPresentation::Refresh() {
+    if (_builderImages.empty() || _buildersCount == 0) return;
+    const int picture = Math::Clamp(_buildersCount, 1, static_cast<int>(_builderImages.size())) - 1;
+    if (_buildersImage) _buildersImage->SetSprite(_builderImages[picture]);
+    if (_buildersCountText) _buildersCountText->SetText(std::to_string(_buildersCount));
+}
+
+int PreLobbyPresentation::GetPinViewerOrderIndex() const {
+    return _pinViewerSortOrderObject ? _pinViewerSortOrderObject->SiblingIndex() : 0;
+}
+
+const std::string& PreLobbyPresentation::ShownCount() const {
+    static const std::string none;
+    return _buildersCountText ? _buildersCountText->GetText() : none;
+}
+
+const Sprite* PreLobbyPresentation::ShownPicture() const {
+    return _buildersImage ? _buildersImage->GetSprite() : nullptr;
+}
+
+LauncherBackgroundOptions PreLobbyPresentation::GetPhoneBackgroundOptions() {
+    const GradientBackgroundOptions base = GradientOf(BaseLauncherScreenPresentation::GetPhoneBackgroundOptions());
+    PlatformGradientBackgroundOptions options;
+    options.Color1 = base.Color1;
+    options.Color2 = base.Color2;
+    options.GradientEnd = PLATFORM_GRADIENT_END;
+    options.GradientSize = PLATFORM_GRADIENT_SIZE;
+    return options;
+}
+
+LauncherBackgroundOptions PreLobbyPresentation::GetTabletBackgroundOptions() {
+    const GradientBackgroundOptions base = GradientOf(BaseLauncherScreenPresentation::GetTabletBackgroundOptions());
+    RadialGradientBackgroundOptions options;
+    options.Color1 = base.Color1;
+    options.Color2 = base.Color2;
+    options.Center = {0.75f, 0.5f};
+    options.GradientSize = _gradientSizeLandscape;
+    options.GradientEnd = _gradientEndLandscape;
+    return options;
+}
+
+} // namespace QudaPlatform::CoBuilding

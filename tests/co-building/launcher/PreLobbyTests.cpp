@@ -1,0 +1,153 @@
+#include "co-building/experience/VarnelAgentFactory.h"
+#include "co-building/launcher/LauncherSheetContent.h"
+#include "co-building/launcher/party-code/PartyCodeViewerPresentation.h"
+#include "co-building/launcher/pre-lobby/BuilderCountSprites.h"
+#include "co-building/launcher/pre-lobby/IPreLobbyControl.h"
+#include "co-building/launcher/pre-lobby/PreLobbyPresentation.h"
+#include "co-building/ui/VarnelFranchiseFactory.h"
+#include "engine/device/Device.h"
+#include "engine/device/Screen.h"
+#include "engine/ui/CanvasGroup.h"
+#include "support/co-building/ScriptedCoBuildingServer.h"
+#include "support/engine/Gestures.h"
+#include "support/engine/Pixels.h"
+#include "support/services/ServicesHost.h"
+#include "ui-kit/Kit.h"
+#include "ui-kit/display/DisplayUtility.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using namespace Testing;
+namespace Frames = ServerFrames;
+
+/// The host's pre-lobby over a real connection manager in a session of a scripted server, which hands out one code.
+struct PreLobby : GraphicsTest {
+    PreLobby() {
+        const auto localization = Make<VexelLocalizationService>();
+        localization->AddSource("Varnel");
+        Host->UseLocalization(localization);
+        Host->Factory = Make<VarnelAgentFactory>(*Host->Factory);
+        Device->Connection->SetConnectionMonitor(false);
+        Server.OnAction = [this](ScriptedCoBuildingServer::Peer& peer, const std::string& action, const JsonValue&) {
+            if (action == "getpincode")
+                Server.Send(peer,
+                            Frames::Message("sessionpincode",
+                                            R"({"Pincode":{"Value":"731905","Ttl":")" +
+                                                (DateTime::UtcNow() + TimeSpanFromSeconds(300)).ToString() + R"("}})"));
+        };
+    }
+
+    void Open() {
+        Kit::Backdrop("Backdrop", Colors::Purple1000, Colors::Purple1200).Build(Host->Root);
+        Device->JoinStartedSession("party-1", "b-1");
+        PreLobbyControlCreateOptions options;
+        options.FranchiseManager = Themes;
+        options.ConnectionManager = Device->Manager;
+        Screen = Host->Create<IPreLobbyControl>(options);
+        LauncherSheetContent* sheet = Screen->GetSheetContent();
+        if (DisplayUtility::IsTablet()) {
+            sheet->Rect()->SetAnchors({0, 0}, {0.5f, 1});
+            sheet->Rect()->SetSizeDelta({0, 0});
+        } else {
+            sheet->Rect()->SetAnchors({0, 0}, {1, 0});
+            sheet->Rect()->SetPivot({0.5f, 0});
+            sheet->Rect()->SetSizeDelta({0, sheet->PreferredHeight()});
+        }
+        sheet->Rect()->SetAnchoredPosition({0, 0});
+        sheet->GetSceneObject()->SetActive(true);
+        sheet->GetCanvasGroup()->SetAlpha(1);
+        Screen->InitShowSequence(true);
+        Screen->Show({});
+        RunFor(0.6s);
+        View = Host->Root->GetComponentInChildren<PreLobbyPresentation>(true);
+        Viewer = Host->Root->GetComponentInChildren<PartyCodeViewerPresentation>(true);
+    }
+
+    /// The server's word that the builders of the session are now these.
+    void Builders(int count, int maxBuilders = 8) {
+        std::vector<std::string> builders;
+        for (int index = 0; index < count; ++index)
+            builders.push_back(Frames::Builder("b-" + std::to_string(index + 1),
+                                               index == 0 ? Device->InstallId : "install-" + std::to_string(index),
+                                               index));
+        std::string session = Frames::Session("party-1", "Lobby", builders);
+        session.replace(session.find("\"MaxBuilders\":4"), 15, "\"MaxBuilders\":" + std::to_string(maxBuilders));
+        Server.Send(Server.Last(),
+                    Frames::Message("builderjoinedsession",
+                                    R"({"Session":)" + session + R"(,"Builder":)" + builders.back() + "}"));
+        ASSERT_TRUE(Server.WaitFor([&] { return View->BuildersCount() == count; }));
+    }
+
+    ScriptedCoBuildingServer Server;
+    Ref<TestDevice> Device = Make<TestDevice>(Server, "install-host");
+    Ref<ServicesHost> Host = Make<ServicesHost>();
+    Ref<FranchiseManager> Themes = Make<FranchiseManager>(Make<VarnelFranchiseFactory>());
+    Ref<IPreLobbyControl> Screen;
+    Handle<PreLobbyPresentation> View;
+    Handle<PartyCodeViewerPresentation> Viewer;
+};
+
+TEST_F(PreLobby, TheHostSeesTheCodeInTwoGroupsAndTheBuildersAsTheyCome) {
+    Open();
+    ASSERT_TRUE(Server.WaitFor([&] { return Viewer->ShownCode() == "731 905"; }));
+    EXPECT_EQ(View->ShownCount(), "1");
+    const auto pictures = BuilderCountSprites::All();
+    EXPECT_EQ(View->ShownPicture(), pictures[0].Get());
+
+    Builders(2);
+    EXPECT_EQ(View->ShownCount(), "2");
+    EXPECT_EQ(View->ShownPicture(), pictures[1].Get());
+    EXPECT_TRUE(Viewer->GetTransform()->FindDescendant("PinCodeHolder")->GetSceneObject()->ActiveSelf());
+
+    Builders(3, 3);
+    EXPECT_FALSE(Viewer->GetTransform()->FindDescendant("PinCodeHolder")->GetSceneObject()->ActiveSelf())
+        << "a full session hides the code";
+}
+
+TEST_F(PreLobby, ACountBeyondThePicturesIsLoggedAndShownTrueUnderTheNearestPicture) {
+    Open();
+    LogCapture log;
+    Builders(9, 10);
+    EXPECT_TRUE(log.Has("Invalid builders count"));
+    EXPECT_EQ(View->ShownCount(), "9");
+    EXPECT_EQ(View->ShownPicture(), BuilderCountSprites::All().back().Get());
+}
+
+TEST_F(PreLobby, TheReadyButtonLeadsOnAndLooksFinishedOnAPhoneAndATablet) {
+    const auto ready = Host->Collect<PreLobbyReadyToStartEventArgument>();
+    for (const bool tablet : {false, true}) {
+        Device::Describe(tablet ? Device::SimulatedTablet() : Device::SimulatedPhone());
+        Engine::Screen::SetOrientation(tablet ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
+        if (!Screen)
+            Open();
+        else {
+            Screen->Dispose();
+            RunFrames(2);
+            Screen = nullptr;
+            PreLobbyControlCreateOptions options;
+            options.FranchiseManager = Themes;
+            options.ConnectionManager = Device->Manager;
+            Screen = Host->Create<IPreLobbyControl>(options);
+            LauncherSheetContent* sheet = Screen->GetSheetContent();
+            sheet->Rect()->SetAnchors({0, 0}, {0.5f, 1});
+            sheet->Rect()->SetSizeDelta({0, 0});
+            sheet->Rect()->SetAnchoredPosition({0, 0});
+            sheet->GetSceneObject()->SetActive(true);
+            sheet->GetCanvasGroup()->SetAlpha(1);
+            Screen->ShowImmediate({});
+            View = Host->Root->GetComponentInChildren<PreLobbyPresentation>(true);
+            Viewer = Host->Root->GetComponentInChildren<PartyCodeViewerPresentation>(true);
+        }
+        ASSERT_TRUE(Server.WaitFor([&] { return Viewer->ShownCode() == "731 905"; }));
+        RunFor(0.5s);
+        EXPECT_EQ(View->IsPortrait(), !tablet);
+        SavePicture(Display::Capture(), tablet ? "pre-lobby-tablet" : "pre-lobby-phone");
+        Tap(FindTappable("ReadyButton"));
+        RunFrames(2);
+    }
+    EXPECT_EQ(ready->size(), 2u);
+}
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding
