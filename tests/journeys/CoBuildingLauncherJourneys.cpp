@@ -27,14 +27,15 @@ TEST_F(CoBuildingLauncher, HostingLeadsToThePreLobbyAndJoiningBackReturns) {
     Picture("launcher-host-or-join");
 
     Host().Tap("JoinCardButton");
-    WaitForScreen("PartyCodeInput");
+    WaitForScreen("Key1");
+    Picture("launcher-party-code-input");
     EXPECT_FALSE(Host().Has("HostCardButton")) << "exactly one screen is alive after a switch";
     Host().Key("Escape");
     WaitForScreen("HostCardButton");
     EXPECT_FALSE(Host().Has("PartyCodeInput"));
 
     Host().Tap("HostCardButton");
-    WaitForScreen("PreLobby");
+    WaitForScreen("ReadyButton");
     EXPECT_FALSE(Host().Has("HostCardButton"));
     Leave();
 }
@@ -43,7 +44,7 @@ TEST_F(CoBuildingLauncher, AStoredSessionOffersOnlyItsContinueCardUntilItIsReset
     Begin();
     WaitForScreen("HostCardButton");
     Host().Tap("HostCardButton");
-    WaitForScreen("PreLobby");
+    WaitForScreen("ReadyButton");
     Leave();
 
     Begin();
@@ -67,7 +68,7 @@ TEST_F(CoBuildingLauncher, AContinuedLaunchRejoinsAndShowsTheLauncherEvenWhenThe
     Begin();
     WaitForScreen("HostCardButton");
     Host().Tap("HostCardButton");
-    WaitForScreen("PreLobby");
+    WaitForScreen("ReadyButton");
     Leave();
 
     Begin(R"(, "continue": true)");

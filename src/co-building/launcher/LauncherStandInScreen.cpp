@@ -5,8 +5,6 @@
 #include "co-building/launcher/build-selector/IBuildSelectorControl.h"
 #include "co-building/launcher/lobby/ILobbyControl.h"
 #include "co-building/launcher/party-code/IPartyCodeConfirmationControl.h"
-#include "co-building/launcher/party-code/IPartyCodeInputControl.h"
-#include "co-building/launcher/pre-lobby/IPreLobbyControl.h"
 #include "content/product/SubModelInfo.h"
 #include "engine/ui/widgets/Widgets.h"
 #include "ui-kit/Kit.h"
@@ -18,20 +16,6 @@ constexpr auto BUTTON_SOUND = "vn_standard_button";
 
 const Ui::ViewTemplate<LauncherStandInPresentation> TEMPLATE{"Presentations/CoBuilding/LauncherStandIn"};
 
-/// The party code is typed into a plain text box until the keypad comes.
-class PartyCodeInputStandIn final
-    : public LauncherStandInControl<IPartyCodeInputControl, EventArgument, PartyCodeInputBackButtonEventArgument> {
-public:
-    using LauncherStandInControl::LauncherStandInControl;
-
-protected:
-    void OnForward() override {
-        PartyCodeInputSubmitEventArgument submit;
-        submit.PinCode = Presentation->TypedText();
-        if (submit.PinCode.size() == 6) Raise(std::move(submit));
-    }
-};
-
 class PartyCodeConfirmationStandIn final
     : public LauncherStandInControl<IPartyCodeConfirmationControl, PartyCodeConfirmationNextScreenEventArgument,
                                     PartyCodeConfirmationBackButtonEventArgument> {
@@ -42,8 +26,6 @@ public:
     void StartTransitionToNextScreen() override {}
 };
 
-using PreLobbyStandIn =
-    LauncherStandInControl<IPreLobbyControl, PreLobbyReadyToStartEventArgument, PreLobbyBackButtonEventArgument>;
 using LobbyStandIn =
     LauncherStandInControl<ILobbyControl, LobbyStartSessionEventArgument, LobbyBackButtonEventArgument>;
 using AvatarEditorStandIn =
@@ -83,12 +65,8 @@ struct StandInKind {
     AgentKind<TInterface, TOptions, VarnelAgentFactory> Kind;
 };
 
-const StandInKind<PartyCodeInputStandIn, IPartyCodeInputControl, PartyCodeInputControlCreateOptions> PARTY_CODE_INPUT{
-    "PartyCodeInput", TermsCollection::PartyCodeInputTitle, TermsCollection::OnboardingJoinButton, true};
 const StandInKind<PartyCodeConfirmationStandIn, IPartyCodeConfirmationControl, PartyCodeConfirmationCreateOptions>
     PARTY_CODE_CONFIRMATION{"PartyCodeConfirmation", "Onboarding/YoureIn", "Onboarding/OnboardingScreenGotItV2"};
-const StandInKind<PreLobbyStandIn, IPreLobbyControl, PreLobbyControlCreateOptions> PRE_LOBBY{
-    "PreLobby", "Onboarding/ReadyToParty", "Onboarding/OnboardingScreenGotItV2"};
 const StandInKind<LobbyStandIn, ILobbyControl, LobbyControlCreateOptions> LOBBY{
     "Lobby", TermsCollection::OnboardingLobbyHostSubTitle, TermsCollection::OnboardingLobbyStartButtonV2};
 const StandInKind<AvatarEditorStandIn, IAvatarEditorControl, AvatarEditorControlCreateOptions> AVATAR_EDITOR{

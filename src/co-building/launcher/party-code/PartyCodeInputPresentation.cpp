@@ -25,19 +25,19 @@ constexpr SafeZoneMargins PHONE_MARGINS{
 
 } // namespace
 
-Ui::Node PartyCodeInputPresentation::Content(bool forTablet) {
+// Phones show the figure and the texts above the sheet, tablets in the right half; the sheet holds the boxes and keys.
+Ui::Node PartyCodeInputPresentation::Intro() {
     using namespace Kit;
     using Self = PartyCodeInputPresentation;
-    if (forTablet != DisplayUtility::IsTablet()) return Node("Empty");
     // clang-format off
     return Node("SafeZone").Stretch().With<SafeZonesFromSettingsComponent>().Into(&Self::_safeZonesComponent).Children({
-        Node("Column").Stretch().Column({.Spacing = 12, .Padding = {24, 24, 16, 16}, .Alignment = Align::Top, .ExpandWidth = true}).Children({
+        Node("Column").Stretch().Column({.Spacing = 12, .Alignment = Align::Center, .ExpandWidth = true}).Children({
             Node("TopSheetPadding").Height(8).Into(&Self::_topSheetPadding),
-            Node("Intro").Height(ByDevice(120, 150)).Row({.Spacing = 16, .ControlWidth = false, .ControlHeight = false})
+            Node("Intro").Height(ByDevice(120, 160)).Row({.Spacing = 16, .ControlWidth = false, .ControlHeight = false})
                 .Into(&Self::_horizontalLayoutGroup).Children({
-                Picture("Tokkel", ToyFigureSprites::Pose(0)).Size(ByDevice(84, 108), ByDevice(112, 144))
+                Picture("Tokkel", ToyFigureSprites::Pose(0)).Size(ByDevice(84, 120), ByDevice(112, 160))
                     .Into(&Self::_tokkelImage).Into(&Self::_tokkelRectTransform),
-                Node("Texts").Size(ByDevice(230, 300), ByDevice(110, 140)).Column({.Spacing = 6, .ExpandWidth = true})
+                Node("Texts").Size(ByDevice(230, 300), ByDevice(110, 150)).Column({.Spacing = 6, .ExpandWidth = true})
                     .Children({
                     Label("Header", Typography::HeadingMD, Colors::Text::Varnel::Default, Align::Left)
                         .Height(ByDevice(60, 72)).Into(&Self::_headerText),
@@ -46,19 +46,32 @@ Ui::Node PartyCodeInputPresentation::Content(bool forTablet) {
                 }),
             }),
             Node("TextToPincodePadding").Height(0).With<LayoutElement>().Into(&Self::_textToPincodePadding),
-            PasscodeField::Template().Into(&Self::_passcodeField),
-            Node("KeypadHolder").Height(ByDevice(260, 336)).Children({
-                NumericMorvikKeyboard::Template().At(Align::Top).Into(&Self::_keyboard),
-            }),
         }),
     });
     // clang-format on
 }
 
+Ui::Node PartyCodeInputPresentation::Content(bool forTablet) {
+    using namespace Kit;
+    using Self = PartyCodeInputPresentation;
+    if (forTablet != DisplayUtility::IsTablet()) return Node("Empty");
+    return Node("Column")
+        .Stretch()
+        .Column({.Spacing = 16, .Padding = {24, 24, 20, 16}, .Alignment = Align::Top, .ExpandWidth = true})
+        .Children({
+            PasscodeField::Template().Into(&Self::_passcodeField),
+            Node("KeypadHolder")
+                .Height(ByDevice(260, 336))
+                .Children({
+                    NumericMorvikKeyboard::Template().At(Align::Top).Into(&Self::_keyboard),
+                }),
+        });
+}
+
 Ui::Node PartyCodeInputPresentation::Template() {
     return Screen({
-        Elements({}),
-        PhoneSheet(560, 470, {Content(false)}),
+        Elements({Intro()}),
+        PhoneSheet(400, 380, {Content(false)}),
         TabletSheet(0, 0, {Content(true)}),
     });
 }

@@ -45,6 +45,7 @@ private:
 
     /// The one sheet that this kind of device shows; the other stays empty, as a device never changes its kind.
     static Ui::Node Content(bool forTablet);
+    static Ui::Node Intro();
 
     void RefreshLayout();
     Task<> DisableTokkelIfAspecRatioIsTooSmall();
