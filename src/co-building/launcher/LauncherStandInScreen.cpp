@@ -4,7 +4,6 @@
 #include "co-building/launcher/avatar-editor/IAvatarEditorControl.h"
 #include "co-building/launcher/build-selector/IBuildSelectorControl.h"
 #include "co-building/launcher/lobby/ILobbyControl.h"
-#include "co-building/launcher/party-code/IPartyCodeConfirmationControl.h"
 #include "content/product/SubModelInfo.h"
 #include "engine/ui/widgets/Widgets.h"
 #include "ui-kit/Kit.h"
@@ -15,16 +14,6 @@ namespace {
 constexpr auto BUTTON_SOUND = "vn_standard_button";
 
 const Ui::ViewTemplate<LauncherStandInPresentation> TEMPLATE{"Presentations/CoBuilding/LauncherStandIn"};
-
-class PartyCodeConfirmationStandIn final
-    : public LauncherStandInControl<IPartyCodeConfirmationControl, PartyCodeConfirmationNextScreenEventArgument,
-                                    PartyCodeConfirmationBackButtonEventArgument> {
-public:
-    using LauncherStandInControl::LauncherStandInControl;
-    // The stand-in waits for its button; there is no countdown to stop or resume.
-    void CancelTransitionToNextScreen() override {}
-    void StartTransitionToNextScreen() override {}
-};
 
 using LobbyStandIn =
     LauncherStandInControl<ILobbyControl, LobbyStartSessionEventArgument, LobbyBackButtonEventArgument>;
@@ -65,8 +54,6 @@ struct StandInKind {
     AgentKind<TInterface, TOptions, VarnelAgentFactory> Kind;
 };
 
-const StandInKind<PartyCodeConfirmationStandIn, IPartyCodeConfirmationControl, PartyCodeConfirmationCreateOptions>
-    PARTY_CODE_CONFIRMATION{"PartyCodeConfirmation", "Onboarding/YoureIn", "Onboarding/OnboardingScreenGotItV2"};
 const StandInKind<LobbyStandIn, ILobbyControl, LobbyControlCreateOptions> LOBBY{
     "Lobby", TermsCollection::OnboardingLobbyHostSubTitle, TermsCollection::OnboardingLobbyStartButtonV2};
 const StandInKind<AvatarEditorStandIn, IAvatarEditorControl, AvatarEditorControlCreateOptions> AVATAR_EDITOR{
