@@ -1,5 +1,26 @@
 #include "co-building/experience/VarnelExperience.h"
 
+#include "agents/step-screen/StepDebugEvents.h"
+#include "co-building/connection/BuildHistoryRequestHandler.h"
+#include "co-building/experience/VarnelExperienceEvents.h"
+#include "co-building/manager/VarnelEndpoints.h"
+#include "co-building/session/ISessionManagerControl.h"
+#include "content/assets/TextureAsset.h"
+#include "content/entities/RequestOperatorAsync.h"
+#include "content/loading/NetworkUtils.h"
+#include "content/loading/PlatformLoadingException.h"
+#include "content/loading/SkuAssetAccessor.h"
+#include "content/product/SubModelInfo.h"
+#include "engine/async/Wait.h"
+#include "experience/BaseExceptionHandler.h"
+#include "framework/logging/TavoLogger.h"
+#include "instructions/ZemoraVersion.h"
+#include "services/events/PlatformEvents.h"
+#include "services/tracking/TrackingContexts.h"
+#include "services/tracking/TrackingEventFactory.h"
+#include "timeline/TimelineContext.h"
+#include "timeline/cameras/IStepCameraProcessor.h"
+
 #include "agents/loading-screen/ILoadingScreenControl.h"
 #include "agents/multi-build/MultiBuildPreviewPresentation.h"
 #include "agents/parts-panel/ElementOverviewPresentation.h"
@@ -50,6 +71,11 @@ const OrientationManager::Orientations PORTRAIT{Portrait};
 
 constexpr auto LOCALIZATION_SOURCE = "Varnel";
 constexpr auto LAUNCHER_CONTEXT = "Varnel - Launcher";
+constexpr auto SESSION_CONTEXT = "Varnel DUZE";
+constexpr auto DEVICE_POPUP = "DeviceDoesNotSupportSku";
+constexpr std::string_view LOADERS = "QudaPlatform.Loaders";
+/// How long the server may take to send the builder's finished steps.
+constexpr Seconds HISTORY_TIME{20};
 constexpr auto TOGGLE_PANEL_BUTTON = "//TogglePanelButton";
 constexpr auto BUILDER_NAME = "Builder";
 
@@ -234,7 +260,7 @@ Task<> VarnelExperience::DoStartExperience() {
 
     CreateLauncherAgent(needsCovers);
     _launcher->Show(Bind(this, &VarnelExperience::OnLauncherShown));
-    TrackingService->SetContext(std::make_shared<ExperienceContext>(LAUNCHER_CONTEXT, ""));
+    SetExperienceContext(LAUNCHER_CONTEXT);
     if (SceneObject* toggle = SceneObject::Find(TOGGLE_PANEL_BUTTON)) toggle->SetActive(false);
 }
 
@@ -308,23 +334,291 @@ std::string VarnelExperience::GetSku() const { return _skuOptionsService->GetSku
 
 void VarnelExperience::Notify(EventArgument& event) {
     if (event.Is<ExitExperienceEventArgument>()) return RequestExperienceExit();
+    if (event.Is<LoadingScreenBackButtonClickedEventArgument>()) {
+        if (CancellationTokenSource) CancellationTokenSource->Cancel();
+        _varnelSkuDataLoader->CancelLoad();
+        return;
+    }
+    if (event.Is<StartSessionEventArgument>()) {
+        if (_sessionLoading) return Log::Warning("Session Is Loading! Cant Start session again");
+        if (_sessionManager) return Log::Warning("Session Already Loaded! Cant Start session again");
+        StartSession().Forget();
+        return;
+    }
+    if (event.Is<GoToStepEventArgument>()) {
+        if (ISessionManagerControl* sessionManager = _sessionManager.Get()) sessionManager->Notify(event);
+        return;
+    }
+    // A tracking event goes to the host whatever else it is.
+    if (event.Is<TrackingCustomEventArgument>()) return BaseQudaExperience::Notify(event);
+    if (auto* snackbar = event.As<SnackbarShowEvent>()) {
+        if (_snackbar) _snackbar->ShowNotification(snackbar->Message, snackbar->IconId, snackbar->Instant);
+        return;
+    }
+    if (event.Is<OpenUrlEventArgument>() && _reconnectHandler) _reconnectHandler->SetIntentionalLeave();
     BaseQudaExperience::Notify(event);
 }
 
+std::string VarnelExperience::GetRevision() const { return _skuOptionsService->GetSkuData().Revision; }
+
+std::string VarnelExperience::GetSubModelVxId() const { return _skuOptionsService->GetSkuData().SubModelVxId; }
+
+void VarnelExperience::SetExperienceContext(const std::string& name) {
+    // The package's own version is not known to this build.
+    TrackingService->SetContext(std::make_shared<ExperienceContext>(name, "0.0.0"));
+}
+
+void VarnelExperience::SetProductTrackingContext(const std::string& product, const std::string& subModel,
+                                                 const std::string& revision) {
+    TrackingService->SetContext(std::make_shared<ProductTrackingContext>(product, subModel, revision));
+}
+
 void VarnelExperience::ExitBuildExperience() {
+    if (PopupManager) PopupManager->ClosePopup();
+    ExitAfterAFrame().Forget();
+}
+
+Task<> VarnelExperience::ExitAfterAFrame() {
+    co_await DelayFrames(1);
     ExitExperienceEventArgument exit;
     Notify(exit);
 }
 
-void VarnelExperience::OnSessionMessage(const std::string&, const std::shared_ptr<Session>& session,
+void VarnelExperience::OnSessionMessage(const std::string& operation, const std::shared_ptr<Session>& session,
                                         const std::shared_ptr<Builder>&) {
-    if (session) _skuOptionsService->SetSkuData(session->ProductNumber, session->SubModelId, session->Revision);
+    if (!session) return;
+    _skuOptionsService->SetSkuData(session->ProductNumber, session->SubModelId, session->Revision);
+    if (operation == "sessionjoined")
+        SetProductTrackingContext(session->ProductNumber, session->SubModelId, session->Revision);
+    if (operation == "sessiondeleted") RequestExperienceExit();
 }
 
 void VarnelExperience::OnConnectionError(const std::string& errorType) {
-    // The launcher answers the errors of the joining phase itself; a disposed experience answers none.
-    if (_launcher || !_reconnectHandler) return;
-    _reconnectHandler->HandleReconnectErrorEvent(errorType);
+    // A launcher on screen answers the errors of the joining phase itself.
+    if (_launcher && _launcher->IsShowing()) return;
+    if (_reconnectHandler && (errorType == "connection-error" || errorType == "socket-connection-error"))
+        _reconnectHandler->HandleReconnectErrorEvent(errorType);
+    TavoLogger::LogWarning(VarnelExperienceLogCategories::Lobby, "OnConnectionError type {0}  ", errorType);
+}
+
+Task<> VarnelExperience::StartSession() {
+    const std::shared_ptr<Session> session = _connectionManager->Session();
+    const std::string product = session ? session->ProductNumber : GetSku();
+    SetExperienceContext(SESSION_CONTEXT);
+    if (session) SetProductTrackingContext(session->ProductNumber, session->SubModelId, session->Revision);
+    _sessionLoading = true;
+    VarnelSettingsController* settings = _parts.SettingsController.Get();
+    const bool isNewSession = !settings || settings->GetSessionId(GetSku()).empty();
+    const std::string sessionId = session ? session->Id : "";
+    if (settings) settings->AddSession(product, sessionId);
+    _connectionManager->SetConnectSessionId(sessionId);
+    _connectionManager->SetConnectSkuId(product);
+    _connectionManager->SetSessionQueueMessages(true);
+
+    co_await OrientationManager->WaitForRefreshed();
+    SetOrientation(true);
+    co_await OrientationManager->WaitForRefreshed();
+    ExperienceSessionJoinedEvent(product, sessionId);
+
+    const auto progress = Make<SubscribableProgress<float>>();
+    ShowLoadingScreen(progress, false, true, [] {});
+    if (_launcher) _launcher->HideImmediate();
+    if (session) RaiseLoadingScreenProductId(session->ProductNumber);
+    CleanupLauncherAgent();
+    if (FranchiseData* theme = _varnelSkuDataLoader->GetFranchiseManager()->CurrentFranchiseData())
+        ApplyCustomizations(*theme);
+    if (!CancellationTokenSource) CancellationTokenSource.emplace();
+
+    const std::exception_ptr failure = co_await LoadSession(progress, isNewSession).Settled();
+    if (!failure) co_return;
+    if (ExceptionAs<OperationCanceledException>(failure)) {
+        TavoLogger::LogWarning(LOADERS, "Start experience was cancelled!");
+    } else if (!ExceptionAs<DeviceNotCompatibleException>(failure)) {
+        // Whatever else went wrong, the builder is taken back to a fresh launcher after the popup.
+        TavoLogger::LogWarning(LOADERS, "Start experience failed!");
+        if (!ExceptionAs<BackEndException>(failure) && !ExceptionAs<PlatformLoadingException>(failure) &&
+            !ExceptionAs<TimeoutException>(failure) && !ExceptionAs<RequestOperatorException>(failure) &&
+            !ExceptionAs<MekLib::VersionException>(failure) && !ExceptionAs<FormatException>(failure))
+            Log::Exception(failure);
+    }
+    if (!ExceptionAs<DeviceNotCompatibleException>(failure)) CancellationTokenSource.emplace();
+    OnQudaLoadFailed(failure, Bind(this, &VarnelExperience::OnSubModelLoadingFailed));
+}
+
+Task<> VarnelExperience::LoadSession(Ref<SubscribableProgress<float>> progress, bool isNewSession) {
+    const auto rethrow = [](std::exception_ptr failure) { std::rethrow_exception(failure); };
+    co_await _varnelSkuDataLoader->LoadSkuInfo(Make<SubscribableProgress<float>>(),
+                                               Bind(this, &VarnelExperience::ShowBoxImage), rethrow);
+    // Its answer does not stop a session that the server has already started.
+    co_await CheckDeviceSupportAndShowPopup();
+    co_await _varnelSkuDataLoader->LoadAllSubModelData(progress, {}, rethrow);
+    SkuAssetAccessor = _varnelSkuDataLoader->GetSkuAssetAccessor();
+
+    const CancellationToken token = LoadingToken();
+    const std::string probe = _parts.Endpoints ? _parts.Endpoints->GetRestAPIEndPoint_Configuration() : "";
+    if (!probe.empty() &&
+        !co_await NetworkUtils::HasInternetConnection(NetworkUtils::PROBE_TIMEOUT, token, probe, true))
+        throw PlatformLoadingException::NoInternetException();
+    const std::shared_ptr<SubModelData> subModelData = _varnelSkuDataLoader->GetCurrentSubModelData();
+    if (!subModelData || !subModelData->TimelineContext) throw PlatformLoadingException::SkuLoadFailedException();
+
+    co_await Delay(1s, token);
+    co_await WaitForHistory();
+    token.ThrowIfCancellationRequested();
+
+    const std::optional<SubModelEndVideo> endVideo = VarnelLoadUtils::GetSubModelEndVideo(*subModelData->SubModelInfo);
+    co_await SkuAssetAccessor->LoadEnrichmentAssets(token);
+    co_await SkuAssetAccessor->LoadStoryData(token);
+    _experienceOptions = {.AssemblyVideoUrl = endVideo ? endVideo->Url : "",
+                          .AssemblyVideoCoverUrl = endVideo ? endVideo->CoverUrl : ""};
+
+    TimelineContext& context = *subModelData->TimelineContext;
+    if (context.StepCameraProcessor) context.StepCameraProcessor->UpdatePadding(GetCameraOffsets());
+    context.RecalculateCameraData(0, 0);
+    CreateSessionManager(&context);
+    SendDiagnosticEvents(subModelData->SubModelInfo, "");
+    co_await _connectionManager->SendIdleBuilderAndWaitForResponse();
+    LoadingFinished(isNewSession);
+}
+
+Task<> VarnelExperience::WaitForHistory() {
+    IBuildHistoryRequestHandler& history = _connectionManager->BuildHistoryRequestHandler();
+    // A failed request ends the wait with its reason, so that the builder sees the failure at once.
+    auto failure = std::make_shared<std::optional<std::string>>();
+    history.RequestAsync({}, [failure](std::string reason) { *failure = std::move(reason); }, false);
+    const Task<> upToDate = WaitUntil(
+        Bind(this,
+             [this, failure] {
+                 return failure->has_value() || _connectionManager->BuildHistoryRequestHandler().HistoryIsUpToDate;
+             }),
+        LoadingToken());
+    const std::exception_ptr waited = co_await upToDate.WithTimeout(HISTORY_TIME).Settled();
+    if (ExceptionAs<TimeoutException>(waited) && CancellationTokenSource) CancellationTokenSource->Cancel();
+    if (waited) std::rethrow_exception(waited);
+    if (*failure) throw BackEndException("BuildHistoryRequestHandler");
+}
+
+void VarnelExperience::ShowBoxImage() {
+    if (TextureAsset* box = _varnelSkuDataLoader->GetBoxImage(); box && box->Texture)
+        _varnelLoadingScreen->SetBoxImage(box->Texture);
+}
+
+void VarnelExperience::LoadingFinished(bool isNewSession) {
+    CleanupLauncherAgent();
+    _connectionManager->SetSessionQueueMessages(false);
+    _connectionManager->SetQueueBuildMessages(false);
+    _connectionManager->TriggerOnLoadingDone();
+    _connectionManager->ProcessBuildStepQueue();
+    if (ISessionManagerControl* sessionManager = _sessionManager.Get())
+        sessionManager->LoadingFinished(isNewSession, Bind(this, [this] {
+                                            _connectionManager->ProcessSessionEventsQueue();
+                                            _connectionManager->ProcessGenericEventsQueue();
+                                        }));
+    HideLoadingScreen(false, [] {});
+    _sessionLoading = false;
+    _isInBuildingExperience = true;
+}
+
+void VarnelExperience::CreateSessionManager(TimelineContext* timelineContext) {
+    const Ref<ISessionManagerControl> sessionManager = ControlFactory->Create<ISessionManagerControl>(
+        SessionManagerCreateOptions{
+            .ExperienceOptions = _experienceOptions,
+            .TimelineContext = timelineContext,
+            .ConnectionManager = _connectionManager.Get(),
+            .SkuDataLoader = _varnelSkuDataLoader.Get(),
+            .PopupManager = PopupManager.Get(),
+            .LocalServerController = _parts.LocalServerController.Get(),
+            .SkuInfo = _varnelSkuDataLoader->GetSkuInfo(),
+            .SubModelInfo = _varnelSkuDataLoader->GetSubModelInfo(GetSubModelVxId()),
+            .NaturalScaleRootCanvas = ExperienceNaturalScaleRootCanvas,
+            .FranchiseManager = _varnelSkuDataLoader->GetFranchiseManager(),
+            .VarnelSettingsController = _parts.SettingsController.Get(),
+            .VarnelConfiguration = _parts.Configuration.Get(),
+        },
+        SortOrderArgument::Bellow(PopupManager->GetUIPresentationSortOrder()), ExperienceNaturalScaleRootCanvas);
+    if (!sessionManager) return;
+    _sessionManagerRef = sessionManager;
+    _sessionManager = sessionManager;
+    _reconnectHandler->SetSessionManager(_sessionManager);
+}
+
+void VarnelExperience::SendDiagnosticEvents(SubModelInfo* subModel, const std::string& pathName) {
+    const auto raise = [this](std::string name, std::string value) {
+        DiagnosticsUpdatedEventArgument diagnostics(std::move(name), std::move(value));
+        Notify(diagnostics);
+    };
+    raise("BI_ID", subModel->VxId);
+    raise("BI_Platform", subModel->TargetPlatform);
+    raise("BI_LastModifiedDate", subModel->LastModifiedDate);
+    raise("BI_Maturity", subModel->Maturity);
+    raise("BI_CurrentPath", pathName);
+    raise("BI_SkuId", GetSku());
+    const std::shared_ptr<Session> session = _connectionManager->Session();
+    raise("BI_Revision", session ? session->Revision : "");
+}
+
+void VarnelExperience::OnQudaLoadFailed(std::exception_ptr exception, Action<> onConfirm) {
+    SetScreenRefreshEventArgument refresh(ScreenRefreshRate::Full);
+    Notify(refresh);
+    _sessionLoading = false;
+    if (ExceptionAs<OperationCanceledException>(exception)) {
+        Log::Info("Start experience was cancelled!");
+        LoadingScreen->Hide();
+        if (onConfirm) onConfirm();
+        return;
+    }
+    if (ExceptionAs<DeviceNotCompatibleException>(exception)) {
+        Log::Info("Device not compatible!");
+        HideLoadingScreen(false, [] {});
+        PopupArguments popup;
+        popup.PopupName = DEVICE_POPUP;
+        popup.OnPrimaryButtonClicked = onConfirm;
+        popup.CustomPopupData =
+            CustomPopupData{.Description = LocalizationService->GetString("Error/MissingSKU/Title") + "\n\n" +
+                                           LocalizationService->GetString("Error/TryAnotherDevice")};
+        PopupManager->ShowPopup(popup);
+        return;
+    }
+    HideLoadingScreen(false, [] {});
+    HandleLoadFailException(exception, Bind(this,
+                                            [this, onConfirm] {
+                                                CancellationTokenSource.emplace();
+                                                LoadingScreen->Hide();
+                                                if (onConfirm) onConfirm();
+                                            }))
+        .Forget();
+}
+
+Task<> VarnelExperience::HandleLoadFailException(std::exception_ptr exception, Action<> onLoadFailed) {
+    CancellationTokenSource.reset();
+    const bool listed =
+        exception &&
+        (ExceptionAs<RequestOperatorException>(exception) || ExceptionAs<MekLib::VersionException>(exception) ||
+         ExceptionAs<FormatException>(exception) || ExceptionAs<PlatformLoadingException>(exception));
+    if (listed) return ExceptionHandler->ProcessLoadException(exception, std::move(onLoadFailed));
+    if (!PopupManager) {
+        if (onLoadFailed) onLoadFailed();
+        return {};
+    }
+    return ExceptionHandler->ShowPopUp(PlatformLoadingException::SkuLoadFailedException().PopUpId,
+                                       std::move(onLoadFailed));
+}
+
+void VarnelExperience::OnSubModelLoadingFailed() {
+    _isInBuildingExperience = false;
+    SetOrientation(DisplayUtility::IsTablet());
+    if (_connectionManager) {
+        _connectionManager->SetSessionQueueMessages(false);
+        _connectionManager->SetQueueBuildMessages(false);
+        if (_connectionManager->IsConnected()) _connectionManager->DoDisconnect();
+    }
+    if (const Ref<ISessionManagerControl> sessionManager = std::exchange(_sessionManagerRef, nullptr))
+        sessionManager->Dispose();
+    _sessionManager = nullptr;
+    if (_reconnectHandler) _reconnectHandler->SetSessionManager(nullptr);
+    CleanupLauncherAgent();
+    CreateLauncherAgent(false);
+    _launcher->Show(Bind(this, [this] { HideLoadingScreen(false, [] {}); }));
 }
 
 Task<> VarnelExperience::OnExperienceExitEnd() {
@@ -339,6 +633,8 @@ void VarnelExperience::Dispose() {
         reconnects->DisposeAsync().Forget();
     if (PopupManager) PopupManager->Dispose();
     _isInBuildingExperience = false;
+    if (const Ref<ISessionManagerControl> sessionManager = std::exchange(_sessionManagerRef, nullptr))
+        sessionManager->Dispose();
     BaseQudaExperience::Dispose();
     if (_connectionManager) _connectionManager->Dispose();
     if (_varnelSkuDataLoader) _varnelSkuDataLoader->Dispose();

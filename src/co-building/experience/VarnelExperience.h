@@ -1,5 +1,6 @@
 #pragma once
 
+#include "co-building/experience/ExperienceOptions.h"
 #include "co-building/manager/VarnelExperienceFactory.h"
 #include "experience/BaseQudaExperience.h"
 #include "framework/async/TaskExtensions.h"
@@ -30,7 +31,12 @@ public:
     ~VarnelExperience() override;
 
     std::string GetSku() const override;
+    std::string GetRevision() const;
+    std::string GetSubModelVxId() const;
     void Notify(EventArgument& event) override;
+    /// Shows the failure's popup and tells the host; `onLoadFailed` runs when the popup has been closed. A failure of
+    /// an unforeseen kind shows the general one.
+    Task<> HandleLoadFailException(std::exception_ptr exception, Action<> onLoadFailed) override;
     Task<> OnExperienceExitEnd() override;
     void Dispose() override;
 
@@ -51,6 +57,15 @@ public:
     IVarnelLoadingScreenControl* VarnelLoadingScreen() const { return _varnelLoadingScreen; }
     ISnackbarControl* Snackbar() const { return _snackbar; }
     ILauncherControl* Launcher() const { return _launcher; }
+    /// Null until a session has loaded.
+    ISessionManagerControl* SessionManager() const { return _sessionManager.Get(); }
+    bool IsSessionLoaded() const { return _sessionManager.Get() != nullptr; }
+    bool IsInBuildingExperience() const { return _isInBuildingExperience; }
+    const CoBuilding::ExperienceOptions& SessionExperienceOptions() const { return _experienceOptions; }
+
+    void SetExperienceContext(const std::string& name);
+    void SetProductTrackingContext(const std::string& product, const std::string& subModel,
+                                   const std::string& revision);
 
 private:
     void Construct() override;
@@ -74,6 +89,17 @@ private:
     bool AnySubModelLacksItsCover() const;
     void OnLauncherShown();
     void ExitBuildExperience();
+    Task<> ExitAfterAFrame();
+    /// Loads the session that the server has started, and hands over to the building phase.
+    Task<> StartSession();
+    Task<> LoadSession(Ref<SubscribableProgress<float>> progress, bool isNewSession);
+    Task<> WaitForHistory();
+    void ShowBoxImage();
+    void LoadingFinished(bool isNewSession);
+    void CreateSessionManager(TimelineContext* timelineContext);
+    void SendDiagnosticEvents(SubModelInfo* subModel, const std::string& pathName);
+    void OnQudaLoadFailed(std::exception_ptr exception, Action<> onConfirm);
+    void OnSubModelLoadingFailed();
     void OnSessionMessage(const std::string& operation, const std::shared_ptr<Session>& session,
                           const std::shared_ptr<Builder>& builder);
     void OnConnectionError(const std::string& errorType);
@@ -90,9 +116,12 @@ private:
     Ref<VarnelSkuDataLoader> _varnelSkuDataLoader;
     Ref<IVarnelLoadingScreenControl> _varnelLoadingScreen;
     Ref<VarnelLoadUtils> _varnelLoadUtils;
+    Ref<ISessionManagerControl> _sessionManagerRef;
     Handle<ISessionManagerControl> _sessionManager;
     Ref<SkuOptionsService> _skuOptionsService;
+    CoBuilding::ExperienceOptions _experienceOptions;
     bool _productInfoFailed = false;
+    bool _sessionLoading = false;
     bool _isInBuildingExperience = false;
 };
 

@@ -1,0 +1,170 @@
+#include "agents/popups/IPopupManagerControl.h"
+#include "co-building/connection/ConnectionManager.h"
+#include "co-building/connection/WebSocketActionsHandler.h"
+#include "co-building/experience/VarnelExperience.h"
+#include "co-building/launcher/ILauncherControl.h"
+#include "co-building/loading/VarnelSkuDataLoader.h"
+#include "co-building/manager/VarnelManager.h"
+#include "content/launch/QudaAppSettings.h"
+#include "engine/storage/Settings.h"
+#include "samples/co-building/CoBuildingServer.h"
+#include "services/events/PlatformDebugRequests.h"
+#include "services/events/PlatformEvents.h"
+#include "support/engine/Frames.h"
+#include "support/samples/SampleService.h"
+
+#include <gmock/gmock.h>
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using namespace Testing;
+using Samples::CoBuildingServer;
+using testing::ElementsAre;
+
+/// The co-building sample started as the host starts it, against the sample co-building server: the test hosts a
+/// session, has the server start the build and tells the experience so, as the lobby does.
+struct SessionStartTest : testing::Test {
+    SessionStartTest() {
+        Content.AddRoutes([server = Server.Get()](std::string_view path) { return server->AnswerRest(path); });
+        Content.Inject({.Route = "varnel_config", .Status = 500});
+        Settings::Set("coBuilding.services.PRODUCTION.rest", Content.Origin());
+        Settings::Set("coBuilding.services.PRODUCTION.webSocket", Server->WebSocketUrl());
+        const auto settings = std::make_shared<QudaAppSettings>();
+        settings->SetDefaultRenderPipelineAsset = false;
+        VarnelExperienceLoadArgs args;
+        args.SkuId = Sku::CO_BUILDING;
+        Manager = Make<VarnelManager>(args, settings, nullptr);
+        Manager->ExperienceFirstLoadingDoneEvent += [this] { ++FirstLoadingsDone; };
+        Manager->ExperienceSessionJoinedEvent += [this](const std::string& product, const std::string& session) {
+            Joined.push_back(product + " " + session);
+        };
+        Manager->LoadingProgressEvent += [this](float) { ++ProgressReports; };
+        Manager->RaiseLoadingErrorEvent +=
+            [this](const std::string&, const std::string&, const std::string& popup) { Reported.push_back(popup); };
+        Manager->StartExperienceAsync().Forget();
+        EXPECT_TRUE(RunUntil([&] { return FirstLoadingsDone > 0; }));
+    }
+    ~SessionStartTest() override { Manager->DestroyImmediate(); }
+
+    ConnectionManager& Connection() const { return *Experience->Connection(); }
+
+    /// Hosts a session and has the server start its build.
+    void HostAndStartTheBuild() {
+        std::vector<std::string> heard;
+        Connection().OnSessionMessage +=
+            [&heard](const std::string& type, const auto&, const auto&) { heard.push_back(type); };
+        Connection().HostSession(Sku::CO_BUILDING);
+        ASSERT_TRUE(RunUntil([&] { return std::ranges::count(heard, "sessionjoined") > 0; }));
+        Connection().ActionsHandler().SendStartBuilding().Forget();
+        ASSERT_TRUE(RunUntil([&] { return std::ranges::count(heard, "buildstarted") > 0; }));
+    }
+
+    void StartSession() const {
+        StartSessionEventArgument start;
+        Experience->Notify(start);
+    }
+
+    std::string InstallId() const { return Connection().GetMyBuilder()->InstallId; }
+
+    bool HasPopup() const {
+        return DebugRequestResult<bool>::In(Experience->HandleDebugRequest(DebugRequestHasActivePopup()));
+    }
+
+    const VarnelExperienceFactory::Registration Keeper{[this](const VarnelExperienceParts& parts) {
+        const Ref<VarnelExperience> experience = Make<VarnelExperience>(parts);
+        Experience = experience;
+        return Ref<BaseQudaExperience>(experience);
+    }};
+    LogCapture Log;
+    SampleService Content;
+    Ref<CoBuildingServer> Server = Make<CoBuildingServer>(std::make_shared<Samples::ProductPlans>(Samples::Catalogue()),
+                                                          Samples::CoBuildingServerOptions{});
+    Ref<VarnelManager> Manager;
+    Handle<VarnelExperience> Experience;
+    int FirstLoadingsDone = 0;
+    int ProgressReports = 0;
+    std::vector<std::string> Joined;
+    std::vector<std::string> Reported;
+};
+
+TEST_F(SessionStartTest, TheStartedBuildLoadsTheSessionWaitsForItsHistoryAndHandsTheFirstStepToTheSessionManager) {
+    EXPECT_EQ(FirstLoadingsDone, 1);
+    ASSERT_NE(Experience->Launcher(), nullptr);
+    HostAndStartTheBuild();
+
+    // What the server sends in reply, in order: the history that the device asked for, then its step.
+    std::vector<std::string> replies;
+    Connection().OnBuildHistoryReceived += [&replies](const auto&) { replies.push_back("history"); };
+    Connection().OnBuildMessage += [&replies](const std::string&, const auto&) { replies.push_back("step"); };
+    ProgressReports = 0;
+    StartSession();
+    StartSession();
+    EXPECT_TRUE(Log.Has("Session Is Loading! Cant Start session again"));
+    ASSERT_TRUE(RunUntil([&] { return Experience->IsInBuildingExperience(); }));
+
+    EXPECT_EQ(Experience->Launcher(), nullptr);
+    ASSERT_NE(Experience->SessionManager(), nullptr);
+    ASSERT_EQ(Joined.size(), 1u);
+    EXPECT_EQ(Joined[0], Sku::CO_BUILDING + " " + Connection().Session()->Id);
+    EXPECT_GT(ProgressReports, 0);
+    ASSERT_GE(replies.size(), 2u);
+    EXPECT_EQ(replies[0], "history");
+    EXPECT_EQ(replies[1], "step");
+    EXPECT_TRUE(Log.Has("The session manager received step " + Connection().CurrentBuildStep->StepId));
+    EXPECT_TRUE(Log.Has("The session manager takes over a new session"));
+    EXPECT_NE(Experience->SkuDataLoader()->GetCurrentSubModelData()->TimelineContext, nullptr);
+
+    StartSession();
+    EXPECT_TRUE(Log.Has("Session Already Loaded! Cant Start session again"));
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
+TEST_F(SessionStartTest, BackDuringTheLoadEndsInAFreshLauncherWithoutAPopup) {
+    HostAndStartTheBuild();
+    StartSession();
+    ASSERT_TRUE(RunUntil([&] { return Experience->SkuDataLoader()->IsLoading(); }));
+    LoadingScreenBackButtonClickedEventArgument back;
+    Experience->Notify(back);
+    ASSERT_TRUE(RunUntil([&] { return Experience->Launcher() != nullptr; }));
+    EXPECT_TRUE(Log.Has("Start experience was cancelled!"));
+    EXPECT_EQ(Experience->SessionManager(), nullptr);
+    EXPECT_FALSE(Experience->IsInBuildingExperience());
+    EXPECT_FALSE(HasPopup());
+    EXPECT_TRUE(Reported.empty());
+}
+
+TEST_F(SessionStartTest, AnUnreachableServerOrASilentHistoryShowsItsPopupThenAFreshLauncherAndASecondTryWorks) {
+    struct Case {
+        std::string Name;
+        std::string Popup;
+    };
+    for (const auto& [name, popup] :
+         {Case{"unreachable", "SkuFailedNoInternetPopup"}, Case{"silent", "SkuFailedPopup"}}) {
+        Reported.clear();
+        HostAndStartTheBuild();
+        if (name == "unreachable")
+            Content.Inject({.Route = "/api/v1/Configuration", .Hold = true});
+        else
+            Server->Inject({.InstallId = InstallId(), .At = "requesthistory", .What = Samples::LinkFault::Kind::Stall});
+        StartSession();
+        ASSERT_TRUE(RunUntil([&] { return !Reported.empty(); }, 60s)) << name;
+        EXPECT_THAT(Reported, ElementsAre(popup)) << name;
+        EXPECT_TRUE(HasPopup()) << name;
+        EXPECT_EQ(Experience->SessionManager(), nullptr) << name;
+
+        Content.ClearFaults();
+        if (name == "silent") Server->Release(InstallId());
+        Experience->HandleDebugRequest(DebugRequestPrimaryPopupAction());
+        ASSERT_TRUE(RunUntil([&] { return Experience->Launcher() != nullptr; })) << name;
+        EXPECT_FALSE(Experience->IsInBuildingExperience()) << name;
+    }
+
+    HostAndStartTheBuild();
+    StartSession();
+    ASSERT_TRUE(RunUntil([&] { return Experience->IsInBuildingExperience(); }));
+    EXPECT_NE(Experience->SessionManager(), nullptr);
+}
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding
