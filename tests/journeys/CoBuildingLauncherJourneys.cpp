@@ -24,6 +24,7 @@ TEST_F(CoBuildingLauncher, HostingLeadsToThePreLobbyAndJoiningBackReturns) {
     EXPECT_TRUE(Host().Has("JoinCardButton"));
     EXPECT_FALSE(Host().Has("ContinueCardButton"));
     EXPECT_GE(CountOf("OnHideLoadingScreen"), 1) << "the loading screen goes once the first screen has shown";
+    Host().Wait(2);
     Picture("launcher-host-or-join");
 
     Host().Tap("JoinCardButton");
@@ -37,6 +38,7 @@ TEST_F(CoBuildingLauncher, HostingLeadsToThePreLobbyAndJoiningBackReturns) {
     Host().Tap("HostCardButton");
     WaitForScreen("ReadyButton");
     EXPECT_FALSE(Host().Has("HostCardButton"));
+    Picture("launcher-pre-lobby");
     Leave();
 }
 
@@ -51,6 +53,7 @@ TEST_F(CoBuildingLauncher, AStoredSessionOffersOnlyItsContinueCardUntilItIsReset
     WaitForScreen("ContinueCardButton");
     EXPECT_FALSE(Host().Has("HostCardButton"));
     EXPECT_FALSE(Host().Has("JoinCardButton"));
+    Host().Wait(1);
     Picture("launcher-continue");
     Host().Tap("ResetButton");
     Host().Tap("PrimaryButton");
@@ -74,6 +77,23 @@ TEST_F(CoBuildingLauncher, AContinuedLaunchRejoinsAndShowsTheLauncherEvenWhenThe
     Begin(R"(, "continue": true)");
     Host().WaitUntil([&] { return Host().Has("AvatarEditor") || Host().Has("HostCardButton"); }, "a first screen");
     Host().WaitFor("OnHideLoadingScreen");
+    Leave();
+}
+
+struct CoBuildingLauncherOnATablet : CoBuildingLauncher {
+    CoBuildingLauncherOnATablet() { Options.Device = quda_simulated_tablet(); }
+};
+
+TEST_F(CoBuildingLauncherOnATablet, SplitsIntoTheSheetAndTheScreenAndHosts) {
+    Begin();
+    WaitForScreen("HostCardButton");
+    const auto size = Host().ScreenSize();
+    EXPECT_GT(size.X, size.Y) << "a tablet keeps its landscape";
+    Host().Wait(2);
+    Picture("launcher-host-or-join-tablet");
+    Host().Tap("HostCardButton");
+    WaitForScreen("PreLobby");
+    Picture("launcher-pre-lobby-tablet");
     Leave();
 }
 

@@ -107,7 +107,8 @@ void LauncherStandInPresentation::OnEnable() {
 }
 
 void LauncherStandInPresentation::OnUpdateFranchiseData() {
-    if (const VarnelFranchiseData* theme = GetFranchiseData(); theme && _title) _title->SetColor(theme->TextColor());
+    // The card stays white whatever the theme, so its title keeps the default ink.
+    if (_title) _title->SetColor(Colors::Text::Default);
 }
 
 } // namespace QudaPlatform::CoBuilding

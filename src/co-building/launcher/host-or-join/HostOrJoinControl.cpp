@@ -225,10 +225,10 @@ Ui::Node HostOrJoinPresentation::Template() {
     return Screen({
         Elements({
             Node("VerticalView").Stretch().With<HostOrJoinCardHolder>().Into(&Self::_verticalView)
-                .Column({.Spacing = 0, .Padding = {24, 32}, .Alignment = Align::Center}).Children({
+                .Column({.Spacing = 0, .Padding = {24, 24, 104, 24}, .Alignment = Align::Center}).Children({
                 CardNode("JoinCard", Types::Icon::AddBuilder, TermsCollection::OnboardingJoinButton, false)
                     .Into(&Self::_joinCard).Into(&Vertical::_joinCard),
-                Spacer().Into(&Vertical::_flexMiddle),
+                Node("FlexMiddle").Size(24).Into(&Vertical::_flexMiddle),
                 CardNode("HostCard", Types::Icon::Crown, TermsCollection::OnboardingHostButton, false)
                     .Into(&Self::_hostCard).Into(&Vertical::_hostCard),
                 ContinueCardNode("ContinueCard", false).Into(&Self::_continueCard).Into(&Vertical::_continueCard),
@@ -239,7 +239,7 @@ Ui::Node HostOrJoinPresentation::Template() {
                     .Into(&Horizontal::_defaultStateElements).Children({
                     CardNode("JoinCard", Types::Icon::AddBuilder, TermsCollection::OnboardingJoinButton, true)
                         .Into(&Self::_tabletJoinCard).Into(&Horizontal::_joinCard),
-                    Spacer().Into(&Horizontal::_flexMiddle),
+                    Node("FlexMiddle").Size(24).Into(&Horizontal::_flexMiddle),
                     CardNode("HostCard", Types::Icon::Crown, TermsCollection::OnboardingHostButton, true)
                         .Into(&Self::_tabletHostCard).Into(&Horizontal::_hostCard),
                 }),
