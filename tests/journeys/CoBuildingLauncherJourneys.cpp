@@ -92,7 +92,7 @@ TEST_F(CoBuildingLauncherOnATablet, SplitsIntoTheSheetAndTheScreenAndHosts) {
     Host().Wait(2);
     Picture("launcher-host-or-join-tablet");
     Host().Tap("HostCardButton");
-    WaitForScreen("PreLobby");
+    WaitForScreen("ReadyButton");
     Picture("launcher-pre-lobby-tablet");
     Leave();
 }
