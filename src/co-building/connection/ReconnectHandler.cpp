@@ -236,14 +236,22 @@ Task<bool> ReconnectHandler::EvaluateSteps(CancellationToken token, int generati
             co_await NextFrame();
         }
         if (!_connectionManager->IsConnected()) co_return false;
-        co_await Delay(SETTLE_AFTER_RECONNECT, token);
+        // The link that came back by itself cancels this evaluation as it opens; the builder must still ask for
+        // its step, so only a disposal ends the waits before the idle builder.
+        double settled = 0;
+        while (settled < SETTLE_AFTER_RECONNECT.count()) {
+            if (_isDisposed) co_return canceled();
+            co_await NextFrame();
+            settled += Time::Delta();
+        }
 
         if (const std::shared_ptr<Session> session = _connectionManager->Session();
             session && IsInLobby() && IsHostedHere(*session)) {
             _connectionManager->ActionsHandler().SendStartBuilding().Forget();
             double waited = 0;
             while (IsInLobby() && waited < LOBBY_START_WAIT.count()) {
-                co_await NextFrame(token);
+                if (_isDisposed) co_return canceled();
+                co_await NextFrame();
                 waited += Time::Delta();
             }
             if (!_connectionManager->IsConnected()) co_return false;

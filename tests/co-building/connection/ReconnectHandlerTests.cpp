@@ -81,6 +81,9 @@ TEST_F(Reconnects, ALostLinkShowsThePopupAndRejoinsOnceASecondLaterOnANewSocket)
     EXPECT_LT(joins[1] - cut, 2.0);
     EXPECT_TRUE(Server.WaitFor([&] { return Current().empty(); }));
     EXPECT_TRUE(Server.WaitFor([&] { return Device->Connection->IsInSession(); }));
+    // Back by itself, the builder asks for its step again.
+    RunFor(3s);
+    EXPECT_THAT(NewestActions(2), ElementsAre("joinsession", "idlebuilder"));
 }
 
 TEST_F(Reconnects, AFailedRejoinLeavesThePopupAndTryAgainBringsTheBuilderBack) {
