@@ -25,6 +25,8 @@ class BiLoadManager;
 
 namespace QudaPlatform::CoBuilding {
 
+class IVarnelDebugPanelControl;
+
 /// Names a step by id or by name, in one copy of a multi-build.
 struct StepIdentifier {
     std::optional<std::string> StepId;
@@ -79,6 +81,8 @@ public:
     ClientConnectInfo ClientInfo;
     /// The device's current socket.
     Ref<WebSocketProxy> WebSocket;
+    /// The co-building debug panel that drives this server, kept for it; the server itself never reads it.
+    Handle<IVarnelDebugPanelControl> VarnelDebugPanelControl;
 
     // The REST API.
     void GetSessionData(const std::string& sessionId, Action<const SessionResponse&> onSuccess,
