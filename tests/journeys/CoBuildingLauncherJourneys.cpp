@@ -67,6 +67,22 @@ TEST_F(CoBuildingLauncher, AStoredSessionOffersOnlyItsContinueCardUntilItIsReset
     Leave();
 }
 
+TEST_F(CoBuildingLauncher, ContinuingRejoinsTheStoredSession) {
+    Begin();
+    WaitForScreen("HostCardButton");
+    Host().Tap("HostCardButton");
+    WaitForScreen("ReadyButton");
+    Leave();
+
+    Begin();
+    WaitForScreen("ContinueCardButton");
+    Host().Tap("ContinueCardButton");
+    // The stored session is this builder's own, so it returns straight to the lobby.
+    WaitForScreen("Lobby");
+    EXPECT_FALSE(Host().Has("ContinueCardButton"));
+    Leave();
+}
+
 TEST_F(CoBuildingLauncher, AContinuedLaunchRejoinsAndShowsTheLauncherEvenWhenTheSessionCannotBeContinued) {
     Begin();
     WaitForScreen("HostCardButton");
