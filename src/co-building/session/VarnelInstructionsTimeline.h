@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "co-building/connection/BuildStep.h"
+#include "co-building/session/VarnelEnrichmentProcessor.h"
+#include "engine/core/Collections.h"
+#include "timeline/data/TimelineStep.h"
+
+namespace QudaPlatform {
+class TimelineContext;
+struct VideoMediaData;
+} // namespace QudaPlatform
+
+namespace QudaPlatform::CoBuilding {
+
+/// The timeline of one device in a co-building session. It grows as the server hands out steps: each comes with its
+/// story media and, where it closes a sub-build, a closing step. It can be rebuilt from the server's history.
+class VarnelInstructionsTimeline final : public Object, public virtual IDisposable {
+public:
+    explicit VarnelInstructionsTimeline(TimelineContext* timelineContext);
+
+    TimelineSteps Timeline;
+    /// Keeps, for each step, the experience data that it had before its first server step came.
+    bool EnableExperienceDataCache = false;
+
+    int Cursor() const { return _cursor; }
+    int PreviousCursor() const { return _previousCursor; }
+    int StepCount() const { return int(Timeline.size()); }
+    bool IsFinished() const;
+
+    void Next() { SetCursor(_cursor + 1); }
+    void Previous() { SetCursor(_cursor - 1); }
+    void SetCursor(int index);
+    /// At its first place in the timeline.
+    void SetCurrentStep(TimelineStep* step);
+    TimelineStep* GetCurrentStep() const { return At(_cursor); }
+    TimelineStep* GetPreviousStep() const { return At(_previousCursor); }
+    TimelineStep* GetNextStep() const { return _cursor < StepCount() - 1 ? At(_cursor + 1) : nullptr; }
+    bool IsCursorAtEnd() const { return _cursor >= StepCount() - 1; }
+    TimelineStep* GetLastStep() const { return Timeline.empty() ? nullptr : Timeline.back().Get(); }
+
+    /// Among the model's steps. A negative index takes any copy; otherwise the step must lie in that copy, and a
+    /// step outside every multi-build counts as copy 0.
+    ZemoraStep* GetStepById(const std::string& stepId, int multiBuildIndex) const;
+    /// Appends the step that the server gave, unless it is already the last one; the cursor stays.
+    void AddNewBuildStep(std::shared_ptr<BuildStep> receivedBuildStep);
+    /// The history comes newest first. The cursor ends on the last step.
+    void SetHistory(const std::vector<HistoricalBuildStep>& history);
+    /// Steps appended in deep mode get no closing step.
+    void SetIsDeepTimeline(bool isDeep) { _deepTimeline = isDeep; }
+    /// The video that plays before the model's first step, if any.
+    std::shared_ptr<VideoMediaData> GetBeforeVideoMediaDataForFirstStep();
+    VarnelEnrichmentProcessor& GetStepEnrichmentProcessor() const { return *_varnelEnrichmentProcessor; }
+    void RestoreExperienceDataCache();
+    void ResetExperienceDataCache() { _experienceCacheDataMap.clear(); }
+    /// With `leaveLast`, the step at the second-last place and those after it keep their markers.
+    void RemoveLastStepMarkers(bool leaveLast);
+
+    void Dispose() override { Timeline.clear(); }
+
+private:
+    TimelineStep* At(int index) const { return index >= 0 && index < StepCount() ? Timeline[index].Get() : nullptr; }
+    ZemoraStep* LastInstructionsStep() const;
+
+    int _cursor = 0;
+    int _previousCursor = 0;
+    bool _deepTimeline = false;
+    Handle<TimelineContext> _timelineContext;
+    Ref<VarnelEnrichmentProcessor> _varnelEnrichmentProcessor;
+    OrderedMap<const TimelineStep*, std::shared_ptr<IExperienceData>> _experienceCacheDataMap;
+    OrderedMap<std::string, Ref<ZemoraStep>> _currentStepMap;
+};
+
+using IVarnelInstructionsTimeline = VarnelInstructionsTimeline;
+
+} // namespace QudaPlatform::CoBuilding
