@@ -141,6 +141,24 @@ TEST_F(ProductQueries, CancellingWhileWaitingForASlotEndsTheQueryAndLeavesTheFet
     EXPECT_EQ(Server.CountOf(std::string(PRODUCTS)), 1);
 }
 
+TEST_F(ProductQueries, CancellingOnceEveryFetchHasBegunFailsOnlyThoseInterrupted) {
+    Server.Serve(std::string(PRODUCTS),
+                 {.Body = std::string(100, ' ') + "{}", .How = LoopbackServer::Delivery::Stalled});
+    const Engine::CancellationTokenSource source;
+    std::atomic<int> reports = 0;
+    const auto query =
+        GetProductsWithInstructionsAsync(Client, {"a", "b"}, 2, [&](auto, auto) { ++reports; }, source.Token());
+    ASSERT_TRUE(RunUntil([&] { return Server.CountOf(std::string(PRODUCTS)) == 2; }));
+    source.Cancel();
+    const ProductQueryResults results = Await(query, 5s);
+    ASSERT_EQ(results.size(), 2u);
+    for (const auto& [product, result] : results) {
+        EXPECT_FALSE(result.Success) << product;
+        EXPECT_NE(result.ErrorMessage, "") << product;
+    }
+    EXPECT_EQ(reports, 2);
+}
+
 TEST_F(ProductQueries, EachInstructionGetsItsEnrichmentOrAFailureRecord) {
     Server.Serve(std::string(PRODUCTS), {R"({"buildingInstructions": [{"id": "a", "revision": "1"},
         {"id": "b", "revision": ""}, {"revision": "4"}, {"id": "c", "revision": "2"}, {"id": "d", "revision": "3"}]})"});
