@@ -3,7 +3,6 @@
 #include "co-building/experience/TermsCollection.h"
 #include "co-building/launcher/avatar-editor/IAvatarEditorControl.h"
 #include "co-building/launcher/build-selector/IBuildSelectorControl.h"
-#include "co-building/launcher/lobby/ILobbyControl.h"
 #include "content/product/SubModelInfo.h"
 #include "engine/ui/widgets/Widgets.h"
 #include "ui-kit/Kit.h"
@@ -15,8 +14,6 @@ constexpr auto BUTTON_SOUND = "vn_standard_button";
 
 const Ui::ViewTemplate<LauncherStandInPresentation> TEMPLATE{"Presentations/CoBuilding/LauncherStandIn"};
 
-using LobbyStandIn =
-    LauncherStandInControl<ILobbyControl, LobbyStartSessionEventArgument, LobbyBackButtonEventArgument>;
 using AvatarEditorStandIn =
     LauncherStandInControl<IAvatarEditorControl, AvatarEditorReadyEventArgument, AvatarEditorBackButtonEventArgument>;
 
@@ -54,8 +51,6 @@ struct StandInKind {
     AgentKind<TInterface, TOptions, VarnelAgentFactory> Kind;
 };
 
-const StandInKind<LobbyStandIn, ILobbyControl, LobbyControlCreateOptions> LOBBY{
-    "Lobby", TermsCollection::OnboardingLobbyHostSubTitle, TermsCollection::OnboardingLobbyStartButtonV2};
 const StandInKind<AvatarEditorStandIn, IAvatarEditorControl, AvatarEditorControlCreateOptions> AVATAR_EDITOR{
     "AvatarEditor", TermsCollection::OnboardingAvatarEditorTitle, TermsCollection::OnboardingAvatarEditorReadyButton};
 const StandInKind<BuildSelectorStandIn, IBuildSelectorControl, BuildSelectorControlCreateOptions> BUILD_SELECTOR{

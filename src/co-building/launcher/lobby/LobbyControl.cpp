@@ -1,0 +1,172 @@
+#include "co-building/connection/IConnectionManager.h"
+#include "co-building/experience/VarnelAgentFactory.h"
+#include "co-building/launcher/ILauncherControl.h"
+#include "co-building/launcher/lobby/ILobbyControl.h"
+#include "co-building/launcher/lobby/LobbyPresentation.h"
+#include "co-building/launcher/party-code/IPartyCodeViewerControl.h"
+#include "co-building/launcher/party-code/PartyCodeViewerPresentation.h"
+#include "co-building/manager/VarnelSettingsController.h"
+#include "engine/core/Log.h"
+#include "services/localization/LocalizationService.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+constexpr int MAX_COUNTED_BUILDERS = 10;
+constexpr int FALLBACK_RECOMMENDED_BUILDERS = 3;
+constexpr auto JOINING_SOUND = "vn_builder_joining";
+constexpr auto LEAVING_SOUND = "vn_builder_leaving";
+
+/// The lobby's data: whether this device has an earlier session of the product.
+class LobbyAbstraction final : public BaseLauncherScreenAbstraction {
+public:
+    explicit LobbyAbstraction(const LobbyControlCreateOptions& options)
+        : BaseLauncherScreenAbstraction(options), _sku(options.Sku) {}
+
+    bool GetHasProgress() const {
+        const VarnelSettingsController* settings = SettingsController.Get();
+        return settings && !settings->GetSessionId(_sku).empty();
+    }
+
+private:
+    std::string _sku;
+};
+
+/// Follows the builders who come and go, lets the host start once enough are in, and shows the party code for more.
+class LobbyControl final : public BaseLauncherScreenControl<ILobbyPresentation, LobbyAbstraction>,
+                           public virtual ILobbyControl {
+public:
+    using BaseLauncherScreenControl::BaseLauncherScreenControl;
+
+    void Show(Action<> onComplete) override {
+        RaiseBackButtonState();
+        RefreshHost();
+        AskRecommendedBuilders();
+        Presentation->RefreshLobbyState();
+        if (_partyCodeViewerControl) _partyCodeViewerControl->Show({});
+        BaseLauncherScreenControl::Show(std::move(onComplete));
+    }
+
+    void ShowImmediate(Action<> onComplete) override {
+        RefreshHost();
+        AskRecommendedBuilders();
+        Presentation->RefreshLobbyState();
+        RaiseBackButtonState();
+        if (_partyCodeViewerControl) _partyCodeViewerControl->Show({});
+        BaseLauncherScreenControl::ShowImmediate(std::move(onComplete));
+    }
+
+protected:
+    void Construct() override {
+        BaseLauncherScreenControl::Construct();
+        Presentation->CheckLayoutOrientation();
+        HideImmediate({});
+        Presentation->StartClicked += Bind(this, [this] { Raise(LobbyStartSessionEventArgument{}); });
+        if (const std::shared_ptr<Session> session = CurrentSession()) {
+            RefreshHost();
+            Presentation->SetCurrentBuildersCount(static_cast<int>(session->Builders().size()));
+            Presentation->RefreshLobbyState();
+            Presentation->SetBuilderCountToStart(Abstraction->GetHasProgress() ? 1 : 2);
+            ShowBuilders(*session);
+        }
+        CreatePartyCodeViewer();
+        if (IConnectionManager* connection = Abstraction->ConnectionManager.Get())
+            connection->OnSessionMessage += Bind(this, &LobbyControl::OnSessionMessage);
+    }
+
+    void OnDispose() override {
+        if (IConnectionManager* connection = Abstraction->ConnectionManager.Get())
+            connection->OnSessionMessage -= Bind(this, &LobbyControl::OnSessionMessage);
+        BaseLauncherScreenControl::OnDispose();
+    }
+
+    std::unique_ptr<EventArgument> GenerateBackButtonEventArgument() override {
+        return std::make_unique<LobbyBackButtonEventArgument>();
+    }
+
+private:
+    std::shared_ptr<Session> CurrentSession() const {
+        IConnectionManager* connection = Abstraction->ConnectionManager.Get();
+        return connection ? connection->Session() : nullptr;
+    }
+
+    void RefreshHost() {
+        const std::shared_ptr<Session> session = CurrentSession();
+        const std::shared_ptr<Builder> me = session ? session->GetMyBuilder() : nullptr;
+        Presentation->SetIsHost(me && session->IsHost(*me));
+    }
+
+    void RaiseBackButtonState() {
+        LauncherBackButtonSetStateEventArgument event;
+        event.Interactable = true;
+        Notify(event);
+    }
+
+    void AskRecommendedBuilders() {
+        Abstraction->GetRecommendedAndMaxBuilders(
+            Bind(this, [this](int recommended, int) { Presentation->SetRecommendedBuilders(recommended); }),
+            Bind(this, [this] { Presentation->SetRecommendedBuilders(FALLBACK_RECOMMENDED_BUILDERS); }));
+    }
+
+    void CreatePartyCodeViewer() {
+        const std::shared_ptr<Session> session = CurrentSession();
+        PartyCodeViewerControlCreateOptions options{.ConnectionManager = Abstraction->ConnectionManager,
+                                                    .LocalizationService = Presentation->GetLocalizationService(),
+                                                    .VarnelFranchiseData =
+                                                        VarnelAgentFactory::Theme(Abstraction->FranchiseManager.Get())};
+        RectTransform* parent = Presentation->GetPartyViewerRectTransform();
+        _partyCodeViewerControl = CreateChild<IPartyCodeViewerControl>(
+            options, SortOrderArgument{GetUIPresentationSortOrder(), SortOrderArgument::InsertType::NoOverride},
+            parent);
+        if (parent)
+            if (auto* viewer = parent->GetComponentInChildren<PartyCodeViewerPresentation>())
+                viewer->GetTransform()->SetSiblingIndex(Presentation->GetPinViewerOrderIndex());
+        if (!_partyCodeViewerControl) return;
+        _partyCodeViewerControl->SetShouldShowDescription(false);
+        if (session) _partyCodeViewerControl->SetSessionFull(CountOf(*session) == session->MaxBuilders);
+    }
+
+    /// Only the first ten builders count.
+    static int CountOf(const Session& session) {
+        const int count = static_cast<int>(session.Builders().size());
+        if (count > MAX_COUNTED_BUILDERS) Log::Error("More than 10 builders in session.");
+        return std::min(count, MAX_COUNTED_BUILDERS);
+    }
+
+    void ShowBuilders(const Session& session) {
+        std::vector<std::string> names;
+        for (const std::shared_ptr<Builder>& builder : session.Builders())
+            if (static_cast<int>(names.size()) < MAX_COUNTED_BUILDERS) names.push_back(builder->Name);
+        Presentation->SetBuilderNames(names);
+    }
+
+    void OnSessionMessage(const std::string& opCode, const std::shared_ptr<Session>& session,
+                          const std::shared_ptr<Builder>&) {
+        if (!session ||
+            (opCode != "builderjoinedsession" && opCode != "sessionjoined" && opCode != "builderleftsession"))
+            return;
+        const int count = CountOf(*session);
+        if (IAudioManager* audio = GetAudioManager()) {
+            if (opCode == "builderjoinedsession") audio->PlaySfxForId(JOINING_SOUND, 0, false);
+            if (opCode == "builderleftsession") audio->PlaySfxForId(LEAVING_SOUND, 0, false);
+        }
+        if (_partyCodeViewerControl) _partyCodeViewerControl->SetSessionFull(count == session->MaxBuilders);
+        RefreshHost();
+        Presentation->SetCurrentBuildersCount(count);
+        Presentation->RefreshLobbyState();
+        ShowBuilders(*session);
+    }
+
+    Ref<IPartyCodeViewerControl> _partyCodeViewerControl;
+};
+
+const AgentKind<ILobbyControl, LobbyControlCreateOptions, VarnelAgentFactory> KIND([](VarnelAgentFactory& factory,
+                                                                                      auto& request) {
+    auto* view = factory.View<LobbyPresentation>(request);
+    view->GetSceneObject()->Name = "Lobby";
+    return Make<LobbyControl>(view, Make<LobbyAbstraction>(request.Options), request.Parent, factory.AudioManager,
+                              request.Options);
+});
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding

@@ -1,0 +1,127 @@
+#include "co-building/connection/WebSocketActionsHandler.h"
+#include "co-building/experience/VarnelAgentFactory.h"
+#include "co-building/launcher/ILauncherControl.h"
+#include "co-building/launcher/LauncherSheetContent.h"
+#include "co-building/launcher/lobby/ILobbyControl.h"
+#include "co-building/launcher/lobby/LobbyPresentation.h"
+#include "co-building/ui/VarnelFranchiseFactory.h"
+#include "engine/device/Device.h"
+#include "engine/device/Screen.h"
+#include "engine/ui/CanvasGroup.h"
+#include "support/co-building/ScriptedCoBuildingServer.h"
+#include "support/engine/Gestures.h"
+#include "support/engine/Pixels.h"
+#include "support/services/ServicesHost.h"
+#include "ui-kit/Kit.h"
+#include "ui-kit/button/ConfigurableButton.h"
+#include "ui-kit/display/DisplayUtility.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using namespace Testing;
+namespace Frames = ServerFrames;
+
+/// The lobby over a real connection manager in a session of a scripted server. The test does what the launcher
+/// does with a start: it sends "startbuild".
+struct Lobby : GraphicsTest {
+    Lobby() {
+        const auto localization = Make<VexelLocalizationService>();
+        localization->AddSource("Varnel");
+        Host->UseLocalization(localization);
+        Host->Factory = Make<VarnelAgentFactory>(*Host->Factory);
+        Device->Connection->SetConnectionMonitor(false);
+        Host->Heard += [this](EventArgument& event) {
+            if (event.Is<LobbyStartSessionEventArgument>()) {
+                Device->Manager->ActionsHandler().SendStartBuilding().Forget();
+                Screen->ToggleLoading(true);
+            }
+        };
+    }
+
+    void Open(bool asHost) {
+        Kit::Backdrop("Backdrop", Colors::Purple1000, Colors::Purple1200).Build(Host->Root);
+        const std::string host = Frames::Builder("b-1", asHost ? Device->InstallId : "install-host", 0);
+        Device->Manager->JoinSessionWithSessionId("party-1", "900107");
+        ASSERT_TRUE(Server.WaitFor([&] { return !Server.Peers.empty() && !Server.Last().Actions.empty(); }));
+        std::vector<std::string> builders{host};
+        if (!asHost) builders.push_back(Frames::Builder("b-2", Device->InstallId, 1));
+        Server.Send(Server.Last(),
+                    Frames::SessionJoined(Frames::Session("party-1", "Lobby", builders), builders.back()));
+        ASSERT_TRUE(Server.WaitFor([&] { return Device->Connection->IsInSession(); }));
+
+        LobbyControlCreateOptions options;
+        options.FranchiseManager = Themes;
+        options.ConnectionManager = Device->Manager;
+        options.Sku = "900107";
+        Screen = Host->Create<ILobbyControl>(options);
+        LauncherSheetContent* sheet = Screen->GetSheetContent();
+        if (DisplayUtility::IsTablet()) {
+            sheet->Rect()->SetAnchors({0, 0}, {0.5f, 1});
+            sheet->Rect()->SetSizeDelta({0, 0});
+        } else {
+            sheet->Rect()->SetAnchors({0, 0}, {1, 0});
+            sheet->Rect()->SetPivot({0.5f, 0});
+            sheet->Rect()->SetSizeDelta({0, sheet->PreferredHeight()});
+        }
+        sheet->Rect()->SetAnchoredPosition({0, 0});
+        sheet->GetSceneObject()->SetActive(true);
+        sheet->GetCanvasGroup()->SetAlpha(1);
+        Screen->InitShowSequence(true);
+        Screen->Show({});
+        RunFor(0.6s);
+        View = Host->Root->GetComponentInChildren<LobbyPresentation>(true);
+    }
+
+    void SecondBuilderJoins() {
+        const std::vector<std::string> builders{Frames::Builder("b-1", Device->InstallId, 0),
+                                                Frames::Builder("b-2", "install-guest", 1)};
+        Server.Send(Server.Last(), Frames::Message("builderjoinedsession",
+                                                   R"({"Session":)" + Frames::Session("party-1", "Lobby", builders) +
+                                                       R"(,"Builder":)" + builders.back() + "}"));
+        ASSERT_TRUE(Server.WaitFor([&] { return View->StartButton()->IsEnabled(); }));
+    }
+
+    ScriptedCoBuildingServer Server;
+    Ref<TestDevice> Device = Make<TestDevice>(Server, "install-a");
+    Ref<ServicesHost> Host = Make<ServicesHost>();
+    Ref<FranchiseManager> Themes = Make<FranchiseManager>(Make<VarnelFranchiseFactory>());
+    Ref<ILobbyControl> Screen;
+    Handle<LobbyPresentation> View;
+};
+
+TEST_F(Lobby, TheHostCanStartOnlyOnceASecondBuilderIsInAndThenSendsStartBuild) {
+    Engine::Screen::SetOrientation(ScreenOrientation::Portrait);
+    Open(true);
+    EXPECT_TRUE(View->IsHost());
+    EXPECT_FALSE(View->StartButton()->IsEnabled());
+    EXPECT_FALSE(View->WaitButton()->GetSceneObject()->ActiveSelf());
+    Tap(FindTappable("StartButton"));
+    RunFrames(2);
+    EXPECT_EQ(Server.CountOf("startbuild"), 0);
+
+    SecondBuilderJoins();
+    RunFor(0.5s);
+    SavePicture(Display::Capture(), "lobby-host-phone");
+    Tap(FindTappable("StartButton"));
+    ASSERT_TRUE(Server.WaitFor([&] { return Server.CountOf("startbuild") == 1; }));
+    EXPECT_TRUE(Screen->IsLoading());
+    EXPECT_FALSE(View->StartButton()->GetSceneObject()->ActiveSelf()) << "hidden while the start is under way";
+}
+
+TEST_F(Lobby, AGuestWaitsWithADisabledButtonWhateverTheCount) {
+    Device::Describe(Device::SimulatedTablet());
+    Engine::Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
+    Open(false);
+    EXPECT_FALSE(View->IsHost());
+    EXPECT_FALSE(View->StartButton()->GetSceneObject()->ActiveSelf());
+    EXPECT_TRUE(View->WaitButton()->GetSceneObject()->ActiveSelf());
+    EXPECT_FALSE(View->WaitButton()->IsEnabled());
+    EXPECT_FALSE(View->SubTitle().empty());
+    EXPECT_EQ(View->Tag()->Range(), "1-3") << "no product loader: the fallback";
+    RunFor(0.5s);
+    SavePicture(Display::Capture(), "lobby-guest-tablet");
+}
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding
