@@ -78,7 +78,7 @@ TEST_F(CoBuildingLauncher, ContinuingRejoinsTheStoredSession) {
     WaitForScreen("ContinueCardButton");
     Host().Tap("ContinueCardButton");
     // The stored session is this builder's own, so it returns straight to the lobby.
-    WaitForScreen("Lobby");
+    WaitForScreen("StartButton");
     EXPECT_FALSE(Host().Has("ContinueCardButton"));
     Leave();
 }
