@@ -1,12 +1,14 @@
-// The plain session manager: it takes over the session that has loaded and follows what the server sends, but shows
-// nothing yet. The step view, the troubleshooter and the hub come with the full session manager, which takes its
-// place.
+// The plain session manager: it takes over the session that has loaded and keeps the device's timeline in step with
+// what the server sends, but shows nothing yet. The step view, the troubleshooter and the hub come with the full
+// session manager, which takes its place.
 
 #include "agents/step-screen/StepDebugEvents.h"
+#include "co-building/connection/BuildHistoryRequestHandler.h"
 #include "co-building/connection/BuildStep.h"
 #include "co-building/connection/IConnectionManager.h"
 #include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/session/ISessionManagerControl.h"
+#include "co-building/session/VarnelInstructionsTimeline.h"
 #include "engine/core/Log.h"
 #include "ui-kit/Kit.h"
 
@@ -28,6 +30,8 @@ public:
     void Construct() override {
         Control::Construct();
         IConnectionManager& connection = *_options.ConnectionManager;
+        _timeline = Make<VarnelInstructionsTimeline>(_options.TimelineContext.Get());
+        SetHistory();
         connection.OnBuildMessage += Bind(this, &SessionManagerControl::OnBuildMessage);
         connection.OnSessionMessage += Bind(this, &SessionManagerControl::OnSessionMessage);
     }
@@ -39,6 +43,9 @@ public:
     }
 
     void SyncHistoryAfterReconnect(std::shared_ptr<BuildStep> cachedCurrentStep) override {
+        SetHistory();
+        // The history lacks the step in hand when the link dropped before it was finished.
+        if (cachedCurrentStep) _timeline->AddNewBuildStep(cachedCurrentStep);
         Log::Info("The session manager resumes at step " + (cachedCurrentStep ? cachedCurrentStep->StepId : "none"));
     }
 
@@ -50,7 +57,14 @@ public:
     void NotifySessionExit() override { Log::Info("The session manager leaves the session"); }
 
 private:
+    void SetHistory() {
+        const IBuildHistoryRequestHandler::History history =
+            _options.ConnectionManager->BuildHistoryRequestHandler().GetBuildHistory();
+        _timeline->SetHistory(history ? *history : std::vector<HistoricalBuildStep>{});
+    }
+
     void OnBuildMessage(const std::string&, const std::shared_ptr<BuildStep>& step) {
+        _timeline->AddNewBuildStep(step);
         Log::Info("The session manager received step " + step->StepId);
     }
     void OnSessionMessage(const std::string& operation, const std::shared_ptr<Session>&,
@@ -59,6 +73,7 @@ private:
     }
 
     SessionManagerCreateOptions _options;
+    Ref<VarnelInstructionsTimeline> _timeline;
 };
 
 const Ui::ViewTemplate<SessionManagerPresentation> TEMPLATE{"Presentations/CoBuilding/SessionManager"};

@@ -113,6 +113,8 @@ TEST_F(SessionStartTest, TheStartedBuildLoadsTheSessionWaitsForItsHistoryAndHand
     EXPECT_EQ(replies[1], "step");
     EXPECT_TRUE(Log.Has("The session manager received step " + Connection().CurrentBuildStep->StepId));
     EXPECT_TRUE(Log.Has("The session manager takes over a new session"));
+    // The step joined the device's timeline: its id is one of the model's.
+    EXPECT_FALSE(Log.Has("Step with id"));
     EXPECT_NE(Experience->SkuDataLoader()->GetCurrentSubModelData()->TimelineContext, nullptr);
 
     StartSession();
