@@ -1,0 +1,154 @@
+#include "co-building/connection/IConnectionManager.h"
+#include "co-building/experience/VarnelAgentFactory.h"
+#include "co-building/launcher/party-panel/IPartyPanelControl.h"
+#include "co-building/launcher/party-panel/PartyPanelPresentation.h"
+#include "co-building/ui/VarnelFranchiseData.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using SessionRef = std::shared_ptr<Session>;
+using BuilderRef = std::shared_ptr<Builder>;
+
+/// Turns the server's session messages into the panel's own notifications.
+class PartyPanelAbstraction final : public Abstraction {
+public:
+    explicit PartyPanelAbstraction(PartyPanelOptions options) : _options(std::move(options)) {}
+
+    Event<const SessionRef&, const BuilderRef&> OnBuilderJoined, OnBuilderLeft, OnBuilderChanged;
+    Event<const SessionRef&> OnSessionJoined, OnLoadingFinished;
+
+    IConnectionManager* ConnectionManager() const { return _options.ConnectionManager; }
+    CoBuilding::VarnelFranchiseData* VarnelFranchiseData() const { return _options.VarnelFranchiseData; }
+
+    void Listen() {
+        if (IConnectionManager* connection = ConnectionManager()) {
+            connection->OnSessionMessage += Bind(this, &PartyPanelAbstraction::OnSessionMessage);
+            connection->OnLoadingDone += Bind(this, &PartyPanelAbstraction::OnLoadingDone);
+        }
+    }
+
+    void Dispose() override {
+        if (IConnectionManager* connection = ConnectionManager()) {
+            connection->OnSessionMessage -= Bind(this, &PartyPanelAbstraction::OnSessionMessage);
+            connection->OnLoadingDone -= Bind(this, &PartyPanelAbstraction::OnLoadingDone);
+        }
+    }
+
+private:
+    void OnSessionMessage(const std::string& opCode, const SessionRef& session, const BuilderRef& builder) {
+        if (opCode == "sessionjoined")
+            OnSessionJoined(session);
+        else if (opCode == "builderjoinedsession")
+            OnBuilderJoined(session, builder);
+        else if (opCode == "avatarchanged")
+            OnBuilderChanged(session, builder);
+        else if (opCode == "builderleftsession")
+            OnBuilderLeft(session, builder);
+    }
+    void OnLoadingDone() { OnLoadingFinished(ConnectionManager() ? ConnectionManager()->Session() : nullptr); }
+
+    PartyPanelOptions _options;
+};
+
+/// Keeps one bubble for each builder of the session, this device's first, and asks for the party code when the
+/// add button is pressed.
+class PartyPanelControl final : public Control<IPartyPanelPresentation, PartyPanelAbstraction>,
+                                public virtual IPartyPanelControl {
+public:
+    using Control::Control;
+
+    void SetShowAddUserButton(bool show) override { Presentation->SetShowAddUserButton(show); }
+
+    // Without the player's bubble there is nothing to mark.
+    void SetUserIdle(bool isIdle) override {
+        IConnectionManager* connection = Abstraction->ConnectionManager();
+        const SessionRef session = connection ? connection->Session() : nullptr;
+        if (!session) return;
+        for (const BuilderRef& builder : session->Builders())
+            if (builder->IsPlayer(*session)) return Presentation->SetUserIdle(*builder, isIdle);
+    }
+
+    void Show(Action<> onComplete) override {
+        Refresh();
+        Presentation->Show(std::move(onComplete));
+    }
+    void ShowImmediate(Action<> onComplete) override {
+        Refresh();
+        Presentation->ShowImmediate();
+        if (onComplete) onComplete();
+    }
+    void Hide(Action<> onComplete) override { Presentation->Hide(std::move(onComplete)); }
+    void HideImmediate(Action<> onComplete) override {
+        Presentation->HideImmediate();
+        if (onComplete) onComplete();
+    }
+
+protected:
+    void Construct() override {
+        Control::Construct();
+        if (const CoBuilding::VarnelFranchiseData* theme = Abstraction->VarnelFranchiseData())
+            Presentation->SetAvatarsData(theme->GetAvatarsData());
+        Presentation->OnAddToPartyButtonClicked +=
+            Bind(this, [this] { Raise(PartyPanelPinCodeButtonClickedEventArgument{}); });
+        Presentation->OnAvatarClicked += Bind(this, &PartyPanelControl::OnAvatarClicked);
+        Abstraction->OnBuilderJoined += Bind(this, [this](const SessionRef&, const BuilderRef& builder) {
+            Presentation->AddBuilder(builder, false, false);
+        });
+        Abstraction->OnBuilderLeft += Bind(this, [this](const SessionRef&, const BuilderRef& builder) {
+            if (builder) Presentation->RemoveBuilder(*builder);
+        });
+        Abstraction->OnSessionJoined += Bind(this, &PartyPanelControl::OnSessionUpdate);
+        if (IConnectionManager* connection = Abstraction->ConnectionManager())
+            connection->OnSessionBuilders += Bind(this, &PartyPanelControl::OnBuildersAnswer);
+        Abstraction->OnLoadingFinished += Bind(this, &PartyPanelControl::OnSessionUpdate);
+        Abstraction->OnBuilderChanged += Bind(this, [this](const SessionRef&, const BuilderRef& builder) {
+            if (builder) Presentation->BuilderChanged(*builder, false);
+        });
+        Abstraction->Listen();
+    }
+
+    void OnDispose() override {
+        Presentation->OnAddToPartyButtonClicked.Clear();
+        Presentation->OnAvatarClicked -= Bind(this, &PartyPanelControl::OnAvatarClicked);
+        if (IConnectionManager* connection = Abstraction->ConnectionManager())
+            connection->OnSessionBuilders -= Bind(this, &PartyPanelControl::OnBuildersAnswer);
+    }
+
+private:
+    void OnSessionUpdate(const SessionRef& session) {
+        if (!session) return;
+        for (const BuilderRef& builder : session->Builders())
+            Presentation->AddBuilder(builder, builder->IsPlayer(*session), false);
+    }
+
+    void OnBuildersAnswer(const std::vector<BuilderRef>&) {
+        IConnectionManager* connection = Abstraction->ConnectionManager();
+        if (const SessionRef session = connection ? connection->Session() : nullptr)
+            Presentation->RefreshBuildersList(*session);
+    }
+
+    void OnAvatarClicked(int avatarIndex) {
+        PartyPanelAvatarClickedTrackingEventArgument event;
+        event.AvatarIndex = avatarIndex;
+        Raise(std::move(event));
+    }
+
+    void Refresh() {
+        Presentation->RemoveAllBuilders();
+        IConnectionManager* connection = Abstraction->ConnectionManager();
+        const SessionRef session = connection ? connection->Session() : nullptr;
+        if (!session) return;
+        for (const BuilderRef& builder : session->Builders())
+            Presentation->AddBuilder(builder, builder->IsPlayer(*session), true);
+    }
+};
+
+const AgentKind<IPartyPanelControl, PartyPanelOptions, VarnelAgentFactory> KIND([](VarnelAgentFactory& factory,
+                                                                                   auto& request) {
+    auto* view = factory.View<PartyPanelPresentation>(request);
+    return Make<PartyPanelControl>(view, Make<PartyPanelAbstraction>(request.Options), request.Parent);
+});
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding

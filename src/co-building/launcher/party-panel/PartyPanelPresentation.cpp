@@ -1,0 +1,214 @@
+#include "co-building/launcher/party-panel/PartyPanelPresentation.h"
+
+#include <algorithm>
+
+#include "co-building/experience/TermsCollection.h"
+#include "co-building/ui/AvatarDataManager.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UiTweens.h"
+#include "engine/ui/widgets/Widgets.h"
+#include "services/localization/LocalizationService.h"
+#include "ui-kit/display/DisplayUtility.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+const Ui::ViewTemplate<PartyPanelPresentation> TEMPLATE{"Presentations/CoBuilding/PartyPanel"};
+
+float BubbleSize() { return Kit::ByDevice(56, 72); }
+
+} // namespace
+
+Ui::Node PartyPanelBubble::Template(std::string name) {
+    using namespace Kit;
+    using Self = PartyPanelBubble;
+    const float size = BubbleSize();
+    // clang-format off
+    return Node(std::move(name)).Size(size).With<Self>().Children({
+        Panel("Ring", Colors::White, BorderRadius::Round).Stretch().PassTouches(),
+        Node("Icon").Stretch(4).Clip(size / 2).Children({
+            Picture("Avatar").Stretch().CatchTouches().With<Button>().Into(&Self::_icon).Into(&Self::_button),
+        }),
+        Icon("Idle", Types::Icon::Hourglass, size * 0.4f, Colors::Yellow400).At(Align::TopRight).Inactive()
+            .Into(&Self::_idle),
+        Panel("NameBubble", Colors::Yellow400, BorderRadius::Round).Size(size + 8, 24).At(Align::Bottom, {0, -18})
+            .Inactive().Into(&Self::_nameBubble).Children({
+            Label("Name", Typography::BodyMD, Colors::Text::Default).Stretch().SingleLine().Into(&Self::_name),
+        }),
+    });
+    // clang-format on
+}
+
+void PartyPanelBubble::OnCreate() {
+    if (_button) _button->OnClick += Bind(this, [this] { IconClicked(_avatarIndex); });
+}
+
+void PartyPanelBubble::SetAvatarIndex(int avatarIndex, bool immediate) {
+    _avatarIndex = avatarIndex;
+    if (!_avatars || !_icon) return;
+    const AvatarIconData& icon = avatarIndex < 0 ? _avatars->GetPlaceholderIcon() : _avatars->GetIcon(avatarIndex);
+    _icon->SetSprite(icon.NormalIcon);
+    if (immediate) return;
+    _icon->GetTransform()->SetLocalScale(Vector3::One * 0.6f);
+    Tweens::Scale(_icon->GetTransform(), 1, 0.3f).SetEase(Ease::OutBack);
+}
+
+void PartyPanelBubble::ShowNameBubble(bool show, const std::string& text) {
+    if (_nameBubble) _nameBubble->SetActive(show);
+    if (_name) _name->SetText(text);
+}
+
+void PartyPanelBubble::ShowIdle(bool idle) {
+    if (_idle) _idle->SetActive(idle);
+}
+
+bool PartyPanelBubble::IsIdleShown() const { return _idle && _idle->ActiveSelf(); }
+
+const std::string& PartyPanelBubble::NameText() const {
+    static const std::string none;
+    return _name ? _name->GetText() : none;
+}
+
+Ui::Node PartyPanelPresentation::Template() {
+    using namespace Kit;
+    using Self = PartyPanelPresentation;
+    return Node()
+        .Row({.Spacing = 8, .ControlHeight = false})
+        .Fit()
+        .Children({
+            Node("Container").Row({.Spacing = 8, .ControlHeight = false}).Fit().Into(&Self::_container),
+            RoundButton("AddToParty", Types::Icon::AddBuilder, Types::ColorStyle::Secondary, Types::Size::Medium)
+                .Into(&Self::_addToPartyButton),
+            Node("BubbleWidth")
+                .Size(0)
+                .IgnoreLayout()
+                .With([](LayoutElement& element) { element.SetPreferredWidth(BubbleSize()); })
+                .Into(&Self::_layoutElement),
+        });
+}
+
+void PartyPanelPresentation::Show(Action<> onComplete) {
+    ShowImmediate();
+    if (onComplete) onComplete();
+}
+
+void PartyPanelPresentation::Hide(Action<> onComplete) {
+    HideImmediate();
+    if (onComplete) onComplete();
+}
+
+void PartyPanelPresentation::OnEnable() {
+    Presentation::OnEnable();
+    if (_addToPartyButton) _addToPartyButton->OnClick += Bind(this, [this] { OnAddToPartyButtonClicked(); });
+}
+
+// The animations stop where they are. A bubble that was shrinking away goes now: nothing would remove it later.
+void PartyPanelPresentation::OnDisable() {
+    for (const Sequence& animation : animations) animation.Kill();
+    animations.clear();
+    for (const Handle<PartyPanelBubble>& bubble : std::exchange(_leaving, {}))
+        if (bubble) bubble->GetSceneObject()->Destroy();
+    if (_addToPartyButton) _addToPartyButton->OnClick.Clear();
+    Presentation::OnDisable();
+}
+
+PartyPanelPresentation::Entry* PartyPanelPresentation::Find(const Builder& builder) {
+    const auto found = std::find_if(_builderViews.begin(), _builderViews.end(), [&](const Entry& entry) {
+        return entry.first->BuilderIndex == builder.BuilderIndex;
+    });
+    return found == _builderViews.end() ? nullptr : &*found;
+}
+
+void PartyPanelPresentation::AddBuilder(const std::shared_ptr<Builder>& builder, bool isPlayer, bool instant) {
+    if (!builder) return;
+    for (const Entry& entry : _builderViews)
+        if (entry.first->IsSameBuilder(builder.get())) return;
+    auto* bubble = _userIconPrefab.Instantiate<PartyPanelBubble>(_container);
+    bubble->SetAvatarsData(_avatarsData);
+    bubble->SetAvatarIndex(builder->AvatarIndex, true);
+    if (isPlayer) {
+        bubble->GetTransform()->SetAsFirstSibling();
+        ILocalizationService* localization = GetLocalizationService();
+        bubble->ShowNameBubble(true, localization ? localization->GetString(TermsCollection::SembraUserIndicator, true)
+                                                  : std::string());
+    } else {
+        bubble->GetTransform()->SetSiblingIndex(static_cast<int>(_builderViews.size()));
+    }
+    bubble->IconClicked += Bind(this, [this](int avatarIndex) { OnAvatarClicked(avatarIndex); });
+    _builderViews.emplace_back(builder, bubble);
+    bubble->GetSceneObject()->Name = "Builder" + std::to_string(builder->BuilderIndex);
+    if (instant) return;
+    auto* element = bubble->GetSceneObject()->GetOrAddComponent<LayoutElement>();
+    element->SetPreferredWidth(0);
+    bubble->GetTransform()->SetLocalScale(Vector3::Zero);
+    const float width = _layoutElement ? _layoutElement->PreferredWidth() : BubbleSize();
+    animations.push_back(Sequence::Create(this)
+                             .Join(Tweens::PreferredWidth(element, width, _animDuration))
+                             .Join(Tweens::Scale(bubble->GetTransform(), 1, _animDuration)));
+}
+
+void PartyPanelPresentation::RemoveBuilder(const Builder& builder) {
+    Entry* entry = Find(builder);
+    if (!entry) return;
+    const Handle<PartyPanelBubble> bubble = entry->second;
+    _builderViews.erase(_builderViews.begin() + (entry - _builderViews.data()));
+    if (!bubble) return;
+    // A bubble without a layout element of its own gets one at the width it has, to shrink from.
+    auto* element = bubble->GetSceneObject()->GetComponent<LayoutElement>();
+    if (!element) {
+        element = bubble->GetSceneObject()->AddComponent<LayoutElement>();
+        element->SetPreferredWidth(bubble->GetRectTransform()->Size().x);
+    }
+    _leaving.push_back(bubble);
+    animations.push_back(Sequence::Create(this)
+                             .Join(Tweens::PreferredWidth(element, 0, _animDuration))
+                             .Join(Tweens::Scale(bubble->GetTransform(), 0, _animDuration))
+                             .OnComplete(Bind(this, [this, bubble] {
+                                 std::erase(_leaving, bubble);
+                                 if (bubble) bubble->GetSceneObject()->Destroy();
+                             })));
+}
+
+void PartyPanelPresentation::RemoveAllBuilders() {
+    for (const Entry& entry : std::exchange(_builderViews, {}))
+        if (entry.second) entry.second->GetSceneObject()->Destroy();
+}
+
+void PartyPanelPresentation::BuilderChanged(const Builder& builder, bool instant) {
+    if (Entry* entry = Find(builder); entry && entry->second)
+        entry->second->SetAvatarIndex(builder.AvatarIndex, instant);
+}
+
+void PartyPanelPresentation::SetShowAddUserButton(bool show) {
+    if (_addToPartyButton) _addToPartyButton->GetSceneObject()->SetActive(show);
+}
+
+void PartyPanelPresentation::SetUserIdle(const Builder& builder, bool isIdle) {
+    if (Entry* entry = Find(builder); entry && entry->second) entry->second->ShowIdle(isIdle);
+}
+
+void PartyPanelPresentation::RefreshBuildersList(const Session& session) {
+    const std::vector<Entry> old = _builderViews;
+    const auto among = [](const auto& list, int index, auto indexOf) {
+        return std::any_of(list.begin(), list.end(), [&](const auto& item) { return indexOf(item) == index; });
+    };
+    const auto ofEntry = [](const Entry& entry) { return entry.first->BuilderIndex; };
+    const auto ofBuilder = [](const std::shared_ptr<Builder>& builder) { return builder->BuilderIndex; };
+    for (const Entry& entry : old)
+        if (!among(session.Builders(), entry.first->BuilderIndex, ofBuilder)) RemoveBuilder(*entry.first);
+    for (const std::shared_ptr<Builder>& builder : session.Builders()) {
+        if (!among(old, builder->BuilderIndex, ofEntry))
+            AddBuilder(builder, builder->IsPlayer(session), true);
+        else
+            BuilderChanged(*builder, true);
+    }
+}
+
+std::vector<PartyPanelBubble*> PartyPanelPresentation::Bubbles() const {
+    std::vector<PartyPanelBubble*> bubbles;
+    for (Transform* child : _container->GetTransform()->Children())
+        if (auto* bubble = child->GetSceneObject()->GetComponent<PartyPanelBubble>()) bubbles.push_back(bubble);
+    return bubbles;
+}
+
+} // namespace QudaPlatform::CoBuilding

@@ -1,0 +1,121 @@
+#include "co-building/experience/VarnelAgentFactory.h"
+#include "co-building/launcher/party-panel/IPartyPanelControl.h"
+#include "co-building/launcher/party-panel/PartyPanelPresentation.h"
+#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/ui/VarnelFranchiseFactory.h"
+#include "support/co-building/ScriptedCoBuildingServer.h"
+#include "support/engine/Pixels.h"
+#include "support/services/ServicesHost.h"
+#include "ui-kit/Kit.h"
+#include "ui-kit/button/ConfigurableButton.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using namespace Testing;
+namespace Frames = ServerFrames;
+
+/// The panel over a real connection manager whose scripted server tells it who comes, goes and changes avatar.
+struct PartyPanel : GraphicsTest {
+    PartyPanel() {
+        const auto localization = Make<VexelLocalizationService>();
+        localization->AddSource("Varnel");
+        Host->UseLocalization(localization);
+        Host->Factory = Make<VarnelAgentFactory>(*Host->Factory);
+        Device->Connection->SetConnectionMonitor(false);
+        Kit::Backdrop("Backdrop", Colors::Purple1000, Colors::Purple1200).Build(Host->Root);
+        auto* theme = dynamic_cast<VarnelFranchiseData*>(Themes->CurrentFranchiseData());
+        Panel = Host->Create<IPartyPanelControl>(PartyPanelOptions{theme, Device->Manager});
+        View = Host->Root->GetComponentInChildren<PartyPanelPresentation>(true);
+    }
+
+    static std::string Builder(int index, int avatar) {
+        const std::string id = std::to_string(index);
+        return R"({"Id":"b-)" + std::to_string(index + 1) + R"(","Name":"Builder )" + id + R"(","InstallId":")" +
+               (index == 0 ? "install-a" : "install-" + id) + R"(","BuilderIndex":)" + id + R"(,"AvatarIndex":)" +
+               std::to_string(avatar) + "}";
+    }
+    /// The session's builders by index; index 0 is this device. Builder 3 wears `avatarOfThree`.
+    void Send(const std::string& type, const std::vector<int>& indexes, int about, int avatarOfThree = 3) {
+        const auto avatarOf = [&](int index) { return index == 3 ? avatarOfThree : index; };
+        std::vector<std::string> builders;
+        for (int index : indexes) builders.push_back(Builder(index, avatarOf(index)));
+        Server.Send(Server.Last(),
+                    Frames::Message(type, R"({"Session":)" + Frames::Session("party-1", "Started", builders) +
+                                              R"(,"Builder":)" + Builder(about, avatarOf(about)) + "}"));
+    }
+    std::vector<std::string> Order() const {
+        std::vector<std::string> names;
+        for (auto* bubble : View->Bubbles()) names.push_back(bubble->GetSceneObject()->Name);
+        return names;
+    }
+    float WidthOf(const std::string& name) const {
+        for (auto* bubble : View->Bubbles())
+            if (bubble->GetSceneObject()->Name == name)
+                return bubble->GetSceneObject()->GetComponent<LayoutElement>()->PreferredWidth();
+        return -1;
+    }
+
+    ScriptedCoBuildingServer Server;
+    Ref<TestDevice> Device = Make<TestDevice>(Server, "install-a");
+    Ref<ServicesHost> Host = Make<ServicesHost>();
+    Ref<FranchiseManager> Themes = Make<FranchiseManager>(Make<VarnelFranchiseFactory>());
+    Ref<IPartyPanelControl> Panel;
+    Handle<PartyPanelPresentation> View;
+};
+
+TEST_F(PartyPanel, PutsTheOwnBubbleFirstAndGrowsShrinksAndChangesBubblesWithTheServersMessages) {
+    Device->JoinStartedSession("party-1", "b-1");
+    Send("sessionjoined", {2, 0}, 0);
+    ASSERT_TRUE(Server.WaitFor([&] { return View->Bubbles().size() == 2; }));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"Builder0", "Builder2"}));
+    EXPECT_FALSE(View->Bubbles()[0]->NameText().empty()) << "the own-builder label";
+    RunFor(0.7s);
+
+    Send("builderjoinedsession", {2, 0, 3}, 3);
+    ASSERT_TRUE(Server.WaitFor([&] { return View->Bubbles().size() == 3; }));
+    EXPECT_LT(WidthOf("Builder3"), 20) << "a newcomer grows from nothing";
+    RunFor(0.7s);
+    EXPECT_EQ(WidthOf("Builder3"), WidthOf("Builder0"));
+    EXPECT_EQ(Order().back(), "Builder3");
+
+    Send("avatarchanged", {2, 0, 3}, 3, 7);
+    ASSERT_TRUE(Server.WaitFor([&] { return View->Bubbles().back()->AvatarIndex() == 7; }));
+
+    Send("builderleftsession", {0, 3}, 2);
+    ASSERT_TRUE(Server.WaitFor([&] { return WidthOf("Builder2") < WidthOf("Builder0") - 1; }));
+    RunFor(0.7s);
+    EXPECT_EQ(Order(), (std::vector<std::string>{"Builder0", "Builder3"}));
+    SavePicture(Display::Capture(), "party-panel");
+}
+
+TEST_F(PartyPanel, DisablingThePanelWhileABubbleShrinksTakesThatBubbleAwayAndAnIdleMarkNeedsThePlayersBubble) {
+    Panel->SetUserIdle(true);
+    Device->JoinStartedSession("party-1", "b-1");
+    Send("sessionjoined", {0, 2}, 0);
+    ASSERT_TRUE(Server.WaitFor([&] { return View->Bubbles().size() == 2; }));
+    RunFor(0.7s);
+    Panel->SetUserIdle(true);
+    EXPECT_TRUE(View->Bubbles()[0]->IsIdleShown());
+
+    Send("builderleftsession", {0}, 2);
+    ASSERT_TRUE(Server.WaitFor([&] { return WidthOf("Builder2") < WidthOf("Builder0") - 1; }));
+    Panel->HideImmediate({});
+    RunFrames(2);
+    Panel->ShowImmediate({});
+    RunFrames(2);
+    EXPECT_EQ(Order(), std::vector<std::string>{"Builder0"});
+}
+
+TEST_F(PartyPanel, TheAddButtonAsksForThePartyCode) {
+    const auto asks = Host->Collect<PartyPanelPinCodeButtonClickedEventArgument>();
+    Panel->ShowImmediate({});
+    RunFrames(3);
+    // The panel stands in the hub's canvas, which takes the touches; here the button is pressed directly.
+    View->GetTransform()->FindDescendant("AddToParty")->GetSceneObject()->GetComponent<ConfigurableButton>()->OnClick();
+    RunFrames(2);
+    EXPECT_EQ(asks->size(), 1u);
+}
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding
