@@ -161,7 +161,11 @@ void HomeOfYourModelControl::ShowVideo(const VideoPlayerConfiguration& configura
         SortOrderArgument::Bellow(nullptr), Presentation->FullscreenContainer());
     _videoPlayer->SetVideoMuted(!Abstraction->PlatformAppSettings->GetVideoAudioStatus());
     _videoPlayer->SetSubtitlesVisible(Abstraction->PlatformAppSettings->GetVideoSubtitlesStatus());
-    _videoPlayer->Show(configuration, Bind(this, [this] { Presentation->ShowFullscreenContainer(); }));
+    // A film that is not to animate in (the opening one) is in place when it is first seen: sliding the container in
+    // after the player has shown it would drop it below the screen and bring it up again.
+    const bool instant = !configuration.AnimateIn;
+    _videoPlayer->Show(configuration,
+                       Bind(this, [this, instant] { Presentation->ShowFullscreenContainer({}, instant); }));
 }
 
 void HomeOfYourModelControl::EndVideo() {

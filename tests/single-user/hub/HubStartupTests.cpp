@@ -1,3 +1,4 @@
+#include "agents/video-player/VideoPlayerPresentation.h"
 #include "engine/graphics/Camera.h"
 #include "engine/math/Quaternion.h"
 #include "instructions/model/Arena.h"
@@ -99,6 +100,22 @@ std::vector<int> ModelsShown(const HubStage& hub, const std::vector<const ViewIn
         RunFrames(1);
     }
     return shown;
+}
+
+TEST(HubStartup, TheOpeningFilmStandsInPlaceFromItsFirstFrame) {
+    HubStage hub(Sku::WORKSHOP);
+    hub.Open();
+    const RectTransform* container = hub.View().FullscreenContainer();
+    bool filmShown = false;
+    float lowest = 0;
+    // The sample film runs for about three seconds; a slide in would take the first half second.
+    for (const double start = Time::Now(); Time::Now() - start < 1;) {
+        filmShown = filmShown || hub.View().GetComponentInChildren<VideoPlayerPresentation>();
+        lowest = std::min(lowest, container->AnchoredPosition().y);
+        RunFrames(1);
+    }
+    EXPECT_TRUE(filmShown);
+    EXPECT_EQ(lowest, 0) << "The film slid in from below.";
 }
 
 TEST(HubStartup, AnOpenStoryChoiceMorphsFromTheFinishedModelThroughEachChoiceAndBackEachTime) {
