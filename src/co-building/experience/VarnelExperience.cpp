@@ -10,16 +10,20 @@
 #include "content/loading/NetworkUtils.h"
 #include "content/loading/PlatformLoadingException.h"
 #include "content/loading/SkuAssetAccessor.h"
+#include "content/loading/SubBuildLoader.h"
+#include "content/product/SkuInfo.h"
 #include "content/product/SubModelInfo.h"
 #include "engine/async/Wait.h"
 #include "experience/BaseExceptionHandler.h"
 #include "framework/logging/TavoLogger.h"
 #include "instructions/ZemoraVersion.h"
+#include "services/events/PlatformDebugRequests.h"
 #include "services/events/PlatformEvents.h"
 #include "services/tracking/TrackingContexts.h"
 #include "services/tracking/TrackingEventFactory.h"
 #include "timeline/TimelineContext.h"
 #include "timeline/cameras/IStepCameraProcessor.h"
+#include "visualizer/navigation/StepNavigationEvents.h"
 
 #include "agents/loading-screen/ILoadingScreenControl.h"
 #include "agents/multi-build/MultiBuildPreviewPresentation.h"
@@ -359,6 +363,24 @@ void VarnelExperience::Notify(EventArgument& event) {
     BaseQudaExperience::Notify(event);
 }
 
+DebugAnswer VarnelExperience::OnHandleDebugRequest(const DebugRequest& request) {
+    if (DebugAnswer answer = BaseQudaExperience::OnHandleDebugRequest(request)) return answer;
+    VarnelSkuDataLoader* loader = _varnelSkuDataLoader.Get();
+    if (request.As<DebugRequestCurrentPath>()) {
+        // Empty when nothing of the current sub-model has loaded; never no answer at all.
+        const std::shared_ptr<SubModelData> data = loader ? loader->GetCurrentSubModelData() : nullptr;
+        const SubBuildAssetsAccessor* first =
+            data && !data->SubBuildAssetsAccessors.empty() ? data->SubBuildAssetsAccessors.front().Get() : nullptr;
+        const MekLib::SubBuild* subBuild = first && first->SubBuildDraft ? first->SubBuildDraft->SubBuild : nullptr;
+        return DebugRequestResult<std::string>::Of(subBuild ? subBuild->Name.value_or("") : "");
+    }
+    if (request.As<DebugRequestCurrentSkuInfo>())
+        return DebugRequestResult<Ref<SkuInfo>>::Of(loader ? loader->GetSkuInfo() : nullptr);
+    if (request.As<DebugRequestCurrentSubModel>())
+        return DebugRequestResult<Ref<SubModelInfo>>::Of(loader ? loader->GetSubModelInfo(GetSubModelVxId()) : nullptr);
+    return nullptr;
+}
+
 std::string VarnelExperience::GetRevision() const { return _skuOptionsService->GetSkuData().Revision; }
 
 std::string VarnelExperience::GetSubModelVxId() const { return _skuOptionsService->GetSkuData().SubModelVxId; }
@@ -552,6 +574,12 @@ void VarnelExperience::SendDiagnosticEvents(SubModelInfo* subModel, const std::s
     raise("BI_LastModifiedDate", subModel->LastModifiedDate);
     raise("BI_Maturity", subModel->Maturity);
     raise("BI_CurrentPath", pathName);
+    std::vector<const MekLib::VisibilityRange*> ranges;
+    if (const auto experience = subModel->BuildingExperience(); experience && !experience->BuildingInstructions.empty())
+        for (const MekLib::VisibilityRange& range : experience->BuildingInstructions.front()->VisibilityRanges)
+            ranges.push_back(&range);
+    DebugValidateVisibilityRangesArgument validate(std::move(ranges));
+    Notify(validate);
     raise("BI_SkuId", GetSku());
     const std::shared_ptr<Session> session = _connectionManager->Session();
     raise("BI_Revision", session ? session->Revision : "");

@@ -77,6 +77,7 @@ private:
     Task<bool> CheckDeviceSupportAndShowPopup() override;
     Task<> DoStartExperience() override;
     Vector4 GetCameraOffsets() const override;
+    DebugAnswer OnHandleDebugRequest(const DebugRequest& request) override;
 
     void RememberLaunchedSession();
     void CreateWebSocketConnection();

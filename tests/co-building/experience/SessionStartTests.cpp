@@ -6,6 +6,7 @@
 #include "co-building/loading/VarnelSkuDataLoader.h"
 #include "co-building/manager/VarnelManager.h"
 #include "content/launch/QudaAppSettings.h"
+#include "content/product/SubModelInfo.h"
 #include "engine/storage/Settings.h"
 #include "samples/co-building/CoBuildingServer.h"
 #include "services/events/PlatformDebugRequests.h"
@@ -91,6 +92,10 @@ struct SessionStartTest : testing::Test {
 TEST_F(SessionStartTest, TheStartedBuildLoadsTheSessionWaitsForItsHistoryAndHandsTheFirstStepToTheSessionManager) {
     EXPECT_EQ(FirstLoadingsDone, 1);
     ASSERT_NE(Experience->Launcher(), nullptr);
+    // Nothing of a sub-model has loaded yet: the path is an empty text, not no answer.
+    const DebugAnswer path = Experience->HandleDebugRequest(DebugRequestCurrentPath());
+    ASSERT_NE(dynamic_cast<const DebugRequestResult<std::string>*>(path.get()), nullptr);
+    EXPECT_EQ(DebugRequestResult<std::string>::In(path), "");
     HostAndStartTheBuild();
 
     // What the server sends in reply, in order: the history that the device asked for, then its step.
@@ -116,6 +121,10 @@ TEST_F(SessionStartTest, TheStartedBuildLoadsTheSessionWaitsForItsHistoryAndHand
     // The step joined the device's timeline: its id is one of the model's.
     EXPECT_FALSE(Log.Has("Step with id"));
     EXPECT_NE(Experience->SkuDataLoader()->GetCurrentSubModelData()->TimelineContext, nullptr);
+    const auto subModel =
+        DebugRequestResult<Ref<SubModelInfo>>::In(Experience->HandleDebugRequest(DebugRequestCurrentSubModel()));
+    ASSERT_NE(subModel, nullptr);
+    EXPECT_EQ(subModel->VxId, Connection().Session()->SubModelId);
 
     StartSession();
     EXPECT_TRUE(Log.Has("Session Already Loaded! Cant Start session again"));
