@@ -9,6 +9,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "rendering/TRPCamera.h"
 #include "ui-kit/display/DisplayUtility.h"
 #include "ui-kit/tokens/Colors.h"
 
@@ -79,6 +80,8 @@ void BuildCamera(SceneObject& root) {
     camera->NearClipPlane = 1;
     camera->FarClipPlane = 400;
     camera->ClearFlags = CameraClearFlags::SolidColor;
+    // The brick pipeline draws nothing for a camera without its settings; the bypass films the bricks as they are.
+    root.AddComponent<TRPCamera>()->SetBypassRenderingState(true);
 }
 
 /// A steady rain from a line above the picture, already under way when it starts.

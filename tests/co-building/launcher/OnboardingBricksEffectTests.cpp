@@ -1,9 +1,12 @@
 #include "co-building/launcher/OnboardingBricksEffect.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Display.h"
 #include "engine/graphics/ImageCodec.h"
 #include "engine/graphics/RenderTexture.h"
+#include "engine/storage/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "rendering/TavoRenderPipeline.h"
 #include "support/engine/Frames.h"
 #include "support/engine/Pixels.h"
 #include "support/framework/AgentHost.h"
@@ -18,6 +21,8 @@ using namespace Testing;
 
 struct BricksEffect : GraphicsTest {
     BricksEffect() {
+        // The app films with the brick pipeline.
+        RenderPipeline::SetAsset(Resources::Load<TavoRenderPipelineAsset>(TavoRenderPipelineAsset::RESOURCE_PATH));
         SceneObject* object = SceneObject::Create<RectTransform>("Effect", Host->Root);
         SceneObject* picture = SceneObject::Create<RectTransform>("Bricks", object->GetTransform());
         picture->GetComponent<RectTransform>()->SetSize({200.6f, 100.2f});
@@ -43,10 +48,13 @@ TEST_F(BricksEffect, FilmsItsBricksIntoATextureOfThePicturesSize) {
     Effect->SetColor(Color::Red, Color(0.5f, 0, 0));
     EXPECT_EQ(Effect->GetParticleCamera()->BackgroundColor, Color::Red.WithAlpha(0));
     RunFor(2s);
+    // Without a window, the cameras film only when the screen is captured.
+    Display::Capture();
     const Bitmap pixels = texture->ReadBitmap();
     int clear = 0;
     for (const Color32 pixel : pixels.Pixels) clear += pixel.a == 0;
     EXPECT_GT(clear, static_cast<int>(pixels.Pixels.size()) / 2) << "the camera clears to nothing";
+    EXPECT_LT(clear, static_cast<int>(pixels.Pixels.size())) << "the bricks are drawn";
 }
 
 TEST_F(BricksEffect, SwitchingOffFadesThePictureAndThenLetsTheTextureGo) {
