@@ -85,6 +85,50 @@ TEST_F(ConnectionEvents, DisposingLeavesTheSessionOnceAndTheAppMonitorGoesWithIt
     EXPECT_FALSE(Device->Connection->IsConnected());
 }
 
+TEST_F(ConnectionEvents, DisposingWithoutWaitingStillLeavesTheSession) {
+    Device->JoinStartedSession("party-1", "b-1");
+    Device->Connection->Dispose();
+    ASSERT_TRUE(Server.WaitFor([&] { return !Server.Last().IsOpen; }));
+    EXPECT_EQ(Server.CountOf("leavesession"), 1);
+}
+
+TEST_F(ConnectionEvents, ALostLinkIsRetriedOnceQuietlyAndOnlyAFailedRetryIsReported) {
+    std::vector<std::string> heard;
+    IWebSocketEventMediator& events = Device->Connection->EventMediator();
+    events.OnReconnectEvent += [&](ReconnectionState state) { heard.push_back(std::string(EnumName(state))); };
+    events.OnCloseEvent += [&](WebSocketCloseCode code) { heard.push_back("close " + std::string(EnumName(code))); };
+    events.OnErrorEvent += [&](const std::string& type) { heard.push_back(type); };
+    struct Case {
+        std::string Name;
+        ServiceBackend RetryAt;
+        std::vector<std::string> Heard;
+    };
+    const Case cases[] = {
+        {"rejoined",
+         ServiceBackend::PRODUCTION,
+         {"socket-connection-error", "BeforeDisconnect", "BeforeReconnect", "Default"}},
+        // The retry's own error returns the state to the default before its close is reported.
+        {"turned away",
+         ServiceBackend::QA,
+         {"socket-connection-error", "BeforeDisconnect", "BeforeReconnect", "Default", "socket-connection-error",
+          "connection-error", "close Abnormal"}},
+    };
+    for (const Case& test : cases) {
+        Device->Connection->SetVarnelBackendServiceEnvironment(ServiceBackend::PRODUCTION);
+        Device->JoinStartedSession("party-1", "b-1");
+        heard.clear();
+        Errors.clear();
+        const int sockets = Device->SocketsMade;
+        Device->Connection->SetVarnelBackendServiceEnvironment(test.RetryAt);
+        Server.Cut(Server.Last());
+        ASSERT_TRUE(Server.WaitFor([&] { return heard.size() >= test.Heard.size(); })) << test.Name;
+        RunFor(2s);
+        EXPECT_EQ(heard, test.Heard) << test.Name;
+        EXPECT_EQ(Device->SocketsMade, sockets + 1) << test.Name;
+        EXPECT_FALSE(Device->Connection->IsReconnecting()) << test.Name;
+    }
+}
+
 TEST_F(ConnectionEvents, AClosedLinkKeepsItsSocketForTheNextConnectAndListenersAreNeverDoubled) {
     std::vector<std::string> closes;
     Device->Connection->EventMediator().OnCloseEvent +=
