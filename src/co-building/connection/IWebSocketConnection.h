@@ -47,7 +47,7 @@ public:
     virtual IWebSocketActionsHandler& ActionsHandler() const = 0;
 
     virtual bool IsReconnecting() const = 0;
-    /// Disconnects when connected, then connects afresh after a second.
+    /// Connects afresh after a second. A link that is still open is left alone: the caller disconnects first.
     virtual void TryReconnect() = 0;
     virtual void SetConnectSku(const std::string& sku) = 0;
     /// Replaces the characters that a session id cannot hold by "-".
