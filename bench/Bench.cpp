@@ -29,23 +29,7 @@ std::vector<Row>& Rows() {
 
 std::atomic<std::size_t> allocations;
 
-/// The library keeps process-wide state, so no figure may see what an earlier one left behind.
-std::optional<double> MeasureInChild(const Row& row) {
-    int channel[2];
-    if (pipe(channel) != 0) return std::nullopt;
-    std::fflush(stdout);
-    const pid_t child = fork();
-    double value = 0;
-    if (child == 0) {
-        value = row.Measure();
-        std::_Exit(write(channel[1], &value, sizeof value) == sizeof value ? 0 : 1);
-    }
-    close(channel[1]);
-    const bool measured = read(channel[0], &value, sizeof value) == sizeof value;
-    close(channel[0]);
-    waitpid(child, nullptr, 0);
-    return measured ? std::optional(value) : std::nullopt;
-}
+std::optional<double> MeasureInChild(const Row& row) { return Bench::MeasureInChild(row.Measure); }
 
 } // namespace
 
@@ -63,6 +47,23 @@ namespace Bench {
 
 Figure::Figure(std::string name, Goal goal, double target, std::function<double()> measure) {
     Rows().push_back({std::move(name), goal, target, std::move(measure)});
+}
+
+std::optional<double> MeasureInChild(const std::function<double()>& measure) {
+    int channel[2];
+    if (pipe(channel) != 0) return std::nullopt;
+    std::fflush(stdout);
+    const pid_t child = fork();
+    double value = 0;
+    if (child == 0) {
+        value = measure();
+        std::_Exit(write(channel[1], &value, sizeof value) == sizeof value ? 0 : 1);
+    }
+    close(channel[1]);
+    const bool measured = read(channel[0], &value, sizeof value) == sizeof value;
+    close(channel[0]);
+    waitpid(child, nullptr, 0);
+    return measured ? std::optional(value) : std::nullopt;
 }
 
 double MedianMs(const std::function<void()>& work, int runs) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace Bench {
@@ -15,6 +16,10 @@ enum class Goal { AtMost, AtLeast };
 struct Figure {
     Figure(std::string name, Goal goal, double target, std::function<double()> measure);
 };
+
+/// The library keeps process-wide state, so no figure may see what an earlier one left behind: each is measured in
+/// a process of its own, and a figure that compares two measures takes each of them in a process of its own too.
+std::optional<double> MeasureInChild(const std::function<double()>& measure);
 
 /// The median time of `work`, after one run to warm up.
 double MedianMs(const std::function<void()>& work, int runs = 9);

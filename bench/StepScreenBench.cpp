@@ -1,3 +1,5 @@
+#include <ctime>
+
 #include "AgentRoot.h"
 #include "Bench.h"
 #include "SampleProduct.h"
@@ -15,17 +17,17 @@ namespace {
 
 constexpr int CHANGES = 15;
 
-/// The step screen near the castle's end, where nearly all of its bricks are on show.
-struct CastleScreen {
-    CastleScreen() {
-        SubModelInfo& model = *Castle.Product->SkuInfo->SubModels.front();
+/// The step screen near a product's end, where nearly all of its bricks are on show.
+struct ProductScreen {
+    explicit ProductScreen(const std::string& number) : Product(number) {
+        SubModelInfo& model = *Product.Product->SkuInfo->SubModels.front();
 
         TimelineOptions options;
         options.AppSettings = std::make_shared<QudaAppSettings>();
         options.FranchiseManager = Make<FranchiseManager>();
-        options.SkuInfo = Castle.Product->SkuInfo;
+        options.SkuInfo = Product.Product->SkuInfo;
         options.TimelineContext = TimelineFactory::CreateTimelineContext(
-            Castle.LoadBricks(), Castle.GlobalData->AdditionalBrickData, nullptr, model.BuildingExperience(), nullptr,
+            Product.LoadBricks(), Product.GlobalData->AdditionalBrickData, nullptr, model.BuildingExperience(), nullptr,
             {}, model.EnrichmentData(), {}, false);
         options.TimelineContext->TimelineData->DisableBags() = true;
         options.Timeline = TimelineFactory::CreateMergedExploreTimeline(options.TimelineContext);
@@ -34,29 +36,36 @@ struct CastleScreen {
         Screen = Root->Create<IBaseTimelineViewControl>(options).As<BaseTimelineViewControl>();
         Screen->GoToStep(Timeline->Timeline().at(Timeline->StepCount() - 2 * CHANGES));
     }
-    ~CastleScreen() { Screen->Dispose(); }
+    ~ProductScreen() { Screen->Dispose(); }
 
-    Bench::SampleProduct Castle{Samples::Sku::CASTLE};
+    Bench::SampleProduct Product;
     Ref<Bench::AgentRoot> Root = Make<Bench::AgentRoot>();
     Ref<InstructionsTimeline> Timeline;
     Ref<BaseTimelineViewControl> Screen;
 };
 
-/// The median time of `change`, each after an untimed `settle`.
+double MainThreadMs() {
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return time.tv_sec * 1e3 + time.tv_nsec / 1e6;
+}
+
+/// The median main-thread time of `change`, each after an untimed `settle`. It is what the frame loses, and on a
+/// shared machine the wall clock would measure the neighbours too.
 double MedianChangeMs(const std::function<void()>& settle, const std::function<void()>& change) {
     std::vector<double> times;
     for (int run = 0; run < CHANGES; ++run) {
         settle();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = MainThreadMs();
         change();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(MainThreadMs() - start);
     }
     std::ranges::sort(times);
     return times[CHANGES / 2];
 }
 
 double NextTapMs() {
-    const CastleScreen castle;
+    const ProductScreen castle(Samples::Sku::CASTLE);
     return MedianChangeMs(
         [&] {
             while (castle.Screen->IsTransitionPlaying()) FrameLoop::RunFrame(100ms);
@@ -67,14 +76,25 @@ double NextTapMs() {
         });
 }
 
-double SliderStepMs() {
-    const CastleScreen castle;
+double SliderStepMs(const std::string& number) {
+    const ProductScreen screen(number);
     return MedianChangeMs([] { FrameLoop::RunFrame(16ms); },
-                          [&] { castle.Screen->Raise(SliderDragEventArgument(castle.Timeline->Cursor() + 1)); });
+                          [&] { screen.Screen->Raise(SliderDragEventArgument(screen.Timeline->Cursor() + 1)); });
 }
 
-const Bench::Figure SLIDE{"an instant step change in the castle, ms", Bench::Goal::AtMost, 16, SliderStepMs};
-const Bench::Figure NEXT{"Next to the first frame of its transition in the castle, ms", Bench::Goal::AtMost, 16,
+/// A step change should cost what it changes, which is about as much in a big model as in a small one.
+double SliderStepGrowth() {
+    const auto castle = Bench::MeasureInChild([] { return SliderStepMs(Samples::Sku::CASTLE); });
+    const auto lighthouse = Bench::MeasureInChild([] { return SliderStepMs(Samples::Sku::LIGHTHOUSE); });
+    if (!castle || !lighthouse) throw std::runtime_error("A step change could not be measured.");
+    return *castle / *lighthouse;
+}
+
+const Bench::Figure SLIDE{"an instant step change in the castle, ms", Bench::Goal::AtMost, 4,
+                          [] { return SliderStepMs(Samples::Sku::CASTLE); }};
+const Bench::Figure SLIDE_GROWTH{"an instant step change in the castle over one in the lighthouse", Bench::Goal::AtMost,
+                                 2, SliderStepGrowth};
+const Bench::Figure NEXT{"Next to the first frame of its transition in the castle, ms", Bench::Goal::AtMost, 8,
                          NextTapMs};
 
 } // namespace

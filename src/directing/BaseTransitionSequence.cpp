@@ -3,6 +3,7 @@
 #include "directing/contracts/IElementOverviewControl.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
+#include "rendering/VisibilityManager.h"
 #include "timeline/data/BiStep.h"
 #include "timeline/data/ViewInfo.h"
 #include "timeline/explosions/IExplosionsManager.h"
@@ -85,6 +86,8 @@ void CameraTransitionSequence::Cleanup() {
 
 void CameraTransitionSequence::ShowSourceStep() {
     if (const BiStep* from = _context->FromBiStep()) ToggleStickers(Visualizer(), *from, false);
+    // Most bricks are hidden and shown again: only those that end up changed get new layers.
+    const VisibilityManager::LayerHold hold;
     Visualizer().HideBricks(0, _context->PreserveOutline, {});
     if (const ViewInfo* view = _context->FromView()) {
         Visualizer().ShowBricks(view->ActiveBricks, 0);
@@ -100,11 +103,14 @@ void CameraTransitionSequence::CompleteInternal() {
     if (const ViewInfo* fromView = _context->FromView()) visualizer.HideGhostBricks(fromView->GhostableBricks, 0);
     visualizer.StopBrickAnimations();
     visualizer.StopPanningCamera();
-    visualizer.HideBricks(0, _context->PreserveOutline, {});
-    visualizer.ShowBricks(view.ActiveBricks, 0);
-    visualizer.MoveCamera(camera, 0);
-    visualizer.SetGesturesReferenceCameraData(camera);
-    visualizer.GhostBricks(view.GhostableBricks, 0);
+    {
+        const VisibilityManager::LayerHold hold;
+        visualizer.HideBricks(0, _context->PreserveOutline, {});
+        visualizer.ShowBricks(view.ActiveBricks, 0);
+        visualizer.MoveCamera(camera, 0);
+        visualizer.SetGesturesReferenceCameraData(camera);
+        visualizer.GhostBricks(view.GhostableBricks, 0);
+    }
     Navigation().SetSliderVisibility(true);
 
     const ExplosionMask mask = Change().SelectExplosionMask();

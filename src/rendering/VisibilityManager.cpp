@@ -19,6 +19,10 @@ struct Counts {
 Counts counts;
 bool bagVisible = false;
 
+int holds = 0;
+/// Each brick once, with its visibility when the hold began.
+std::vector<std::pair<Handle<SceneBrick>, SceneBrickVisibility>> held;
+
 void HandleTransparentBrick(SceneBrick& brick) {
     if (!counts.Holders.emplace(&brick).second) return;
     if (counts.TransparentReferences.empty()) counts.NeedsTransparentClear = false;
@@ -45,7 +49,20 @@ void SetVisibility(SceneBrick* brick, SceneBrickVisibility visibility) {
     counts.Silhouetted += (visibility == SceneBrickVisibility::Silhouette) - Require(brick).IsSilhouette();
     counts.Ghosted += (visibility == SceneBrickVisibility::Ghosted) - brick->IsGhosted();
     if (brick->IsTransparent) UpdateTransparentReference(*brick, visibility);
-    brick->SetVisibility(visibility);
+    if (holds == 0) return brick->SetVisibility(visibility);
+    if (!std::exchange(brick->HasHeldLayers, true)) held.emplace_back(brick, brick->Visibility);
+    brick->Visibility = visibility;
+}
+
+LayerHold::LayerHold() { ++holds; }
+
+LayerHold::~LayerHold() {
+    if (--holds > 0) return;
+    for (const auto& [brick, before] : std::exchange(held, {})) {
+        if (!brick) continue;
+        brick->HasHeldLayers = false;
+        if (brick->Visibility != before || !brick->LayersFollowVisibility()) brick->SetVisibility(brick->Visibility);
+    }
 }
 
 int GhostedBrickCount() { return counts.Ghosted; }

@@ -29,6 +29,18 @@ void SetVisibility(const std::ranges::range auto& bricks, SceneBrickVisibility v
     for (SceneBrick* brick : bricks) SetVisibility(brick, visibility);
 }
 
+/// While one lives, visibility and counts change at once, but the renderers' layers wait for the last one to end,
+/// and are then written only for the bricks whose visibility ended up different. A step change hides the whole model
+/// and shows most of it again; held, it writes the layers of the few bricks that changed. Hold them only over code
+/// that neither draws nor reads or writes the layers of brick renderers.
+class [[nodiscard]] LayerHold {
+public:
+    LayerHold();
+    ~LayerHold();
+    LayerHold(const LayerHold&) = delete;
+    LayerHold& operator=(const LayerHold&) = delete;
+};
+
 int GhostedBrickCount();
 int SilhouetteBrickCount();
 /// How many transparent bricks of each design are shown.

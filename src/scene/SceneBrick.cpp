@@ -143,6 +143,7 @@ ScenePart* SceneBrick::BeginPart(MekLib::Part* part, SceneObject& object) {
 
 void SceneBrick::AddRenderersOf(const ScenePart& part) {
     IsTransparent = IsTransparent || part.CurrentGeometry->IsTransparent();
+    _layersFollowVisibility = false;
     Append(Renderers, part.Renderers);
     Append(TransparentRenderers, part.TransparentRenderers);
 }
@@ -182,15 +183,21 @@ void SceneBrick::LoadDieCut() {
 void SceneBrick::SetVisibility(SceneBrickVisibility visibility) {
     using namespace RenderConstants;
     Visibility = visibility;
+    _layersFollowVisibility = true;
     switch (visibility) {
-    case SceneBrickVisibility::Visible: return SetLayers(OPAQUE_LAYER, TRANSPARENT_LAYER);
-    case SceneBrickVisibility::Ghosted: return SetLayers(GHOST_LAYER, GHOST_TRANSPARENT_LAYER);
-    case SceneBrickVisibility::Silhouette: return SetLayers(SILHOUETTE_LAYER, SILHOUETTE_LAYER);
-    case SceneBrickVisibility::Hidden: return SetLayers(INVISIBLE_LAYER, INVISIBLE_LAYER);
+    case SceneBrickVisibility::Visible: return WriteLayers(OPAQUE_LAYER, TRANSPARENT_LAYER);
+    case SceneBrickVisibility::Ghosted: return WriteLayers(GHOST_LAYER, GHOST_TRANSPARENT_LAYER);
+    case SceneBrickVisibility::Silhouette: return WriteLayers(SILHOUETTE_LAYER, SILHOUETTE_LAYER);
+    case SceneBrickVisibility::Hidden: return WriteLayers(INVISIBLE_LAYER, INVISIBLE_LAYER);
     }
 }
 
 void SceneBrick::SetLayers(int opaque, int transparent) {
+    _layersFollowVisibility = false;
+    WriteLayers(opaque, transparent);
+}
+
+void SceneBrick::WriteLayers(int opaque, int transparent) {
     SetLayer(Renderers, opaque);
     SetLayer(TransparentRenderers, transparent);
 }
@@ -280,6 +287,7 @@ void SceneBrick::ReplaceRenderers(const SceneObject& removePart, const SceneObje
     if (!removed || !added) return;
     for (Renderer* renderer : removed->Renderers) RemoveFirst(Renderers, renderer);
     Append(Renderers, added->Renderers);
+    _layersFollowVisibility = false;
 }
 
 void SceneBrick::AddPartsFromBrick(SceneBrick& other) {
@@ -288,6 +296,7 @@ void SceneBrick::AddPartsFromBrick(SceneBrick& other) {
     Append(Renderers, std::exchange(other.Renderers, {}));
     Append(TransparentRenderers, std::exchange(other.TransparentRenderers, {}));
     IsCombined = true;
+    _layersFollowVisibility = false;
 }
 
 Bounds SceneBrick::GetBounds(const SceneBrickList& bricks, const Transform* targetSpace, const Camera* targetCamera) {

@@ -60,6 +60,8 @@ public:
     bool Colliding = false;
     /// Screens change it through the `VisibilityManager`.
     SceneBrickVisibility Visibility = SceneBrickVisibility::Visible;
+    /// Its layers wait for a `VisibilityManager::LayerHold` to end.
+    bool HasHeldLayers = false;
     float Mass = 0;
     Handle<StickerDieCut> DieCut;
 
@@ -77,7 +79,10 @@ public:
                bool buildCollisionVolumes = false);
 
     void SetVisibility(SceneBrickVisibility visibility);
+    /// Puts the renderers on other layers than their visibility's, until the next `SetVisibility`.
     void SetLayers(int opaque, int transparent);
+    /// False once anything but `SetVisibility` may have moved the renderers to other layers.
+    bool LayersFollowVisibility() const { return _layersFollowVisibility; }
     void ToggleDefaultGeometries(bool on);
 
     /// Turning one on gives the renderers marked copies of their materials; turning any off undoes them all.
@@ -129,10 +134,12 @@ private:
     void DestroyParts();
     void CacheTransformations();
     void LoadDieCut();
+    void WriteLayers(int opaque, int transparent);
 
     std::unordered_map<Handle<Renderer>, Ref<Material>> _materialBuffer;
     float _currentMark = 0;
     Bounds _brickBounds;
+    bool _layersFollowVisibility = false;
 };
 
 /// Keeps the vertices of its object's mesh, for `SceneBrick::GetBounds`.

@@ -67,6 +67,54 @@ TEST_F(BrickBookkeeping, TransparencyOutlastsItsLastBrickUntilItIsCleared) {
     EXPECT_FALSE(VisibilityManager::HasTransparentBricks());
 }
 
+TEST_F(BrickBookkeeping, HeldLayersEndAsUnheldOnesWouldWithoutRewritingBricksThatEndAsTheyBegan) {
+    const auto layerOf = [](const SceneBrick* brick) { return brick->Renderers.front()->GetSceneObject()->Layer; };
+    // Both bricks are of one design, so they share one count.
+    const auto references = [](const SceneBrick* brick) {
+        const auto& counts = VisibilityManager::TransparentBrickRefCount();
+        const auto found = counts.find(brick->Id());
+        return found == counts.end() ? 0 : found->second;
+    };
+    const std::vector<std::vector<SceneBrickVisibility>> cases = {
+        {Hidden}, {Hidden, Visible}, {Hidden, Ghosted}, {Ghosted, Hidden, Silhouette}, {Visible}};
+    for (const auto& states : cases) {
+        VisibilityManager::Clear();
+        SceneBrick* held = AddBrick();
+        SceneBrick* unheld = AddBrick();
+        VisibilityManager::SetVisibility(std::vector{held, unheld}, Visible);
+        const int shown = layerOf(held);
+        {
+            const VisibilityManager::LayerHold outer;
+            {
+                const VisibilityManager::LayerHold inner;
+                for (const SceneBrickVisibility state : states) VisibilityManager::SetVisibility(held, state);
+            }
+            EXPECT_EQ(held->Visibility, states.back());
+            EXPECT_EQ(layerOf(held), shown) << "only the last hold writes";
+            EXPECT_EQ(VisibilityManager::GhostedBrickCount(), states.back() == Ghosted);
+        }
+        const int heldReference = references(held) - 1;
+        for (const SceneBrickVisibility state : states) VisibilityManager::SetVisibility(unheld, state);
+        EXPECT_EQ(layerOf(held), layerOf(unheld)) << testing::PrintToString(states);
+        EXPECT_EQ(references(held), 2 * heldReference) << "the counts do not wait";
+    }
+
+    // A brick that ends as it began keeps its layers, unless they were moved by `SetLayers`, as an outline does.
+    SceneBrick* kept = AddBrick();
+    SceneBrick* outlined = AddBrick();
+    VisibilityManager::SetVisibility(std::vector{kept, outlined}, Visible);
+    const int shown = layerOf(kept);
+    kept->Renderers.front()->GetSceneObject()->Layer = 30;
+    outlined->SetLayers(30, 30);
+    {
+        const VisibilityManager::LayerHold hold;
+        VisibilityManager::SetVisibility(std::vector{kept, outlined}, Hidden);
+        VisibilityManager::SetVisibility(std::vector{kept, outlined}, Visible);
+    }
+    EXPECT_EQ(layerOf(kept), 30);
+    EXPECT_EQ(layerOf(outlined), shown);
+}
+
 TEST_F(BrickBookkeeping, TheTrackerMeasuresVerticesAndCentresOfWhatIsShown) {
     SceneBrick* hidden = AddBrick({0, -9, 0});
     hidden->SetVisibility(Hidden);

@@ -4,6 +4,7 @@
 #include "engine/core/ScopeExit.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Format.h"
+#include "rendering/VisibilityManager.h"
 #include "scene/SceneBrickFactory.h"
 #include "scene/ScenePart.h"
 #include "snapshots/IImageService.h"
@@ -93,6 +94,7 @@ void BagOpeningTransitionSequence::Proceed() {
 
 void BagOpeningTransitionSequence::Cleanup() {
     if (const ViewInfo* from = _context->FromView()) {
+        const VisibilityManager::LayerHold hold;
         Visualizer().HideBricks(0);
         Visualizer().ShowBricks(from->ActiveBricks, 0);
         Visualizer().GhostBricks(from->GhostableBricks, 0);

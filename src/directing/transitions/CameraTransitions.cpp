@@ -174,12 +174,17 @@ Task<> MultiBuildTransitionSequence::PostCameraSequence() {
 Task<> InstantTransitionSequence::PlaySequence() {
     Visualizer().MoveCamera(Change().GetToStepActiveCameraData(), 0);
     Visualizer().ResetCameraPosition(0);
-    Visualizer().HideBricks(0);
-    ShowTargetBricks();
+    {
+        // Most bricks are hidden and shown again: only those that end up changed get new layers.
+        const VisibilityManager::LayerHold hold;
+        Visualizer().HideBricks(0);
+        ShowTargetBricks();
+    }
     co_return;
 }
 
 void InstantTransitionSequence::Cleanup() {
+    const VisibilityManager::LayerHold hold;
     Visualizer().HideBricks(0);
     Visualizer().ResetCameraPosition(0);
     Visualizer().MoveCamera(Change().GetToStepActiveCameraData(), 0);
