@@ -64,14 +64,15 @@ void DestroyAll(const std::vector<Handle<T>>& components) {
 
 void StepVisualizerPresentation::ShowBricks(const SceneBrickList& bricks, float duration, Action<> onComplete) {
     if (bricks.empty()) return onComplete();
-    _shouldShowBricks.insert(bricks.begin(), bricks.end());
+    for (const Handle<SceneBrick>& brick : bricks) _shouldShowBricks[brick] = true;
     if (_shouldCreateBrickColliders) AddColliders(bricks);
     FadeOrSet(_showBricksRoutine, bricks, AlphaLevel::Zero, AlphaLevel::One, duration, std::move(onComplete));
 }
 
 void StepVisualizerPresentation::HideBricks(const SceneBrickList& bricks, float duration, Action<> onComplete) {
     if (bricks.empty()) return onComplete();
-    for (const auto& brick : bricks) _shouldShowBricks.erase(brick);
+    for (const Handle<SceneBrick>& brick : bricks)
+        if (const auto entry = _shouldShowBricks.find(brick); entry != _shouldShowBricks.end()) entry->second = false;
     if (_shouldCreateBrickColliders) RemoveColliders();
     FadeOrSet(_hideBricksRoutine, bricks, AlphaLevel::One, AlphaLevel::Zero, duration, std::move(onComplete));
 }
@@ -216,7 +217,8 @@ auto StepVisualizerPresentation::PrepareFlights(const std::vector<SceneBrickAnim
 }
 
 void StepVisualizerPresentation::ApplyAnimationVisibility(SceneBrick* brick) {
-    if (!brick || !_trpCamera || !_shouldShowBricks.contains(brick)) return;
+    if (!brick || !_trpCamera) return;
+    if (const auto entry = _shouldShowBricks.find(brick); entry == _shouldShowBricks.end() || !entry->second) return;
     SetVisibility(brick, SceneBrickVisibility::Visible);
     _trpCamera->ApplyOutline({brick}, {});
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <memory_resource>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/graphics/Light.h"
 #include "engine/ui/ViewBuilder.h"
@@ -211,11 +209,11 @@ private:
     std::optional<Daylight> _daylight;
 
     SceneBrickList _sceneBricks;
-    /// Every step change empties and refills the set with most of the model, so its entries come from a pool, and they
-    /// compare by identity: comparing the bricks would read both handles' lifelines at every probe.
-    std::pmr::unsynchronized_pool_resource _shownBrickEntries;
-    std::pmr::unordered_set<Handle<SceneBrick>, std::hash<Handle<SceneBrick>>, VisibilityManager::SameBrick>
-        _shouldShowBricks{&_shownBrickEntries};
+    /// Whether each brick was shown last, or hidden. Every step change hides most of the model and shows it again, so
+    /// an entry stays once made and only its flag changes. Entries compare by identity: comparing the bricks would
+    /// read both handles' lifelines at every probe.
+    std::unordered_map<Handle<SceneBrick>, bool, std::hash<Handle<SceneBrick>>, VisibilityManager::SameBrick>
+        _shouldShowBricks;
     Routine _showBricksRoutine;
     Routine _hideBricksRoutine;
     Routine _ghostBricksRoutine;
