@@ -7,6 +7,14 @@
 #include "engine/ui/widgets/Selectable.h"
 
 namespace Engine::ScreenSearch {
+namespace {
+
+/// A control, or anything else that acts on a tap, as the design system's buttons do.
+bool IsButton(const Component& component) {
+    return dynamic_cast<const Selectable*>(&component) || dynamic_cast<const IPointerClickHandler*>(&component);
+}
+
+} // namespace
 
 std::vector<SceneObject*> FindActive(std::string_view path) {
     const std::string ending = "/" + std::string(path);
@@ -40,9 +48,9 @@ SceneObject* FindTappable(std::string_view path) {
 
 std::vector<std::string> TappableButtonNames() {
     std::vector<std::string> names;
-    for (const Selectable* button : FindComponents<Selectable>()) {
-        const SceneObject* object = button->GetSceneObject();
-        if (object->ActiveInHierarchy() && !Contains(names, object->Name) && IsTappable(object))
+    for (const Component* component : FindComponents<Component>()) {
+        const SceneObject* object = component->GetSceneObject();
+        if (IsButton(*component) && object->ActiveInHierarchy() && !Contains(names, object->Name) && IsTappable(object))
             names.push_back(object->Name);
     }
     return names;
