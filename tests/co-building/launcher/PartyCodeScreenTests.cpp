@@ -1,0 +1,102 @@
+#include "co-building/experience/VarnelAgentFactory.h"
+#include "co-building/launcher/party-code/PartyCodeScreenControl.h"
+#include "co-building/launcher/party-code/PartyCodeViewerPresentation.h"
+#include "services/audio/IAudioManager.h"
+#include "support/co-building/ScriptedCoBuildingServer.h"
+#include "support/engine/Gestures.h"
+#include "support/engine/Pixels.h"
+#include "support/services/ServicesHost.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using namespace Testing;
+namespace Frames = ServerFrames;
+
+/// Keeps the ids of the sounds that screens ask for, and plays none.
+class SoundRecorder final : public IAudioManager {
+public:
+    std::vector<std::string> Played;
+
+    void PlaySfx(AudioClip*, float, bool) override {}
+    void PlaySfxForId(const std::string& id, float, bool) override { Played.push_back(id); }
+    Guid PlayMusic(AudioClip*, bool, float) override { return {}; }
+    Guid PlayLoopedSfx(AudioClip*, float) override { return {}; }
+    Guid PlayLoopedSfxForId(const std::string&, float) override { return {}; }
+    void StopLoopingSound(Guid, float) override {}
+    void KillLoopingSounds() override {}
+    void FadeAudioTo(Guid, float, float) override {}
+    void PauseSound(Guid) override {}
+    void ResumeSound(Guid) override {}
+    Guid GetCurrentMusicId() const override { return {}; }
+    void SetSfxEnabled(bool) override {}
+    void SetMusicEnabled(bool) override {}
+    void SetAudioLibrary(AudioLibraryManager*) override {}
+    AudioLibraryManager* GetAudioLibrary() const override { return nullptr; }
+    void Dispose() override {}
+};
+
+/// The in-build window over a real connection manager, in a started session of four at most.
+struct PartyCodeScreen : GraphicsTest {
+    PartyCodeScreen() {
+        const auto localization = Make<VexelLocalizationService>();
+        localization->AddSource("Varnel");
+        Host->UseLocalization(localization);
+        Host->Factory->AudioManager = Sounds;
+        Host->Factory = Make<VarnelAgentFactory>(*Host->Factory);
+        Device->Connection->SetConnectionMonitor(false);
+        Device->JoinStartedSession("party-1", "b-1");
+    }
+
+    void Builders(const std::string& type, int count) {
+        std::vector<std::string> builders;
+        for (int index = 0; index < count; ++index)
+            builders.push_back(Frames::Builder("b-" + std::to_string(index + 1),
+                                               index == 0 ? Device->InstallId : "install-" + std::to_string(index),
+                                               index));
+        Server.Send(Server.Last(),
+                    Frames::Message(type, R"({"Session":)" + Frames::Session("party-1", "Started", builders) +
+                                              R"(,"Builder":)" + builders.back() + "}"));
+    }
+    bool CodeShown() const {
+        auto* viewer = Host->Root->GetComponentInChildren<PartyCodeViewerPresentation>(true);
+        return viewer->GetTransform()->FindDescendant("PinCodeHolder")->GetSceneObject()->ActiveSelf();
+    }
+
+    ScriptedCoBuildingServer Server;
+    Ref<TestDevice> Device = Make<TestDevice>(Server, "install-a");
+    Ref<SoundRecorder> Sounds = Make<SoundRecorder>();
+    Ref<ServicesHost> Host = Make<ServicesHost>();
+};
+
+TEST_F(PartyCodeScreen, AFullSessionShowsNoCodeUntilABuilderLeavesAndTheLeavingIsHeard) {
+    Builders("builderjoinedsession", 4);
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->Session()->Builders().size() == 4; }));
+    const Ref<IPartyCodeScreenControl> window =
+        Host->Create<IPartyCodeScreenControl>(CreatePartyCodeScreenOptions{.ConnectionManager = Device->Manager});
+    window->ShowImmediate({});
+    ASSERT_TRUE(Server.WaitFor([&] { return Server.CountOf("buildersinsession") == 1; }));
+    EXPECT_FALSE(CodeShown());
+
+    Builders("builderleftsession", 3);
+    ASSERT_TRUE(Server.WaitFor([&] { return CodeShown(); }));
+    EXPECT_EQ(Sounds->Played, std::vector<std::string>{"vn_builder_leaving"});
+}
+
+TEST_F(PartyCodeScreen, EachTapOnCloseIsOneDismissal) {
+    const auto dismissed = Host->Collect<PartyCodeScreenDismissedEventArgument>();
+    const Ref<IPartyCodeScreenControl> window = Host->Create<IPartyCodeScreenControl>(CreatePartyCodeScreenOptions{
+        .ConnectionManager = Device->Manager, .LocalizationService = Host->Factory->LocalizationService});
+    for (int round = 0; round < 2; ++round) {
+        window->ShowImmediate({});
+        RunFrames(2);
+        if (round == 0) SavePicture(Display::Capture(), "party-code-screen-phone");
+        Tap(FindTappable("Close"));
+        RunFrames(2);
+        window->HideImmediate({});
+    }
+    EXPECT_EQ(dismissed->size(), 2u);
+}
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding
