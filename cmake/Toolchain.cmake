@@ -4,10 +4,11 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 
-# One list, because a precompiled header must be built with the very flags of the files that use it.
+# One list, because a precompiled header must be built with the very flags of the files that use it. Source paths are
+# written relative to the checkout, so that traces from one clone never name another whose objects the cache shared.
 set(QUDA_FLAGS -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-deprecated-declarations
     -ffp-contract=off -fPIC -fvisibility=hidden
-    -pthread -ffile-compilation-dir=.)
+    -pthread -ffile-compilation-dir=. -ffile-prefix-map=${CMAKE_SOURCE_DIR}/=)
 if(CMAKE_BUILD_TYPE STREQUAL "Sanitize")
     # Most code stays unoptimised here, which compiles three times as fast; what loops over vertices or pixels does not.
     set(sanitizers -fsanitize=address,undefined -fno-sanitize=vptr,function -fno-sanitize-recover=all)
