@@ -27,17 +27,11 @@ bool VarnelInstructionsTimeline::IsFinished() const {
     return step && step->IsLastInCurrentTimeline();
 }
 
-void VarnelInstructionsTimeline::SetCursor(int index) {
-    _previousCursor = _cursor;
-    // The lower limit first, so that an empty timeline has the cursor at -1.
-    _cursor = std::min(std::max(index, 0), StepCount() - 1);
-}
-
 void VarnelInstructionsTimeline::SetCurrentStep(TimelineStep* step) {
     if (!step) return Log::Error("Step is null");
-    const auto found = std::ranges::find(Timeline, step, &Ref<TimelineStep>::Get);
-    if (found == Timeline.end()) return Log::Error("Step " + step->Name() + " not found in timeline");
-    _cursor = int(found - Timeline.begin());
+    const auto found = std::ranges::find(Timeline(), step, &Ref<TimelineStep>::Get);
+    if (found == Timeline().end()) return Log::Error("Step " + step->Name() + " not found in timeline");
+    SetCursor(int(found - Timeline().begin()));
 }
 
 ZemoraStep* VarnelInstructionsTimeline::GetStepById(const std::string& stepId, int multiBuildIndex) const {
@@ -51,7 +45,7 @@ ZemoraStep* VarnelInstructionsTimeline::GetStepById(const std::string& stepId, i
 }
 
 ZemoraStep* VarnelInstructionsTimeline::LastInstructionsStep() const {
-    for (auto step = Timeline.rbegin(); step != Timeline.rend(); ++step)
+    for (auto step = Timeline().rbegin(); step != Timeline().rend(); ++step)
         if (auto* instructions = dynamic_cast<ZemoraStep*>(step->Get())) return instructions;
     return nullptr;
 }
@@ -73,20 +67,20 @@ void VarnelInstructionsTimeline::AddNewBuildStep(std::shared_ptr<BuildStep> rece
 
     for (const Ref<TimelineStep>& step : _varnelEnrichmentProcessor->GetEnrichedSequence(source, !_deepTimeline)) {
         step->IndexInCurrentTimeline() = StepCount();
-        Timeline.push_back(step);
+        Timeline().push_back(step);
     }
 }
 
 void VarnelInstructionsTimeline::SetHistory(const std::vector<HistoricalBuildStep>& history) {
-    Timeline.clear();
-    Timeline.reserve(history.size() + 10);
+    Timeline().clear();
+    Timeline().reserve(history.size() + 10);
     for (auto entry = history.rbegin(); entry != history.rend(); ++entry) {
         auto step = std::make_shared<BuildStep>(entry->ConvertToBuildStep());
         step->Receive = std::make_shared<std::vector<SubbuildData>>();
         step->BagsToOpen = std::make_shared<std::vector<int>>();
         AddNewBuildStep(std::move(step));
     }
-    _cursor = std::max(StepCount() - 1, 0);
+    SetCursor(StepCount() - 1);
 }
 
 std::shared_ptr<VideoMediaData> VarnelInstructionsTimeline::GetBeforeVideoMediaDataForFirstStep() {
@@ -107,7 +101,7 @@ void VarnelInstructionsTimeline::RestoreExperienceDataCache() {
 }
 
 void VarnelInstructionsTimeline::RemoveLastStepMarkers(bool leaveLast) {
-    for (const Ref<TimelineStep>& step : Timeline) {
+    for (const Ref<TimelineStep>& step : Timeline()) {
         if (leaveLast && step->IndexInCurrentTimeline() == StepCount() - 2) break;
         step->IsLastInCurrentTimeline() = false;
     }

@@ -7,6 +7,7 @@
 #include "co-building/session/VarnelEnrichmentProcessor.h"
 #include "engine/core/Collections.h"
 #include "timeline/data/TimelineStep.h"
+#include "timeline/playback/InstructionsTimeline.h"
 
 namespace QudaPlatform {
 class TimelineContext;
@@ -17,29 +18,23 @@ namespace QudaPlatform::CoBuilding {
 
 /// The timeline of one device in a co-building session. It grows as the server hands out steps: each comes with its
 /// story media and, where it closes a sub-build, a closing step. It can be rebuilt from the server's history.
-class VarnelInstructionsTimeline final : public Object, public virtual IDisposable {
+class VarnelInstructionsTimeline final : public InstructionsTimeline {
 public:
     explicit VarnelInstructionsTimeline(TimelineContext* timelineContext);
 
-    TimelineSteps Timeline;
     /// Keeps, for each step, the experience data that it had before its first server step came.
     bool EnableExperienceDataCache = false;
 
-    int Cursor() const { return _cursor; }
-    int PreviousCursor() const { return _previousCursor; }
-    int StepCount() const { return int(Timeline.size()); }
-    bool IsFinished() const;
+    /// The current step is marked as the last of the timeline; the server may still give more.
+    bool IsFinished() const override;
 
-    void Next() { SetCursor(_cursor + 1); }
-    void Previous() { SetCursor(_cursor - 1); }
-    void SetCursor(int index);
     /// At its first place in the timeline.
     void SetCurrentStep(TimelineStep* step);
-    TimelineStep* GetCurrentStep() const { return At(_cursor); }
-    TimelineStep* GetPreviousStep() const { return At(_previousCursor); }
-    TimelineStep* GetNextStep() const { return _cursor < StepCount() - 1 ? At(_cursor + 1) : nullptr; }
-    bool IsCursorAtEnd() const { return _cursor >= StepCount() - 1; }
-    TimelineStep* GetLastStep() const { return Timeline.empty() ? nullptr : Timeline.back().Get(); }
+    /// Null when there are no steps.
+    TimelineStep* GetCurrentStep() const override { return At(Cursor()); }
+    TimelineStep* GetNextStep() const { return Cursor() < StepCount() - 1 ? At(Cursor() + 1) : nullptr; }
+    bool IsCursorAtEnd() const { return Cursor() >= StepCount() - 1; }
+    TimelineStep* GetLastStep() const { return Timeline().empty() ? nullptr : Timeline().back().Get(); }
 
     /// Among the model's steps. A negative index takes any copy; otherwise the step must lie in that copy, and a
     /// step outside every multi-build counts as copy 0.
@@ -58,14 +53,10 @@ public:
     /// With `leaveLast`, the step at the second-last place and those after it keep their markers.
     void RemoveLastStepMarkers(bool leaveLast);
 
-    void Dispose() override { Timeline.clear(); }
-
 private:
-    TimelineStep* At(int index) const { return index >= 0 && index < StepCount() ? Timeline[index].Get() : nullptr; }
+    TimelineStep* At(int index) const { return index >= 0 && index < StepCount() ? Timeline()[index].Get() : nullptr; }
     ZemoraStep* LastInstructionsStep() const;
 
-    int _cursor = 0;
-    int _previousCursor = 0;
     bool _deepTimeline = false;
     Handle<TimelineContext> _timelineContext;
     Ref<VarnelEnrichmentProcessor> _varnelEnrichmentProcessor;

@@ -8,8 +8,8 @@ namespace QudaPlatform {
 class CoreTimelineStep;
 struct CoreInstructionsTimeline;
 
-/// The steps that a step screen plays, with a cursor.
-class InstructionsTimeline final : public Object, public virtual IDisposable {
+/// The steps that a step screen plays, with a cursor. A mode whose steps arrive while it plays derives its own.
+class InstructionsTimeline : public Object, public virtual IDisposable {
 public:
     explicit InstructionsTimeline(std::shared_ptr<QudaPlatform::CoreInstructionsTimeline> coreTimeline = nullptr);
 
@@ -26,7 +26,7 @@ public:
     int PreviousCursor() const { return _previousCursor; }
     int StepCount() const { return Count(_timeline); }
     /// The cursor stands on the last step, or there are no steps.
-    bool IsFinished() const { return _cursor >= StepCount() - 1; }
+    virtual bool IsFinished() const { return _cursor >= StepCount() - 1; }
 
     void Next() { SetCursor(_cursor + 1); }
     void Previous() { SetCursor(_cursor - 1); }
@@ -36,7 +36,7 @@ public:
     void SetCursor(const TimelineStep* step);
 
     /// Throws an `ArgumentOutOfRangeException` when there are no steps.
-    TimelineStep* GetCurrentStep() const;
+    virtual TimelineStep* GetCurrentStep() const;
     /// Null when the previous cursor lies outside the steps.
     TimelineStep* GetPreviousStep() const;
 

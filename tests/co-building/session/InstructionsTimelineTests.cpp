@@ -63,7 +63,7 @@ struct InstructionsTimelineTest : testing::Test {
     /// The instructions steps of the timeline, in order.
     std::vector<std::string> InstructionsIds() const {
         std::vector<std::string> ids;
-        for (const Ref<TimelineStep>& step : Timeline->Timeline)
+        for (const Ref<TimelineStep>& step : Timeline->Timeline())
             if (step.As<ZemoraStep>()) ids.push_back(step->Id());
         return ids;
     }
@@ -98,14 +98,14 @@ TEST_F(InstructionsTimelineTest, EachServerStepJoinsWithItsServerDataAndAClosing
         if (closes) {
             ++closingSteps;
             ASSERT_GE(Timeline->StepCount(), before + 2);
-            const Ref<TimelineStep>& closing = Timeline->Timeline[before + 1];
+            const Ref<TimelineStep>& closing = Timeline->Timeline()[before + 1];
             EXPECT_TRUE(closing.As<CustomBiStep>()) << step->Id();
             EXPECT_EQ(dynamic_cast<VnExperienceData*>(closing->ExperienceData.get())->SourceStepId(), step->Id());
         }
     }
     EXPECT_GT(closingSteps, 0);
     for (int index = 0; index < Timeline->StepCount(); ++index)
-        EXPECT_EQ(Timeline->Timeline[index]->IndexInCurrentTimeline(), index);
+        EXPECT_EQ(Timeline->Timeline()[index]->IndexInCurrentTimeline(), index);
     EXPECT_EQ(Timeline->Cursor(), 0);
 
     // The same step again only renews its server data; an unknown one changes nothing.
@@ -122,7 +122,7 @@ TEST_F(InstructionsTimelineTest, EachServerStepJoinsWithItsServerDataAndAClosing
     Timeline->SetIsDeepTimeline(true);
     Timeline->SetHistory({});
     for (const Ref<ZemoraStep>& step : ModelSteps()) Timeline->AddNewBuildStep(ServerStep(step->Id()));
-    for (const Ref<TimelineStep>& step : Timeline->Timeline) EXPECT_FALSE(step.As<CustomBiStep>());
+    for (const Ref<TimelineStep>& step : Timeline->Timeline()) EXPECT_FALSE(step.As<CustomBiStep>());
 }
 
 TEST_F(InstructionsTimelineTest, TheHistoryRebuildsTheTimelineOldestFirstAndACachedStepEndsIt) {
@@ -162,11 +162,11 @@ TEST_F(InstructionsTimelineTest, TheCacheGivesBackTheFirstDataAndMarkersStayFrom
     EXPECT_EQ(first->ExperienceData, original);
 
     Timeline->SetHistory({Finished(ModelSteps()[2]->Id()), Finished(ModelSteps()[1]->Id()), Finished(first->Id())});
-    for (const Ref<TimelineStep>& step : Timeline->Timeline) step->IsLastInCurrentTimeline() = true;
+    for (const Ref<TimelineStep>& step : Timeline->Timeline()) step->IsLastInCurrentTimeline() = true;
     Timeline->RemoveLastStepMarkers(true);
     const int count = Timeline->StepCount();
     for (int index = 0; index < count; ++index)
-        EXPECT_EQ(Timeline->Timeline[index]->IsLastInCurrentTimeline(), index >= count - 2) << index;
+        EXPECT_EQ(Timeline->Timeline()[index]->IsLastInCurrentTimeline(), index >= count - 2) << index;
 }
 
 } // namespace
