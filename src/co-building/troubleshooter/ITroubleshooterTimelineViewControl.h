@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "co-building/step-views/IBaseVarnelTimelineViewControl.h"
 #include "framework/agents/EventArgument.h"
-#include "framework/agents/IControl.h"
 
 namespace QudaPlatform {
 class TimelineStep;
@@ -20,8 +20,11 @@ struct ExitTroubleshooterNavigationEventArgument : EventArgument {
     double TimeSpent = 0;
 };
 
+/// The session manager fills it as it does the step view's, without the developer and co-building settings.
+struct CreateTroubleshooterTimelineViewOptions : BaseVarnelTimelineCreateOptions {};
+
 /// The screen on which a builder looks back through the steps already built.
-class ITroubleshooterTimelineViewControl : public virtual IControl {
+class ITroubleshooterTimelineViewControl : public virtual IBaseVarnelTimelineViewControl {
 public:
     /// Fills the timeline with the finished steps up to `currentStep` (every step, once the session is complete)
     /// and shows them on a strip of thumbnails.
