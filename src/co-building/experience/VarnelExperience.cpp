@@ -44,7 +44,8 @@
 #include "co-building/manager/VarnelConfiguration.h"
 #include "co-building/manager/VarnelEndpoints.h"
 #include "co-building/manager/VarnelSettingsController.h"
-#include "co-building/photo/ISnackbarControl.h"
+#include "co-building/photo/model-menu/IModelMenuControl.h"
+#include "co-building/photo/snackbar/ISnackbarControl.h"
 #include "co-building/step-views/IVarnelLoadingScreenControl.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "content/launch/QudaAppSettings.h"
@@ -359,6 +360,7 @@ void VarnelExperience::Notify(EventArgument& event) {
         if (_snackbar) _snackbar->ShowNotification(snackbar->Message, snackbar->IconId, snackbar->Instant);
         return;
     }
+    if (auto* survey = event.As<NpsCardClickedEventArgument>()) return NpsCardClicked(survey->Callback);
     if (event.Is<OpenUrlEventArgument>() && _reconnectHandler) _reconnectHandler->SetIntentionalLeave();
     BaseQudaExperience::Notify(event);
 }

@@ -8,7 +8,7 @@ namespace QudaPlatform::CoBuilding {
 
 /// A short message for the snackbar.
 struct SnackbarShowEvent : EventArgument {
-    SnackbarShowEvent(std::string message, std::string iconId = {}, bool instant = false)
+    SnackbarShowEvent(std::string message, std::string iconId = "icon_success", bool instant = false)
         : Message(std::move(message)), IconId(std::move(iconId)), Instant(instant) {}
 
     std::string Message;

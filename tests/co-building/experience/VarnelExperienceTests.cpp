@@ -6,7 +6,7 @@
 #include "co-building/manager/IdentityHandler.h"
 #include "co-building/manager/VarnelManager.h"
 #include "co-building/manager/VarnelSettingsController.h"
-#include "co-building/photo/ISnackbarControl.h"
+#include "co-building/photo/snackbar/ISnackbarControl.h"
 #include "co-building/step-views/IVarnelLoadingScreenControl.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "content/launch/QudaAppSettings.h"
