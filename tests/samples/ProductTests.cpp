@@ -1,3 +1,5 @@
+#include <set>
+
 #include "engine/bundles/BundleContents.h"
 #include "engine/net/Http.h"
 #include "engine/storage/Settings.h"
@@ -158,8 +160,9 @@ TEST_P(SoundProduct, IsServedWholeAndPassesTheValidators) {
     for (const JsonValue& entry : entries) {
         Download download(service, number, entry);
         const Experience& experience = download.Instructions;
-        // The workshop's wrong placement and its second look move bricks without arrows, or no picture would show it.
-        const std::vector<std::string> warnings(number == Sku::WORKSHOP ? 2 : 0,
+        // A wrong placement and its second look move bricks without arrows, or no picture would show it.
+        const bool isCarousel = number == Sku::FUNFAIR && &entry == &entries[0];
+        const std::vector<std::string> warnings(number == Sku::WORKSHOP ? 2 : isCarousel ? 1 : 0,
                                                 "Explosions without arrows found in a step.");
         EXPECT_EQ(Map(ZemoraValidator::Validate(experience.get()), [](const auto& message) { return message->Text; }),
                   warnings);
@@ -183,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, SoundProduct,
                          testing::Values(Sku::CAR, Sku::LIGHTHOUSE, Sku::WORKSHOP, Sku::ANIMALS, Sku::ANIMALS_IN_HUB,
                                          Sku::CASTLE, Sku::NEEDS_TOO_MUCH_MEMORY, Sku::OLD_FILE, Sku::LINEAR_FLOW,
                                          Sku::PARALLEL_FLOW, Sku::UPFRONT_CHOICE, Sku::MODULE_CHOICE, Sku::MIXED,
-                                         Sku::ODDITIES, Sku::SINGLE_PATH_HUB, Sku::MODULAR),
+                                         Sku::ODDITIES, Sku::SINGLE_PATH_HUB, Sku::MODULAR, Sku::FUNFAIR),
                          [](const auto& info) { return info.param; });
 
 TEST(SampleProducts, HaveTheShapesThatTheirNamesPromise) {
@@ -197,6 +200,55 @@ TEST(SampleProducts, HaveTheShapesThatTheirNamesPromise) {
     const Samples::Product castle = Samples::CastleProduct();
     EXPECT_EQ(castle.SubModels.at(0).Plan->Bricks.size(), 5000u);
     EXPECT_NEAR(Count(castle.SubModels.at(0).Plan->Path("Castle").Steps), 1250, 60);
+}
+
+TEST(SampleProducts, TheFunfairHasEveryShapeThatBuildingTogetherMeets) {
+    const Samples::Product funfair = Samples::FunfairProduct();
+    ASSERT_EQ(funfair.SubModels.size(), 3u);
+    struct Found {
+        std::map<std::string, int> Bricks;
+        std::map<std::string, int> Steps;
+        std::vector<std::string> Nested;
+        std::vector<std::string> Copied;
+        std::vector<std::set<int>> BagsOfSteps;
+    } found;
+    const Samples::Model& carousel = *funfair.SubModels[0].Plan;
+    std::function<void(const Samples::Assembly&, bool)> walk = [&](const Samples::Assembly& assembly, bool isMounted) {
+        for (const Samples::BuildStep& step : assembly.Steps) {
+            std::set<int> bags;
+            for (const int brick : step.Bricks) bags.insert(carousel.Bricks[brick].Bag);
+            if (!isMounted) found.BagsOfSteps.push_back(bags);
+            for (const Samples::Assembly& mounted : step.Mounted) {
+                found.Bricks[mounted.Name] = Count(mounted.Bricks());
+                found.Steps[mounted.Name] = Count(mounted.Steps);
+                if (isMounted) found.Nested.push_back(mounted.Name);
+                if (!mounted.Copies.empty()) found.Copied.push_back(mounted.Name);
+                walk(mounted, true);
+            }
+        }
+    };
+    walk(carousel.Path("Carousel"), false);
+    EXPECT_EQ(found.Bricks["Lantern"], 3);
+    EXPECT_EQ(found.Bricks["Horse"], 5);
+    EXPECT_GE(found.Bricks["Canopy"], 10);
+    EXPECT_GT(found.Steps["Boardwalk"], 20);
+    EXPECT_EQ(found.Nested, std::vector<std::string>{"Finial"});
+    EXPECT_EQ(found.Copied, std::vector<std::string>{"Horse"});
+    ASSERT_GE(found.BagsOfSteps.size(), 4u);
+    EXPECT_EQ(found.BagsOfSteps[0], (std::set<int>{1, 2}));
+    EXPECT_EQ(found.BagsOfSteps[3], (std::set<int>{3, 4}));
+
+    SampleService service;
+    const JsonValue recipe =
+        JsonValue::Parse(Fetch(service.Url("/api/v1/buildinginstructions?ProductNumber=" + Sku::FUNFAIR)));
+    const std::vector<JsonValue>& entries = recipe["BuildingInstructions"].Items();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_THAT(entries[0]["ImageUrl"].AsString(), testing::Not(IsEmpty()));
+    EXPECT_EQ(entries[1]["ImageUrl"].AsString(), "") << "the ticket booth has no cover";
+    EXPECT_THAT(entries[0]["EnrichmentUrl"].AsString(), testing::Not(IsEmpty()));
+    const JsonValue product =
+        JsonValue::Parse(Fetch(service.Url("/Products/" + Sku::FUNFAIR)));
+    EXPECT_THAT(product["BoxImageUrl"].AsString(), testing::Not(IsEmpty()));
 }
 
 TEST(SampleProducts, UseTheDesignIdsOfTheSettings) {

@@ -20,12 +20,13 @@ std::shared_ptr<const ProductPlan> ProductPlans::Find(const std::string& number)
     auto plan = std::make_shared<ProductPlan>();
     plan->Number = number;
     for (const SubModel& subModel : product.SubModels) {
+        if (!subModel.IsCoBuildable) continue;
         // Read as the device reads the same file, so that ids, copies and bags agree with what it shows.
         auto experience =
             Tavo::MekLib::BuildingExperienceFactory::Create(WriteInstructions(*subModel.Plan, subModel.Version));
         CoBuilding::SubBuildOrder order = CoBuilding::SubBuildScheduling::CreateAllSubBuilds(experience);
         plan->SubModels.push_back(
-            {subModel.Id(), std::to_string(subModel.Revision), std::move(experience), std::move(order)});
+            {subModel.Id(), std::to_string(subModel.ScheduledRevision()), std::move(experience), std::move(order)});
     }
     return _plans[number] = std::move(plan);
 }

@@ -21,7 +21,7 @@ struct SubModelPlan {
 
 struct ProductPlan {
     std::string Number;
-    /// In the product's order.
+    /// Those that the co-building service offers, in the product's order.
     std::vector<SubModelPlan> SubModels;
 
     /// Null for an id that it lacks.

@@ -11,6 +11,7 @@ std::vector<CatalogueEntry> Catalogue() {
         {Sku::ANIMALS_IN_HUB, [] { return AnimalsProduct(Sku::ANIMALS_IN_HUB); }, HomeScreen::Hub},
         {Sku::CASTLE, CastleProduct, HomeScreen::CardStack, Purpose::Benchmarks},
         {Sku::CO_BUILDING, CoBuildingProduct},
+        {Sku::FUNFAIR, FunfairProduct},
     };
 }
 

@@ -15,6 +15,10 @@ inline const std::string ANIMALS_IN_HUB = "900105";
 inline const std::string CASTLE = "900106";
 /// Built together: a quay of two sub-models, with nested sub-builds, multi-builds of 2 and 3 and named steps.
 inline const std::string CO_BUILDING = "900107";
+/// Built together: a funfair of three sub-models, one without a cover and scheduled from its second revision, one
+/// that the co-building service does not offer; sub-builds of every size, a multi-build, bags 1-2 then 3-4, a
+/// right-versus-wrong step, films and an end-on-a-high view.
+inline const std::string FUNFAIR = "900108";
 
 // Small products that only the tests are given.
 
@@ -72,6 +76,7 @@ Product WorkshopProduct();
 Product AnimalsProduct(const std::string& number);
 Product CastleProduct();
 Product CoBuildingProduct();
+Product FunfairProduct();
 
 /// A plain product of these models.
 Product ProductOf(std::string number, std::string title, std::vector<Model> models);

@@ -41,7 +41,9 @@ JsonValue PublishSubModel(Product& product, const SubModel& subModel) {
                                          {"Id", model.Id(Model::IdKind::Model)},
                                          {"Revision", edition.Revision},
                                          {"Url", product.AddFile(stem + ".xml", write)},
-                                         {"ImageUrl", product.AddPortrait(stem, subModel, model.FinishedBricks())},
+                                         {"ImageUrl", subModel.HasCover ? product.AddPortrait(stem, subModel,
+                                                                                              model.FinishedBricks())
+                                                                        : ""},
                                          {"ModelImageMode", imageMode},
                                          {"CYPImageMode", imageMode},
                                          {"HasEnrichment", subModel.HasFullEnrichment ? "true" : "false"},
@@ -98,8 +100,10 @@ JsonValue PublishProductData(Product& product) {
     JsonValue coBuildable = JsonValue::Array();
     for (const SubModel& subModel : product.SubModels) {
         brickCount += Count(subModel.Plan->Bricks);
-        coBuildable.Add(JsonValue::Object(
-            {{"Id", subModel.Id()}, {"MaxBuilders", 4}, {"Revision", std::to_string(subModel.Revision)}}));
+        if (!subModel.IsCoBuildable) continue;
+        coBuildable.Add(JsonValue::Object({{"Id", subModel.Id()},
+                                           {"MaxBuilders", 4},
+                                           {"Revision", std::to_string(subModel.ScheduledRevision())}}));
     }
     JsonValue data =
         JsonValue::Object({{"Id", product.Number},
@@ -121,8 +125,9 @@ JsonValue PublishProductData(Product& product) {
 JsonValue CoBuildingMetadataOf(const Product& product) {
     JsonValue subModels = JsonValue::Array();
     for (const SubModel& subModel : product.SubModels) {
+        if (!subModel.IsCoBuildable) continue;
         subModels.Add(JsonValue::Object({{"id", subModel.Id()},
-                                         {"revision", std::to_string(subModel.Revision)},
+                                         {"revision", std::to_string(subModel.ScheduledRevision())},
                                          {"maxBuilders", 8},
                                          {"minSubBuildSize", 1},
                                          {"recommendedBuilders", 3}}));
@@ -134,6 +139,8 @@ JsonValue CoBuildingMetadataOf(const Product& product) {
 } // namespace
 
 std::string SubModel::Id() const { return Strings::ToUpper(Plan->Id(Model::IdKind::Model)); }
+
+int SubModel::ScheduledRevision() const { return CoBuildingRevision.value_or(Revision); }
 
 std::string Product::AddFile(std::string_view name, std::function<Bytes()> make) {
     const std::string path = Paths::InProduct(Number, name);

@@ -41,9 +41,16 @@ struct SubModel {
     std::vector<std::string> Unlocks;
     /// Revisions that the service also offers, on request only; the recipe names `Revision`.
     std::vector<int> LaterRevisions;
+    /// The recipe gives it no cover, so the library must render one.
+    bool HasCover = true;
+    /// The co-building service offers it; otherwise its metadata leaves it out.
+    bool IsCoBuildable = true;
+    /// The revision that the co-building service schedules from, when it is not `Revision`.
+    std::optional<int> CoBuildingRevision;
 
     /// As the library sends it: in capitals.
     std::string Id() const;
+    int ScheduledRevision() const;
 };
 
 /// A boxed set, with the pictures and films that its stories show.

@@ -117,7 +117,9 @@ private:
 struct SampleCoBuildingServer : testing::Test {
     explicit SampleCoBuildingServer(CoBuildingServerOptions options = {})
         : Server(Make<CoBuildingServer>(
-              std::make_shared<ProductPlans>(std::vector<CatalogueEntry>{{PRODUCT, CoBuildingProduct}}), options)) {}
+              std::make_shared<ProductPlans>(std::vector<CatalogueEntry>{{PRODUCT, CoBuildingProduct},
+                                                                              {Sku::FUNFAIR, FunfairProduct}}),
+              options)) {}
 
     std::unique_ptr<Device> Connect(std::string installId) {
         return std::make_unique<Device>(Server->Port(), std::move(installId));
@@ -522,6 +524,18 @@ TEST_F(Party, LeavesChangesTheSubModelAndDeletesAndTellsTheRestRoutes) {
     EXPECT_TRUE(rest("/Sessions/" + SessionId).IsNull());
     JoinWithCode(*Second, Code);
     EXPECT_EQ(Second->NextType(), "wrongorexpiredpincode");
+}
+
+TEST_F(SampleCoBuildingServer, OffersTheFunfairWithoutItsSwingBoatAndTheTicketBoothAtItsSecondRevision) {
+    const auto answer = Server->AnswerRest("/api/v1/BuildingInstructions/metadata/" + Sku::FUNFAIR);
+    ASSERT_TRUE(answer);
+    const JsonValue metadata = JsonValue::Parse(answer->Body);
+    const Product funfair = FunfairProduct();
+    ASSERT_EQ(metadata["subModels"].Size(), 2u);
+    EXPECT_EQ(metadata["subModels"][0]["id"].AsString(), funfair.SubModels[0].Id());
+    EXPECT_EQ(metadata["subModels"][0]["revision"].AsString(), "1");
+    EXPECT_EQ(metadata["subModels"][1]["id"].AsString(), funfair.SubModels[1].Id());
+    EXPECT_EQ(metadata["subModels"][1]["revision"].AsString(), "2");
 }
 
 } // namespace
