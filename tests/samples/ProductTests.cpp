@@ -162,7 +162,9 @@ TEST_P(SoundProduct, IsServedWholeAndPassesTheValidators) {
         const Experience& experience = download.Instructions;
         // A wrong placement and its second look move bricks without arrows, or no picture would show it.
         const bool isCarousel = number == Sku::FUNFAIR && &entry == &entries[0];
-        const std::vector<std::string> warnings(number == Sku::WORKSHOP ? 2 : isCarousel ? 1 : 0,
+        const std::vector<std::string> warnings(number == Sku::WORKSHOP ? 2
+                                                : isCarousel            ? 1
+                                                                        : 0,
                                                 "Explosions without arrows found in a step.");
         EXPECT_EQ(Map(ZemoraValidator::Validate(experience.get()), [](const auto& message) { return message->Text; }),
                   warnings);
@@ -246,8 +248,7 @@ TEST(SampleProducts, TheFunfairHasEveryShapeThatBuildingTogetherMeets) {
     EXPECT_THAT(entries[0]["ImageUrl"].AsString(), testing::Not(IsEmpty()));
     EXPECT_EQ(entries[1]["ImageUrl"].AsString(), "") << "the ticket booth has no cover";
     EXPECT_THAT(entries[0]["EnrichmentUrl"].AsString(), testing::Not(IsEmpty()));
-    const JsonValue product =
-        JsonValue::Parse(Fetch(service.Url("/Products/" + Sku::FUNFAIR)));
+    const JsonValue product = JsonValue::Parse(Fetch(service.Url("/Products/" + Sku::FUNFAIR)));
     EXPECT_THAT(product["BoxImageUrl"].AsString(), testing::Not(IsEmpty()));
 }
 

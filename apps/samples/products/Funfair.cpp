@@ -94,10 +94,8 @@ JsonValue CarouselStories(Product& product, const SubModel& subModel) {
         tell.Story(CAROUSEL, "The carousel", "Horses, a canopy and a boardwalk",
                    {tell.Video("Welcome", CAROUSEL, {Storyteller::Headline("Welcome to the fair", "Let's build")}),
                     tell.Steps(CAROUSEL), after});
-    const JsonValue colours = JsonValue::Object({{"PrimaryColor", "#C2185B"},
-                                                 {"SecondaryColor", "#FFC21F"},
-                                                 {"BxDark", "#7A0F3A"},
-                                                 {"BxLight", "#FCE4EC"}});
+    const JsonValue colours = JsonValue::Object(
+        {{"PrimaryColor", "#C2185B"}, {"SecondaryColor", "#FFC21F"}, {"BxDark", "#7A0F3A"}, {"BxLight", "#FCE4EC"}});
     return JsonValue::Object({
         {"Configuration", JsonValue::Object({{"ColorTheme", colours}})},
         {"Paths", JsonValue::Array({carousel})},

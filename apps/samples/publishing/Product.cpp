@@ -37,20 +37,19 @@ JsonValue PublishSubModel(Product& product, const SubModel& subModel) {
         paths.Add(JsonValue::Object({{"Name", path->Name}, {"ImageUrl", cover}}));
     }
     const char* imageMode = subModel.HasStaticCovers ? "Static" : "Dynamic";
-    JsonValue entry = JsonValue::Object({{"Name", model.Name},
-                                         {"Id", model.Id(Model::IdKind::Model)},
-                                         {"Revision", edition.Revision},
-                                         {"Url", product.AddFile(stem + ".xml", write)},
-                                         {"ImageUrl", subModel.HasCover ? product.AddPortrait(stem, subModel,
-                                                                                              model.FinishedBricks())
-                                                                        : ""},
-                                         {"ModelImageMode", imageMode},
-                                         {"CYPImageMode", imageMode},
-                                         {"HasEnrichment", subModel.HasFullEnrichment ? "true" : "false"},
-                                         {"LastModifiedDate", "2026-01-15T12:00:00Z"},
-                                         {"Maturity", "Released"},
-                                         {"TargetPlatform", "Digital"},
-                                         {"Paths", std::move(paths)}});
+    JsonValue entry = JsonValue::Object(
+        {{"Name", model.Name},
+         {"Id", model.Id(Model::IdKind::Model)},
+         {"Revision", edition.Revision},
+         {"Url", product.AddFile(stem + ".xml", write)},
+         {"ImageUrl", subModel.HasCover ? product.AddPortrait(stem, subModel, model.FinishedBricks()) : ""},
+         {"ModelImageMode", imageMode},
+         {"CYPImageMode", imageMode},
+         {"HasEnrichment", subModel.HasFullEnrichment ? "true" : "false"},
+         {"LastModifiedDate", "2026-01-15T12:00:00Z"},
+         {"Maturity", "Released"},
+         {"TargetPlatform", "Digital"},
+         {"Paths", std::move(paths)}});
     // A streaming load reads these two addresses for the names of files, and needs the last query to stay last.
     if (product.Style != Product::Styling::None)
         entry.Set("StyledThemeUrl", ApiUrl("styledtheme?ProductNumber=" + product.Number));
@@ -101,9 +100,8 @@ JsonValue PublishProductData(Product& product) {
     for (const SubModel& subModel : product.SubModels) {
         brickCount += Count(subModel.Plan->Bricks);
         if (!subModel.IsCoBuildable) continue;
-        coBuildable.Add(JsonValue::Object({{"Id", subModel.Id()},
-                                           {"MaxBuilders", 4},
-                                           {"Revision", std::to_string(subModel.ScheduledRevision())}}));
+        coBuildable.Add(JsonValue::Object(
+            {{"Id", subModel.Id()}, {"MaxBuilders", 4}, {"Revision", std::to_string(subModel.ScheduledRevision())}}));
     }
     JsonValue data =
         JsonValue::Object({{"Id", product.Number},

@@ -116,10 +116,9 @@ private:
 
 struct SampleCoBuildingServer : testing::Test {
     explicit SampleCoBuildingServer(CoBuildingServerOptions options = {})
-        : Server(Make<CoBuildingServer>(
-              std::make_shared<ProductPlans>(std::vector<CatalogueEntry>{{PRODUCT, CoBuildingProduct},
-                                                                              {Sku::FUNFAIR, FunfairProduct}}),
-              options)) {}
+        : Server(Make<CoBuildingServer>(std::make_shared<ProductPlans>(std::vector<CatalogueEntry>{
+                                            {PRODUCT, CoBuildingProduct}, {Sku::FUNFAIR, FunfairProduct}}),
+                                        options)) {}
 
     std::unique_ptr<Device> Connect(std::string installId) {
         return std::make_unique<Device>(Server->Port(), std::move(installId));
