@@ -1,6 +1,7 @@
 #include "co-building/ui/AvatarDataManager.h"
 
 #include "co-building/manager/VarnelConfiguration.h"
+#include "co-building/ui/AvatarArt.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/storage/Resources.h"
@@ -21,55 +22,44 @@ std::string PathOf(std::string_view name) {
 
 // The shipped sets. Their pictures are painted when a set is first loaded.
 
-constexpr float ICON_SIZE = 64;
-constexpr Vector2 FULL_SIZE{96, 160};
-constexpr Vector2 SPEECH_BUBBLE{66, 150};
-constexpr Vector2 FEET{48, 0};
+using AvatarArt::Character;
+using enum AvatarArt::Headwear;
 
-struct Look {
-    const char* Name;
-    uint32_t Rgb;
+constexpr Character DEFAULT_LOOKS[] = {
+    {"Pip", 0xF25C54, 0, 1, Bun},       {"Juno", 0xF7B267, 2, 0, ShortHair}, {"Bodo", 0x4D9DE0, 1, 3, Cap},
+    {"Kiri", 0x7CB518, 4, 2, CatEars},  {"Nell", 0xE15A97, 3, 3, Pigtails},  {"Otto", 0x3BB273, 0, 4, Spikes},
+    {"Rin", 0x9B5DE5, 1, 3, Antenna},   {"Tamsin", 0x00BBF9, 2, 2, Beanie},  {"Vero", 0xFF7F11, 3, 0, Bald},
+    {"Wim", 0x2EC4B6, 4, 1, ShortHair}, {"Yara", 0xD62246, 1, 0, Bun},       {"Zed", 0x6A994E, 0, 3, Cap},
+    {"Ada", 0xF15BB5, 2, 4, Pigtails},  {"Brio", 0x1982C4, 3, 2, Spikes},    {"Cato", 0xB5838D, 0, 0, CatEars},
+    {"Dune", 0xC9A227, 4, 3, Antenna},
 };
 
-constexpr Look DEFAULT_LOOKS[] = {
-    {"Pip", 0xF25C54},  {"Juno", 0xF7B267}, {"Bodo", 0x4D9DE0}, {"Kiri", 0x7CB518},
-    {"Nell", 0xE15A97}, {"Otto", 0x3BB273}, {"Rin", 0x9B5DE5},  {"Tamsin", 0x00BBF9},
-    {"Vero", 0xFF7F11}, {"Wim", 0x2EC4B6},  {"Yara", 0xD62246}, {"Zed", 0x6A994E},
-    {"Ada", 0xF15BB5},  {"Brio", 0x1982C4}, {"Cato", 0xB5838D}, {"Dune", 0xC9A227},
+constexpr Character SEASONAL_LOOKS[] = {
+    {"Frost", 0x8ECAE6, 4, 2, Beanie},   {"Ember", 0xE63946, 1, 4, ShortHair}, {"Pine", 0x2A9D8F, 2, 0, Cap},
+    {"Sleet", 0xA8DADC, 0, 3, Antenna},  {"Holly", 0x9D0208, 3, 0, Pigtails},  {"Cocoa", 0x7F5539, 2, 1, Bun},
+    {"Aurora", 0x80FFDB, 0, 2, CatEars}, {"Flurry", 0xCDB4DB, 4, 4, Spikes},   {"Tinsel", 0xFFB703, 1, 3, Beanie},
+    {"Clove", 0x6D597A, 3, 1, Bald},     {"Glimmer", 0x48CAE4, 0, 4, Bun},     {"Nutmeg", 0xBC6C25, 2, 3, Cap},
+    {"Sprig", 0x52B788, 4, 0, Pigtails}, {"Cinder", 0x6C757D, 1, 2, Spikes},   {"Berry", 0xB5179E, 3, 4, CatEars},
+    {"Yule", 0xF4A261, 0, 1, Antenna},
 };
 
-constexpr Look SEASONAL_LOOKS[] = {
-    {"Frost", 0x8ECAE6}, {"Ember", 0xE63946}, {"Pine", 0x2A9D8F},   {"Sleet", 0xA8DADC},
-    {"Holly", 0x9D0208}, {"Cocoa", 0x7F5539}, {"Aurora", 0x80FFDB}, {"Flurry", 0xCDB4DB},
-};
-
-Ref<Sprite> PaintIcon(Color color) {
-    const Vector2 centre{ICON_SIZE / 2, ICON_SIZE / 2};
-    return SpriteBuilder(ICON_SIZE, ICON_SIZE, 2)
-        .Fill(Shape::Circle(centre, ICON_SIZE / 2), color)
-        .Fill(Shape::Circle(centre + Vector2{-10, 6}, 5), Color::White)
-        .Fill(Shape::Circle(centre + Vector2{10, 6}, 5), Color::White)
-        .Fill(Shape::Arc(centre + Vector2{0, -2}, 12, 200, 340, 4), Color::White)
-        .Build();
-}
-
-Ref<Sprite> PaintFigure(Color color) {
-    return SpriteBuilder(FULL_SIZE.x, FULL_SIZE.y, 2)
-        .Fill(Shape::Box({18, 0, 24, 14}, 6) + Shape::Box({54, 0, 24, 14}, 6), Color::Lerp(color, Color::Black, 0.3f))
-        .Fill(Shape::Box({14, 10, 68, 80}, 18), color)
-        .Fill(Shape::Circle({48, 118}, 34), color)
-        .Fill(Shape::Circle({38, 124}, 6) + Shape::Circle({58, 124}, 6), Color::White)
-        .Build();
-}
-
-AvatarIconData AvatarOf(const Look& look) {
-    const Color color = Color::FromHex(look.Rgb);
-    return {.NormalIcon = PaintIcon(color),
-            .FullIcon = PaintFigure(color),
-            .FullSpeechBubblePosition = SPEECH_BUBBLE,
-            .BottomMiddleFeetPosition = FEET,
-            .Color = color,
+AvatarIconData AvatarOf(const Character& look) {
+    return {.NormalIcon = AvatarArt::PaintIcon(look),
+            .FullIcon = AvatarArt::PaintFigure(look),
+            .FullSpeechBubblePosition = AvatarArt::SPEECH_BUBBLE_POINT,
+            .BottomMiddleFeetPosition = AvatarArt::FEET_POINT,
+            .Color = Color::FromHex(look.Rgb),
             .Name = look.Name};
+}
+
+AvatarIconData Placeholder() {
+    return {.NormalIcon = AvatarArt::PaintPlaceholderIcon(),
+            .FullIcon = AvatarArt::PaintPlaceholderFigure(),
+            .FullSpeechBubblePosition = AvatarArt::SPEECH_BUBBLE_POINT,
+            .BottomMiddleFeetPosition = AvatarArt::FEET_POINT,
+            .Color = Color::FromHex(0xB0B0B8),
+            .Name = "Builder",
+            .ShowNameBubble = false};
 }
 
 void BuildFlourish(SceneObject& root) {
@@ -83,14 +73,13 @@ void BuildFlourish(SceneObject& root) {
 const RegisteredTemplate FLOURISH{PathOf("Flourish"), BuildFlourish};
 
 template <std::size_t N>
-Ref<AvatarDataSO> SetOf(std::string themeName, std::string themeId, const Look (&looks)[N]) {
+Ref<AvatarDataSO> SetOf(std::string themeName, std::string themeId, const Character (&looks)[N]) {
     auto set = Make<AvatarDataSO>();
     set->ThemeName = std::move(themeName);
     set->ThemeId = std::move(themeId);
-    set->PlaceholderIconData = AvatarOf({"Builder", 0xB0B0B8});
-    set->PlaceholderIconData.ShowNameBubble = false;
+    set->PlaceholderIconData = Placeholder();
     auto icons = std::make_shared<std::vector<AvatarIconData>>();
-    for (const Look& look : looks) icons->push_back(AvatarOf(look));
+    for (const Character& look : looks) icons->push_back(AvatarOf(look));
     set->Icons = std::move(icons);
     set->AvatarFlourishPrefab = &FLOURISH;
     return set;

@@ -1,6 +1,8 @@
+#include "co-building/avatars/AvatarBubblePresentation.h"
 #include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/launcher/party-panel/IPartyPanelControl.h"
 #include "co-building/launcher/party-panel/PartyPanelPresentation.h"
+#include "co-building/ui/AvatarDataManager.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
@@ -59,7 +61,8 @@ struct PartyPanel : GraphicsTest {
     ScriptedCoBuildingServer Server;
     Ref<TestDevice> Device = Make<TestDevice>(Server, "install-a");
     Ref<ServicesHost> Host = Make<ServicesHost>();
-    Ref<FranchiseManager> Themes = Make<FranchiseManager>(Make<VarnelFranchiseFactory>());
+    Ref<FranchiseManager> Themes =
+        Make<FranchiseManager>(Make<VarnelFranchiseFactory>(AvatarDataManager::LoadFromResources()));
     Ref<IPartyPanelControl> Panel;
     Handle<PartyPanelPresentation> View;
 };
@@ -69,7 +72,7 @@ TEST_F(PartyPanel, PutsTheOwnBubbleFirstAndGrowsShrinksAndChangesBubblesWithTheS
     Send("sessionjoined", {2, 0}, 0);
     ASSERT_TRUE(Server.WaitFor([&] { return View->Bubbles().size() == 2; }));
     EXPECT_EQ(Order(), (std::vector<std::string>{"Builder0", "Builder2"}));
-    EXPECT_FALSE(View->Bubbles()[0]->NameText().empty()) << "the own-builder label";
+    EXPECT_FALSE(View->Bubbles()[0]->NameBubbleText().empty()) << "the own-builder label";
     RunFor(0.7s);
 
     Send("builderjoinedsession", {2, 0, 3}, 3);
@@ -80,12 +83,13 @@ TEST_F(PartyPanel, PutsTheOwnBubbleFirstAndGrowsShrinksAndChangesBubblesWithTheS
     EXPECT_EQ(Order().back(), "Builder3");
 
     Send("avatarchanged", {2, 0, 3}, 3, 7);
-    ASSERT_TRUE(Server.WaitFor([&] { return View->Bubbles().back()->AvatarIndex() == 7; }));
+    ASSERT_TRUE(Server.WaitFor([&] { return View->Bubbles().back()->GetAvatarIndex() == 7; }));
 
     Send("builderleftsession", {0, 3}, 2);
     ASSERT_TRUE(Server.WaitFor([&] { return WidthOf("Builder2") < WidthOf("Builder0") - 1; }));
     RunFor(0.7s);
     EXPECT_EQ(Order(), (std::vector<std::string>{"Builder0", "Builder3"}));
+    RunFor(0.5s);
     SavePicture(Display::Capture(), "party-panel");
 }
 
@@ -96,7 +100,7 @@ TEST_F(PartyPanel, DisablingThePanelWhileABubbleShrinksTakesThatBubbleAwayAndAnI
     ASSERT_TRUE(Server.WaitFor([&] { return View->Bubbles().size() == 2; }));
     RunFor(0.7s);
     Panel->SetUserIdle(true);
-    EXPECT_TRUE(View->Bubbles()[0]->IsIdleShown());
+    EXPECT_TRUE(View->Bubbles()[0]->IsBadgeShown("IdleBadge"));
 
     Send("builderleftsession", {0}, 2);
     ASSERT_TRUE(Server.WaitFor([&] { return WidthOf("Builder2") < WidthOf("Builder0") - 1; }));

@@ -91,11 +91,12 @@ TEST(VarnelThemes, TheSeasonalThemeBringsItsColoursAndItsAvatarsOnlyWhileThoseAr
     EXPECT_EQ(seasonal->ThemeColorsData(), VarnelFranchiseData::SeasonalThemeColors());
     EXPECT_EQ(seasonal->IdentityColors().Content->DarkColor(), Color::FromHex(0x740418));
     EXPECT_EQ(seasonal->SubduedTextColor(), seasonal->TextColor());
-    EXPECT_EQ(seasonal->GetAvatarsData()->GetMaxAvatars(), 8);
+    EXPECT_EQ(seasonal->GetAvatarsData()->GetMaxAvatars(), 16);
+    EXPECT_EQ(seasonal->GetAvatarsData()->GetIcon(0).Name, "Frost");
 
     // Disabled by id, the theme's avatars are not found by its name either; the default set stands in.
     catalogue->InitFromConfigs(*Enabling({}));
-    EXPECT_EQ(factory->FromJson(json, std::string(SEASONAL))->GetAvatarsData()->GetMaxAvatars(), 16);
+    EXPECT_EQ(factory->FromJson(json, std::string(SEASONAL))->GetAvatarsData()->GetIcon(0).Name, "Pip");
     EXPECT_EQ(Make<VarnelFranchiseFactory>()->FromJson(json, std::nullopt)->GetAvatarsData(), nullptr);
 }
 

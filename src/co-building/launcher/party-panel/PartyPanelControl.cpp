@@ -1,3 +1,4 @@
+#include "co-building/avatars/IAvatarBubbleControl.h"
 #include "co-building/connection/IConnectionManager.h"
 #include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/launcher/party-panel/IPartyPanelControl.h"
@@ -59,6 +60,12 @@ public:
     using Control::Control;
 
     void SetShowAddUserButton(bool show) override { Presentation->SetShowAddUserButton(show); }
+
+    // A tap on a bubble agent below the panel asks for the code too.
+    void Notify(EventArgument& event) override {
+        if (event.Is<AvatarIconClickedEventArgument>()) Raise(PartyPanelPinCodeButtonClickedEventArgument{});
+        Control::Notify(event);
+    }
 
     // Without the player's bubble there is nothing to mark.
     void SetUserIdle(bool isIdle) override {

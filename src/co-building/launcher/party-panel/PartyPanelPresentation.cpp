@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "co-building/avatars/AvatarBubblePresentation.h"
 #include "co-building/experience/TermsCollection.h"
 #include "co-building/ui/AvatarDataManager.h"
+#include "engine/scene/ObjectTemplate.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
 #include "engine/ui/widgets/Widgets.h"
@@ -15,59 +17,13 @@ namespace {
 
 const Ui::ViewTemplate<PartyPanelPresentation> TEMPLATE{"Presentations/CoBuilding/PartyPanel"};
 
-float BubbleSize() { return Kit::ByDevice(56, 72); }
+float BubbleSize() { return DisplayUtility::IsTablet() ? 72 : 56; }
+
+AvatarBubbleSize BubbleSizeClass() {
+    return DisplayUtility::IsTablet() ? AvatarBubbleSize::large : AvatarBubbleSize::medium;
+}
 
 } // namespace
-
-Ui::Node PartyPanelBubble::Template(std::string name) {
-    using namespace Kit;
-    using Self = PartyPanelBubble;
-    const float size = BubbleSize();
-    // clang-format off
-    return Node(std::move(name)).Size(size).With<Self>().Children({
-        Panel("Ring", Colors::White, BorderRadius::Round).Stretch().PassTouches(),
-        Node("Icon").Stretch(4).Clip(size / 2).Children({
-            Picture("Avatar").Stretch().CatchTouches().With<Button>().Into(&Self::_icon).Into(&Self::_button),
-        }),
-        Icon("Idle", Types::Icon::Hourglass, size * 0.4f, Colors::Yellow400).At(Align::TopRight).Inactive()
-            .Into(&Self::_idle),
-        Panel("NameBubble", Colors::Yellow400, BorderRadius::Round).Size(size + 8, 24).At(Align::Bottom, {0, -18})
-            .Inactive().Into(&Self::_nameBubble).Children({
-            Label("Name", Typography::BodyMD, Colors::Text::Default).Stretch().SingleLine().Into(&Self::_name),
-        }),
-    });
-    // clang-format on
-}
-
-void PartyPanelBubble::OnCreate() {
-    if (_button) _button->OnClick += Bind(this, [this] { IconClicked(_avatarIndex); });
-}
-
-void PartyPanelBubble::SetAvatarIndex(int avatarIndex, bool immediate) {
-    _avatarIndex = avatarIndex;
-    if (!_avatars || !_icon) return;
-    const AvatarIconData& icon = avatarIndex < 0 ? _avatars->GetPlaceholderIcon() : _avatars->GetIcon(avatarIndex);
-    _icon->SetSprite(icon.NormalIcon);
-    if (immediate) return;
-    _icon->GetTransform()->SetLocalScale(Vector3::One * 0.6f);
-    Tweens::Scale(_icon->GetTransform(), 1, 0.3f).SetEase(Ease::OutBack);
-}
-
-void PartyPanelBubble::ShowNameBubble(bool show, const std::string& text) {
-    if (_nameBubble) _nameBubble->SetActive(show);
-    if (_name) _name->SetText(text);
-}
-
-void PartyPanelBubble::ShowIdle(bool idle) {
-    if (_idle) _idle->SetActive(idle);
-}
-
-bool PartyPanelBubble::IsIdleShown() const { return _idle && _idle->ActiveSelf(); }
-
-const std::string& PartyPanelBubble::NameText() const {
-    static const std::string none;
-    return _name ? _name->GetText() : none;
-}
 
 Ui::Node PartyPanelPresentation::Template() {
     using namespace Kit;
@@ -106,7 +62,7 @@ void PartyPanelPresentation::OnEnable() {
 void PartyPanelPresentation::OnDisable() {
     for (const Sequence& animation : animations) animation.Kill();
     animations.clear();
-    for (const Handle<PartyPanelBubble>& bubble : std::exchange(_leaving, {}))
+    for (const Handle<AvatarBubblePresentation>& bubble : std::exchange(_leaving, {}))
         if (bubble) bubble->GetSceneObject()->Destroy();
     if (_addToPartyButton) _addToPartyButton->OnClick.Clear();
     Presentation::OnDisable();
@@ -123,14 +79,21 @@ void PartyPanelPresentation::AddBuilder(const std::shared_ptr<Builder>& builder,
     if (!builder) return;
     for (const Entry& entry : _builderViews)
         if (entry.first->IsSameBuilder(builder.get())) return;
-    auto* bubble = _userIconPrefab.Instantiate<PartyPanelBubble>(_container);
+    auto* bubble =
+        ObjectTemplate::Get(AvatarBubblePresentation::TEMPLATE_PATH).Instantiate<AvatarBubblePresentation>(_container);
+    bubble->SetLocalizationService(GetLocalizationService());
     bubble->SetAvatarsData(_avatarsData);
+    bubble->SetIsPlayer(isPlayer);
+    bubble->SetSize(BubbleSizeClass(), 0, 1);
+    bubble->SetMaskEnabled(true);
     bubble->SetAvatarIndex(builder->AvatarIndex, true);
     if (isPlayer) {
         bubble->GetTransform()->SetAsFirstSibling();
         ILocalizationService* localization = GetLocalizationService();
-        bubble->ShowNameBubble(true, localization ? localization->GetString(TermsCollection::SembraUserIndicator, true)
-                                                  : std::string());
+        bubble->ShowNameBubble(true, false,
+                               localization ? localization->GetString(TermsCollection::SembraUserIndicator, true)
+                                            : std::string(),
+                               0, false);
     } else {
         bubble->GetTransform()->SetSiblingIndex(static_cast<int>(_builderViews.size()));
     }
@@ -150,7 +113,7 @@ void PartyPanelPresentation::AddBuilder(const std::shared_ptr<Builder>& builder,
 void PartyPanelPresentation::RemoveBuilder(const Builder& builder) {
     Entry* entry = Find(builder);
     if (!entry) return;
-    const Handle<PartyPanelBubble> bubble = entry->second;
+    const Handle<AvatarBubblePresentation> bubble = entry->second;
     _builderViews.erase(_builderViews.begin() + (entry - _builderViews.data()));
     if (!bubble) return;
     // A bubble without a layout element of its own gets one at the width it has, to shrink from.
@@ -204,10 +167,10 @@ void PartyPanelPresentation::RefreshBuildersList(const Session& session) {
     }
 }
 
-std::vector<PartyPanelBubble*> PartyPanelPresentation::Bubbles() const {
-    std::vector<PartyPanelBubble*> bubbles;
+std::vector<AvatarBubblePresentation*> PartyPanelPresentation::Bubbles() const {
+    std::vector<AvatarBubblePresentation*> bubbles;
     for (Transform* child : _container->GetTransform()->Children())
-        if (auto* bubble = child->GetSceneObject()->GetComponent<PartyPanelBubble>()) bubbles.push_back(bubble);
+        if (auto* bubble = child->GetSceneObject()->GetComponent<AvatarBubblePresentation>()) bubbles.push_back(bubble);
     return bubbles;
 }
 

@@ -12,36 +12,8 @@
 
 namespace QudaPlatform::CoBuilding {
 
+class AvatarBubblePresentation;
 class IAvatarsData;
-
-/// One builder's round avatar in the party panel, with the own-builder label and an idle mark. It stands in for the
-/// avatar bubble agent until that exists.
-class PartyPanelBubble final : public UiComponent {
-public:
-    static Ui::Node Template(std::string name = "Bubble");
-
-    Event<int> IconClicked;
-
-    void SetAvatarsData(const IAvatarsData* avatars) { _avatars = avatars; }
-    void SetAvatarIndex(int avatarIndex, bool immediate);
-    int AvatarIndex() const { return _avatarIndex; }
-    void ShowNameBubble(bool show, const std::string& text);
-    void ShowIdle(bool idle);
-    bool IsIdleShown() const;
-    const std::string& NameText() const;
-
-protected:
-    void OnCreate() override;
-
-private:
-    const IAvatarsData* _avatars = nullptr;
-    int _avatarIndex = -1;
-    Handle<Image> _icon;
-    Handle<Engine::Button> _button;
-    Handle<SceneObject> _nameBubble;
-    Handle<Text> _name;
-    Handle<SceneObject> _idle;
-};
 
 /// The strip of avatars: new builders grow in, leaving ones shrink away, changes apply in place.
 class PartyPanelPresentation final : public Presentation {
@@ -68,14 +40,14 @@ public:
     void HideImmediate() override { GetSceneObject()->SetActive(false); }
 
     /// The bubbles, in the panel's order.
-    std::vector<PartyPanelBubble*> Bubbles() const;
+    std::vector<AvatarBubblePresentation*> Bubbles() const;
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    using Entry = std::pair<std::shared_ptr<Builder>, Handle<PartyPanelBubble>>;
+    using Entry = std::pair<std::shared_ptr<Builder>, Handle<AvatarBubblePresentation>>;
 
     Entry* Find(const Builder& builder);
 
@@ -83,10 +55,9 @@ private:
     Handle<ConfigurableButton> _addToPartyButton;
     Handle<LayoutElement> _layoutElement;
     Handle<RectTransform> _container;
-    ObjectTemplate _userIconPrefab = PartyPanelBubble::Template().ToTemplate();
     std::vector<Sequence> animations;
     /// The bubbles that a removal is shrinking, which go when it ends.
-    std::vector<Handle<PartyPanelBubble>> _leaving;
+    std::vector<Handle<AvatarBubblePresentation>> _leaving;
     std::vector<Entry> _builderViews;
 };
 
