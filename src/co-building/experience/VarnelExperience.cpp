@@ -1,5 +1,6 @@
 #include "co-building/experience/VarnelExperience.h"
 
+#include "agents/step-screen/IBaseTimelineViewControl.h"
 #include "agents/step-screen/StepDebugEvents.h"
 #include "co-building/connection/BuildHistoryRequestHandler.h"
 #include "co-building/experience/VarnelExperienceEvents.h"
@@ -36,6 +37,8 @@
 #include "co-building/connection/WebSocketConnection.h"
 #include "co-building/experience/SkuOptionsService.h"
 #include "co-building/experience/VarnelAgentFactory.h"
+#include "co-building/experience/VarnelDebugRequests.h"
+#include "co-building/hub/IDuzeControl.h"
 #include "co-building/launcher/ILauncherControl.h"
 #include "co-building/loading/VarnelLoadUtils.h"
 #include "co-building/loading/VarnelSkuDataLoader.h"
@@ -52,6 +55,7 @@
 #include "content/loading/ConfigurationLoader.h"
 #include "content/product/SkuInfo.h"
 #include "content/product/SubModelInfo.h"
+#include "content/providers/Endpoints.h"
 #include "content/providers/QudaAssetProvider.h"
 #include "content/quality/QualityManager.h"
 #include "engine/core/Log.h"
@@ -78,6 +82,7 @@ constexpr auto LOCALIZATION_SOURCE = "Varnel";
 constexpr auto LAUNCHER_CONTEXT = "Varnel - Launcher";
 constexpr auto SESSION_CONTEXT = "Varnel DUZE";
 constexpr auto DEVICE_POPUP = "DeviceDoesNotSupportSku";
+constexpr auto DEBUG_POPUP = "DebugPopup";
 constexpr std::string_view LOADERS = "QudaPlatform.Loaders";
 /// How long the server may take to send the builder's finished steps.
 constexpr Seconds HISTORY_TIME{20};
@@ -339,6 +344,18 @@ std::string VarnelExperience::GetSku() const { return _skuOptionsService->GetSku
 
 void VarnelExperience::Notify(EventArgument& event) {
     if (event.Is<ExitExperienceEventArgument>()) return RequestExperienceExit();
+    if (event.Is<DuzeExitEventArgument>()) {
+        if (ISessionManagerControl* sessionManager = _sessionManager.Get()) sessionManager->NotifySessionExit();
+        SetScreenRefreshEventArgument refresh(AppSettings->MaxRefreshRate);
+        Notify(refresh);
+        _isInBuildingExperience = false;
+        return ExitBuildExperience();
+    }
+    if (event.Is<ExitTimelineEventArgument>()) {
+        if (ISessionManagerControl* sessionManager = _sessionManager.Get()) sessionManager->NotifySessionExit();
+        _isInBuildingExperience = false;
+        return ExitBuildExperience();
+    }
     if (event.Is<LoadingScreenBackButtonClickedEventArgument>()) {
         if (CancellationTokenSource) CancellationTokenSource->Cancel();
         _varnelSkuDataLoader->CancelLoad();
@@ -367,6 +384,7 @@ void VarnelExperience::Notify(EventArgument& event) {
 
 DebugAnswer VarnelExperience::OnHandleDebugRequest(const DebugRequest& request) {
     if (DebugAnswer answer = BaseQudaExperience::OnHandleDebugRequest(request)) return answer;
+    if (request.As<LauncherStateRequest>()) return DebugRequestResult<bool>::Of(_launcher != nullptr);
     VarnelSkuDataLoader* loader = _varnelSkuDataLoader.Get();
     if (request.As<DebugRequestCurrentPath>()) {
         // Empty when nothing of the current sub-model has loaded; never no answer at all.
@@ -392,9 +410,31 @@ void VarnelExperience::SetExperienceContext(const std::string& name) {
     TrackingService->SetContext(std::make_shared<ExperienceContext>(name, "0.0.0"));
 }
 
+void VarnelExperience::UpdateExperienceContext(const std::string& name) {
+    if (const std::shared_ptr<ExperienceContext> context = TrackingService->TryGetContext<ExperienceContext>()) {
+        context->Name = name;
+        context->Version = "0.0.0";
+        return;
+    }
+    SetExperienceContext(name);
+}
+
 void VarnelExperience::SetProductTrackingContext(const std::string& product, const std::string& subModel,
                                                  const std::string& revision) {
+    if (const auto context = TrackingService->TryGetContext<ProductTrackingContext>()) {
+        context->Sku = product;
+        context->SubModel = subModel;
+        context->Revision = revision;
+    }
     TrackingService->SetContext(std::make_shared<ProductTrackingContext>(product, subModel, revision));
+}
+
+void VarnelExperience::ShowDebugPopUp(const std::string& title, const std::string& description, Action<> onClose) {
+    PopupArguments popup;
+    popup.PopupName = DEBUG_POPUP;
+    popup.CustomPopupData = CustomPopupData{.Title = title, .Description = description, .PrimaryText = "OK"};
+    popup.OnClose = std::move(onClose);
+    PopupManager->ShowPopup(popup);
 }
 
 void VarnelExperience::ExitBuildExperience() {
@@ -546,17 +586,25 @@ void VarnelExperience::LoadingFinished(bool isNewSession) {
 void VarnelExperience::CreateSessionManager(TimelineContext* timelineContext) {
     const Ref<ISessionManagerControl> sessionManager = ControlFactory->Create<ISessionManagerControl>(
         SessionManagerCreateOptions{
-            .ExperienceOptions = _experienceOptions,
-            .TimelineContext = timelineContext,
+            .FranchiseManager = _varnelSkuDataLoader->GetFranchiseManager(),
+            .AppSettings = AppSettings,
             .ConnectionManager = _connectionManager.Get(),
             .SkuDataLoader = _varnelSkuDataLoader.Get(),
+            .AppSettingsController = PlatformAppSettingsController,
+            .ExperienceOptions = _experienceOptions,
+            .LocalizationService = LocalizationService,
             .PopupManager = PopupManager.Get(),
             .LocalServerController = _parts.LocalServerController.Get(),
+            .VarnelDebugPanelControl = _varnelDebugPanel,
+            .SafeZoneNaturalScaleSettings = SafeZoneNaturalScaleSettings,
             .SkuInfo = _varnelSkuDataLoader->GetSkuInfo(),
             .SubModelInfo = _varnelSkuDataLoader->GetSubModelInfo(GetSubModelVxId()),
+            .TimelineContext = timelineContext,
+            .UISortingManager = UISortingManager,
+            .OldScalingRootCanvas = ExperienceRootCanvas,
             .NaturalScaleRootCanvas = ExperienceNaturalScaleRootCanvas,
-            .FranchiseManager = _varnelSkuDataLoader->GetFranchiseManager(),
             .VarnelSettingsController = _parts.SettingsController.Get(),
+            .BaseCustomerSupportUrl = CustomerSupportUrl(),
             .VarnelConfiguration = _parts.Configuration.Get(),
         },
         SortOrderArgument::Bellow(PopupManager->GetUIPresentationSortOrder()), ExperienceNaturalScaleRootCanvas);
@@ -564,6 +612,12 @@ void VarnelExperience::CreateSessionManager(TimelineContext* timelineContext) {
     _sessionManagerRef = sessionManager;
     _sessionManager = sessionManager;
     _reconnectHandler->SetSessionManager(_sessionManager);
+}
+
+std::string VarnelExperience::CustomerSupportUrl() const {
+    const ConfigurationAccessor* configuration = _parts.ConfigurationAccessor.Get();
+    const QudaAssetProvider* provider = configuration ? configuration->Provider.Get() : nullptr;
+    return provider && provider->QudaEndpoints() ? provider->QudaEndpoints()->CustomerSupportUrl() : "";
 }
 
 void VarnelExperience::SendDiagnosticEvents(SubModelInfo* subModel, const std::string& pathName) {

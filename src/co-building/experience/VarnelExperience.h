@@ -47,6 +47,8 @@ public:
     void HideLoadingScreen(bool instant, Action<> onComplete);
     /// The launcher, just below the co-building loading screen. `needsCovers` has it render missing covers.
     void CreateLauncherAgent(bool needsCovers);
+    /// Queues the developers' popup with an "OK" button; `onClose` runs when it closes.
+    void ShowDebugPopUp(const std::string& title, const std::string& description, Action<> onClose = {});
     void CleanupLauncherAgent();
 
     const Ref<SkuOptionsService>& SkuOptions() const { return _skuOptionsService; }
@@ -63,7 +65,13 @@ public:
     bool IsInBuildingExperience() const { return _isInBuildingExperience; }
     const CoBuilding::ExperienceOptions& SessionExperienceOptions() const { return _experienceOptions; }
 
+    /// The co-building service's backend, and the platform's service environment, that the launch asked for.
+    ServiceBackend GetSelectedVnEnv() const { return _parts.LoadArgs.VarnelServiceBackend; }
+    ServiceBackend GetSelectedQudaEnv() const { return _parts.LoadArgs.ServiceEnvironment; }
+
     void SetExperienceContext(const std::string& name);
+    /// The same, on the context that the tracking service already has, if any.
+    void UpdateExperienceContext(const std::string& name);
     void SetProductTrackingContext(const std::string& product, const std::string& subModel,
                                    const std::string& revision);
 
@@ -98,6 +106,7 @@ private:
     void ShowBoxImage();
     void LoadingFinished(bool isNewSession);
     void CreateSessionManager(TimelineContext* timelineContext);
+    std::string CustomerSupportUrl() const;
     void SendDiagnosticEvents(SubModelInfo* subModel, const std::string& pathName);
     void OnQudaLoadFailed(std::exception_ptr exception, Action<> onConfirm);
     void OnSubModelLoadingFailed();

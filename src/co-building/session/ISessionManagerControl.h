@@ -8,10 +8,22 @@
 
 namespace QudaPlatform {
 class FranchiseManager;
+class IBagService;
+class IBagVisualizerControl;
+class IElementOverviewControl;
+class ILocalizationService;
 class IPopupManagerControl;
+class IStepNavigationControl;
+class IStepVisualizerControl;
+class ITopPanelControl;
+class IVideoPlayerControl;
+class PlatformAppSettingsController;
+class SafeZoneSettings;
 class SkuInfo;
 class SubModelInfo;
 class TimelineContext;
+class UISortingManager;
+struct QudaAppSettings;
 } // namespace QudaPlatform
 
 namespace QudaPlatform::CoBuilding {
@@ -19,38 +31,63 @@ namespace QudaPlatform::CoBuilding {
 struct BuildStep;
 class IConnectionManager;
 class ILocalServerController;
+class IVarnelDebugPanelControl;
 class VarnelConfiguration;
 class VarnelSettingsController;
 class VarnelSkuDataLoader;
 
-/// What the building phase is made with, once the session's product and sub-models have loaded.
+/// What the building phase is made with, once the session's product and sub-models have loaded. The options own
+/// nothing that they name.
 struct SessionManagerCreateOptions {
-    CoBuilding::ExperienceOptions ExperienceOptions;
-    Handle<QudaPlatform::TimelineContext> TimelineContext;
+    Handle<QudaPlatform::FranchiseManager> FranchiseManager;
+    /// Its `MaxRefreshRate` is restored when the builder has been idle for too long.
+    std::shared_ptr<QudaAppSettings> AppSettings;
     Handle<IConnectionManager> ConnectionManager;
     Handle<VarnelSkuDataLoader> SkuDataLoader;
+    Handle<PlatformAppSettingsController> AppSettingsController;
+    CoBuilding::ExperienceOptions ExperienceOptions;
+    Handle<ILocalizationService> LocalizationService;
     Handle<IPopupManagerControl> PopupManager;
-    /// May be null.
+    /// Null against a real server.
     Handle<ILocalServerController> LocalServerController;
+    /// May be null.
+    Handle<IVarnelDebugPanelControl> VarnelDebugPanelControl;
+    Handle<SafeZoneSettings> SafeZoneNaturalScaleSettings;
     Handle<QudaPlatform::SkuInfo> SkuInfo;
     Handle<QudaPlatform::SubModelInfo> SubModelInfo;
+    Handle<QudaPlatform::TimelineContext> TimelineContext;
+    Handle<QudaPlatform::UISortingManager> UISortingManager;
+    /// The 3D view and the screens over it live here.
+    Handle<RectTransform> OldScalingRootCanvas;
     Handle<RectTransform> NaturalScaleRootCanvas;
-    Handle<QudaPlatform::FranchiseManager> FranchiseManager;
-    Handle<VarnelSettingsController> VarnelSettingsController;
+    Handle<CoBuilding::VarnelSettingsController> VarnelSettingsController;
     std::string BaseCustomerSupportUrl;
     Handle<CoBuilding::VarnelConfiguration> VarnelConfiguration;
 };
 
-/// The agent that runs the building phase of a co-building session.
+/// The agent that runs the building phase of a co-building session: it owns the one 3D view and the screens that
+/// take turns over it.
 class ISessionManagerControl : public virtual IControl {
 public:
-    /// Brings the timeline back in line with the server's history after a reconnect, with the step that the server
-    /// gave last, which may be null.
-    virtual void SyncHistoryAfterReconnect(std::shared_ptr<BuildStep> cachedCurrentStep) = 0;
-    /// The session has loaded and the held step has been delivered; `onComplete` releases the held session events.
+    /// The session has loaded and the held step has been delivered: the first screen of the phase is chosen.
+    /// `onComplete` releases the held session events once that screen has come; without a session it never runs.
     virtual void LoadingFinished(bool isNewSession, Action<> onComplete) = 0;
-    /// The builder is leaving the session.
+    virtual QudaPlatform::TimelineContext* GetTimelineContext() const = 0;
+    virtual IStepVisualizerControl* GetStepVisualizerControl() const = 0;
+    /// These five are the step view's; null without one.
+    virtual IBagService* GetBagService() const = 0;
+    virtual IBagVisualizerControl* GetBagVisualizerControl() const = 0;
+    virtual IElementOverviewControl* GetEopControl() const = 0;
+    virtual IConnectionManager* GetConnectionManager() const = 0;
+    /// Brings the timeline back in line with the server's history after a reconnect, with the step that the server
+    /// gave last, which may be null, and returns to the hub.
+    virtual void SyncHistoryAfterReconnect(std::shared_ptr<BuildStep> cachedCurrentStep) = 0;
+    virtual void SetIdleTimerEnabled(bool enableIdle) = 0;
+    /// The builder is leaving the building phase: the current step's time is reported.
     virtual void NotifySessionExit() = 0;
+    virtual IVideoPlayerControl* GetVideoPlayerControl() const = 0;
+    virtual IStepNavigationControl* GetStepNavigationControl() const = 0;
+    virtual ITopPanelControl* GetTopPanelControl() const = 0;
 };
 
 } // namespace QudaPlatform::CoBuilding

@@ -5,6 +5,7 @@
 #include "co-building/launcher/ILauncherControl.h"
 #include "co-building/loading/VarnelSkuDataLoader.h"
 #include "co-building/manager/VarnelManager.h"
+#include "co-building/session/ISessionManagerControl.h"
 #include "content/launch/QudaAppSettings.h"
 #include "content/product/SubModelInfo.h"
 #include "engine/storage/Settings.h"
@@ -116,11 +117,11 @@ TEST_F(SessionStartTest, TheStartedBuildLoadsTheSessionWaitsForItsHistoryAndHand
     ASSERT_GE(replies.size(), 2u);
     EXPECT_EQ(replies[0], "history");
     EXPECT_EQ(replies[1], "step");
-    EXPECT_TRUE(Log.Has("The session manager received step " + Connection().CurrentBuildStep->StepId));
-    EXPECT_TRUE(Log.Has("The session manager takes over a new session"));
-    // The step joined the device's timeline: its id is one of the model's.
-    EXPECT_FALSE(Log.Has("Step with id"));
-    EXPECT_NE(Experience->SkuDataLoader()->GetCurrentSubModelData()->TimelineContext, nullptr);
+    // The building phase runs over the sub-model's timeline, in the one 3D view that the session manager made.
+    ASSERT_NE(Experience->SkuDataLoader()->GetCurrentSubModelData()->TimelineContext, nullptr);
+    EXPECT_EQ(Experience->SessionManager()->GetTimelineContext(),
+              Experience->SkuDataLoader()->GetCurrentSubModelData()->TimelineContext.Get());
+    EXPECT_NE(Experience->SessionManager()->GetStepVisualizerControl(), nullptr);
     const auto subModel =
         DebugRequestResult<Ref<SubModelInfo>>::In(Experience->HandleDebugRequest(DebugRequestCurrentSubModel()));
     ASSERT_NE(subModel, nullptr);

@@ -1,0 +1,467 @@
+#include "co-building/session/SessionManagerControl.h"
+
+#include "agents/popups/IPopupManagerControl.h"
+#include "agents/step-screen/StepDebugEvents.h"
+#include "co-building/connection/BuildHistoryRequestHandler.h"
+#include "co-building/connection/BuildStep.h"
+#include "co-building/connection/IConnectionManager.h"
+#include "co-building/connection/Session.h"
+#include "co-building/experience/VarnelAgentFactory.h"
+#include "co-building/experience/VarnelExperienceEvents.h"
+#include "co-building/handover/HandoverQueueManager.h"
+#include "co-building/hub/IDuzeControl.h"
+#include "co-building/manager/BuilderIdleTimer.h"
+#include "co-building/session/VarnelInstructionsTimeline.h"
+#include "co-building/step-views/ITimelineViewControl.h"
+#include "co-building/step-views/StepViewEvents.h"
+#include "co-building/troubleshooter/ITroubleshooterTimelineViewControl.h"
+#include "co-building/ui/VarnelFranchiseData.h"
+#include "content/launch/QudaAppSettings.h"
+#include "content/product/SkuInfo.h"
+#include "content/product/SubModelInfo.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/storage/Resources.h"
+#include "framework/logging/TavoLogger.h"
+#include "services/audio/IAudioManager.h"
+#include "services/theming/FranchiseManager.h"
+#include "timeline/TimelineContext.h"
+#include "timeline/data/TimelineData.h"
+#include "ui-kit/Kit.h"
+#include "ui-kit/display/SafeZones.h"
+#include "visualizer/step-view/IStepVisualizerControl.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+constexpr auto FOCUS_HANDLER_NAME = "VNApplicationFocusHandler";
+constexpr auto NO_MORE_STEPS_POPUP = "StartNoMoreStepsPopup";
+
+const Ui::ViewTemplate<SessionManagerPresentation> TEMPLATE{"Presentations/CoBuilding/SessionManager"};
+
+const AgentKind<ISessionManagerControl, SessionManagerCreateOptions, VarnelAgentFactory>
+    KIND([](VarnelAgentFactory& factory, auto& request) {
+        auto* view = factory.View<SessionManagerPresentation>(request);
+        const auto data = Make<SessionManagerAbstraction>(request.Options, factory.AudioManager.Get(),
+                                                          factory.DebugSettingsController.Get());
+        data->TrackingService = factory.template GetTolerant<ITrackingService>();
+        return Make<SessionManagerControl>(view, data, request.Parent);
+    });
+
+/// The type's name for the log, or "null".
+std::string NameOf(const IRestorableVisualizerView* view) {
+    const Object* object = view ? dynamic_cast<const Object*>(view) : nullptr;
+    return object ? TypeOf(*object).Name() : "null";
+}
+
+} // namespace
+
+ScreenRefreshRate SessionManagerAbstraction::GetMaxRefreshRate() const {
+    return AppSettings ? AppSettings->MaxRefreshRate : ScreenRefreshRate::Full;
+}
+
+std::shared_ptr<HistoricalBuildStep> SessionManagerAbstraction::LatestBuildStep() const {
+    return ConnectionManager->BuildHistoryRequestHandler().LatestBuildStep;
+}
+
+void SessionManagerAbstraction::SetLatestBuildStep(std::shared_ptr<HistoricalBuildStep> step) const {
+    ConnectionManager->BuildHistoryRequestHandler().LatestBuildStep = std::move(step);
+}
+
+Ui::Node SessionManagerPresentation::Template() { return Ui::Node().Screen(); }
+
+void SessionManagerPresentation::OnUpdate() {
+    Presentation::OnUpdate();
+    if (Input::AnyKeyDown() || Input::TouchCount() > 0) HadTouchInputEvent();
+}
+
+void SessionManagerControl::Construct() {
+    Control::Construct();
+    IConnectionManager& connection = *Abstraction->ConnectionManager;
+    TimelineContext& context = *Abstraction->TimelineContext;
+    connection.TimelineData = context.TimelineData;
+    _vnTimeline = Make<VarnelInstructionsTimeline>(&context);
+    SetHistory();
+    _idleTimer = Make<BuilderIdleTimer>(Handle<IMediator>(this), IDLE_TIME_MILLISECONDS, IDLE_KICK_TIME_MILLISECONDS);
+    _appFocusHandler = SceneObject::Create(FOCUS_HANDLER_NAME)->AddComponent<ApplicationFocusHandler>();
+    _appFocusHandler->OnFocusChanged += Bind(this, &SessionManagerControl::OnFocusChanged);
+
+    CreateStepVisualizer();
+    CreateTimelineView();
+    CreateTroubleshooter();
+    CreateDuze();
+
+    connection.OnSessionCompleted += Bind(this, &SessionManagerControl::OnSessionCompleted);
+    connection.OnNoMoreStepsStarted += Bind(this, &SessionManagerControl::OnNoMoreStepsStarted);
+    connection.HandoverQueueHandler().OnHandoverAdded += Bind(this, &SessionManagerControl::OnHandoverAdded);
+    connection.HandoverQueueHandler().OnHandoverRemoved += Bind(this, &SessionManagerControl::OnHandoverRemoved);
+
+    Presentation->HadTouchInputEvent += Bind(_idleTimer.Get(), &BuilderIdleTimer::Interrupt);
+    Presentation->InstantNextStepAction = Bind(this, [this] {
+        InstantNextPressedEventArgument instantNext;
+        Notify(instantNext);
+    });
+    Presentation->InstantBackStepAction = Bind(this, [this] {
+        InstantBackPressedEventArgument instantBack;
+        Notify(instantBack);
+    });
+
+    const TimelineData& data = *context.TimelineData;
+    DebugValidateExplodedPartsArgument parts(ToVector(data.Parts), data.Steps);
+    Notify(parts);
+    DebugValidateVumoArgument vumo(data.Steps);
+    Notify(vumo);
+}
+
+template <class TControl, class TOptions>
+Ref<TControl> SessionManagerControl::CreateView(TOptions options, std::string_view name) {
+    try {
+        return CreateChild<TControl>(std::move(options),
+                                     SortOrderArgument::Above(_stepVisualizerControl->GetUIPresentationSortOrder()));
+    } catch (const ArgumentOutOfRangeException&) {
+        Log::Warning(fmt::format("[SessionManagerControl] This build has no {}; the session runs without it", name));
+        return nullptr;
+    }
+}
+
+void SessionManagerControl::CreateStepVisualizer() {
+    const CreateStepVisualizerOptions options{
+        .Customization = FranchiseStepVisualizerCustomization(Abstraction->FranchiseManager->CurrentFranchiseData()),
+        .MaxRefreshRate = Abstraction->GetMaxRefreshRate(),
+    };
+    _stepVisualizerControl =
+        CreateChild<IStepVisualizerControl>(options, SortOrderArgument::Bottom(), Abstraction->OldScalingRootCanvas);
+    _stepVisualizerControl->Setup(
+        Map(Abstraction->TimelineContext->TimelineData->BricksMap, [](const auto& entry) { return entry.second; }));
+}
+
+void SessionManagerControl::CreateTimelineView() {
+    Log::Info("CreateTimelineViewAgent Start");
+    VarnelTimelineOptions options;
+    options.FranchiseManager = Abstraction->FranchiseManager.Get();
+    options.ConnectionManager = Abstraction->ConnectionManager;
+    options.LocalServerController = Abstraction->LocalServerController;
+    options.PopupManagerControl = Abstraction->PopupManager;
+    options.DebugSettingsController = Abstraction->DebugSettingsController;
+    options.VarnelSettingsController = Abstraction->VarnelSettingsController;
+    options.TimelineContext = Abstraction->TimelineContext.Get();
+    options.AudioManager = Abstraction->AudioManager;
+    options.StepVisualizer = _stepVisualizerControl;
+    options.SkuInfo = Abstraction->SkuInfo.Get();
+    options.AppSettings = Abstraction->AppSettings;
+    options.ExperienceOldScaleRootCanvas = Abstraction->OldScalingRootCanvas;
+    options.Timeline = _vnTimeline;
+    const Ref<ITimelineViewControl> view = CreateView<ITimelineViewControl>(std::move(options), "step view");
+    Log::Info("CreateTimelineViewAgent Done");
+    if (!view) return;
+    Log::Info("CreateTimelineViewAgent Referenced");
+    _sessionTimelineViewControl = view;
+    view->HideImmediate({});
+}
+
+void SessionManagerControl::CreateTroubleshooter() {
+    CreateTroubleshooterTimelineViewOptions options;
+    options.ConnectionManager = Abstraction->ConnectionManager;
+    options.FranchiseManager = Abstraction->FranchiseManager.Get();
+    options.LocalServerController = Abstraction->LocalServerController;
+    options.PopupManagerControl = Abstraction->PopupManager;
+    options.TimelineContext = Abstraction->TimelineContext.Get();
+    options.AudioManager = Abstraction->AudioManager;
+    options.StepVisualizer = _stepVisualizerControl;
+    options.SkuInfo = Abstraction->SkuInfo.Get();
+    options.AppSettings = Abstraction->AppSettings;
+    options.ExperienceOldScaleRootCanvas = Abstraction->OldScalingRootCanvas;
+    options.Timeline = _vnTimeline;
+    const Ref<ITroubleshooterTimelineViewControl> view =
+        CreateView<ITroubleshooterTimelineViewControl>(std::move(options), "troubleshooter");
+    if (!view) return;
+    _troubleshooterTimelineViewControl = view;
+    if (auto* shown = dynamic_cast<IShowHideControl*>(view.Get())) shown->HideImmediate({});
+}
+
+void SessionManagerControl::CreateDuze() {
+    Log::Info("CreateDuzeAgent Start");
+    const Ref<IDuzeControl> duze = CreateView<IDuzeControl>(
+        CreateDuzeViewOptions{
+            .ConnectionManager = Abstraction->ConnectionManager,
+            .VarnelFranchiseData = VarnelAgentFactory::Theme(Abstraction->FranchiseManager),
+            .StepVisualizerControl = _stepVisualizerControl,
+            .TimelineContext = Abstraction->TimelineContext,
+            .AudioManager = Abstraction->AudioManager,
+            .PlatformAppSettingsController = Abstraction->AppSettingsController,
+            .VarnelSettingsController = Abstraction->VarnelSettingsController,
+            .SafeZoneOldScaleSettings = Abstraction->SafeZoneOldScaleSettings(),
+            .LocalizationService = Abstraction->LocalizationService,
+            .PopupManagerControl = Abstraction->PopupManager,
+            .FranchiseManager = Abstraction->FranchiseManager,
+            .ExperienceOptions = Abstraction->ExperienceOptions,
+            .SkuDataLoader = Abstraction->SkuDataLoader,
+            .Timeline = _vnTimeline.Get(),
+            .BaseCustomerSupportUrl = Abstraction->BaseCustomerSupportUrl,
+            .VarnelConfiguration = Abstraction->VarnelConfiguration,
+            .OldScalingRootCanvas = Abstraction->OldScalingRootCanvas,
+        },
+        "hub");
+    Log::Info("CreateDuzeAgent Done");
+    if (!duze) return;
+    Log::Info("CreateDuzeAgent Referenced");
+    _duzeControl = duze;
+}
+
+void SessionManagerControl::SetHistory() {
+    const IBuildHistoryRequestHandler::History history =
+        Abstraction->ConnectionManager->BuildHistoryRequestHandler().GetBuildHistory();
+    _vnTimeline->SetHistory(history ? *history : std::vector<HistoricalBuildStep>{});
+}
+
+void SessionManagerControl::ShowImmediate(Action<> onComplete) {
+    Presentation->ShowImmediate();
+    onComplete();
+}
+
+void SessionManagerControl::HideImmediate(Action<> onComplete) {
+    Presentation->HideImmediate();
+    onComplete();
+}
+
+// The first view.
+
+void SessionManagerControl::LoadingFinished(bool isNewSession, Action<> onComplete) {
+    Abstraction->LoadingFinished = true;
+    IConnectionManager& connection = *Abstraction->ConnectionManager;
+    const std::shared_ptr<Session> session = connection.Session();
+    if (!session) return;
+
+    IDuzeControl* duze = _duzeControl.Get();
+    if (connection.HasNoMoreSteps()) {
+        return SetView(duze, Bind(this, [this, onComplete] {
+                           onComplete();
+                           if (IDuzeControl* hub = _duzeControl.Get()) hub->ShowNoMoreSteps();
+                       }));
+    }
+    if (session->IsCompleted()) {
+        if (duze) duze->EnableShadows(false);
+        return SetView(duze, Bind(this, [this, onComplete] {
+                           onComplete();
+                           if (IDuzeControl* hub = _duzeControl.Get()) hub->ShowCelebration(false, false);
+                       }));
+    }
+    if (!isNewSession && session->AnyCompletedSubBuilds && connection.CurrentBuildStep) {
+        _vnTimeline->SetCursor(_vnTimeline->StepCount() - 1);
+        return SetView(_sessionTimelineViewControl.Get(), onComplete);
+    }
+    SetView(duze, Bind(this, [this, onComplete] {
+                onComplete();
+                if (IDuzeControl* hub = _duzeControl.Get()) hub->ShowHome(true);
+            }));
+}
+
+// Switching views.
+
+void SessionManagerControl::SetView(IRestorableVisualizerView* view, Action<> onComplete) {
+    if (!view || view == _currentView.Get()) return onComplete();
+    _previousView = _currentView;
+    _currentView = view;
+    _idleTimer->SetIdleTime(view == dynamic_cast<IRestorableVisualizerView*>(_duzeControl.Get())
+                                ? IDLE_TIME_IN_DUZE_MILLISECONDS
+                                : IDLE_TIME_MILLISECONDS);
+    SetProcessingHandovers(false);
+    IRestorableVisualizerView* previous = _previousView.Get();
+    if (!previous) return RestoreView(view, std::move(onComplete));
+    const Handle<IRestorableVisualizerView> leaving = previous;
+    previous->TransitionOut(Bind(this,
+                                 [this, leaving, onComplete] {
+                                     // A switch asked for meanwhile has made another view current: that one comes.
+                                     const auto restore = Bind(this, [this, onComplete] {
+                                         if (IRestorableVisualizerView* current = _currentView.Get())
+                                             RestoreView(current, onComplete);
+                                     });
+                                     const Action<> afterHide = restore;
+                                     if (auto* hidden = leaving.As<IShowHideControl>())
+                                         hidden->HideImmediate(afterHide);
+                                     else
+                                         afterHide();
+                                 }),
+                            false);
+}
+
+void SessionManagerControl::RestoreView(IRestorableVisualizerView* view, Action<> onComplete) {
+    Log::Info(fmt::format("[SessionManagerControl] RestoreView - View: {}, {}", NameOf(view), DescribeCursor()));
+    IRestorableVisualizerView* stepView = _sessionTimelineViewControl.Get();
+    const bool immediate = view == stepView && _sessionTimelineViewControl->IsMultiBuildActive();
+    const Handle<IRestorableVisualizerView> restored = view;
+    view->Restore(Bind(this,
+                       [this, restored, onComplete] {
+                           Log::Info(fmt::format("[SessionManagerControl] RestoreView callback - View: {}, Cursor "
+                                                 "after restore: {}",
+                                                 NameOf(restored.Get()), _vnTimeline->Cursor()));
+                           if (!Abstraction->ConnectionManager->HasNoMoreSteps()) SetProcessingHandovers(true);
+                           onComplete();
+                       }),
+                  immediate);
+
+    ITrackingService* tracking = Abstraction->TrackingService.Get();
+    if (view == stepView) {
+        if (tracking) tracking->UpdateScreen("Session Screen");
+        if (!_isInTimeline) EnterTimeline();
+    } else if (view == dynamic_cast<IRestorableVisualizerView*>(_troubleshooterTimelineViewControl.Get())) {
+        if (tracking) tracking->UpdateScreen("Troubleshooter Screen");
+    }
+    IRestorableVisualizerView* troubleshooter =
+        dynamic_cast<IRestorableVisualizerView*>(_troubleshooterTimelineViewControl.Get());
+    if (troubleshooter && _previousView.Get() == troubleshooter && _duzeControl)
+        _duzeControl->SetDisableBrickAnimation(false);
+}
+
+// Hand-overs wait while the views change.
+
+void SessionManagerControl::SetProcessingHandovers(bool processing) {
+    if (processing && !_processingHandovers) {
+        auto* handler = _currentView.As<IHandoverHandler>();
+        for (const std::shared_ptr<HandoverInfo>& info : std::exchange(_unprocessedHandoverQueue, {}))
+            if (handler) handler->HandlePassHandover(info);
+    }
+    _processingHandovers = processing;
+}
+
+void SessionManagerControl::OnHandoverAdded(const std::shared_ptr<HandoverInfo>& info) {
+    auto* handler = _currentView.As<IHandoverHandler>();
+    if (!handler) return;
+    if (_processingHandovers)
+        handler->HandlePassHandover(info);
+    else
+        _unprocessedHandoverQueue.push_back(info);
+}
+
+void SessionManagerControl::OnHandoverRemoved(const std::shared_ptr<HandoverInfo>& info) {
+    auto* handler = _currentView.As<IHandoverHandler>();
+    if (!handler) return;
+    if (_processingHandovers)
+        handler->HandleHandoverAcknowledged(info);
+    else
+        std::erase(_unprocessedHandoverQueue, info);
+}
+
+// No more steps, and the end of the session.
+
+void SessionManagerControl::OnNoMoreStepsStarted(const std::shared_ptr<Session>&) {
+    if (Abstraction->NoMoreStepsStartedDirty) return;
+    Abstraction->NoMoreStepsStartedDirty = true;
+    if (CanShowNoMoreSteps()) ShowNoMoreSteps();
+    if (Abstraction->NoMoreStepsStartedDirty)
+        _updateNoMoreStepsCheck.StartUpdating(Bind(this, &SessionManagerControl::CheckNoMoreSteps));
+}
+
+bool SessionManagerControl::CanShowNoMoreSteps() const {
+    const auto* handler = _currentView.As<IHandoverHandler>();
+    return !handler || !handler->IsHandoverActive();
+}
+
+void SessionManagerControl::CheckNoMoreSteps() {
+    if (CanShowNoMoreSteps()) ShowNoMoreSteps();
+}
+
+void SessionManagerControl::ShowNoMoreSteps() {
+    Abstraction->NoMoreStepsStartedDirty = false;
+    _updateNoMoreStepsCheck.StopUpdating();
+    IDuzeControl* duze = _duzeControl.Get();
+    if (!duze || duze->IsNoMoreStepsActive()) return;
+    SetProcessingHandovers(false);
+    SetView(duze, Bind(this, [this] {
+                if (IDuzeControl* hub = _duzeControl.Get()) hub->ShowNoMoreSteps();
+                PopupArguments popup;
+                popup.PopupName = NO_MORE_STEPS_POPUP;
+                popup.OnClose = Bind(this, [this] { SetProcessingHandovers(true); });
+                PopupEventArgument request(std::move(popup));
+                Notify(request);
+            }));
+}
+
+void SessionManagerControl::OnSessionCompleted(const std::shared_ptr<Session>&) {
+    SetView(_duzeControl.Get(), Bind(this, [this] {
+                if (IDuzeControl* hub = _duzeControl.Get()) hub->ShowCelebration(true, false);
+            }));
+}
+
+// After a reconnect.
+
+void SessionManagerControl::SyncHistoryAfterReconnect(std::shared_ptr<BuildStep> cachedCurrentStep) {
+    IConnectionManager* connection = Abstraction->ConnectionManager.Get();
+    if (!connection || !connection->Session())
+        return TavoLogger::LogWarning(VarnelExperienceLogCategories::Generic,
+                                      "SyncHistoryAfterReconnect - Session is null, aborting");
+    if (!connection->IsConnected())
+        return TavoLogger::LogWarning(VarnelExperienceLogCategories::Generic,
+                                      "SyncHistoryAfterReconnect - Not connected, aborting");
+    try {
+        const IBuildHistoryRequestHandler::History history = connection->BuildHistoryRequestHandler().GetBuildHistory();
+        if (history && !history->empty()) {
+            _vnTimeline->SetHistory(*history);
+            const bool known = cachedCurrentStep && std::ranges::any_of(*history, [&](const HistoricalBuildStep& step) {
+                                   return step.StepId == cachedCurrentStep->StepId;
+                               });
+            if (cachedCurrentStep && !known) {
+                const int count = _vnTimeline->StepCount();
+                _vnTimeline->AddNewBuildStep(cachedCurrentStep);
+                _vnTimeline->SetCursor(count);
+            }
+        }
+        SetView(_duzeControl.Get(), Bind(this, [this] {
+                    if (IDuzeControl* hub = _duzeControl.Get()) hub->ShowHome(false);
+                }));
+    } catch (const std::exception& failure) {
+        TavoLogger::LogError(VarnelExperienceLogCategories::Generic,
+                             std::string("SyncHistoryAfterReconnect - Exception: ") + failure.what());
+    }
+}
+
+void SessionManagerControl::SetIdleTimerEnabled(bool enableIdle) { _idleTimer->SetEnabled(enableIdle); }
+
+// What the step view offers.
+
+IBagService* SessionManagerControl::GetBagService() const {
+    return _sessionTimelineViewControl ? _sessionTimelineViewControl->GetBagService() : nullptr;
+}
+
+IBagVisualizerControl* SessionManagerControl::GetBagVisualizerControl() const {
+    return _sessionTimelineViewControl ? _sessionTimelineViewControl->GetBagVisualizerControl() : nullptr;
+}
+
+IElementOverviewControl* SessionManagerControl::GetEopControl() const {
+    return _sessionTimelineViewControl ? _sessionTimelineViewControl->GetEopControl() : nullptr;
+}
+
+IVideoPlayerControl* SessionManagerControl::GetVideoPlayerControl() const {
+    return _sessionTimelineViewControl ? _sessionTimelineViewControl->GetVideoPlayerControl() : nullptr;
+}
+
+IStepNavigationControl* SessionManagerControl::GetStepNavigationControl() const {
+    return _sessionTimelineViewControl ? _sessionTimelineViewControl->GetStepNavigationControl() : nullptr;
+}
+
+ITopPanelControl* SessionManagerControl::GetTopPanelControl() const {
+    return _sessionTimelineViewControl ? _sessionTimelineViewControl->GetTopPanelControl() : nullptr;
+}
+
+void SessionManagerControl::OnDispose() {
+    IConnectionManager& connection = *Abstraction->ConnectionManager;
+    connection.OnSessionCompleted -= Bind(this, &SessionManagerControl::OnSessionCompleted);
+    connection.OnNoMoreStepsStarted -= Bind(this, &SessionManagerControl::OnNoMoreStepsStarted);
+    connection.HandoverQueueHandler().OnHandoverAdded -= Bind(this, &SessionManagerControl::OnHandoverAdded);
+    connection.HandoverQueueHandler().OnHandoverRemoved -= Bind(this, &SessionManagerControl::OnHandoverRemoved);
+    if (ApplicationFocusHandler* handler = std::exchange(_appFocusHandler, nullptr)) {
+        handler->OnFocusChanged -= Bind(this, &SessionManagerControl::OnFocusChanged);
+        handler->GetSceneObject()->Destroy();
+    }
+    if (const Ref<BuilderIdleTimer> idleTimer = std::exchange(_idleTimer, nullptr)) idleTimer->Dispose();
+    _updateNoMoreStepsCheck.Dispose();
+    _duzeControl = nullptr;
+    _sessionTimelineViewControl = nullptr;
+    _troubleshooterTimelineViewControl = nullptr;
+    _stepVisualizerControl = nullptr;
+    _currentView = _previousView = nullptr;
+    if (const Ref<VarnelInstructionsTimeline> timeline = std::exchange(_vnTimeline, nullptr)) timeline->Dispose();
+    Resources::ReleaseUnused();
+}
+
+} // namespace QudaPlatform::CoBuilding
