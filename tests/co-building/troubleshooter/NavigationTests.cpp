@@ -1,0 +1,277 @@
+#include <chrono>
+
+#include "co-building/experience/VarnelAgentFactory.h"
+#include "co-building/images/VarnelImageLoader.h"
+#include "co-building/session/VarnelInstructionsTimeline.h"
+#include "co-building/troubleshooter/ITroubleshooterNavigationControl.h"
+#include "co-building/troubleshooter/TroubleshooterContentItem.h"
+#include "co-building/troubleshooter/TroubleshooterNavigationControl.h"
+#include "co-building/troubleshooter/TroubleshooterNavigationPresentation.h"
+#include "engine/device/Device.h"
+#include "engine/device/Screen.h"
+#include "engine/graphics/Display.h"
+#include "engine/ui/Image.h"
+#include "services/audio/IAudioManager.h"
+#include "support/rendering/BrickStage.h"
+#include "support/services/ServicesHost.h"
+#include "support/timeline/SampleTimeline.h"
+#include "timeline-data/side-data/StoryItemData.h"
+#include "timeline/data/BiStep.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using namespace Testing;
+
+/// Keeps the ids of the sounds asked for, and plays none.
+class SoundRecorder final : public IAudioManager {
+public:
+    std::vector<std::string> Played;
+
+    void PlaySfx(AudioClip*, float, bool) override {}
+    void PlaySfxForId(const std::string& id, float, bool) override { Played.push_back(id); }
+    Guid PlayMusic(AudioClip*, bool, float) override { return {}; }
+    Guid PlayLoopedSfx(AudioClip*, float) override { return {}; }
+    Guid PlayLoopedSfxForId(const std::string&, float) override { return {}; }
+    void StopLoopingSound(Guid, float) override {}
+    void KillLoopingSounds() override {}
+    void FadeAudioTo(Guid, float, float) override {}
+    void PauseSound(Guid) override {}
+    void ResumeSound(Guid) override {}
+    Guid GetCurrentMusicId() const override { return {}; }
+    void SetSfxEnabled(bool) override {}
+    void SetMusicEnabled(bool) override {}
+    void SetAudioLibrary(AudioLibraryManager*) override {}
+    AudioLibraryManager* GetAudioLibrary() const override { return nullptr; }
+    void Dispose() override {}
+};
+
+/// The navigation agent as the troubleshooter makes it, from the co-building factory, with an ear for its sounds.
+struct NavigationHost {
+    NavigationHost() {
+        Host->Factory->AudioManager = Sounds;
+        Host->Factory = Make<VarnelAgentFactory>(*Host->Factory);
+    }
+
+    void Create(ProgressVisuals visuals = ProgressVisuals::ProgressSlider) {
+        CreateTroubleshooterNavigationOptions options;
+        options.CanSlideForward = true;
+        options.ProgressVisuals = visuals;
+        Navigation = Host->Create<ITroubleshooterNavigationControl>(options);
+        View = Host->Root->GetComponentInChildren<TroubleshooterNavigationPresentation>(true);
+        RunFrames(2);
+    }
+
+    TroubleshooterScrollView& Strip() const { return *View->ScrollView(); }
+
+    Ref<ServicesHost> Host = Make<ServicesHost>();
+    Ref<SoundRecorder> Sounds = Make<SoundRecorder>();
+    Ref<ITroubleshooterNavigationControl> Navigation;
+    TroubleshooterNavigationPresentation* View = nullptr;
+};
+
+struct NavigationStrip : GraphicsTest, NavigationHost {
+    /// Gives the strip placeholder steps; the agent sets itself up for them as the troubleshooter would.
+    void Fill(int count) {
+        std::vector<Ref<TimelineStep>> steps;
+        for (int i = 0; i < count; ++i)
+            steps.push_back(Make<MediaStep>("Step " + std::to_string(i), std::make_shared<VideoMediaData>()));
+        View->SetTimelineData(nullptr, steps);
+        Navigation->Setup(count - 1, count - 1, -1, false);
+        RunFrames(1);
+    }
+
+    LogCapture Log;
+};
+
+TEST_F(NavigationStrip, OnlyTheProgressSliderShowsTheStripAndMovesIt) {
+    struct Case {
+        ProgressVisuals Visuals;
+        bool Shown;
+    };
+    for (const Case test : {Case{ProgressVisuals::ProgressSlider, true}, Case{ProgressVisuals::None, false},
+                            Case{ProgressVisuals::ProgressBar, false}}) {
+        Create(test.Visuals);
+        ASSERT_TRUE(View->ScrollView());
+        Fill(6);
+        EXPECT_EQ(Strip().GetSceneObject()->ActiveSelf(), test.Shown) << int(test.Visuals);
+        EXPECT_EQ(Strip().GetProgressValue(), test.Shown ? 5 : 0) << int(test.Visuals);
+        Navigation->Dispose();
+        RunFrames(1);
+    }
+}
+
+TEST_F(NavigationStrip, IgnoresIndexesOutsideTheStripAndReportsNoIndexOutsideASelection) {
+    Create();
+    Fill(6);
+    Navigation->SetSliderIndex(2);
+    EXPECT_EQ(Strip().GetProgressValue(), 2);
+    for (int outside : {6, -1}) {
+        Navigation->SetSliderIndex(outside);
+        EXPECT_EQ(Strip().GetProgressValue(), 2) << outside;
+    }
+    EXPECT_EQ(Navigation->GetCurrentSliderIndex(), 0) << "no selection is under way";
+    EXPECT_EQ(Navigation->GetMaxSliderIndex(), 5);
+    EXPECT_EQ(Navigation->ComputeBottomOffset(), 118);
+}
+
+TEST_F(NavigationStrip, ASelectionRaisesEachClampedStepWithASoundAndEndsWithTheStripsOwnStep) {
+    Create();
+    Fill(6);
+    const auto drags = Host->Collect<SliderDragEventArgument>();
+    const auto releases = Host->Collect<SliderReleaseEventArgumentWithValue>();
+    Strip().SelectionStarted(5);
+    Strip().OnProgressChanged(3);
+    EXPECT_EQ(Navigation->GetCurrentSliderIndex(), 3);
+    Strip().OnProgressChanged(5);
+    Strip().OnProgressChanged(9);
+    Strip().SelectionStarted(1);
+    Strip().SelectionEndedWithValue(9);
+    Strip().SelectionEndedWithValue(2);
+
+    ASSERT_EQ(drags->size(), 3u);
+    EXPECT_EQ((*drags)[0].SliderIndex, 3);
+    EXPECT_EQ((*drags)[2].SliderIndex, 5) << "moves are clamped";
+    EXPECT_EQ(Sounds->Played, std::vector<std::string>{"vn_timeline_scroll"}) << "the last step and beyond are silent";
+    ASSERT_EQ(releases->size(), 1u) << "a second start and a second end are ignored";
+    EXPECT_EQ((*releases)[0].SliderIndex, 9) << "the end is reported as the strip gave it";
+    EXPECT_EQ(Navigation->GetCurrentSliderIndex(), 0);
+
+    const std::vector<JsonValue> tracked = Host->TrackedData("slider-drag");
+    ASSERT_EQ(tracked.size(), 1u);
+    EXPECT_EQ(tracked[0]["from_index"].AsInt(), 5);
+    EXPECT_EQ(tracked[0]["to_index"].AsInt(), 9);
+    EXPECT_EQ(std::ranges::count(Host->EventNames, "TrackingCustomEventArgument"), 1);
+}
+
+TEST_F(NavigationStrip, AStripUnderTheFingerStaysShownAndTheHideCompletesAtOnce) {
+    Create();
+    Fill(6);
+    Strip().SelectionStarted(5);
+    for (const bool immediate : {false, true}) {
+        bool completed = false;
+        if (immediate)
+            Navigation->HideImmediate([&] { completed = true; });
+        else
+            Navigation->Hide([&] { completed = true; });
+        EXPECT_TRUE(completed);
+        EXPECT_TRUE(View->IsShowing());
+        EXPECT_TRUE(Strip().GetSceneObject()->ActiveSelf());
+    }
+    Strip().SelectionEndedWithValue(4);
+    Navigation->Hide({});
+    EXPECT_FALSE(View->IsShowing());
+    EXPECT_FALSE(Strip().GetSceneObject()->ActiveSelf());
+}
+
+TEST_F(NavigationStrip, HoldsOneFullRateRequestWhileShownHoweverOftenItIsShown) {
+    Create();
+    Fill(6);
+    Navigation->Show({});
+    Navigation->Show({});
+    EXPECT_EQ(View->GetHighRefreshRateType(), HighRefreshRateType::ThreeDimensional);
+    Navigation->Hide({});
+    EXPECT_EQ(View->GetHighRefreshRateType(), HighRefreshRateType::None) << "no request stays open once it hides";
+    EXPECT_TRUE(Host->RefreshRate->GetAllHighRefreshRateRefreshables(HighRefreshRateType::ThreeDimensional).empty());
+}
+
+TEST(TroubleshooterImagePace, WaitsLongerBetweenThumbnailsForLargerModels) {
+    struct Case {
+        int Steps;
+        int Bricks;
+        int Rate;
+    };
+    for (const Case test : {Case{200, 1000, 1}, Case{500, 3000, 6}, Case{1000, 5000, 10}, Case{4000, 20000, 10},
+                            Case{0, 0, 1}, Case{1000, 1500, 3}})
+        EXPECT_EQ(TroubleshooterImagePace::CalculateImageGenerationRate(test.Steps, test.Bricks), test.Rate)
+            << test.Steps << " steps, " << test.Bricks << " bricks";
+}
+
+/// The agent over a real path of a sample product, whose thumbnails the co-building snapshot service draws.
+struct NavigationOverAPath : BrickStage, NavigationHost {
+    NavigationOverAPath() {
+        _images = Make<VarnelImageService>(_main, _lighthouse.Context->ExplosionsManager);
+        _timeline = Make<VarnelInstructionsTimeline>(_lighthouse.Context);
+        _timeline->Timeline() = _lighthouse.Timeline->Timeline();
+    }
+
+    /// The thumbnails in view that show a picture.
+    int Pictured() const {
+        int count = 0;
+        for (const auto& item : Strip().Viewport()->ActiveItems())
+            if (item->SnapshotImage() && item->SnapshotImage()->GetTexture()) ++count;
+        return count;
+    }
+
+    SampleTimeline _lighthouse{Sku::LIGHTHOUSE};
+    Ref<VarnelImageService> _images;
+    Ref<VarnelInstructionsTimeline> _timeline;
+};
+
+TEST_F(NavigationOverAPath, DrawsEachThumbnailInViewAndStopsTheLoaderItReplaces) {
+    Create();
+    EXPECT_THROW(Navigation->SetupImageData(nullptr, _timeline), ArgumentNullException);
+    EXPECT_THROW(Navigation->SetupImageData(_images, nullptr), ArgumentNullException);
+
+    Navigation->SetupImageData(_images, _timeline);
+    const int count = _timeline->StepCount();
+    Navigation->Setup(count - 1, count - 1, -1, false);
+    const int inView = static_cast<int>(Strip().Viewport()->ActiveItems().size());
+    ASSERT_GT(inView, 1);
+    std::chrono::duration<double, std::milli> drawing{};
+    int drawn = 0;
+    while (Pictured() < inView && drawn < 40) {
+        const int before = Pictured();
+        const auto start = std::chrono::steady_clock::now();
+        RunFrames(1);
+        if (Pictured() > before) drawing += std::chrono::steady_clock::now() - start;
+        ++drawn;
+    }
+    EXPECT_EQ(Pictured(), inView) << "a small model gets one thumbnail every frame";
+    std::cout << "[ measure ] " << drawing.count() / inView << " ms per thumbnail of "
+              << Strip().Viewport()->ItemWidth() << " points\n";
+
+    // The next entry brings a new loader; the old one draws no more.
+    Navigation->SetupImageData(_images, _timeline);
+    RunFrames(3);
+    EXPECT_GT(Pictured(), 0);
+    Navigation->Dispose();
+    RunFrames(2);
+    EXPECT_THAT(_log.Errors(), testing::IsEmpty());
+}
+
+TEST_F(NavigationOverAPath, ShowsRealThumbnailsThatFadeOutAtTheEdgesOnPhoneAndTablet) {
+    for (const bool tablet : {false, true}) {
+        Device::Describe(tablet ? Device::SimulatedTablet() : Device::SimulatedPhone());
+        Create();
+        Navigation->SetupImageData(_images, _timeline);
+        const int count = _timeline->StepCount();
+        Navigation->Setup(count / 2, count - 1, -1, false);
+        ASSERT_TRUE(RunUntil([&] { return Pictured() == int(Strip().Viewport()->ActiveItems().size()); }, 5s));
+        RunFrames(2);
+        const Bitmap screen = Display::Capture();
+        SavePicture(screen, tablet ? "troubleshooter-strip-tablet" : "troubleshooter-strip-phone");
+
+        // The cards are white where no brick is drawn; towards the ends they fade into the background.
+        const auto whiteness = [&](const TroubleshooterContentItem* item) {
+            const auto corners = item->GetRectTransform()->WorldCorners();
+            const Color32 pixel = PixelAt(screen, {corners[0].x + 6, corners[1].y - 6});
+            return pixel.r + pixel.g + pixel.b;
+        };
+        const TroubleshooterContentItem* outermost = nullptr;
+        const TroubleshooterContentItem* middle = nullptr;
+        for (const auto& item : Strip().Viewport()->ActiveItems()) {
+            const bool onScreen = item->GetRectTransform()->WorldCorners()[0].x >= 0;
+            if (onScreen && (!outermost || item->ItemIndex < outermost->ItemIndex)) outermost = item.Get();
+            if (item->ItemIndex == count / 2) middle = item.Get();
+        }
+        ASSERT_TRUE(outermost && middle);
+        EXPECT_GE(whiteness(middle), 3 * 250) << "tablet " << tablet;
+        EXPECT_LT(whiteness(outermost), whiteness(middle) - 20) << "tablet " << tablet;
+        Navigation->Dispose();
+        RunFrames(2);
+    }
+}
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding
