@@ -2,8 +2,6 @@
 
 #include "co-building/experience/TermsCollection.h"
 #include "co-building/launcher/avatar-editor/IAvatarEditorControl.h"
-#include "co-building/launcher/build-selector/IBuildSelectorControl.h"
-#include "content/product/SubModelInfo.h"
 #include "engine/ui/widgets/Widgets.h"
 #include "ui-kit/Kit.h"
 
@@ -16,27 +14,6 @@ const Ui::ViewTemplate<LauncherStandInPresentation> TEMPLATE{"Presentations/CoBu
 
 using AvatarEditorStandIn =
     LauncherStandInControl<IAvatarEditorControl, AvatarEditorReadyEventArgument, AvatarEditorBackButtonEventArgument>;
-
-/// Builds the first supported sub-model.
-class BuildSelectorStandIn final
-    : public LauncherStandInControl<IBuildSelectorControl, EventArgument, BuildSelectorBackButtonEventArgument> {
-public:
-    template <class Options>
-    BuildSelectorStandIn(LauncherStandInPresentation* view, BaseLauncherScreenAbstraction* data, IMediator* parent,
-                         IAudioManager* audio, const Options& options)
-        : LauncherStandInControl(view, data, parent, audio, options), _subModels(options.SupportedSubModels) {}
-
-protected:
-    void OnForward() override {
-        if (_subModels.empty()) return Raise(BuildSelectorErrorEventArgument{});
-        BuildSelectorChooseSubModelEventArgument choice;
-        choice.SubModelId = _subModels.front()->VxId;
-        Raise(std::move(choice));
-    }
-
-private:
-    std::vector<Ref<SubModelInfo>> _subModels;
-};
 
 template <class TControl, class TInterface, class TOptions>
 struct StandInKind {
@@ -53,8 +30,6 @@ struct StandInKind {
 
 const StandInKind<AvatarEditorStandIn, IAvatarEditorControl, AvatarEditorControlCreateOptions> AVATAR_EDITOR{
     "AvatarEditor", TermsCollection::OnboardingAvatarEditorTitle, TermsCollection::OnboardingAvatarEditorReadyButton};
-const StandInKind<BuildSelectorStandIn, IBuildSelectorControl, BuildSelectorControlCreateOptions> BUILD_SELECTOR{
-    "BuildSelector", TermsCollection::BuildSelectorTitle, TermsCollection::BuildSelectorSelectButton};
 
 } // namespace
 

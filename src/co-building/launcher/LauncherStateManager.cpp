@@ -58,7 +58,8 @@ Ref<IBaseLauncherScreenControl> LauncherStateManager::GenerateAgent(LauncherStat
         return CreateChild<IPartyCodeInputControl>(PartyCodeInputControlCreateOptions{base}, "Launcher PartyCodeInput");
     case BuildSelector: {
         BuildSelectorControlCreateOptions options{base};
-        options.SubModels = _launcherAbstraction->GetAllSubModels().value_or(std::vector<Ref<SubModelInfo>>{});
+        if (IVarnelSkuDataLoader* loader = _launcherAbstraction->SkuLoader())
+            options.SubModels = loader->GetAllSubModelData();
         options.SupportedSubModels = _launcherAbstraction->GetSupportedSubModels();
         return CreateChild<IBuildSelectorControl>(std::move(options), "Launcher BuildSelector");
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "co-building/experience/SkuOptionsService.h"
+#include "co-building/loading/ISkuImageGenerator.h"
 #include "co-building/manager/ApiClient.h"
 #include "co-building/manager/VarnelExperienceLoadArgs.h"
 #include "engine/async/Cancellation.h"
@@ -107,6 +108,8 @@ public:
     IApiClient* GetApiClient() const;
     /// Null until a box image has loaded.
     TextureAsset* GetBoxImage() const { return _boxImage; }
+    /// Renders the covers that the sub-model chooser lacks; null while the loader has none.
+    ISkuImageGenerator* GetSkuImageGenerator() const { return _skuImageGenerator; }
     /// The server's description of the loaded product; none when it gave none.
     const std::optional<SkuMetadataResponse>& GetSkuMetadata() const { return _skuMetadataResponse; }
 
@@ -151,6 +154,7 @@ private:
     std::vector<std::shared_ptr<SubModelData>> _subModelData;
     std::optional<SkuMetadataResponse> _skuMetadataResponse;
     Ref<TextureAsset> _boxImage;
+    Ref<ISkuImageGenerator> _skuImageGenerator;
     bool _isLoadingSubModels = false;
     bool _isLoadingSkuInfo = false;
     bool _fromStreamingAssets = false;

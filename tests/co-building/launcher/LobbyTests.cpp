@@ -8,6 +8,7 @@
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
 #include "engine/ui/CanvasGroup.h"
+#include "support/co-building/CoBuildingScreens.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
 #include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
@@ -26,10 +27,7 @@ namespace Frames = ServerFrames;
 /// does with a start: it sends "startbuild".
 struct Lobby : GraphicsTest {
     Lobby() {
-        const auto localization = Make<VexelLocalizationService>();
-        localization->AddSource("Varnel");
-        Host->UseLocalization(localization);
-        Host->Factory = Make<VarnelAgentFactory>(*Host->Factory);
+        UseCoBuildingScreens(*Host);
         Device->Connection->SetConnectionMonitor(false);
         Host->Heard += [this](EventArgument& event) {
             if (event.Is<LobbyStartSessionEventArgument>()) {
@@ -85,7 +83,7 @@ struct Lobby : GraphicsTest {
     ScriptedCoBuildingServer Server;
     Ref<TestDevice> Device = Make<TestDevice>(Server, "install-a");
     Ref<ServicesHost> Host = Make<ServicesHost>();
-    Ref<FranchiseManager> Themes = Make<FranchiseManager>(Make<VarnelFranchiseFactory>());
+    Ref<FranchiseManager> Themes = CoBuildingThemes();
     Ref<ILobbyControl> Screen;
     Handle<LobbyPresentation> View;
 };

@@ -7,6 +7,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "services/audio/IAudioManager.h"
+#include "support/co-building/CoBuildingScreens.h"
 #include "support/engine/Pixels.h"
 #include "support/services/ServicesHost.h"
 #include "ui-kit/Kit.h"
@@ -17,35 +18,9 @@ namespace {
 using namespace Testing;
 
 /// Keeps the ids of the sounds that screens ask for, and plays none.
-class SoundRecorder final : public IAudioManager {
-public:
-    std::vector<std::string> Played;
-
-    void PlaySfx(AudioClip*, float, bool) override {}
-    void PlaySfxForId(const std::string& id, float, bool) override { Played.push_back(id); }
-    Guid PlayMusic(AudioClip*, bool, float) override { return {}; }
-    Guid PlayLoopedSfx(AudioClip*, float) override { return {}; }
-    Guid PlayLoopedSfxForId(const std::string&, float) override { return {}; }
-    void StopLoopingSound(Guid, float) override {}
-    void KillLoopingSounds() override {}
-    void FadeAudioTo(Guid, float, float) override {}
-    void PauseSound(Guid) override {}
-    void ResumeSound(Guid) override {}
-    Guid GetCurrentMusicId() const override { return {}; }
-    void SetSfxEnabled(bool) override {}
-    void SetMusicEnabled(bool) override {}
-    void SetAudioLibrary(AudioLibraryManager*) override {}
-    AudioLibraryManager* GetAudioLibrary() const override { return nullptr; }
-    void Dispose() override {}
-};
-
 struct PartyCodeConfirmation : GraphicsTest {
     PartyCodeConfirmation() {
-        const auto localization = Make<VexelLocalizationService>();
-        localization->AddSource("Varnel");
-        Host->UseLocalization(localization);
-        Host->Factory->AudioManager = Sounds;
-        Host->Factory = Make<VarnelAgentFactory>(*Host->Factory);
+        UseCoBuildingScreens(*Host, Sounds);
         Kit::Backdrop("Backdrop", Colors::Purple1000, Colors::Purple1200).Build(Host->Root);
         Engine::Screen::SetOrientation(ScreenOrientation::Portrait);
         PartyCodeConfirmationCreateOptions options;
@@ -66,7 +41,7 @@ struct PartyCodeConfirmation : GraphicsTest {
 
     Ref<SoundRecorder> Sounds = Make<SoundRecorder>();
     Ref<ServicesHost> Host = Make<ServicesHost>();
-    Ref<FranchiseManager> Themes = Make<FranchiseManager>(Make<VarnelFranchiseFactory>());
+    Ref<FranchiseManager> Themes = CoBuildingThemes();
     Ref<IPartyCodeConfirmationControl> Screen;
 };
 

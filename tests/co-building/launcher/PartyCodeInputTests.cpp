@@ -11,6 +11,7 @@
 #include "engine/device/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "services/audio/IAudioManager.h"
+#include "support/co-building/CoBuildingScreens.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
 #include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
@@ -25,38 +26,12 @@ namespace {
 using namespace Testing;
 
 /// Keeps the ids of the sounds that screens ask for, and plays none.
-class SoundRecorder final : public IAudioManager {
-public:
-    std::vector<std::string> Played;
-
-    void PlaySfx(AudioClip*, float, bool) override {}
-    void PlaySfxForId(const std::string& id, float, bool) override { Played.push_back(id); }
-    Guid PlayMusic(AudioClip*, bool, float) override { return {}; }
-    Guid PlayLoopedSfx(AudioClip*, float) override { return {}; }
-    Guid PlayLoopedSfxForId(const std::string&, float) override { return {}; }
-    void StopLoopingSound(Guid, float) override {}
-    void KillLoopingSounds() override {}
-    void FadeAudioTo(Guid, float, float) override {}
-    void PauseSound(Guid) override {}
-    void ResumeSound(Guid) override {}
-    Guid GetCurrentMusicId() const override { return {}; }
-    void SetSfxEnabled(bool) override {}
-    void SetMusicEnabled(bool) override {}
-    void SetAudioLibrary(AudioLibraryManager*) override {}
-    AudioLibraryManager* GetAudioLibrary() const override { return nullptr; }
-    void Dispose() override {}
-};
-
 /// The party-code screen with its sheet shown at the bottom, as the launcher places it, over a real connection manager.
 /// The test does what the launcher does with a typed code; the scripted server refuses 111111 and lets every other code
 /// in.
 struct PartyCodeInput : GraphicsTest {
     PartyCodeInput() {
-        const auto localization = Make<VexelLocalizationService>();
-        localization->AddSource("Varnel");
-        Host->UseLocalization(localization);
-        Host->Factory->AudioManager = Sounds;
-        Host->Factory = Make<VarnelAgentFactory>(*Host->Factory);
+        UseCoBuildingScreens(*Host, Sounds);
         Device->Connection->SetConnectionMonitor(false);
         Server.OnAction = [this](ScriptedCoBuildingServer::Peer& peer, const std::string& action,
                                  const JsonValue& data) {
@@ -115,7 +90,7 @@ struct PartyCodeInput : GraphicsTest {
     Ref<TestDevice> Device = Make<TestDevice>(Server, "install-guest");
     Ref<ServicesHost> Host = Make<ServicesHost>();
     Ref<SoundRecorder> Sounds = Make<SoundRecorder>();
-    Ref<FranchiseManager> Themes = Make<FranchiseManager>(Make<VarnelFranchiseFactory>());
+    Ref<FranchiseManager> Themes = CoBuildingThemes();
     Ref<IPartyCodeInputControl> Screen;
     Handle<PartyCodeInputPresentation> View;
     std::vector<std::string> Submitted;

@@ -2,6 +2,7 @@
 #include "co-building/launcher/party-code/PartyCodeScreenControl.h"
 #include "co-building/launcher/party-code/PartyCodeViewerPresentation.h"
 #include "services/audio/IAudioManager.h"
+#include "support/co-building/CoBuildingScreens.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
 #include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
@@ -14,36 +15,10 @@ using namespace Testing;
 namespace Frames = ServerFrames;
 
 /// Keeps the ids of the sounds that screens ask for, and plays none.
-class SoundRecorder final : public IAudioManager {
-public:
-    std::vector<std::string> Played;
-
-    void PlaySfx(AudioClip*, float, bool) override {}
-    void PlaySfxForId(const std::string& id, float, bool) override { Played.push_back(id); }
-    Guid PlayMusic(AudioClip*, bool, float) override { return {}; }
-    Guid PlayLoopedSfx(AudioClip*, float) override { return {}; }
-    Guid PlayLoopedSfxForId(const std::string&, float) override { return {}; }
-    void StopLoopingSound(Guid, float) override {}
-    void KillLoopingSounds() override {}
-    void FadeAudioTo(Guid, float, float) override {}
-    void PauseSound(Guid) override {}
-    void ResumeSound(Guid) override {}
-    Guid GetCurrentMusicId() const override { return {}; }
-    void SetSfxEnabled(bool) override {}
-    void SetMusicEnabled(bool) override {}
-    void SetAudioLibrary(AudioLibraryManager*) override {}
-    AudioLibraryManager* GetAudioLibrary() const override { return nullptr; }
-    void Dispose() override {}
-};
-
 /// The in-build window over a real connection manager, in a started session of four at most.
 struct PartyCodeScreen : GraphicsTest {
     PartyCodeScreen() {
-        const auto localization = Make<VexelLocalizationService>();
-        localization->AddSource("Varnel");
-        Host->UseLocalization(localization);
-        Host->Factory->AudioManager = Sounds;
-        Host->Factory = Make<VarnelAgentFactory>(*Host->Factory);
+        UseCoBuildingScreens(*Host, Sounds);
         Device->Connection->SetConnectionMonitor(false);
         Device->JoinStartedSession("party-1", "b-1");
     }

@@ -5,6 +5,7 @@
 #include "co-building/ui/AvatarDataManager.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"
+#include "support/co-building/CoBuildingScreens.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
 #include "support/engine/Pixels.h"
 #include "support/services/ServicesHost.h"
@@ -20,10 +21,7 @@ namespace Frames = ServerFrames;
 /// The panel over a real connection manager whose scripted server tells it who comes, goes and changes avatar.
 struct PartyPanel : GraphicsTest {
     PartyPanel() {
-        const auto localization = Make<VexelLocalizationService>();
-        localization->AddSource("Varnel");
-        Host->UseLocalization(localization);
-        Host->Factory = Make<VarnelAgentFactory>(*Host->Factory);
+        UseCoBuildingScreens(*Host);
         Device->Connection->SetConnectionMonitor(false);
         Kit::Backdrop("Backdrop", Colors::Purple1000, Colors::Purple1200).Build(Host->Root);
         auto* theme = dynamic_cast<VarnelFranchiseData*>(Themes->CurrentFranchiseData());

@@ -8,6 +8,7 @@
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
 #include "engine/ui/CanvasGroup.h"
+#include "support/co-building/CoBuildingScreens.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
 #include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
@@ -24,10 +25,7 @@ namespace Frames = ServerFrames;
 /// The host's pre-lobby over a real connection manager in a session of a scripted server, which hands out one code.
 struct PreLobby : GraphicsTest {
     PreLobby() {
-        const auto localization = Make<VexelLocalizationService>();
-        localization->AddSource("Varnel");
-        Host->UseLocalization(localization);
-        Host->Factory = Make<VarnelAgentFactory>(*Host->Factory);
+        UseCoBuildingScreens(*Host);
         Device->Connection->SetConnectionMonitor(false);
         Server.OnAction = [this](ScriptedCoBuildingServer::Peer& peer, const std::string& action, const JsonValue&) {
             if (action == "getpincode")
@@ -82,7 +80,7 @@ struct PreLobby : GraphicsTest {
     ScriptedCoBuildingServer Server;
     Ref<TestDevice> Device = Make<TestDevice>(Server, "install-host");
     Ref<ServicesHost> Host = Make<ServicesHost>();
-    Ref<FranchiseManager> Themes = Make<FranchiseManager>(Make<VarnelFranchiseFactory>());
+    Ref<FranchiseManager> Themes = CoBuildingThemes();
     Ref<IPreLobbyControl> Screen;
     Handle<PreLobbyPresentation> View;
     Handle<PartyCodeViewerPresentation> Viewer;

@@ -8,8 +8,12 @@ class SubModelInfo;
 
 namespace QudaPlatform::CoBuilding {
 
+struct SubModelData;
+
 struct BuildSelectorControlCreateOptions : BaseLauncherControlCreateOptions {
-    std::vector<Ref<SubModelInfo>> SubModels;
+    /// Every sub-model of the product, in the product's order.
+    std::vector<std::shared_ptr<SubModelData>> SubModels;
+    /// Those that the co-building service offers.
     std::vector<Ref<SubModelInfo>> SupportedSubModels;
 };
 
@@ -17,6 +21,7 @@ struct BuildSelectorChooseSubModelEventArgument : EventArgument {
     std::string SubModelId;
 };
 
+/// The product's data or the covers could not be loaded.
 struct BuildSelectorErrorEventArgument : EventArgument {};
 
 struct BuildSelectorBackButtonEventArgument : EventArgument {};

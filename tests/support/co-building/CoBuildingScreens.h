@@ -1,0 +1,41 @@
+#pragma once
+
+#include "services/audio/IAudioManager.h"
+#include "services/theming/FranchiseManager.h"
+#include "support/services/ServicesHost.h"
+
+namespace Testing {
+
+using namespace QudaPlatform;
+
+/// Notes the id of every sound effect that it is asked to play, and plays nothing.
+class SoundRecorder final : public IAudioManager {
+public:
+    std::vector<std::string> Played;
+
+    void PlaySfx(AudioClip*, float, bool) override {}
+    void PlaySfxForId(const std::string& id, float, bool) override { Played.push_back(id); }
+    Guid PlayMusic(AudioClip*, bool, float) override { return {}; }
+    Guid PlayLoopedSfx(AudioClip*, float) override { return {}; }
+    Guid PlayLoopedSfxForId(const std::string&, float) override { return {}; }
+    void StopLoopingSound(Guid, float) override {}
+    void KillLoopingSounds() override {}
+    void FadeAudioTo(Guid, float, float) override {}
+    void PauseSound(Guid) override {}
+    void ResumeSound(Guid) override {}
+    Guid GetCurrentMusicId() const override { return {}; }
+    void SetSfxEnabled(bool) override {}
+    void SetMusicEnabled(bool) override {}
+    void SetAudioLibrary(AudioLibraryManager*) override {}
+    AudioLibraryManager* GetAudioLibrary() const override { return nullptr; }
+    void Dispose() override {}
+};
+
+/// Sets a host up as the co-building experience sets up its screens: the co-building strings, and the co-building
+/// agent factory over the host's, playing through `sounds` when one is given.
+void UseCoBuildingScreens(ServicesHost& host, IAudioManager* sounds = nullptr);
+
+/// A theme holder that makes co-building themes, as the experience's does.
+Ref<FranchiseManager> CoBuildingThemes();
+
+} // namespace Testing
