@@ -1,0 +1,44 @@
+#include "co-building/photo/GroupPhotoLayouts.h"
+
+#include "engine/storage/Resources.h"
+
+namespace QudaPlatform::CoBuilding::GroupPhotoLayouts {
+namespace {
+
+/// A row for each count: spread evenly across the width, the odd ones a little higher, smaller and further back,
+/// all tilted slightly towards the middle. `scale` sizes a full figure against the layout's reference width.
+template <class Preset>
+Ref<Preset> Row(LayoutType type, float scale, float headHeight) {
+    auto preset = Make<Preset>();
+    preset->_layoutType = type;
+    for (int count = 1; count <= AvatarLayoutManager::MAX_AVATARS; ++count) {
+        AvatarCountConfiguration configuration{.AvatarCount = count};
+        const float shrink = count > 5 ? 0.8f : 1;
+        for (int i = 0; i < count; ++i) {
+            const bool back = count > 1 && i % 2 == 1;
+            const float x = (i + 1.0f) / (count + 1);
+            configuration.Placements.push_back({
+                .Position = {x, headHeight + (back ? 0.06f : 0)},
+                .Scale = scale * shrink * (back ? 0.9f : 1),
+                .Angle = (0.5f - x) * 16,
+                .RenderOrder = back ? 1 : 0,
+                .AnchorSide = AnchorSide::BL,
+            });
+        }
+        preset->_configurations.push_back(std::move(configuration));
+    }
+    return preset;
+}
+
+const Resource<PolaroidAvatarLayoutPreset> POLAROID("PhotoMoment/PolaroidAvatarLayout", [] {
+    return Row<PolaroidAvatarLayoutPreset>(LayoutType::Polaroid, 0.3f, 0.32f);
+});
+const Resource<CardAvatarLayoutPreset> CARD("PhotoMoment/CardAvatarLayout",
+                                            [] { return Row<CardAvatarLayoutPreset>(LayoutType::Card, 0.3f, 0.32f); });
+
+} // namespace
+
+Ref<AvatarLayoutConfiguration> Polaroid() { return POLAROID.Load(); }
+Ref<AvatarLayoutConfiguration> Card() { return CARD.Load(); }
+
+} // namespace QudaPlatform::CoBuilding::GroupPhotoLayouts
