@@ -3,6 +3,7 @@
 #include <string>
 
 #include "co-building/step-views/IBaseVarnelTimelineViewControl.h"
+#include "framework/agents/DebugRequest.h"
 #include "framework/agents/EventArgument.h"
 
 namespace QudaPlatform {
@@ -18,6 +19,11 @@ struct CloseTroubleshooterEvent : EventArgument {};
 struct ExitTroubleshooterNavigationEventArgument : EventArgument {
     /// How long the troubleshooter was shown, in seconds.
     double TimeSpent = 0;
+};
+
+/// Whether the troubleshooter is on screen; answered with a `DebugRequestResult<bool>`.
+struct DebugRequestIsTroubleshooterActive : DebugRequest {
+    DebugAnswer GetDefaultResponse() const override { return DebugRequestResult<bool>::Empty(); }
 };
 
 /// The session manager fills it as it does the step view's, without the developer and co-building settings.

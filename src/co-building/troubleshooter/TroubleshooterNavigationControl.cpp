@@ -1,8 +1,8 @@
 #include <cmath>
-#include <unordered_set>
 
 #include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/images/VarnelImageLoader.h"
+#include "co-building/session/TimelineStepExtensions.h"
 #include "co-building/session/VarnelInstructionsTimeline.h"
 #include "co-building/troubleshooter/ITroubleshooterNavigationControl.h"
 #include "co-building/troubleshooter/TroubleshooterNavigationControl.h"
@@ -17,7 +17,6 @@
 #include "services/tracking/TrackingEventFactory.h"
 #include "services/tracking/TrackingEvents.h"
 #include "services/tracking/TrackingService.h"
-#include "timeline/data/BiStep.h"
 
 namespace QudaPlatform::CoBuilding {
 namespace {
@@ -25,15 +24,6 @@ namespace {
 constexpr auto SCROLL_SOUND = "vn_timeline_scroll";
 const LibrarySound TIMELINE_SCROLL(AudioLibrary::VARNEL, SCROLL_SOUND,
                                    {{.Length = 0.03f, .Hertz = 1400, .EndHertz = 1100, .Volume = 0.12f}});
-
-/// The different scene bricks that the building steps of a timeline add.
-int CountDistinctBricks(const TimelineSteps& steps) {
-    std::unordered_set<const SceneBrick*> bricks;
-    for (const Ref<TimelineStep>& step : steps)
-        if (const auto* building = step.As<ZemoraStep>())
-            for (const Handle<SceneBrick>& brick : building->Bricks) bricks.insert(brick.Get());
-    return static_cast<int>(bricks.size());
-}
 
 } // namespace
 
@@ -95,7 +85,7 @@ public:
     void SetupImageData(IVarnelImageService* imageService, VarnelInstructionsTimeline* timeline) override {
         if (!imageService) throw ArgumentNullException("imageService");
         if (!timeline) throw ArgumentNullException("timeline");
-        const int numBricks = CountDistinctBricks(timeline->Timeline());
+        const int numBricks = static_cast<int>(BrickExtensions::GetAllBricks(timeline->Timeline()).size());
         const int numSteps = timeline->StepCount();
         const int rate = TroubleshooterImagePace::CalculateImageGenerationRate(numSteps, numBricks);
         const Ref<VarnelImageLoader> replaced = std::exchange(
