@@ -4,6 +4,7 @@
 #include "agents/step-screen/StepDebugEvents.h"
 #include "co-building/connection/BuildHistoryRequestHandler.h"
 #include "co-building/experience/VarnelExperienceEvents.h"
+#include "co-building/experience/VarnelTrackingEvents.h"
 #include "co-building/manager/VarnelEndpoints.h"
 #include "co-building/session/ISessionManagerControl.h"
 #include "content/assets/TextureAsset.h"
@@ -406,8 +407,8 @@ std::string VarnelExperience::GetRevision() const { return _skuOptionsService->G
 std::string VarnelExperience::GetSubModelVxId() const { return _skuOptionsService->GetSkuData().SubModelVxId; }
 
 void VarnelExperience::SetExperienceContext(const std::string& name) {
-    // The package's own version is not known to this build.
-    TrackingService->SetContext(std::make_shared<ExperienceContext>(name, "0.0.0"));
+    const std::string version = VarnelPackagesInfo::GetVarnelPackageVersion();
+    TrackingService->SetContext(std::make_shared<ExperienceContext>(name, version.empty() ? "0.0.0" : version));
 }
 
 void VarnelExperience::UpdateExperienceContext(const std::string& name) {

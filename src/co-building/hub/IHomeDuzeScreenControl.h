@@ -1,14 +1,12 @@
 #pragma once
 
+#include "co-building/experience/VarnelTrackingEvents.h"
 #include "co-building/hub/BaseDuzeScreen.h"
 
 namespace QudaPlatform::CoBuilding {
 
 /// The home screen is made with what every hub screen is made with.
 struct CreateHomeDuzeScreenOptions : CreateBaseDuzeScreenOptions {};
-
-/// The party panel's add button was pressed on the home screen, for the analytics.
-struct PartyPanelAddUserButtonClickedTrackingEventArgument : EventArgument {};
 
 /// The hub's screen during the build: the party, settings, the parts list, leaving, and the build button that shows
 /// the session's progress. It also carries the state in which the server has no step for this builder.

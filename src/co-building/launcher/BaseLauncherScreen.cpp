@@ -1,5 +1,7 @@
 #include "co-building/launcher/BaseLauncherScreen.h"
 
+#include "co-building/experience/VarnelTrackingEvents.h"
+
 #include "co-building/launcher/LauncherSheetContent.h"
 #include "co-building/loading/VarnelLoadUtils.h"
 #include "co-building/loading/VarnelSkuDataLoader.h"
@@ -19,7 +21,7 @@ namespace QudaPlatform::CoBuilding {
 namespace {
 
 constexpr auto REFRESH_RATE_REQUEST = "debug";
-constexpr auto BACK_EVENT_LABEL = "vn-launcher-back-event";
+constexpr auto BACK_EVENT_LABEL = VarnelTrackingButtonClickConstants::VN_LAUNCHER_BACK_EVENT;
 /// Sequences last one second; the animator plays them at the speed it is asked for.
 constexpr float SEQUENCE_LENGTH = 1;
 

@@ -3,6 +3,7 @@
 #include "co-building/connection/Session.h"
 #include "co-building/connection/WebSocketMessageBroadcast.h"
 #include "co-building/experience/VarnelAgentFactory.h"
+#include "co-building/experience/VarnelTrackingEvents.h"
 #include "co-building/launcher/LauncherAbstraction.h"
 #include "co-building/launcher/LauncherPresentation.h"
 #include "co-building/launcher/LauncherStateManager.h"
@@ -21,6 +22,8 @@
 
 namespace QudaPlatform::CoBuilding {
 namespace {
+
+namespace Labels = VarnelTrackingButtonClickConstants;
 
 using Type = LauncherState::Type;
 using Message = WebSocketMessageBroadcast;
@@ -354,7 +357,7 @@ void LauncherControl::OnPreLobbyReady() {
 void LauncherControl::OnBuildSelectorBack() {
     PopupArguments popup{.PopupName = QUIT_POPUP};
     popup.OnPrimaryButtonClicked = Bind(this, [this] {
-        Track("vn-quit-lobby-popup-accept");
+        Track(Labels::VN_QUIT_LOBBY_POPUP_ACCEPT);
         LauncherState state = State(Type::HostOrJoin, true, false);
         state.OnOldStateHide = Bind(this, [this](IBaseLauncherScreenControl*) {
             if (!Abstraction->IsConnected()) return;
@@ -435,7 +438,7 @@ void LauncherControl::OnConnectionError(const std::string& errorType) {
 }
 
 void LauncherControl::ExitSession() {
-    Track("vn-connection-error-popup-accept");
+    Track(Labels::VN_CONNECTION_ERROR_POPUP_ACCEPT);
     if (Abstraction->NoSkuStart()) return RaiseExit();
     StateManager().SwitchState(State(Type::HostOrJoin, false), true);
 }
@@ -447,7 +450,7 @@ void LauncherControl::HandleConnectionError(const std::string& popupName) {
     PopupArguments popup{.PopupName = popupName};
     popup.OnClose = Bind(this, [this, popupName] {
         if (popupName != NeedUpgradePopup) return;
-        Track("vn-wrong-client-popup-close");
+        Track(Labels::VN_WRONG_CLIENT_POPUP_CLOSE);
         Raise(UpgradeRequiredEventArgument{});
     });
     Popup(std::move(popup));
@@ -457,7 +460,7 @@ void LauncherControl::ShowExitLobbyPopup() {
     if (StateManager().IsSwitchingState()) return;
     PopupArguments popup{.PopupName = QUIT_POPUP};
     popup.OnPrimaryButtonClicked = Bind(this, [this] {
-        Track("vn-quit-lobby-popup-accept");
+        Track(Labels::VN_QUIT_LOBBY_POPUP_ACCEPT);
         LauncherState state = State(Type::HostOrJoin, false, false);
         state.OnOldStateHide = Bind(this, [this](IBaseLauncherScreenControl*) { LeaveSession(); });
         StateManager().SwitchState(std::move(state));
@@ -498,7 +501,7 @@ void LauncherControl::CheckRecommendedBuildersPopup(int recommended, int builder
     _recommendedBuildersPopupShown = true;
     _recommendedBuildersPopupActive = false;
     PopupArguments popup{.PopupName = RECOMMENDED_BUILDERS_POPUP};
-    popup.OnClose = Bind(this, [this] { Track("vn-recommended-builders-popup-close"); });
+    popup.OnClose = Bind(this, [this] { Track(Labels::VN_RECOMMENDED_BUILDERS_POPUP_CLOSE); });
     Popup(std::move(popup));
 }
 

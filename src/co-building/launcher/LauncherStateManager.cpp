@@ -1,5 +1,6 @@
 #include "co-building/launcher/LauncherStateManager.h"
 
+#include "co-building/experience/VarnelTrackingEvents.h"
 #include "co-building/launcher/LauncherAbstraction.h"
 #include "co-building/launcher/avatar-editor/IAvatarEditorControl.h"
 #include "co-building/launcher/build-selector/IBuildSelectorControl.h"
@@ -52,28 +53,31 @@ Ref<IBaseLauncherScreenControl> LauncherStateManager::GenerateAgent(LauncherStat
     case HostOrJoin: {
         HostOrJoinControlCreateOptions options{base};
         options.Sku = _launcherAbstraction->Sku();
-        return CreateChild<IHostOrJoinControl>(std::move(options), "Launcher HostOrJoin");
+        return CreateChild<IHostOrJoinControl>(std::move(options), VarnelScreens::LauncherHostOrJoin);
     }
     case PartyCodeInput:
-        return CreateChild<IPartyCodeInputControl>(PartyCodeInputControlCreateOptions{base}, "Launcher PartyCodeInput");
+        return CreateChild<IPartyCodeInputControl>(PartyCodeInputControlCreateOptions{base},
+                                                   VarnelScreens::LauncherPartyCodeInput);
     case BuildSelector: {
         BuildSelectorControlCreateOptions options{base};
         if (IVarnelSkuDataLoader* loader = _launcherAbstraction->SkuLoader())
             options.SubModels = loader->GetAllSubModelData();
         options.SupportedSubModels = _launcherAbstraction->GetSupportedSubModels();
-        return CreateChild<IBuildSelectorControl>(std::move(options), "Launcher BuildSelector");
+        return CreateChild<IBuildSelectorControl>(std::move(options), VarnelScreens::LauncherBuildSelector);
     }
-    case PreLobby: return CreateChild<IPreLobbyControl>(PreLobbyControlCreateOptions{base}, "Launcher PreLobby");
+    case PreLobby:
+        return CreateChild<IPreLobbyControl>(PreLobbyControlCreateOptions{base}, VarnelScreens::LauncherPreLobby);
     case Lobby: {
         LobbyControlCreateOptions options{base};
         options.Sku = _launcherAbstraction->Sku();
-        return CreateChild<ILobbyControl>(std::move(options), "Launcher Lobby");
+        return CreateChild<ILobbyControl>(std::move(options), VarnelScreens::LauncherLobby);
     }
     case AvatarEditor:
-        return CreateChild<IAvatarEditorControl>(AvatarEditorControlCreateOptions{base}, "Launcher AvatarEditor");
+        return CreateChild<IAvatarEditorControl>(AvatarEditorControlCreateOptions{base},
+                                                 VarnelScreens::LauncherAvatarEditor);
     case PartyCodeConfirmation:
         return CreateChild<IPartyCodeConfirmationControl>(PartyCodeConfirmationCreateOptions{base},
-                                                          "Launcher PartyCodeConfirmation");
+                                                          VarnelScreens::LauncherPartyCodeConfirmation);
     }
     throw ArgumentException(Format("Unsupported state type: {0} (Parameter 'stateType')", static_cast<int>(type)));
 }

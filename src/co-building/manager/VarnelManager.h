@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "co-building/experience/VarnelTrackingEvents.h"
 #include "co-building/manager/VarnelExperienceLoadArgs.h"
 #include "experience/BaseQudaManager.h"
 
@@ -36,9 +37,6 @@ struct VarnelVersion {
 
     bool operator==(const VarnelVersion&) const = default;
 };
-
-/// Sent to the experience just before the exit arguments are made, so that it can track its end.
-struct ExitExperienceTrackingEventArgument : EventArgument {};
 
 /// The manager of the co-building mode: its start-up chain makes the configuration, endpoints, REST client, theme
 /// catalogue and stored settings that the experience needs, and it answers the host's questions about progress.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "co-building/experience/VarnelTrackingEvents.h"
 #include "engine/core/Handle.h"
 #include "framework/agents/IControl.h"
 
@@ -17,11 +18,6 @@ struct PartyPanelOptions {
 
 /// The add-to-party button was pressed: the party code is wanted.
 struct PartyPanelPinCodeButtonClickedEventArgument : EventArgument {};
-
-/// A builder's avatar in the panel was pressed.
-struct PartyPanelAvatarClickedTrackingEventArgument : EventArgument {
-    int AvatarIndex = 0;
-};
 
 /// The builders of the session during the build, this device's own first, with a button to add more.
 class IPartyPanelControl : public virtual IControl, public virtual IShowHideControl {

@@ -135,11 +135,7 @@ private:
             Presentation->RefreshBuildersList(*session);
     }
 
-    void OnAvatarClicked(int avatarIndex) {
-        PartyPanelAvatarClickedTrackingEventArgument event;
-        event.AvatarIndex = avatarIndex;
-        Raise(std::move(event));
-    }
+    void OnAvatarClicked(int avatarIndex) { Raise(PartyPanelAvatarClickedTrackingEventArgument(avatarIndex)); }
 
     void Refresh() {
         Presentation->RemoveAllBuilders();
