@@ -181,7 +181,10 @@ void ConnectionManager::OnConnectionSubBuildMessage(const std::string& type,
             .SubbuildCount = data->SubBuildCount,
         });
         // A receiver that the session copy does not know cannot be matched to its acknowledgement.
-        if (handover->Receiver && !handover->Receiver->IsSameBuilder(handover->Sender.get())) {
+        if (!handover->Receiver)
+            TavoLogger::LogWarning(LogCategories::Generic, "Hand-over of {0} to unknown builder {1} dropped",
+                                   data->SubBuildId, data->HandoverTo);
+        else if (!handover->Receiver->IsSameBuilder(handover->Sender.get())) {
             handover->IsPassHandover = true;
             _handoverQueueHandler->AddHandover(handover);
         }

@@ -1,0 +1,522 @@
+#include "co-building/handover/HandoverPresentation.h"
+
+#include <cmath>
+
+#include "co-building/experience/TermsCollection.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UiTweens.h"
+#include "engine/ui/layout/Layout.h"
+#include "services/localization/LocalizationService.h"
+#include "ui-kit/Kit.h"
+#include "ui-kit/button/ConfigurableButton.h"
+#include "ui-kit/display/DisplayUtility.h"
+#include "ui-kit/display/SafeZones.h"
+#include "ui-kit/effects/ImageEffects.h"
+#include "ui-kit/effects/StylizedPanel.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+const Ui::ViewTemplate<HandoverPresentation> TEMPLATE{"Presentations/CoBuilding/HandoverScreen"};
+
+bool IsTablet() { return DisplayUtility::IsTablet(); }
+
+/// The confirm button once a second hand-over waits.
+ButtonOptions HandoverNextButton() {
+    return {.appearance = Types::Appearance::Elevated,
+            .size = Types::Size::Large,
+            .style = Types::ColorStyle::Primary,
+            .icon = Types::Icon::ArrowRight,
+            .audioId = "vn_standard_button"};
+}
+
+/// The line and outline colour of the circles, lines and arrow.
+Color ElementColor() { return Colors::Action::Tonal::Dark::Enabled.WithAlpha(0.1f); }
+
+void Kill(Sequence& sequence, bool complete) {
+    // Forget first: a completion may build the next one into the same field.
+    std::exchange(sequence, Sequence{}).Kill(complete);
+}
+
+} // namespace
+
+float HandoverPresentation::AvatarSize() { return IsTablet() ? 180 : 128; }
+
+Vector2Int HandoverPresentation::GetSubBuildImageSize() {
+    const int side = static_cast<int>(3 * AvatarSize());
+    return {side, side};
+}
+
+Ui::Node HandoverPresentation::Template() {
+    using namespace Kit;
+    using Self = HandoverPresentation;
+    const float avatar = AvatarSize();
+    const float badge = IsTablet() ? 80 : 64;
+    const auto circle = [avatar](std::string name, Handle<OutlinePanel> Self::* outline,
+                                 Handle<LayoutElement> Self::* element, Handle<RectTransform> Self::* slot) {
+        return Node(std::move(name))
+            .Size(avatar)
+            .With<LayoutElement>()
+            .Into(element)
+            .Children({
+                Outline("Outline", ElementColor(), avatar / 2, 5.45f).Into(outline),
+                Node("Slot").Size(avatar).Into(slot),
+            });
+    };
+    // clang-format off
+    return Node().Screen().Group(0).Into(&Self::_canvasGroup).Children({
+        Kit::Picture("FullBackground").Stretch().CatchTouches().Into(&Self::_fullBackground),
+        Node("SafeZone").Stretch().With<SafeZonesFromSettingsComponent>().Into(&Self::_safeZonesFromSettingsComponent)
+            .Children({
+            Node("InnerLayout").Stretch()
+                .Column({.Spacing = 0, .ControlWidth = true, .ControlHeight = true})
+                .Into(&Self::_innerLayout).Children({
+                Node("Content").GrowWidth().GrowHeight().Into(&Self::_content).Children({
+                    Node("MainPanel").Stretch().Group().Into(&Self::_mainPanel).Children({
+                        Panel("ModalBackground", Colors::Layer::Default, BorderRadius::Lg).Stretch().Group()
+                            .Into(&Self::_modalBackground).Into(&Self::_modalBackgroundGroup),
+                        Kit::Picture("ModalMask").Stretch().With<Mask>().Into(&Self::_modalMask).Children({
+                            Node("Column").Stretch({16, 8})
+                                .Column({.Spacing = ByDevice(56, 72), .ControlWidth = false, .ControlHeight = false})
+                                .Children({
+                                Node("Builders").Height(avatar)
+                                    .Row({.Spacing = 8, .ControlWidth = false, .ControlHeight = false}).Fit()
+                                    .Children({
+                                    circle("LeftCircle", &Self::_leftCircle, &Self::_leftCircleElement,
+                                           &Self::_leftSide),
+                                    DashedLine::Template("DashedLineLeft").Width(avatar * 0.5f)
+                                        .Into(&Self::_dashedLineLeft),
+                                    HandoverMiddleArrow::Template().Into(&Self::_middleArrow),
+                                    DashedLine::Template("DashedLineRight").Width(avatar * 0.5f)
+                                        .Into(&Self::_dashedLineRight),
+                                    circle("RightCircle", &Self::_rightCircle, &Self::_rightCircleElement,
+                                           &Self::_rightSide),
+                                }),
+                                AvatarQueue::Template().Size(avatar * 4, avatar * 0.56f).Into(&Self::_avatarQueue),
+                            }),
+                        }),
+                    }),
+                }),
+                Node("ButtonGap").With([](LayoutElement& gap) { gap.SetPreferredHeight(56); }).Into(&Self::_buttonGap),
+                Node("ConfirmRow").Height(72).Children({
+                    ActionButton("ConfirmButton").At(Align::Center).Group().Into(&Self::_confirmButton)
+                        .Into(&Self::_confirmButtonGroup),
+                }),
+                Node("BottomGap").With([](LayoutElement& gap) { gap.SetPreferredHeight(32); })
+                    .Into(&Self::_bottomGap),
+            }),
+        }),
+        Panel("CountBadge", Colors::Layer::Default, BorderRadius::Round).Size(badge).At(Align::Center)
+            .PassTouches().Into(&Self::_subBuildCountRect).Children({
+            Label("Count", IsTablet() ? Typography::Heading2XL : Typography::HeadingLG).Stretch()
+                .Into(&Self::_subBuildCount),
+        }),
+        RawPicture("SubBuildImage").Size(avatar * 0.6f).At(Align::Center).Group(0).PassTouches()
+            .Into(&Self::_subBuildImage).Into(&Self::_subBuildImageGroup),
+    });
+    // clang-format on
+}
+
+void HandoverPresentation::OnCreate() {
+    Presentation::OnCreate();
+    _confirmButton->OnClick += Bind(this, &HandoverPresentation::OnConfirmClicked);
+    const DisplayMargins margins = DisplayUtility::GetSafeAreasAsPoints();
+    const SafeZoneMargins minimum{.ScreenLeftMinMargin = static_cast<int>(margins.Left),
+                                  .ScreenTopMinMargin = static_cast<int>(margins.Top),
+                                  .ScreenRightMinMargin = static_cast<int>(margins.Right),
+                                  .ScreenBottomMinMargin = static_cast<int>(margins.Bottom)};
+    _phoneSafeZoneSettings = Make<SafeZoneSettings>(minimum);
+    _tabletSafeZoneSettings = Make<SafeZoneSettings>(minimum);
+    _subBuildImage->GetSceneObject()->SetActive(false);
+    _subBuildCount->SetText({});
+    ApplyColors();
+    RefreshLayout();
+}
+
+void HandoverPresentation::OnEnable() {
+    Presentation::OnEnable();
+    GetRectTransform()->SetAnchors(Vector2::Zero, Vector2::One);
+}
+
+void HandoverPresentation::OnDisable() {
+    ClearAllAnimations();
+    Presentation::OnDisable();
+}
+
+void HandoverPresentation::InternalOnDestroy() {
+    Tweens::Kill(this);
+    _handoverAnimation = _showSequence = _hideSequence = _showNextSequence = _confirmButtonSequence = {};
+    DestroyPicture();
+}
+
+void HandoverPresentation::RefreshLayout() {
+    const bool tablet = IsTablet();
+    _safeZonesFromSettingsComponent->SettingsObject = tablet ? _tabletSafeZoneSettings : _phoneSafeZoneSettings;
+    _safeZonesFromSettingsComponent->Refresh();
+    Layout::RebuildImmediate(_safeZonesFromSettingsComponent->GetRectTransform());
+
+    const float sides = tablet ? (_isModal ? 32 : 80) : 32;
+    _innerLayout->SetPadding(tablet ? Insets{sides, sides, 0, 0} : Insets{32, 32, 40, 0});
+    _buttonGap->SetPreferredHeight(tablet ? 72 : 56);
+
+    const float avatar = AvatarSize();
+    for (OutlinePanel* circle : {_leftCircle.Get(), _rightCircle.Get()}) {
+        circle->SetWidth(tablet ? 8.46f : 5.45f);
+        circle->SetRounding(avatar);
+    }
+    for (LayoutElement* element : {_leftCircleElement.Get(), _rightCircleElement.Get()}) {
+        element->SetPreferredWidth(avatar);
+        element->SetPreferredHeight(avatar);
+    }
+    _middleArrow->SetLarge(tablet);
+    _leftSide->SetSize({avatar, avatar});
+    _rightSide->SetSize({avatar, avatar});
+    const float badge = tablet ? 80 : 64;
+    _subBuildCountRect->SetSize({badge, badge});
+
+    _content->SetFlexibleWidth(_isModal ? -1 : 1);
+    _content->SetFlexibleHeight(_isModal ? -1 : 1);
+    ApplyColors();
+    _bottomGap->GetSceneObject()->SetActive(_isModal);
+    Layout::RebuildImmediate(_safeZonesFromSettingsComponent->GetRectTransform());
+    Layout::RebuildImmediate(_content->GetSceneObject()->GetComponent<RectTransform>());
+}
+
+void HandoverPresentation::ApplyColors() {
+    const Color element = ElementColor();
+    _dashedLineLeft->SetColor(element);
+    _dashedLineRight->SetColor(element);
+    _leftCircle->SetColor(element);
+    _rightCircle->SetColor(element);
+    _middleArrow->SetColor(element);
+    _fullBackground->SetColor(_isModal ? Colors::Overlay::Default : _backgroundColor);
+    _modalBackground->SetPrimaryColor(_isModal ? _backgroundColor : Colors::Transparent);
+}
+
+void HandoverPresentation::SetIsModal(bool isModal) {
+    _isModal = isModal;
+    _modalMask->SetEnabled(isModal);
+    if (auto* image = _modalMask->GetSceneObject()->GetComponent<Image>()) image->SetEnabled(isModal);
+    RefreshLayout();
+}
+
+void HandoverPresentation::SetBackgroundColor(Color color) {
+    _backgroundColor = color;
+    ApplyColors();
+}
+
+void HandoverPresentation::UpdateLocalizations() {
+    Presentation::UpdateLocalizations();
+    if (ILocalizationService* localization = GetLocalizationService())
+        _confirmButton->SetText(localization->GetString(TermsCollection::HandoverDone, true));
+}
+
+Vector3 HandoverPresentation::WorldOffset(float points) const {
+    return GetRectTransform()->TransformVector({points, 0, 0});
+}
+
+void HandoverPresentation::SetInput(bool enabled) {
+    _canvasGroup->SetInteractable(enabled);
+    _canvasGroup->SetBlocksRaycasts(enabled);
+}
+
+void HandoverPresentation::SetPicture(Ref<Texture> image) {
+    DestroyPicture();
+    _picture = std::move(image);
+    _subBuildImage->SetTexture(_picture);
+}
+
+void HandoverPresentation::DestroyPicture() {
+    // The pictures are render textures made for this screen alone.
+    if (auto* renderTexture = dynamic_cast<RenderTexture*>(_picture.Get())) renderTexture->Destroy();
+    _picture = nullptr;
+    if (_subBuildImage) _subBuildImage->SetTexture(nullptr);
+}
+
+Texture* HandoverPresentation::Picture() const { return _picture; }
+RectTransform* HandoverPresentation::PictureRect() const { return _subBuildImage->GetRectTransform(); }
+const std::string& HandoverPresentation::CountText() const { return _subBuildCount->GetText(); }
+const std::string& HandoverPresentation::ConfirmButtonText() const { return _confirmButton->GetOptions()->text; }
+bool HandoverPresentation::IsConfirmButtonLocked() const { return _confirmButton->IsLocked(); }
+float HandoverPresentation::ArrowIconAngle() const { return _middleArrow->Icon()->LocalEulerAngles().z; }
+int HandoverPresentation::QueuedSlotCount() const {
+    int count = 0;
+    for (Transform* slot : _avatarQueue->Container()->Children())
+        if (!slot->GetSceneObject()->IsDoomed()) ++count;
+    return count;
+}
+
+void HandoverPresentation::SetSubBuildCount(int count) {
+    _currentSubBuildCount = count;
+    _subBuildCount->SetText(count >= 2 ? std::to_string(count) + "x" : std::string());
+}
+
+void HandoverPresentation::PlaceCountBadgeAtArrow() {
+    _subBuildCountRect->SetPosition(_middleArrow->GetTransform()->Position());
+    _subBuildCount->SetEnabled(true);
+    _subBuildCountRect->SetLocalScale(Vector3::Zero);
+}
+
+Sequence HandoverPresentation::CountSequence() {
+    const float height = _subBuildCountRect->Height();
+    const float offset = IsTablet() ? 32 : 16;
+    const Vector3 below = _middleArrow->GetTransform()->Position() -
+                          GetRectTransform()->TransformVector({0, height / 2 + offset + height / 2, 0});
+    return Sequence::Create(this)
+        .AppendCallback(Bind(this, &HandoverPresentation::PlaceCountBadgeAtArrow))
+        .Append(Tweens::Scale(_subBuildCountRect.Get(), 1, 0.666f).SetEase(Ease::OutBack))
+        .Append(Tweens::Move(_subBuildCountRect.Get(), below, 0.666f).SetEase(Ease::OutQuad));
+}
+
+void HandoverPresentation::InitializeWithHandoverInfo(RectTransform* left, RectTransform* right, bool isPassHandover,
+                                                      int subbuildCount, Ref<Texture> image) {
+    for (RectTransform* previous : {_leftUser.Get(), _rightUser.Get()})
+        if (previous && previous != left && previous != right) previous->GetSceneObject()->Destroy();
+    _leftUser = left;
+    _rightUser = right;
+    if (right) _rightUserTargetPosition = right->Position();
+    SetSubBuildCount(subbuildCount);
+    SetPicture(std::move(image));
+    _isPassHandover = isPassHandover;
+    _middleArrow->SetIsPointingRight(isPassHandover);
+}
+
+void HandoverPresentation::Show(Action<> onComplete) {
+    ClearAllAnimations();
+    _confirmButton->SetLocked(true);
+    if (_leftUser && _rightUser) {
+        _showSequence =
+            Sequence::Create(this)
+                .Join(Tweens::Scale(_leftUser.Get(), 0, 0))
+                .Join(Tweens::Scale(_rightUser.Get(), 0, 0))
+                .Join(Tweens::Fade(_mainPanel.Get(), 0, 0))
+                .Join(Tweens::AnchoredPositionY(_mainPanel->GetRectTransform(), 50, 0))
+                .Join(Tweens::Fade(_confirmButtonGroup.Get(), 0, 0))
+                .Join(Tweens::AnchoredPositionY(_confirmButton->GetRectTransform(), -20, 0))
+                .AppendCallback(Bind(this,
+                                     [this] {
+                                         _modalBackgroundGroup->SetAlpha(_isModal ? 1 : 0);
+                                         _modalBackground->GetSceneObject()->SetActive(_isModal);
+                                         ApplyColors();
+                                     }))
+                .AppendCallback(Bind(this, &HandoverPresentation::PlaceCountBadgeAtArrow))
+                .Append(Tweens::Fade(_canvasGroup.Get(), 1, 0.2f))
+                .Append(
+                    Sequence::Create(this)
+                        .Join(Tweens::AnchoredPositionY(_mainPanel->GetRectTransform(), 0, 0.3f).SetEase(Ease::OutBack))
+                        .Join(Tweens::Fade(_mainPanel.Get(), 1, 0.2f).SetEase(Ease::Linear)))
+                .Join(Sequence::Create(this)
+                          .Join(Tweens::Scale(_leftUser.Get(), 1, 0.3f).SetEase(Ease::OutBack))
+                          .Join(Tweens::Scale(_rightUser.Get(), 1, 0.3f).SetEase(Ease::OutBack).SetDelay(0.1f))
+                          .SetDelay(0.2f))
+                .AppendCallback(Bind(this, [this] {
+                    for (const Sequence& held : std::exchange(_suspendedQueueElements, {})) held.Play();
+                }));
+        if (_currentSubBuildCount > 1) _showSequence.Append(CountSequence());
+        _showSequence.SetAutoKill(false)
+            .OnComplete(Bind(this,
+                             [this, onComplete] {
+                                 _showSequence = {};
+                                 if (onComplete) onComplete();
+                                 GenerateHandoverSequence();
+                             }))
+            .Play();
+    }
+    SetInput(true);
+    _isShowing = true;
+}
+
+void HandoverPresentation::KillHandoverSequence() {
+    if (!_handoverAnimation) return;
+    Kill(_handoverAnimation, false);
+}
+
+void HandoverPresentation::GenerateHandoverSequence() {
+    KillHandoverSequence();
+    if (!_leftUser || !_rightUser) return;
+    const float half = AvatarSize() / 2;
+    RectTransform* giver = _isPassHandover ? _leftUser.Get() : _rightUser.Get();
+    const Handle<RectTransform> taker = _isPassHandover ? _rightUser : _leftUser;
+    const Vector3 start = giver->Position() + WorldOffset(_isPassHandover ? half : -half);
+    const Vector3 end = taker->Position() + WorldOffset(half);
+    const Vector3 middle = _middleArrow->GetTransform()->Position();
+    RectTransform* picture = _subBuildImage->GetRectTransform();
+    const Handle<RawImage> image = _subBuildImage;
+    const Handle<CanvasGroup> imageGroup = _subBuildImageGroup;
+    const auto showPicture = [image, imageGroup](bool show) {
+        if (!image) return;
+        image->GetSceneObject()->SetActive(show);
+        imageGroup->SetAlpha(show ? 1 : 0);
+    };
+    auto firstRound = std::make_shared<bool>(true);
+    _handoverAnimation = Sequence::Create(this)
+                             .Append(Tweens::Scale(picture, 1, 0))
+                             .Join(Tweens::Move(picture, start, 0))
+                             .AppendCallback([showPicture] { showPicture(true); })
+                             .Append(Tweens::Move(picture, middle, 0.35f).SetEase(Ease::InQuad))
+                             .Append(Tweens::Scale(picture, 2, 0.35f).SetEase(Ease::OutBack))
+                             .AppendCallback(Bind(this,
+                                                  [this, firstRound] {
+                                                      if (std::exchange(*firstRound, false))
+                                                          PlayConfirmButtonSequence();
+                                                  }))
+                             .AppendInterval(1.5f)
+                             .Append(Tweens::Scale(picture, 1, 0.15f).SetEase(Ease::OutQuad))
+                             .Append(Tweens::Move(picture, end, 0.35f).SetEase(Ease::OutQuad))
+                             .AppendCallback([showPicture] { showPicture(false); })
+                             .Join(Tweens::Scale(taker.Get(), 1.2f, 0.3f).SetEase(Ease::OutBack).SetDelay(0.15f))
+                             .Append(Tweens::Scale(taker.Get(), 1, 0.3f).SetEase(Ease::OutBack))
+                             .AppendInterval(0.45f)
+                             .SetLoops(-1, LoopType::Restart)
+                             .SetAutoKill(false)
+                             .OnKill([taker, picture = Handle<RectTransform>(picture), showPicture] {
+                                 if (taker) taker->SetLocalScale(Vector3::One);
+                                 if (picture) picture->SetLocalScale(Vector3::One);
+                                 showPicture(false);
+                             })
+                             .Play();
+}
+
+void HandoverPresentation::PlayConfirmButtonSequence() {
+    Kill(_confirmButtonSequence, false);
+    _confirmButtonSequence =
+        Sequence::Create(this)
+            .Append(Tweens::Fade(_confirmButtonGroup.Get(), 1, 0.2f).SetEase(Ease::Linear))
+            .Join(Tweens::AnchoredPositionY(_confirmButton->GetRectTransform(), 0, 0.3f).SetEase(Ease::OutBack))
+            .OnComplete(Bind(this, [this] { _confirmButton->SetLocked(false); }))
+            .Play();
+}
+
+void HandoverPresentation::UpdateConfirmButton() {
+    auto options = std::make_shared<ButtonOptions>(HandoverNextButton());
+    if (ILocalizationService* localization = GetLocalizationService())
+        options->text = localization->GetString(TermsCollection::HandoverNext, true);
+    _confirmButton->SetOptions(options);
+}
+
+void HandoverPresentation::ShowNext(RectTransform* dequeuedAvatar, bool isPassHandover, int subbuildCount,
+                                    Ref<Texture> image, Action<> onComplete) {
+    Kill(_showNextSequence, false);
+    const Handle<RectTransform> oldRight = _rightUser;
+    const Handle<RectTransform> newRight = dequeuedAvatar;
+    _rightUser = dequeuedAvatar;
+    // Looked up now, while the avatar still sits in its waiting slot.
+    Sequence collapse = _avatarQueue->GetCollapseAnimationForAvatar(dequeuedAvatar);
+    const Handle<RectTransform> slotParent = dynamic_cast<RectTransform*>(_avatarQueue->GetTransform()->Parent());
+
+    Sequence next = Sequence::Create(this)
+                        .Append(Tweens::Scale(_subBuildCountRect.Get(), 0, 0.3f).SetEase(Ease::InBack))
+                        .AppendCallback(Bind(this, &HandoverPresentation::PlaceCountBadgeAtArrow))
+                        .Append(Tweens::Fade(_subBuildImageGroup.Get(), 0, 0.2f));
+    if (oldRight)
+        next.Join(Tweens::Scale(oldRight.Get(), 0, 0.3f).SetEase(Ease::InBack).OnComplete([oldRight] {
+            if (oldRight) oldRight->GetSceneObject()->Destroy();
+        }));
+    next.AppendCallback(Bind(this,
+                             [this, image, subbuildCount] {
+                                 KillHandoverSequence();
+                                 SetPicture(image);
+                                 SetSubBuildCount(subbuildCount);
+                             }))
+        .AppendCallback([newRight, slotParent] {
+            if (newRight && slotParent) {
+                newRight->SetParent(slotParent->Parent(), true);
+                newRight->SetAsLastSibling();
+            }
+        });
+    if (newRight) next.Append(Tweens::Move(newRight.Get(), _rightUserTargetPosition, 0.2f).SetEase(Ease::OutQuad));
+    if (collapse) next.Join(collapse);
+    if (newRight) next.Append(Tweens::Scale(newRight.Get(), 1, 0.4f));
+    if (isPassHandover != _isPassHandover) {
+        _isPassHandover = isPassHandover;
+        next.Append(_middleArrow->Flip(isPassHandover).OnKill(Bind(this, [this] {
+            _middleArrow->SetIsPointingRight(_isPassHandover);
+        })));
+    }
+    if (subbuildCount > 1) next.Append(CountSequence());
+    _showNextSequence = next.OnComplete(Bind(this, [this, onComplete] {
+        if (onComplete) onComplete();
+        if (!_isClearingAnimations) GenerateHandoverSequence();
+    }));
+    _showNextSequence.Play();
+    UpdateConfirmButton();
+}
+
+RectTransform* HandoverPresentation::GetNewQueuedAvatarParent() {
+    auto [slot, slideIn] = _avatarQueue->AddNewQueueItem();
+    if (_showSequence.IsActive() && _showSequence.IsPlaying())
+        _suspendedQueueElements.push_back(slideIn);
+    else
+        slideIn.Play();
+    UpdateConfirmButton();
+    return slot;
+}
+
+void HandoverPresentation::RemoveQueuedAvatarParent(RectTransform* avatar, Action<> onComplete) {
+    Sequence collapse = _avatarQueue->GetCollapseAnimationForAvatar(avatar);
+    if (!collapse) {
+        if (onComplete) onComplete();
+        return;
+    }
+    collapse.AppendCallback(onComplete).Play();
+}
+
+bool HandoverPresentation::IsHiding() const { return _hideSequence.IsActive() && _hideSequence.IsPlaying(); }
+
+void HandoverPresentation::Hide(Action<> onComplete) {
+    SetInput(false);
+    _confirmButton->SetLocked(true);
+    ClearAllAnimations();
+    const Action<> finish = Bind(this, [this, onComplete] {
+        _hideSequence = {};
+        _avatarQueue->ClearQueue();
+        for (Transform* child : _rightSide->Children()) child->GetSceneObject()->Destroy();
+        _isShowing = false;
+        if (onComplete) onComplete();
+    });
+    if (!_leftUser || !_rightUser) {
+        // Nothing to animate: the screen is hidden at once, and still counts as hidden.
+        _canvasGroup->SetAlpha(0);
+        DestroyPicture();
+        return finish();
+    }
+    // The bubbles may be disposed while this plays; the hide completes all the same.
+    _hideSequence = Sequence::Create(this)
+                        .Join(Tweens::Scale(_leftUser.Get(), 0, 0.2f).SetEase(Ease::InBack))
+                        .Join(Tweens::Scale(_rightUser.Get(), 0, 0.2f).SetEase(Ease::InBack))
+                        .Append(Tweens::Fade(_canvasGroup.Get(), 0, 0.2f))
+                        .AppendCallback(Bind(this, &HandoverPresentation::DestroyPicture))
+                        .SetAutoKill(false)
+                        .OnComplete(finish)
+                        .Play();
+}
+
+void HandoverPresentation::HideImmediate() {
+    _canvasGroup->SetAlpha(0);
+    SetInput(false);
+    DestroyPicture();
+    // An invisible screen must not count as showing, nor keep a picture loop running.
+    ClearAllAnimations();
+    KillHandoverSequence();
+    _isShowing = false;
+}
+
+void HandoverPresentation::ClearAllAnimations() {
+    Kill(_showSequence, true);
+    Kill(_hideSequence, true);
+    KillHandoverSequence();
+    Kill(_confirmButtonSequence, true);
+    // Its completion still runs, but starts no picture loop while the animations are being cleared.
+    _isClearingAnimations = true;
+    Kill(_showNextSequence, true);
+    _isClearingAnimations = false;
+    for (const Sequence& held : std::exchange(_suspendedQueueElements, {})) held.Kill(false);
+}
+
+void HandoverPresentation::OnConfirmClicked() {
+    KillHandoverSequence();
+    FinishedButtonClicked();
+}
+
+} // namespace QudaPlatform::CoBuilding

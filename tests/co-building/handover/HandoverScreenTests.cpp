@@ -1,0 +1,344 @@
+#include "co-building/avatars/IAvatarBubbleControl.h"
+#include "co-building/experience/VarnelAgentFactory.h"
+#include "co-building/handover/HandoverPresentation.h"
+#include "co-building/handover/HandoverQueueManager.h"
+#include "co-building/handover/IHandoverControl.h"
+#include "co-building/session/VarnelInstructionsTimeline.h"
+#include "co-building/session/VnExperienceData.h"
+#include "co-building/ui/AvatarDataManager.h"
+#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/ui/VarnelFranchiseFactory.h"
+#include "engine/device/Device.h"
+#include "framework/helpers/TextureExtensions.h"
+#include "framework/logging/TavoLogger.h"
+#include "rendering/TRPCamera.h"
+#include "support/co-building/ScriptedCoBuildingServer.h"
+#include "support/engine/Gestures.h"
+#include "support/rendering/BrickStage.h"
+#include "support/services/ServicesHost.h"
+#include "support/timeline/SampleTimeline.h"
+#include "timeline/explosions/IExplosionsManager.h"
+#include "ui-kit/Kit.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using namespace Testing;
+namespace Frames = ServerFrames;
+
+/// The hand-over screen over a real connection manager and a sample path, wired to the session's queue of pass
+/// hand-overs as the session manager wires the view in front. This device is builder b-1; b-2, b-3 and b-4 are in
+/// the session too.
+struct HandoverScreen : BrickStage {
+    HandoverScreen() {
+        const auto localization = Make<VexelLocalizationService>();
+        localization->AddSource("Varnel");
+        Host->UseLocalization(localization);
+        Host->Factory = Make<VarnelAgentFactory>(*Host->Factory);
+        Device->Connection->SetConnectionMonitor(false);
+        Device->JoinStartedSession("party-1", "b-1");
+        std::vector<std::string> builders;
+        for (int index = 0; index < 4; ++index)
+            builders.push_back(Frames::Builder(Id(index), Install(index), index, "Connected"));
+        Server.Send(Server.Last(), Frames::Message("builderjoinedsession",
+                                                   R"({"Session":)" + Frames::Session("party-1", "Started", builders) +
+                                                       R"(,"Builder":)" + builders.back() + "}"));
+        EXPECT_TRUE(Server.WaitFor([&] { return Device->Manager->GetUserById(Id(3), Install(3)) != nullptr; }));
+        Open();
+    }
+
+    ~HandoverScreen() override {
+        if (Screen) Screen->Dispose();
+        RunFrames(2);
+    }
+
+    static std::string Id(int index) { return "b-" + std::to_string(index + 1); }
+    static std::string Install(int index) { return index == 0 ? "install-a" : "install-" + std::to_string(index); }
+
+    void Open() {
+        auto* theme = dynamic_cast<VarnelFranchiseData*>(Themes->CurrentFranchiseData());
+        Screen = Host->Create<IHandoverControl>(HandoverScreenCreateOptions{
+            .ConnectionManager = Device->Manager.Get(),
+            .Timeline = Timeline.Get(),
+            .VarnelFranchiseData = theme,
+            .ExplosionManager = Lighthouse.Context->ExplosionsManager.Get(),
+            .Camera = _main,
+        });
+        Screen->HideImmediate({});
+        View = Host->Root->GetComponentInChildren<HandoverPresentation>(true);
+        IHandoverQueueHandler& queue = Device->Manager->HandoverQueueHandler();
+        queue.OnHandoverAdded += [this](const std::shared_ptr<HandoverInfo>& handover) {
+            if (Screen) Screen->OnPassHandover(handover);
+        };
+        queue.OnHandoverRemoved += [this](const std::shared_ptr<HandoverInfo>& handover) {
+            if (Screen) Screen->OnHandoverAcknowledged(handover);
+        };
+    }
+
+    std::string StepId(int index) const { return Lighthouse.Data->Steps.at(index)->Id(); }
+
+    /// A server step whose receive list holds one entry from each of the given builders.
+    Task<> Receive(const std::vector<int>& senders, const std::string& count = "1", std::string stepId = {}) {
+        auto step = std::make_shared<BuildStep>();
+        step->StepId = StepId(2);
+        step->Receive = std::make_shared<std::vector<SubbuildData>>();
+        for (int sender : senders) {
+            SubbuildData entry;
+            entry.SubBuildId = "sub-" + std::to_string(sender);
+            entry.StepId = stepId.empty() ? StepId(1) : stepId;
+            entry.SubBuildName = "Lantern";
+            entry.SubBuildCount = count;
+            entry.FromBuilderId = Id(sender);
+            entry.InstallId = Install(sender);
+            entry.BuilderIndex = sender;
+            entry.AvatarIndex = sender;
+            step->Receive->push_back(entry);
+        }
+        _stepData.push_back(std::make_unique<HandoverBuildStepData>(step));
+        return Screen->ProcessHandoverDataFromBuildStep(_stepData.back().get(), {});
+    }
+
+    void PassTo(int receiver, int stepIndex) {
+        Server.Send(Server.Last(),
+                    Frames::Message("handoversubbuild",
+                                    R"({"SubBuildId":"sub-)" + std::to_string(stepIndex) + R"(","StepId":")" +
+                                        StepId(stepIndex) + R"(","HandoverTo":")" + Id(receiver) +
+                                        R"(","InstallId":")" + Install(receiver) + R"(","SubBuildCount":"1"})"));
+    }
+
+    void Acknowledge(int receiver, int stepIndex) {
+        Server.Send(Server.Last(), Frames::Message("handoveracknowledged",
+                                                   R"({"SubBuildId":"sub-)" + std::to_string(stepIndex) +
+                                                       R"(","HandedoverToBuilderId":")" + Id(receiver) +
+                                                       R"(","HandedoverToInstallId":")" + Install(receiver) + R"("})"));
+    }
+
+    std::vector<JsonValue> Acknowledgements() const {
+        std::vector<JsonValue> sent;
+        for (const auto& peer : Server.Peers)
+            for (std::size_t index = 0; index < peer.Actions.size(); ++index)
+                if (peer.Actions[index] == "acknowledgehandover") sent.push_back(peer.Frames[index]);
+        return sent;
+    }
+
+    void TapConfirm() { Tap(View->GetTransform()->FindDescendant("ConfirmButton")); }
+
+    int BubbleCount() const {
+        int count = 0;
+        for (const Ref<IControl>& child : dynamic_cast<ControlBase*>(Screen.Get())->GetChildren())
+            if (dynamic_cast<IAvatarBubbleControl*>(child.Get())) ++count;
+        return count;
+    }
+
+    ScriptedCoBuildingServer Server;
+    Ref<TestDevice> Device = Make<TestDevice>(Server, "install-a");
+    Ref<ServicesHost> Host = Make<ServicesHost>();
+    Ref<FranchiseManager> Themes =
+        Make<FranchiseManager>(Make<VarnelFranchiseFactory>(AvatarDataManager::LoadFromResources()));
+    SampleTimeline Lighthouse{Sku::LIGHTHOUSE};
+    Ref<VarnelInstructionsTimeline> Timeline = Make<VarnelInstructionsTimeline>(Lighthouse.Context);
+    Ref<IHandoverControl> Screen;
+    Handle<HandoverPresentation> View;
+
+private:
+    std::vector<std::unique_ptr<HandoverBuildStepData>> _stepData;
+};
+
+TEST_F(HandoverScreen, AReceivedSubBuildShowsBothBuildersAndItsPictureAndHoldsStepsUntilConfirmed) {
+    const auto shows = Host->Collect<HandoverShowEventArgument>();
+    const auto hides = Host->Collect<HandoverHideEventArgument>();
+    int stepsHeard = 0;
+    Device->Manager->OnBuildMessage += [&](const std::string&, const std::shared_ptr<BuildStep>&) { ++stepsHeard; };
+
+    Await(Receive({1}));
+    EXPECT_TRUE(Screen->IsShowing());
+    EXPECT_TRUE(Screen->IsHandoverActive());
+    EXPECT_EQ(shows->size(), 1u);
+    EXPECT_EQ(BubbleCount(), 2) << "the local builder on the left, the giver on the right";
+    EXPECT_FALSE(View->IsModal()) << "a receive hand-over fills the screen";
+    ASSERT_TRUE(View->Picture());
+    EXPECT_EQ(View->Picture()->Size(), HandoverPresentation::GetSubBuildImageSize());
+    EXPECT_TRUE(FindOpaqueBox(dynamic_cast<RenderTexture*>(View->Picture())->ReadBitmap()));
+    EXPECT_TRUE(View->IsConfirmButtonLocked()) << "until the picture has flown once";
+
+    Server.Send(Server.Last(), Frames::BuildStep(StepId(3)));
+    Server.Send(Server.Last(), Frames::BuildStep(StepId(4)));
+    RunFor(2.2s);
+    EXPECT_EQ(stepsHeard, 0) << "the step change waits for the confirmation";
+    EXPECT_TRUE(View->IsPictureFlying());
+    EXPECT_FALSE(View->IsConfirmButtonLocked());
+
+    TapConfirm();
+    ASSERT_TRUE(Server.WaitFor([&] { return Acknowledgements().size() == 1; }));
+    const JsonValue data = Acknowledgements()[0]["data"];
+    EXPECT_EQ(data["SubBuildId"].AsString(), "sub-1");
+    EXPECT_EQ(data["HandoverFromBuilderId"].AsString(), "b-2");
+    EXPECT_EQ(data["HandoverFromInstallId"].AsString(), "install-1");
+    EXPECT_FALSE(Screen->IsHandoverActive());
+    EXPECT_EQ(hides->size(), 1u);
+    RunFor(0.5s);
+    EXPECT_FALSE(Screen->IsShowing());
+    EXPECT_EQ(BubbleCount(), 0);
+    EXPECT_EQ(stepsHeard, 1) << "once hidden, only the latest held step comes through";
+    RunFor(1s);
+    EXPECT_EQ(Acknowledgements().size(), 1u);
+}
+
+TEST_F(HandoverScreen, EveryWayOfConfirmingSendsOneAcknowledgementAndAPassSendsNone) {
+    const std::vector<std::function<void()>> confirmations{
+        [&] { TapConfirm(); },
+        [&] { Screen->CloseCurrentHandover(); },
+        [&] { Screen->OnNextClicked(); },
+    };
+    for (std::size_t way = 0; way < confirmations.size(); ++way) {
+        Await(Receive({2}));
+        RunFor(2.2s);
+        confirmations[way]();
+        ASSERT_TRUE(Server.WaitFor([&] { return Acknowledgements().size() == way + 1; })) << way;
+        RunFor(0.5s);
+    }
+    PassTo(1, 1);
+    ASSERT_TRUE(Server.WaitFor([&] { return Screen->IsHandoverActive(); }));
+    EXPECT_TRUE(View->IsModal()) << "a pass hand-over is a panel over the overlay";
+    RunFor(2.2s);
+    TapConfirm();
+    RunFor(1s);
+    EXPECT_EQ(Acknowledgements().size(), confirmations.size());
+}
+
+TEST_F(HandoverScreen, ThreePassHandOversQueueAsBubblesAndLeaveWhenAcknowledged) {
+    PassTo(1, 1);
+    PassTo(2, 2);
+    PassTo(3, 3);
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->HandoverQueueHandler().HandoverQueue().size() == 3; }));
+    RunFor(1s);
+    EXPECT_TRUE(Screen->IsShowing());
+    EXPECT_EQ(View->QueuedSlotCount(), 2) << "the second and third wait in the row";
+    EXPECT_EQ(BubbleCount(), 4);
+    EXPECT_FALSE(View->ConfirmButtonText().empty());
+
+    Acknowledge(2, 2);
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->HandoverQueueHandler().HandoverQueue().size() == 2; }));
+    RunFor(0.5s);
+    EXPECT_EQ(View->QueuedSlotCount(), 1) << "its slot collapsed";
+    EXPECT_EQ(BubbleCount(), 3);
+
+    Acknowledge(1, 1);
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->HandoverQueueHandler().HandoverQueue().size() == 1; }));
+    RunFor(2.2s);
+    EXPECT_TRUE(Screen->IsShowing()) << "the third replaces the first";
+    EXPECT_EQ(View->QueuedSlotCount(), 0);
+    EXPECT_TRUE(View->IsPictureFlying());
+
+    Acknowledge(3, 3);
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->HandoverQueueHandler().HandoverQueue().empty(); }));
+    RunFor(0.5s);
+    EXPECT_FALSE(Screen->IsShowing());
+    EXPECT_EQ(BubbleCount(), 0);
+    EXPECT_TRUE(Acknowledgements().empty());
+}
+
+TEST_F(HandoverScreen, AnUnknownStepShowsWithoutAPictureAndCanStillBeConfirmed) {
+    Await(Receive({1}, "1", "no-such-step"));
+    EXPECT_TRUE(Screen->IsShowing());
+    EXPECT_FALSE(View->Picture());
+    RunFor(2.2s);
+    TapConfirm();
+    ASSERT_TRUE(Server.WaitFor([&] { return Acknowledgements().size() == 1; }));
+}
+
+TEST_F(HandoverScreen, AnImmediateHideForgetsItsBubblesAndTheNextHandOverShows) {
+    PassTo(1, 1);
+    PassTo(2, 2);
+    ASSERT_TRUE(Server.WaitFor([&] { return Screen->IsHandoverActive(); }));
+    RunFor(0.1s);
+    Screen->ClearHandoverQueue({});
+    Screen->CloseCurrentHandover();
+    Screen->HideImmediate({});
+    EXPECT_FALSE(Screen->IsShowing()) << "an invisible screen does not count as showing";
+    EXPECT_FALSE(View->IsPictureFlying());
+    RunFrames(2);
+    EXPECT_EQ(BubbleCount(), 0);
+
+    Await(Receive({3}));
+    EXPECT_TRUE(Screen->IsShowing());
+    EXPECT_EQ(BubbleCount(), 2);
+    RunFor(2.2s);
+    TapConfirm();
+    ASSERT_TRUE(Server.WaitFor([&] { return Acknowledgements().size() == 1; }));
+    EXPECT_EQ(Acknowledgements()[0]["data"]["HandoverFromBuilderId"].AsString(), "b-4");
+}
+
+TEST_F(HandoverScreen, ReceivedEntriesFromThisBuilderOrWithoutAGiverShowNothing) {
+    LogCapture log;
+    TavoLogger::Instance().SetLogLevel(TavoLogger::LogCategory::Debug);
+    Await(Receive({0}));
+    EXPECT_FALSE(Screen->IsShowing());
+    EXPECT_TRUE(log.Has("Ignore handovers to self"));
+    Await(Screen->ProcessHandoverDataFromBuildStep(nullptr, {}));
+    EXPECT_FALSE(Screen->IsHandoverActive());
+}
+
+TEST_F(HandoverScreen, TheCountBadgeReadsWholeNumbersFromTwoUp) {
+    const std::vector<std::pair<std::string, std::string>> cases{{"3", "3x"}, {"1", ""}, {"", ""}, {"many", ""}};
+    for (const auto& [count, text] : cases) {
+        Await(Receive({1}, count));
+        EXPECT_EQ(View->CountText(), text) << count;
+        Screen->OnNextClicked();
+        ASSERT_TRUE(RunUntil([&] { return !Screen->IsShowing(); }, 2s)) << count;
+    }
+}
+
+TEST_F(HandoverScreen, AnAcknowledgementDuringATransitionWaitsForItsEnd) {
+    PassTo(1, 1);
+    ASSERT_TRUE(Server.WaitFor([&] { return Screen->IsHandoverActive(); }));
+    Screen->PauseHandovers(true, true);
+    Acknowledge(1, 1);
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->HandoverQueueHandler().HandoverQueue().empty(); }));
+    RunFor(0.5s);
+    EXPECT_TRUE(Screen->IsShowing()) << "the transition holds it on screen";
+    Screen->ProcessQueuedHandovers();
+    RunFor(0.5s);
+    EXPECT_FALSE(Screen->IsShowing());
+    EXPECT_FALSE(Screen->IsHandoverActive());
+}
+
+TEST_F(HandoverScreen, ConfirmingWhileThePictureFliesStopsItAtOnce) {
+    Await(Receive({1}));
+    RunFor(1.2s);
+    ASSERT_TRUE(View->IsPictureFlying());
+    Screen->OnNextClicked();
+    EXPECT_FALSE(View->IsPictureFlying());
+    EXPECT_EQ(View->PictureRect()->LocalScale(), Vector3::One);
+    EXPECT_EQ(View->LeftUser() ? View->LeftUser()->LocalScale() : Vector3::One, Vector3::One);
+}
+
+TEST_F(HandoverScreen, LooksFinishedOnAPhoneAndATablet) {
+    for (const bool tablet : {false, true}) {
+        Engine::Device::Describe(tablet ? Engine::Device::SimulatedTablet() : Engine::Device::SimulatedPhone());
+        Engine::Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
+        Screen->Dispose();
+        RunFrames(2);
+        Open();
+        Await(Receive({1, 2}, "2"));
+        RunFor(2.2s);
+        const Bitmap picture = Display::Capture();
+        SavePicture(picture, tablet ? "handover-receive-tablet" : "handover-receive-landscape-phone");
+        EXPECT_EQ(View->CountText(), "2x");
+        EXPECT_EQ(View->QueuedSlotCount(), 1);
+        Screen->OnNextClicked();
+        RunFor(2.2s);
+        SavePicture(Display::Capture(), tablet ? "handover-next-tablet" : "handover-next-landscape-phone");
+        Screen->OnNextClicked();
+        RunFor(0.5s);
+        PassTo(2, 2);
+        ASSERT_TRUE(Server.WaitFor([&] { return Screen->IsHandoverActive(); }));
+        RunFor(2.2s);
+        SavePicture(Display::Capture(), tablet ? "handover-pass-tablet" : "handover-pass-landscape-phone");
+        Acknowledge(2, 2);
+        ASSERT_TRUE(Server.WaitFor([&] { return !Screen->IsHandoverActive(); }));
+    }
+}
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding
