@@ -273,5 +273,40 @@ TEST_F(NavigationOverAPath, ShowsRealThumbnailsThatFadeOutAtTheEdgesOnPhoneAndTa
     }
 }
 
+TEST_F(NavigationOverAPath, AFlungStripOfTwoHundredStepsKeepsSixteenThumbnailsAtMost) {
+    // The path's steps over and over, as a long session's history would be.
+    const TimelineSteps path = _timeline->Timeline();
+    TimelineSteps steps;
+    while (steps.size() < 200) steps.push_back(path[steps.size() % path.size()]);
+    _timeline->Timeline() = steps;
+    Device::Describe(Device::SimulatedTablet());
+    Create();
+    Navigation->SetupImageData(_images, _timeline);
+    Navigation->Setup(0, 199, -1, false);
+    Navigation->SetSliderIndex(0);
+    RunFrames(5);
+
+    const auto& items = Strip().Viewport()->ActiveItems();
+    std::chrono::duration<double, std::milli> longest{}, total{};
+    int frames = 0;
+    size_t mostItems = 0;
+    for (int fling = 0; fling < 5; ++fling) {
+        Strip().Viewport()->SetDragVelocity(3000);
+        for (int frame = 0; frame < 90; ++frame, ++frames) {
+            const auto start = std::chrono::steady_clock::now();
+            RunFrames(1);
+            const auto spent = std::chrono::steady_clock::now() - start;
+            total += spent;
+            longest = std::max<std::chrono::duration<double, std::milli>>(longest, spent);
+            mostItems = std::max(mostItems, items.size());
+        }
+    }
+    EXPECT_GT(Strip().GetProgressValue(), 20) << "the flings carried the row far";
+    EXPECT_LE(mostItems, 16u);
+    EXPECT_EQ(Host->Root->GetComponentsInChildren<TroubleshooterContentItem>(true).size(), 16u);
+    std::cout << "[ measure ] flinging 200 steps: " << total.count() / frames << " ms a frame on average, "
+              << longest.count() << " ms at most, " << mostItems << " thumbnails alive at most\n";
+}
+
 } // namespace
 } // namespace QudaPlatform::CoBuilding
