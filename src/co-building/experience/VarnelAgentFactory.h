@@ -23,7 +23,7 @@ class VarnelFranchiseData;
 ///             return Make<LobbyControl>(view, Make<LobbyAbstraction>(request.Options), request.Parent,
 ///                                       factory.AudioManager, request.Options);
 ///         });
-class VarnelAgentFactory final : public AgentFactory {
+class VarnelAgentFactory : public AgentFactory {
 public:
     /// The mode runs no A/B tests, whatever `services` holds.
     explicit VarnelAgentFactory(AgentServices services);

@@ -137,6 +137,8 @@ private:
     void OnSessionCompleted(const std::shared_ptr<Session>& session);
 
     // Routing and tracking.
+    /// Gives a view an event as if it had been raised beside it.
+    void HandDown(IMediator* view, EventArgument& event);
     void OnDuzeShow();
     void OnDuzeContinue(double timeSpent);
     void OnGoToStep(const std::string& stepName);
@@ -173,6 +175,7 @@ private:
     Handle<ApplicationFocusHandler> _appFocusHandler;
     bool _isInTimeline = false;
     FrameLoopUpdate _updateNoMoreStepsCheck;
+    const EventArgument* _handedDown = nullptr;
 };
 
 } // namespace QudaPlatform::CoBuilding

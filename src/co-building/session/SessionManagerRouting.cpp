@@ -55,11 +55,14 @@ CoreBiStep* FindServerStep(const std::vector<CoreBiStep*>& steps, const std::str
 } // namespace
 
 void SessionManagerControl::Notify(EventArgument& event) {
+    // A view hands on upward what it does not consume, so an event handed down comes back here: it goes on to the
+    // experience once, below, when the view has had it.
+    if (&event == _handedDown) return;
     if (event.Is<DuzeShowEventArgument>()) {
         OnDuzeShow();
     } else if (event.Is<ShowHideControlEventArgument>() || event.Is<CameraPositionChangedByInputEventArgument>() ||
                event.Is<CameraMovedToConfiguredPositionEventArgument>()) {
-        if (IsCurrentViewShowing()) _currentView.As<IMediator>()->Notify(event);
+        if (IsCurrentViewShowing()) HandDown(_currentView.As<IMediator>(), event);
     } else if (auto* tracking = event.As<VarnelTrackingEventArgument>()) {
         DecorateTracking(*tracking);
     } else if (const auto* exited = event.As<ExitTroubleshooterNavigationEventArgument>()) {
@@ -88,7 +91,7 @@ void SessionManagerControl::Notify(EventArgument& event) {
         if (Abstraction->ConnectionManager->HasNoMoreSteps() && Abstraction->LoadingFinished) ShowNoMoreSteps();
     } else if (event.Is<TutorialActionPerformedEventArgument>() || event.Is<TutorialInterruptEventArgument>() ||
                event.Is<HandoverShowEventArgument>()) {
-        if (ITimelineViewControl* stepView = _sessionTimelineViewControl.Get()) stepView->Notify(event);
+        HandDown(_sessionTimelineViewControl.Get(), event);
     } else if (const auto* stepExited = event.As<StepExitedEventArgument>()) {
         return OnStepExited(stepExited->StepName);
     }
@@ -126,10 +129,15 @@ void SessionManagerControl::OnGoToStep(const std::string& stepName) {
     const CoreBiStep* target = FindServerStep(localServer->GetAllSteps(), stepName);
     if (!target) return;
     localServer->SetForceNextStep(target->Name, 0);
-    if (ITimelineViewControl* stepView = _sessionTimelineViewControl.Get()) {
-        NextButtonClickedEventArgument next;
-        stepView->Notify(next);
-    }
+    NextButtonClickedEventArgument next;
+    HandDown(_sessionTimelineViewControl.Get(), next);
+}
+
+void SessionManagerControl::HandDown(IMediator* view, EventArgument& event) {
+    if (!view) return;
+    const EventArgument* outer = std::exchange(_handedDown, &event);
+    view->Notify(event);
+    _handedDown = outer;
 }
 
 void SessionManagerControl::OnTroubleshooterButtonClicked() {
