@@ -19,8 +19,9 @@ Ui::Node AvatarFullImage::Template(std::string name) {
         });
 }
 
+// A figure that was hidden before its first activation, as a celebration hides its figures, stays hidden.
 void AvatarFullImage::OnCreate() {
-    if (_image) _image->SetColor(Color::White);
+    if (_image && !_isAnimated) _image->SetColor(Color::White);
 }
 
 void AvatarFullImage::CopyFrom(const Component& original, const CopyMap& map) {
@@ -67,7 +68,7 @@ void AvatarFullImage::ApplyAnchorOffset() {
     switch (_anchorMode) {
     case AnchorMode::AnchorToHead: offset = {size.x / 2 - _headAnchorPoint.x, size.y - _headAnchorPoint.y}; break;
     case AnchorMode::AnchorToFeet: offset = {size.x / 2 - _feetAnchorPoint.x, -_feetAnchorPoint.y}; break;
-    case AnchorMode::None: offset = {0, size.y / 2}; break;
+    case AnchorMode::None: break;
     }
     rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rect->SetPivot({0.5f, 1});
@@ -80,6 +81,7 @@ void AvatarFullImage::Animate(Vector2 from, Vector2 to, float fromAlpha, float t
     _sequence.Kill();
     RectTransform* rect = GetRectTransform();
     if (_image) _image->SetColor({1, 1, 1, fromAlpha});
+    _isAnimated = true;
     rect->SetAnchors(from, from);
     ApplyAnchorOffset();
     _isTweening = true;

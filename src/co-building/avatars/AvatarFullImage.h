@@ -61,6 +61,7 @@ private:
     Vector2 _feetAnchorPoint;
     Vector2 _spriteSize;
     bool _isTweening = false;
+    bool _isAnimated = false;
     Sequence _sequence;
 };
 

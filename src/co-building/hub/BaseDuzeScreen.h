@@ -3,6 +3,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/agents/Control.h"
+#include "framework/agents/ShowHideAnimator.h"
 
 namespace QudaPlatform {
 class IAudioManager;

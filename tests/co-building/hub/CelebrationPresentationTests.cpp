@@ -1,0 +1,191 @@
+#include "co-building/avatars/AvatarFullImage.h"
+#include "co-building/connection/Builder.h"
+#include "co-building/hub/CelebrationDuzeScreenPresentation.h"
+#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/ui/VarnelFranchiseFactory.h"
+#include "engine/async/Time.h"
+#include "support/engine/Pixels.h"
+#include "support/services/ServicesHost.h"
+#include "visualizer/confetti/ParticleEffects.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using namespace Testing;
+
+/// The celebration's view on its own, with the default co-building theme's avatars.
+struct CelebrationView : GraphicsTest {
+    CelebrationView() {
+        View = ObjectTemplate::Get(CelebrationDuzeScreenPresentation::TEMPLATE_PATH)
+                   .Instantiate<CelebrationDuzeScreenPresentation>(Host->Root);
+        View->SetFranchiseData(Theme());
+        View->SetConfettiColours(Color::Red, Color::Blue);
+        View->Show(nullptr);
+        RunFrames(2);
+    }
+    VarnelFranchiseData* Theme() const { return dynamic_cast<VarnelFranchiseData*>(Themes->CurrentFranchiseData()); }
+    static std::vector<std::shared_ptr<Builder>> Builders(int count) {
+        std::vector<std::shared_ptr<Builder>> builders;
+        for (int i = 0; i < count; ++i) {
+            auto builder = std::make_shared<Builder>();
+            builder->Id = "b-" + std::to_string(i);
+            builder->AvatarIndex = 3 * i % 16;
+            builders.push_back(builder);
+        }
+        return builders;
+    }
+    /// The time from now until the figure's picture is first seen, and until it has fully faded in.
+    static float AlphaOf(const AvatarFullImage& image) { return image._image->GetColor().a; }
+
+    Ref<ServicesHost> Host = Make<ServicesHost>();
+    Ref<FranchiseManager> Themes = Make<FranchiseManager>(Make<VarnelFranchiseFactory>());
+    Handle<CelebrationDuzeScreenPresentation> View;
+};
+
+TEST_F(CelebrationView, FourBuildersAppearOneByOneFromOneSecondLeaveFromThreeAndTheCelebrationEndsAtFive) {
+    View->SetBuilders(Builders(4));
+    ASSERT_EQ(View->UserImages().size(), 4);
+    EXPECT_FALSE(View->AvatarContainer()->GetSceneObject()->ActiveSelf()) << "off until the celebration";
+    std::optional<double> ended;
+    std::vector<double> appeared(4, -1), leaving(4, -1);
+    const double start = Time::Now();
+    View->StartCelebrationAnimation([&] { ended = Time::Now() - start; });
+    EXPECT_TRUE(View->AvatarContainer()->GetSceneObject()->ActiveSelf());
+    EXPECT_TRUE(View->IsCelebrationAnimationPlaying());
+    EXPECT_EQ(View->ConfettiImages()[0]->GetColor(), Color(1, 1, 1, 1)) << "confetti at once";
+    bool confettiCleared = false;
+    while (!ended && Time::Now() - start < 8) {
+        RunFrames(1);
+        const double now = Time::Now() - start;
+        for (int i = 0; i < 4; ++i) {
+            const float alpha = AlphaOf(*View->UserImages()[i]);
+            if (appeared[i] < 0 && alpha > 0) appeared[i] = now;
+            const float anchor = View->UserImages()[i]->GetRectTransform()->AnchorMin().y;
+            if (appeared[i] >= 0 && leaving[i] < 0 && now > 2.5 && anchor != 1) leaving[i] = now;
+        }
+        if (!confettiCleared && View->ConfettiImages()[0]->GetColor().a == 0) {
+            confettiCleared = true;
+            EXPECT_NEAR(now, 2.0, 0.05);
+        }
+        if (now > 1.45) EXPECT_FALSE(View->IsCelebrationAnimationPlaying()) << "the show sequence ends at 1.4 s";
+    }
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(appeared[i], 1.0 + 0.1 * i, 0.05) << "builder " << i;
+        EXPECT_NEAR(leaving[i], 3.0, 0.05) << "builder " << i;
+    }
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_NEAR(*ended, 5.0, 0.05);
+}
+
+TEST_F(CelebrationView, WithoutBuildersTheCelebrationEndsAfterOneAndAHalfSeconds) {
+    View->SetBuilders({});
+    std::optional<double> ended;
+    const double start = Time::Now();
+    View->StartCelebrationAnimation([&] { ended = Time::Now() - start; });
+    ASSERT_TRUE(RunUntil([&] { return ended.has_value(); }, 5s));
+    EXPECT_NEAR(*ended, 1.5, 0.05);
+    EXPECT_EQ(View->ConfettiImages()[0]->GetColor().a, 1) << "cleared only at 2 s";
+    RunFor(0.6s);
+    EXPECT_EQ(View->ConfettiImages()[0]->GetColor().a, 0);
+}
+
+TEST_F(CelebrationView, SlidesThePanelsOnRequestOnlyOnceTheFiguresHaveAllAppeared) {
+    View->SetBuilders(Builders(2));
+    RectTransform* panel = nullptr;
+    for (RectTransform* rect : View->GetSceneObject()->GetComponentsInChildren<RectTransform>(true))
+        if (rect->ObjectName() == "TopLeftPanel") panel = rect;
+    ASSERT_TRUE(panel);
+    const float shown = panel->AnchoredPosition().x;
+    const double start = Time::Now();
+    View->StartCelebrationAnimation(nullptr);
+    const float hidden = panel->AnchoredPosition().x;
+    EXPECT_LT(hidden, shown) << "the panels leave at once";
+    RunFor(0.5s);
+    View->OnShowHideControlEvent(true);
+    RunFor(0.6s);
+    EXPECT_EQ(panel->AnchoredPosition().x, hidden) << "ignored while the figures come";
+    ASSERT_TRUE(RunUntil([&] { return Time::Now() - start >= 1.25; }));
+    EXPECT_FALSE(View->IsCelebrationAnimationPlaying());
+    View->OnShowHideControlEvent(true);
+    RunFor(0.55s);
+    EXPECT_EQ(panel->AnchoredPosition().x, shown) << "honoured from 1 + 0.1 n s on";
+
+    View->HideImmediate();
+    View->OnShowHideControlEvent(true);
+    RunFor(0.6s);
+    EXPECT_EQ(panel->AnchoredPosition().x, hidden) << "an inactive screen ignores it";
+}
+
+TEST_F(CelebrationView, ASecondCelebrationDoesNotStopTheFirstButAHideDoes) {
+    View->SetBuilders(Builders(1));
+    int ends = 0;
+    const double start = Time::Now();
+    View->StartCelebrationAnimation([&] { ++ends; });
+    RunFor(0.2s);
+    View->StartCelebrationAnimation([&] { ++ends; });
+    ASSERT_TRUE(RunUntil([&] { return AlphaOf(*View->UserImages()[0]) > 0; }, 3s));
+    EXPECT_NEAR(Time::Now() - start, 1.0, 0.05) << "the first one's figure";
+    RunFor(4s);
+    EXPECT_GE(ends, 1);
+    ends = 2;
+
+    View->StartCelebrationAnimation([&] { ++ends; });
+    RunFor(0.5s);
+    View->Hide(nullptr);
+    EXPECT_FALSE(View->IsCelebrationAnimationPlaying());
+    View->Show(nullptr);
+    RunFor(4s);
+    EXPECT_EQ(ends, 2) << "the hidden celebration never completes";
+}
+
+TEST_F(CelebrationView, ShowBuildersCallsBackOnceAndTheModelMenuButtonMovesBeforeItsEvent) {
+    View->SetBuilders(Builders(3));
+    int shown = 0;
+    View->ShowBuilders([&] { ++shown; });
+    RunFor(0.5s);
+    EXPECT_EQ(shown, 1);
+
+    auto* button = Host->Root->GetComponentInChildren<CelebrationDuzeScreenPresentation>(true);
+    ASSERT_TRUE(button);
+    View->ShowModelMenuButton(true);
+    RunFor(0.6s);
+    ConfigurableButton* menu = nullptr;
+    for (ConfigurableButton* candidate : Host->Root->GetComponentsInChildren<ConfigurableButton>(true))
+        if (candidate->ObjectName() == "ModelMenuButton") menu = candidate;
+    ASSERT_TRUE(menu);
+    EXPECT_NEAR(menu->GetRectTransform()->AnchoredPosition().y, -menu->GetRectTransform()->Height() / 2, 0.5f);
+    float yWhenRaised = 0;
+    View->ModelMenuButtonClickedEvent += [&] {
+        RunFor(0.6s);
+        yWhenRaised = menu->GetRectTransform()->AnchoredPosition().y;
+    };
+    menu->OnClick();
+    EXPECT_NEAR(yWhenRaised, 100, 0.5f) << "slid away first";
+}
+
+TEST_F(CelebrationView, AFigureHangsFromItsHeadOrStandsOnItsFeet) {
+    auto* figure = AvatarFullImage::Template().Build<AvatarFullImage>(Host->Root);
+    RectTransform* picture = figure->_image->GetRectTransform();
+    picture->SetAnchoredPosition({7, 7});
+    figure->Configure({.avatarIndex = 0, .anchorMode = AnchorMode::AnchorToHead});
+    EXPECT_EQ(picture->AnchoredPosition(), Vector2(7, 7)) << "no sprite, no change";
+
+    const auto sprite = Make<Sprite>(Make<Texture2D>(200, 400));
+    const struct {
+        AnchorMode Mode;
+        Vector2 Head, Feet, Expected;
+    } cases[] = {
+        {AnchorMode::AnchorToFeet, {}, {90, 10}, {10, -10}},
+        {AnchorMode::AnchorToHead, {100, 380}, {}, {0, 20}},
+        {AnchorMode::None, {100, 380}, {90, 10}, {0, 0}},
+    };
+    for (const auto& example : cases) {
+        figure->Configure({5, sprite, example.Head, example.Feet, example.Mode});
+        EXPECT_EQ(picture->AnchoredPosition(), example.Expected);
+        EXPECT_EQ(picture->Size(), Vector2(200, 400));
+        EXPECT_EQ(figure->AvatarIndex, 5);
+    }
+}
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding
