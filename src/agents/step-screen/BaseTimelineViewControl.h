@@ -184,6 +184,9 @@ protected:
     virtual void ShowMultiBuildPopUp(Action<> onPrimaryButtonClicked);
     void SkipMultibuildProgression();
 
+    /// Runs each time the step's analytics context is read.
+    virtual void UpdateStepTrackingContext(StepTrackingContext& context) const;
+
     Handle<IStepVisualizerControl> _stepVisualizer;
     Handle<IBagVisualizerControl> _bagVisualizer;
     Handle<ICameraActionsControl> _cameraActions;
@@ -281,7 +284,6 @@ private:
     // Analytics: StepTracking.cpp.
     void InstallStepTrackingContext();
     void RemoveStepTrackingContext();
-    void UpdateStepTrackingContext(StepTrackingContext& context) const;
     void OnTransitionCompleteTrack(const ITransitionSequence& transition);
     void ReportInputWithoutResponse(std::string context, int swipeCount, int tapCount);
 };

@@ -1,7 +1,6 @@
 #include "support/co-building/CoBuildingScreens.h"
 
 #include "co-building/experience/VarnelAgentFactory.h"
-#include "co-building/ui/AvatarDataManager.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"
 
 namespace Testing {
@@ -14,10 +13,6 @@ void UseCoBuildingScreens(ServicesHost& host, IAudioManager* sounds) {
     host.Factory = Make<CoBuilding::VarnelAgentFactory>(*host.Factory);
 }
 
-// With the shipped avatar sets, so that the screens show their builders' avatars.
-Ref<FranchiseManager> CoBuildingThemes() {
-    return Make<FranchiseManager>(
-        Make<CoBuilding::VarnelFranchiseFactory>(CoBuilding::AvatarDataManager::LoadFromResources()));
-}
+Ref<FranchiseManager> CoBuildingThemes() { return Make<FranchiseManager>(Make<CoBuilding::VarnelFranchiseFactory>()); }
 
 } // namespace Testing

@@ -14,10 +14,7 @@ struct LobbyStartSessionEventArgument : EventArgument {};
 struct LobbyBackButtonEventArgument : EventArgument {};
 
 /// The builder tapped its own avatar to change it.
-/// The builder asked to change avatar from the lobby's own bubble.
-struct LobbyChangeAvatarClickedEventArgument : EventArgument {
-    int IconIndex = 0;
-};
+struct LobbyChangeAvatarClickedEventArgument : EventArgument {};
 
 /// Where the builders gather until the host starts.
 class ILobbyControl : public virtual IBaseLauncherScreenControl {};

@@ -22,6 +22,7 @@ constexpr auto SUB_TITLE = "SubTitle";
 constexpr auto TAG = "RecommendedBuildersTag";
 constexpr auto LOADING = "Loading";
 constexpr auto AVATAR_LAYOUT = "AvatarLayout";
+constexpr auto BUILDER_NAMES = "BuilderNames";
 constexpr auto COUNT_PLACEHOLDER = "{[#]}";
 
 bool IsPortraitOrientation(ScreenOrientation orientation) {
@@ -62,11 +63,15 @@ const std::string& RecommendedBuildersTag::Range() const { return _buildersNumbe
 
 Ui::Node LobbyPresentation::Layout(std::string name) {
     using namespace Kit;
-    // The avatars' place, above the sheet.
+    // The avatars' place; until they come, the names of the builders in a row.
     return Node(std::move(name))
         .Stretch()
         .Children({
-            Node(AVATAR_LAYOUT).Anchors({0, 0.55f}, {1, 0.93f}, {40, 40, 0, 0}),
+            Node(AVATAR_LAYOUT)
+                .Anchors({0, 0.35f}, {1, 0.85f}, {24, 24, 0, 0})
+                .Children({
+                    Label(BUILDER_NAMES, Typography::HeadingMD, Colors::Text::Varnel::Default).Stretch(),
+                }),
         });
 }
 
@@ -117,19 +122,9 @@ void LobbyPresentation::UpdateLayout() {
         _recommendedBuildersTag = FindComponent<RecommendedBuildersTag>(root, TAG);
         _loadingRectTransform = FindComponent<RectTransform>(root, LOADING);
     }
-    if (RectTransform* shown = portrait ? _portraitLayoutParent : _landscapeLayoutParent) {
-        RectTransform* previous = _avatarLayout;
+    if (RectTransform* shown = portrait ? _portraitLayoutParent : _landscapeLayoutParent)
         _avatarLayout = TransformExtensions::FindComponent<RectTransform>(shown->GetTransform(), AVATAR_LAYOUT);
-        // The avatars move along to the variant that shows.
-        if (previous && _avatarLayout && previous != _avatarLayout)
-            while (previous->GetTransform()->ChildCount() > 0)
-                previous->GetTransform()->GetChild(0)->SetParent(_avatarLayout->GetTransform(), false);
-        // A tablet's sheet takes the left half, so the avatars keep to the right one.
-        if (_avatarLayout && DisplayUtility::IsTablet()) {
-            _avatarLayout->SetAnchors({0.5f, 0.1f}, {1, 0.9f});
-            _avatarLayout->SetOffsets({24, 0}, {-24, 0});
-        }
-    }
+    SetBuilderNames(_builderNames);
     UpdateLocalizations();
     RefreshLobbyState();
 }
@@ -140,6 +135,13 @@ void LobbyPresentation::UpdateLocalizations() {
     if (_recommendedBuildersTag)
         _recommendedBuildersTag->SetLocalizedText(Localized(TermsCollection::OnboardingLobbyRecommendedBuildersTag));
     RefreshLobbyState();
+}
+
+void LobbyPresentation::SetBuilderNames(const std::vector<std::string>& names) {
+    _builderNames = names;
+    if (!_avatarLayout) return;
+    if (Text* row = TransformExtensions::FindComponent<Text>(_avatarLayout->GetTransform(), BUILDER_NAMES))
+        row->SetText(Strings::Join(names, "   "));
 }
 
 void LobbyPresentation::SetIsHost(bool isHost) {

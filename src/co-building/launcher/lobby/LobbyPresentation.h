@@ -45,6 +45,8 @@ public:
     /// Stores the count only.
     void SetCurrentBuildersCount(int builderCount) { _currentBuildersCount = builderCount; }
     void SetRecommendedBuilders(int recommendedBuilders);
+    /// Until the avatars come: the builders' names in a row.
+    void SetBuilderNames(const std::vector<std::string>& names);
 
     ConfigurableButton* StartButton() const { return _startButton; }
     ConfigurableButton* WaitButton() const { return _waitButton; }
@@ -78,6 +80,7 @@ private:
     Handle<RecommendedBuildersTag> _recommendedBuildersTag;
     Handle<RectTransform> _portraitLayoutParent;
     Handle<RectTransform> _landscapeLayoutParent;
+    std::vector<std::string> _builderNames;
     int _builderCountToStart = 2;
     bool _isHost = false;
     int _currentBuildersCount = 0;

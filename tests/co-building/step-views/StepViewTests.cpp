@@ -1,0 +1,406 @@
+#include "agents/popups/IPopupManagerControl.h"
+#include "co-building/avatars/AvatarBubblePresentation.h"
+#include "co-building/connection/IConnectionManager.h"
+#include "co-building/experience/VarnelAgentFactory.h"
+#include "co-building/manager/VarnelSettingsController.h"
+#include "co-building/session/VarnelInstructionsTimeline.h"
+#include "co-building/step-views/StepViewEvents.h"
+#include "co-building/step-views/TimelineViewControl.h"
+#include "co-building/step-views/TopPanelAvatar.h"
+#include "co-building/step-views/VnSteps.h"
+#include "co-building/ui/AvatarDataManager.h"
+#include "co-building/ui/VarnelFranchiseFactory.h"
+#include "content/launch/QudaAppSettings.h"
+#include "directing/contracts/IBagVisualizerControl.h"
+#include "directing/contracts/IMultiBuildPreviewControl.h"
+#include "directing/contracts/IVideoPlayerControl.h"
+#include "samples/products/Catalogue.h"
+#include "scene/SceneBrick.h"
+#include "services/settings/DebugSettingsController.h"
+#include "services/settings/Persistence.h"
+#include "support/agents/StepScreenStage.h"
+#include "support/co-building/CoBuildingScreens.h"
+#include "support/co-building/ScriptedCoBuildingServer.h"
+#include "timeline-data/side-data/EnrichmentDataModel.h"
+#include "timeline/TimelineContext.h"
+#include "timeline/data/SubBuildInfo.h"
+#include "timeline/data/TimelineData.h"
+#include "timeline/data/ViewInfo.h"
+#include "ui-kit/button/ConfigurableButton.h"
+#include "visualizer/navigation/IStepNavigationControl.h"
+#include "visualizer/step-view/IStepVisualizerControl.h"
+
+#include <gmock/gmock.h>
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using namespace Testing;
+using Samples::Sku::FUNFAIR;
+namespace Frames = ServerFrames;
+
+// Places in the carousel's building order.
+constexpr int HORSE = 2;
+constexpr int LANTERN = 10;
+constexpr int CANOPY = 14;
+
+std::string StepFrame(const std::string& stepId, const std::string& extra = "") {
+    return Frames::Message("buildstep", Format(R"({{"StepId":"{0}","StepName":"{0}","MultiBuildIndex":-1{1}}})", stepId,
+                                               extra.empty() ? "" : "," + extra));
+}
+
+/// The server-paced step view of one builder, on the funfair's carousel, over a real socket to a scripted server.
+/// The 3D view is the building phase's own, made here as the session manager makes it.
+struct StepView : testing::Test {
+    StepView() {
+        UseCoBuildingScreens(*Stage.Host, Sounds);
+        Device->Connection->SetConnectionMonitor(false);
+        Device->JoinStartedSession("party-1", "b-1");
+        Timeline = Make<VarnelInstructionsTimeline>(Stage.Sample.Context);
+
+        Visualizer = Stage.Host->Create<IStepVisualizerControl>(CreateStepVisualizerOptions{});
+        Visualizer->Setup(Map(Stage.Sample.Data->BricksMap, [](const auto& entry) { return entry.second; }));
+        BuildOrder = TimelineDataUtils::GetAllSteps(Stage.Sample.Data->RootSubBuilds.front().Get());
+    }
+
+    void Open() {
+        VarnelTimelineOptions options;
+        Stage.Fill(options);
+        options.Timeline = Timeline;
+        options.ConnectionManager = Device->Manager;
+        options.StepVisualizer = Visualizer;
+        options.FranchiseManager = Themes;
+        options.DebugSettingsController = Stage.Host->Factory->DebugSettingsController;
+        options.VarnelSettingsController = Settings;
+        options.AudioManager = Sounds;
+        Stage.Screen = Stage.Host->Create<ITimelineViewControl>(options).As<BaseTimelineViewControl>();
+        View = Stage.Screen.As<TimelineViewControl>();
+        View->HideImmediate();
+        bool restored = false;
+        View->Restore([&] { restored = true; }, false);
+        RunFrames(2);
+        ASSERT_TRUE(restored);
+    }
+
+    /// The step in hand when the view opens, as the session manager puts it into the timeline.
+    void StartAt(int place, std::shared_ptr<MultiBuildProgress> copies = nullptr) {
+        auto step = std::make_shared<BuildStep>();
+        step->StepId = BuildOrder.at(place)->Id();
+        step->MultiBuildProgress = std::move(copies);
+        Timeline->AddNewBuildStep(step);
+    }
+
+    /// The server gives the step of that place in the carousel's building order.
+    void Give(int place, const std::string& extra = "") {
+        Server.Send(Server.Last(), StepFrame(BuildOrder.at(place)->Id(), extra));
+        ASSERT_TRUE(Server.WaitFor([&] {
+            return Timeline->StepCount() > 0 && VnSteps::IdOf(Timeline->GetLastStep()) == BuildOrder.at(place)->Id();
+        }));
+    }
+
+    /// Taps next past the film before the first step, onto the last step received.
+    void GoLive() {
+        while (true) {
+            ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+            RunFor(0.6s);
+            if (Timeline->IsCursorAtEnd()) return;
+            Stage.TapNext();
+        }
+    }
+
+    int Sent(std::string_view action) const { return Server.CountOf(action); }
+    ConfigurableButton& NextButton() const {
+        return *Stage.Navigation().GetNextButtonRectTransform()->GetComponent<ConfigurableButton>();
+    }
+    bool Settled() const { return !Stage.Screen->IsTransitionPlaying(); }
+    /// Every brick of the current step's view is on show, and none that comes later.
+    bool ShowsCurrentStep() const {
+        const auto* step = dynamic_cast<BiStep*>(Timeline->GetCurrentStep());
+        if (!step) return false;
+        const ViewInfo& view = *step->CurrentView;
+        return std::ranges::all_of(Stage.Sample.Data->SceneBricksList, [&](const Handle<SceneBrick>& brick) {
+            return Contains(view.GhostableBricks, brick) || brick->IsHidden() != Contains(view.ActiveBricks, brick);
+        });
+    }
+
+    ScriptedCoBuildingServer Server;
+    StepScreenStage Stage{FUNFAIR};
+    Ref<SoundRecorder> Sounds = Make<SoundRecorder>();
+    Ref<FranchiseManager> Themes =
+        Make<FranchiseManager>(Make<VarnelFranchiseFactory>(AvatarDataManager::LoadFromResources()));
+    Ref<VarnelSettingsController> Settings = [] {
+        const auto settings = Make<VarnelSettingsController>(PersistenceFactory::CreatePlayerPrefsPersistence(), "u-1");
+        settings->Load();
+        return settings;
+    }();
+    Ref<TestDevice> Device = Make<TestDevice>(Server, "install-a");
+    Ref<VarnelInstructionsTimeline> Timeline;
+    Ref<IStepVisualizerControl> Visualizer;
+    ZemoraSteps BuildOrder;
+    Ref<TimelineViewControl> View;
+};
+
+TEST_F(StepView, NextOnTheLastStepReportsItOnceLocksWaitsAndMovesOnTheServersStep) {
+    StartAt(LANTERN);
+    Open();
+    GoLive();
+
+    Stage.TapNext();
+    RunFrames(1);
+    EXPECT_TRUE(Server.WaitFor([&] { return Sent("completestep") == 1; }));
+    EXPECT_TRUE(NextButton().IsLocked());
+    EXPECT_FALSE(NextButton().IsWaiting());
+    // A second tap while the answer is awaited sends nothing more.
+    RunFor(0.6s);
+    EXPECT_FALSE(NextButton().IsLocked());
+    EXPECT_TRUE(NextButton().IsWaiting());
+    Stage.TapNext();
+    RunFor(0.2s);
+    EXPECT_EQ(Sent("completestep"), 1);
+
+    const int before = Timeline->Cursor();
+    Give(LANTERN + 1);
+    ASSERT_TRUE(RunUntil([&] { return Timeline->Cursor() == before + 1 && Settled(); }));
+    EXPECT_FALSE(NextButton().IsWaiting());
+    EXPECT_TRUE(ShowsCurrentStep());
+}
+
+TEST_F(StepView, AnAnswerWithinTheLockNeverShowsTheWaitAndALateOneEndsIt) {
+    StartAt(LANTERN);
+    Open();
+    GoLive();
+
+    Stage.TapNext();
+    RunFor(0.2s);
+    Give(LANTERN + 1);
+    bool everWaited = false;
+    ASSERT_TRUE(RunUntil([&] {
+        everWaited |= NextButton().IsWaiting();
+        return Settled();
+    }));
+    RunFor(0.6s);
+    EXPECT_FALSE(everWaited || NextButton().IsWaiting());
+    EXPECT_FALSE(NextButton().IsLocked());
+}
+
+TEST_F(StepView, WithoutAnAnswerFor15SecondsTheWaitEndsAndTheNextTapReportsAgain) {
+    StartAt(LANTERN);
+    Open();
+    GoLive();
+
+    Stage.TapNext();
+    ASSERT_TRUE(Server.WaitFor([&] { return Sent("completestep") == 1; }));
+    RunFor(14.5s);
+    EXPECT_TRUE(NextButton().IsWaiting());
+    RunFor(1s);
+    EXPECT_FALSE(NextButton().IsWaiting());
+    EXPECT_FALSE(View->Abstraction->IsWaitingForStepRequest());
+
+    Stage.TapNext();
+    EXPECT_TRUE(Server.WaitFor([&] { return Sent("completestep") == 2; }));
+}
+
+TEST_F(StepView, BackTapsBrowseTheHistoryWithASliderAndSendNothing) {
+    StartAt(CANOPY);
+    Open();
+    GoLive();
+    for (const int place : {CANOPY + 1, CANOPY + 2}) {
+        Stage.TapNext();
+        ASSERT_TRUE(Server.WaitFor([&] { return Sent("completestep") > 0; }));
+        Give(place);
+        ASSERT_TRUE(RunUntil([&] { return Settled() && Timeline->IsCursorAtEnd(); }));
+        RunFor(0.6s);
+    }
+    const int live = Timeline->Cursor();
+    const auto sentBefore = Server.Last().Actions.size();
+
+    Stage.TapBack();
+    ASSERT_TRUE(RunUntil([&] { return Timeline->Cursor() == live - 1 && Settled(); }));
+    EXPECT_TRUE(View->IsHistoryNavigation());
+    EXPECT_EQ(Stage.Navigation().GetProgressVisuals(), ProgressVisuals::ProgressSlider);
+    RunFor(0.6s);
+    Stage.TapBack();
+    ASSERT_TRUE(RunUntil([&] { return Timeline->Cursor() == live - 2 && Settled(); }));
+
+    // Forward again: the step that the builder left ends the browsing, and the server heard nothing of it.
+    for (int cursor = live - 1; cursor <= live; ++cursor) {
+        RunFor(0.6s);
+        Stage.TapNext();
+        ASSERT_TRUE(RunUntil([&] { return Timeline->Cursor() == cursor && Settled(); }));
+    }
+    EXPECT_FALSE(View->IsHistoryNavigation());
+    EXPECT_EQ(Stage.Navigation().GetProgressVisuals(), ProgressVisuals::None);
+    RunFor(0.5s);
+    EXPECT_EQ(Server.Last().Actions.size(), sentBefore);
+
+    RunFor(0.6s);
+    Stage.TapNext();
+    EXPECT_TRUE(Server.WaitFor([&] { return Server.Last().Actions.size() == sentBefore + 1; }));
+    EXPECT_EQ(Server.Last().Actions.back(), "completestep");
+}
+
+TEST_F(StepView, TapsWithinHalfASecondOfTheLastAreOneTap) {
+    StartAt(LANTERN);
+    Open();
+    GoLive();
+
+    Stage.TapNext();
+    ASSERT_TRUE(Server.WaitFor([&] { return Sent("completestep") == 1; }));
+    Give(LANTERN + 1);
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+    // The transition is over well inside the guard, so this tap is dropped.
+    const LogCapture log;
+    RunFor(0.1s);
+    Stage.TapNext();
+    RunFor(0.3s);
+    EXPECT_TRUE(log.Has("Next button processing disabled"));
+    EXPECT_EQ(Sent("completestep"), 1);
+}
+
+TEST_F(StepView, SkippingAMultiBuildReportsItThenRereadsTheHistoryAndLandsOnTheServersStep) {
+    const ISubBuildInfo* horse = BuildOrder.at(HORSE)->ParentSubBuild;
+    StartAt(HORSE, std::make_shared<MultiBuildProgress>(
+                       MultiBuildProgress{.Current = 1, .Total = 2, .SubBuildIdForMultiBuildWidget = horse->Id()}));
+    Open();
+    GoLive();
+    Stage.Host->Heard += [](EventArgument& event) {
+        if (auto* popup = event.As<PopupEventArgument>();
+            popup && popup->PopupArguments.PopupName == "MultiBuildPreviewPopup")
+            popup->PopupArguments.OnPrimaryButtonClicked();
+    };
+    Server.OnAction = [this](ScriptedCoBuildingServer::Peer& peer, const std::string& action, const JsonValue&) {
+        if (action != "requesthistory") return;
+        const std::string history = Format(
+            R"({{"StepHistory":[{{"StepId":"{0}","StepName":"{0}","MultiBuildIndex":-1}},{{"StepId":"{1}","StepName":"{1}","MultiBuildIndex":-1}}]}})",
+            BuildOrder.at(HORSE + 5)->Id(), BuildOrder.at(HORSE)->Id());
+        Server.Send(peer, Frames::Message("stephistory", history));
+    };
+
+    View->Raise(SkipMultibuildProgressionEventArgument());
+    ASSERT_TRUE(Server.WaitFor([&] { return Sent("completemultibuild") == 1; }));
+    EXPECT_EQ(Sent("completestep"), 0);
+
+    Server.Send(Server.Last(), StepFrame(BuildOrder.at(HORSE + 6)->Id()));
+    ASSERT_TRUE(Server.WaitFor([&] { return Sent("requesthistory") == 1; }));
+    ASSERT_TRUE(RunUntil([&] { return VnSteps::IdOf(Timeline->GetCurrentStep()) == BuildOrder.at(HORSE + 6)->Id(); }));
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+    EXPECT_TRUE(ShowsCurrentStep());
+}
+
+TEST_F(StepView, OpensOnlyTheBagsThatTheServerNames) {
+    StartAt(LANTERN);
+    Open();
+    GoLive();
+    IBagVisualizerControl& bags = *View->GetBagVisualizerControl();
+
+    // Lantern's instructions name a bag of their own, which the server does not.
+    Stage.TapNext();
+    Give(LANTERN + 1, R"("BagsToOpen":[])");
+    bool opened = false;
+    ASSERT_TRUE(RunUntil([&] {
+        opened |= bags.IsShowingBag();
+        return Settled();
+    }));
+    EXPECT_FALSE(opened);
+
+    RunFor(0.6s);
+    Stage.TapNext();
+    Give(LANTERN + 2, R"("BagsToOpen":[3])");
+    EXPECT_TRUE(RunUntil([&] { return bags.IsShowingBag(); }, 5s));
+}
+
+TEST_F(StepView, TheLastStepOfABigSubBuildPlaysConfettiAndTheCelebration) {
+    StartAt(LANTERN + 2);
+    Open();
+    GoLive();
+    // Three bricks are no occasion.
+    EXPECT_FALSE(View->Presentation->IsConfettiActive());
+    EXPECT_THAT(Sounds->Played, testing::Not(testing::Contains("vn_celebration")));
+
+    Stage.TapNext();
+    Give(CANOPY + 7);
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+    for (int tap = 0; tap < 3 && !View->Presentation->IsConfettiActive(); ++tap) {
+        RunFor(0.6s);
+        if (!Timeline->IsCursorAtEnd()) Stage.TapNext();
+        ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+    }
+    EXPECT_TRUE(View->Presentation->IsConfettiActive());
+    EXPECT_THAT(Sounds->Played, testing::Contains("vn_celebration"));
+}
+
+TEST_F(StepView, TheFilmBeforeTheFirstStepPlaysOncePerSession) {
+    // A builder whose first step is not the model's sees the film before it, once.
+    ASSERT_TRUE(Stage.Sample.Data->EnrichmentData);
+    Stage.Sample.Data->EnrichmentData->DisableBags = true;
+    StartAt(LANTERN);
+    Open();
+    IVideoPlayerControl& video = *View->GetVideoPlayerControl();
+    ASSERT_TRUE(RunUntil([&] { return video.IsShowing(); }, 5s));
+    EXPECT_TRUE(View->Abstraction->WasFirstStepVideoPlayed());
+
+    // A next tap only closes it.
+    const int cursor = Timeline->Cursor();
+    RunFor(0.6s);
+    Stage.TapNext();
+    ASSERT_TRUE(RunUntil([&] { return !video.IsShowing(); }, 5s));
+    EXPECT_EQ(Timeline->Cursor(), cursor);
+    EXPECT_EQ(Sent("completestep"), 0);
+
+    View->TransitionOut({}, true);
+    View->HideImmediate();
+    View->Restore({}, false);
+    RunFor(1s);
+    EXPECT_FALSE(video.IsShowing());
+}
+
+TEST_F(StepView, TappingTheOwnAvatarOpensTheHubButNotDuringATransition) {
+    StartAt(LANTERN);
+    Open();
+    GoLive();
+    const auto hub = Stage.Host->Collect<DuzeShowEventArgument>();
+    auto* avatar = Stage.Host->Root->GetComponentInChildren<TopPanelAvatar>(true);
+    ASSERT_TRUE(avatar);
+
+    View->DisableInput();
+    avatar->OnClick();
+    EXPECT_TRUE(hub->empty());
+    View->EnableInput();
+    avatar->OnClick();
+    EXPECT_EQ(hub->size(), 1u);
+}
+
+TEST_F(StepView, HandingTheViewAwayWhileWaitingEndsTheWaitAndALaterStepMovesNothing) {
+    StartAt(LANTERN);
+    Open();
+    GoLive();
+    Stage.TapNext();
+    ASSERT_TRUE(Server.WaitFor([&] { return Sent("completestep") == 1; }));
+    bool away = false;
+    View->TransitionOut([&] { away = true; }, false);
+    ASSERT_TRUE(RunUntil([&] { return away; }, 5s));
+    EXPECT_FALSE(View->Abstraction->IsWaitingForStepRequest());
+
+    const int cursor = Timeline->Cursor();
+    Give(LANTERN + 1);
+    RunFor(0.5s);
+    EXPECT_EQ(Timeline->Cursor(), cursor);
+}
+
+TEST_F(StepView, ADisposedViewLeavesItsPendingWaitAlone) {
+    StartAt(LANTERN);
+    Open();
+    GoLive();
+    Stage.TapNext();
+    ASSERT_TRUE(Server.WaitFor([&] { return Sent("completestep") == 1; }));
+    RunFrames(2);
+    View->Dispose();
+    Stage.Screen = nullptr;
+    // The half second of the lock runs out after the screen has gone, and then the step comes.
+    RunFor(1s);
+    Server.Send(Server.Last(), StepFrame(BuildOrder.at(LANTERN + 1)->Id()));
+    RunFor(0.5s);
+}
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding
