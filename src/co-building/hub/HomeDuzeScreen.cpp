@@ -10,6 +10,7 @@
 #include "co-building/launcher/party-code/PartyCodeScreenControl.h"
 #include "co-building/launcher/party-panel/IPartyPanelControl.h"
 #include "co-building/loading/VarnelSkuDataLoader.h"
+#include "co-building/ui/ColorTables.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "engine/async/Time.h"
 #include "services/localization/LocalizationService.h"
@@ -28,12 +29,8 @@ float SessionProgress(const IConnectionManager* connection) {
     return session ? float(session->Progress.value_or(0)) : 0;
 }
 
-ButtonOptions BuildButtonLook() {
-    return {.size = Types::Size::Large, .icon = Types::Icon::HappyBrick, .iconOnLeft = true, .showProgress = true};
-}
-ButtonOptions WaitButtonLook() {
-    return {.size = Types::Size::Large, .icon = Types::Icon::Hourglass, .showProgress = true};
-}
+ButtonOptions BuildButtonLook() { return ButtonVariants::BuildButton(); }
+ButtonOptions WaitButtonLook() { return ButtonVariants::WaitButton(); }
 
 /// Raises the session's progress on every sub-build message.
 class HomeDuzeScreenAbstraction final : public BaseDuzeScreenAbstraction {
