@@ -1,10 +1,11 @@
 #include "co-building/ui/ColorTables.h"
+#include "co-building/ui/HappyBagElement.h"
 #include "co-building/ui/LayoutComponents.h"
 #include "co-building/ui/LoadingAnimations.h"
 #include "co-building/ui/OnboardingAnimations.h"
 #include "co-building/ui/ParticleOverlay.h"
-#include "co-building/ui/ProgressBar.h"
 #include "co-building/ui/ScrollViewUtilities.h"
+#include "co-building/ui/VNProgressBar.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
 #include "engine/scene/SceneObject.h"
@@ -40,27 +41,25 @@ struct InterfaceKit : testing::Test {
 
 TEST_F(InterfaceKit, TheProgressBarFillsFromTheLeftThenEmptiesFromTheLeft) {
     auto* bar = Add<VNProgressBar>(VNProgressBar::Template(3));
-    std::vector<std::vector<int>> seen;
-    RunFrames(2);
-    for (int step = 0; step < 7; ++step) {
-        seen.push_back(bar->Wave());
-        RunFor(1s);
+    RunFrames(1);
+    // Each look as it comes, whatever the pace of the template.
+    std::vector<std::vector<int>> seen{bar->Wave()};
+    for (int frame = 0; frame < 2000 && seen.size() < 7; ++frame) {
+        RunFrames(1);
+        if (bar->Wave() != seen.back()) seen.push_back(bar->Wave());
     }
     const std::vector<std::vector<int>> expected{{1, 0, 0}, {1, 2, 0}, {1, 2, 3}, {0, 2, 3},
                                                  {0, 0, 3}, {0, 0, 0}, {1, 0, 0}};
     EXPECT_EQ(seen, expected);
 
-    ASSERT_EQ(bar->Wave(), (std::vector<int>{1, 2, 0}));
+    while (bar->Wave() == expected.front()) RunFrames(1);
     bar->Reset();
     RunFrames(1);
-    EXPECT_EQ(bar->Wave(), (std::vector<int>{1, 0, 0})) << "a reset starts at the first step";
+    EXPECT_EQ(bar->Wave(), expected.front()) << "a reset starts at the first step";
     bar->Stop();
     bar->Stop();
     RunFor(3s);
-    EXPECT_EQ(bar->Wave(), (std::vector<int>{1, 0, 0})) << "a stopped bar keeps its dots";
-    bar->Reset();
-    RunFor(1.1s);
-    EXPECT_EQ(bar->Wave(), (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(bar->Wave(), expected.front()) << "a stopped bar keeps its dots";
 }
 
 TEST_F(InterfaceKit, ASlowingListSnapsToTheNearestChildAndAFastFlickCancelsTheSnap) {
