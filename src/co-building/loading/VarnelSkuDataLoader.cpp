@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "co-building/images/SkuImageGenerator.h"
 #include "co-building/loading/VarnelLoadUtils.h"
 #include "co-building/manager/VarnelConfiguration.h"
 #include "co-building/ui/AvatarDataManager.h"
@@ -58,6 +59,7 @@ VarnelSkuDataLoader::VarnelSkuDataLoader(VarnelSkuDataLoaderParts parts)
       _fromStreamingAssets(_parts.LoadArgs.ResourcesLoadMethod == LoadMethod::STREAMING_ASSETS) {}
 
 void VarnelSkuDataLoader::Construct() {
+    _skuImageGenerator = Make<SkuImageGenerator>(this);
     _parts.SkuOptionsService->OnSkuDataChanged += Bind(this, &VarnelSkuDataLoader::OnSkuDataChanged);
     SelectFranchise();
 }
@@ -418,6 +420,7 @@ void VarnelSkuDataLoader::CleanupCurrentSubModelData() {
 
 void VarnelSkuDataLoader::Dispose() {
     _cancellationTokenSource.Cancel();
+    if (_skuImageGenerator) _skuImageGenerator->CleanUp();
     CleanUpCurrentSkuData();
     CleanupCurrentSubModelData();
 }
