@@ -5,6 +5,7 @@
 #include "agents/tutorial/ITutorialControl.h"
 #include "co-building/connection/IConnectionManager.h"
 #include "co-building/handover/IHandoverControl.h"
+#include "co-building/images/VarnelImageService.h"
 #include "co-building/session/VarnelInstructionsTimeline.h"
 #include "co-building/step-views/VarnelBagService.h"
 #include "co-building/step-views/VarnelInstructionsTransitionSelector.h"
@@ -138,6 +139,12 @@ void BaseVarnelTimelineViewControl::CreateHandoverScreen() {
     }
     _transitionDependencyContainer->Bind<IHandoverControl>(_handoverControl);
     _handoverControl->HideImmediate();
+}
+
+Ref<IImageService> BaseVarnelTimelineViewControl::CreateImageService(TRPCamera*, IExplosionsManager*) {
+    // The arguments carry the same two, taken here where they come from.
+    return Make<VarnelImageService>(_stepVisualizer->GetStepCamera()->GetComponent<TRPCamera>(),
+                                    Context().ExplosionsManager);
 }
 
 Ref<IBagService> BaseVarnelTimelineViewControl::CreateBagService() {

@@ -99,6 +99,8 @@ protected:
     void CreateStepVisualizer() override;
     void CreateStepNavigation() override;
     void CreateHandoverScreen();
+    /// The co-building one, over the shared view's camera and the timeline's explosions.
+    Ref<IImageService> CreateImageService(TRPCamera* camera, IExplosionsManager* explosionsManager) override;
     Ref<IBagService> CreateBagService() override;
     Ref<ITimelineCompletedHandler> CreateCompletedHandler() override { return nullptr; }
     Ref<INextButtonLookHandler> CreateNextButtonLookHandler() override;

@@ -14,6 +14,9 @@
 #include "directing/contracts/IBagVisualizerControl.h"
 #include "directing/contracts/IMultiBuildPreviewControl.h"
 #include "directing/contracts/IVideoPlayerControl.h"
+#include "engine/device/Device.h"
+#include "engine/device/Screen.h"
+#include "engine/graphics/Display.h"
 #include "samples/products/Catalogue.h"
 #include "scene/SceneBrick.h"
 #include "services/settings/DebugSettingsController.h"
@@ -401,6 +404,115 @@ TEST_F(StepView, ADisposedViewLeavesItsPendingWaitAlone) {
     Server.Send(Server.Last(), StepFrame(BuildOrder.at(LANTERN + 1)->Id()));
     RunFor(0.5s);
 }
+
+TEST_F(StepView, AReceivedSubBuildComesFirstAndHoldsTheStepUntilConfirmed) {
+    StartAt(CANOPY + 1);
+    Open();
+    GoLive();
+    Stage.TapNext();
+    ASSERT_TRUE(Server.WaitFor([&] { return Sent("completestep") == 1; }));
+    const std::string handed = Format(
+        R"("Receive":[{{"SubBuildId":"{0}","StepId":"{1}","FromBuilderId":"b-2","InstallId":"install-b","BuilderIndex":1,"AvatarIndex":3}}])",
+        BuildOrder.at(LANTERN)->ParentSubBuild->Id(), BuildOrder.at(LANTERN + 2)->Id());
+    const int cursor = Timeline->Cursor();
+    Give(CANOPY + 2, handed);
+    ASSERT_TRUE(RunUntil([&] { return View->IsHandoverActive(); }, 5s));
+
+    // Neither time nor a hurried sequence moves the step on before the builder confirms.
+    RunFor(3s);
+    View->InstantNextPressed();
+    RunFrames(2);
+    EXPECT_EQ(Timeline->Cursor(), cursor + 1);
+    EXPECT_TRUE(Stage.Screen->IsTransitionPlaying());
+    EXPECT_EQ(Sent("acknowledgehandover"), 1) << "the developer's next confirms, as a tap would";
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }, 10s));
+    EXPECT_EQ(Sent("acknowledgehandover"), 1);
+    EXPECT_TRUE(ShowsCurrentStep());
+}
+
+TEST_F(StepView, ReportsTheTimeFromTheServersStepToTheFirstFrameThatMoves) {
+    StartAt(CANOPY);
+    Open();
+    GoLive();
+    Stage.TapNext();
+    ASSERT_TRUE(Server.WaitFor([&] { return Sent("completestep") == 1; }));
+    RunFor(1s);
+
+    const Transform& camera = *Visualizer->GetStepCamera()->GetTransform();
+    const auto hiddenBricks = [&] {
+        return std::ranges::count_if(Stage.Sample.Data->SceneBricksList,
+                                     [](const Handle<SceneBrick>& brick) { return brick->IsHidden(); });
+    };
+    const Vector3 before = camera.Position();
+    const auto hiddenBefore = hiddenBricks();
+    const auto sent = std::chrono::steady_clock::now();
+    Server.Send(Server.Last(), StepFrame(BuildOrder.at(CANOPY + 1)->Id()));
+    int frames = 0;
+    ASSERT_TRUE(Server.WaitFor([&] {
+        ++frames;
+        return camera.Position() != before || hiddenBricks() != hiddenBefore;
+    }));
+    const double milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count();
+    RecordProperty("BuildStepToFirstMovedFrameMs", std::to_string(milliseconds));
+    std::cout << "\"buildstep\" to the first moved frame: " << milliseconds << " ms, " << frames << " frames\n";
+    EXPECT_LT(milliseconds, 1000);
+}
+
+TEST_F(StepView, TheTroubleshooterButtonShowsOnlyWhenAnEarlierStepOfTheSubBuildCameFromElsewhere) {
+    // The canopy's first step was built on another device.
+    StartAt(CANOPY + 1);
+    Open();
+    GoLive();
+    EXPECT_TRUE(View->IsTroubleshooterButtonActive());
+    EXPECT_TRUE(DebugRequestResult<bool>::In(View->HandleDebugRequest(DebugRequestIsTroubleshooterButtonActive())));
+
+    // Browsing what this device built hides it.
+    Stage.TapNext();
+    Give(CANOPY + 2);
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+    RunFor(0.6s);
+    Stage.TapBack();
+    ASSERT_TRUE(RunUntil([&] { return View->IsHistoryNavigation() && Settled(); }));
+    EXPECT_FALSE(View->IsTroubleshooterButtonActive());
+}
+
+TEST_F(StepView, TheTroubleshooterButtonStaysHiddenOnTheFirstStepOfASubBuild) {
+    StartAt(CANOPY);
+    Open();
+    GoLive();
+    EXPECT_FALSE(View->IsTroubleshooterButtonActive());
+}
+
+struct StepViewPictures : StepView, testing::WithParamInterface<bool> {};
+
+TEST_P(StepViewPictures, ShowTheStepWithTheTopPanelAndTheNavigation) {
+    if (GetParam()) {
+        Device::Describe(Device::SimulatedTablet());
+        Engine::Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
+    } else {
+        Engine::Screen::SetOrientation(ScreenOrientation::Portrait);
+    }
+    // The product was framed for the screen as it was when it loaded.
+    Stage.Sample.Context->RecalculateCameraData(Engine::Screen::Width(), Engine::Screen::Height());
+    StartAt(CANOPY);
+    Open();
+    GoLive();
+    Stage.TapNext();
+    Give(CANOPY + 1);
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+    RunFor(1s);
+    const Bitmap picture = Display::Capture();
+    SavePicture(picture, GetParam() ? "stepview-tablet" : "stepview-phone");
+
+    auto* avatar = Stage.Host->Root->GetComponentInChildren<TopPanelAvatar>(true);
+    ASSERT_TRUE(avatar && avatar->GetSceneObject()->ActiveInHierarchy());
+    const auto corners = avatar->GetRectTransform()->WorldCorners();
+    EXPECT_GT(corners[2].x - corners[0].x, 0);
+    EXPECT_TRUE(IsTappable(Stage.Navigation().GetNextButtonRectTransform()));
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneAndTablet, StepViewPictures, testing::Bool());
 
 } // namespace
 } // namespace QudaPlatform::CoBuilding
