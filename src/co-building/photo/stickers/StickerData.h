@@ -85,6 +85,8 @@ public:
 
 protected:
     void OnRectChanged() override { UpdateStickersGrid(); }
+    // A tray that was sized while hidden hears of no change.
+    void OnEnable() override { UpdateStickersGrid(); }
 
 private:
     void FillTray();
