@@ -69,7 +69,7 @@ const auto STOCK_POPUPS = Map(
         {"CustomerServicePopup", QUESTION, "support_agent", Blue900, "GetHelp"},
         {"CYPResetProgress", QUESTION, "replay", Yellow600, "StartOver", "Cancel"},
         {"DeviceDoesNotSupportSku", FATAL, "phonelink_erase", Red900, "Ok", "", true},
-        {"ErrorSembraPopup", PROBLEM, "priority_high", Red900, "Ok"},
+        {"ErrorSembraPopup", PROBLEM, "priority_high", Red900, "TryAgain", "Leave"},
         {"IdleSembraPopup", QUESTION, "hourglass_empty", Purple900, "KeepBuilding"},
         {"MaxBuildersPopup", PROBLEM, "groups", Purple900, "Ok"},
         {"ModelSelectionResetProgress", QUESTION, "replay", Yellow600, "StartOver", "Cancel"},

@@ -453,6 +453,8 @@ void LauncherControl::HandleConnectionError(const std::string& popupName) {
         Track(Labels::VN_WRONG_CLIENT_POPUP_CLOSE);
         Raise(UpgradeRequiredEventArgument{});
     });
+    // Only the error popup has a second button, which leaves building together altogether.
+    popup.OnSecondaryButtonClicked = Bind(this, &LauncherControl::RaiseExit);
     Popup(std::move(popup));
 }
 

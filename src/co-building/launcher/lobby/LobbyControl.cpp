@@ -7,6 +7,8 @@
 #include "co-building/launcher/party-code/PartyCodeViewerPresentation.h"
 #include "co-building/manager/VarnelSettingsController.h"
 #include "engine/core/Log.h"
+#include "services/audio/AudioLibrary.h"
+#include "services/audio/Sounds.h"
 #include "services/localization/LocalizationService.h"
 
 namespace QudaPlatform::CoBuilding {
@@ -16,6 +18,10 @@ constexpr int MAX_COUNTED_BUILDERS = 10;
 constexpr int FALLBACK_RECOMMENDED_BUILDERS = 3;
 constexpr auto JOINING_SOUND = "vn_builder_joining";
 constexpr auto LEAVING_SOUND = "vn_builder_leaving";
+
+// Rising when somebody comes, falling when somebody goes.
+const LibrarySound BUILDER_JOINING(AudioLibrary::VARNEL, JOINING_SOUND, Melody({0, 4, 7, 12}, 0.08f, 0.3f));
+const LibrarySound BUILDER_LEAVING(AudioLibrary::VARNEL, LEAVING_SOUND, Melody({7, 3, 0}, 0.1f, 0.3f));
 
 /// The lobby's data: whether this device has an earlier session of the product.
 class LobbyAbstraction final : public BaseLauncherScreenAbstraction {

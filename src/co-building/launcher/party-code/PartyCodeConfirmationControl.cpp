@@ -9,6 +9,8 @@
 #include "engine/device/Screen.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "services/audio/AudioLibrary.h"
+#include "services/audio/Sounds.h"
 #include "services/localization/LocalizationService.h"
 #include "ui-kit/Kit.h"
 #include "ui-kit/components/MorvikTextStyle.h"
@@ -17,6 +19,8 @@ namespace QudaPlatform::CoBuilding {
 namespace {
 
 constexpr auto CELEBRATION_SOUND = "vn_celebration";
+
+const LibrarySound CELEBRATION(AudioLibrary::VARNEL, CELEBRATION_SOUND, Melody({0, 4, 7, 12, 16, 19, 24}, 0.07f, 0.5f));
 constexpr auto TITLE = "Title";
 constexpr auto BRICKS_IMAGE = "BricksImage";
 

@@ -3,12 +3,19 @@
 #include "co-building/launcher/ILauncherControl.h"
 #include "co-building/launcher/party-code/IPartyCodeInputControl.h"
 #include "co-building/launcher/party-code/PartyCodeInputPresentation.h"
+#include "services/audio/AudioLibrary.h"
+#include "services/audio/Sounds.h"
 
 namespace QudaPlatform::CoBuilding {
 namespace {
 
 constexpr auto WRONG_PIN_MESSAGE = "wrongorexpiredpincode";
 constexpr auto WRONG_PIN_SOUND = "vn_wrong_pin_code";
+
+/// Two low buzzes, which say "not that one" without a fright.
+const LibrarySound WRONG_PIN(AudioLibrary::VARNEL, WRONG_PIN_SOUND,
+                             {{.Length = 0.12f, .Hertz = 220, .EndHertz = 180, .Volume = 0.25f},
+                              {.Start = 0.16f, .Length = 0.16f, .Hertz = 200, .EndHertz = 150, .Volume = 0.25f}});
 
 using PartyCodeInputAbstraction = BaseLauncherScreenAbstraction;
 

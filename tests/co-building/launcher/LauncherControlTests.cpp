@@ -1,0 +1,140 @@
+#include "co-building/connection/ConnectionManager.h"
+#include "co-building/connection/Session.h"
+#include "co-building/experience/VarnelExperience.h"
+#include "co-building/launcher/build-selector/BuildSelectorControl.h"
+#include "co-building/loading/VarnelSkuDataLoader.h"
+#include "co-building/manager/ILocalServerController.h"
+#include "co-building/manager/VarnelExperienceFactory.h"
+#include "co-building/manager/VarnelManager.h"
+#include "content/launch/QudaAppSettings.h"
+#include "content/product/SubModelInfo.h"
+#include "engine/storage/Resources.h"
+#include "services/audio/AudioLibrary.h"
+#include "services/events/PlatformDebugRequests.h"
+#include "support/engine/Frames.h"
+#include "support/engine/Gestures.h"
+#include "support/samples/SampleService.h"
+
+#include <gmock/gmock.h>
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using namespace Testing;
+
+/// The whole co-building experience over the simulated server, for the launcher's answers to what the connection
+/// says. The funfair has three sub-models, so that its host chooses one.
+struct Launcher : testing::Test {
+    Launcher() {
+        VarnelExperienceLoadArgs args;
+        args.SkuId = Sku::FUNFAIR;
+        args.TavoUserGuid = "offline";
+        args.SessionIdPrefix = "Builder_VNTest";
+        const auto settings = std::make_shared<QudaAppSettings>();
+        settings->SetDefaultRenderPipelineAsset = false;
+        Manager = Make<VarnelManager>(args, settings, LocalServerFactory::Create());
+        Manager->ExperienceExitEndEvent += [this](const ExitExperienceArguments&) {
+            ++Exits;
+            return Task<>();
+        };
+        Manager->StartExperienceAsync().Forget();
+        EXPECT_TRUE(RunUntil([&] { return Experience && Experience->Launcher() && Has("HostCardButton"); }));
+        RunFor(0.6s);
+    }
+    ~Launcher() override { Manager->DestroyImmediate(); }
+
+    static bool Has(std::string_view name) { return FindTappable(name) != nullptr; }
+    void TapWhenThere(std::string_view name) {
+        ASSERT_TRUE(RunUntil([&] { return Has(name); })) << name;
+        RunFor(0.6s);
+        Tap(FindTappable(name));
+        RunFrames(2);
+    }
+    std::string PopupDescription() const {
+        return DebugRequestResult<std::string>::In(
+            Experience->HandleDebugRequest(DebugRequestActivePopupDescription()));
+    }
+    bool HasPopup() const {
+        return DebugRequestResult<bool>::In(Experience->HandleDebugRequest(DebugRequestHasActivePopup()));
+    }
+    /// Hosts, or continues the session that an earlier host left stored.
+    void Host() {
+        ASSERT_TRUE(RunUntil([&] { return OnHostOrJoin(); }));
+        TapWhenThere(Has("HostCardButton") ? "HostCardButton" : "ContinueCardButton");
+        ASSERT_TRUE(RunUntil([&] { return InSession(); }));
+    }
+    static bool OnHostOrJoin() { return Has("HostCardButton") || Has("ContinueCardButton"); }
+    static bool InSession() { return Has("ReadyButton") || Has("StartButton"); }
+
+    const VarnelExperienceFactory::Registration Keeper{[this](const VarnelExperienceParts& parts) {
+        const Ref<VarnelExperience> experience = Make<VarnelExperience>(parts);
+        Experience = experience;
+        return Ref<BaseQudaExperience>(experience);
+    }};
+    SampleService Content;
+    LogCapture Log;
+    Ref<VarnelManager> Manager;
+    Handle<VarnelExperience> Experience;
+    int Exits = 0;
+};
+
+TEST_F(Launcher, TheHostChoosesTheSubModelOnTheCarouselAndTheServerIsToldTheFocusedOne) {
+    Host();
+    TapWhenThere("ReadyButton");
+    ASSERT_TRUE(
+        RunUntil([&] { return Has("SubModelCard_" + Experience->SkuDataLoader()->GetAllSubModels()->at(1)->VxId); }));
+    RunFor(1s);
+    const std::string booth = Experience->SkuDataLoader()->GetAllSubModels()->at(1)->VxId;
+    TapWhenThere("SubModelCard_" + booth);
+    RunFor(0.5s);
+    TapWhenThere("ConfirmButton");
+    EXPECT_TRUE(RunUntil(
+        [&] { return Log.Has(R"({"action":"changesubmodel",)") && Log.Has(R"("SubModelId":")" + booth + "\"}}"); }));
+    EXPECT_TRUE(RunUntil([&] { return Experience->Connection()->Session()->SubModelId == booth; }));
+    EXPECT_TRUE(RunUntil([&] { return !Has("ConfirmButton"); })) << "the launcher moves on once the server agrees";
+}
+
+TEST_F(Launcher, AClientTooOldForTheServerIsAskedToUpdate) {
+    Host();
+    Experience->Connection()->OnErrorEvent("wrong-client-version");
+    ASSERT_TRUE(RunUntil([&] { return HasPopup(); }));
+    EXPECT_EQ(PopupDescription(), "Popups/NeedUpgradePopup/Description");
+    Experience->HandleDebugRequest(DebugRequestPrimaryPopupAction());
+    EXPECT_TRUE(RunUntil([&] { return !HasPopup() && OnHostOrJoin() && !InSession(); }))
+        << "back to hosting or joining";
+}
+
+TEST_F(Launcher, AFullPartyAndALostLinkLeadBackToHostingOrJoiningWithTheirPopups) {
+    struct Case {
+        const char* Name;
+        std::function<void(ConnectionManager&)> Inject;
+        const char* Description;
+    };
+    const Case cases[] = {
+        {"full", [](ConnectionManager& connection) { connection.OnSimpleMessage("maxbuildersreached"); },
+         "Popups/MaxBuildersPopup/Description"},
+        {"lost", [](ConnectionManager& connection) { connection.OnErrorEvent("connection-error"); },
+         "Popups/ConnectionErrorPopup/Description"},
+    };
+    for (const Case& test : cases) {
+        Host();
+        test.Inject(*Experience->Connection());
+        ASSERT_TRUE(RunUntil([&] { return HasPopup(); })) << test.Name;
+        EXPECT_EQ(PopupDescription(), test.Description) << test.Name;
+        Experience->HandleDebugRequest(DebugRequestPrimaryPopupAction());
+        EXPECT_TRUE(RunUntil([&] { return !HasPopup() && OnHostOrJoin() && !InSession(); })) << test.Name;
+        RunFor(0.6s);
+    }
+    EXPECT_EQ(Exits, 0);
+}
+
+TEST(LauncherSounds, EverySoundOfTheJoiningScreensIsInTheLibrary) {
+    const Ref<AudioLibrary> library = Resources::Load<AudioLibrary>(AudioLibrary::VARNEL);
+    ASSERT_TRUE(library);
+    for (const char* id : {"vn_standard_button", "vn_back_button", "vn_reset_session", "vn_wrong_pin_code",
+                           "vn_celebration", "vn_builder_joining", "vn_builder_leaving"})
+        EXPECT_TRUE(library->HasAudio(id)) << id;
+}
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding
