@@ -67,8 +67,10 @@ Ui::Node AvatarBubblePresentation::Template() {
                 Badge("RepairBadge", Types::Icon::Wrench, Colors::Red900).Into(&Self::_repairBadge),
             }),
         }),
-        Picture("LoadingSpinner", Artwork::Spinner(), Colors::White).Size(32).PassTouches().Inactive()
-            .Into(&Self::_loadingSpinner),
+        Panel("LoadingSpinner", Colors::White, BorderRadius::Round).Size(40).PassTouches().Inactive()
+            .Into(&Self::_loadingSpinner).Children({
+            Picture("Spinner", Artwork::Spinner(), Colors::Purple1000).Stretch(6),
+        }),
         Node("NameBubble").Anchors({0.5f, 0}, {0.5f, 0}).Pivot({0, 0}).Size(80, 32).Inactive()
             .With<SpeechBubble>().Into(&Self::_nameBubble).Into(&Self::_nameBubbleRect),
     });

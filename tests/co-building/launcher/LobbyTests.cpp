@@ -1,9 +1,11 @@
+#include "co-building/avatars/AvatarBubblePresentation.h"
 #include "co-building/connection/WebSocketActionsHandler.h"
 #include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/launcher/ILauncherControl.h"
 #include "co-building/launcher/LauncherSheetContent.h"
 #include "co-building/launcher/lobby/ILobbyControl.h"
 #include "co-building/launcher/lobby/LobbyPresentation.h"
+#include "co-building/ui/AvatarDataManager.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
@@ -119,6 +121,23 @@ TEST_F(Lobby, AGuestWaitsWithADisabledButtonWhateverTheCount) {
     EXPECT_EQ(View->Tag()->Range(), "1-3") << "no product loader: the fallback";
     RunFor(0.5s);
     SavePicture(Display::Capture(), "lobby-guest-tablet");
+}
+
+TEST_F(Lobby, ShowsEveryBuildersBubbleOnTheRingAndPassesAnAvatarChangeOnWithItsIndex) {
+    Engine::Screen::SetOrientation(ScreenOrientation::Portrait);
+    Open(true);
+    SecondBuilderJoins();
+    RunFor(0.6s);
+    auto* layout = View->GetAvatarLayoutRectTransform();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->GetSceneObject()->GetComponentsInChildren<AvatarBubblePresentation>(false).size(), 2u);
+
+    const auto changes = Host->Collect<LobbyChangeAvatarClickedEventArgument>();
+    ChangeAvatarClickedEventArgument change;
+    change.IconIndex = 5;
+    Screen->Notify(change);
+    ASSERT_EQ(changes->size(), 1u);
+    EXPECT_EQ(changes->front().IconIndex, 5);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/launcher/party-code/PartyCodeScreenControl.h"
 #include "co-building/launcher/party-code/PartyCodeViewerPresentation.h"
+#include "co-building/ui/AvatarDataManager.h"
+#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/ui/VarnelFranchiseFactory.h"
 #include "services/audio/IAudioManager.h"
 #include "support/co-building/CoBuildingScreens.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
@@ -61,7 +64,9 @@ TEST_F(PartyCodeScreen, AFullSessionShowsNoCodeUntilABuilderLeavesAndTheLeavingI
 TEST_F(PartyCodeScreen, EachTapOnCloseIsOneDismissal) {
     const auto dismissed = Host->Collect<PartyCodeScreenDismissedEventArgument>();
     const Ref<IPartyCodeScreenControl> window = Host->Create<IPartyCodeScreenControl>(CreatePartyCodeScreenOptions{
-        .ConnectionManager = Device->Manager, .LocalizationService = Host->Factory->LocalizationService});
+        .ConnectionManager = Device->Manager,
+        .LocalizationService = Host->Factory->LocalizationService,
+        .VarnelFranchiseData = Make<VarnelFranchiseFactory>(AvatarDataManager::LoadFromResources())->DefaultVarnel()});
     for (int round = 0; round < 2; ++round) {
         window->ShowImmediate({});
         RunFrames(2);

@@ -1,6 +1,7 @@
 #include "support/co-building/CoBuildingScreens.h"
 
 #include "co-building/experience/VarnelAgentFactory.h"
+#include "co-building/ui/AvatarDataManager.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"
 
 namespace Testing {
@@ -13,6 +14,10 @@ void UseCoBuildingScreens(ServicesHost& host, IAudioManager* sounds) {
     host.Factory = Make<CoBuilding::VarnelAgentFactory>(*host.Factory);
 }
 
-Ref<FranchiseManager> CoBuildingThemes() { return Make<FranchiseManager>(Make<CoBuilding::VarnelFranchiseFactory>()); }
+// With the shipped avatar sets, so that the screens show their builders' avatars.
+Ref<FranchiseManager> CoBuildingThemes() {
+    return Make<FranchiseManager>(
+        Make<CoBuilding::VarnelFranchiseFactory>(CoBuilding::AvatarDataManager::LoadFromResources()));
+}
 
 } // namespace Testing

@@ -14,7 +14,10 @@ struct LobbyStartSessionEventArgument : EventArgument {};
 struct LobbyBackButtonEventArgument : EventArgument {};
 
 /// The builder tapped its own avatar to change it.
-struct LobbyChangeAvatarClickedEventArgument : EventArgument {};
+/// The builder asked to change avatar from the lobby's own bubble.
+struct LobbyChangeAvatarClickedEventArgument : EventArgument {
+    int IconIndex = 0;
+};
 
 /// Where the builders gather until the host starts.
 class ILobbyControl : public virtual IBaseLauncherScreenControl {};

@@ -1,3 +1,5 @@
+#include "co-building/avatars/IAvatarBubbleControl.h"
+#include "co-building/avatars/IAvatarLayoutControl.h"
 #include "co-building/connection/IConnectionManager.h"
 #include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/launcher/ILauncherControl.h"
@@ -5,6 +7,7 @@
 #include "co-building/launcher/lobby/LobbyPresentation.h"
 #include "co-building/launcher/party-code/IPartyCodeViewerControl.h"
 #include "co-building/launcher/party-code/PartyCodeViewerPresentation.h"
+#include "co-building/loading/VarnelSkuDataLoader.h"
 #include "co-building/manager/VarnelSettingsController.h"
 #include "engine/core/Log.h"
 #include "services/audio/AudioLibrary.h"
@@ -62,6 +65,15 @@ public:
         BaseLauncherScreenControl::ShowImmediate(std::move(onComplete));
     }
 
+    void Notify(EventArgument& event) override {
+        if (const auto* change = event.As<ChangeAvatarClickedEventArgument>()) {
+            LobbyChangeAvatarClickedEventArgument lobbyEvent;
+            lobbyEvent.IconIndex = change->IconIndex;
+            return BaseLauncherScreenControl::Notify(lobbyEvent);
+        }
+        BaseLauncherScreenControl::Notify(event);
+    }
+
 protected:
     void Construct() override {
         BaseLauncherScreenControl::Construct();
@@ -73,9 +85,9 @@ protected:
             Presentation->SetCurrentBuildersCount(static_cast<int>(session->Builders().size()));
             Presentation->RefreshLobbyState();
             Presentation->SetBuilderCountToStart(Abstraction->GetHasProgress() ? 1 : 2);
-            ShowBuilders(*session);
         }
         CreatePartyCodeViewer();
+        CreateAvatarLayout();
         if (IConnectionManager* connection = Abstraction->ConnectionManager.Get())
             connection->OnSessionMessage += Bind(this, &LobbyControl::OnSessionMessage);
     }
@@ -139,11 +151,19 @@ private:
         return std::min(count, MAX_COUNTED_BUILDERS);
     }
 
-    void ShowBuilders(const Session& session) {
-        std::vector<std::string> names;
-        for (const std::shared_ptr<Builder>& builder : session.Builders())
-            if (static_cast<int>(names.size()) < MAX_COUNTED_BUILDERS) names.push_back(builder->Name);
-        Presentation->SetBuilderNames(names);
+    void CreateAvatarLayout() {
+        IConnectionManager* connection = Abstraction->ConnectionManager.Get();
+        AvatarLayoutControlCreateOptions options{.Builder = connection ? connection->GetMyBuilder() : nullptr,
+                                                 .ConnectionManager = connection,
+                                                 .SkuDataLoader = Abstraction->SkuLoader(),
+                                                 .VarnelFranchiseData =
+                                                     VarnelAgentFactory::Theme(Abstraction->FranchiseManager.Get())};
+        _avatarLayout = CreateChild<IAvatarLayoutControl>(
+            std::move(options),
+            SortOrderArgument{GetUIPresentationSortOrder(), SortOrderArgument::InsertType::NoOverride},
+            Presentation->GetAvatarLayoutRectTransform());
+        _avatarLayout->SetEnableChangeAvatar(false);
+        _avatarLayout->SetShouldShowHostBadge(false);
     }
 
     void OnSessionMessage(const std::string& opCode, const std::shared_ptr<Session>& session,
@@ -160,10 +180,11 @@ private:
         RefreshHost();
         Presentation->SetCurrentBuildersCount(count);
         Presentation->RefreshLobbyState();
-        ShowBuilders(*session);
+        if (_avatarLayout) _avatarLayout->Show({});
     }
 
     Ref<IPartyCodeViewerControl> _partyCodeViewerControl;
+    Ref<IAvatarLayoutControl> _avatarLayout;
 };
 
 const AgentKind<ILobbyControl, LobbyControlCreateOptions, VarnelAgentFactory> KIND([](VarnelAgentFactory& factory,

@@ -22,7 +22,6 @@ constexpr auto SUB_TITLE = "SubTitle";
 constexpr auto TAG = "RecommendedBuildersTag";
 constexpr auto LOADING = "Loading";
 constexpr auto AVATAR_LAYOUT = "AvatarLayout";
-constexpr auto BUILDER_NAMES = "BuilderNames";
 constexpr auto COUNT_PLACEHOLDER = "{[#]}";
 
 bool IsPortraitOrientation(ScreenOrientation orientation) {
@@ -63,15 +62,11 @@ const std::string& RecommendedBuildersTag::Range() const { return _buildersNumbe
 
 Ui::Node LobbyPresentation::Layout(std::string name) {
     using namespace Kit;
-    // The avatars' place; until they come, the names of the builders in a row.
+    // The avatars' place, above the sheet.
     return Node(std::move(name))
         .Stretch()
         .Children({
-            Node(AVATAR_LAYOUT)
-                .Anchors({0, 0.35f}, {1, 0.85f}, {24, 24, 0, 0})
-                .Children({
-                    Label(BUILDER_NAMES, Typography::HeadingMD, Colors::Text::Varnel::Default).Stretch(),
-                }),
+            Node(AVATAR_LAYOUT).Anchors({0, 0.55f}, {1, 0.93f}, {40, 40, 0, 0}),
         });
 }
 
@@ -122,9 +117,19 @@ void LobbyPresentation::UpdateLayout() {
         _recommendedBuildersTag = FindComponent<RecommendedBuildersTag>(root, TAG);
         _loadingRectTransform = FindComponent<RectTransform>(root, LOADING);
     }
-    if (RectTransform* shown = portrait ? _portraitLayoutParent : _landscapeLayoutParent)
+    if (RectTransform* shown = portrait ? _portraitLayoutParent : _landscapeLayoutParent) {
+        RectTransform* previous = _avatarLayout;
         _avatarLayout = TransformExtensions::FindComponent<RectTransform>(shown->GetTransform(), AVATAR_LAYOUT);
-    SetBuilderNames(_builderNames);
+        // The avatars move along to the variant that shows.
+        if (previous && _avatarLayout && previous != _avatarLayout)
+            while (previous->GetTransform()->ChildCount() > 0)
+                previous->GetTransform()->GetChild(0)->SetParent(_avatarLayout->GetTransform(), false);
+        // A tablet's sheet takes the left half, so the avatars keep to the right one.
+        if (_avatarLayout && DisplayUtility::IsTablet()) {
+            _avatarLayout->SetAnchors({0.5f, 0.1f}, {1, 0.9f});
+            _avatarLayout->SetOffsets({24, 0}, {-24, 0});
+        }
+    }
     UpdateLocalizations();
     RefreshLobbyState();
 }
@@ -135,13 +140,6 @@ void LobbyPresentation::UpdateLocalizations() {
     if (_recommendedBuildersTag)
         _recommendedBuildersTag->SetLocalizedText(Localized(TermsCollection::OnboardingLobbyRecommendedBuildersTag));
     RefreshLobbyState();
-}
-
-void LobbyPresentation::SetBuilderNames(const std::vector<std::string>& names) {
-    _builderNames = names;
-    if (!_avatarLayout) return;
-    if (Text* row = TransformExtensions::FindComponent<Text>(_avatarLayout->GetTransform(), BUILDER_NAMES))
-        row->SetText(Strings::Join(names, "   "));
 }
 
 void LobbyPresentation::SetIsHost(bool isHost) {

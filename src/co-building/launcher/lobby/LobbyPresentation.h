@@ -45,8 +45,6 @@ public:
     /// Stores the count only.
     void SetCurrentBuildersCount(int builderCount) { _currentBuildersCount = builderCount; }
     void SetRecommendedBuilders(int recommendedBuilders);
-    /// Until the avatars come: the builders' names in a row.
-    void SetBuilderNames(const std::vector<std::string>& names);
 
     ConfigurableButton* StartButton() const { return _startButton; }
     ConfigurableButton* WaitButton() const { return _waitButton; }
@@ -80,7 +78,6 @@ private:
     Handle<RecommendedBuildersTag> _recommendedBuildersTag;
     Handle<RectTransform> _portraitLayoutParent;
     Handle<RectTransform> _landscapeLayoutParent;
-    std::vector<std::string> _builderNames;
     int _builderCountToStart = 2;
     bool _isHost = false;
     int _currentBuildersCount = 0;

@@ -1,12 +1,13 @@
 #include "co-building/launcher/party-code/PartyCodeScreenControl.h"
 
+#include "co-building/avatars/IAvatarLayoutControl.h"
 #include "co-building/connection/IConnectionManager.h"
 #include "co-building/connection/WebSocketActionsHandler.h"
 #include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/launcher/party-code/IPartyCodeViewerControl.h"
+#include "co-building/loading/VarnelSkuDataLoader.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "engine/core/Log.h"
-#include "engine/text/Strings.h"
 #include "services/audio/IAudioManager.h"
 #include "services/localization/LocalizationService.h"
 #include "ui-kit/Kit.h"
@@ -37,16 +38,12 @@ public:
                     gradient.SetOptions({{Colors::Purple1000, Colors::Purple1200}});
                 }).Into(&Self::_rootRectTransform)
                 .Into(&Self::_radialGradientBackground).Children({
-                Node("Column").Stretch({32, 32, 28, 28}).Column({.Spacing = 16, .Alignment = Align::Top,
-                                                                 .ExpandWidth = true}).Children({
-                    Panel("PinBackground", Colors::Layer::Varnel::Default, BorderRadius::Lg).Height(ByDevice(170, 200))
+                Node("Row").Stretch({32, 32, 28, 28}).Row({.Spacing = 16, .ExpandHeight = true}).Children({
+                    Panel("PinBackground", Colors::Layer::Varnel::Default, BorderRadius::Lg).GrowWidth()
                         .Into(&Self::_pinBackgroundImage).Children({
                         Node("PinViewerParent").Stretch(8).Column({.Alignment = Align::Center}).Into(&Self::_pinViewerParent),
                     }),
-                    Node("AvatarLayoutParent").Height(56).Into(&Self::_avatarLayoutParent).Children({
-                        Label("BuilderNames", Typography::HeadingSM, Colors::Text::Varnel::Default).Stretch()
-                            .Into(&Self::_builderNames),
-                    }),
+                    Node("AvatarLayoutParent").Width(280).Into(&Self::_avatarLayoutParent),
                 }),
                 RoundButton("Close", Types::Icon::Close).At(Align::TopRight, {-16, -16}).Into(&Self::_closeButton),
             }),
@@ -68,9 +65,6 @@ public:
         if (colors.Content && _radialGradientBackground)
             _radialGradientBackground->SetOptions({{colors.Content->LightColor(), colors.Content->DarkColor()}});
     }
-
-    /// Until the avatars come: the builders' names in a row.
-    void SetBuilderNames(const std::vector<std::string>& names) { _builderNames->SetText(Strings::Join(names, "   ")); }
 
     void Show(Action<> onComplete) override {
         ShowImmediate();
@@ -126,7 +120,6 @@ private:
     Handle<RectTransform> _avatarLayoutParent;
     Handle<StylizedPanel> _pinBackgroundImage;
     Handle<RadialGradientBackground> _radialGradientBackground;
-    Handle<Text> _builderNames;
     Ref<VarnelFranchiseData> _franchiseData;
 };
 
@@ -155,12 +148,14 @@ public:
     void Show(Action<> onComplete) override {
         Presentation->Show(std::move(onComplete));
         if (_partyCodeViewerControl) _partyCodeViewerControl->Show({});
+        if (_avatarLayout) _avatarLayout->Show({});
     }
     void ShowImmediate(Action<> onComplete) override {
         if (IConnectionManager* connection = Abstraction->ConnectionManager.Get())
             connection->ActionsHandler().SendRequestBuildersInSession().Forget();
         Presentation->ShowImmediate();
         if (_partyCodeViewerControl) _partyCodeViewerControl->Show({});
+        if (_avatarLayout) _avatarLayout->Show({});
         if (onComplete) onComplete();
     }
     void Hide(Action<> onComplete) override { Presentation->Hide(std::move(onComplete)); }
@@ -183,8 +178,15 @@ protected:
             if (_partyCodeViewerControl)
                 _partyCodeViewerControl->SetSessionFull(static_cast<int>(session->Builders().size()) ==
                                                         GetMaxBuilders());
-            ShowBuilders(*session);
         }
+        AvatarLayoutControlCreateOptions layoutOptions{.Builder = connection ? connection->GetMyBuilder() : nullptr,
+                                                       .ConnectionManager = connection,
+                                                       .SkuDataLoader = Abstraction->SkuDataLoader,
+                                                       .VarnelFranchiseData = Abstraction->VarnelFranchiseData};
+        _avatarLayout = CreateChild<IAvatarLayoutControl>(std::move(layoutOptions), SortOrderArgument::NoOverride(),
+                                                          Presentation->GetAvatarLayoutParent());
+        _avatarLayout->SetExternalCirclesRatioFit(0.15f, 0.15f);
+        _avatarLayout->SetEnableChangeAvatar(false);
         if (connection) connection->OnSessionMessage += Bind(this, &PartyCodeScreenControl::OnSessionMessage);
     }
 
@@ -201,12 +203,6 @@ private:
         return session ? session->MaxBuilders : DEFAULT_MAX_BUILDERS;
     }
 
-    void ShowBuilders(const Session& session) {
-        std::vector<std::string> names;
-        for (const std::shared_ptr<Builder>& builder : session.Builders()) names.push_back(builder->Name);
-        Presentation->SetBuilderNames(names);
-    }
-
     void OnSessionMessage(const std::string& opCode, const std::shared_ptr<Session>& session,
                           const std::shared_ptr<Builder>&) {
         if (!session ||
@@ -219,11 +215,11 @@ private:
             if (opCode == "builderleftsession") audio->PlaySfxForId(LEAVING_SOUND, 0, false);
         }
         if (_partyCodeViewerControl) _partyCodeViewerControl->SetSessionFull(count == GetMaxBuilders());
-        ShowBuilders(*session);
     }
 
     Handle<IAudioManager> _audioManager;
     Ref<IPartyCodeViewerControl> _partyCodeViewerControl;
+    Ref<IAvatarLayoutControl> _avatarLayout;
 };
 
 const Ui::ViewTemplate<PartyCodeScreenPresentation> TEMPLATE{"Presentations/CoBuilding/PartyCodeScreen"};
