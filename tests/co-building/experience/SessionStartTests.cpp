@@ -1,7 +1,10 @@
 #include "agents/popups/IPopupManagerControl.h"
+#include "agents/step-screen/IBaseTimelineViewControl.h"
 #include "co-building/connection/ConnectionManager.h"
 #include "co-building/connection/WebSocketActionsHandler.h"
+#include "co-building/experience/VarnelDebugRequests.h"
 #include "co-building/experience/VarnelExperience.h"
+#include "co-building/hub/IDuzeControl.h"
 #include "co-building/launcher/ILauncherControl.h"
 #include "co-building/loading/VarnelSkuDataLoader.h"
 #include "co-building/manager/VarnelManager.h"
@@ -176,6 +179,37 @@ TEST_F(SessionStartTest, AnUnreachableServerOrASilentHistoryShowsItsPopupThenAFr
     StartSession();
     ASSERT_TRUE(RunUntil([&] { return Experience->IsInBuildingExperience(); }));
     EXPECT_NE(Experience->SessionManager(), nullptr);
+}
+
+/// Leaves the building phase as its screen does, and tells whether the full frame rate came back.
+struct LeavingTheBuildingPhase : SessionStartTest {
+    bool LeaveWith(EventArgument&& leave) {
+        const auto hasLauncher = [this] {
+            return DebugRequestResult<bool>::In(Experience->HandleDebugRequest(LauncherStateRequest()));
+        };
+        EXPECT_TRUE(hasLauncher());
+        int exits = 0;
+        Manager->ExperienceExitBeginEvent += [&exits](const ExitExperienceArguments&) -> Task<> {
+            ++exits;
+            return {};
+        };
+        HostAndStartTheBuild();
+        StartSession();
+        EXPECT_TRUE(RunUntil([&] { return Experience->IsInBuildingExperience(); }));
+        EXPECT_FALSE(hasLauncher());
+        Experience->SetRefreshRate(ScreenRefreshRate::Third);
+        Experience->Notify(leave);
+        EXPECT_FALSE(Experience->IsInBuildingExperience());
+        const bool restored = Experience->RefreshRate() == ScreenRefreshRate::Full;
+        EXPECT_TRUE(RunUntil([&] { return exits > 0; })) << "the experience ends";
+        return restored;
+    }
+};
+
+TEST_F(LeavingTheBuildingPhase, FromTheHubRestoresTheFullFrameRate) { EXPECT_TRUE(LeaveWith(DuzeExitEventArgument{})); }
+
+TEST_F(LeavingTheBuildingPhase, FromTheStepViewLeavesTheFrameRateAlone) {
+    EXPECT_FALSE(LeaveWith(ExitTimelineEventArgument{}));
 }
 
 } // namespace
