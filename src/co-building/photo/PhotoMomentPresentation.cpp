@@ -25,7 +25,8 @@ std::string Text(const ILocalizationService* localization, const std::string& ke
     return LocalizationServiceExtensions::GetStringWithFallback(localization, key, "");
 }
 
-float PhotoSide() { return ByDevice(344, 560); }
+// The view is at the regular scale, on which a tablet is about 850 by 640 units.
+float PhotoSide() { return ByDevice(344, 460); }
 
 /// A white instant-photo card; its picture fills all but a thin border.
 Node Polaroid(std::string name, float side) {
@@ -72,7 +73,7 @@ Node IntroTemplate() {
                         Picture("Picture").Stretch(10).Into(&Self::_revealedPhotoImage),
                     }),
                 }),
-                RawPicture("Confetti").Stretch().Into(&Self::_confettiImage),
+                RawPicture("Confetti").Stretch().Tint(Color::Clear).Into(&Self::_confettiImage),
             }),
             Box("Flash", Color::White).Stretch().PassTouches().Inactive().Into(&Self::_flashImage),
         });
@@ -83,16 +84,17 @@ Node EditTemplate() {
     using Self = PhotoEditController;
     const bool tablet = DisplayUtility::IsTablet();
     const float side = PhotoSide(), margin = 24;
-    // The frame's mover: on a phone about the middle, on a tablet from the right edge.
-    const Vector2 anchor = tablet ? Vector2{1, 0.5f} : Vector2{0.5f, 0.5f};
-    const float restX = tablet ? -(side + margin) : ByDevice(152, 0);
+    // The frame's mover. Saving slides it by its own width less the back button's column (a phone) or by its own
+    // width (a tablet), so it is placed where that lands it beside the column, or against the right edge.
+    const Vector2 anchor = tablet ? Vector2{1, 0.5f} : Vector2{0.63f, 0.5f};
+    const float restX = tablet ? -(side + margin) : 56;
     // clang-format off
     return Node("Edit").Stretch().With<Self>().Children({
         Node("Container").Stretch().Group().CatchTouches().Inactive().With<StickerPlacementController>()
             .Into(&Self::_editPhotoContainer).Into(&Self::_sourceStorageStickerPlacementController).Children({
             Backdrop("Backdrop", Colors::Purple1000, Colors::Purple1300),
-            Node("Tray").Anchors({0, 0}, {0, 1}, {16, 0, tablet ? 104.0f : 24.0f, tablet ? 104.0f : 24.0f})
-                .Pivot({0, 0.5f}).Width(tablet ? 400 : side).Group().Into(&Self::_stickersParentContainer).Children({
+            Node("Tray").Anchors({0, 0}, {0, 1}, {16, 0, tablet ? 88.0f : 24.0f, tablet ? 88.0f : 24.0f})
+                .Pivot({0, 0.5f}).Width(tablet ? 300 : side).Group().Into(&Self::_stickersParentContainer).Children({
                 Node("Grid").Stretch().Grid({.Alignment = Align::Center}).With<StickerDataFiller>()
                     .Into(&Self::_stickerDataFiller)
                     .Do([](SceneObject& grid) {
@@ -120,8 +122,8 @@ Node EditTemplate() {
             }),
             Node("BottomButtons").Dock(Align::Bottom, 72, {0, 0, 0, 12}).Row({.Spacing = 24})
                 .Into(&Self::_bottomButtonsContainer),
-            Node("SaveButtons").At(tablet ? Align::Bottom : Align::Right, tablet ? Vector2{0, 12} : Vector2{-24, 0})
-                .Size(side, tablet ? 72.0f : 160.0f)
+            Node("SaveButtons").At(tablet ? Align::Left : Align::Right, tablet ? Vector2{16, 0} : Vector2{-8, 0})
+                .Size(side, 160)
                 .Column({.Spacing = 16}).Inactive().Into(&Self::_saveButtonsContainer).Children({
                 ActionButton("Save", {.size = Types::Size::Large, .icon = Types::Icon::ArrowDownLine,
                                       .iconOnLeft = true}).Into(&Self::_saveButton),
