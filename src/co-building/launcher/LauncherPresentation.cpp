@@ -84,7 +84,8 @@ Ui::Node LauncherPresentation::Template() {
             }),
             Node("TabletRoot").Stretch().Into(&Self::_tabletRoot).Children({
                 Node("LeftSide").Anchors({0, 0}, {0.5f, 1}).Into(&Self::_tabletLeftSide).Children({
-                    Card("SheetBackground", Colors::Layer::Default, BorderRadius::Xxl).Stretch(24)
+                    // Below the back button, which would otherwise cover the card's corner.
+                    Card("SheetBackground", Colors::Layer::Default, BorderRadius::Xxl).Stretch({24, 24, 104, 24})
                         .Into(&Self::_tabletSheetBackground).Children({
                         Node("SheetContent").Stretch().Into(&Self::_sheetTransformTablet),
                     }),

@@ -19,6 +19,7 @@ constexpr auto READY_BUTTON = "ReadyButton";
 constexpr auto PIN_VIEWER_PANEL = "PinViewerPanel";
 constexpr auto PIN_VIEWER_SORT_ORDER = "PinViewerSortOrder";
 constexpr auto BUILDERS_COUNT = "BuildersCount";
+constexpr auto BUILDERS_IMAGE = "BuildersImage";
 /// The launcher's glow along the top of the phone's sheet.
 constexpr float PLATFORM_GRADIENT_END = 0.32f;
 constexpr Vector2 PLATFORM_GRADIENT_SIZE{0.8878f, 0.12f};
@@ -31,11 +32,18 @@ bool IsPortraitOrientation(ScreenOrientation orientation) {
 
 Ui::Node PreLobbyPresentation::Layout(std::string name, bool portrait) {
     using namespace Kit;
-    // Portrait: the number under the picture, above the sheet. Landscape: beside the picture, in the right half.
-    Ui::Node count =
-        Label(BUILDERS_COUNT, Typography::HeadingXL, Colors::Text::Varnel::Default).Size(portrait ? 200 : 120, 72);
-    if (portrait) return Node(std::move(name)).Anchors({0, 0.62f}, {1, 0.9f}).Children({count.At(Align::Bottom)});
-    return Node(std::move(name)).Anchors({0.5f, 0.3f}, {1, 0.7f}).Children({count.At(Align::Bottom, {0, -24})});
+    // The number stands right under the picture of the builders: above the sheet in portrait, in the middle of what
+    // the sheet leaves in landscape.
+    const float pictureWidth = ByDevice(360, 440);
+    Ui::Node column = Node("Builders")
+                          .At(portrait ? Align::Top : Align::Center, {0, portrait ? -ByDevice(112, 136) : 0})
+                          .Column({.Spacing = 8})
+                          .Fit()
+                          .Children({
+                              Picture(BUILDERS_IMAGE).Size(pictureWidth, pictureWidth * 120 / 280),
+                              Label(BUILDERS_COUNT, Typography::HeadingXL, Colors::Text::Varnel::Default).Size(200, 72),
+                          });
+    return Node(std::move(name)).Stretch().Children({std::move(column)});
 }
 
 Ui::Node PreLobbyPresentation::SheetParts() {
@@ -59,7 +67,6 @@ Ui::Node PreLobbyPresentation::Template() {
     using Self = PreLobbyPresentation;
     return Screen({
         Elements({
-            Picture("BuildersImage").Size(280, 120).At(Align::Top, {0, -ByDevice(96, 120)}).Into(&Self::_buildersImage),
             Layout("PortraitLayout", true).Into(&Self::_portraitLayoutParent),
             Layout("LandscapeLayout", false).Inactive().Into(&Self::_landscapeLayoutParent),
         }),
@@ -79,7 +86,11 @@ void PreLobbyPresentation::UpdateLayout() {
         _pinViewerSortOrderObject = TransformExtensions::FindComponent<RectTransform>(root, PIN_VIEWER_SORT_ORDER);
     }
     RectTransform* active = _isPortrait ? _portraitLayoutParent : _landscapeLayoutParent;
-    if (active) _buildersCountText = TransformExtensions::FindComponent<Text>(active->GetTransform(), BUILDERS_COUNT);
+    if (active) {
+        _buildersCountText = TransformExtensions::FindComponent<Text>(active->GetTransform(), BUILDERS_COUNT);
+        _buildersImage = TransformExtensions::FindComponent<Image>(active->GetTransform(), BUILDERS_IMAGE);
+    }
+    OnUpdateFranchiseData();
     Refresh();
 }
 
@@ -93,8 +104,10 @@ void PreLobbyPresentation::OnFirstFrame() {
 }
 
 void PreLobbyPresentation::OnUpdateFranchiseData() {
-    const ColorSetData& colors = GetColorSet();
-    if (_buildersCountText && colors.Layer) _buildersCountText->SetColor(colors.Layer->LightColor());
+    // On the screen's dark backdrop, in the theme's text colour.
+    if (_buildersCountText)
+        _buildersCountText->SetColor(GetFranchiseData() ? GetFranchiseData()->TextColor()
+                                                        : Colors::Text::Varnel::Default);
     BaseLauncherScreenPresentation::OnUpdateFranchiseData();
 }
 
