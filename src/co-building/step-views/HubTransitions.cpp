@@ -1,0 +1,140 @@
+#include "co-building/step-views/HubTransitions.h"
+
+#include "engine/async/Wait.h"
+#include "engine/graphics/Camera.h"
+#include "timeline/TimelineContext.h"
+#include "timeline/cameras/IStepCameraProcessor.h"
+#include "timeline/data/BiStep.h"
+#include "timeline/data/ViewInfo.h"
+#include "timeline/explosions/IExplosionsManager.h"
+#include "timeline/explosions/TransitionUtils.h"
+#include "visualizer/step-view/IStepVisualizerControl.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+constexpr float CUT_FADE_TIME = 0.5f;
+
+/// Waits for an operation that calls back.
+template <class Start>
+Task<> Callback(Start start) {
+    const TaskCompletionSource<> done;
+    start(done.Completer());
+    co_await done.GetTask();
+}
+
+SceneBrickList Without(const SceneBrickList& bricks, const SceneBrickList& left) {
+    const SceneBrickSet out(left.begin(), left.end());
+    SceneBrickList kept;
+    for (const Handle<SceneBrick>& brick : bricks)
+        if (!out.contains(brick)) kept.push_back(brick);
+    return kept;
+}
+
+} // namespace
+
+TimelineViewToDuzeTransitionContext
+TimelineViewToDuzeTransitionContext::Make(BiStep* toStep, const TimelineContext& timelineContext,
+                                          IStepVisualizerControl* stepVisualizer, bool showShadows, bool canBeAnimated,
+                                          ViewInfo* currentStepMainView, IStepCameraProcessor* stepCameraProcessor,
+                                          Action<> onAnimationSequenceUpdate, SceneBrickList opaqueBricks) {
+    TimelineViewToDuzeTransitionContext context;
+    context.ShowShadows = showShadows;
+    context.CanBeAnimated = canBeAnimated;
+    context.StepVisualizer = stepVisualizer;
+    context.ToView = toStep ? toStep->CurrentView.Get() : nullptr;
+    context.FromStep = toStep;
+    context.OpaqueBricks = std::move(opaqueBricks);
+    context.CurrentStepMainView = currentStepMainView;
+    context.StepCameraProcessor = stepCameraProcessor;
+    context.OnAnimationSequenceUpdate = std::move(onAnimationSequenceUpdate);
+    context.ExplosionsManager = timelineContext.ExplosionsManager;
+    return context;
+}
+
+Task<> TimelineViewToDuzeTransition::Execute() {
+    co_await CameraSequence();
+    IStepVisualizerControl& visualizer = *_context.StepVisualizer;
+    BrickFadeInTime = _context.CanBeAnimated ? 0 : CUT_FADE_TIME;
+    const ViewInfo* to = _context.ToView;
+    const SceneBrickList ghosted = to ? Without(to->ActiveBricks, _context.OpaqueBricks) : SceneBrickList{};
+    IExplosionsManager* explosions = _context.ExplosionsManager;
+    if (_context.CanBeAnimated && _context.CurrentStepMainView) {
+        if (explosions) {
+            explosions->SetExplosions(_context.CurrentStepMainView);
+            explosions->ApplyExplosions(ExplosionMask::All);
+            explosions->RefreshArrows();
+        }
+        co_await Callback([&](Action<> done) {
+            TransitionUtils::AnimateBricksBetweenViews(
+                to, _context.CurrentStepMainView->ActiveBricks,
+                to && to->CameraData ? to->CameraData->position : Vector3{},
+                to && to->CameraData ? to->CameraData->rotation : Quaternion::Identity,
+                visualizer.GetStepCamera()->GetTransform(), explosions, _context.OnAnimationSequenceUpdate, done);
+        });
+        if (to) visualizer.SetGesturesReferenceCameraData(to->CameraData);
+        visualizer.GhostBricks(ghosted, BrickFadeInTime);
+        co_await Callback([&](Action<> done) { visualizer.ShowBricks(_context.OpaqueBricks, BrickFadeInTime, done); });
+    } else {
+        if (explosions && to) {
+            explosions->SetExplosions(to);
+            explosions->ApplyExplosions(ExplosionMask::NoArrows);
+            explosions->SetArrowsVisibility(true);
+        }
+        visualizer.HideBricks(0);
+        if (explosions) explosions->RefreshArrows();
+        if (to) {
+            visualizer.MoveCamera(to->CameraData, 0);
+            visualizer.SetGesturesReferenceCameraData(to->CameraData);
+        }
+        // The model ghosts in behind; the change goes on as soon as the solid bricks show.
+        visualizer.GhostBricks(ghosted, BrickFadeInTime);
+        co_await Callback([&](Action<> done) { visualizer.ShowBricks(_context.OpaqueBricks, 0, done); });
+    }
+    CompleteInternal();
+}
+
+Task<> TimelineViewToDuzeTransition::CameraSequence() {
+    co_await NextFrame();
+    IStepVisualizerControl& visualizer = *_context.StepVisualizer;
+    visualizer.BeginHighRefreshRateClip(HighRefreshRateType::ThreeDimensional);
+    _holdsFullRate = true;
+    _isCompleted = false;
+    visualizer.ResetOutline();
+    if (_context.ToView) visualizer.SetupStickers(_context.ToView->ActiveBricks);
+    if (_context.FromStep)
+        visualizer.ToggleStickerAnimations(ToVector(_context.FromStep->Bricks), false, STICKER_ANIMATION_DELAY,
+                                           STICKER_ANIMATION_DURATION);
+}
+
+// The full frame rate that the camera sequence asked for ends here, once, whichever way the transition ends.
+void TimelineViewToDuzeTransition::CompleteInternal() {
+    if (std::exchange(_holdsFullRate, false) && _context.StepVisualizer)
+        _context.StepVisualizer->EndHighRefreshRateClip(HighRefreshRateType::ThreeDimensional);
+    if (std::exchange(_isCompleted, true)) return;
+    if (_openCallback) _openCallback();
+}
+
+Task<> DuzeToTimelineViewTransition::Execute() {
+    IStepVisualizerControl& visualizer = *_context.StepVisualizer;
+    const ViewInfo* from = _context.FromStep ? _context.FromStep->CurrentView.Get() : nullptr;
+    SceneBrickList fading;
+    if (from) {
+        fading = from->ActiveBricks;
+        fading.insert(fading.end(), from->InactiveBricks.begin(), from->InactiveBricks.end());
+    }
+    const ViewInfo* main = _context.CurrentStepMainView;
+    const bool flies = _context.CanBeAnimated && main;
+    if (flies) fading = Without(fading, main->ActiveBricks);
+    co_await Callback([&](Action<> done) { visualizer.HideGhostBricks(fading, FadeOutModelToGhostTime, done); });
+    if (flies)
+        co_await Callback([&](Action<> done) {
+            TransitionUtils::AnimateBricksBetweenViews(
+                main, main->ActiveBricks, _context.TargetCameraPosition, _context.TargetCameraRotation,
+                _context.StepVisualizerCameraTransform, _context.ExplosionsManager, _context.OnAnimationSequenceUpdate,
+                done);
+        });
+    if (_onComplete) _onComplete();
+}
+
+} // namespace QudaPlatform::CoBuilding

@@ -1,0 +1,269 @@
+#include "agents/popups/IPopupManagerControl.h"
+#include "co-building/connection/CompletedSubBuildsRequestHandler.h"
+#include "co-building/experience/VarnelAgentFactory.h"
+#include "co-building/experience/VarnelDebugRequests.h"
+#include "co-building/hub/CelebrationDuzeScreenPresentation.h"
+#include "co-building/hub/HomeDuzeScreenPresentation.h"
+#include "co-building/hub/ICelebrationDuzeScreenControl.h"
+#include "co-building/hub/IDuzeControl.h"
+#include "co-building/session/VarnelInstructionsTimeline.h"
+#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/ui/VarnelFranchiseFactory.h"
+#include "engine/async/Time.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Light.h"
+#include "engine/ui/Canvas.h"
+#include "rendering/cameras/PlatformMainCamera.h"
+#include "support/co-building/ScriptedCoBuildingServer.h"
+#include "support/visualizer/StepViewStage.h"
+#include "timeline/TimelineContext.h"
+#include "timeline/data/ViewInfo.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using namespace Testing;
+namespace Frames = ServerFrames;
+
+/// The hub of the co-building sample over the real shared 3D view, a real connection manager with a scripted
+/// server, the real screens and popup queue. The device has built the first steps of the quay.
+struct Hub : GraphicsTest {
+    Hub() {
+        Stage.Host->Factory = Make<VarnelAgentFactory>(*Stage.Host->Factory);
+        Stage.View->Setup(Data().SceneBricksList);
+        Device->Connection->SetConnectionMonitor(false);
+        Device->JoinStartedSession("party-1", "b-1");
+        for (const Ref<ZemoraStep>& step : Data().Steps)
+            if (step->ParentSubBuild && !step->ParentSubBuild->Steps.empty() && First.empty() &&
+                step->ParentSubBuild->Steps.size() < Data().Steps.size())
+                First = step->ParentSubBuild->Id();
+        Server.OnAction = [this](ScriptedCoBuildingServer::Peer& peer, const std::string& action, const JsonValue&) {
+            if (action != "requestcompletedsubbuilds") return;
+            std::string entries;
+            for (const std::string& id : Listed)
+                entries +=
+                    std::string(entries.empty() ? "" : ",") + R"({"SubBuildId":")" + id + R"(","CompletedBy":"b-1"})";
+            Server.Send(peer, Frames::Message("completedsubbuilds", R"({"SubBuilds":[)" + entries + "]}"));
+        };
+        Popups = Stage.Host->Create<IPopupManagerControl>(CreatePopupManagerOptions());
+        Stage.Host->Heard += [this](EventArgument& event) {
+            if (auto* request = event.As<PopupEventArgument>()) Popups->ShowPopup(request->PopupArguments);
+        };
+        for (int i = 0; i < 3; ++i) Timeline->Timeline().push_back(Data().Steps.at(i));
+        Timeline->SetCursor(2);
+    }
+
+    void Create() {
+        auto* theme = dynamic_cast<VarnelFranchiseData*>(Themes->CurrentFranchiseData());
+        Duze = Stage.Host->Create<IDuzeControl>(CreateDuzeViewOptions{
+            .ConnectionManager = Device->Manager,
+            .VarnelFranchiseData = theme,
+            .StepVisualizerControl = Stage.View,
+            .TimelineContext = Context,
+            .PlatformAppSettingsController = Stage.Host->Factory->PlatformAppSettingsController,
+            .PopupManagerControl = Popups,
+            .FranchiseManager = Themes,
+            .Timeline = Timeline,
+        });
+    }
+
+    TimelineData& Data() const { return *Context->TimelineData; }
+    BiStep* Current() const { return Timeline->GetCurrentStep()->As<BiStep>(); }
+    Transform& Eye() const { return Stage.CameraPose(); }
+    PlatformMainCamera& MainCamera() const { return *Stage.View->GetStepCamera()->GetComponent<PlatformMainCamera>(); }
+    bool InputOn() const {
+        auto* view = dynamic_cast<Presentation*>(Stage.View->GetUIPresentationSortOrder());
+        return view->GetComponent<GraphicRaycaster>()->Enabled();
+    }
+    template <class T>
+    T* View() const {
+        return Stage.Host->Root->GetComponentInChildren<T>(true);
+    }
+    std::vector<IRefreshable*> FullRateRequests() const {
+        return Stage.Host->RefreshRate->GetAllHighRefreshRateRefreshables();
+    }
+    /// Restores the hub over the step view and waits until it has taken the 3D view over.
+    void Enter() {
+        bool restored = false;
+        Duze->Restore([&] { restored = true; }, false);
+        ASSERT_TRUE(Server.WaitFor([&] { return restored; }));
+    }
+    void Leave() {
+        bool left = false;
+        Duze->TransitionOut([&] { left = true; }, false);
+        Duze->HideImmediate();
+        ASSERT_TRUE(Server.WaitFor([&] { return left; }));
+    }
+    void Complete() {
+        Server.Send(Server.Last(),
+                    Frames::Message("buildcomplete", R"({"Session":)" +
+                                                         Frames::Session("party-1", "Completed",
+                                                                         {Frames::Builder("b-1", "install-a", 0)}) +
+                                                         "}"));
+        ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->IsComplete(); }));
+    }
+    SceneBrickList BricksOf(const std::string& id) const {
+        SceneBrickList bricks;
+        for (const Ref<ZemoraStep>& step : Data().GetSubBuildByIdFromRoot(id)->Steps)
+            for (const Handle<SceneBrick>& brick : step->Bricks) bricks.push_back(brick);
+        return bricks;
+    }
+    static bool All(const SceneBrickList& bricks, bool (SceneBrick::*state)() const) {
+        return !bricks.empty() &&
+               std::all_of(bricks.begin(), bricks.end(), [&](const auto& b) { return (*b.*state)(); });
+    }
+
+    StepViewStage Stage{Sku::CO_BUILDING};
+    Ref<TimelineContext> Context = Stage.Sample.BuildContext(Stage.Sample.Product.LoadAllBricks(0));
+    ScriptedCoBuildingServer Server;
+    Ref<TestDevice> Device = Make<TestDevice>(Server, "install-a");
+    Ref<FranchiseManager> Themes = Make<FranchiseManager>(Make<VarnelFranchiseFactory>());
+    Ref<VarnelInstructionsTimeline> Timeline = Make<VarnelInstructionsTimeline>(Context.Get());
+    Ref<IPopupManagerControl> Popups;
+    std::vector<std::string> Listed;
+    std::string First;
+    Ref<IDuzeControl> Duze;
+};
+
+TEST_F(Hub, StartsHiddenWithTheHomeScreenCurrentAndAnswersItsDebugRequests) {
+    Create();
+    EXPECT_FALSE(Duze->IsShowing());
+    EXPECT_FALSE(Duze->IsActive());
+    EXPECT_FALSE(Duze->IsCelebrationActive());
+    EXPECT_TRUE(FullRateRequests().empty());
+    EXPECT_FALSE(DebugRequestResult<bool>::In(Duze->HandleDebugRequest(VarnelCelebrationScreenStateRequest{})));
+    Duze->ShowNoMoreSteps();
+    EXPECT_TRUE(DebugRequestResult<bool>::In(Duze->HandleDebugRequest(DebugRequestHasActiveNoMoreSteps{})));
+    EXPECT_TRUE(Duze->IsActive());
+}
+
+TEST_F(Hub, DrawsTheFinishedSubBuildsSolidAndTheRestGhostedAndLightsTheModelFromItsOwnDirection) {
+    ASSERT_FALSE(First.empty());
+    Listed = {First};
+    Create();
+    Enter();
+    Duze->ShowHome(true);
+    ASSERT_TRUE(Server.WaitFor([&] { return All(BricksOf(First), &SceneBrick::IsVisible); }));
+    const auto& whole = Duze->GetEoahStep()->CurrentView->ActiveBricks;
+    const auto ghosted = std::count_if(whole.begin(), whole.end(), [](const auto& b) { return b->IsGhosted(); });
+    EXPECT_GT(ghosted, 0) << "the rest of the model waits, ghosted";
+    EXPECT_TRUE(Duze->IsActive());
+
+    const Quaternion light = MainCamera().MainLight->GetTransform()->Rotation();
+    EXPECT_LT(Quaternion::Angle(light, Quaternion::Euler({60, -115, 2})), 0.01f);
+    EXPECT_EQ(MainCamera().MainLight->ShadowStrength, 0.3f);
+    RunFor(0.6s);
+    EXPECT_FLOAT_EQ(MainCamera().ShadowStrength, 1) << "the shadows come in over half a second";
+    EXPECT_TRUE(Server.WaitFor([&] { return Server.CountOf("buildersinsession") >= 1; }));
+}
+
+TEST_F(Hub, LeavingPutsTheStepBackAtItsRestPoseAndLeavesNoFullRateRequest) {
+    Create();
+    std::vector<Vector3> rest;
+    for (const auto& brick : Current()->MainView->ActiveBricks) rest.push_back(brick->GetTransform()->LocalPosition());
+    Enter();
+    Duze->ShowHome(true);
+    RunFor(1s);
+    Leave();
+    EXPECT_FALSE(Duze->IsShowing());
+    RunFor(1s);
+    const auto& bricks = Current()->MainView->ActiveBricks;
+    for (size_t i = 0; i < bricks.size(); ++i)
+        EXPECT_LT(Vector3::Distance(bricks[i]->GetTransform()->LocalPosition(), rest[i]), 1e-4f);
+    EXPECT_LT(Vector3::Distance(Eye().Position(), Current()->MainView->CameraData->position), 1e-3f)
+        << "the camera is back at the step's pose";
+    EXPECT_TRUE(FullRateRequests().empty()) << "no request for the full frame rate is left behind";
+}
+
+TEST_F(Hub, AFinishedModelTurnsOnceInTwoSecondsAndCelebratesFromTheFirstSecond) {
+    Create();
+    Complete();
+    Enter();
+    const Vector3 start = Eye().Position();
+    const double begun = Time::Now();
+    Duze->ShowCelebration(true, false);
+    EXPECT_FALSE(InputOn()) << "no 3D input until the end";
+    auto* celebration = View<CelebrationDuzeScreenPresentation>();
+    std::optional<double> confetti;
+    float farthest = 0;
+    while (Time::Now() - begun < 2.05) {
+        RunFrames(1);
+        farthest = std::max(farthest, Vector3::Distance(Eye().Position(), start));
+        if (!confetti && celebration->ConfettiImages()[0]->GetColor().a == 1) confetti = Time::Now() - begun;
+    }
+    EXPECT_GT(farthest, 1) << "the camera went round";
+    EXPECT_LT(Vector3::Distance(Eye().Position(), start), 1e-2f) << "and ends where it began";
+    ASSERT_TRUE(confetti.has_value());
+    EXPECT_NEAR(*confetti, 1.0, 0.05) << "the celebration starts halfway through the turn";
+    EXPECT_TRUE(Duze->IsCelebrationActive());
+    ASSERT_TRUE(RunUntil([&] { return InputOn(); }, 8s)) << "input comes back at the end";
+    Duze->ShowCelebration(true, false);
+    Duze->ShowCompleted();
+    EXPECT_TRUE(Duze->IsCelebrationActive());
+}
+
+TEST_F(Hub, GoesOnAtOnceAsTheScreenAllows) {
+    const auto continued = Stage.Host->Collect<DuzeContinueButtonClickedEventArgument>();
+    const auto finished = Stage.Host->Collect<DuzeCelebrationFinishedClickedEventArgument>();
+    const auto exits = Stage.Host->Collect<DuzeExitEventArgument>();
+    Create();
+    Server.Send(Server.Last(), Frames::Message("nostepsavailable", "{}"));
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->HasNoMoreSteps(); }));
+    Duze->ShowNoMoreSteps();
+    Duze->InstantNextPressed();
+    EXPECT_TRUE(continued->empty()) << "nothing while the server has no step";
+
+    Server.Send(Server.Last(), Frames::BuildStep("step-4"));
+    ASSERT_TRUE(Server.WaitFor([&] { return !Duze->IsNoMoreStepsActive(); }));
+    Duze->ShowHome(false);
+    Duze->InstantNextPressed();
+    ASSERT_EQ(continued->size(), 1);
+    EXPECT_EQ(continued->front().TimeSpent, 1.0);
+
+    Complete();
+    Enter();
+    Duze->ShowCelebration(true, false);
+    RunFor(0.2s);
+    Duze->ShowHome(false);
+    Duze->InstantNextPressed();
+    EXPECT_EQ(continued->size(), 1) << "after the turn has begun, the finished event";
+    EXPECT_EQ(finished->size(), 1);
+    ASSERT_EQ(exits->size(), 1);
+    EXPECT_EQ(exits->front().TimeSpent, 0);
+    const auto& names = Stage.Host->EventNames;
+    const auto exitAt = std::find(names.begin(), names.end(), "DuzeExitEventArgument");
+    const auto finishedAt = std::find(names.begin(), names.end(), "DuzeCelebrationFinishedClickedEventArgument");
+    EXPECT_LT(exitAt, finishedAt) << "the exit travels up before the finished event";
+    const std::vector<JsonValue> clicks = Stage.Host->TrackedData("button_click");
+    ASSERT_EQ(clicks.size(), 1);
+    EXPECT_EQ(clicks[0]["label"].AsString(), "vn-celebration-done-click");
+}
+
+TEST_F(Hub, DisposedInTheFirstSecondOfTheTurnItCelebratesNothing) {
+    Create();
+    Complete();
+    Enter();
+    Duze->ShowCelebration(true, false);
+    RunFor(0.5s);
+    auto* celebration = View<CelebrationDuzeScreenPresentation>();
+    const Handle<RawImage> confetti = celebration->ConfettiImages()[0];
+    Duze->Dispose();
+    RunFor(1s);
+    EXPECT_TRUE(!confetti || confetti->GetColor().a == 0);
+}
+
+TEST_F(Hub, WithoutAStepTheFinishedModelIsSolidAndLeavingMovesNoCamera) {
+    Timeline->Timeline().clear();
+    Create();
+    Enter();
+    Duze->ShowNoMoreSteps();
+    const auto& whole = Duze->GetEoahStep()->CurrentView->ActiveBricks;
+    EXPECT_TRUE(All(whole, &SceneBrick::IsVisible)) << "nothing known to be built: the whole model";
+    const Vector3 before = Eye().Position();
+    Leave();
+    RunFor(0.5s);
+    EXPECT_EQ(Eye().Position(), before);
+}
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding
