@@ -505,6 +505,19 @@ TEST_F(SessionManagerTest, TheNoMoreStepsStateWaitsForAShowingHandoverAndComesOn
     EXPECT_THAT(*popups, testing::IsEmpty());
 }
 
+TEST_F(SessionManagerTest, TheEndOfTheBuildBringsTheHubsCelebrationFromAnyView) {
+    Start();
+    Raise(DuzeContinueButtonClickedEventArgument{});
+    Journal().clear();
+    const std::string me = Frames::Builder("b-1", "install-a", 0);
+    Server.Send(Server.Last(), Frames::Message("buildcomplete", R"({"Session":)" +
+                                                                    Frames::Session("party-1", "Completed", {me}) +
+                                                                    R"(,"Builder":)" + me + "}"));
+    ASSERT_TRUE(Server.WaitFor([&] { return !Journal().empty() && Journal().back() != "step view TransitionOut"; }));
+    EXPECT_THAT(Journal(), ElementsAre("step view TransitionOut", "step view HideImmediate", "hub Restore",
+                                       "hub ShowCelebration rotating"));
+}
+
 TEST_F(SessionManagerTest, AfterAReconnectTheTimelineEndsWithTheStepInHandAndTheHubShows) {
     Start();
     IBuildHistoryRequestHandler& history = Device->Manager->BuildHistoryRequestHandler();
