@@ -9,13 +9,20 @@
 #include "co-building/experience/VarnelExperienceEvents.h"
 #include "co-building/manager/BuilderIdleTimer.h"
 #include "co-building/manager/VarnelSettingsController.h"
+#include "co-building/session/TimelineStepExtensions.h"
 #include "co-building/session/VarnelInstructionsTimeline.h"
-#include "co-building/step-views/VnSteps.h"
+#include "co-building/session/VnExperienceData.h"
 #include "engine/core/Log.h"
 #include "framework/logging/TavoLogger.h"
 #include "timeline/data/BiStep.h"
 
 namespace QudaPlatform::CoBuilding {
+namespace {
+
+/// Empty without a step.
+std::string IdOf(const TimelineStep* step) { return step ? TimelineStepExtensions::GetId(*step) : std::string(); }
+
+} // namespace
 
 TimelineViewAbstraction::TimelineViewAbstraction(std::shared_ptr<VarnelTimelineOptions> options,
                                                  const AgentFactory& factory)
@@ -63,7 +70,7 @@ void TimelineViewAbstraction::ClearRequest() {
 
 void TimelineViewAbstraction::RequestNextStep(Action<> success, Action<> failed) {
     VarnelInstructionsTimeline& timeline = *VarnelTimeline();
-    const std::string id = VnSteps::IdOf(timeline.GetCurrentStep());
+    const std::string id = IdOf(timeline.GetCurrentStep());
     if (_cachedNextStepCallback) {
         Log::Warning("RequestNextStep called while a request is already in progress");
         return failed();
@@ -89,8 +96,8 @@ void TimelineViewAbstraction::RequestNextStep(Action<> success, Action<> failed)
 void TimelineViewAbstraction::RequestCompleteMultiBuild(Action<> success, Action<> failed,
                                                         Action<ZemoraStep*> skipToStep) {
     VarnelInstructionsTimeline& timeline = *VarnelTimeline();
-    const std::string last = VnSteps::IdOf(timeline.GetLastStep());
-    const std::string current = VnSteps::IdOf(timeline.GetCurrentStep());
+    const std::string last = IdOf(timeline.GetLastStep());
+    const std::string current = IdOf(timeline.GetCurrentStep());
     if (_multiBuildRequestActive || IsWaitingForStepRequest()) return failed();
 
     if (last != current) {

@@ -5,13 +5,15 @@
 #include "agents/tutorial/ITutorialControl.h"
 #include "co-building/connection/IConnectionManager.h"
 #include "co-building/experience/VarnelAgentFactory.h"
+#include "co-building/experience/VarnelTrackingEvents.h"
 #include "co-building/handover/IHandoverControl.h"
 #include "co-building/manager/BuilderIdleTimer.h"
+#include "co-building/session/TimelineStepExtensions.h"
 #include "co-building/session/VarnelInstructionsTimeline.h"
+#include "co-building/session/VnExperienceData.h"
 #include "co-building/step-views/IBagChangeNotificationControl.h"
 #include "co-building/step-views/StepViewEvents.h"
 #include "co-building/step-views/TopPanelAvatar.h"
-#include "co-building/step-views/VnSteps.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "content/launch/QudaAppSettings.h"
 #include "directing/contracts/IElementOverviewControl.h"
@@ -137,7 +139,9 @@ void TimelineViewControl::OnTroubleshooterButtonClicked() { Raise(TroubleShooter
 
 void TimelineViewControl::OnAvatarClicked() {
     Log::Info("Clicking the avatar! Wanna go to DuZE!");
-    if (_enableTopPanelInput) Raise(DuzeShowEventArgument());
+    if (!_enableTopPanelInput) return;
+    Raise(DuzeShowEventArgument());
+    Raise(DuzeButtonClickedTrackingEventArgument());
 }
 
 void TimelineViewControl::ToggleTroubleshooterButton(bool active) {
@@ -155,9 +159,9 @@ bool TimelineViewControl::IsTroubleshooterButtonActive() const {
 bool TimelineViewControl::ShouldShowTroubleshooterButton() const {
     const TimelineStep* current = CurrentStep();
     if (_historyNavigation || !current) return false;
-    const ISubBuildInfo* parent = VnSteps::ParentOf(current);
+    const ISubBuildInfo* parent = TimelineStepExtensions::GetParentSubBuild(current);
     if (!parent) return false;
-    const VnExperienceData* data = VnSteps::DataOf(current);
+    const VnExperienceData* data = TimelineStepExtensions::GetVnExperienceData(current);
     const std::string source = data ? data->SourceStepId() : std::string();
 
     const TimelineSteps& ownSteps = _timeline->Timeline();
@@ -376,7 +380,7 @@ void TimelineViewControl::CheckPlayConfetti() {
     QudaPlatform::DebugSettingsController* settings = Abstraction->DebugSettingsController;
     if (settings && settings->GetSkipConfetti()) return;
     if (!_timeline || _historyNavigation) return;
-    const ISubBuildInfo* parent = VnSteps::ParentOf(CurrentStep());
+    const ISubBuildInfo* parent = TimelineStepExtensions::GetParentSubBuild(CurrentStep());
     if (!parent) return;
     const std::size_t bricks = parent->GetSceneBricks().size();
     if (bricks < FEWEST_BRICKS_FOR_CONFETTI) return;
@@ -406,7 +410,8 @@ void TimelineViewControl::PrevStep() {
 bool TimelineViewControl::ShouldEndHistoryNavigation() const {
     const TimelineStep* next = _vnTimeline->GetNextStep();
     if (!next) return true;
-    return _historyReturnStep && VnSteps::IdOf(next) == VnSteps::IdOf(_historyReturnStep);
+    return _historyReturnStep &&
+           TimelineStepExtensions::GetId(*next) == TimelineStepExtensions::GetId(*_historyReturnStep);
 }
 
 void TimelineViewControl::EnableHistoryNavigation(bool enable) {

@@ -2,10 +2,11 @@
 
 #include "co-building/handover/IHandoverControl.h"
 #include "co-building/session/CoBuildingBrickTransitions.h"
+#include "co-building/session/TimelineStepExtensions.h"
+#include "co-building/session/VnExperienceData.h"
 #include "co-building/step-views/IBagChangeNotificationControl.h"
 #include "co-building/step-views/StepChangeTransitions.h"
 #include "co-building/step-views/VarnelBagService.h"
-#include "co-building/step-views/VnSteps.h"
 #include "directing/transitions/CameraTransitions.h"
 #include "engine/core/Log.h"
 #include "framework/agents/DependencyContainer.h"
@@ -28,7 +29,7 @@ std::shared_ptr<VnExperienceData> SharedDataOf(const TimelineStep* step) {
 }
 
 bool HasHandovers(const TimelineStep* step) {
-    VnExperienceData* data = VnSteps::DataOf(step);
+    VnExperienceData* data = TimelineStepExtensions::GetVnExperienceData(step);
     return data && data->GetHandoverBuildStepData().HasHandovers();
 }
 
@@ -51,7 +52,7 @@ IVarnelBagService* Selector::VnBagService() const { return _bagService.As<IVarne
 
 Ref<ITransitionSequence> Selector::BuildSequence(TimelineStep* fromStep, TimelineStep* toStep, bool instant) {
     // The platform opens the bags in this list, and each opened bag leaves the server step's own list.
-    if (const VnExperienceData* data = VnSteps::DataOf(toStep); data && VnBagService())
+    if (const VnExperienceData* data = TimelineStepExtensions::GetVnExperienceData(toStep); data && VnBagService())
         VnBagService()->SetBagsToOpen(data->GetBuildStep() ? data->GetBuildStep()->BagsToOpen : nullptr);
 
     const Ref<ITransitionSequence> sequence = TransitionSequenceBasedSelector::BuildSequence(fromStep, toStep, instant);
@@ -101,8 +102,8 @@ bool Selector::HasMultiBuildTransition(const InstructionsTransitionHelper& chang
     if (!_multiBuildPreviewControl) return false;
     const BiStep* from = change.FromBiStep;
     const BiStep* to = change.ToBiStep;
-    const VnExperienceData* fromData = VnSteps::DataOf(from);
-    const VnExperienceData* toData = VnSteps::DataOf(to);
+    const VnExperienceData* fromData = TimelineStepExtensions::GetVnExperienceData(from);
+    const VnExperienceData* toData = TimelineStepExtensions::GetVnExperienceData(to);
     const ISubBuildInfo* fromParent = fromData ? fromData->Parent() : nullptr;
     const ISubBuildInfo* toParent = toData ? toData->Parent() : nullptr;
     const bool leavesMultiBuild = fromParent && toParent && !IsSameMultiBuild(*fromParent, *toParent);

@@ -3,11 +3,12 @@
 #include "co-building/connection/IConnectionManager.h"
 #include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/manager/VarnelSettingsController.h"
+#include "co-building/session/TimelineStepExtensions.h"
 #include "co-building/session/VarnelInstructionsTimeline.h"
+#include "co-building/session/VnExperienceData.h"
 #include "co-building/step-views/StepViewEvents.h"
 #include "co-building/step-views/TimelineViewControl.h"
 #include "co-building/step-views/TopPanelAvatar.h"
-#include "co-building/step-views/VnSteps.h"
 #include "co-building/ui/AvatarDataManager.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"
 #include "content/launch/QudaAppSettings.h"
@@ -97,7 +98,8 @@ struct StepView : testing::Test {
     void Give(int place, const std::string& extra = "") {
         Server.Send(Server.Last(), StepFrame(BuildOrder.at(place)->Id(), extra));
         ASSERT_TRUE(Server.WaitFor([&] {
-            return Timeline->StepCount() > 0 && VnSteps::IdOf(Timeline->GetLastStep()) == BuildOrder.at(place)->Id();
+            return Timeline->StepCount() > 0 &&
+                   TimelineStepExtensions::GetId(*Timeline->GetLastStep()) == BuildOrder.at(place)->Id();
         }));
     }
 
@@ -222,6 +224,7 @@ TEST_F(StepView, BackTapsBrowseTheHistoryWithASliderAndSendNothing) {
     EXPECT_TRUE(View->IsHistoryNavigation());
     EXPECT_EQ(Stage.Navigation().GetProgressVisuals(), ProgressVisuals::ProgressSlider);
     RunFor(0.6s);
+    SavePicture(Display::Capture(), "stepview-history");
     Stage.TapBack();
     ASSERT_TRUE(RunUntil([&] { return Timeline->Cursor() == live - 2 && Settled(); }));
 
@@ -285,7 +288,10 @@ TEST_F(StepView, SkippingAMultiBuildReportsItThenRereadsTheHistoryAndLandsOnTheS
 
     Server.Send(Server.Last(), StepFrame(BuildOrder.at(HORSE + 6)->Id()));
     ASSERT_TRUE(Server.WaitFor([&] { return Sent("requesthistory") == 1; }));
-    ASSERT_TRUE(RunUntil([&] { return VnSteps::IdOf(Timeline->GetCurrentStep()) == BuildOrder.at(HORSE + 6)->Id(); }));
+    ASSERT_TRUE(RunUntil([&] {
+        return Timeline->GetCurrentStep() &&
+               TimelineStepExtensions::GetId(*Timeline->GetCurrentStep()) == BuildOrder.at(HORSE + 6)->Id();
+    }));
     ASSERT_TRUE(RunUntil([&] { return Settled(); }));
     EXPECT_TRUE(ShowsCurrentStep());
 }
