@@ -242,9 +242,7 @@ void PartySession::GiveStep(Member& member, bool sayWhenNone) {
     // Sub-builds that another builder has begun are theirs, and only one whose own sub-builds are done may start.
     SubBuildList taken;
     for (const auto& other : _members) taken.push_back(other->SubBuild);
-    CoreSubBuildInfo* next = _session->State == SessionStates::Started
-                                 ? Scheduling::GetUnblockedSubBuild(_unfinished, nullptr, true, taken)
-                                 : nullptr;
+    CoreSubBuildInfo* next = _session->State == SessionStates::Started ? ChooseSubBuild(member, taken) : nullptr;
     // Of the copies of a multi-build, the first free one, so that one report can stand for the copies after it.
     if (next && next->IsMultiBuild()) {
         SubBuildList copies = Scheduling::UnfinishedCopies(_unfinished, *next);
@@ -261,6 +259,37 @@ void PartySession::GiveStep(Member& member, bool sayWhenNone) {
     member.SubBuild = next;
     member.Step = 0;
     SendStep(member);
+}
+
+bool PartySession::MountsOwnWork(const Member& member, const CoreSubBuildInfo& subBuild) const {
+    return std::ranges::any_of(subBuild.Steps, [&](const CoreBiStep* step) {
+        return std::ranges::any_of(step->SubBuilds, [&](const CoreSubBuildInfo* mounted) {
+            const auto* finisher = Find(_finishers, mounted);
+            return finisher && finisher->first == member.Who;
+        });
+    });
+}
+
+// Rather one that mounts only what others finished, so that sub-builds change hands both ways. One that mounts the
+// builder's own work is left to a waiting builder for whom it does not, who is served right after; else it is given.
+// Alone, the plan's order holds.
+CoreSubBuildInfo* PartySession::ChooseSubBuild(const Member& member, SubBuildList taken) const {
+    const bool hasCompany = std::ranges::any_of(
+        _members, [&](const auto& other) { return other.get() != &member && other->Who->IsConnected(); });
+    if (!hasCompany) return Scheduling::GetUnblockedSubBuild(_unfinished, nullptr, true, taken);
+    const auto suitsAWaitingOther = [&](const CoreSubBuildInfo& subBuild) {
+        return std::ranges::any_of(_members, [&](const auto& other) {
+            return other.get() != &member && other->IsWaiting && other->Who->IsConnected() &&
+                   !MountsOwnWork(*other, subBuild);
+        });
+    };
+    CoreSubBuildInfo* own = nullptr;
+    while (CoreSubBuildInfo* next = Scheduling::GetUnblockedSubBuild(_unfinished, nullptr, true, taken)) {
+        if (!MountsOwnWork(member, *next)) return next;
+        if (!own && !suitsAWaitingOther(*next)) own = next;
+        taken.push_back(next);
+    }
+    return own;
 }
 
 void PartySession::SendStep(Member& member) {

@@ -69,6 +69,9 @@ private:
     /// Sends the builder its step, a new one when it has none, or says that there is none unless told not to.
     void GiveStep(Member& member, bool sayWhenNone = true);
     void SendStep(Member& member);
+    /// Whether a step of the sub-build mounts one that this builder finished.
+    bool MountsOwnWork(const Member& member, const CoreSubBuildInfo& subBuild) const;
+    CoreSubBuildInfo* ChooseSubBuild(const Member& member, CoBuilding::SubBuildList taken) const;
     void CompleteStep(Member& member, const std::string& stepId, bool wholeMultiBuild);
     void Finish(Member& member, CoreSubBuildInfo* subBuild);
     void WakeWaiting();

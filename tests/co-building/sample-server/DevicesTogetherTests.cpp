@@ -3,6 +3,7 @@
 #include "co-building/connection/ConnectionManager.h"
 #include "co-building/connection/WebSocketActionsHandler.h"
 #include "co-building/connection/WebSocketConnection.h"
+#include "co-building/handover/HandoverQueueManager.h"
 #include "co-building/manager/IdentityHandler.h"
 #include "co-building/manager/VarnelConfiguration.h"
 #include "co-building/manager/VarnelEndpoints.h"
@@ -210,6 +211,36 @@ TEST_F(DevicesTogether, EightBuildOneModel) {
     std::size_t steps = 0;
     for (const auto& device : devices) steps += device->Steps.size();
     EXPECT_EQ(steps, 22u) << "each step of the quay once";
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
+/// Who handed what to whom, by install id, as the receivers heard it.
+std::set<std::pair<std::string, std::string>> HandOvers(const std::vector<std::unique_ptr<Device>>& devices) {
+    std::set<std::pair<std::string, std::string>> pairs;
+    for (const auto& receiver : devices)
+        for (const SubbuildData& handover : receiver->Received) pairs.emplace(handover.InstallId, receiver->InstallId);
+    return pairs;
+}
+
+TEST_F(DevicesTogether, ThreeHandSubBuildsToOneAnotherAndNotOnlyToWhoeverBuildsTheQuay) {
+    std::vector<std::unique_ptr<Device>> devices;
+    for (const char* install : {"install-a", "install-b", "install-c"}) devices.push_back(Add(install));
+    Gather(devices);
+    Start(devices);
+    ASSERT_TRUE(BuildToTheEnd(devices));
+
+    std::set<std::string> givers;
+    std::set<std::string> takers;
+    for (const auto& [from, to] : HandOvers(devices)) {
+        EXPECT_NE(from, to);
+        givers.insert(from);
+        takers.insert(to);
+    }
+    EXPECT_EQ(givers.size(), 3u) << "every builder hands something on";
+    EXPECT_GE(takers.size(), 2u) << "a sub-build that mounts another goes to someone who did not build that one";
+    for (const auto& device : devices)
+        EXPECT_TRUE(Until([&] { return device->Manager->HandoverQueueHandler().HandoverQueue().empty(); }))
+            << device->InstallId << ": every pass hand-over was acknowledged";
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
