@@ -1,0 +1,257 @@
+#include "co-building/connection/BuildStep.h"
+#include "co-building/connection/IConnectionManager.h"
+#include "co-building/session/TimelineStepExtensions.h"
+#include "co-building/session/VarnelInstructionsTimeline.h"
+#include "co-building/troubleshooter/ITroubleshooterNavigationControl.h"
+#include "co-building/troubleshooter/TroubleshooterContentItem.h"
+#include "co-building/troubleshooter/TroubleshooterNavigationPresentation.h"
+#include "co-building/troubleshooter/TroubleshooterTimelineViewControl.h"
+#include "directing/contracts/IElementOverviewControl.h"
+#include "engine/device/Device.h"
+#include "engine/graphics/Display.h"
+#include "engine/input/EventSystem.h"
+#include "samples/products/Catalogue.h"
+#include "scene/SceneBrick.h"
+#include "support/agents/StepScreenStage.h"
+#include "support/co-building/CoBuildingScreens.h"
+#include "support/co-building/ScriptedCoBuildingServer.h"
+#include "timeline-data/side-data/StoryItemData.h"
+#include "timeline/TimelineContext.h"
+#include "timeline/cameras/StepCameraProcessor.h"
+#include "timeline/data/SubBuildInfo.h"
+#include "timeline/data/TimelineData.h"
+#include "timeline/data/ViewInfo.h"
+#include "visualizer/step-view/IStepVisualizerControl.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using namespace Testing;
+using Samples::Sku::FUNFAIR;
+
+/// The troubleshooter of one builder in a started session on the funfair's carousel, made as the session manager
+/// makes it, over the building phase's one 3D view; the builder has built the carousel's first steps.
+struct TroubleshooterView : testing::Test {
+    TroubleshooterView() {
+        UseCoBuildingScreens(*Stage.Host, Sounds);
+        Device->Connection->SetConnectionMonitor(false);
+        Device->JoinStartedSession("party-1", "b-1");
+        Timeline = Make<VarnelInstructionsTimeline>(Stage.Sample.Context);
+        Visualizer = Stage.Host->Create<IStepVisualizerControl>(CreateStepVisualizerOptions{});
+        Visualizer->Setup(Map(Stage.Sample.Data->BricksMap, [](const auto& entry) { return entry.second; }));
+        BuildOrder = TimelineDataUtils::GetAllSteps(Stage.Sample.Data->RootSubBuilds.front().Get());
+    }
+
+    /// The steps up to that place of the carousel's building order have come from the server.
+    void BuiltUpTo(int place) {
+        for (int i = 0; i <= place; ++i) {
+            auto step = std::make_shared<BuildStep>();
+            step->StepId = BuildOrder.at(i)->Id();
+            step->MultiBuildIndex = -1;
+            Timeline->AddNewBuildStep(step);
+        }
+        Timeline->SetCursor(Timeline->StepCount() - 1);
+    }
+
+    void Create() {
+        CreateTroubleshooterTimelineViewOptions options;
+        Stage.Fill(options);
+        options.Timeline = Timeline;
+        options.ConnectionManager = Device->Manager;
+        options.StepVisualizer = Visualizer;
+        options.FranchiseManager = Themes;
+        options.AudioManager = Sounds;
+        View = Stage.Host->Create<ITroubleshooterTimelineViewControl>(options).As<TroubleshooterTimelineViewControl>();
+        Stage.Screen = View;
+        RunFrames(2);
+    }
+
+    /// What the session manager does on the troubleshooter button.
+    void Open() {
+        Create();
+        bool restored = false;
+        View->Restore([&] { restored = true; }, false);
+        RunFrames(2);
+        ASSERT_TRUE(restored);
+        View->ShowSubBuilds(Timeline->GetCurrentStep());
+        RunFrames(3);
+    }
+
+    TroubleshooterNavigationPresentation& Strip() const {
+        return *Stage.Host->Root->GetComponentInChildren<TroubleshooterNavigationPresentation>(true);
+    }
+    ITroubleshooterNavigationControl& Navigation() const { return *Stage.Child<ITroubleshooterNavigationControl>(); }
+
+    /// Every brick of the current step's view is on show, and none that comes later.
+    bool ShowsCurrentStep() const {
+        const auto* step = dynamic_cast<BiStep*>(Timeline->GetCurrentStep());
+        if (!step) return false;
+        const ViewInfo& view = *step->CurrentView;
+        return std::ranges::all_of(Stage.Sample.Data->SceneBricksList, [&](const Handle<SceneBrick>& brick) {
+            return Contains(view.GhostableBricks, brick) || brick->IsHidden() != Contains(view.ActiveBricks, brick);
+        });
+    }
+
+    /// The bricks of the overview that show solid.
+    int Solid() const {
+        return static_cast<int>(
+            std::ranges::count_if(View->OverviewStep()->CurrentView->ActiveBricks,
+                                  [](const auto& brick) { return !brick->IsHidden() && !brick->IsGhosted(); }));
+    }
+
+    ScriptedCoBuildingServer Server;
+    StepScreenStage Stage{FUNFAIR};
+    Ref<SoundRecorder> Sounds = Make<SoundRecorder>();
+    Ref<FranchiseManager> Themes = CoBuildingThemes();
+    Ref<TestDevice> Device = Make<TestDevice>(Server, "install-a");
+    Ref<VarnelInstructionsTimeline> Timeline;
+    Ref<IStepVisualizerControl> Visualizer;
+    ZemoraSteps BuildOrder;
+    Ref<TroubleshooterTimelineViewControl> View;
+};
+
+TEST_F(TroubleshooterView, StartsHiddenAndListsTheCurrentSubBuildsStepsUpToTheCurrentOne) {
+    BuiltUpTo(5);
+    Create();
+    EXPECT_FALSE(View->IsActive());
+    EXPECT_FALSE(DebugRequestResult<bool>::In(View->HandleDebugRequest(DebugRequestIsTroubleshooterActive{})));
+
+    bool restored = false;
+    View->Restore([&] { restored = true; }, true);
+    RunFrames(2);
+    EXPECT_TRUE(restored);
+    EXPECT_EQ(Stage.Sample.Context->StepCameraProcessor->GetPadding(), View->GetCameraOffsets())
+        << "the strip's room at the bottom";
+    View->ShowSubBuilds(Timeline->GetCurrentStep());
+    RunFrames(3);
+    EXPECT_TRUE(DebugRequestResult<bool>::In(View->HandleDebugRequest(DebugRequestIsTroubleshooterActive{})));
+
+    ISubBuildInfo* subBuild = TimelineStepExtensions::GetParentSubBuild(BuildOrder[5]);
+    EXPECT_EQ(View->CurrentSubBuildId(), subBuild->Id());
+    std::vector<std::string> listed;
+    for (const Ref<TimelineStep>& step : Timeline->Timeline()) listed.push_back(TimelineStepExtensions::GetId(*step));
+    std::vector<std::string> expected;
+    for (const Ref<ZemoraStep>& step : TimelineDataUtils::GetAllSteps(subBuild)) {
+        expected.push_back(step->Id());
+        if (step->Id() == BuildOrder[5]->Id()) break;
+    }
+    EXPECT_EQ(listed, expected) << "in building order, the current step last";
+    EXPECT_EQ(Timeline->Cursor(), Timeline->StepCount() - 1);
+    EXPECT_EQ(Strip().ScrollView()->StepCount(), Timeline->StepCount());
+    EXPECT_EQ(Strip().ScrollView()->GetProgressValue(), Timeline->StepCount() - 1);
+    EXPECT_EQ(Stage.Panel().PreferredState(), ElementOverviewState::Hidden);
+}
+
+TEST_F(TroubleshooterView, ScrubbingGhostsTheLaterBricksWithoutMovingTheCursorAndAReleaseShowsTheStep) {
+    BuiltUpTo(8);
+    Open();
+    const int last = Timeline->StepCount() - 1;
+    const int solidAtEnd = Solid();
+    EXPECT_GT(solidAtEnd, 0);
+
+    const auto drags = Stage.Host->Collect<SliderDragEventArgument>();
+    Strip().ScrollView()->SelectionStarted(last);
+    Strip().ScrollView()->OnProgressChanged(1);
+    EXPECT_LT(Solid(), solidAtEnd) << "the later steps' bricks are ghosted";
+    EXPECT_GT(Solid(), 0);
+    EXPECT_EQ(Timeline->Cursor(), last) << "scrubbing never moves the cursor";
+    EXPECT_TRUE(drags->empty()) << "the platform's slider handling does not hear of it";
+
+    Strip().ScrollView()->SelectionEndedWithValue(1);
+    RunFrames(3);
+    EXPECT_EQ(Timeline->Cursor(), 1);
+    EXPECT_TRUE(ShowsCurrentStep());
+}
+
+TEST_F(TroubleshooterView, ATapOnAThumbnailShowsItsStep) {
+    BuiltUpTo(8);
+    Open();
+    TroubleshooterContentItem* target = nullptr;
+    for (const auto& item : Strip().ScrollView()->Viewport()->ActiveItems())
+        if (item->ItemIndex == Timeline->StepCount() - 3) target = item.Get();
+    ASSERT_TRUE(target);
+    Tap(target);
+    RunFor(0.5s);
+    EXPECT_EQ(Timeline->Cursor(), Timeline->StepCount() - 3);
+    EXPECT_TRUE(ShowsCurrentStep());
+}
+
+TEST_F(TroubleshooterView, TheCloseButtonEndsItFirstAndThenReportsTheTimeSpentAndRestoresTheStepView) {
+    BuiltUpTo(5);
+    Open();
+    RunFor(1.5s);
+    Stage.Host->EventNames.clear();
+    const auto exits = Stage.Host->Collect<ExitTroubleshooterNavigationEventArgument>();
+    Tap("MediumTonalRightArrowButton");
+    RunFrames(2);
+    const std::vector<std::string> order(Stage.Host->EventNames.begin(), Stage.Host->EventNames.end());
+    const auto close = std::ranges::find(order, "CloseTroubleshooterEvent");
+    const auto exit = std::ranges::find(order, "ExitTroubleshooterNavigationEventArgument");
+    ASSERT_NE(close, order.end());
+    ASSERT_NE(exit, order.end());
+    EXPECT_LT(close, exit);
+    ASSERT_EQ(exits->size(), 1u);
+    EXPECT_GT((*exits)[0].TimeSpent, 0);
+    EXPECT_TRUE(View->CurrentSubBuildId().empty());
+    EXPECT_EQ(Stage.Panel().PreferredState(), ElementOverviewState::Open);
+
+    View->HideImmediate();
+    EXPECT_EQ(Stage.Sample.Context->StepCameraProcessor->GetPadding(), View->GetSessionCameraOffsets());
+    EXPECT_FALSE(View->IsActive());
+}
+
+TEST_F(TroubleshooterView, NextOnTheLastStepEndsItWithoutReportingTimeSpent) {
+    BuiltUpTo(4);
+    Open();
+    Stage.Host->EventNames.clear();
+    View->InstantNextPressed();
+    RunFrames(2);
+    EXPECT_EQ(std::ranges::count(Stage.Host->EventNames, "CloseTroubleshooterEvent"), 1);
+    EXPECT_EQ(std::ranges::count(Stage.Host->EventNames, "ExitTroubleshooterNavigationEventArgument"), 0);
+}
+
+TEST_F(TroubleshooterView, AStepWithoutASubBuildLeavesTheTimelineAloneAndClosesOutsideACompleteSession) {
+    BuiltUpTo(3);
+    Create();
+    const int before = Timeline->StepCount();
+    Stage.Host->EventNames.clear();
+    auto film = Make<MediaStep>("Film", std::make_shared<VideoMediaData>());
+    View->Restore({}, false);
+    RunFrames(2);
+    View->ShowSubBuilds(film);
+    RunFrames(2);
+    EXPECT_EQ(Timeline->StepCount(), before);
+    EXPECT_EQ(std::ranges::count(Stage.Host->EventNames, "CloseTroubleshooterEvent"), 1);
+    EXPECT_TRUE(View->CurrentSubBuildId().empty());
+}
+
+TEST_F(TroubleshooterView, LooksRightOnPhoneAndTablet) {
+    for (const bool tablet : {false, true}) {
+        Device::Describe(tablet ? Device::SimulatedTablet() : Device::SimulatedPhone());
+        BuiltUpTo(8);
+        Open();
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                for (const auto& item : Strip().ScrollView()->Viewport()->ActiveItems())
+                    if (!item->SnapshotImage()->GetTexture()) return false;
+                return true;
+            },
+            10s));
+        Strip().ScrollView()->SelectionStarted(Timeline->StepCount() - 1);
+        Strip().ScrollView()->OnProgressChanged(3);
+        RunFrames(3);
+        StepScreenStage::Photograph("troubleshooter-scrubbing");
+        Strip().ScrollView()->SelectionEndedWithValue(3);
+        RunFor(0.5s);
+        StepScreenStage::Photograph("troubleshooter-step");
+        // Closing gives the steps their own data back, for the next round.
+        Tap("MediumTonalRightArrowButton");
+        RunFrames(2);
+        View->Dispose();
+        RunFrames(2);
+        Timeline = Make<VarnelInstructionsTimeline>(Stage.Sample.Context);
+    }
+}
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding
