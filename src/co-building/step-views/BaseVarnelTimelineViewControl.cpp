@@ -90,11 +90,15 @@ void BaseVarnelTimelineViewControl::Construct() {
 
 void BaseVarnelTimelineViewControl::OnConstructorDone() {
     BaseTimelineViewControl::OnConstructorDone();
-    _transitionSequenceSelector =
-        Make<VarnelInstructionsTransitionSelector>(_timeline, Options().TimelineContext, _transitionDependencyContainer,
-                                                   Bind(this, [this](bool show) { ToggleUI(show, false); }),
-                                                   Bind(this, &BaseVarnelTimelineViewControl::ToggleInput),
-                                                   Bind(Presentation, &Presentation::TriggerHighRefreshRate));
+    _transitionSequenceSelector = CreateTransitionSelector();
+}
+
+Ref<ITransitionSequenceSelector> BaseVarnelTimelineViewControl::CreateTransitionSelector() {
+    return Make<VarnelInstructionsTransitionSelector>(_timeline, Options().TimelineContext,
+                                                      _transitionDependencyContainer,
+                                                      Bind(this, [this](bool show) { ToggleUI(show, false); }),
+                                                      Bind(this, &BaseVarnelTimelineViewControl::ToggleInput),
+                                                      Bind(Presentation, &Presentation::TriggerHighRefreshRate));
 }
 
 void BaseVarnelTimelineViewControl::CreateAgents() {

@@ -93,6 +93,8 @@ protected:
     void Construct() override;
     void OnDispose() override;
     void OnConstructorDone() override;
+    /// The co-building selector, which plays the hand-over and the bag banner before a step's own transitions.
+    Ref<ITransitionSequenceSelector> CreateTransitionSelector();
 
     void CreateAgents() override;
     void AddShowHideControls() override;

@@ -14,7 +14,6 @@
 #include "co-building/images/VarnelImageService.h"
 #include "co-building/session/TimelineStepExtensions.h"
 #include "co-building/session/VarnelInstructionsTimeline.h"
-#include "co-building/step-views/VarnelInstructionsTransitionSelector.h"
 #include "co-building/troubleshooter/ITroubleshooterNavigationControl.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "directing/contracts/IElementOverviewControl.h"
@@ -96,16 +95,7 @@ void TroubleshooterTimelineViewControl::OnConstructorDone() {
     HideControls(true, {});
     _timelinePlayer = Make<TimelinePlayer>(_timeline);
     _timelinePlayer->BeforeStepChange += Bind(this, &TroubleshooterTimelineViewControl::OnBeforeStepChange);
-    _transitionSequenceSelector =
-        Make<VarnelInstructionsTransitionSelector>(_timeline, Options().TimelineContext, _transitionDependencyContainer,
-                                                   Bind(this, [this](bool show) { ToggleUI(show, false); }),
-                                                   Bind(this, &TroubleshooterTimelineViewControl::ToggleInput),
-                                                   Bind(Presentation, &Presentation::TriggerHighRefreshRate));
-}
-
-Ref<IImageService> TroubleshooterTimelineViewControl::CreateImageService(TRPCamera* camera,
-                                                                         IExplosionsManager* explosionsManager) {
-    return Make<VarnelImageService>(camera, explosionsManager);
+    _transitionSequenceSelector = CreateTransitionSelector();
 }
 
 void TroubleshooterTimelineViewControl::OnDispose() {

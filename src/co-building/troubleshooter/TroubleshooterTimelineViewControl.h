@@ -70,8 +70,6 @@ private:
     bool IsAtEndOfTimeline() const override;
     void CreateBasicCustomization() override {}
     void CreateMultiBuildPreview() override {}
-    /// The thumbnails and the hand-over pictures need the co-building snapshots.
-    Ref<IImageService> CreateImageService(TRPCamera* camera, IExplosionsManager* explosionsManager) override;
     void CreateTopPanel() override;
     void CreateStepNavigation() override;
     void HandleNextStepRequest(bool instant) override;
