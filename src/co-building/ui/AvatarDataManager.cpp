@@ -62,16 +62,6 @@ AvatarIconData Placeholder() {
             .ShowNameBubble = false};
 }
 
-void BuildFlourish(SceneObject& root) {
-    auto* rect = root.AddComponent<RectTransform>();
-    rect->SetSizeDelta({160, 160});
-    root.AddComponent<Image>()->SetSprite(Sprites::Shared("AvatarFlourish", [] {
-        return std::move(SpriteBuilder(160, 160, 2).Fill(Shape::Star({80, 80}, 8, 80, 56), Color::White));
-    }));
-}
-
-const RegisteredTemplate FLOURISH{PathOf("Flourish"), BuildFlourish};
-
 template <std::size_t N>
 Ref<AvatarDataSO> SetOf(std::string themeName, std::string themeId, const Character (&looks)[N]) {
     auto set = Make<AvatarDataSO>();
@@ -81,7 +71,8 @@ Ref<AvatarDataSO> SetOf(std::string themeName, std::string themeId, const Charac
     auto icons = std::make_shared<std::vector<AvatarIconData>>();
     for (const Character& look : looks) icons->push_back(AvatarOf(look));
     set->Icons = std::move(icons);
-    set->AvatarFlourishPrefab = &FLOURISH;
+    // Made with the reveal effects, among the avatars.
+    set->AvatarFlourishPrefab = ObjectTemplate::Find(PathOf("Flourish"));
     return set;
 }
 

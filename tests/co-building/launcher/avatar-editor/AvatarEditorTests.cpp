@@ -1,0 +1,180 @@
+#include "co-building/avatars/AvatarBubblePresentation.h"
+#include "co-building/launcher/ILauncherControl.h"
+#include "co-building/launcher/avatar-editor/AvatarEditorPresentation.h"
+#include "co-building/launcher/avatar-editor/IAvatarEditorControl.h"
+#include "co-building/ui/AvatarDataManager.h"
+#include "co-building/ui/VarnelFranchiseData.h"
+#include "engine/device/Device.h"
+#include "engine/device/Screen.h"
+#include "engine/graphics/Display.h"
+#include "support/co-building/CoBuildingScreens.h"
+#include "support/co-building/ScriptedCoBuildingServer.h"
+#include "support/engine/Pixels.h"
+#include "ui-kit/Kit.h"
+#include "ui-kit/components/SpeechBubble.h"
+
+#include <gmock/gmock.h>
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using namespace Testing;
+namespace Frames = ServerFrames;
+
+std::string Someone(const std::string& id, const std::string& install, int index, int avatar) {
+    return R"({"Id":")" + id + R"(","Name":"N","InstallId":")" + install + R"(","BuilderIndex":)" +
+           std::to_string(index) + R"(,"AvatarIndex":)" + std::to_string(avatar) + "}";
+}
+
+/// The chooser over a real connection manager; this device wears avatar 5 and another builder avatar 1.
+struct AvatarEditor : GraphicsTest {
+    AvatarEditor() { UseCoBuildingScreens(*Host); }
+
+    void Open() {
+        Kit::Backdrop("Backdrop", Colors::Purple1000, Colors::Purple1200).Build(Host->Root);
+        Device->Connection->SetConnectionMonitor(false);
+        Device->JoinStartedSession("party-1", "b-1");
+        Builders(5, "builderjoinedsession");
+        ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->Session()->Builders().size() == 2; }));
+        AvatarEditorControlCreateOptions options;
+        options.FranchiseManager = Themes;
+        options.ConnectionManager = Device->Manager;
+        Screen = Host->Create<IAvatarEditorControl>(options);
+        View = Host->Root->GetComponentInChildren<AvatarEditorPresentation>(true);
+        Screen->InitShowSequence(true);
+        Screen->Show({});
+        RunFor(1.2s);
+    }
+    void Builders(int myAvatar, const std::string& type) {
+        const std::string me = Someone("b-1", Device->InstallId, 0, myAvatar);
+        const std::string other = Someone("b-2", "install-2", 1, 1);
+        Server.Send(Server.Last(),
+                    Frames::Message(type, R"({"Session":)" + Frames::Session("party-1", "Started", {me, other}) +
+                                              R"(,"Builder":)" + (type == "avatarchanged" ? me : other) + "}"));
+    }
+    void Available(const std::string& list) {
+        Server.Send(Server.Last(), Frames::Message("availableavatars", R"({"AvailableAvatars":[)" + list + "]}"));
+    }
+    std::vector<AvatarState> States() const {
+        std::vector<AvatarState> states;
+        for (const auto& bubble : View->Bubbles()) states.push_back(bubble->GetInteractionState());
+        return states;
+    }
+    Sprite* Figure(int avatar) const { return Theme()->GetAvatarsData()->GetIcon(avatar).FullIcon.Get(); }
+    const VarnelFranchiseData* Theme() const {
+        return dynamic_cast<VarnelFranchiseData*>(Themes->CurrentFranchiseData());
+    }
+    void Tap(int avatar) {
+        PointerEventData click;
+        View->Bubbles()[avatar]->OnPointerClick(click);
+    }
+    float PictureScale() const { return View->AvatarImage()->GetTransform()->LocalScale().x; }
+
+    ScriptedCoBuildingServer Server;
+    Ref<TestDevice> Device = Make<TestDevice>(Server, "install-a");
+    Ref<ServicesHost> Host = Make<ServicesHost>();
+    Ref<FranchiseManager> Themes = CoBuildingThemes();
+    Ref<IAvatarEditorControl> Screen;
+    Handle<AvatarEditorPresentation> View;
+};
+
+TEST_F(AvatarEditor, LocksTakenAvatarsAndShowsTheNewOneOnlyOnceTheServerHasConfirmedIt) {
+    Open();
+    using enum AvatarState;
+    ASSERT_TRUE(Server.WaitFor([&] { return Server.CountOf("availableavatars") >= 1; }));
+    EXPECT_EQ(States()[5], Selected) << "before any list, from the session alone";
+    EXPECT_EQ(States()[1], Locked);
+    EXPECT_EQ(States()[0], Unselected);
+    EXPECT_EQ(View->AvatarImage()->GetSprite(), Figure(5));
+
+    Available("0,1,2");
+    ASSERT_TRUE(Server.WaitFor([&] { return States()[3] == Locked; }));
+    EXPECT_THAT(States(), testing::ElementsAre(Unselected, Locked, Unselected, Locked, Locked, Selected, Locked, Locked,
+                                               Locked, Locked, Locked, Locked, Locked, Locked, Locked, Locked));
+
+    Tap(1);
+    Tap(5);
+    RunFrames(2);
+    EXPECT_EQ(Server.CountOf("chooseavatar"), 0) << "locked and selected avatars cannot be taken";
+    Tap(2);
+    ASSERT_TRUE(Server.WaitFor([&] { return Server.CountOf("chooseavatar") == 1; }));
+    EXPECT_TRUE(View->IsAvatarHiding());
+    RunFor(0.7s);
+    EXPECT_TRUE(View->IsSpinnerShown());
+    EXPECT_EQ(View->AvatarImage()->GetSprite(), Figure(5)) << "nothing changes before the server's answer";
+
+    // The own change, then another builder's join before the list that follows: the change still counts.
+    Builders(2, "avatarchanged");
+    Builders(2, "builderjoinedsession");
+    Available("0,5");
+    ASSERT_TRUE(Server.WaitFor([&] { return View->AvatarImage()->GetSprite() == Figure(2); }));
+    EXPECT_FALSE(View->IsSpinnerShown());
+    RunFor(0.7s);
+    EXPECT_FLOAT_EQ(PictureScale(), 1);
+    EXPECT_EQ(States()[2], Selected);
+    EXPECT_EQ(States()[5], Unselected);
+    SavePicture(Display::Capture(), "avatar-editor-phone");
+}
+
+TEST_F(AvatarEditor, ARefusalOrFiveSecondsWithoutAnAnswerBringTheOldAvatarBack) {
+    Open();
+    Available("0,2,3,4,5");
+    ASSERT_TRUE(Server.WaitFor([&] { return View->Bubbles()[1]->GetInteractionState() == AvatarState::Locked; }));
+    Tap(3);
+    RunFor(0.2s);
+    Server.Send(Server.Last(), Frames::Message("avatarnotavailable", "{}"));
+    ASSERT_TRUE(Server.WaitFor([&] { return !View->IsAvatarHiding(); }));
+    EXPECT_FLOAT_EQ(PictureScale(), 1);
+    EXPECT_EQ(View->AvatarImage()->GetSprite(), Figure(5));
+
+    Tap(4);
+    RunFor(4.8s);
+    EXPECT_TRUE(View->IsAvatarHiding());
+    RunFor(0.3s);
+    EXPECT_FALSE(View->IsAvatarHiding());
+    EXPECT_FALSE(View->IsSpinnerShown());
+    EXPECT_FLOAT_EQ(PictureScale(), 1);
+    EXPECT_EQ(View->AvatarImage()->GetSprite(), Figure(5));
+}
+
+TEST_F(AvatarEditor, StartRaisesReadyAndShowingMakesTheBackButtonUsable) {
+    const auto ready = Host->Collect<AvatarEditorReadyEventArgument>();
+    const auto backState = Host->Collect<LauncherBackButtonSetStateEventArgument>();
+    Open();
+    ASSERT_FALSE(backState->empty());
+    EXPECT_TRUE(backState->back().Interactable);
+    View->StartButton()->OnClick();
+    EXPECT_EQ(ready->size(), 1u);
+}
+
+TEST_F(AvatarEditor, LooksFinishedOnAPhoneInPortraitAndOnATablet) {
+    for (const bool tablet : {false, true}) {
+        if (tablet) {
+            Screen->Dispose();
+            RunFrames(2);
+        }
+        Engine::Device::Describe(tablet ? Engine::Device::SimulatedTablet() : Engine::Device::SimulatedPhone());
+        Engine::Screen::SetOrientation(tablet ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
+        RunFrames(2);
+        if (!tablet) {
+            Open();
+        } else {
+            AvatarEditorControlCreateOptions options;
+            options.FranchiseManager = Themes;
+            options.ConnectionManager = Device->Manager;
+            Screen = Host->Create<IAvatarEditorControl>(options);
+            View = Host->Root->GetComponentInChildren<AvatarEditorPresentation>(true);
+            Screen->InitShowSequence(true);
+            Screen->Show({});
+        }
+        Available("0,2,3,4,6,7,8,9,10,11,12,13,14,15");
+        RunFor(2.5s);
+        EXPECT_EQ(View->IsPortrait(), !tablet);
+        EXPECT_TRUE(View->NameBubble()->GetSceneObject()->ActiveSelf());
+        EXPECT_EQ(View->NameBubble()->GetOptions().text, Theme()->GetAvatarsData()->GetIcon(5).Name);
+        SavePicture(Display::Capture(), tablet ? "avatar-editor-tablet" : "avatar-editor-phone-portrait");
+    }
+}
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding
