@@ -267,7 +267,7 @@ Ui::Node PhotoMomentCard::Template() {
     using Self = PhotoMomentCard;
     const Color clear{1, 1, 1, 0};
     // clang-format off
-    return Card("PhotoMomentCard", Colors::White, BorderRadius::Lg).Size(ByDevice(264, 320), ByDevice(300, 364))
+    return Card("PhotoMomentCard", Colors::White, BorderRadius::Lg).Size(ByDevice(264, 300), 300)
         .With<Self>().Clip(24)
         .Do([](SceneObject& root) {
             auto& card = *root.GetComponent<Self>();
@@ -275,14 +275,15 @@ Ui::Node PhotoMomentCard::Template() {
             card._avatarImageTemplate = AvatarFullImage::Template().ToTemplate();
         })
         .Children({
+            // The theme's colours from top to bottom, with a light floor under the builders.
             Backdrop("Gradient", Colors::White, Colors::White).Into(&Self::_gradientBackground),
-            Box("MiddleFlat", Colors::White).Anchors({0, 0.3f}, {1, 0.42f}).Into(&Self::_middleFlatBackground),
-            Backdrop("MiddleGradient", clear, Colors::White).IgnoreLayout().Anchors({0, 0.42f}, {1, 0.55f})
+            Box("MiddleFlat", Colors::White).Anchors({0, 0.86f}, {1, 1}).Into(&Self::_middleFlatBackground),
+            Backdrop("MiddleGradient", Colors::White, clear).IgnoreLayout().Anchors({0, 0.7f}, {1, 0.86f})
                 .Into(&Self::_middleGradientBackground),
-            Backdrop("BottomGradient", Colors::White, clear).IgnoreLayout().Anchors({0, 0.0f}, {1, 0.3f})
+            Backdrop("BottomGradient", Colors::White, clear).IgnoreLayout().Anchors({0, 0}, {1, 0.34f})
                 .Into(&Self::_bottomGradientBackground),
-            Picture("Model").Anchors({0.1f, 0.3f}, {0.9f, 0.95f}).Into(&Self::_stepImage),
-            Node("Avatars").Anchors({0, 0.12f}, {1, 0.12f}).Height(0).Into(&Self::_avatarContainer),
+            Picture("Model").Anchors({0.1f, 0.36f}, {0.9f, 0.95f}).Into(&Self::_stepImage),
+            Node("Avatars").Anchors({0, 0.24f}, {1, 0.24f}).Height(0).Into(&Self::_avatarContainer),
             Kit::ActionButton("Button", {.size = Types::Size::Medium, .icon = Types::Icon::Camera, .iconOnLeft = true})
                 .At(Align::Bottom, {0, 16}).Into(&Self::ActionButton),
         });

@@ -1,0 +1,266 @@
+#include "co-building/photo/model-menu/ModelMenuPresentation.h"
+
+#include "co-building/photo/PhotoMomentPresentation.h"
+#include "co-building/ui/LocalizationServiceExtensions.h"
+#include "co-building/ui/VarnelFranchiseData.h"
+#include "engine/async/Wait.h"
+#include "engine/device/Screen.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
+#include "engine/ui/layout/Layout.h"
+#include "ui-kit/Kit.h"
+#include "ui-kit/display/DisplayUtility.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using namespace Kit;
+
+const Ui::ViewTemplate<ModelMenuPresentation> TEMPLATE{"Presentations/CoBuilding/ModelMenu"};
+
+constexpr float DARKENER_ALPHA = 0.6f;
+constexpr float CARD_HEIGHT = 300;
+
+float RoundingXl() { return Morvik::Border::Radius::Xl; }
+
+void SetActive(const auto& handle, bool active) {
+    if (handle) handle->GetSceneObject()->SetActive(active);
+}
+
+Node NpsCardTemplate() {
+    // clang-format off
+    return Card("NpsCard", Colors::White, BorderRadius::Lg).Size(ByDevice(264, 320), CARD_HEIGHT)
+        .Column({.Spacing = 16, .Padding = 24}).Children({
+        Icon("Smile", Types::Icon::ModalMenuHappy, 96, Colors::Purple1000),
+        Label("Title", Typography::HeadingSM, Colors::Text::Default).Height(72).ShrinkToFit(),
+        ActionButton("SurveyButton", {.text = "Tell us"}),
+    });
+    // clang-format on
+}
+
+} // namespace
+
+// -- The video card ------------------------------------------------------------------------------------------------
+
+Ui::Node ModelMenuVideoCard::Template() {
+    using Self = ModelMenuVideoCard;
+    // clang-format off
+    return Node("VideoCard").Size(ByDevice(435, 512) * 0.6f, CARD_HEIGHT).With<Self, LayoutElement>().Group()
+        .Into(&Self::_cardRect).Into(&Self::_alphaGroup).Into(&Self::_layoutElement).Children({
+        Picture("Cover").Stretch().CatchTouches().With<FigmaRoundedCorners>().Into(&Self::_coverImage)
+            .Into(&Self::_cornerRounder)
+            .With([](Image& cover) { cover.SetPreserveAspect(false); cover.SetColor(Colors::Purple1200); }),
+        Panel("Overlay", Color{0, 0, 0, 0.25f}, BorderRadius::Xl).Stretch().PassTouches().Into(&Self::_overlayPanel),
+        RoundButton("Play", Types::Icon::MediaPlaySolid, Types::ColorStyle::Primary, Types::Size::Large)
+            .Into(&Self::_playButton),
+    });
+    // clang-format on
+}
+
+void ModelMenuVideoCard::OnCreate() {
+    if (_layoutElement) _layoutElement->SetPreferredWidth(DisplayUtility::IsTablet() ? 512 : 435);
+    if (_playButton) _playButton->OnClick += Bind(this, [this] { Clicked(); });
+    _originalCardSize = GetRectTransform()->Size();
+}
+
+void ModelMenuVideoCard::OnLateUpdate() {
+    if (_layoutElement && _layoutElement->IgnoreLayout()) return;
+    if (const Vector2 size = GetRectTransform()->Size(); size != _originalCardSize) _originalCardSize = size;
+}
+
+void ModelMenuVideoCard::SetCover(Texture2D* texture) {
+    if (!texture || !_coverImage) return;
+    _coverImage->SetSprite(Make<Sprite>(Ref<Texture>(texture)));
+    _coverImage->SetColor(Color::White);
+}
+
+Vector2 ModelMenuVideoCard::FullScreenSize() {
+    const float f = DisplayUtility::GetDisplayScaleFactor();
+    return {Screen::Width() / f, Screen::Height() / f};
+}
+
+void ModelMenuVideoCard::SetRounding(float rounding) {
+    if (_cornerRounder) _cornerRounder->SetRounding(rounding);
+    if (_overlayPanel) _overlayPanel->SetRounding(rounding);
+}
+
+Sequence ModelMenuVideoCard::CardToFullScreen() {
+    RectTransform* rect = GetRectTransform();
+    const Vector2 from = _originalCardSize;
+    return Sequence::Create(this)
+        .OnStart(Bind(this,
+                      [this, from] {
+                          if (_layoutElement) _layoutElement->SetIgnoreLayout(true);
+                          if (_alphaGroup) _alphaGroup->SetAlpha(1);
+                          GetRectTransform()->SetSizeDelta(from);
+                          if (_playButton) _playButton->GetSceneObject()->SetActive(true);
+                      }))
+        .Append(Tweens::SizeDelta(rect, FullScreenSize(), 0.5f).SetEase(Ease::OutBack))
+        .Join(Tweens::Value(this, RoundingXl(), 0.0f, 0.5f, [this](float rounding) {
+                  SetRounding(rounding);
+              }).SetEase(Ease::OutBack));
+}
+
+Sequence ModelMenuVideoCard::FullScreenToCard() {
+    RectTransform* rect = GetRectTransform();
+    return Sequence::Create(this)
+        .OnStart(Bind(this,
+                      [this] {
+                          if (_layoutElement) _layoutElement->SetIgnoreLayout(true);
+                          if (_alphaGroup) _alphaGroup->SetAlpha(1);
+                          GetRectTransform()->SetSizeDelta(FullScreenSize());
+                          if (_playButton) _playButton->GetSceneObject()->SetActive(false);
+                      }))
+        .Append(Tweens::SizeDelta(rect, _originalCardSize, 1).SetEase(Ease::OutBack))
+        .Join(Tweens::Value(this, 0.0f, RoundingXl(), 1, [this](float rounding) { SetRounding(rounding); })
+                  .SetEase(Ease::OutBack))
+        .OnComplete(Bind(this,
+                         [this] {
+                             if (_layoutElement) _layoutElement->SetIgnoreLayout(false);
+                             if (_playButton) _playButton->GetSceneObject()->SetActive(true);
+                         }))
+        .SetEase(Ease::InOutBack);
+}
+
+// -- The menu ------------------------------------------------------------------------------------------------------
+
+Ui::Node ModelMenuPresentation::Template() {
+    using Self = ModelMenuPresentation;
+    // clang-format off
+    return Node().Screen()
+        .Do([](SceneObject& root) {
+            auto& menu = *root.GetComponent<Self>();
+            menu._modelMenuVideoCardTemplate = ModelMenuVideoCard::Template().ToTemplate();
+            menu._npsCardTemplate = NpsCardTemplate().ToTemplate();
+            menu._photoMomentCardTemplate = PhotoMomentCard::Template().ToTemplate();
+        })
+        .Children({
+            Box("Darkener", Color::Black).Stretch().Tint({0, 0, 0, 0}).Into(&Self::_darkener),
+            Node("Content").Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Height(CARD_HEIGHT + 48)
+                .Row({.Spacing = 24, .Padding = {32, 32, 24, 24}}).FitWidth().Into(&Self::_content).Children({
+                Node("Cards").Row({.Spacing = 24}).Fit().Into(&Self::_cardContainer),
+            }),
+            RoundButton("Close", Types::Icon::Close).Anchors({1, 1}, {1, 1}).Offset({-48, 100})
+                .Into(&Self::_closeButton),
+        });
+    // clang-format on
+}
+
+void ModelMenuPresentation::Init() {
+    if (_hasVideoCard && !_videoCard && _cardContainer) {
+        _videoCard = _modelMenuVideoCardTemplate.Instantiate<ModelMenuVideoCard>(_cardContainer);
+        _videoCard->GetTransform()->SetAsFirstSibling();
+        _videoCard->Clicked += Bind(this, &ModelMenuPresentation::OnVideoCardTapped);
+    }
+    if (_closeButton) {
+        _closeButton->OnClick.Clear();
+        _closeButton->OnClick += Bind(this, [this] { CloseButtonClicked(); });
+    }
+    if (!_npsCard && _cardContainer) {
+        _npsCard = _npsCardTemplate.Instantiate(_cardContainer);
+        if (auto* button = _npsCard->GetComponentInChildren<ConfigurableButton>(true))
+            button->OnClick += Bind(this, [this] { NpsCardClicked(); });
+        _npsCard->SetActive(false);
+        UpdateLocalizations();
+    }
+}
+
+void ModelMenuPresentation::UpdateLocalizations() {
+    const ILocalizationService* localization = GetLocalizationService();
+    if (!_npsCard || !localization) return;
+    if (auto* title = _npsCard->GetTransform()->Find("Title"))
+        title->GetSceneObject()->GetComponent<Text>()->SetText(
+            LocalizationServiceExtensions::GetStringWithFallback(localization, "ModelMenu/SurveyTitle", ""));
+    if (auto* button = _npsCard->GetComponentInChildren<ConfigurableButton>(true))
+        button->SetText(
+            LocalizationServiceExtensions::GetStringWithFallback(localization, "ModelMenu/SurveyButton", "Tell us"));
+}
+
+void ModelMenuPresentation::SetPhotoMomentData(const std::shared_ptr<PhotoMomentCardData>& data) {
+    _photoMomentCardData = data;
+    if (_photoMomentCard || !_cardContainer) return;
+    _photoMomentCard = _photoMomentCardTemplate.Instantiate<PhotoMomentCard>(_cardContainer);
+    if (_photoMomentCard->ActionButton)
+        _photoMomentCard->ActionButton->OnClick += Bind(this, [this] { PhotoMomentCardClicked(); });
+    if (data) _photoMomentCard->SetData(data.get());
+    _photoMomentCard->GetTransform()->SetAsLastSibling();
+    _photoMomentCard->GetSceneObject()->SetActive(false);
+}
+
+void ModelMenuPresentation::SetCardsActive(bool nps, bool photo) {
+    if (_npsCard) _npsCard->SetActive(nps);
+    if (_photoMomentCard) _photoMomentCard->GetSceneObject()->SetActive(photo);
+}
+
+void ModelMenuPresentation::Show(Action<> onComplete) {
+    Init();
+    SetCardsActive(_shouldShowNpsCard, true);
+    if (_videoCard) _videoCard->GetSceneObject()->SetActive(_hasVideoCard);
+    _showSequence.Kill();
+    GetSceneObject()->SetActive(true);
+    FitContent();
+    RectTransform* close = _closeButton ? _closeButton->GetRectTransform() : nullptr;
+    const float width = _content->Width();
+    if (_hasVideoCard && _videoCard) _videoCard->SetCover(_videoThumbnail);
+    _showSequence = Sequence::Create(this)
+                        .OnStart(Bind(this, [this] { SetActive(_closeButton, true); }))
+                        .Append(Tweens::Fade(_darkener.Get(), 0, 0))
+                        .Append(Tweens::AnchoredPositionX(_content, width, 0.5f))
+                        .AppendCallback(Bind(this, [this] { GetSceneObject()->SetActive(true); }))
+                        .Append(Tweens::AnchoredPositionX(_content, 0, 0.5f).SetEase(Ease::OutBack));
+    if (close)
+        _showSequence.Join(Tweens::AnchoredPositionY(close, -0.5f * close->Height(), 0.5f).SetEase(Ease::OutBack));
+    _showSequence.Join(Tweens::Fade(_darkener.Get(), DARKENER_ALPHA, 0.5f))
+        .AppendCallback(Bind(this, [this] { SetActive(_closeButton, true); }))
+        .OnComplete(std::move(onComplete));
+}
+
+void ModelMenuPresentation::Hide(Action<> onComplete) {
+    _hideSequence.Kill();
+    RectTransform* close = _closeButton ? _closeButton->GetRectTransform() : nullptr;
+    _hideSequence = Sequence::Create(this).Append(
+        Tweens::AnchoredPositionX(_content, _content->Width(), 0.5f).SetEase(Ease::InBack));
+    if (close) _hideSequence.Join(Tweens::AnchoredPositionY(close, 100, 0.5f).SetEase(Ease::OutQuart));
+    _hideSequence.Join(Tweens::Fade(_darkener.Get(), 0, 0.5f))
+        .AppendCallback(Bind(this, [this] { SetActive(_closeButton, false); }))
+        .OnComplete(Bind(this, [this, onComplete = std::move(onComplete)] {
+            GetSceneObject()->SetActive(false);
+            onComplete();
+        }));
+}
+
+// The three cards side by side are wider than a phone; there the whole panel is made smaller.
+void ModelMenuPresentation::FitContent() {
+    Layout::RebuildImmediate(_content);
+    const float room = GetRectTransform()->Width() - 2 * 48;
+    const float scale = _content->Width() > room ? room / _content->Width() : 1;
+    _content->SetLocalScale({scale, scale, 1});
+}
+
+void ModelMenuPresentation::OnVideoCardTapped() {
+    SetCardsActive(false, false);
+    StartRoutine(PlayCardToFullScreen());
+}
+
+Routine ModelMenuPresentation::PlayCardToFullScreen() {
+    co_await NextFrame();
+    _videoCardSequence.Kill();
+    _videoCardSequence = _videoCard->CardToFullScreen().OnComplete(Bind(this, [this] { VideoCardClicked(); }));
+}
+
+void ModelMenuPresentation::ShowCardShrinkAnimation(Action<> onComplete) {
+    Init();
+    Show({});
+    _showSequence.Complete();
+    SetCardsActive(false, false);
+    _videoCardSequence.Kill();
+    _videoCardSequence = Sequence::Create(this).Append(Tweens::Fade(_darkener.Get(), DARKENER_ALPHA, 0));
+    if (_videoCard) _videoCardSequence.Append(_videoCard->FullScreenToCard());
+    _videoCardSequence.OnComplete(Bind(this, [this, onComplete = std::move(onComplete)] {
+        SetCardsActive(_shouldShowNpsCard, true);
+        onComplete();
+    }));
+}
+
+} // namespace QudaPlatform::CoBuilding

@@ -1,0 +1,197 @@
+#include "co-building/experience/VarnelAgentFactory.h"
+#include "co-building/manager/VarnelSettingsController.h"
+#include "co-building/photo/IPhotoMomentControl.h"
+#include "co-building/photo/PhotoMomentPresentation.h"
+#include "co-building/photo/model-menu/IModelMenuControl.h"
+#include "co-building/photo/model-menu/ModelMenuPresentation.h"
+#include "co-building/ui/AvatarDataManager.h"
+#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/ui/VarnelFranchiseFactory.h"
+#include "directing/contracts/IVideoPlayerControl.h"
+#include "engine/device/Device.h"
+#include "engine/graphics/Display.h"
+#include "engine/ui/sprites/SpriteBuilder.h"
+#include "services/settings/PlatformAppSettingsController.h"
+#include "support/co-building/ScriptedCoBuildingServer.h"
+#include "support/engine/Gestures.h"
+#include "support/engine/Pixels.h"
+#include "support/services/ServicesHost.h"
+#include "ui-kit/Kit.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using namespace Testing;
+
+struct ModelMenu : GraphicsTest {
+    explicit ModelMenu(bool tablet = false) {
+        Device::Describe(tablet ? Device::SimulatedTablet() : Device::SimulatedPhone());
+        const auto localization = Make<VexelLocalizationService>();
+        localization->AddSource("Varnel");
+        Host->UseLocalization(localization);
+        Host->Factory = Make<VarnelAgentFactory>(*Host->Factory);
+        Kit::Backdrop("Backdrop", Colors::Purple1000, Colors::Purple1200).Build(Host->Root);
+        Hidden = Host->Collect<ModelMenuHiddenEventArgument>();
+        PhotoCards = Host->Collect<PhotoMomentCardClickedEventArgument>();
+        Surveys = Host->Collect<NpsCardClickedEventArgument>();
+    }
+    ~ModelMenu() override {
+        if (Menu) Menu->Dispose();
+    }
+
+    void Open(std::string videoUrl = {}, bool connected = true) {
+        if (connected) {
+            Device->Connection->SetConnectionMonitor(false);
+            Device->JoinStartedSession("party-1", "b-1");
+        }
+        Menu = Host->Create<IModelMenuControl>(CreateModelMenuOptions{
+            .FranchiseManager = Themes,
+            .ExperienceOptions = {.AssemblyVideoUrl = std::move(videoUrl), .AssemblyVideoCoverUrl = "https://x/c.png"},
+            .PlatformAppSettingsController = AppSettings,
+            .VarnelSettingsController = Settings,
+            .ConnectionManager = connected ? Device->Manager.Get() : nullptr,
+            .TrackingService = Host->Tracking,
+        });
+        View = Host->Root->GetComponentInChildren<ModelMenuPresentation>(true);
+        Menu->HideImmediate();
+    }
+    std::shared_ptr<PhotoMomentCardData> CardData(Color light) const {
+        auto* theme = dynamic_cast<VarnelFranchiseData*>(Themes->CurrentFranchiseData());
+        auto data = std::make_shared<PhotoMomentCardData>();
+        data->StepImage = Make<RenderTexture>(64, 64);
+        data->ButtonText = "Klikora";
+        data->BxLight = light;
+        data->BxDark = Colors::Purple1000;
+        for (int index : {2, 7}) {
+            data->Avatars.push_back(theme->GetAvatarsData()->GetIcon(index).FullIcon);
+            data->AvatarIndexes.push_back(index);
+        }
+        data->FranchiseData = theme;
+        return data;
+    }
+    int Tracked(std::string_view text) const {
+        int count = 0;
+        for (const auto& reading : Host->Tracked)
+            count += reading.TrackingData.ToString().find(text) != std::string::npos;
+        return count;
+    }
+
+    ScriptedCoBuildingServer Server;
+    Ref<TestDevice> Device = Make<TestDevice>(Server, "install-a");
+    Ref<ServicesHost> Host = Make<ServicesHost>();
+    Ref<FranchiseManager> Themes =
+        Make<FranchiseManager>(Make<VarnelFranchiseFactory>(AvatarDataManager::LoadFromResources()));
+    Ref<PlatformAppSettingsController> AppSettings = Make<PlatformAppSettingsController>(Host->Persistence);
+    Ref<VarnelSettingsController> Settings = Make<VarnelSettingsController>(Host->Persistence, "user");
+    Ref<IModelMenuControl> Menu;
+    Handle<ModelMenuPresentation> View;
+    std::shared_ptr<std::vector<ModelMenuHiddenEventArgument>> Hidden;
+    std::shared_ptr<std::vector<PhotoMomentCardClickedEventArgument>> PhotoCards;
+    std::shared_ptr<std::vector<NpsCardClickedEventArgument>> Surveys;
+};
+
+TEST_F(ModelMenu, AnOpenedSurveyIsNotOfferedAgainInThatSession) {
+    Open();
+    EXPECT_TRUE(Menu->HasContent()) << "the survey is still to answer";
+    Menu->Show();
+    RunFor(1.1s);
+    ASSERT_TRUE(View->NpsCard()->ActiveSelf());
+    Tap(View->NpsCard()->GetComponentInChildren<ConfigurableButton>());
+    RunFrames(2);
+    ASSERT_EQ(Surveys->size(), 1u);
+    EXPECT_EQ(Tracked("vn-modelmenu-nps-click"), 1);
+    Surveys->at(0).Callback(false);
+    RunFor(1s);
+    EXPECT_TRUE(View->GetSceneObject()->ActiveSelf()) << "a survey that did not open leaves the menu open";
+    EXPECT_TRUE(Hidden->empty());
+
+    Surveys->at(0).Callback(true);
+    RunFor(0.6s);
+    EXPECT_EQ(Hidden->size(), 1u);
+    EXPECT_FALSE(View->GetSceneObject()->ActiveSelf());
+    EXPECT_EQ(Tracked("vn-modelmenu-nps-successful"), 1);
+    EXPECT_TRUE(Settings->WasNpsCompletedForSession("party-1"));
+    EXPECT_FALSE(Menu->HasContent()) << "no video, no photo and the survey done";
+    Menu->Show();
+    RunFor(1.1s);
+    EXPECT_FALSE(View->NpsCard()->ActiveSelf());
+}
+
+TEST_F(ModelMenu, WithoutASessionTheSurveyCountsAsNotDoneAndCloseHidesAfterTwoPasses) {
+    Open({}, false);
+    EXPECT_TRUE(Menu->HasContent());
+    Menu->Show();
+    RunFor(1.1s);
+    Tap(View->CloseButton());
+    RunFor(0.6s);
+    EXPECT_TRUE(Hidden->empty()) << "the first pass";
+    RunFor(0.5s);
+    EXPECT_EQ(Hidden->size(), 1u) << "about a second after the tap";
+}
+
+TEST_F(ModelMenu, ThePhotoCardShowsGradientModelAndAvatarsKeepsItsFirstDataAndOpensThePhoto) {
+    Open();
+    Menu->SetPhotoMomentData(CardData(Color::FromHex(0x55D6FF)));
+    PhotoMomentCard* card = View->PhotoCard();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->AvatarCount(), 2);
+    EXPECT_EQ(card->ActionButton->GetOptions()->text, "Klikora");
+    EXPECT_TRUE(card->_stepImage->GetSprite()) << "the model's picture";
+    const Sprite* first = card->_stepImage->GetSprite();
+    Menu->SetPhotoMomentData(CardData(Color::Red));
+    EXPECT_EQ(card->_stepImage->GetSprite(), first) << "the card keeps the data it was first given";
+    EXPECT_EQ(card->_gradientBackground->GetOptions().Color1, Color::FromHex(0x55D6FF));
+
+    Menu->Show();
+    RunFor(1.1s);
+    SavePicture(Display::Capture(), "model-menu-photo-card");
+    Tap(card->ActionButton.Get());
+    RunFrames(2);
+    EXPECT_EQ(PhotoCards->size(), 1u);
+}
+
+TEST_F(ModelMenu, TheAutomaticVideoShrinksIntoItsCardRunsTheCallbackAndHidesButOneFromTheCardKeepsTheMenuOpen) {
+    Open("https://x/assembly.mp4");
+    bool completed = false;
+    Menu->PlayEOAHVideoIfAvailable([&] { completed = true; });
+    RunFrames(2);
+    EXPECT_TRUE(View->GetSceneObject()->ActiveSelf());
+    VideoClosedEventArgument closed;
+    Menu->Notify(closed);
+    RunFor(1.2s);
+    EXPECT_TRUE(completed);
+    RunFor(0.6s);
+    EXPECT_EQ(Hidden->size(), 1u);
+
+    Menu->Show();
+    RunFor(1.1s);
+    ASSERT_TRUE(View->VideoCard());
+    Tap(View->VideoCard()->_playButton.Get());
+    RunFor(0.8s);
+    VideoPlaybackCompletedEventArgument ended;
+    Menu->Notify(ended);
+    RunFor(1.5s);
+    EXPECT_EQ(Hidden->size(), 1u) << "no hidden event";
+    EXPECT_TRUE(View->GetSceneObject()->ActiveSelf());
+    EXPECT_TRUE(View->NpsCard()->ActiveSelf());
+}
+
+struct ModelMenuLook : ModelMenu, testing::WithParamInterface<bool> {
+    ModelMenuLook() : ModelMenu(GetParam()) {}
+};
+
+TEST_P(ModelMenuLook, TheMenuWithItsThreeCardsOnPhoneAndTablet) {
+    Open("https://x/assembly.mp4");
+    Menu->SetPhotoMomentData(CardData(Color::FromHex(0x55D6FF)));
+    Menu->Show();
+    RunFor(1.2s);
+    SavePicture(Display::Capture(), GetParam() ? "model-menu-tablet" : "model-menu-phone");
+    for (auto* node : std::initializer_list<const SceneNode*>{View->VideoCard()->_playButton.Get(), View->CloseButton(),
+                                                              View->PhotoCard()->ActionButton.Get()})
+        EXPECT_TRUE(IsTappable(node)) << node;
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ModelMenuLook, testing::Bool());
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding
