@@ -3,6 +3,7 @@
 #include "cache/DataDiskCache.h"
 #include "co-building/experience/VarnelExperience.h"
 #include "co-building/images/SkuImageGenerator.h"
+#include "co-building/images/Texture2DExtensions.h"
 #include "co-building/loading/VarnelSkuDataLoader.h"
 #include "co-building/manager/VarnelManager.h"
 #include "content/launch/QudaAppSettings.h"
@@ -10,6 +11,8 @@
 #include "content/product/SubModelInfo.h"
 #include "engine/graphics/ImageCodec.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/Folders.h"
 #include "engine/storage/Settings.h"
 #include "support/engine/Frames.h"
 #include "support/engine/LoopbackServer.h"
@@ -85,6 +88,19 @@ TEST(SubModelCoverSize, FollowsThePreferredBoxWithinItsBounds) {
         EXPECT_EQ(width, test.ExpectedWidth) << test.Width << "x" << test.Height;
         EXPECT_FLOAT_EQ(padding, test.Padding) << test.Width << "x" << test.Height;
     }
+}
+
+TEST(SubModelCoverFiles, APictureFileIsCompressedOnlyWhenBlocksFitIt) {
+    const std::filesystem::path folder = Folders::TemporaryCache() / "covers";
+    std::filesystem::create_directories(folder);
+    for (const auto& [width, compressed] : std::vector<std::pair<int, bool>>{{1000, true}, {1001, false}}) {
+        const std::filesystem::path file = folder / (std::to_string(width) + ".png");
+        Files::WriteBytes(file, ImageCodec::EncodePng(Bitmap{width, 600, std::vector<Color32>(width * 600)}));
+        const Ref<Texture2D> texture = Texture2DExtensions::LoadFromPath(file, false);
+        EXPECT_EQ(texture->Size(), (Vector2Int{width, 600}));
+        EXPECT_EQ(texture->Format() == TextureFormat::Compressed, compressed) << width;
+    }
+    EXPECT_ANY_THROW(Texture2DExtensions::LoadFromPath({}, true));
 }
 
 TEST_F(SubModelCovers, ASubModelWithoutACoverGetsARendered512HighPngThatTheNextRunReuses) {
