@@ -101,9 +101,6 @@ Ui::Node CelebrationDuzeScreenPresentation::Template() {
 
 void CelebrationDuzeScreenPresentation::OnCreate() {
     BaseDuzeScreenPresentation::OnCreate();
-    _avatarLayoutConfiguration = DUZE_LAYOUT.Load();
-    _userImagePrefab = AVATAR_TEMPLATE;
-    _particleEffects = ParticleEffects::Create(GetTransform());
     for (RawImage* image : ConfettiImages())
         if (image) image->SetColor(Color::Clear);
     if (_finishedButton) _finishedButton->SetProgress(0);
@@ -120,8 +117,16 @@ void CelebrationDuzeScreenPresentation::OnCreate() {
 
 void CelebrationDuzeScreenPresentation::OnFirstFrame() {
     BaseDuzeScreenPresentation::OnFirstFrame();
+    Effects();
+}
+
+// Made on first use, as the screen's object may not have been active yet.
+ParticleEffects* CelebrationDuzeScreenPresentation::Effects() {
+    if (_particleEffects) return _particleEffects;
+    _particleEffects = ParticleEffects::Create(GetTransform());
     if (HighRefreshRateManager* manager = GetHighRefreshRateManager(); manager && _particleEffects)
         _particleEffects->SetupHighRefreshRateManager(manager);
+    return _particleEffects;
 }
 
 void CelebrationDuzeScreenPresentation::InternalOnDestroy() {
@@ -146,6 +151,8 @@ void CelebrationDuzeScreenPresentation::CleanUpUsers() {
 void CelebrationDuzeScreenPresentation::SetBuilders(const std::vector<std::shared_ptr<Builder>>& builders) {
     if (_avatarContainer) _avatarContainer->GetSceneObject()->SetActive(false);
     CleanUpUsers();
+    if (!_avatarLayoutConfiguration) _avatarLayoutConfiguration = DUZE_LAYOUT.Load();
+    if (!_userImagePrefab) _userImagePrefab = AVATAR_TEMPLATE;
     const IAvatarsData* avatars = FranchiseData() ? FranchiseData()->GetAvatarsData() : nullptr;
     std::vector<Ref<Sprite>> sprites;
     for (const std::shared_ptr<Builder>& builder : builders) {
@@ -236,13 +243,18 @@ Task<> CelebrationDuzeScreenPresentation::AnimateShowSequenceCelebrationAsync(Ac
 }
 
 Task<> CelebrationDuzeScreenPresentation::PlayConfetti(CancellationToken cancellationToken) {
-    RenderTexture* texture = _particleEffects ? _particleEffects->GetRenderTexture() : nullptr;
+    ParticleEffects* effects = Effects();
+    RenderTexture* texture = effects ? effects->GetRenderTexture() : nullptr;
     for (RawImage* image : ConfettiImages()) {
         if (!image) continue;
         image->SetTexture(texture);
         image->SetColor({1, 1, 1, 1});
     }
-    if (_particleEffects) _particleEffects->Show();
+    // The options go in just before the show, once the effect's camera draws into its texture.
+    if (effects && _confettiOptions) {
+        effects->SetConfettiOptions(*_confettiOptions);
+        effects->Show();
+    }
     co_await Delay(CONFETTI_IMAGE_TIME, cancellationToken);
     for (RawImage* image : ConfettiImages())
         if (image) image->SetColor({0, 0, 0, 0});
@@ -259,13 +271,12 @@ Routine CelebrationDuzeScreenPresentation::StopCelebration(float wait, Action<> 
 }
 
 void CelebrationDuzeScreenPresentation::SetConfettiColours(Color primaryColor, Color secondaryColor) {
-    if (!_particleEffects) return;
     BrickConfettiOptions options;
     options.Size = BrickConfettiSize::BIG;
     options.UseCustomColors = true;
     options.ConfettiGradient = {.ColorKeys = {{primaryColor, 0}, {secondaryColor, 0.5f}, {Color::White, 1}}};
     options.Scale = {5, 5, 5};
-    _particleEffects->SetConfettiOptions(options);
+    _confettiOptions = options;
 }
 
 void CelebrationDuzeScreenPresentation::ShowModelMenuButton(bool hasModelMenu) {

@@ -10,6 +10,7 @@
 #include "engine/async/Routine.h"
 #include "engine/async/Task.h"
 #include "ui-kit/Kit.h"
+#include "visualizer/confetti/ConfettiOptions.h"
 
 namespace QudaPlatform {
 class ParticleEffects;
@@ -58,7 +59,7 @@ public:
     const std::vector<Handle<AvatarFullImage>>& UserImages() const { return _userImages; }
     RectTransform* AvatarContainer() const { return _avatarContainer; }
     std::vector<RawImage*> ConfettiImages() const { return {_middleConfetti, _leftConfetti, _rightConfetti}; }
-    ParticleEffects* GetParticleEffects() const { return _particleEffects; }
+    ParticleEffects* GetParticleEffects() { return Effects(); }
 
 protected:
     void OnCreate() override;
@@ -66,6 +67,7 @@ protected:
     void InternalOnDestroy() override;
 
 private:
+    ParticleEffects* Effects();
     void CleanUpUsers();
     void CancelAnimation();
     Task<> AnimateShowSequenceCelebrationAsync(Action<> onComplete, CancellationToken cancellationToken);
@@ -84,6 +86,7 @@ private:
     std::vector<Handle<AvatarFullImage>> _userImages;
     std::vector<Handle<RectTransform>> _userParents;
     std::optional<CancellationTokenSource> _cancellationTokenSource;
+    std::optional<BrickConfettiOptions> _confettiOptions;
 };
 
 using ICelebrationDuzeScreenPresentation = CelebrationDuzeScreenPresentation;

@@ -1,6 +1,7 @@
 #include "co-building/avatars/AvatarFullImage.h"
 #include "co-building/connection/Builder.h"
 #include "co-building/hub/CelebrationDuzeScreenPresentation.h"
+#include "co-building/ui/AvatarDataManager.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"
 #include "engine/async/Time.h"
@@ -38,7 +39,8 @@ struct CelebrationView : GraphicsTest {
     static float AlphaOf(const AvatarFullImage& image) { return image._image->GetColor().a; }
 
     Ref<ServicesHost> Host = Make<ServicesHost>();
-    Ref<FranchiseManager> Themes = Make<FranchiseManager>(Make<VarnelFranchiseFactory>());
+    Ref<FranchiseManager> Themes =
+        Make<FranchiseManager>(Make<VarnelFranchiseFactory>(AvatarDataManager::LoadFromResources()));
     Handle<CelebrationDuzeScreenPresentation> View;
 };
 

@@ -7,9 +7,12 @@
 #include "co-building/hub/ICelebrationDuzeScreenControl.h"
 #include "co-building/hub/IDuzeControl.h"
 #include "co-building/session/VarnelInstructionsTimeline.h"
+#include "co-building/ui/AvatarDataManager.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"
 #include "engine/async/Time.h"
+#include "engine/device/Device.h"
+#include "engine/device/Screen.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
 #include "engine/ui/Canvas.h"
@@ -29,6 +32,8 @@ namespace Frames = ServerFrames;
 /// server, the real screens and popup queue. The device has built the first steps of the quay.
 struct Hub : GraphicsTest {
     Hub() {
+        Localization->AddSource("Varnel");
+        Stage.Host->UseLocalization(Localization);
         Stage.Host->Factory = Make<VarnelAgentFactory>(*Stage.Host->Factory);
         Stage.View->Setup(Data().SceneBricksList);
         Device->Connection->SetConnectionMonitor(false);
@@ -61,6 +66,7 @@ struct Hub : GraphicsTest {
             .StepVisualizerControl = Stage.View,
             .TimelineContext = Context,
             .PlatformAppSettingsController = Stage.Host->Factory->PlatformAppSettingsController,
+            .LocalizationService = Localization,
             .PopupManagerControl = Popups,
             .FranchiseManager = Themes,
             .Timeline = Timeline,
@@ -114,10 +120,12 @@ struct Hub : GraphicsTest {
     }
 
     StepViewStage Stage{Sku::CO_BUILDING};
+    Ref<VexelLocalizationService> Localization = Make<VexelLocalizationService>();
     Ref<TimelineContext> Context = Stage.Sample.BuildContext(Stage.Sample.Product.LoadAllBricks(0));
     ScriptedCoBuildingServer Server;
     Ref<TestDevice> Device = Make<TestDevice>(Server, "install-a");
-    Ref<FranchiseManager> Themes = Make<FranchiseManager>(Make<VarnelFranchiseFactory>());
+    Ref<FranchiseManager> Themes =
+        Make<FranchiseManager>(Make<VarnelFranchiseFactory>(AvatarDataManager::LoadFromResources()));
     Ref<VarnelInstructionsTimeline> Timeline = Make<VarnelInstructionsTimeline>(Context.Get());
     Ref<IPopupManagerControl> Popups;
     std::vector<std::string> Listed;
@@ -264,6 +272,51 @@ TEST_F(Hub, WithoutAStepTheFinishedModelIsSolidAndLeavingMovesNoCamera) {
     RunFor(0.5s);
     EXPECT_EQ(Eye().Position(), before);
 }
+
+TEST_F(Hub, AfterTheTroubleshooterTheFinishedModelComesBackWithoutANewTurn) {
+    Create();
+    Complete();
+    Enter();
+    Duze->ShowCompleted();
+    auto* celebration = View<CelebrationDuzeScreenPresentation>();
+    RectTransform* panel = nullptr;
+    for (RectTransform* rect : celebration->GetSceneObject()->GetComponentsInChildren<RectTransform>(true))
+        if (rect->ObjectName() == "TopLeftPanel") panel = rect;
+    ASSERT_TRUE(panel);
+    const Vector3 eye = Eye().Position();
+    const float start = panel->AnchoredPosition().x;
+    RunFor(0.6s);
+    EXPECT_GT(panel->AnchoredPosition().x, start) << "the panels slide in";
+    EXPECT_EQ(Eye().Position(), eye) << "no turn";
+    EXPECT_FALSE(Duze->IsCelebrationActive() && celebration->IsCelebrationAnimationPlaying());
+}
+
+/// The hub's two screens as a phone and as a tablet show them, over the sample's whole model.
+struct HubPictures : Hub, testing::WithParamInterface<bool> {};
+
+TEST_P(HubPictures, HomeAndCelebration) {
+    const bool tablet = GetParam();
+    if (tablet) Engine::Device::Describe(Engine::Device::SimulatedTablet());
+    Engine::Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
+    const std::string device = tablet ? "tablet" : "phone";
+    Listed = {First};
+    Create();
+    Enter();
+    Duze->ShowHome(true);
+    RunFor(1s);
+    StepViewStage::Picture("hub-home-" + device);
+
+    Complete();
+    Duze->ShowCelebration(false, false);
+    RunFor(1.8s);
+    const Bitmap celebrating = StepViewStage::Picture("hub-celebration-" + device);
+    RunFor(4s);
+    const Bitmap celebrated = StepViewStage::Picture("hub-celebrated-" + device);
+    EXPECT_NE(celebrating.Pixels, celebrated.Pixels) << "the figures have left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, HubPictures, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Tablet" : "Phone"; });
 
 } // namespace
 } // namespace QudaPlatform::CoBuilding
