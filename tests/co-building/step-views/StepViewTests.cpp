@@ -20,6 +20,7 @@
 #include "engine/graphics/Display.h"
 #include "samples/products/Catalogue.h"
 #include "scene/SceneBrick.h"
+#include "services/events/PlatformDebugRequests.h"
 #include "services/settings/DebugSettingsController.h"
 #include "services/settings/Persistence.h"
 #include "support/agents/StepScreenStage.h"
@@ -32,6 +33,7 @@
 #include "timeline/data/ViewInfo.h"
 #include "ui-kit/button/ConfigurableButton.h"
 #include "visualizer/navigation/IStepNavigationControl.h"
+#include "visualizer/navigation/StepNavigationEvents.h"
 #include "visualizer/step-view/IStepVisualizerControl.h"
 
 #include <gmock/gmock.h>
@@ -315,7 +317,59 @@ TEST_F(StepView, OpensOnlyTheBagsThatTheServerNames) {
     RunFor(0.6s);
     Stage.TapNext();
     Give(LANTERN + 2, R"("BagsToOpen":[3])");
-    EXPECT_TRUE(RunUntil([&] { return bags.IsShowingBag(); }, 5s));
+    ASSERT_TRUE(RunUntil([&] { return bags.IsShowingBag(); }, 5s));
+
+    // The opened bag leaves the server step's own list, so the step shown again opens none.
+    bags.SignalContinueInput();
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+    const VnExperienceData* data = TimelineStepExtensions::GetVnExperienceData(Timeline->GetCurrentStep());
+    ASSERT_TRUE(data && data->GetBuildStep()->BagsToOpen);
+    EXPECT_THAT(*data->GetBuildStep()->BagsToOpen, testing::IsEmpty());
+    View->TransitionOut({}, true);
+    View->HideImmediate();
+    View->Restore({}, false);
+    opened = false;
+    ASSERT_TRUE(RunUntil([&] {
+        opened |= bags.IsShowingBag();
+        return Settled();
+    }));
+    EXPECT_FALSE(opened);
+}
+
+TEST_F(StepView, ANextTapDuringATransitionHurriesItAndAsksTheServerNothing) {
+    StartAt(CANOPY);
+    Open();
+    GoLive();
+    Stage.TapNext();
+    ASSERT_TRUE(Server.WaitFor([&] { return Sent("completestep") == 1; }));
+    RunFor(0.6s);
+    Give(CANOPY + 1);
+    ASSERT_TRUE(RunUntil([&] { return Stage.Screen->IsTransitionPlaying(); }, 2s));
+    View->Raise(NextButtonClickedEventArgument());
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }, 2s));
+    RunFor(0.5s);
+    EXPECT_EQ(Sent("completestep"), 1);
+    EXPECT_TRUE(ShowsCurrentStep());
+}
+
+TEST_F(StepView, AnswersTheDevelopersQuestionsAndHidingTheControlsCallsBackOnceForEachEntry) {
+    StartAt(CANOPY);
+    Open();
+    GoLive();
+    const auto ask = [&](const DebugRequest& request) {
+        return DebugRequestResult<bool>::In(View->HandleDebugRequest(request));
+    };
+    EXPECT_FALSE(ask(DebugRequestIsWaitingForStepCompletedResponse()));
+    EXPECT_FALSE(ask(VarnelSessionFinishedStateRequest()));
+    Stage.TapNext();
+    ASSERT_TRUE(Server.WaitFor([&] { return Sent("completestep") == 1; }));
+    EXPECT_TRUE(ask(DebugRequestIsWaitingForStepCompletedResponse()));
+    View->HandleDebugRequest(DebugRequestToggleSkipConfetti(true));
+    EXPECT_TRUE(Stage.Host->Factory->DebugSettingsController->GetSkipConfetti());
+
+    int calls = 0;
+    View->HideControls(true, [&] { ++calls; });
+    EXPECT_EQ(calls, 5) << "the navigation stands in the list twice";
 }
 
 TEST_F(StepView, TheLastStepOfABigSubBuildPlaysConfettiAndTheCelebration) {
@@ -426,11 +480,12 @@ TEST_F(StepView, AReceivedSubBuildComesFirstAndHoldsTheStepUntilConfirmed) {
 
     // Neither time nor a hurried sequence moves the step on before the builder confirms.
     RunFor(3s);
-    View->InstantNextPressed();
-    RunFrames(2);
-    EXPECT_EQ(Timeline->Cursor(), cursor + 1);
     EXPECT_TRUE(Stage.Screen->IsTransitionPlaying());
-    EXPECT_EQ(Sent("acknowledgehandover"), 1) << "the developer's next confirms, as a tap would";
+    EXPECT_FALSE(ShowsCurrentStep());
+    EXPECT_EQ(Timeline->Cursor(), cursor + 1);
+    View->InstantNextPressed();
+    EXPECT_TRUE(Server.WaitFor([&] { return Sent("acknowledgehandover") == 1; }))
+        << "the developer's next confirms, as a tap would";
     ASSERT_TRUE(RunUntil([&] { return Settled(); }, 10s));
     EXPECT_EQ(Sent("acknowledgehandover"), 1);
     EXPECT_TRUE(ShowsCurrentStep());
@@ -488,6 +543,23 @@ TEST_F(StepView, TheTroubleshooterButtonStaysHiddenOnTheFirstStepOfASubBuild) {
     Open();
     GoLive();
     EXPECT_FALSE(View->IsTroubleshooterButtonActive());
+}
+
+TEST_F(StepView, AfterTheHubTheStepViewTakesTapsAgain) {
+    StartAt(CANOPY);
+    Open();
+    GoLive();
+    bool away = false;
+    View->TransitionOut([&] { away = true; }, false);
+    ASSERT_TRUE(RunUntil([&] { return away; }, 5s));
+    View->HideImmediate();
+    RunFor(1s);
+    View->Restore({}, false);
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+    RunFor(1s);
+    EXPECT_TRUE(ShowsCurrentStep());
+    Stage.TapNext();
+    EXPECT_TRUE(Server.WaitFor([&] { return Sent("completestep") == 1; }));
 }
 
 struct StepViewPictures : StepView, testing::WithParamInterface<bool> {};
