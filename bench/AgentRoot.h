@@ -24,6 +24,12 @@ public:
         return Make<ControlFactory>(this, this)->Create<TControl>(std::move(options), SortOrderArgument::Top(), _root);
     }
 
+    /// Puts another factory in front of the platform's, made from the same services, as a mode's experience does.
+    template <class TFactory>
+    void UseFactory() {
+        _factory = Make<TFactory>(_services);
+    }
+
     void Notify(EventArgument& event) override {
         if (auto* request = event.As<CreateControlEventArgument>()) _factory->Create(*request);
     }
@@ -41,18 +47,20 @@ private:
         container->Bind<IPersistence>(Make<NoPersistence>());
         container->Bind<HelpFeaturesFakeDoorTracker>(Make<HelpFeaturesFakeDoorTracker>());
         container->Bind<ITokkelinResourceProvider>(Make<StaticResourceProvider>(audio));
-        _factory = Make<AgentFactory>(AgentServices{
-            .Presentations = Make<PresentationFactory>(nullptr, _sorting, _refreshRate, _strings, nullptr),
-            .AudioManager = audio,
-            .PlatformAppSettingsController = settings,
-            .LocalizationService = _strings,
-            .Container = container});
+        _services = AgentServices{.Presentations =
+                                      Make<PresentationFactory>(nullptr, _sorting, _refreshRate, _strings, nullptr),
+                                  .AudioManager = audio,
+                                  .PlatformAppSettingsController = settings,
+                                  .LocalizationService = _strings,
+                                  .Container = container};
+        _factory = Make<AgentFactory>(_services);
     }
 
     const Ref<UISortingManager> _sorting = Make<UISortingManager>();
     const Ref<HighRefreshRateManager> _refreshRate = Make<HighRefreshRateManager>();
     const Handle<RectTransform> _root = Kit::RootCanvas().Build<RectTransform>();
     const Ref<ILocalizationService> _strings = Make<VexelLocalizationService>();
+    AgentServices _services;
     Ref<AgentFactory> _factory;
 };
 

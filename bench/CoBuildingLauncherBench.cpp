@@ -1,0 +1,78 @@
+#include "AgentRoot.h"
+#include "Bench.h"
+#include "co-building/experience/VarnelAgentFactory.h"
+#include "co-building/launcher/LauncherPresentation.h"
+#include "co-building/launcher/host-or-join/IHostOrJoinControl.h"
+#include "co-building/ui/VarnelFranchiseFactory.h"
+#include "engine/async/FrameLoop.h"
+#include "engine/graphics/Display.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "services/theming/FranchiseManager.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+constexpr int BUILDS = 15;
+constexpr int FRAMES = 180;
+
+/// The host-or-join screen, as the launcher makes it when the joining phase opens.
+struct LauncherScreens {
+    LauncherScreens() { Root->UseFactory<VarnelAgentFactory>(); }
+
+    Ref<IHostOrJoinControl> Build() {
+        HostOrJoinControlCreateOptions options;
+        options.FranchiseManager = Themes;
+        options.Sku = "900107";
+        return Root->Create<IHostOrJoinControl>(options);
+    }
+
+    Ref<Bench::AgentRoot> Root = Make<Bench::AgentRoot>();
+    Ref<FranchiseManager> Themes = Make<FranchiseManager>(Make<VarnelFranchiseFactory>());
+};
+
+double BuildScreenMs() {
+    LauncherScreens screens;
+    screens.Build()->Dispose();
+    FrameLoop::RunFrame(16ms);
+    std::vector<double> times;
+    for (int build = 0; build < BUILDS; ++build) {
+        const auto start = std::chrono::steady_clock::now();
+        const Ref<IHostOrJoinControl> screen = screens.Build();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        screen->Dispose();
+        FrameLoop::RunFrame(16ms);
+    }
+    std::ranges::sort(times);
+    return times[times.size() / 2];
+}
+
+/// Each frame drawn, with the launcher's falling bricks behind a shown host-or-join screen.
+double FrameWithFallingBricksMs() {
+    LauncherScreens screens;
+    auto* launcher = ObjectTemplate::Get("Presentations/CoBuilding/Launcher").Instantiate<LauncherPresentation>();
+    launcher->EnableFallingBricksEffect(true);
+    const Ref<IHostOrJoinControl> screen = screens.Build();
+    screen->ShowImmediate({});
+    Display::SetDrawsEveryFrame(true);
+    for (int frame = 0; frame < 60; ++frame) FrameLoop::RunFrame(16ms);
+    std::vector<double> times;
+    for (int frame = 0; frame < FRAMES; ++frame) {
+        const auto start = std::chrono::steady_clock::now();
+        FrameLoop::RunFrame(16ms);
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    Display::SetDrawsEveryFrame(false);
+    screen->Dispose();
+    launcher->GetSceneObject()->Destroy();
+    FrameLoop::RunFrame(16ms);
+    std::ranges::sort(times);
+    return times[times.size() / 2];
+}
+
+const Bench::Figure BUILD_SCREEN{"build the launcher's host-or-join screen, ms", Bench::Goal::AtMost, 50,
+                                 BuildScreenMs};
+const Bench::Figure FALLING_BRICKS{"median frame of a launcher screen with its falling bricks, ms", Bench::Goal::AtMost,
+                                   16, FrameWithFallingBricksMs};
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding
