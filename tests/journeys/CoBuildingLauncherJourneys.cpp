@@ -5,8 +5,9 @@ namespace {
 
 /// The joining phase of co-building, started as the host starts it, against the simulated server.
 struct CoBuildingLauncher : Journey {
-    void Begin(const std::string& extra = "") {
-        Play(R"(send OnStartVarnelExperience {"productNumber": "900107", "serviceBackend": "production",)"
+    void Begin(const std::string& extra = "", const std::string& product = "900107") {
+        Play(R"(send OnStartVarnelExperience {"productNumber": ")" + product +
+             R"(", "serviceBackend": "production",)"
              R"( "useLocalServer": true)" +
              extra + "}");
         Play("wait-for OnExperienceStart");
@@ -96,6 +97,22 @@ TEST_F(CoBuildingLauncher, AContinuedLaunchRejoinsAndShowsTheLauncherEvenWhenThe
     Leave();
 }
 
+/// The funfair has three sub-models, so its host chooses which one the party builds.
+TEST_F(CoBuildingLauncher, TheHostOfAFreshSessionChoosesItsSubModelBeforeTheAvatars) {
+    Begin("", "900108");
+    WaitForScreen("HostCardButton");
+    Host().Tap("HostCardButton");
+    WaitForScreen("ReadyButton");
+    Host().Tap("ReadyButton");
+    WaitForScreen("ConfirmButton");
+    Host().Wait(1);
+    Picture("launcher-build-selector");
+    Host().Tap("ConfirmButton");
+    Host().WaitUntil([&] { return Host().Has("AvatarEditor"); }, "the avatar chooser");
+    EXPECT_FALSE(Host().Has("ConfirmButton")) << "exactly one screen is alive after a switch";
+    Leave();
+}
+
 struct CoBuildingLauncherOnATablet : CoBuildingLauncher {
     CoBuildingLauncherOnATablet() { Options.Device = quda_simulated_tablet(); }
 };
@@ -110,6 +127,18 @@ TEST_F(CoBuildingLauncherOnATablet, SplitsIntoTheSheetAndTheScreenAndHosts) {
     Host().Tap("HostCardButton");
     WaitForScreen("ReadyButton");
     Picture("launcher-pre-lobby-tablet");
+    Leave();
+}
+
+TEST_F(CoBuildingLauncherOnATablet, ShowsTheSubModelChooserBesideItsSheet) {
+    Begin("", "900108");
+    WaitForScreen("HostCardButton");
+    Host().Tap("HostCardButton");
+    WaitForScreen("ReadyButton");
+    Host().Tap("ReadyButton");
+    WaitForScreen("ConfirmButton");
+    Host().Wait(1);
+    Picture("launcher-build-selector-tablet");
     Leave();
 }
 

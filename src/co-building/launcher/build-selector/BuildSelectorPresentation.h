@@ -28,6 +28,8 @@ public:
 
 protected:
     void OnFirstFrame() override;
+    /// The covers are what the host looks at here.
+    bool ShouldShowFallingBricksEffect() const override { return false; }
     void OnUpdateFranchiseData() override;
     void UpdateLocalizations() override;
 

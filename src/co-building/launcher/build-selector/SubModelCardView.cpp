@@ -4,6 +4,7 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
+#include "engine/ui/layout/Layout.h"
 #include "engine/ui/layout/LayoutGroups.h"
 #include "ui-kit/Kit.h"
 #include "ui-kit/display/DisplayUtility.h"
@@ -224,6 +225,13 @@ SubModelCard* SubModelCardView::ClosestCard() const {
 
 void SubModelCardView::OnUpdate() {
     if (!_scrollView || !_viewPort) return;
+    // A viewport that changed its width, as when the launcher lays out a new screen, needs new room at the ends; the
+    // card in focus stays in the middle.
+    if (_viewPort->Width() != _paddedWidth && PadContent() && _focusedCard && !_isDragging) {
+        Layout::RebuildImmediate(_content);
+        StopScrollTweens();
+        _scrollView->SetHorizontalNormalizedPosition(ScrollTarget(*_focusedCard));
+    }
     if (_isDragging || _isSnapping) {
         if (SubModelCard* closest = ClosestCard()) {
             if (closest != _focusedCard.Get()) {
@@ -262,15 +270,17 @@ Tween SubModelCardView::TweenTo(float target) {
     return Tweens::HorizontalNormalizedPosition(_scrollView, target, SNAP_DURATION);
 }
 
-void SubModelCardView::PadContent() {
-    if (!_content || !_viewPort) return;
+bool SubModelCardView::PadContent() {
+    if (!_content || !_viewPort) return false;
     auto* row = _content->GetSceneObject()->GetComponent<LinearLayoutGroup>();
-    if (!row) return;
+    if (!row) return false;
+    _paddedWidth = _viewPort->Width();
     LinearLayout settings = row->Settings();
-    const float side = std::max(0.0f, (_viewPort->Width() - CardSize().x) / 2);
-    if (settings.Padding.Left == side && settings.Padding.Right == side) return;
+    const float side = std::max(0.0f, (_paddedWidth - CardSize().x) / 2);
+    if (settings.Padding.Left == side && settings.Padding.Right == side) return false;
     settings.Padding.Left = settings.Padding.Right = side;
     row->SetSettings(settings);
+    return true;
 }
 
 } // namespace QudaPlatform::CoBuilding

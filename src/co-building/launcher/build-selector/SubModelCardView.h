@@ -115,11 +115,12 @@ private:
     SubModelCard* ClosestCard() const;
     void StopScrollTweens();
     Tween TweenTo(float target);
-    /// Keeps the first and the last card able to reach the middle.
-    void PadContent();
+    /// Keeps the first and the last card able to reach the middle; false when the room was right already.
+    bool PadContent();
 
     float _snapSpeedThreshold = 60;
     float _offset = 0;
+    float _paddedWidth = -1;
     Handle<ScrollView> _scrollView;
     Handle<RectTransform> _content;
     Handle<RectTransform> _viewPort;
