@@ -160,6 +160,7 @@ TEST_F(HandoverScreen, AReceivedSubBuildShowsBothBuildersAndItsPictureAndHoldsSt
     EXPECT_EQ(View->Picture()->Size(), HandoverPresentation::GetSubBuildImageSize());
     EXPECT_TRUE(FindOpaqueBox(dynamic_cast<RenderTexture*>(View->Picture())->ReadBitmap()));
     EXPECT_TRUE(View->IsConfirmButtonLocked()) << "until the picture has flown once";
+    EXPECT_EQ(View->ConfirmButtonText(), "Done") << "nothing else waits";
 
     Server.Send(Server.Last(), Frames::BuildStep(StepId(3)));
     Server.Send(Server.Last(), Frames::BuildStep(StepId(4)));
@@ -215,7 +216,7 @@ TEST_F(HandoverScreen, ThreePassHandOversQueueAsBubblesAndLeaveWhenAcknowledged)
     EXPECT_TRUE(Screen->IsShowing());
     EXPECT_EQ(View->QueuedSlotCount(), 2) << "the second and third wait in the row";
     EXPECT_EQ(BubbleCount(), 4);
-    EXPECT_FALSE(View->ConfirmButtonText().empty());
+    EXPECT_EQ(View->ConfirmButtonText(), "Next") << "others wait";
 
     Acknowledge(2, 2);
     ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->HandoverQueueHandler().HandoverQueue().size() == 2; }));
