@@ -54,6 +54,7 @@ Ui::Node ModelMenuVideoCard::Template() {
         Panel("Overlay", Color{0, 0, 0, 0.25f}, BorderRadius::Xl).Stretch().PassTouches().Into(&Self::_overlayPanel),
         RoundButton("Play", Types::Icon::MediaPlaySolid, Types::ColorStyle::Primary, Types::Size::Large)
             .Into(&Self::_playButton),
+        Label("Title", Typography::HeadingSM, Colors::White).Dock(Align::Bottom, 56, {16, 16, 0, 8}).ShrinkToFit(),
     });
     // clang-format on
 }
@@ -152,6 +153,7 @@ void ModelMenuPresentation::Init() {
         _videoCard = _modelMenuVideoCardTemplate.Instantiate<ModelMenuVideoCard>(_cardContainer);
         _videoCard->GetTransform()->SetAsFirstSibling();
         _videoCard->Clicked += Bind(this, &ModelMenuPresentation::OnVideoCardTapped);
+        UpdateLocalizations();
     }
     if (_closeButton) {
         _closeButton->OnClick.Clear();
@@ -168,6 +170,10 @@ void ModelMenuPresentation::Init() {
 
 void ModelMenuPresentation::UpdateLocalizations() {
     const ILocalizationService* localization = GetLocalizationService();
+    if (_videoCard && localization)
+        if (auto* title = _videoCard->GetTransform()->Find("Title"))
+            title->GetSceneObject()->GetComponent<Text>()->SetText(
+                LocalizationServiceExtensions::GetStringWithFallback(localization, "ModelMenu/VideoTitle", ""));
     if (!_npsCard || !localization) return;
     if (auto* title = _npsCard->GetTransform()->Find("Title"))
         title->GetSceneObject()->GetComponent<Text>()->SetText(
