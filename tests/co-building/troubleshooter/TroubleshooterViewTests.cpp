@@ -176,6 +176,67 @@ TEST_F(TroubleshooterView, ATapOnAThumbnailShowsItsStep) {
     EXPECT_TRUE(ShowsCurrentStep());
 }
 
+TEST_F(TroubleshooterView, ATapOnTheSliderShowsTheStepUnderTheFinger) {
+    BuiltUpTo(8);
+    Open();
+    int target = 1;
+    while (!Timeline->Timeline().at(target).As<ZemoraStep>()) ++target;
+    ASSERT_LT(target, Timeline->StepCount() - 1);
+    const RectTransform* slider = Strip().ScrollView()->Slider()->SliderContainerRect();
+    const auto corners = slider->WorldCorners();
+    const float fraction = static_cast<float>(target) / static_cast<float>(Timeline->StepCount() - 1);
+    Tap(Vector2{corners[0].x + (corners[3].x - corners[0].x) * fraction, (corners[0].y + corners[1].y) / 2});
+    RunFor(0.6s);
+    EXPECT_EQ(Timeline->Cursor(), target);
+    EXPECT_TRUE(ShowsCurrentStep());
+}
+
+TEST_F(TroubleshooterView, TheRadialBackdropGivesWayToTheThemesWhenItCloses) {
+    BuiltUpTo(5);
+    Create();
+    View->Restore({}, false);
+    RunFrames(3);
+    const Color32 before = PixelAtFraction(Display::Capture(), 0.02f, 0.5f);
+    View->ShowSubBuilds(Timeline->GetCurrentStep());
+    RunFrames(3);
+    const Color32 during = PixelAtFraction(Display::Capture(), 0.02f, 0.5f);
+    Tap("MediumTonalRightArrowButton");
+    RunFrames(3);
+    const Color32 after = PixelAtFraction(Display::Capture(), 0.02f, 0.5f);
+    EXPECT_FALSE(AreClose(before, during, 6)) << "the radial gradient replaces the theme's backdrop";
+    EXPECT_TRUE(AreClose(before, after)) << "and the theme's comes back";
+}
+
+TEST_F(TroubleshooterView, OnceTheSessionIsCompleteItListsEveryStepAndMarksTheLastUntilItCloses) {
+    BuiltUpTo(5);
+    const std::string me = ServerFrames::Builder("b-1", Device->InstallId, 0);
+    Server.Send(Server.Last(),
+                ServerFrames::Message("builderjoinedsession", R"({"Session":)" +
+                                                                  ServerFrames::Session("party-1", "Completed", {me}) +
+                                                                  R"(,"Builder":)" + me + "}"));
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->IsComplete(); }));
+    Open();
+    std::vector<std::string> model, listed;
+    for (const Ref<ZemoraStep>& step : Stage.Sample.Data->GetAllSteps()) model.push_back(step->Id());
+    for (const Ref<TimelineStep>& step : Timeline->Timeline())
+        if (step.As<ZemoraStep>()) listed.push_back(TimelineStepExtensions::GetId(*step));
+    EXPECT_EQ(listed, model) << "every step of the model, with its story's media between them";
+    EXPECT_TRUE(Timeline->GetLastStep()->IsLastInCurrentTimeline());
+    Tap("MediumTonalRightArrowButton");
+    RunFrames(2);
+    EXPECT_FALSE(Timeline->GetLastStep()->IsLastInCurrentTimeline());
+
+    // A step without a sub-build needs none here: the whole model is looked at.
+    Stage.Host->EventNames.clear();
+    View->Restore({}, false);
+    RunFrames(2);
+    View->ShowSubBuilds(Make<MediaStep>("Film", std::make_shared<VideoMediaData>()));
+    RunFrames(2);
+    EXPECT_TRUE(View->CurrentSubBuildId().empty());
+    EXPECT_EQ(std::ranges::count(Stage.Host->EventNames, "CloseTroubleshooterEvent"), 0);
+    EXPECT_TRUE(Timeline->GetLastStep()->IsLastInCurrentTimeline());
+}
+
 TEST_F(TroubleshooterView, TheCloseButtonEndsItFirstAndThenReportsTheTimeSpentAndRestoresTheStepView) {
     BuiltUpTo(5);
     Open();
