@@ -134,13 +134,7 @@ void BaseVarnelTimelineViewControl::CreateHandoverScreen() {
                                         .VarnelFranchiseData = Abstraction->VarnelFranchiseData,
                                         .ExplosionManager = Context().ExplosionsManager,
                                         .Camera = _stepVisualizer->GetStepCamera()->GetComponent<TRPCamera>()};
-    try {
-        _handoverControl = CreateChild<IHandoverControl>(std::move(options), OnTopOf(this));
-    } catch (const ArgumentOutOfRangeException&) {
-        // A build without the hand-over screen still builds: receive hand-overs then pass unseen.
-        Log::Warning("The step view has no hand-over screen");
-        return;
-    }
+    _handoverControl = CreateChild<IHandoverControl>(std::move(options), OnTopOf(this));
     _transitionDependencyContainer->Bind<IHandoverControl>(_handoverControl);
     _handoverControl->HideImmediate();
 }
