@@ -124,6 +124,11 @@ TEST_F(CoBuildingLauncherOnATablet, SplitsIntoTheSheetAndTheScreenAndHosts) {
     EXPECT_GT(size.X, size.Y) << "a tablet keeps its landscape";
     Host().Wait(2);
     Picture("launcher-host-or-join-tablet");
+    Host().Tap("JoinCardButton");
+    WaitForScreen("Key1");
+    Picture("launcher-party-code-input-tablet");
+    Host().Key("Escape");
+    WaitForScreen("HostCardButton");
     Host().Tap("HostCardButton");
     WaitForScreen("ReadyButton");
     Picture("launcher-pre-lobby-tablet");

@@ -128,6 +128,17 @@ TEST_F(Launcher, AFullPartyAndALostLinkLeadBackToHostingOrJoiningWithTheirPopups
     EXPECT_EQ(Exits, 0);
 }
 
+TEST_F(Launcher, LeavingThePartyAfterTheQuestionTellsTheServer) {
+    Host();
+    PressKey(KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return HasPopup(); }));
+    EXPECT_EQ(PopupDescription(), "Popups/QuitSembraPopup/Description");
+    EXPECT_FALSE(Log.Has(R"({"action":"leavesession")"));
+    Experience->HandleDebugRequest(DebugRequestPrimaryPopupAction());
+    EXPECT_TRUE(RunUntil([&] { return Log.Has(R"({"action":"leavesession")"); }));
+    EXPECT_TRUE(RunUntil([&] { return !HasPopup() && OnHostOrJoin() && !InSession(); }));
+}
+
 TEST(LauncherSounds, EverySoundOfTheJoiningScreensIsInTheLibrary) {
     const Ref<AudioLibrary> library = Resources::Load<AudioLibrary>(AudioLibrary::VARNEL);
     ASSERT_TRUE(library);
