@@ -1,12 +1,15 @@
 #include "agents/popups/IPopupManagerControl.h"
 #include "co-building/experience/SkuOptionsService.h"
 #include "co-building/experience/VarnelExperience.h"
+#include "co-building/experience/VarnelExperienceEvents.h"
 #include "co-building/launcher/ILauncherControl.h"
 #include "co-building/loading/VarnelSkuDataLoader.h"
 #include "co-building/manager/IdentityHandler.h"
 #include "co-building/manager/VarnelManager.h"
 #include "co-building/manager/VarnelSettingsController.h"
+#include "co-building/photo/model-menu/IModelMenuControl.h"
 #include "co-building/photo/snackbar/ISnackbarControl.h"
+#include "co-building/photo/snackbar/SnackbarPresentation.h"
 #include "co-building/step-views/IVarnelLoadingScreenControl.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "content/launch/QudaAppSettings.h"
@@ -108,6 +111,25 @@ TEST_F(VarnelExperienceTest, BuildsItsPartsInTheirPlacesAndOpensTheLauncherOnceT
     ASSERT_NE(theme, nullptr);
     EXPECT_NE(theme->GetAvatarsData(), nullptr);
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
+TEST_F(VarnelExperienceTest, AnyAgentReachesTheSnackbarAndTheSurveyThroughTheExperience) {
+    Start(Product(Sku::CAR));
+    ASSERT_TRUE(Experience);
+    SnackbarShowEvent message("Photo saved");
+    Experience->Notify(message);
+    auto* bar = dynamic_cast<SnackbarPresentation*>(Experience->Snackbar()->GetUIPresentationSortOrder());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->IsMessageShowing());
+    EXPECT_EQ(bar->ShownIcon()->Name, "icon_success") << "unless an icon is named";
+
+    std::vector<bool> answers;
+    Experience->NpsCardClicked += [](Action<bool> callback) { callback(true); };
+    NpsCardClickedEventArgument survey;
+    survey.Callback = [&](bool opened) { answers.push_back(opened); };
+    Experience->Notify(survey);
+    // The manager is asked as well, and has no survey to open here.
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
 }
 
 TEST_F(VarnelExperienceTest, ALaunchedSessionIsStoredForItsProductAndForgottenAgainOnAReset) {
