@@ -75,6 +75,12 @@ TEST_F(StepImageTest, HandoverPictureOfASubBuildsLastStepIsItsStartPicture) {
     EXPECT_EQ(picture.Width, SIZE.x);
     EXPECT_TRUE(FindOpaqueBox(picture));
     EXPECT_EQ(PixelAt(picture, {0, 0}).a, 0) << "the background is cleared";
+
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < 5; ++round)
+        _images->GetHandoverSnapshot(last, nullptr, Vector2Int{384, 384})->Destroy();
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    std::cout << "[ measure ] " << spent.count() / 5 << " ms per hand-over picture of 384 x 384\n";
 }
 
 TEST_F(StepImageTest, WhatIsNoBuildingStepHasNoHandoverPicture) {
