@@ -9,6 +9,8 @@ namespace {
 
 /// Between the strip and the bottom of the safe area.
 constexpr float BOTTOM_MARGIN = 10;
+/// Keeps the knob, which stands half beyond the slider's ends, clear of the screen's sides.
+constexpr float SIDE_MARGIN = 28;
 
 } // namespace
 
@@ -17,12 +19,15 @@ Ui::Node TroubleshooterNavigationPresentation::Template() {
     using Self = TroubleshooterNavigationPresentation;
     return Node().Screen().Children({
         SafeArea().Children({
-            Node("ScrollViewContainer")
-                .Anchors({0, 0}, {1, 0})
-                .Pivot({0.5f, 0})
-                .Offset({0, BOTTOM_MARGIN})
-                .Height(CONTAINER_HEIGHT)
-                .Into(&Self::_scrollViewContainer),
+            Node("StripArea")
+                .Stretch({SIDE_MARGIN, SIDE_MARGIN, 0, BOTTOM_MARGIN})
+                .Children({
+                    Node("ScrollViewContainer")
+                        .Anchors({0, 0}, {1, 0})
+                        .Pivot({0.5f, 0})
+                        .Height(CONTAINER_HEIGHT)
+                        .Into(&Self::_scrollViewContainer),
+                }),
         }),
     });
 }
