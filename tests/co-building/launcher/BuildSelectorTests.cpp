@@ -152,10 +152,13 @@ TEST_F(BuildSelector, ConfirmReportsTheFocusedSubModelAndWaits) {
     RunFor(0.5s);
     EXPECT_EQ(Cards().FocusedCard(), Card("BOOTH")) << "a tap on the focused card does nothing";
 
+    // A confirm while a scroll runs: the scroll's end must not unlock the carousel again.
+    Tap(Card("CAROUSEL")->GetRectTransform());
+    RunFor(0.1s);
     Tap(Confirm().GetRectTransform());
-    RunFrames(2);
+    RunFor(0.5s);
     ASSERT_EQ(Chosen->size(), 1u);
-    EXPECT_EQ(Chosen->front().SubModelId, "BOOTH");
+    EXPECT_EQ(Chosen->front().SubModelId, "CAROUSEL");
     EXPECT_TRUE(Confirm().IsWaiting());
     EXPECT_TRUE(Confirm().Spinner()->GetSceneObject()->ActiveSelf());
     EXPECT_TRUE(Cards().IsLocked());

@@ -145,6 +145,11 @@ void SubModelCardView::ClearCards() {
 }
 
 void SubModelCardView::SetLocked(bool locked) {
+    _isLockedForScroll = false;
+    Lock(locked);
+}
+
+void SubModelCardView::Lock(bool locked) {
     _isLocked = locked;
     if (_scrollView) _scrollView->SetEnabled(!locked);
 }
@@ -157,13 +162,17 @@ void SubModelCardView::SetCardColor(Color cardBackground, Color cardBackgroundDi
 
 void SubModelCardView::ScrollToCard(SubModelCard* focusCard) {
     if (!focusCard || _isDragging || focusCard == _focusedCard.Get()) return;
-    SetLocked(true);
+    // A lock from outside, such as the chooser's after a confirm, outlasts the scroll.
+    if (!_isLocked) {
+        Lock(true);
+        _isLockedForScroll = true;
+    }
     _isSnapping = true;
     StopScrollTweens();
     TweenTo(ScrollTarget(*focusCard)).OnComplete(Bind(this, [this] {
         _isSnapping = false;
         _isInitialized = true;
-        SetLocked(false);
+        if (std::exchange(_isLockedForScroll, false)) Lock(false);
     }));
     FocusedCardChanged(focusCard);
     _focusedCard = focusCard;

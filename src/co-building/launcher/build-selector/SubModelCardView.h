@@ -113,6 +113,7 @@ private:
     static constexpr float SNAP_DURATION = 0.3f;
 
     SubModelCard* ClosestCard() const;
+    void Lock(bool locked);
     void StopScrollTweens();
     Tween TweenTo(float target);
     /// Keeps the first and the last card able to reach the middle; false when the room was right already.
@@ -130,6 +131,8 @@ private:
     bool _isSnapping = false;
     bool _isInitialized = false;
     bool _isLocked = false;
+    /// The lock is a scroll's own, which its end lifts.
+    bool _isLockedForScroll = false;
     Handle<SubModelCard> _focusedCard;
     Color _cardBackgroundColorDisabled = Color(0.8f, 0.8f, 0.8f, 1);
     Color _cardBackgroundColor = Color::White;
