@@ -1,5 +1,6 @@
 #include "co-building/avatars/IAvatarBubbleControl.h"
 #include "co-building/experience/VarnelAgentFactory.h"
+#include "co-building/handover/HandoverDebugRequests.h"
 #include "co-building/handover/HandoverPresentation.h"
 #include "co-building/handover/HandoverQueueManager.h"
 #include "co-building/handover/IHandoverControl.h"
@@ -161,6 +162,11 @@ TEST_F(HandoverScreen, AReceivedSubBuildShowsBothBuildersAndItsPictureAndHoldsSt
     EXPECT_TRUE(FindOpaqueBox(dynamic_cast<RenderTexture*>(View->Picture())->ReadBitmap()));
     EXPECT_TRUE(View->IsConfirmButtonLocked()) << "until the picture has flown once";
     EXPECT_EQ(View->ConfirmButtonText(), "Done") << "nothing else waits";
+    EXPECT_TRUE(DebugRequestResult<bool>::In(Screen->HandleDebugRequest(DebugRequestHasActiveFullscreenHandover{})));
+    EXPECT_EQ(DebugRequestResult<Handle<TimelineStep>>::In(
+                  Screen->HandleDebugRequest(DebugRequestActiveFullscreenHandoverStep{}))
+                  .Get(),
+              Timeline->GetStepById(StepId(1), -1));
 
     Server.Send(Server.Last(), Frames::BuildStep(StepId(3)));
     Server.Send(Server.Last(), Frames::BuildStep(StepId(4)));
@@ -243,6 +249,8 @@ TEST_F(HandoverScreen, AnUnknownStepShowsWithoutAPictureAndCanStillBeConfirmed) 
     Await(Receive({1}, "1", "no-such-step"));
     EXPECT_TRUE(Screen->IsShowing());
     EXPECT_FALSE(View->Picture());
+    EXPECT_FALSE(DebugRequestResult<Handle<TimelineStep>>::In(
+        Screen->HandleDebugRequest(DebugRequestActiveFullscreenHandoverStep{})));
     RunFor(2.2s);
     TapConfirm();
     ASSERT_TRUE(Server.WaitFor([&] { return Acknowledgements().size() == 1; }));
