@@ -330,13 +330,13 @@ TEST_F(HandoverScreen, LooksFinishedOnAPhoneAndATablet) {
         RunFrames(2);
         Open();
         Await(Receive({1, 2}, "2"));
-        RunFor(2.2s);
+        RunFor(3.5s);
         const Bitmap picture = Display::Capture();
         SavePicture(picture, tablet ? "handover-receive-tablet" : "handover-receive-landscape-phone");
         EXPECT_EQ(View->CountText(), "2x");
         EXPECT_EQ(View->QueuedSlotCount(), 1);
         Screen->OnNextClicked();
-        RunFor(2.2s);
+        RunFor(3.5s);
         SavePicture(Display::Capture(), tablet ? "handover-next-tablet" : "handover-next-landscape-phone");
         Screen->OnNextClicked();
         RunFor(0.5s);
