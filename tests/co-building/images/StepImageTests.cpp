@@ -98,6 +98,52 @@ TEST_F(StepImageTest, ARootSubBuildsButtonIsPicturedFromItsLastStep) {
     EXPECT_EQ(PixelAt(picture, {0, 0}).a, 0);
 }
 
+/// The path's explosions manager, counting the times that it is asked to put the live view's arrows back.
+class ArrowCounter final : public Object, public virtual IExplosionsManager {
+public:
+    explicit ArrowCounter(IExplosionsManager* inner) : _inner(inner) {}
+
+    int Refreshes = 0;
+
+    void RefreshArrows() override {
+        ++Refreshes;
+        _inner->RefreshArrows();
+    }
+    void RefreshExplosions(ExplosionMask mask) override { _inner->RefreshExplosions(mask); }
+    void UndoExplosions(ExplosionMask mask) override { _inner->UndoExplosions(mask); }
+    void SetTemporaryExplosions(const ViewInfo* view, ExplosionMask mask) override {
+        _inner->SetTemporaryExplosions(view, mask);
+    }
+    void SetTemporaryExplosions(const ExplodeList& explosions, ExplosionMask mask) override {
+        _inner->SetTemporaryExplosions(explosions, mask);
+    }
+    void RevertTemporaryExplosions() override { _inner->RevertTemporaryExplosions(); }
+    bool HasExplode(const MekLib::Explode* explode) const override { return _inner->HasExplode(explode); }
+    void SetExplosions(const ViewInfo* view) override { _inner->SetExplosions(view); }
+    void ApplyExplosions(ExplosionMask mask) override { _inner->ApplyExplosions(mask); }
+    void RevertExplosions(ExplosionMask mask, bool isPrimary) override { _inner->RevertExplosions(mask, isPrimary); }
+    void SetArrowsVisibility(bool areVisible) override { _inner->SetArrowsVisibility(areVisible); }
+    std::vector<BaseConfigureRenderer*> GetLines(const MekLib::Explode* explode) const override {
+        return _inner->GetLines(explode);
+    }
+    void Cleanup() override { _inner->Cleanup(); }
+
+private:
+    IExplosionsManager* _inner;
+};
+
+TEST_F(StepImageTest, EitherCoBuildingPictureGivesTheLiveViewItsArrowsBack) {
+    const auto counter = Make<ArrowCounter>(_lighthouse.Context->ExplosionsManager.Get());
+    _images = Make<VarnelImageService>(_main, counter);
+    BiStep* last = BuildingSteps().back();
+    _images->GetHandoverSnapshot(last, nullptr, SIZE);
+    EXPECT_EQ(counter->Refreshes, 1);
+    _images->GetTroubleshooterButtonSnapshot(GetRootSubBuild(last), nullptr, SIZE);
+    EXPECT_EQ(counter->Refreshes, 2);
+    _images->GetHandoverSnapshot(nullptr, nullptr, SIZE);
+    EXPECT_EQ(counter->Refreshes, 2) << "nothing drawn, nothing to put back";
+}
+
 TEST_F(StepImageTest, DrawsOnePictureEveryFifthFrameNewestFirst) {
     const Ref<VarnelImageLoader> loader = Loader();
     const std::vector<BiStep*> steps = BuildingSteps();
