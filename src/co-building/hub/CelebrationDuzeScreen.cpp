@@ -14,8 +14,6 @@
 #include "co-building/ui/AvatarDataManager.h"
 #include "co-building/ui/LocalizationServiceExtensions.h"
 #include "co-building/ui/VarnelFranchiseData.h"
-#include "engine/core/Exception.h"
-#include "engine/core/Log.h"
 #include "engine/device/Screen.h"
 #include "engine/graphics/RenderTexture.h"
 #include "services/localization/LocalizationService.h"
@@ -129,29 +127,18 @@ protected:
     }
 
 private:
-    /// A build without the model menu or the group photo celebrates without them.
-    template <class TControl, class TOptions>
-    Ref<TControl> CreateOptionalChild(TOptions options, SortOrderArgument sortOrder, const char* name) {
-        try {
-            return CreateChild<TControl>(std::move(options), std::move(sortOrder));
-        } catch (const ArgumentOutOfRangeException&) {
-            Log::Warning(std::string("[CelebrationDuzeScreenControl] This build has no ") + name);
-            return nullptr;
-        }
-    }
-
     void CreateAgents() {
-        _modelMenuControl = CreateOptionalChild<IModelMenuControl>(
+        _modelMenuControl = CreateChild<IModelMenuControl>(
             CreateModelMenuOptions{.FranchiseManager = Abstraction->FranchiseManager(),
                                    .ExperienceOptions = Abstraction->ExperienceOptions(),
                                    .PlatformAppSettingsController = Abstraction->PlatformAppSettingsController(),
                                    .VarnelSettingsController = Abstraction->VarnelSettingsController(),
                                    .ConnectionManager = Abstraction->ConnectionManager(),
                                    .TrackingService = Abstraction->TrackingService()},
-            SortOrderArgument::Above(GetUIPresentationSortOrder()), "model menu");
+            SortOrderArgument::Above(GetUIPresentationSortOrder()));
         if (_modelMenuControl) _modelMenuControl->Hide();
         QudaPlatform::FranchiseManager* themes = Abstraction->FranchiseManager();
-        _photoMomentControl = CreateOptionalChild<IPhotoMomentControl>(
+        _photoMomentControl = CreateChild<IPhotoMomentControl>(
             CreatePhotoMomentOptions{
                 .VarnelFranchiseData =
                     themes ? dynamic_cast<VarnelFranchiseData*>(themes->CurrentFranchiseData()) : nullptr,
@@ -164,8 +151,7 @@ private:
                 .VarnelConfiguration = Abstraction->VarnelConfiguration(),
             },
             SortOrderArgument::Above(_modelMenuControl ? _modelMenuControl->GetUIPresentationSortOrder()
-                                                       : GetUIPresentationSortOrder()),
-            "group photo");
+                                                       : GetUIPresentationSortOrder()));
         if (_photoMomentControl) _photoMomentControl->Hide();
     }
 

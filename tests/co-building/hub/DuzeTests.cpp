@@ -6,10 +6,13 @@
 #include "co-building/hub/HomeDuzeScreenPresentation.h"
 #include "co-building/hub/ICelebrationDuzeScreenControl.h"
 #include "co-building/hub/IDuzeControl.h"
+#include "co-building/photo/model-menu/IModelMenuControl.h"
+#include "co-building/photo/model-menu/ModelMenuPresentation.h"
 #include "co-building/session/VarnelInstructionsTimeline.h"
 #include "co-building/ui/AvatarDataManager.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"
+#include "directing/contracts/IVideoPlayerControl.h"
 #include "engine/async/Time.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
@@ -58,7 +61,7 @@ struct Hub : GraphicsTest {
         Timeline->SetCursor(2);
     }
 
-    void Create() {
+    void Create(std::string assemblyVideo = {}) {
         auto* theme = dynamic_cast<VarnelFranchiseData*>(Themes->CurrentFranchiseData());
         Duze = Stage.Host->Create<IDuzeControl>(CreateDuzeViewOptions{
             .ConnectionManager = Device->Manager,
@@ -69,6 +72,7 @@ struct Hub : GraphicsTest {
             .LocalizationService = Localization,
             .PopupManagerControl = Popups,
             .FranchiseManager = Themes,
+            .ExperienceOptions = {.AssemblyVideoUrl = std::move(assemblyVideo)},
             .Timeline = Timeline,
         });
     }
@@ -117,6 +121,16 @@ struct Hub : GraphicsTest {
     static bool All(const SceneBrickList& bricks, bool (SceneBrick::*state)() const) {
         return !bricks.empty() &&
                std::all_of(bricks.begin(), bricks.end(), [&](const auto& b) { return (*b.*state)(); });
+    }
+
+    /// A child of a child, by its interface.
+    template <class T>
+    static T* Find(IControl* control) {
+        if (auto* found = dynamic_cast<T*>(control)) return found;
+        if (auto* parent = dynamic_cast<ControlBase*>(control))
+            for (const Ref<IControl>& child : parent->GetChildren())
+                if (T* found = Find<T>(child.Get())) return found;
+        return nullptr;
     }
 
     StepViewStage Stage{Sku::CO_BUILDING};
@@ -208,6 +222,30 @@ TEST_F(Hub, AFinishedModelTurnsOnceInTwoSecondsAndCelebratesFromTheFirstSecond) 
     Duze->ShowCelebration(true, false);
     Duze->ShowCompleted();
     EXPECT_TRUE(Duze->IsCelebrationActive());
+}
+
+TEST_F(Hub, TheEndVideoComesFirstAndTheModelMenuAfterTheCelebration) {
+    Create("https://x/assembly.mp4");
+    Complete();
+    Enter();
+    const Vector3 start = Eye().Position();
+    Duze->ShowCelebration(true, false);
+    RunFor(2.5s);
+    EXPECT_EQ(Eye().Position(), start) << "no turn while the video plays";
+    auto* menu = Find<IModelMenuControl>(Duze.Get());
+    ASSERT_TRUE(menu);
+    VideoClosedEventArgument closed;
+    menu->Notify(closed);
+    ASSERT_TRUE(RunUntil([&] { return Vector3::Distance(Eye().Position(), start) > 1; }, 3s))
+        << "the turn follows the video";
+    auto* menuView = View<ModelMenuPresentation>();
+    ASSERT_TRUE(menuView);
+    RunFor(2s);
+    EXPECT_FALSE(menuView->GetSceneObject()->ActiveSelf()) << "not during the celebration";
+    ASSERT_TRUE(RunUntil([&] { return InputOn(); }, 8s));
+    RunFor(1s);
+    EXPECT_TRUE(menuView->GetSceneObject()->ActiveSelf()) << "the menu slides in after it, with its photo card";
+    EXPECT_TRUE(menu->HasContent());
 }
 
 TEST_F(Hub, GoesOnAtOnceAsTheScreenAllows) {
