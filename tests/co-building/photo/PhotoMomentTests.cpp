@@ -276,8 +276,12 @@ TEST_F(PhotoMoment, AStickerDraggedPinchedAndTwistedIsInTheSavedPictureAndTheFil
 TEST_F(PhotoMoment, AFailedSaveKeepsTheFileAndASecondSaveWaitsForTheFirstAnswerWithAFileOfItsOwn) {
     Open();
     RunToEditor();
+    // Both within one second of the clock.
+    const auto second = std::chrono::sys_days{std::chrono::year{2026} / 2 / 14} + std::chrono::hours{16};
+    Time::SetCalendar(second);
     Tap(Editor->_quickSaveButton.Get());
     RunFor(1.1s);
+    Time::SetCalendar(second);
     Tap(Editor->_quickSaveButton.Get());
     RunFrames(2);
     EXPECT_TRUE(Closes->empty()) << "quick save stays in the editor";
@@ -288,7 +292,9 @@ TEST_F(PhotoMoment, AFailedSaveKeepsTheFileAndASecondSaveWaitsForTheFirstAnswerW
     EXPECT_EQ(Tracked("vn-photomoment-save-photo-fail"), 1);
     EXPECT_TRUE(Files::Exists(Saves->at(0).PersistentDataFilePath)) << "kept after a failure";
     ASSERT_EQ(Saves->size(), 2u) << "now the second";
-    EXPECT_NE(Saves->at(1).PersistentDataFilePath, Saves->at(0).PersistentDataFilePath);
+    EXPECT_EQ(fs::path(Saves->at(1).PersistentDataFilePath).stem().string(),
+              fs::path(Saves->at(0).PersistentDataFilePath).stem().string() + "_2")
+        << "a file of its own";
     Saves->at(1).OnPhotoSaved(true);
     EXPECT_FALSE(Files::Exists(Saves->at(1).PersistentDataFilePath));
     EXPECT_TRUE(Files::Exists(Saves->at(0).PersistentDataFilePath));
