@@ -1,0 +1,125 @@
+#include "co-building/connection/ConnectionManager.h"
+#include "co-building/connection/Session.h"
+#include "co-building/hub/IDuzeControl.h"
+#include "co-building/session/ISessionManagerControl.h"
+#include "co-building/session/SessionManagerControl.h"
+#include "co-building/session/VarnelInstructionsTimeline.h"
+#include "co-building/step-views/TimelineViewControl.h"
+#include "co-building/step-views/TopPanelAvatar.h"
+#include "co-building/ui/AvatarDataManager.h"
+#include "co-building/ui/VarnelFranchiseFactory.h"
+#include "content/loading/SkuAssetAccessor.h"
+#include "content/product/SkuInfo.h"
+#include "engine/graphics/Display.h"
+#include "samples/products/Catalogue.h"
+#include "scene/SceneBrick.h"
+#include "scene/ScenePart.h"
+#include "support/agents/StepScreenStage.h"
+#include "support/co-building/CoBuildingScreens.h"
+#include "support/co-building/ScriptedCoBuildingServer.h"
+#include "timeline/TimelineContext.h"
+#include "timeline/data/BiStep.h"
+#include "timeline/data/TimelineData.h"
+#include "timeline/data/ViewInfo.h"
+
+#include <gmock/gmock.h>
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using namespace Testing;
+using Samples::Sku::FUNFAIR;
+
+/// The whole building phase of one builder, on the funfair: the session manager with the real step view and hub,
+/// over a scripted server, resumed on a step of the canopy.
+struct HubFlight : testing::Test {
+    HubFlight() {
+        UseCoBuildingScreens(*Stage.Host);
+        Device->Connection->SetConnectionMonitor(false);
+        Device->JoinStartedSession("party-1", "b-1");
+        const ZemoraSteps steps = TimelineDataUtils::GetAllSteps(Stage.Sample.Data->RootSubBuilds.front().Get());
+        Step = steps.at(15);
+        auto inHand = std::make_shared<BuildStep>();
+        inHand->StepId = Step->Id();
+        Device->Manager->Session()->AnyCompletedSubBuilds = true;
+        Device->Manager->CurrentBuildStep = inHand;
+    }
+    ~HubFlight() override {
+        if (Manager) Manager->Dispose();
+    }
+
+    void Start() {
+        Manager = Stage.Host->Create<ISessionManagerControl>(SessionManagerCreateOptions{
+            .FranchiseManager = Themes,
+            .AppSettings = Stage.AppSettings,
+            .ConnectionManager = Device->Manager.Get(),
+            .AppSettingsController = Stage.Host->Factory->PlatformAppSettingsController,
+            .SkuInfo = Stage.Sample.Product.Accessor->SkuInfo,
+            .TimelineContext = Stage.Sample.Context,
+            .OldScalingRootCanvas = Stage.Host->Root,
+            .NaturalScaleRootCanvas = Stage.Host->Root,
+        });
+        for (IControl* child : Manager.As<SessionManagerControl>()->GetChildren()) {
+            if (auto* view = dynamic_cast<TimelineViewControl*>(child)) View = view;
+            if (auto* hub = dynamic_cast<IDuzeControl*>(child)) Hub = hub;
+        }
+        ASSERT_TRUE(View && Hub);
+        // The step in hand arrives before the loading ends, as the experience releases it.
+        Server.Send(Server.Last(), ServerFrames::BuildStep(Step->Id()));
+        ASSERT_TRUE(Server.WaitFor([&] { return View->GetVnTimeline()->StepCount() > 0; }));
+        Manager->LoadingFinished(false, {});
+        ASSERT_TRUE(RunUntil([&] { return View->IsShowing() && !View->IsTransitionPlaying(); }));
+        RunFor(1s);
+    }
+
+    /// Where the parts of the builder's step stand; a flight moves them.
+    std::vector<Vector3> StepBricks() const {
+        const auto* step = dynamic_cast<const BiStep*>(View->GetVnTimeline()->GetCurrentStep());
+        std::vector<Vector3> places;
+        if (step)
+            for (const Handle<SceneBrick>& brick : step->MainView->ActiveBricks)
+                for (const Handle<ScenePart>& part : brick->Parts) places.push_back(part->GetTransform()->Position());
+        return places;
+    }
+
+    ScriptedCoBuildingServer Server;
+    StepScreenStage Stage{FUNFAIR};
+    Ref<TestDevice> Device = Make<TestDevice>(Server, "install-a");
+    Ref<FranchiseManager> Themes =
+        Make<FranchiseManager>(Make<VarnelFranchiseFactory>(AvatarDataManager::LoadFromResources()));
+    ZemoraStep* Step = nullptr;
+    Ref<ISessionManagerControl> Manager;
+    Handle<TimelineViewControl> View;
+    Handle<IDuzeControl> Hub;
+};
+
+TEST_F(HubFlight, TheOwnAvatarFliesTheStepsBricksIntoTheHubAndBackIntoTheStepView) {
+    Start();
+    const std::vector<Vector3> atRest = StepBricks();
+    ASSERT_FALSE(atRest.empty());
+    auto* avatar = Stage.Host->Root->GetComponentInChildren<TopPanelAvatar>(true);
+    ASSERT_TRUE(avatar);
+
+    avatar->OnClick();
+    bool flew = false;
+    for (int frame = 0; frame < 240; ++frame) {
+        RunFrames(1);
+        flew |= StepBricks() != atRest;
+        if (frame == 20) SavePicture(Display::Capture(), "stepview-to-hub-flight");
+    }
+    SavePicture(Display::Capture(), "stepview-hub");
+    EXPECT_TRUE(Hub->IsShowing());
+    EXPECT_FALSE(View->IsShowing());
+    EXPECT_TRUE(flew) << "the step's bricks move on their way into the whole model";
+
+    DuzeContinueButtonClickedEventArgument resume;
+    Hub.As<IMediator>()->Notify(resume);
+    ASSERT_TRUE(RunUntil([&] { return View->IsShowing() && !View->IsTransitionPlaying(); }, 10s));
+    RunFor(2s);
+    const std::vector<Vector3> back = StepBricks();
+    ASSERT_EQ(back.size(), atRest.size());
+    for (std::size_t i = 0; i < back.size(); ++i) EXPECT_LT(Vector3::Distance(back[i], atRest[i]), 1e-3f) << i;
+}
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding
