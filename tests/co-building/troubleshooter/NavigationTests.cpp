@@ -209,6 +209,7 @@ struct NavigationOverAPath : BrickStage, NavigationHost {
 };
 
 TEST_F(NavigationOverAPath, DrawsEachThumbnailInViewAndStopsTheLoaderItReplaces) {
+    Device::Describe(Device::SimulatedTablet());
     Create();
     EXPECT_THROW(Navigation->SetupImageData(nullptr, _timeline), ArgumentNullException);
     EXPECT_THROW(Navigation->SetupImageData(_images, nullptr), ArgumentNullException);
@@ -217,19 +218,23 @@ TEST_F(NavigationOverAPath, DrawsEachThumbnailInViewAndStopsTheLoaderItReplaces)
     const int count = _timeline->StepCount();
     Navigation->Setup(count - 1, count - 1, -1, false);
     const int inView = static_cast<int>(Strip().Viewport()->ActiveItems().size());
-    ASSERT_GT(inView, 1);
-    std::chrono::duration<double, std::milli> drawing{};
-    int drawn = 0;
-    while (Pictured() < inView && drawn < 40) {
+    ASSERT_GT(inView, 2);
+    // The first picture also pays for what the snapshots set up once.
+    std::vector<double> drawing;
+    for (int frame = 0; Pictured() < inView && frame < 40; ++frame) {
         const int before = Pictured();
         const auto start = std::chrono::steady_clock::now();
         RunFrames(1);
-        if (Pictured() > before) drawing += std::chrono::steady_clock::now() - start;
-        ++drawn;
+        if (Pictured() > before)
+            drawing.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     EXPECT_EQ(Pictured(), inView) << "a small model gets one thumbnail every frame";
-    std::cout << "[ measure ] " << drawing.count() / inView << " ms per thumbnail of "
-              << Strip().Viewport()->ItemWidth() << " points\n";
+    ASSERT_EQ(static_cast<int>(drawing.size()), inView);
+    double later = 0;
+    for (size_t i = 1; i < drawing.size(); ++i) later += drawing[i];
+    std::cout << "[ measure ] the first thumbnail of " << Strip().Viewport()->ItemWidth() << " points: " << drawing[0]
+              << " ms; each later one: " << later / static_cast<double>(drawing.size() - 1) << " ms\n";
 
     // The next entry brings a new loader; the old one draws no more.
     Navigation->SetupImageData(_images, _timeline);
