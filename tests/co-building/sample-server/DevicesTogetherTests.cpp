@@ -222,7 +222,7 @@ std::set<std::pair<std::string, std::string>> HandOvers(const std::vector<std::u
     return pairs;
 }
 
-TEST_F(DevicesTogether, ThreeHandSubBuildsToOneAnotherAndNotOnlyToWhoeverBuildsTheQuay) {
+TEST_F(DevicesTogether, ThreeHandSubBuildsBothWaysAndNotOnlyToWhoeverBuildsTheQuay) {
     std::vector<std::unique_ptr<Device>> devices;
     for (const char* install : {"install-a", "install-b", "install-c"}) devices.push_back(Add(install));
     Gather(devices);
@@ -231,7 +231,10 @@ TEST_F(DevicesTogether, ThreeHandSubBuildsToOneAnotherAndNotOnlyToWhoeverBuildsT
 
     std::set<std::string> givers;
     std::set<std::string> takers;
-    for (const auto& [from, to] : HandOvers(devices)) {
+    const auto pairs = HandOvers(devices);
+    EXPECT_TRUE(std::ranges::any_of(pairs, [&](const auto& pair) { return pairs.contains({pair.second, pair.first}); }))
+        << "some two builders hand to each other";
+    for (const auto& [from, to] : pairs) {
         EXPECT_NE(from, to);
         givers.insert(from);
         takers.insert(to);
