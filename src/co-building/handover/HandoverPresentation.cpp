@@ -76,7 +76,7 @@ Ui::Node HandoverPresentation::Template() {
                     Node("MainPanel").Stretch().Group().Into(&Self::_mainPanel).Children({
                         Panel("ModalBackground", Colors::Layer::Default, BorderRadius::Lg).Stretch().Group()
                             .Into(&Self::_modalBackground).Into(&Self::_modalBackgroundGroup),
-                        Kit::Picture("ModalMask").Stretch().With<Mask>().Into(&Self::_modalMask).Children({
+                        Kit::Picture("ModalMask").Stretch().With([](Mask& mask) { mask.SetShowMaskGraphic(false); }).Into(&Self::_modalMask).Children({
                             Node("Column").Stretch({16, 8})
                                 .Column({.Spacing = ByDevice(56, 72), .ControlWidth = false, .ControlHeight = false})
                                 .Children({
