@@ -49,7 +49,9 @@ double BuildScreenMs() {
 /// Each frame drawn, with the launcher's falling bricks behind a shown host-or-join screen.
 double FrameWithFallingBricksMs() {
     LauncherScreens screens;
-    auto* launcher = ObjectTemplate::Get("Presentations/CoBuilding/Launcher").Instantiate<LauncherPresentation>();
+    const Handle<RectTransform> canvas = Kit::RootCanvas().Build<RectTransform>();
+    auto* launcher =
+        ObjectTemplate::Get("Presentations/CoBuilding/Launcher").Instantiate<LauncherPresentation>(canvas.Get());
     launcher->EnableFallingBricksEffect(true);
     const Ref<IHostOrJoinControl> screen = screens.Build();
     screen->ShowImmediate({});
@@ -63,7 +65,7 @@ double FrameWithFallingBricksMs() {
     }
     Display::SetDrawsEveryFrame(false);
     screen->Dispose();
-    launcher->GetSceneObject()->Destroy();
+    canvas->GetSceneObject()->Destroy();
     FrameLoop::RunFrame(16ms);
     std::ranges::sort(times);
     return times[times.size() / 2];
