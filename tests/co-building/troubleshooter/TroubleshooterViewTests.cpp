@@ -142,24 +142,33 @@ TEST_F(TroubleshooterView, StartsHiddenAndListsTheCurrentSubBuildsStepsUpToTheCu
     EXPECT_EQ(Stage.Panel().PreferredState(), ElementOverviewState::Hidden);
 }
 
-TEST_F(TroubleshooterView, ScrubbingGhostsTheLaterBricksWithoutMovingTheCursorAndAReleaseShowsTheStep) {
+TEST_F(TroubleshooterView, DraggingGhostsTheLaterBricksWithoutMovingTheCursorAndTheReleaseShowsTheStep) {
     BuiltUpTo(8);
     Open();
     const int last = Timeline->StepCount() - 1;
     const int solidAtEnd = Solid();
     EXPECT_GT(solidAtEnd, 0);
+    int target = 1;
+    while (!Timeline->Timeline().at(target).As<ZemoraStep>()) ++target;
+    ASSERT_LT(target, last);
 
     const auto drags = Stage.Host->Collect<SliderDragEventArgument>();
-    Strip().ScrollView()->SelectionStarted(last);
-    Strip().ScrollView()->OnProgressChanged(1);
+    const RectTransform* slider = Strip().ScrollView()->Slider()->SliderContainerRect();
+    const auto corners = slider->WorldCorners();
+    const auto at = [&](float fraction) {
+        return Vector2{corners[0].x + (corners[3].x - corners[0].x) * fraction, (corners[0].y + corners[1].y) / 2};
+    };
+    Press(at(0.99f));
+    MoveTo(at(static_cast<float>(target) / static_cast<float>(last)), 20);
+    RunFrames(2);
+    EXPECT_EQ(Solid(), static_cast<int>(View->GetBricksToHighlightInDetailsView(target).size()));
     EXPECT_LT(Solid(), solidAtEnd) << "the later steps' bricks are ghosted";
-    EXPECT_GT(Solid(), 0);
-    EXPECT_EQ(Timeline->Cursor(), last) << "scrubbing never moves the cursor";
-    EXPECT_TRUE(drags->empty()) << "the platform's slider handling does not hear of it";
+    EXPECT_EQ(Timeline->Cursor(), last) << "dragging never moves the cursor";
+    EXPECT_TRUE(drags->empty()) << "the platform's own slider handling does not hear of it";
 
-    Strip().ScrollView()->SelectionEndedWithValue(1);
-    RunFrames(3);
-    EXPECT_EQ(Timeline->Cursor(), 1);
+    Release();
+    RunFor(0.5s);
+    EXPECT_EQ(Timeline->Cursor(), target);
     EXPECT_TRUE(ShowsCurrentStep());
 }
 
