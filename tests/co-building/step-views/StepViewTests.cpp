@@ -6,6 +6,7 @@
 #include "co-building/session/TimelineStepExtensions.h"
 #include "co-building/session/VarnelInstructionsTimeline.h"
 #include "co-building/session/VnExperienceData.h"
+#include "co-building/step-views/IBagChangeNotificationControl.h"
 #include "co-building/step-views/StepViewEvents.h"
 #include "co-building/step-views/TimelineViewControl.h"
 #include "co-building/step-views/TopPanelAvatar.h"
@@ -54,6 +55,35 @@ std::string StepFrame(const std::string& stepId, const std::string& extra = "") 
     return Frames::Message("buildstep", Format(R"({{"StepId":"{0}","StepName":"{0}","MultiBuildIndex":-1{1}}})", stepId,
                                                extra.empty() ? "" : "," + extra));
 }
+
+/// A banner that notes what it is asked and finishes only when the test says so.
+struct RecordedBannerPresentation : Presentation {
+    static Ui::Node Template() { return Ui::Node().Screen(); }
+};
+class RecordedBanner final : public Control<RecordedBannerPresentation>, public virtual IBagChangeNotificationControl {
+public:
+    RecordedBanner(RecordedBannerPresentation* view, IMediator* parent)
+        : Control(view, Make<QudaPlatform::Abstraction>(), parent) {}
+
+    void ShowBagChangeNotification(BiStep* previousStep, BiStep* currentBiStep, Action<> action) override {
+        Asked.push_back({previousStep, currentBiStep});
+        Pending = std::move(action);
+    }
+    void Finish() { std::exchange(Pending, {})(); }
+
+    std::vector<std::pair<Handle<BiStep>, Handle<BiStep>>> Asked;
+    Action<> Pending;
+};
+
+/// The co-building factory with the recorded banner.
+class BannerFactory final : public VarnelAgentFactory {
+public:
+    using VarnelAgentFactory::VarnelAgentFactory;
+};
+const Ui::ViewTemplate<RecordedBannerPresentation> RECORDED_BANNER{"Presentations/CoBuilding/RecordedBanner"};
+const AgentKind<IBagChangeNotificationControl, void, BannerFactory> BANNER([](BannerFactory& factory, auto& request) {
+    return Make<RecordedBanner>(factory.View<RecordedBannerPresentation>(request), request.Parent);
+});
 
 /// The server-paced step view of one builder, on the funfair's carousel, over a real socket to a scripted server.
 /// The 3D view is the building phase's own, made here as the session manager makes it.
@@ -560,6 +590,50 @@ TEST_F(StepView, AfterTheHubTheStepViewTakesTapsAgain) {
     EXPECT_TRUE(ShowsCurrentStep());
     Stage.TapNext();
     EXPECT_TRUE(Server.WaitFor([&] { return Sent("completestep") == 1; }));
+}
+
+TEST_F(StepView, TheBagBannerComesBeforeTheStepAndACompletedWaitLetsTheStepGoOnAlone) {
+    Stage.Host->Factory = Make<BannerFactory>(*Stage.Host->Factory);
+    StartAt(CANOPY);
+    Open();
+    RecordedBanner* banner = nullptr;
+    for (IControl* child : View->GetChildren())
+        if (auto* match = dynamic_cast<RecordedBanner*>(child)) banner = match;
+    ASSERT_TRUE(banner);
+    // The step that the view opens on has its banner too, with no step before it.
+    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(banner->Pending); }, 2s));
+    banner->Finish();
+    GoLive();
+    banner->Asked.clear();
+
+    Stage.TapNext();
+    Give(CANOPY + 1);
+    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(banner->Pending); }, 2s));
+    ASSERT_EQ(banner->Asked.size(), 1u);
+    EXPECT_EQ(banner->Asked[0].first.Get(), BuildOrder.at(CANOPY));
+    EXPECT_EQ(banner->Asked[0].second.Get(), Timeline->GetCurrentStep());
+    RunFor(2s);
+    EXPECT_TRUE(Stage.Screen->IsTransitionPlaying()) << "the step waits for the banner";
+    banner->Finish();
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }, 5s));
+    EXPECT_TRUE(ShowsCurrentStep());
+
+    // Hurried, the sequence goes on at once, and the banner's own end later finds nobody waiting.
+    RunFor(0.6s);
+    Stage.TapNext();
+    Give(CANOPY + 2);
+    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(banner->Pending); }, 2s));
+    RunFor(0.6s);
+    View->Raise(NextButtonClickedEventArgument());
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }, 5s));
+    banner->Finish();
+    RunFrames(2);
+
+    // An instant change has no banner.
+    RunFor(0.6s);
+    Stage.TapBack();
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }, 5s));
+    EXPECT_EQ(banner->Asked.size(), 2u);
 }
 
 struct StepViewPictures : StepView, testing::WithParamInterface<bool> {};
