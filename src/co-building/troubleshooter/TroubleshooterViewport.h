@@ -109,6 +109,7 @@ public:
     TroubleshooterContentItem* GetPooledItem();
     void ReturnItemToPool(TroubleshooterContentItem* item);
     void SetImageLoader(VarnelImageLoader* loader);
+    VarnelImageLoader* ImageLoader() const { return _imageLoader.Get(); }
     void SetItemBackgroundColor(Color color) { _itemBackgroundColor = color; }
     void SetActive(bool active);
 

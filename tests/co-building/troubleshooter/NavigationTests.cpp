@@ -236,10 +236,17 @@ TEST_F(NavigationOverAPath, DrawsEachThumbnailInViewAndStopsTheLoaderItReplaces)
     std::cout << "[ measure ] the first thumbnail of " << Strip().Viewport()->ItemWidth() << " points: " << drawing[0]
               << " ms; each later one: " << later / static_cast<double>(drawing.size() - 1) << " ms\n";
 
-    // The next entry brings a new loader; the old one draws no more.
+    // The next entry brings a new loader; the old one is stopped and goes.
+    const Handle<VarnelImageLoader> replaced = Strip().Viewport()->ImageLoader();
+    const TroubleshooterContentItem* shown = Strip().Viewport()->ActiveItems().front().Get();
+    const Vector2Int size = shown->SnapshotImage()->GetTexture()->Size();
+    ASSERT_TRUE(replaced->IsImageCached(shown->TimelineStepData(), size));
     Navigation->SetupImageData(_images, _timeline);
+    EXPECT_NE(Strip().Viewport()->ImageLoader(), replaced.Get());
+    EXPECT_FALSE(replaced && replaced->IsImageCached(shown->TimelineStepData(), size)) << "its pictures are let go";
     RunFrames(3);
-    EXPECT_GT(Pictured(), 0);
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(Pictured(), inView) << "the new loader has them from the disk cache";
     Navigation->Dispose();
     RunFrames(2);
     EXPECT_THAT(_log.Errors(), testing::IsEmpty());
