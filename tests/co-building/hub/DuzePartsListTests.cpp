@@ -1,0 +1,180 @@
+#include "agents/element-list/ElementListPresentation.h"
+#include "agents/element-list/IElementListControl.h"
+#include "co-building/experience/SkuOptionsService.h"
+#include "co-building/experience/VarnelAgentFactory.h"
+#include "co-building/experience/VarnelExperience.h"
+#include "co-building/hub/IDuzeControl.h"
+#include "co-building/loading/VarnelSkuDataLoader.h"
+#include "co-building/manager/VarnelManager.h"
+#include "co-building/session/VarnelInstructionsTimeline.h"
+#include "co-building/ui/AvatarDataManager.h"
+#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/ui/VarnelFranchiseFactory.h"
+#include "content/launch/QudaAppSettings.h"
+#include "content/product/SubModelInfo.h"
+#include "engine/storage/Resources.h"
+#include "engine/storage/Settings.h"
+#include "rendering/TavoRenderPipeline.h"
+#include "support/co-building/ScriptedCoBuildingServer.h"
+#include "support/engine/LoopbackServer.h"
+#include "support/engine/Pixels.h"
+#include "support/samples/SampleService.h"
+#include "support/services/ServicesHost.h"
+#include "timeline/TimelineContext.h"
+#include "timeline/data/TimelineData.h"
+#include "timeline/data/ViewInfo.h"
+#include "visualizer/step-view/IStepVisualizerControl.h"
+
+namespace QudaPlatform::CoBuilding {
+namespace {
+
+using namespace Testing;
+namespace Frames = ServerFrames;
+
+/// The hub over the co-building sample as a session loads it, so that it has the product's data for the parts list.
+struct HubPartsList : GraphicsTest {
+    HubPartsList() {
+        Settings::Set("coBuilding.services.PRODUCTION.rest", Rest.Url());
+        Content.Inject({.Route = "varnel_config", .Status = 500});
+        Rest.Serve("/api/v1/Configuration", {.Body = R"({"currentProtocol": {"version": "5.0.0"}})"});
+        Rest.Serve("/api/v1/BuildingInstructions/metadata/" + Sku::CO_BUILDING,
+                   {.Body = SampleMetadata(Sku::CO_BUILDING)});
+        const auto settings = std::make_shared<QudaAppSettings>();
+        settings->SetDefaultRenderPipelineAsset = false;
+        VarnelExperienceLoadArgs args;
+        args.SkuId = Sku::CO_BUILDING;
+        Manager = Make<VarnelManager>(args, settings, nullptr);
+        Manager->ExperienceFirstLoadingDoneEvent += [this] { Started = true; };
+        Manager->StartExperienceAsync().Forget();
+        EXPECT_TRUE(RunUntil([&] { return Started; }));
+        VarnelSkuDataLoader& loader = *Experience->SkuDataLoader();
+        bool loaded = false;
+        loader.LoadAllSubModelData(nullptr, [&loaded] { loaded = true; }, {}).Forget();
+        EXPECT_TRUE(RunUntil([&] { return loaded; }));
+        SubModelInfo& subModel = *loader.GetAllSubModelData().at(0)->SubModelInfo;
+        Experience->SkuOptions()->SetSkuData(Sku::CO_BUILDING, subModel.VxId, "1");
+        Context = loader.GetTimelineContext(subModel.VxId);
+        Timeline = Make<VarnelInstructionsTimeline>(Context);
+
+        // The experience has made its scene by now; the host's canvas goes into it.
+        Host = Make<ServicesHost>();
+        RenderPipeline::SetAsset(Resources::Load<TavoRenderPipelineAsset>(TavoRenderPipelineAsset::RESOURCE_PATH));
+        Host->Factory = Make<VarnelAgentFactory>(*Host->Factory);
+        View = Host->Create<IStepVisualizerControl>(CreateStepVisualizerOptions{
+            .Customization = FranchiseStepVisualizerCustomization(Themes->CurrentFranchiseData())});
+        View->Setup(Context->TimelineData->SceneBricksList);
+        Device->Connection->SetConnectionMonitor(false);
+        Device->JoinStartedSession("party-1", "b-1");
+        Server.OnAction = [this](ScriptedCoBuildingServer::Peer& peer, const std::string& action, const JsonValue&) {
+            if (action != "requestcompletedsubbuilds") return;
+            Server.Send(peer, Frames::Message("completedsubbuilds", R"({"SubBuilds":[{"SubBuildId":")" + Finished() +
+                                                                        R"(","CompletedBy":"b-1"}]})"));
+        };
+    }
+    ~HubPartsList() override {
+        if (Duze) Duze->Dispose();
+        Manager->DestroyImmediate();
+    }
+
+    /// A sub-build of the quay's below its root, which the server lists as finished.
+    std::string Finished() const {
+        const TimelineData& data = *Context->TimelineData;
+        for (const Ref<ZemoraStep>& step : data.Steps)
+            if (step->ParentSubBuild && !step->ParentSubBuild->IsRootSubBuild()) return step->ParentSubBuild->Id();
+        return {};
+    }
+    SceneBrickList BricksOf(const std::string& id) const {
+        SceneBrickList bricks;
+        for (const Ref<ZemoraStep>& step : Context->TimelineData->GetSubBuildByIdFromRoot(id)->Steps)
+            for (const Handle<SceneBrick>& brick : step->Bricks) bricks.push_back(brick);
+        return bricks;
+    }
+
+    void Open(bool withStep) {
+        if (withStep) {
+            for (int i = 0; i < 3; ++i) Timeline->Timeline().push_back(Context->TimelineData->Steps.at(i));
+            Timeline->SetCursor(2);
+        }
+        Duze = Host->Create<IDuzeControl>(CreateDuzeViewOptions{
+            .ConnectionManager = Device->Manager,
+            .VarnelFranchiseData = dynamic_cast<VarnelFranchiseData*>(Themes->CurrentFranchiseData()),
+            .StepVisualizerControl = View,
+            .TimelineContext = Context,
+            .PlatformAppSettingsController = Host->Factory->PlatformAppSettingsController,
+            .FranchiseManager = Themes,
+            .SkuDataLoader = Experience->SkuDataLoader(),
+            .Timeline = Timeline,
+        });
+        bool restored = false;
+        Duze->Restore([&] { restored = true; }, false);
+        ASSERT_TRUE(Server.WaitFor([&] { return restored; }));
+        Duze->ShowHome(false);
+        RunFor(0.6s);
+    }
+    ElementListPresentation* List() const { return Host->Root->GetComponentInChildren<ElementListPresentation>(true); }
+    std::vector<SceneBrickVisibility> Looks() const {
+        std::vector<SceneBrickVisibility> looks;
+        for (const auto& brick : Duze->GetEoahStep()->CurrentView->ActiveBricks) looks.push_back(brick->Visibility);
+        return looks;
+    }
+
+    const VarnelExperienceFactory::Registration Keeper{[this](const VarnelExperienceParts& parts) {
+        const Ref<VarnelExperience> experience = Make<VarnelExperience>(parts);
+        Experience = experience;
+        return Ref<BaseQudaExperience>(experience);
+    }};
+    SampleService Content;
+    LoopbackServer Rest;
+    LogCapture Log;
+    Ref<VarnelManager> Manager;
+    Handle<VarnelExperience> Experience;
+    bool Started = false;
+    TimelineContext* Context = nullptr;
+    Ref<ServicesHost> Host;
+    Ref<FranchiseManager> Themes =
+        Make<FranchiseManager>(Make<VarnelFranchiseFactory>(AvatarDataManager::LoadFromResources()));
+    Ref<IStepVisualizerControl> View;
+    ScriptedCoBuildingServer Server;
+    Ref<TestDevice> Device = Make<TestDevice>(Server, "install-a");
+    Ref<VarnelInstructionsTimeline> Timeline;
+    Ref<IDuzeControl> Duze;
+};
+
+TEST_F(HubPartsList, OpensOverTheHubAndClosingItBringsTheSolidAndGhostedModelBack) {
+    ASSERT_NE(Context, nullptr);
+    ASSERT_FALSE(Finished().empty());
+    Open(true);
+    ASSERT_TRUE(Server.WaitFor([&] {
+        const SceneBrickList finished = BricksOf(Finished());
+        return std::all_of(finished.begin(), finished.end(), [](const auto& b) { return b->IsVisible(); });
+    }));
+    const std::vector<SceneBrickVisibility> before = Looks();
+    ASSERT_NE(std::count(before.begin(), before.end(), SceneBrickVisibility::Ghosted), 0);
+
+    Duze->Notify(*std::make_unique<DuzeElementsListButtonClickedArgument>());
+    RunFor(1s);
+    const Handle<ElementListPresentation> list = List();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->GetSceneObject()->ActiveInHierarchy()) << "the parts list replaces the screen";
+    EXPECT_FALSE(Duze->IsActive());
+
+    Duze->Notify(*std::make_unique<ElementListExitedEventArgument>());
+    RunFor(1.5s);
+    EXPECT_TRUE(Duze->IsActive()) << "the home screen is back";
+    EXPECT_FALSE(list && list->GetSceneObject()->ActiveInHierarchy());
+    EXPECT_EQ(Looks(), before) << "the same bricks solid and ghosted as before";
+}
+
+TEST_F(HubPartsList, WithoutAStepClosingItGivesTheWholeModelItsLook) {
+    Open(false);
+    Duze->Notify(*std::make_unique<DuzeElementsListButtonClickedArgument>());
+    RunFor(1s);
+    Duze->Notify(*std::make_unique<ElementListExitedEventArgument>());
+    RunFor(1.5s);
+    EXPECT_TRUE(Duze->IsActive());
+    const SceneBrickList finished = BricksOf(Finished());
+    EXPECT_TRUE(std::all_of(finished.begin(), finished.end(), [](const auto& b) { return b->IsVisible(); }));
+}
+
+} // namespace
+} // namespace QudaPlatform::CoBuilding
