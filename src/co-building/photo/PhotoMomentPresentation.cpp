@@ -37,7 +37,7 @@ Node IntroTemplate() {
     using Self = PhotoIntroController;
     const float side = PhotoSide();
     // clang-format off
-    return Node("Intro").Stretch().PassTouches().With<Self>()
+    return Node("Intro").Stretch().With<Self>()
         .Do([](SceneObject& root) {
             auto& intro = *root.GetComponent<Self>();
             intro._avatarLayoutConfiguration = GroupPhotoLayouts::Polaroid();

@@ -142,8 +142,10 @@ Ui::Node ModelMenuPresentation::Template() {
                 .Row({.Spacing = 24, .Padding = {32, 32, 24, 24}}).FitWidth().Into(&Self::_content).Children({
                 Node("Cards").Row({.Spacing = 24}).Fit().Into(&Self::_cardContainer),
             }),
-            RoundButton("Close", Types::Icon::Close).Anchors({1, 1}, {1, 1}).Offset({-48, 100})
-                .Into(&Self::_closeButton),
+            Node("CloseArea").Stretch({0, 24, 16, 0}).Children({
+                RoundButton("Close", Types::Icon::Close).Anchors({1, 1}, {1, 1}).Pivot({1, 0.5f}).Offset({0, 100})
+                    .Into(&Self::_closeButton),
+            }),
         });
     // clang-format on
 }
@@ -166,6 +168,8 @@ void ModelMenuPresentation::Init() {
         _npsCard->SetActive(false);
         UpdateLocalizations();
     }
+    // The photo card may come before the view first runs; it stays the last of the cards.
+    if (_photoMomentCard) _photoMomentCard->GetTransform()->SetAsLastSibling();
 }
 
 void ModelMenuPresentation::UpdateLocalizations() {
@@ -185,6 +189,7 @@ void ModelMenuPresentation::UpdateLocalizations() {
 
 void ModelMenuPresentation::SetPhotoMomentData(const std::shared_ptr<PhotoMomentCardData>& data) {
     _photoMomentCardData = data;
+    Init();
     if (_photoMomentCard || !_cardContainer) return;
     _photoMomentCard = _photoMomentCardTemplate.Instantiate<PhotoMomentCard>(_cardContainer);
     if (_photoMomentCard->ActionButton)
