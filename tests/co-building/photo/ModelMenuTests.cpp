@@ -186,6 +186,8 @@ TEST_P(ModelMenuLook, TheMenuWithItsThreeCardsOnPhoneAndTablet) {
     Menu->Show();
     RunFor(1.2s);
     SavePicture(Display::Capture(), GetParam() ? "model-menu-tablet" : "model-menu-phone");
+    Transform* photo = View->PhotoCard()->GetTransform();
+    EXPECT_EQ(photo->SiblingIndex(), photo->Parent()->ChildCount() - 1) << "the photo card comes last";
     for (auto* node : std::initializer_list<const SceneNode*>{View->VideoCard()->_playButton.Get(), View->CloseButton(),
                                                               View->PhotoCard()->ActionButton.Get()})
         EXPECT_TRUE(IsTappable(node)) << node;
