@@ -26,7 +26,9 @@
 #include "engine/ui/ViewBuilder.h"
 #include "framework/helpers/TransformHelpers.h"
 #include "rendering/cameras/PlatformMainCamera.h"
+#include "services/audio/AudioLibrary.h"
 #include "services/audio/IAudioManager.h"
+#include "services/audio/Sounds.h"
 #include "services/tracking/TrackingEvents.h"
 #include "services/tracking/TrackingService.h"
 #include "timeline/TimelineContext.h"
@@ -52,6 +54,10 @@ constexpr float LIGHT_SHADOW_STRENGTH = 0.3f;
 constexpr float SHADOW_FADE_DURATION = 0.5f;
 constexpr float PARTS_LIST_CAMERA_ANGLE = 31;
 constexpr auto REFRESH_REASON = "debug";
+
+/// A long rising fanfare for the finished model, longer than a sub-build's.
+const LibrarySound MODEL_COMPLETE(AudioLibrary::VARNEL, CELEBRATION_SOUND,
+                                  Melody({0, 4, 7, 12, 7, 12, 16, 19, 24}, 0.12f, 0.9f));
 
 /// The hub is nothing but an object that is switched on and off over the shared 3D view.
 class DuzePresentation final : public Presentation {

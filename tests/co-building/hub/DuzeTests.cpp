@@ -20,6 +20,7 @@
 #include "engine/graphics/Light.h"
 #include "engine/ui/Canvas.h"
 #include "rendering/cameras/PlatformMainCamera.h"
+#include "support/co-building/CoBuildingScreens.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
 #include "support/visualizer/StepViewStage.h"
 #include "timeline/TimelineContext.h"
@@ -68,6 +69,7 @@ struct Hub : GraphicsTest {
             .VarnelFranchiseData = theme,
             .StepVisualizerControl = Stage.View,
             .TimelineContext = Context,
+            .AudioManager = Sounds,
             .PlatformAppSettingsController = Stage.Host->Factory->PlatformAppSettingsController,
             .LocalizationService = Localization,
             .PopupManagerControl = Popups,
@@ -142,6 +144,7 @@ struct Hub : GraphicsTest {
         Make<FranchiseManager>(Make<VarnelFranchiseFactory>(AvatarDataManager::LoadFromResources()));
     Ref<VarnelInstructionsTimeline> Timeline = Make<VarnelInstructionsTimeline>(Context.Get());
     Ref<IPopupManagerControl> Popups;
+    Ref<SoundRecorder> Sounds = Make<SoundRecorder>();
     std::vector<std::string> Listed;
     std::string First;
     Ref<IDuzeControl> Duze;
@@ -232,12 +235,14 @@ TEST_F(Hub, TheEndVideoComesFirstAndTheModelMenuAfterTheCelebration) {
     Duze->ShowCelebration(true, false);
     RunFor(2.5s);
     EXPECT_EQ(Eye().Position(), start) << "no turn while the video plays";
+    EXPECT_TRUE(Sounds->Played.empty());
     auto* menu = Find<IModelMenuControl>(Duze.Get());
     ASSERT_TRUE(menu);
     VideoClosedEventArgument closed;
     menu->Notify(closed);
     ASSERT_TRUE(RunUntil([&] { return Vector3::Distance(Eye().Position(), start) > 1; }, 3s))
         << "the turn follows the video";
+    EXPECT_EQ(Sounds->Played, std::vector<std::string>{"vn_model_complete_long"}) << "and the sound with it";
     auto* menuView = View<ModelMenuPresentation>();
     ASSERT_TRUE(menuView);
     RunFor(2s);
