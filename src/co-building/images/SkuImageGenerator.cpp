@@ -71,8 +71,8 @@ void SkuImageGenerator::CleanUp() {
 }
 
 Task<> SkuImageGenerator::GenerateImagesFromLoadedSubModels(int height, bool forceGeneration, Action<> onComplete,
-                                                            Action<> onFailed, Action<> onCanceled) {
-    (void)onCanceled;
+                                                            Action<> onFailed, Action<>) {
+    // Nothing waits within a pass, so there is nothing to cancel.
     // Every way out calls back, or the sub-model chooser would wait for ever.
     const auto fail = [&] {
         CleanUp();

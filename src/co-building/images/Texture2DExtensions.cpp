@@ -5,8 +5,7 @@
 
 namespace QudaPlatform::CoBuilding::Texture2DExtensions {
 
-Ref<Texture2D> LoadFromPath(const std::filesystem::path& persistentPath, bool tryCompress) {
-    (void)tryCompress;
+Ref<Texture2D> LoadFromPath(const std::filesystem::path& persistentPath, bool) {
     const Bytes bytes = Files::ReadBytes(persistentPath);
     auto texture = Make<Texture2D>(2, 2);
     // The decoder gives the texture the picture's size.
