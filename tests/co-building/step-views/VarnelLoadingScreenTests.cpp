@@ -84,17 +84,24 @@ TEST_F(VarnelLoadingScreen, ShowsTheBoxOnTheThemesColourOnAPhoneAndATablet) {
     std::vector<Color> orange(40 * 30, Color::FromHex(0xFF8000));
     box->SetPixels(orange);
     box->Apply();
-    for (const bool tablet : {false, true}) {
-        Engine::Device::Describe(tablet ? Engine::Device::SimulatedTablet() : Engine::Device::SimulatedPhone());
-        Engine::Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
+    struct Look {
+        bool Tablet;
+        ScreenOrientation Orientation;
+        const char* Name;
+    };
+    for (const Look& look : {Look{false, ScreenOrientation::Portrait, "co-building-loading-phone-portrait"},
+                             Look{false, ScreenOrientation::LandscapeLeft, "co-building-loading-phone"},
+                             Look{true, ScreenOrientation::LandscapeLeft, "co-building-loading-tablet"}}) {
+        Engine::Device::Describe(look.Tablet ? Engine::Device::SimulatedTablet() : Engine::Device::SimulatedPhone());
+        Engine::Screen::SetOrientation(look.Orientation);
         Screen->SetColor(Color::FromHex(0x2040A0));
         Screen->SetBoxImage(box);
         Screen->Show({});
         RunFor(0.8s);
         const Bitmap picture = Display::Capture();
-        SavePicture(picture, tablet ? "co-building-loading-tablet" : "co-building-loading-phone");
-        EXPECT_THAT(PixelAtFraction(picture, 0.05f, 0.5f), IsColor(Color::FromHex(0x2040A0), 6));
-        EXPECT_THAT(PixelAtFraction(picture, 0.5f, 0.55f), IsColor(Color::FromHex(0xFF8000), 6));
+        SavePicture(picture, look.Name);
+        EXPECT_THAT(PixelAtFraction(picture, 0.05f, 0.5f), IsColor(Color::FromHex(0x2040A0), 6)) << look.Name;
+        EXPECT_THAT(PixelAtFraction(picture, 0.5f, 0.55f), IsColor(Color::FromHex(0xFF8000), 6)) << look.Name;
     }
 }
 
