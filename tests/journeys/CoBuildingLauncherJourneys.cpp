@@ -110,6 +110,13 @@ TEST_F(CoBuildingLauncher, TheHostOfAFreshSessionChoosesItsSubModelBeforeTheAvat
     Host().Tap("ConfirmButton");
     Host().WaitUntil([&] { return Host().Has("AvatarEditor"); }, "the avatar chooser");
     EXPECT_FALSE(Host().Has("ConfirmButton")) << "exactly one screen is alive after a switch";
+    WaitForScreen("AvatarEditorReadyButton");
+    Host().Wait(2);
+    Picture("launcher-avatar-editor");
+    Host().Tap("AvatarEditorReadyButton");
+    WaitForScreen("StartButton");
+    Host().Wait(1);
+    Picture("launcher-lobby");
     Leave();
 }
 
@@ -132,6 +139,16 @@ TEST_F(CoBuildingLauncherOnATablet, SplitsIntoTheSheetAndTheScreenAndHosts) {
     Host().Tap("HostCardButton");
     WaitForScreen("ReadyButton");
     Picture("launcher-pre-lobby-tablet");
+    Host().Tap("ReadyButton");
+    WaitForScreen("ConfirmButton");
+    Host().Tap("ConfirmButton");
+    WaitForScreen("AvatarEditorReadyButton");
+    Host().Wait(2);
+    Picture("launcher-avatar-editor-tablet");
+    Host().Tap("AvatarEditorReadyButton");
+    WaitForScreen("StartButton");
+    Host().Wait(1);
+    Picture("launcher-lobby-tablet");
     Leave();
 }
 

@@ -27,7 +27,7 @@ struct Character {
 inline constexpr float ICON_WIDTH = 216;
 inline constexpr float ICON_HEIGHT = 252;
 inline constexpr float FULL_WIDTH = 180;
-inline constexpr float FULL_HEIGHT = 300;
+inline constexpr float FULL_HEIGHT = 330;
 /// In the full figure's units, from its bottom left corner.
 inline constexpr Vector2 SPEECH_BUBBLE_POINT{132, 262};
 inline constexpr Vector2 FEET_POINT{90, 0};

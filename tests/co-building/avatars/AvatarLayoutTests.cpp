@@ -149,6 +149,18 @@ TEST_F(AvatarRing, BubblesFollowJoinsLeavesAndListsTellingBuildersApartByInstall
     std::vector<std::string> objects;
     for (auto* bubble : Bubbles()) objects.push_back(bubble->GetSceneObject()->Name);
     EXPECT_THAT(objects, testing::UnorderedElementsAre("Builder0", "Builder3"));
+
+    // Each bubble follows its own builder's avatar on the ring.
+    const std::string changed = R"({"Id":"b-4","Name":"N","InstallId":"install-4","BuilderIndex":3,"AvatarIndex":9})";
+    Send("avatarchanged", {Me(), changed}, changed);
+    const auto avatarOf = [&](const std::string& name) {
+        for (auto* bubble : Bubbles())
+            if (bubble->GetSceneObject()->Name == name) return bubble->GetAvatarIndex();
+        return -2;
+    };
+    ASSERT_TRUE(Server.WaitFor([&] { return avatarOf("Builder3") == 9; }));
+    EXPECT_EQ(avatarOf("Builder0"), 0);
+    RunFor(1.1s);
     SavePicture(Display::Capture(), "avatar-layout-two");
 }
 

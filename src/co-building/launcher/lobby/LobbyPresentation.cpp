@@ -62,11 +62,11 @@ const std::string& RecommendedBuildersTag::Range() const { return _buildersNumbe
 
 Ui::Node LobbyPresentation::Layout(std::string name) {
     using namespace Kit;
-    // The avatars' place, above the sheet.
+    // The avatars' place: the launcher puts the screen above its sheet on phones and beside it on tablets.
     return Node(std::move(name))
         .Stretch()
         .Children({
-            Node(AVATAR_LAYOUT).Anchors({0, 0.55f}, {1, 0.93f}, {40, 40, 0, 0}),
+            Node(AVATAR_LAYOUT).Anchors({0, 0.05f}, {1, 0.95f}, {40, 40, 0, 0}),
         });
 }
 
@@ -124,11 +124,6 @@ void LobbyPresentation::UpdateLayout() {
         if (previous && _avatarLayout && previous != _avatarLayout)
             while (previous->GetTransform()->ChildCount() > 0)
                 previous->GetTransform()->GetChild(0)->SetParent(_avatarLayout->GetTransform(), false);
-        // A tablet's sheet takes the left half, so the avatars keep to the right one.
-        if (_avatarLayout && DisplayUtility::IsTablet()) {
-            _avatarLayout->SetAnchors({0.5f, 0.1f}, {1, 0.9f});
-            _avatarLayout->SetOffsets({24, 0}, {-24, 0});
-        }
     }
     UpdateLocalizations();
     RefreshLobbyState();
