@@ -70,7 +70,10 @@ TEST_F(PartyCodeScreen, EachTapOnCloseIsOneDismissal) {
     for (int round = 0; round < 2; ++round) {
         window->ShowImmediate({});
         RunFrames(2);
-        if (round == 0) SavePicture(Display::Capture(), "party-code-screen-phone");
+        if (round == 0) {
+            RunFor(0.6s);
+            SavePicture(Display::Capture(), "party-code-screen-phone");
+        }
         Tap(FindTappable("Close"));
         RunFrames(2);
         window->HideImmediate({});
