@@ -584,7 +584,7 @@ TEST_F(StepView, AfterTheHubTheStepViewTakesTapsAgain) {
     ASSERT_TRUE(RunUntil([&] { return away; }, 5s));
     View->HideImmediate();
     RunFor(1s);
-    View->Restore({}, false);
+    View->Restore({}, true);
     ASSERT_TRUE(RunUntil([&] { return Settled(); }));
     RunFor(1s);
     EXPECT_TRUE(ShowsCurrentStep());
