@@ -135,7 +135,10 @@ Ref<InputLocker> TimelineViewControl::CreateInputLocker() {
     return Make<InputLocker>(std::vector<Handle<IInputLockable>>{_stepVisualizer, _stepNavigation, this});
 }
 
-void TimelineViewControl::OnTroubleshooterButtonClicked() { Raise(TroubleShooterButtonClickedEventArgument()); }
+void TimelineViewControl::OnTroubleshooterButtonClicked() {
+    Raise(TroubleShooterButtonClickedEventArgument());
+    Raise(TroubleshooterButtonClickedTrackingEventArgument());
+}
 
 void TimelineViewControl::OnAvatarClicked() {
     Log::Info("Clicking the avatar! Wanna go to DuZE!");

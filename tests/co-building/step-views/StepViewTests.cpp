@@ -2,6 +2,7 @@
 #include "co-building/avatars/AvatarBubblePresentation.h"
 #include "co-building/connection/IConnectionManager.h"
 #include "co-building/experience/VarnelAgentFactory.h"
+#include "co-building/experience/VarnelTrackingEvents.h"
 #include "co-building/manager/VarnelSettingsController.h"
 #include "co-building/session/TimelineStepExtensions.h"
 #include "co-building/session/VarnelInstructionsTimeline.h"
@@ -458,9 +459,11 @@ TEST_F(StepView, TappingTheOwnAvatarOpensTheHubButNotDuringATransition) {
     View->DisableInput();
     avatar->OnClick();
     EXPECT_TRUE(hub->empty());
+    const auto tracked = Stage.Host->Collect<DuzeButtonClickedTrackingEventArgument>();
     View->EnableInput();
     avatar->OnClick();
     EXPECT_EQ(hub->size(), 1u);
+    EXPECT_EQ(tracked->size(), 1u);
 }
 
 TEST_F(StepView, HandingTheViewAwayWhileWaitingEndsTheWaitAndALaterStepMovesNothing) {
@@ -557,6 +560,12 @@ TEST_F(StepView, TheTroubleshooterButtonShowsOnlyWhenAnEarlierStepOfTheSubBuildC
     GoLive();
     EXPECT_TRUE(View->IsTroubleshooterButtonActive());
     EXPECT_TRUE(DebugRequestResult<bool>::In(View->HandleDebugRequest(DebugRequestIsTroubleshooterButtonActive())));
+    const auto opened = Stage.Host->Collect<TroubleShooterButtonClickedEventArgument>();
+    const auto tracked = Stage.Host->Collect<TroubleshooterButtonClickedTrackingEventArgument>();
+    Tap(RectOf(View->GetTopPanelControl()->GetButton(TimelineViewControl::TroubleshooterButtonId)));
+    RunFrames(2);
+    EXPECT_EQ(opened->size(), 1u);
+    EXPECT_EQ(tracked->size(), 1u);
 
     // Browsing what this device built hides it.
     Stage.TapNext();
