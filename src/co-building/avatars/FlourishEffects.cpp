@@ -224,6 +224,7 @@ void MaskRevealAnimator::Initialize() {
         .Size = {_maskSize, _maskSize}, .HasDepthBuffer = false, .Filter = FilterMode::Bilinear});
     _brushTexture = Make<Texture2D>(_maskSize, _maskSize, TextureFormat::RGBA32, false);
     _maskPixels.assign(static_cast<size_t>(_maskSize) * _maskSize, Color::Clear);
+    _uploadPixels.assign(_maskPixels.size(), Color32());
     ClearMask();
     if (_targetRawImage) _targetRawImage->SetTexture(_maskTexture);
     if (_useDefaultKeyframes && _keyframes.empty()) SetDefaultKeyframes();
@@ -239,9 +240,15 @@ void MaskRevealAnimator::ClearMask() {
     Upload();
 }
 
+// Through a reused byte copy: setting the texture's pixels one colour at a time costs most of a frame.
 void MaskRevealAnimator::Upload() {
     if (!_brushTexture || !_maskTexture) return;
-    _brushTexture->SetPixels(_maskPixels);
+    const auto byte = [](float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255 + 0.5f); };
+    for (size_t i = 0; i < _maskPixels.size(); ++i) {
+        const Color& pixel = _maskPixels[i];
+        _uploadPixels[i] = Color32(byte(pixel.r), byte(pixel.g), byte(pixel.b), byte(pixel.a));
+    }
+    _brushTexture->SetPixels32(_uploadPixels);
     _brushTexture->Apply();
     Graphics::Blit(_brushTexture, *_maskTexture);
 }

@@ -162,6 +162,7 @@ private:
     Ref<RenderTexture> _maskTexture;
     Ref<Texture2D> _brushTexture;
     std::vector<Color> _maskPixels;
+    std::vector<Color32> _uploadPixels;
     bool _isPlaying = false;
     float _currentTime = 0;
     int _currentKeyframeIndex = 0;

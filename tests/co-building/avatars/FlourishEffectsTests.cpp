@@ -91,6 +91,11 @@ TEST_F(Flourish, TheIntroPaintsThePathOnceThenReportsAndALoopStartsAgain) {
     RecordProperty("ms_per_mask_reveal_frame", std::to_string(ms / frames - idle));
     std::printf("mask reveal: %d frames, %.2f ms a frame of painting and upload (%.2f idle)\n", frames,
                 ms / frames - idle, idle);
+    const auto stamping = std::chrono::steady_clock::now();
+    for (int stamp = 0; stamp < 5 * 60; ++stamp) reveal.StampBrush({0.5f, 0.5f}, 0.2f, Color::White);
+    const double stamps =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stamping).count();
+    std::printf("mask reveal: %.2f ms a frame of it for the five broadest stamps\n", stamps / 60);
     EXPECT_EQ(done, 1);
     EXPECT_GE(frames, 15) << "one segment a frame at most";
     int painted = 0;
