@@ -20,6 +20,7 @@
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
 #include "engine/graphics/Display.h"
+#include "engine/particles/ParticleSystem.h"
 #include "samples/products/Catalogue.h"
 #include "scene/SceneBrick.h"
 #include "services/events/PlatformDebugRequests.h"
@@ -34,6 +35,7 @@
 #include "timeline/data/TimelineData.h"
 #include "timeline/data/ViewInfo.h"
 #include "ui-kit/button/ConfigurableButton.h"
+#include "visualizer/confetti/ParticleEffects.h"
 #include "visualizer/navigation/IStepNavigationControl.h"
 #include "visualizer/navigation/StepNavigationEvents.h"
 #include "visualizer/step-view/IStepVisualizerControl.h"
@@ -151,6 +153,13 @@ struct StepView : testing::Test {
         return *Stage.Navigation().GetNextButtonRectTransform()->GetComponent<ConfigurableButton>();
     }
     bool Settled() const { return !Stage.Screen->IsTransitionPlaying(); }
+    /// The particle system of the confetti on screen; empty when none plays.
+    std::string PlayingConfetti() const {
+        if (!View->Presentation->IsConfettiActive()) return {};
+        auto* effects = View->Presentation->GetSceneObject()->GetComponentInChildren<ParticleEffects>(true);
+        const auto systems = effects ? effects->GetActiveParticleSystems() : std::vector<ParticleSystem*>{};
+        return systems.empty() ? std::string("?") : systems.front()->GetSceneObject()->Name;
+    }
     /// Every brick of the current step's view is on show, and none that comes later.
     bool ShowsCurrentStep() const {
         const auto* step = dynamic_cast<BiStep*>(Timeline->GetCurrentStep());
@@ -192,6 +201,7 @@ TEST_F(StepView, NextOnTheLastStepReportsItOnceLocksWaitsAndMovesOnTheServersSte
     RunFor(0.6s);
     EXPECT_FALSE(NextButton().IsLocked());
     EXPECT_TRUE(NextButton().IsWaiting());
+    SavePicture(Display::Capture(), "stepview-waiting");
     Stage.TapNext();
     RunFor(0.2s);
     EXPECT_EQ(Sent("completestep"), 1);
@@ -403,24 +413,35 @@ TEST_F(StepView, AnswersTheDevelopersQuestionsAndHidingTheControlsCallsBackOnceF
     EXPECT_EQ(calls, 5) << "the navigation stands in the list twice";
 }
 
-TEST_F(StepView, TheLastStepOfABigSubBuildPlaysConfettiAndTheCelebration) {
-    StartAt(LANTERN + 2);
+TEST_F(StepView, TheLastStepOfASubBuildCelebratesBySize) {
+    struct Case {
+        const char* SubBuild;
+        int Place;
+        const char* Confetti;
+    };
+    // The lantern has 3 bricks, a horse 5 and the canopy with its finial 13.
+    const std::vector<Case> cases{
+        {"lantern", LANTERN + 2, ""}, {"horse", HORSE + 2, "SmallConfetti"}, {"canopy", CANOPY + 7, "BigConfetti"}};
+    StartAt(LANTERN);
     Open();
     GoLive();
-    // Three bricks are no occasion.
-    EXPECT_FALSE(View->Presentation->IsConfettiActive());
-    EXPECT_THAT(Sounds->Played, testing::Not(testing::Contains("vn_celebration")));
-
-    Stage.TapNext();
-    Give(CANOPY + 7);
-    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
-    for (int tap = 0; tap < 3 && !View->Presentation->IsConfettiActive(); ++tap) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.SubBuild);
+        Sounds->Played.clear();
         RunFor(0.6s);
-        if (!Timeline->IsCursorAtEnd()) Stage.TapNext();
+        Stage.TapNext();
+        Give(c.Place);
         ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+        // The sub-build's closing step follows its last one.
+        for (int tap = 0; tap < 2 && !Timeline->IsCursorAtEnd(); ++tap) {
+            RunFor(0.6s);
+            Stage.TapNext();
+            ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+        }
+        EXPECT_EQ(PlayingConfetti(), c.Confetti);
+        EXPECT_EQ(std::ranges::count(Sounds->Played, "vn_celebration"), *c.Confetti ? 1 : 0);
+        RunFor(6s);
     }
-    EXPECT_TRUE(View->Presentation->IsConfettiActive());
-    EXPECT_THAT(Sounds->Played, testing::Contains("vn_celebration"));
 }
 
 TEST_F(StepView, TheFilmBeforeTheFirstStepPlaysOncePerSession) {
