@@ -227,6 +227,20 @@ TEST_F(Hub, AFinishedModelTurnsOnceInTwoSecondsAndCelebratesFromTheFirstSecond) 
     EXPECT_TRUE(Duze->IsCelebrationActive());
 }
 
+TEST_F(Hub, AnInstantCelebrationGivesInputAndShadowsBackWithoutAnAnimation) {
+    Create();
+    Complete();
+    Duze->EnableShadows(false);
+    Enter();
+    Duze->ShowCelebration(false, true);
+    EXPECT_TRUE(InputOn()) << "no video: input is back at once";
+    EXPECT_TRUE(Duze->IsShowing());
+    RunFor(0.6s);
+    EXPECT_FLOAT_EQ(MainCamera().ShadowStrength, 1) << "and the shadows";
+    EXPECT_FALSE(View<CelebrationDuzeScreenPresentation>()->IsCelebrationAnimationPlaying());
+    EXPECT_FALSE(Duze->IsCelebrationActive() && !Duze->IsActive());
+}
+
 TEST_F(Hub, TheEndVideoComesFirstAndTheModelMenuAfterTheCelebration) {
     Create("https://x/assembly.mp4");
     Complete();
