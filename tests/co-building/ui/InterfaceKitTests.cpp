@@ -113,13 +113,17 @@ TEST_F(InterfaceKit, ArrowsAndFocusRespectTheEndsOfTheList) {
     const float before = scroll.HorizontalNormalizedPosition();
     EXPECT_EQ(ScrollViewFocusFunctions::CalculateFocusedScrollPosition(scroll, Vector2{250, 50}).x, before);
 
-    auto* wide =
-        Add(Ui::Node("Wide")
-                .Size(400, 100)
-                .Set(&ScrollView::Vertical, false)
-                .Children({
-                    Ui::Node("Content").Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).Width(1200).Into(&ScrollView::Content),
-                }));
+    auto* wide = Add(Ui::Node("Wide")
+                         .Size(400, 100)
+                         .Set(&ScrollView::Vertical, false)
+                         .Children({
+                             Ui::Node("Content")
+                                 .Anchors({0, 0}, {0, 1})
+                                 .Pivot({0, 0.5f})
+                                 .Width(1200)
+                                 .Into(&ScrollView::Content)
+                                 .Children({Ui::Node("Item").Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).Width(300)}),
+                         }));
     ScrollView& long_ = *wide->GetComponent<ScrollView>();
     EXPECT_EQ(ScrollViewFocusFunctions::CalculateFocusedScrollPosition(long_, Vector2{0, 50}).x, 0);
     EXPECT_EQ(ScrollViewFocusFunctions::CalculateFocusedScrollPosition(long_, Vector2{1200, 50}).x, 1);
@@ -127,6 +131,16 @@ TEST_F(InterfaceKit, ArrowsAndFocusRespectTheEndsOfTheList) {
     ScrollViewFocusFunctions::FocusAtPoint(long_, Vector2{600, 50}, 0.5f);
     RunFor(0.6s);
     EXPECT_NEAR(long_.HorizontalNormalizedPosition(), 0.5f, 1e-3f);
+
+    auto* navigation = wide->AddComponent<ScrollRectHorizontalArrowNavigation>();
+    RunFrames(2);
+    long_.SetHorizontalNormalizedPosition(0.5f);
+    navigation->Navigate(true);
+    RunFor(0.6s);
+    EXPECT_NEAR(long_.HorizontalNormalizedPosition(), 0.5f + 300.0f / 800, 1e-3f) << "one item on";
+    navigation->Navigate(true);
+    RunFor(0.6s);
+    EXPECT_EQ(long_.HorizontalNormalizedPosition(), 1) << "and no further than the right end";
 }
 
 TEST_F(InterfaceKit, LayoutComponentsSizeTheirRectangles) {
@@ -160,6 +174,21 @@ TEST_F(InterfaceKit, LayoutComponentsSizeTheirRectangles) {
     clamp->Apply();
     EXPECT_EQ(clamp->GetRectTransform()->Size(), (Vector2{300, 300}));
     EXPECT_EQ(clamp->GetRectTransform()->OffsetMin(), (Vector2{350, 0}));
+
+    auto* fitted = Add<CustomContentSizeFitter>(
+        Ui::Node("Fitted")
+            .Size(10, 10)
+            .With([](CustomContentSizeFitter& fitter) {
+                fitter.widthPadding = 8;
+                fitter.fitHeight = false;
+            })
+            .Children({
+                Ui::Node("A").Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Size(40, 20).Offset({10, 0}),
+                Ui::Node("B").Anchors({0, 0}, {0, 0}).Pivot({0, 0}).Size(30, 50).Offset({70, 5}),
+            }));
+    RunFrames(1);
+    EXPECT_EQ(fitted->GetRectTransform()->Width(), 90 + 8) << "from the left of A to the right of B, and the padding";
+    EXPECT_EQ(fitted->GetRectTransform()->Height(), 10) << "the height is not fitted";
 
     auto* icon = Add<ScaleWithReferenceResolution>(Ui::Node("Icon").Size(10).With<ScaleWithReferenceResolution>());
     icon->referenceResolution = {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
