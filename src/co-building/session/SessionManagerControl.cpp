@@ -455,11 +455,12 @@ void SessionManagerControl::OnDispose() {
     }
     if (const Ref<BuilderIdleTimer> idleTimer = std::exchange(_idleTimer, nullptr)) idleTimer->Dispose();
     _updateNoMoreStepsCheck.Dispose();
-    _duzeControl = nullptr;
-    _sessionTimelineViewControl = nullptr;
-    _troubleshooterTimelineViewControl = nullptr;
-    _stepVisualizerControl = nullptr;
     _currentView = _previousView = nullptr;
+    // In the order of their making, and before the timeline that the views read, which empties when disposed.
+    DisposeChild(_stepVisualizerControl);
+    DisposeChild(_sessionTimelineViewControl);
+    DisposeChild(_troubleshooterTimelineViewControl);
+    DisposeChild(_duzeControl);
     if (const Ref<VarnelInstructionsTimeline> timeline = std::exchange(_vnTimeline, nullptr)) timeline->Dispose();
     Resources::ReleaseUnused();
 }

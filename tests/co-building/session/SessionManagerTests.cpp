@@ -105,6 +105,7 @@ public:
     }
     /// As if the view had raised it.
     void Send(EventArgument& event) { Control::Notify(event); }
+    void OnDispose() override { Write("Dispose with " + std::to_string(Timeline ? Timeline->StepCount() : -1)); }
 
 protected:
     void Write(const std::string& call) const { Journal().push_back(Name + " " + call); }
@@ -296,6 +297,16 @@ TEST_F(SessionManagerTest, MakesTheOne3DViewAndKeepsEveryScreenHiddenUntilTheSes
     EXPECT_THAT(Journal(), ElementsAre("step view HideImmediate", "troubleshooter HideImmediate"));
     EXPECT_TRUE(Heard("DebugValidateExplodedPartsArgument"));
     EXPECT_TRUE(Heard("DebugValidateVumoArgument"));
+
+    auto step = std::make_shared<BuildStep>();
+    step->StepId = StepId(0);
+    Hub().Timeline->AddNewBuildStep(step);
+    Journal().clear();
+    Manager->Dispose();
+    Manager = nullptr;
+    EXPECT_THAT(Journal(),
+                ElementsAre("step view Dispose with 1", "troubleshooter Dispose with 1", "hub Dispose with 1"))
+        << "the views go in the order of their making, while the timeline that they read still holds its steps";
 }
 
 /// Which screen opens the building phase, and what it is then asked to show.
@@ -510,9 +521,9 @@ TEST_F(SessionManagerTest, TheEndOfTheBuildBringsTheHubsCelebrationFromAnyView) 
     Raise(DuzeContinueButtonClickedEventArgument{});
     Journal().clear();
     const std::string me = Frames::Builder("b-1", "install-a", 0);
-    Server.Send(Server.Last(), Frames::Message("buildcomplete", R"({"Session":)" +
-                                                                    Frames::Session("party-1", "Completed", {me}) +
-                                                                    R"(,"Builder":)" + me + "}"));
+    Server.Send(Server.Last(),
+                Frames::Message("buildcomplete", R"({"Session":)" + Frames::Session("party-1", "Completed", {me}) +
+                                                     R"(,"Builder":)" + me + "}"));
     ASSERT_TRUE(Server.WaitFor([&] { return !Journal().empty() && Journal().back() != "step view TransitionOut"; }));
     EXPECT_THAT(Journal(), ElementsAre("step view TransitionOut", "step view HideImmediate", "hub Restore",
                                        "hub ShowCelebration rotating"));
