@@ -185,17 +185,20 @@ void TroubleshooterScrollView::OnBeginDrag(PointerEventData& event) {
     _viewport->SetDragVelocity(0);
     _slider->SetIsDragging(false);
     _viewport->SetIsDragging(false);
+    // A press that became a drag is no tap on the slider, wherever the drag goes.
+    const bool pressedSlider = _slider->IsSliderClick();
+    _slider->SetIsSliderClick(false);
     const SceneObject* pressed = event.PressRaycast.Target.Get();
     const bool onKnob = pressed && (pressed == _slider->HandleObjectObj() || pressed == _slider->HandleContainerObj());
     if (onKnob || IsInsideSlider(event)) {
         _slider->SetIsDragging(true);
-        // It is a drag of the knob now, not a tap on the slider.
-        _slider->SetIsSliderClick(false);
     } else if (IsInsideViewport(event)) {
         _viewport->SetIsDragging(true);
         _viewport->SetLastDragPosition(event.Position);
     } else {
         _interactionInProgress = false;
+        // The press began a selection, which would otherwise stay open for good.
+        if (pressedSlider) SelectionEndedWithValue(_currentStep);
         return;
     }
     SelectionStarted(_currentStep);

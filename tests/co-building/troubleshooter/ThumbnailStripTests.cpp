@@ -203,6 +203,21 @@ TEST_F(ThumbnailStrip, DraggingTheSliderFollowsTheKnobStepByStepAndEndsWithoutAS
     EXPECT_EQ(Started.front(), 0);
 }
 
+TEST_F(ThumbnailStrip, APressOnTheSliderThatDragsOffEverythingEndsWhereItWasAndJumpsNowhere) {
+    Build(11);
+    View->SetCurrentStepWithoutNotify(4);
+    const Vector2 start = OnSlider(0.9f);
+    Press(start);
+    MoveTo(start + Vector2(0, 60 * Screen::Density()), 1);
+    RunFrames(2);
+    Release();
+    RunFrames(30);
+    EXPECT_EQ(Started, std::vector<int>{4});
+    EXPECT_EQ(Ended, std::vector<int>{4}) << "the selection that the press began ends, once";
+    EXPECT_EQ(View->GetProgressValue(), 4) << "the release is no tap";
+    EXPECT_TRUE(Progress.empty());
+}
+
 TEST_F(ThumbnailStrip, AFlingCoastsAndEndsOnceWithAShortSnapOntoTheMiddleStep) {
     Build(40);
     Fling(OnRow(0.8f), OnRow(0.3f), 6);
