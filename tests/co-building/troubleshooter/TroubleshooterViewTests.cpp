@@ -270,6 +270,22 @@ TEST_F(TroubleshooterView, TheCloseButtonEndsItFirstAndThenReportsTheTimeSpentAn
     EXPECT_FALSE(View->IsActive());
 }
 
+TEST_F(TroubleshooterView, TheInstantStepsMoveAtOnceAndAreTrackedAsTheTroubleshooters) {
+    BuiltUpTo(8);
+    Open();
+    const int last = Timeline->StepCount() - 1;
+    View->InstantBackPressed();
+    RunFrames(2);
+    EXPECT_EQ(Timeline->Cursor(), last - 1);
+    View->InstantNextPressed();
+    RunFrames(2);
+    EXPECT_EQ(Timeline->Cursor(), last);
+    EXPECT_TRUE(ShowsCurrentStep()) << "without a transition to wait for";
+    std::vector<std::string> labels;
+    for (const JsonValue& click : Stage.Host->TrackedData("button_click")) labels.push_back(click["label"].AsString());
+    EXPECT_EQ(labels, (std::vector<std::string>{"vn-troubleshooter-back-event", "vn-troubleshooter-next-event"}));
+}
+
 TEST_F(TroubleshooterView, NextOnTheLastStepEndsItWithoutReportingTimeSpent) {
     BuiltUpTo(4);
     Open();
