@@ -181,6 +181,16 @@ TEST_F(SessionStartTest, AnUnreachableServerOrASilentHistoryShowsItsPopupThenAFr
     EXPECT_NE(Experience->SessionManager(), nullptr);
 }
 
+TEST_F(SessionStartTest, TheDevelopersPopupShowsItsTextsAndSaysWhenItCloses) {
+    bool closed = false;
+    Experience->ShowDebugPopUp("Step 12", "The server skipped it", [&closed] { closed = true; });
+    ASSERT_TRUE(RunUntil([&] { return HasPopup(); }));
+    const auto description = Experience->HandleDebugRequest(DebugRequestActivePopupDescription());
+    EXPECT_THAT(DebugRequestResult<std::string>::In(description), testing::HasSubstr("The server skipped it"));
+    Experience->HandleDebugRequest(DebugRequestPrimaryPopupAction());
+    EXPECT_TRUE(RunUntil([&] { return closed; }));
+}
+
 /// Leaves the building phase as its screen does, and tells whether the full frame rate came back.
 struct LeavingTheBuildingPhase : SessionStartTest {
     bool LeaveWith(EventArgument&& leave) {
