@@ -5,7 +5,7 @@
 #include "co-building/session/TimelineStepExtensions.h"
 #include "co-building/session/VarnelInstructionsTimeline.h"
 #include "co-building/troubleshooter/ITroubleshooterNavigationControl.h"
-#include "co-building/troubleshooter/TroubleshooterNavigationControl.h"
+#include "co-building/troubleshooter/TroubleshooterImagePace.h"
 #include "co-building/troubleshooter/TroubleshooterNavigationPresentation.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "engine/core/Exception.h"
