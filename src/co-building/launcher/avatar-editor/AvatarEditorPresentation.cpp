@@ -8,6 +8,7 @@
 #include "co-building/experience/TermsCollection.h"
 #include "co-building/experience/TransformExtensions.h"
 #include "co-building/ui/AvatarDataManager.h"
+#include "co-building/ui/FranchiseColorComponent.h"
 #include "co-building/ui/LocalizationServiceExtensions.h"
 #include "engine/core/Log.h"
 #include "engine/device/Screen.h"
@@ -20,6 +21,7 @@
 #include "ui-kit/Kit.h"
 #include "ui-kit/components/SpeechBubble.h"
 #include "ui-kit/display/DisplayUtility.h"
+#include "ui-kit/effects/StylizedPanel.h"
 #include "ui-kit/resources/Artwork.h"
 
 namespace QudaPlatform::CoBuilding {
@@ -101,7 +103,8 @@ Ui::Node AvatarEditorPresentation::Template() {
         Elements({
             Layout("PortraitLayout", true).Into(&Self::_portraitLayoutParent),
             Layout("LandscapeLayout", false).Inactive().Into(&Self::_landscapeLayoutParent),
-            Card("AvatarSelector", Colors::Layer::Default, BorderRadius::Xl).Into(&Self::_avatarSelectorParent)
+            Card("AvatarSelector", Colors::Layer::Default, BorderRadius::Xl).With<FranchiseColorComponent>()
+                .Into(&Self::_avatarSelectorParent)
                 .Children({
                 ScrollArea("AvatarScroll", Axis::Vertical, grid).Stretch(8).Into(&Self::_avatarScrollRect),
             }),
@@ -431,6 +434,15 @@ void AvatarEditorPresentation::OnUpdateFranchiseData() {
     const VarnelFranchiseData* theme = GetFranchiseData();
     if (!theme) return;
     if (_title) _title->SetColor(theme->TextColor());
+    // The theme's marked surfaces take its layer colour, as the launcher's sheets do.
+    if (const auto& layer = theme->IdentityColors().Layer)
+        for (FranchiseColorComponent* marked :
+             GetSceneObject()->GetComponentsInChildren<FranchiseColorComponent>(false)) {
+            if (auto* panel = marked->GetSceneObject()->GetComponent<StylizedPanel>())
+                panel->SetPrimaryColor(layer->LightColor());
+            else if (auto* image = marked->GetSceneObject()->GetComponent<Image>())
+                image->SetColor(layer->LightColor());
+        }
     for (const Handle<AvatarBubblePresentation>& bubble : _avatarBubbles)
         if (bubble) {
             bubble->SetAvatarsData(theme->GetAvatarsData());
