@@ -98,7 +98,7 @@ T DeserializeFields(std::string_view text) {
     return Deserialize<T>(text, JsonOptions::FieldSerializer());
 }
 
-/// One "Name: value" line for every member, for logs.
+/// One "Name : value" line for every member, in declaration order, for logs; an absent value is empty.
 template <class T>
 std::string MembersText(const T& record) {
     const JsonOptions options{.IgnoreLoops = true, .EnumsAsNames = true};

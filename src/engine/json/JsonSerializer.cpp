@@ -154,15 +154,16 @@ JsonValue JsonWriter::WriteRecord(RecordView record, const RecordTable& declared
 }
 
 std::string JsonWriter::ListMembers(RecordView record, const RecordTable& declared) {
-    std::vector<std::string> lines;
+    std::string lines;
     for (const MemberInfo& member : TableOf(record, declared).Members) {
         const JsonValue value = WriteMember(record.Address, member);
         _metLoop = false;
-        const std::string text =
-            value.IsBool() ? ToText(value.AsBool()) : value.TryAs<std::string>().value_or(value.ToString());
-        lines.push_back(Format("{0}: {1}", member._name, text));
+        const std::string text = value.IsNull()   ? std::string()
+                                 : value.IsBool() ? ToText(value.AsBool())
+                                                  : value.TryAs<std::string>().value_or(value.ToString());
+        lines += Format("{0} : {1}\n", member._name, text);
     }
-    return Strings::Join(lines, "\n");
+    return lines;
 }
 
 void JsonReader::Read(const JsonValue& json, void* value, const JsonType& type) {

@@ -232,12 +232,23 @@ TEST(Json, FieldDialectRoundTrips) {
     EXPECT_EQ(Json::DeserializeFields<Bag>(R"({"NO":5})").Number, 1);
 }
 
+struct LaunchText {
+    std::string Locale = "en-us";
+    std::optional<std::string> Revision;
+    DESCRIBE(LaunchText, Locale, Revision)
+};
+
+TEST(Json, ListsMembersOneLineEachInDeclarationOrder) {
+    EXPECT_EQ(Json::MembersText(LaunchText{}), "Locale : en-us\nRevision : \n");
+}
+
 TEST(Json, AnalyticsAndLogsUseTheSameTable) {
     const JsonValue data = Json::ToValue(Bag{}, JsonOptions::Analytics());
     EXPECT_EQ(data["Pace"], "Calm");
     EXPECT_FALSE(data.Contains("Note"));
     EXPECT_TRUE(data.Contains("Seen") && data["Seen"].IsNull());
-    EXPECT_THAT(Json::MembersText(FullBag()), testing::AllOf(HasSubstr("Number: 1\n"), HasSubstr("Scratch: kept out")));
+    EXPECT_THAT(Json::MembersText(FullBag()),
+                testing::AllOf(HasSubstr("Number : 1\n"), HasSubstr("Scratch : kept out\n")));
 }
 
 TEST(Json, WrongValuesFailWithTheirPath) {
