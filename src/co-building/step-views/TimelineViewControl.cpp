@@ -92,12 +92,7 @@ void TimelineViewControl::OnDispose() {
 
 void TimelineViewControl::CreateAgents() {
     BaseVarnelTimelineViewControl::CreateAgents();
-    try {
-        _bagNotificationControl = CreateChild<IBagChangeNotificationControl>(SortOrderArgument::Top());
-    } catch (const ArgumentOutOfRangeException&) {
-        Log::Warning("The step view has no bag-change banner");
-        return;
-    }
+    _bagNotificationControl = CreateChild<IBagChangeNotificationControl>(SortOrderArgument::Top());
     _transitionDependencyContainer->Bind<IBagChangeNotificationControl>(_bagNotificationControl);
 }
 

@@ -11,7 +11,9 @@
 #include "co-building/step-views/StepViewEvents.h"
 #include "co-building/step-views/TimelineViewControl.h"
 #include "co-building/step-views/TopPanelAvatar.h"
+#include "co-building/step-views/bag-banner/BagChangeNotificationPresentation.h"
 #include "co-building/ui/AvatarDataManager.h"
+#include "co-building/ui/HappyBagElement.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"
 #include "content/launch/QudaAppSettings.h"
 #include "directing/contracts/IBagVisualizerControl.h"
@@ -21,6 +23,7 @@
 #include "engine/device/Screen.h"
 #include "engine/graphics/Display.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/ui/Text.h"
 #include "samples/products/Catalogue.h"
 #include "scene/SceneBrick.h"
 #include "services/events/PlatformDebugRequests.h"
@@ -166,7 +169,8 @@ struct StepView : testing::Test {
         if (!step) return false;
         const ViewInfo& view = *step->CurrentView;
         return std::ranges::all_of(Stage.Sample.Data->SceneBricksList, [&](const Handle<SceneBrick>& brick) {
-            return Contains(view.GhostableBricks, brick) || brick->IsHidden() != Contains(view.ActiveBricks, brick);
+            return Contains(view.GhostableBricks, brick) || step->DisabledBricks.contains(brick) ||
+                   brick->IsHidden() != Contains(view.ActiveBricks, brick);
         });
     }
 
@@ -664,6 +668,31 @@ TEST_F(StepView, TheBagBannerComesBeforeTheStepAndACompletedWaitLetsTheStepGoOnA
     Stage.TapBack();
     ASSERT_TRUE(RunUntil([&] { return Settled(); }, 5s));
     EXPECT_EQ(banner->Asked.size(), 2u);
+}
+
+TEST_F(StepView, MovingOnToOtherBagsOnAStepThatOpensNoneDropsInTheirBanner) {
+    StartAt(HORSE + 5);
+    Open();
+    GoLive();
+    auto* banner = Stage.Host->Root->GetComponentInChildren<BagChangeNotificationPresentation>(true);
+    ASSERT_TRUE(banner);
+
+    // From a horse of bag 2 to the carousel's step of bags 3 and 4, which the server does not open.
+    Stage.TapNext();
+    Give(HORSE + 7, R"("BagsToOpen":[])");
+    ASSERT_TRUE(RunUntil([&] { return banner->Element() != nullptr; }, 2s));
+    const Text* label = banner->Element()->GetSceneObject()->GetComponentInChildren<Text>(true);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->GetText(), "3-4");
+    EXPECT_TRUE(banner->IsDarkenerActive());
+    RunFor(1s);
+    SavePicture(Display::Capture(), "stepview-bag-banner");
+    RunFor(1s);
+    EXPECT_TRUE(Stage.Screen->IsTransitionPlaying()) << "the step waits for the banner";
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }, 3s));
+    // Its new bricks fly in after the transition.
+    RunFor(3s);
+    EXPECT_TRUE(ShowsCurrentStep());
 }
 
 struct StepViewPictures : StepView, testing::WithParamInterface<bool> {};
