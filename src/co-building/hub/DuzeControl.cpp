@@ -343,6 +343,7 @@ protected:
     }
 
     void OnDispose() override {
+        _shadowFade.Kill();
         std::exchange(_rotateCameraTween, nullptr).Kill();
         if (_rotateCelebrationCancellationTokenSource)
             std::exchange(_rotateCelebrationCancellationTokenSource, std::nullopt)->Cancel();
@@ -480,12 +481,15 @@ private:
             light->ShadowStrength = LIGHT_SHADOW_STRENGTH;
             light->GetTransform()->SetRotation(CustomLightRotation());
         }
-        Sequence::Create(camera)
-            .Append(Tweens::Field(camera, camera->ShadowStrength, 1.0f, SHADOW_FADE_DURATION))
-            .OnUpdate(FullRate());
+        _shadowFade.Kill();
+        _shadowFade = Sequence::Create(camera)
+                          .Append(Tweens::Field(camera, camera->ShadowStrength, 1.0f, SHADOW_FADE_DURATION))
+                          .OnUpdate(FullRate());
     }
 
+    // A fade still under way would bring the shadows back after the step view has turned them off.
     void TurnOffShadows() {
+        _shadowFade.Kill();
         if (IStepVisualizerControl* view = Abstraction->StepVisualizerControl()) view->EnableShadows(false);
         _shadowsEnabled = false;
     }
@@ -599,6 +603,7 @@ private:
     TransformStore _bricksTransformStore;
     bool _shadowsEnabled = true;
     Tween _rotateCameraTween;
+    Sequence _shadowFade;
     bool _showingCelebration = false;
     Ref<IHandoverControl> _handoverControl;
     bool _disableBrickAnimation = false;
