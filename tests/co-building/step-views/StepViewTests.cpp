@@ -695,6 +695,30 @@ TEST_F(StepView, MovingOnToOtherBagsOnAStepThatOpensNoneDropsInTheirBanner) {
     EXPECT_TRUE(ShowsCurrentStep());
 }
 
+TEST_F(StepView, ARefusedReportEndsTheWaitAndOtherErrorsLeaveIt) {
+    StartAt(CANOPY);
+    Open();
+    GoLive();
+    Stage.TapNext();
+    ASSERT_TRUE(Server.WaitFor([&] { return Sent("completestep") == 1; }));
+
+    const auto refusal = [&](int status) {
+        Server.Send(
+            Server.Last(),
+            Format(R"({{"MessageType":"responsemessage","Message":{{"IsSuccess":false,"StatusCode":{0}}}}})", status));
+        RunFor(0.3s);
+    };
+    refusal(500);
+    EXPECT_TRUE(View->Abstraction->IsWaitingForStepRequest()) << "a server fault is not a refusal";
+    refusal(404);
+    EXPECT_TRUE(Server.WaitFor([&] { return !View->Abstraction->IsWaitingForStepRequest(); }));
+    EXPECT_FALSE(NextButton().IsWaiting());
+
+    RunFor(0.6s);
+    Stage.TapNext();
+    EXPECT_TRUE(Server.WaitFor([&] { return Sent("completestep") == 2; }));
+}
+
 struct StepViewPictures : StepView, testing::WithParamInterface<bool> {};
 
 TEST_P(StepViewPictures, ShowTheStepWithTheTopPanelAndTheNavigation) {
