@@ -1,6 +1,7 @@
 #include "agents/popups/IPopupManagerControl.h"
 #include "co-building/avatars/AvatarBubblePresentation.h"
 #include "co-building/connection/IConnectionManager.h"
+#include "co-building/connection/WebSocketConnectionEventArg.h"
 #include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/experience/VarnelTrackingEvents.h"
 #include "co-building/manager/VarnelSettingsController.h"
@@ -717,6 +718,33 @@ TEST_F(StepView, ARefusedReportEndsTheWaitAndOtherErrorsLeaveIt) {
     RunFor(0.6s);
     Stage.TapNext();
     EXPECT_TRUE(Server.WaitFor([&] { return Sent("completestep") == 2; }));
+}
+
+TEST_F(StepView, AStepThatComesUnaskedWaitsForTheNextTapWhichSendsNothing) {
+    StartAt(CANOPY);
+    Open();
+    GoLive();
+    const int cursor = Timeline->Cursor();
+    Give(CANOPY + 1);
+    RunFor(1s);
+    EXPECT_EQ(Timeline->Cursor(), cursor);
+
+    Stage.TapNext();
+    ASSERT_TRUE(RunUntil([&] { return Timeline->Cursor() == cursor + 1 && Settled(); }));
+    RunFor(0.5s);
+    EXPECT_EQ(Sent("completestep"), 0);
+}
+
+TEST_F(StepView, AReconnectionThatHasCompletedEndsTheWait) {
+    StartAt(CANOPY);
+    Open();
+    GoLive();
+    Stage.TapNext();
+    ASSERT_TRUE(Server.WaitFor([&] { return Sent("completestep") == 1; }));
+    Device->Manager->OnReconnectEvent(ReconnectionState::BeforeReconnect);
+    EXPECT_TRUE(View->Abstraction->IsWaitingForStepRequest());
+    Device->Manager->OnReconnectEvent(ReconnectionState::Default);
+    EXPECT_FALSE(View->Abstraction->IsWaitingForStepRequest());
 }
 
 struct StepViewPictures : StepView, testing::WithParamInterface<bool> {};
