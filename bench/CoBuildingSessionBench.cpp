@@ -86,7 +86,7 @@ double MillisecondsFromBuildStartedToTheFirstView() {
             host.WaitUntil([&] { return guest.Manager->Session() != nullptr; }, "the guest to join");
             host.Tap("ReadyButton");
             host.Tap("ConfirmButton");
-            host.Tap("Forward");
+            host.Tap("AvatarEditorReadyButton");
             host.Wait(1);
             host.Tap("StartButton");
 
