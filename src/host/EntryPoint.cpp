@@ -85,6 +85,10 @@ void OnUnload() {
 
 bool IsLoaded() { return session.has_value(); }
 
+IDebugRequestHandler* DebugRequestHandler() {
+    return session && session->Experience ? session->Experience->DebugRequestHandler() : nullptr;
+}
+
 void ReleaseCaches() {
     if (session && session->Experience && session->Experience->IsRunning()) return;
     RequestOperator::DestroyInstance();

@@ -9,6 +9,8 @@ namespace QudaPlatform::EntryPoint {
 void OnInitialized(NativeBridge::EventSink sink);
 void OnUnload();
 bool IsLoaded();
+/// Where an automation harness sends its debug requests: the running experience's manager, or null.
+IDebugRequestHandler* DebugRequestHandler();
 
 /// Drops what outlives an experience only to make the next start faster. Does nothing while one runs.
 void ReleaseCaches();

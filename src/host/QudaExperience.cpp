@@ -233,6 +233,8 @@ Task<> QudaExperience::CheckQudaCompatibility(Ref<BaseQudaManager> manager, Load
     manager->StartExperienceAsync().Forget();
 }
 
+IDebugRequestHandler* QudaExperience::DebugRequestHandler() const { return _manager.Get(); }
+
 void QudaExperience::RequestExperienceExit() {
     Log::Info("Request experience exit");
     if (_manager)

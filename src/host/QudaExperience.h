@@ -2,6 +2,7 @@
 
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
+#include "framework/agents/DebugRequest.h"
 
 #include <string>
 
@@ -44,6 +45,8 @@ public:
     void RequestExperienceExit();
     void CancelLoading();
     bool IsRunning() const { return _manager != nullptr; }
+    /// The running manager, which answers an automation harness's debug requests; null while none runs.
+    IDebugRequestHandler* DebugRequestHandler() const;
 
 private:
     enum class ExperienceType { VANILLA, VARNEL, NONE };

@@ -1,5 +1,7 @@
 #include "framework/agents/Control.h"
 
+#include "framework/agents/ControlTypes.h"
+
 namespace QudaPlatform {
 namespace {
 
@@ -21,7 +23,10 @@ DebugAnswer DebugRequest::GetDefaultResponse() const { return DebugRequestResult
 ControlBase::ControlBase(Presentation* view, Abstraction* data, IMediator* parent)
     : Parent(parent), _view(view), _data(data) {}
 
-void ControlBase::Construct() { _controlFactory = Make<ControlFactory>(this, Parent); }
+void ControlBase::Construct() {
+    ControlTypes::Note(GetType());
+    _controlFactory = Make<ControlFactory>(this, Parent);
+}
 
 void ControlBase::Notify(EventArgument& event) {
     if (Parent) Parent->Notify(event);
