@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/agents/DebugRequest.h"
 #include "host/bridge/NativeBridge.h"
 
 /// The beginning and the end of the library's life in a host. A binding calls both, outside every frame.
