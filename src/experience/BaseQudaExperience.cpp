@@ -1,6 +1,8 @@
 #include "experience/BaseQudaExperience.h"
 
+#include "agents/debug-panel/IDebugPanelControl.h"
 #include "agents/loading-screen/ILoadingScreenControl.h"
+#include "agents/step-screen/StepDebugEvents.h"
 #include "agents/popups/IPopupManagerControl.h"
 #include "agents/touch-tracking/ITrackingTouchEventsControl.h"
 #include "content/launch/QudaAppSettings.h"
@@ -34,6 +36,7 @@
 #include "ui-kit/display/NativeDeviceConstantPixelScaler.h"
 #include "ui-kit/display/OrientationManager.h"
 #include "ui-kit/display/SafeZones.h"
+#include "visualizer/navigation/StepNavigationEvents.h"
 #include "visualizer/figure/TokkelinResourceProvider.h"
 
 namespace QudaPlatform {
@@ -250,12 +253,34 @@ void BaseQudaExperience::Notify(EventArgument& event) {
     if (auto* popup = event.As<DebugPopupEventArgument>())
         return PopupManager->ShowDebugPopup(popup->Message, "OK", std::nullopt, {}, {}, {});
     if (auto* refresh = event.As<SetScreenRefreshEventArgument>()) return SetRefreshRate(refresh->RefreshRate);
-    if (RouteTrackingEvent(event)) return;
+    // The panel sees a tracking event after it has been tracked.
+    const bool tracked = RouteTrackingEvent(event);
+    if (DebugPanelControl) RouteToDebugPanel(event);
+    if (tracked) return;
 
     if (auto* page = event.As<OpenUrlEventArgument>(); page && AppSettings->UrlHandlingProvider)
         return AppSettings->UrlHandlingProvider->OpenUrl(page->Url, page->UseParentalGate, page->Callback);
     if (auto* photo = event.As<SavePhotoToLibraryEventArgument>(); photo && AppSettings->SaveToPhotoLibraryProvider)
         AppSettings->SaveToPhotoLibraryProvider->SavePhotoToLibrary(photo->PersistentDataFilePath, photo->OnPhotoSaved);
+}
+
+void BaseQudaExperience::RouteToDebugPanel(EventArgument& event) {
+    IDebugPanelControl& panel = *DebugPanelControl;
+    if (auto* value = event.As<DiagnosticsUpdatedEventArgument>()) {
+        panel.SetDiagnosticsValue(value->Name, value->Value);
+    } else if (auto* custom = event.As<TrackingCustomEventArgument>()) {
+        panel.HandleTrackingEvent(custom->EventIdentifier, *custom->Arguments);
+    } else if (auto* ranges = event.As<DebugValidateVisibilityRangesArgument>()) {
+        panel.ValidateVisibilityRanges(ranges->VisibilityRanges);
+    } else if (auto* parts = event.As<DebugValidateExplodedPartsArgument>()) {
+        panel.ValidateExplodedParts(parts->Parts, parts->Steps);
+    } else if (auto* steps = event.As<DebugValidateVumoArgument>()) {
+        panel.ValidateVumoArgument(steps->Steps);
+    } else if (auto* step = event.As<DebugStepChangedEventArgument>()) {
+        panel.HandleStepChange(step->CurrentStep);
+    } else if (event.Is<EnableDebugPanelEventArgument>()) {
+        panel.ShowImmediate();
+    }
 }
 
 bool BaseQudaExperience::RouteTrackingEvent(EventArgument& event) {

@@ -26,6 +26,7 @@ class BaseExceptionHandler;
 class ConfigurableButtonEventsHandler;
 class FranchiseData;
 class GlobalDataAccessor;
+class IDebugPanelControl;
 class ILoadingScreenControl;
 class IPopupManagerControl;
 class ITrackingService;
@@ -153,6 +154,9 @@ protected:
     Ref<QudaPlatform::ControlFactory> ControlFactory;
     Ref<IPopupManagerControl> PopupManager;
     Ref<ILoadingScreenControl> LoadingScreen;
+    /// The developer's panel, when a host has put one here. It hears the diagnostics, tracking events, validations
+    /// and step changes that reach the experience.
+    Handle<IDebugPanelControl> DebugPanelControl;
 
 private:
     void CreateAudio();
@@ -162,6 +166,7 @@ private:
     void CreateCanvases();
     Task<> RunStartFlow();
     bool RouteTrackingEvent(EventArgument& event);
+    void RouteToDebugPanel(EventArgument& event);
     void TrackCustomEvent(TrackingCustomEventArgument& event);
     void OnCommonAssetsAnimated();
     void OnAccessibilityInteraction();

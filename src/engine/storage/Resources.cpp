@@ -90,6 +90,14 @@ std::vector<Ref<Object>> Loaded(Type type) {
     return objects;
 }
 
+std::vector<std::string> LoadedPaths(Type type) {
+    std::vector<std::string> paths;
+    for (const auto& [path, entry] : Entries()) {
+        if (entry.Kind.Is(type) && entry.Loaded && !entry.Loaded->IsDoomed()) paths.push_back(path);
+    }
+    return paths;
+}
+
 void ReleaseUnused() {
     for (auto& [path, entry] : Entries()) entry.Kept = nullptr;
 }

@@ -42,6 +42,8 @@ std::vector<Ref<T>> LoadAll(std::string_view folder) {
 
 /// The registered objects of a type that are in memory now, in the order of their paths; none is made.
 std::vector<Ref<Object>> Loaded(Type type);
+/// The paths of those objects, in the same order.
+std::vector<std::string> LoadedPaths(Type type);
 template <class T>
 std::vector<Ref<T>> Loaded() {
     std::vector<Ref<T>> objects;

@@ -1,0 +1,230 @@
+#include "agents/debug-panel/IDebugPanelControl.h"
+#include "agents/step-screen/StepDebugEvents.h"
+#include "engine/graphics/renderers/Renderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/widgets/InputField.h"
+#include "framework/helpers/TextHelpers.h"
+#include "framework/logging/TavoLogger.h"
+#include "instructions/model/BuildingExperience.h"
+#include "instructions/model/Explode.h"
+#include "samples/products/Catalogue.h"
+#include "services/events/PlatformDebugRequests.h"
+#include "services/settings/DebugSettingsController.h"
+#include "support/agents/PanelStage.h"
+#include "support/engine/Gestures.h"
+#include "timeline/data/BiStep.h"
+
+namespace QudaPlatform {
+namespace {
+
+using namespace Testing;
+using Samples::Sku::WORKSHOP;
+
+/// The text of the first active `Text` of that name.
+std::string TextOf(std::string_view name) {
+    const SceneObject* object = SceneObject::Find(name);
+    return object ? object->GetComponent<Text>()->GetText() : "(missing)";
+}
+
+struct DebugPanel : PanelStage {
+    void Open(bool onTablet = false, std::string_view path = {}) {
+        Load(WORKSHOP, path, onTablet);
+        Panel = Host->Create<IDebugPanelControl>();
+        Panel->ShowImmediate();
+    }
+
+    /// Lets the panel refresh its texts, which it does at most every 0.4 s.
+    static void Refresh() { RunFor(0.5s); }
+
+    Ref<IDebugPanelControl> Panel;
+};
+
+TEST_F(DebugPanel, CountsTheTrianglesOfTheShownBricksOnly) {
+    Open();
+    BiStep* step = Stage->Sample.Step(3);
+    Stage->Show(step);
+    Refresh();
+
+    std::int64_t triangles = 0;
+    for (const Handle<SceneBrick>& brick : Stage->Sample.Data->SceneBricksList) {
+        if (brick->IsHidden()) continue;
+        for (const MeshFilter* filter : brick->GetComponentsInChildren<MeshFilter>(true))
+            if (filter->SharedMesh) triangles += filter->SharedMesh->IndexCount() / 3;
+    }
+    ASSERT_GT(triangles, 0);
+    EXPECT_THAT(TextOf("Diagnostics"), testing::HasSubstr("Triangles : <b>" + FormatNumberSuffix(triangles, 2) + "</b>"));
+    EXPECT_THAT(TextOf("Diagnostics"), testing::HasSubstr("FPS : <b>"));
+}
+
+TEST_F(DebugPanel, ListsDiagnosticsButKeepsTheInstructionsValuesForTheInfoTab) {
+    Open();
+    Panel->SetDiagnosticsValue("Rendering transparency", "False");
+    Panel->SetDiagnosticsValue("Rendering transparency", "True");
+    Panel->SetDiagnosticsValue("BI_SkuId", WORKSHOP);
+    Panel->SetDiagnosticsValue("ODRActive", "True");
+    Refresh();
+    const std::string diagnostics = TextOf("Diagnostics");
+    EXPECT_THAT(diagnostics, testing::HasSubstr("Rendering transparency : <b>True</b>"));
+    EXPECT_THAT(diagnostics, testing::Not(testing::HasSubstr("False")));
+    EXPECT_THAT(diagnostics, testing::Not(testing::HasSubstr("BI_")));
+    EXPECT_EQ(TextOf("Product"), "Product : " + WORKSHOP);
+    EXPECT_NE(SceneObject::Find("Odr"), nullptr);
+    Panel->SetDiagnosticsValue("ODRActive", "False");
+    RunFrames(2);
+    EXPECT_EQ(SceneObject::Find("Odr"), nullptr);
+}
+
+TEST_F(DebugPanel, ShowsTheLoggersLinesWithoutTheirTagsAndKeepsTheOldestWhenFull) {
+    Open();
+    Tap("LogsTab");
+    TavoLogger::LogInfo("Workshop", "<b>Saw</b> is ready");
+    RunFrames(1);
+    EXPECT_THAT(TextOf("Log"), testing::HasSubstr("[Workshop] Saw is ready<br>"));
+
+    Panel->LogMessage(std::string(12'000, 'x'));
+    Panel->LogMessage("first tail");
+    Panel->LogMessage("second tail");
+    const std::string log = TextOf("Log");
+    EXPECT_EQ(log.size(), 10'000 + std::string("second tail<br>").size());
+    EXPECT_TRUE(log.starts_with("Game console ready"));
+    EXPECT_TRUE(log.ends_with("xsecond tail<br>"));
+}
+
+TEST_F(DebugPanel, AnswersItsThreeSwitchesAndLeavesOtherRequestsToOthers) {
+    Open();
+    const Ref<DebugSettingsController>& settings = Host->Factory->DebugSettingsController;
+    EXPECT_NE(Panel->HandleDebugRequest(DebugRequestToggleSkipConfetti(true)), nullptr);
+    EXPECT_NE(Panel->HandleDebugRequest(DebugRequestToggleSkipTransitions(true)), nullptr);
+    EXPECT_NE(Panel->HandleDebugRequest(DebugRequestSetDisableOdr(true)), nullptr);
+    EXPECT_TRUE(settings->GetSkipConfetti());
+    EXPECT_TRUE(settings->GetSkipTransitions());
+    EXPECT_TRUE(settings->GetDisableOdr());
+    EXPECT_TRUE(Panel->IsDebugFeatureOn(IDebugPanelControl::DebugFeature::DisableOdr));
+    EXPECT_EQ(Panel->HandleDebugRequest(DebugRequestCurrentStepInfo()), nullptr);
+}
+
+TEST_F(DebugPanel, SendsTheTypedStepUpperCased) {
+    Open();
+    const auto jumps = Host->Collect<GoToStepEventArgument>();
+    Tap("SettingsTab");
+    SceneObject::Find("StepName")->GetComponent<InputField>()->SetText("step 4");
+    Tap("Go");
+    ASSERT_EQ(jumps->size(), 1u);
+    EXPECT_EQ(jumps->front().StepName, "STEP 4");
+    EXPECT_EQ(SceneObject::Find("StepName")->GetComponent<InputField>()->GetText(), "");
+}
+
+/// The loaded path with one fault of each kind that the rules look for.
+struct FaultyInstructions : DebugPanel {
+    void SetUp() override {
+        Open(false, "Workshop");
+        steps = Stage->Sample.Data->Steps;
+        ZemoraStep* mounting = Find([](const ZemoraStep& s) { return !s.SubBuilds.empty(); });
+        ZemoraStep* exploded = Find([](const ZemoraStep& s) {
+            return s.CurrentView && !s.CurrentView->Explosions().empty() && !s.Bricks.empty();
+        });
+        ZemoraStep* withExtraView = Find([](const ZemoraStep& s) {
+            return !s.ExtraViews.empty() && !s.ExtraViews.front()->Explosions().empty();
+        });
+        Handle<SceneBrick> anyBrick = *exploded->Bricks.begin();
+        mounting->Bricks.insert(anyBrick);
+        mountingName = mounting->Name();
+        for (MekLib::Explode* explode : exploded->CurrentView->Explosions())
+            for (MekLib::ExplodedPart& part : explode->ExplodedParts) part.Arrows.clear();
+        withExtraView->HasCustomization() = true;
+        withExtraView->ExtraViews.front()->Explosions().front()->ExplodedParts.front().Variant = MekLib::Identifier{3001};
+        anyBrick->Brick->Design.Revision = "12";
+        range.Name = "Lamp";
+        range.StartStep = exploded->BiStep();
+        range.EndStep = exploded->BiStep();
+        range.Bricks.push_back(anyBrick->Brick);
+    }
+
+    ZemoraStep* Find(bool (*test)(const ZemoraStep&)) const {
+        for (const Ref<ZemoraStep>& step : steps)
+            if (test(*step)) return step.Get();
+        throw KeyNotFoundException("The sample has no such step.");
+    }
+
+    void Validate() {
+        Panel->SetDiagnosticsValue("BI_Maturity", "Final Release");
+        Panel->ValidateVisibilityRanges({&range});
+        Panel->ValidateExplodedParts({}, steps);
+        Panel->ValidateVumoArgument(steps);
+        Tap("WarningsTab");
+        Refresh();
+    }
+
+    ZemoraSteps steps;
+    std::string mountingName;
+    MekLib::VisibilityRange range;
+};
+
+TEST_F(FaultyInstructions, ListEachWarningInTheColourOfItsSeverity) {
+    Validate();
+    const std::string text = TextOf("WarningsText");
+    const std::string red = "<color=#FF4D4DFF>", orange = "<color=#FFA031FF>";
+    const std::vector<std::string> expected = {
+        red + "Faulty visibility range : Lamp</color>",
+        "<link=" + mountingName + ">" + red + "IN bricks present in mounting step " + mountingName,
+        red + "IN bricks present in FMP step",
+        orange + "Variant substitution in FMP step",
+        red + "Non-final brick",
+        orange + "No EOAH view detected</color>",
+        red + "Faulty explosion : ",
+        orange + "No arrows found in transformation in step: ",
+    };
+    for (const std::string& line : expected) EXPECT_THAT(text, testing::HasSubstr(line));
+    // Warnings only accumulate: a second pass lists everything twice.
+    Panel->ValidateVumoArgument(steps);
+    Refresh();
+    const std::string again = TextOf("WarningsText");
+    const auto count = [&](const std::string& part) {
+        std::size_t found = 0;
+        for (std::size_t at = again.find(part); at != std::string::npos; at = again.find(part, at + 1)) ++found;
+        return found;
+    };
+    EXPECT_EQ(count("No EOAH view detected"), 2u);
+    EXPECT_EQ(SceneObject::Find("WarningsIndicator")->GetComponent<Image>()->GetColor(), Color::FromHex(0xFF4D4D));
+    SavePicture(Display::Capture(), "debug-panel-warnings-phone");
+}
+
+TEST_F(FaultyInstructions, ClickingALinkedWarningJumpsToItsStep) {
+    Validate();
+    const auto jumps = Host->Collect<GoToStepEventArgument>();
+    const Text* warnings = SceneObject::Find("WarningsText")->GetComponent<Text>();
+    const auto corners = warnings->GetRectTransform()->WorldCorners();
+    const Vector2 low = RectTransform::WorldToScreenPoint(corners[0]);
+    const Vector2 high = RectTransform::WorldToScreenPoint(corners[2]);
+    std::optional<Vector2> onLink;
+    for (float y = high.y - 2; y > low.y && !onLink; y -= 3)
+        for (float x = low.x + 2; x < high.x && !onLink; x += 6)
+            if (warnings->LinkAt({x, y}) == mountingName) onLink = Vector2{x, y};
+    ASSERT_TRUE(onLink);
+    Tap(*onLink);
+    ASSERT_EQ(jumps->size(), 1u);
+    EXPECT_EQ(jumps->front().StepName, mountingName);
+}
+
+TEST_F(DebugPanel, LooksRightOnPhoneAndTablet) {
+    for (const bool onTablet : {false, true}) {
+        if (onTablet) {
+            Panel->Dispose();
+            Stage.reset();
+        }
+        Open(onTablet);
+        Panel->SetDiagnosticsValue("BI_SkuId", WORKSHOP);
+        Refresh();
+        const Bitmap info = Picture("debug-panel-info");
+        EXPECT_GT(CountPixels(info, Color::FromHex(0xFFF700), 12), 50) << "the selected tab's label";
+        Tap("LogsTab");
+        Picture("debug-panel-logs");
+        Tap("SettingsTab");
+        Picture("debug-panel-settings");
+    }
+}
+
+} // namespace
+} // namespace QudaPlatform
