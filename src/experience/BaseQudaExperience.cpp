@@ -2,8 +2,8 @@
 
 #include "agents/debug-panel/IDebugPanelControl.h"
 #include "agents/loading-screen/ILoadingScreenControl.h"
-#include "agents/step-screen/StepDebugEvents.h"
 #include "agents/popups/IPopupManagerControl.h"
+#include "agents/step-screen/StepDebugEvents.h"
 #include "agents/touch-tracking/ITrackingTouchEventsControl.h"
 #include "content/launch/QudaAppSettings.h"
 #include "content/loading/BiLoadManager.h"
@@ -36,8 +36,8 @@
 #include "ui-kit/display/NativeDeviceConstantPixelScaler.h"
 #include "ui-kit/display/OrientationManager.h"
 #include "ui-kit/display/SafeZones.h"
-#include "visualizer/navigation/StepNavigationEvents.h"
 #include "visualizer/figure/TokkelinResourceProvider.h"
+#include "visualizer/navigation/StepNavigationEvents.h"
 
 namespace QudaPlatform {
 namespace {

@@ -22,8 +22,14 @@ class TimelineStep;
 class IDebugPanelControl : public virtual IControl, public virtual IShowHideControl {
 public:
     /// Each mirrors a flag of the debug settings.
-    enum class DebugFeature { SkipFullscreenEop, SkipTransitions, ShowSubBuildIcons, SkipConfetti, DisableVibrations,
-                              DisableOdr };
+    enum class DebugFeature {
+        SkipFullscreenEop,
+        SkipTransitions,
+        ShowSubBuildIcons,
+        SkipConfetti,
+        DisableVibrations,
+        DisableOdr
+    };
 
     using IShowHideControl::Hide;
     using IShowHideControl::Show;

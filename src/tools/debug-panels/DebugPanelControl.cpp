@@ -64,9 +64,7 @@ private:
     OrderedMap<DebugFeature, bool> _debugFeatures;
 };
 
-std::string NameOf(const std::optional<std::string>& name) {
-    return name.value_or("");
-}
+std::string NameOf(const std::optional<std::string>& name) { return name.value_or(""); }
 
 /// Whether the explosion or any explosion inside it has a guide arrow.
 bool HasArrows(const MekLib::Explode& explode) {
@@ -129,9 +127,9 @@ public:
 
     void ValidateVisibilityRanges(const std::vector<const MekLib::VisibilityRange*>& ranges) override {
         for (const MekLib::VisibilityRange* range : ranges) {
-            const bool faulty = !range->StartStep || range->Bricks.empty() ||
-                                (range->EndStep &&
-                                 range->EndStep->ChronologicalIndex <= range->StartStep->ChronologicalIndex);
+            const bool faulty =
+                !range->StartStep || range->Bricks.empty() ||
+                (range->EndStep && range->EndStep->ChronologicalIndex <= range->StartStep->ChronologicalIndex);
             if (faulty)
                 AddVumoWarning(VumoWarningType::InconsistentVisibilityRanges,
                                "Faulty visibility range : " + NameOf(range->Name));
@@ -180,7 +178,8 @@ public:
                                    fmt::format("IN bricks present in FMP step {0} - {1}", name, number), name);
                 for (const Ref<ViewInfo>& view : step->ExtraViews) {
                     for (const MekLib::Explode* explode : view->Explosions()) {
-                        if (std::ranges::any_of(explode->ExplodedParts, [](const auto& part) { return part.Variant.has_value(); }))
+                        if (std::ranges::any_of(explode->ExplodedParts,
+                                                [](const auto& part) { return part.Variant.has_value(); }))
                             AddVumoWarning(VumoWarningType::VariantSubstitutionInExtraView,
                                            fmt::format("Variant substitution in FMP step {0} - {1}, view {2}", name,
                                                        number, view->Name()),
@@ -258,7 +257,8 @@ private:
             return Save(DebugFeature::SkipConfetti, confetti->SkipConfetti);
         if (const auto* transitions = request.As<DebugRequestToggleSkipTransitions>())
             return Save(DebugFeature::SkipTransitions, transitions->SkipTransitions);
-        if (const auto* odr = request.As<DebugRequestSetDisableOdr>()) return Save(DebugFeature::DisableOdr, odr->DisableOdr);
+        if (const auto* odr = request.As<DebugRequestSetDisableOdr>())
+            return Save(DebugFeature::DisableOdr, odr->DisableOdr);
         return nullptr;
     }
 
@@ -279,7 +279,8 @@ private:
 
     void PrintElementsAndStickers(const BiStep* step) {
         std::string text;
-        if (!_stickerSheetIds.empty()) text = "Sticker sheet ids: \n\t" + Strings::Join(_stickerSheetIds, "\n\t") + "\n\n";
+        if (!_stickerSheetIds.empty())
+            text = "Sticker sheet ids: \n\t" + Strings::Join(_stickerSheetIds, "\n\t") + "\n\n";
         if (step) {
             text += "Elements: ";
             OrderedMap<std::string, const SceneBrick*> firstOfEach;

@@ -62,9 +62,12 @@ Ui::Node Paragraph(std::string name, bool rich = false) {
 /// A scrolling page of one long text.
 Ui::Node TextPage(std::string name, Ui::Node text) {
     return ScrollArea(std::move(name), Axis::Vertical,
-                      Node("Content").Column({.Padding = 8, .Alignment = Align::TopLeft, .ControlWidth = false}).FitHeight().Children({
-                          std::move(text),
-                      }))
+                      Node("Content")
+                          .Column({.Padding = 8, .Alignment = Align::TopLeft, .ControlWidth = false})
+                          .FitHeight()
+                          .Children({
+                              std::move(text),
+                          }))
         .Set(&ScrollView::Movement, ScrollMovement::Clamped);
 }
 
@@ -91,10 +94,16 @@ std::string Utf16Prefix(const std::string& text, std::size_t units) {
 }
 
 Ui::Node TabToggle(std::string name, std::string label) {
-    return Node(std::move(name)).GrowWidth().Height(ByDevice(36, 44)).CatchTouches().With<Toggle>().Children({
-        PlainText("Label", std::move(label), {.FontSize = FONT_SIZE + 1, .Weight = FontWeight::Bold,
-                                              .Alignment = Align::Center}, Color::White).Stretch(),
-    });
+    return Node(std::move(name))
+        .GrowWidth()
+        .Height(ByDevice(36, 44))
+        .CatchTouches()
+        .With<Toggle>()
+        .Children({
+            PlainText("Label", std::move(label),
+                      {.FontSize = FONT_SIZE + 1, .Weight = FontWeight::Bold, .Alignment = Align::Center}, Color::White)
+                .Stretch(),
+        });
 }
 
 Ui::Node SettingToggle(std::string name, std::string label) {
@@ -111,17 +120,15 @@ Ui::Node SettingToggle(std::string name, std::string label) {
 }
 
 Ui::Node SmallButton(std::string name, std::string text) {
-    return ActionButton(std::move(name), {.appearance = Types::Appearance::Filled, .size = Types::Size::Small,
-                                          .style = Types::ColorStyle::TonalOnDark, .text = std::move(text)});
+    return ActionButton(std::move(name), {.appearance = Types::Appearance::Filled,
+                                          .size = Types::Size::Small,
+                                          .style = Types::ColorStyle::TonalOnDark,
+                                          .text = std::move(text)});
 }
 
-Ui::Node DebugButtonTemplate() {
-    return SmallButton("DebugPanelButton", "");
-}
+Ui::Node DebugButtonTemplate() { return SmallButton("DebugPanelButton", ""); }
 
-Ui::Node PopupEntryTemplate() {
-    return SmallButton("Entry", "").Width(260);
-}
+Ui::Node PopupEntryTemplate() { return SmallButton("Entry", "").Width(260); }
 
 } // namespace
 
@@ -350,9 +357,7 @@ void DebugPanelPresentation::AddDebugButton(const std::string& text, Action<> on
     };
 }
 
-void DebugPanelPresentation::AddMessage(ConsoleLogLevel, const std::string& line) {
-    LogMessage(line);
-}
+void DebugPanelPresentation::AddMessage(ConsoleLogLevel, const std::string& line) { LogMessage(line); }
 
 void DebugPanelPresentation::LogMessage(const std::string& text) {
     static const std::regex TAG("<.*?>");
@@ -371,8 +376,8 @@ void DebugPanelPresentation::LogMessage(const std::string& text) {
 void DebugPanelPresentation::HandleTrackingEvent(const std::string& eventId, const JsonValue& arguments) {
     const auto now = Time::Calendar();
     _trackingEvents.push_back({eventId, arguments, now});
-    _trackingText += fmt::format("ID {0}, {1:%Y-%m-%d %H:%M:%S}\n", eventId,
-                                 std::chrono::floor<std::chrono::seconds>(now));
+    _trackingText +=
+        fmt::format("ID {0}, {1:%Y-%m-%d %H:%M:%S}\n", eventId, std::chrono::floor<std::chrono::seconds>(now));
     if (arguments.IsObject()) {
         for (const auto& [key, value] : arguments.Members())
             _trackingText += fmt::format("\t{0} = {1}\n", key, value.IsString() ? value.AsString() : value.ToString());
@@ -398,17 +403,11 @@ void DebugPanelPresentation::ShowImmediate() {
     GetComponent<ShowHideAnimator>()->AnimateShow({}, 0);
 }
 
-void DebugPanelPresentation::HideImmediate() {
-    GetComponent<ShowHideAnimator>()->AnimateHide({}, 0);
-}
+void DebugPanelPresentation::HideImmediate() { GetComponent<ShowHideAnimator>()->AnimateHide({}, 0); }
 
-bool DebugPanelPresentation::IsShowing() const {
-    return GetComponent<ShowHideAnimator>()->IsShowing();
-}
+bool DebugPanelPresentation::IsShowing() const { return GetComponent<ShowHideAnimator>()->IsShowing(); }
 
-bool DebugPanelPresentation::IsHidden() const {
-    return GetComponent<ShowHideAnimator>()->IsHidden();
-}
+bool DebugPanelPresentation::IsHidden() const { return GetComponent<ShowHideAnimator>()->IsHidden(); }
 
 void DebugPanelPresentation::TogglePanel() {
     if (IsHidden()) return Show({});
@@ -466,8 +465,8 @@ void DebugPanelPresentation::CollectSceneData() {
                 const Material* material = renderer->SharedMaterial();
                 const Ref<Texture> bumpMap = material ? material->GetTexture(Constants::SHADER_BUMP_MAP) : nullptr;
                 if (bumpMap)
-                    normalMaps.push_back(fmt::format("{0} - {1}x{2}", bumpMap->Name, bumpMap->Width(),
-                                                     bumpMap->Height()));
+                    normalMaps.push_back(
+                        fmt::format("{0} - {1}x{2}", bumpMap->Name, bumpMap->Width(), bumpMap->Height()));
             }
             _normalMapDimensions[brick->Id()] = std::move(normalMaps);
             gathered.emplace_back(brick, std::move(meshes));
@@ -500,8 +499,8 @@ void DebugPanelPresentation::RebuildDiagnosticsText() {
 
 void DebugPanelPresentation::UpdateInstructionsInfo() {
     std::vector<std::string> values;
-    for (const char* name : {"BI_SkuId", "BI_Platform", "BI_ID", "BI_LastModifiedDate", "BI_Revision", "BI_Maturity",
-                             "BI_CurrentPath"}) {
+    for (const char* name :
+         {"BI_SkuId", "BI_Platform", "BI_ID", "BI_LastModifiedDate", "BI_Revision", "BI_Maturity", "BI_CurrentPath"}) {
         const auto value = _extraDiagnosticsValues.find(name);
         const bool blank = value == _extraDiagnosticsValues.end() || Strings::IsBlank(value->second);
         values.push_back(blank ? "" : value->second);

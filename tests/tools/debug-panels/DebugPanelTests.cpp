@@ -54,7 +54,8 @@ TEST_F(DebugPanel, CountsTheTrianglesOfTheShownBricksOnly) {
             if (filter->SharedMesh) triangles += filter->SharedMesh->IndexCount() / 3;
     }
     ASSERT_GT(triangles, 0);
-    EXPECT_THAT(TextOf("Diagnostics"), testing::HasSubstr("Triangles : <b>" + FormatNumberSuffix(triangles, 2) + "</b>"));
+    EXPECT_THAT(TextOf("Diagnostics"),
+                testing::HasSubstr("Triangles : <b>" + FormatNumberSuffix(triangles, 2) + "</b>"));
     EXPECT_THAT(TextOf("Diagnostics"), testing::HasSubstr("FPS : <b>"));
 }
 
@@ -125,16 +126,16 @@ struct FaultyInstructions : DebugPanel {
         ZemoraStep* exploded = Find([](const ZemoraStep& s) {
             return s.CurrentView && !s.CurrentView->Explosions().empty() && !s.Bricks.empty();
         });
-        ZemoraStep* withExtraView = Find([](const ZemoraStep& s) {
-            return !s.ExtraViews.empty() && !s.ExtraViews.front()->Explosions().empty();
-        });
+        ZemoraStep* withExtraView = Find(
+            [](const ZemoraStep& s) { return !s.ExtraViews.empty() && !s.ExtraViews.front()->Explosions().empty(); });
         Handle<SceneBrick> anyBrick = *exploded->Bricks.begin();
         mounting->Bricks.insert(anyBrick);
         mountingName = mounting->Name();
         for (MekLib::Explode* explode : exploded->CurrentView->Explosions())
             for (MekLib::ExplodedPart& part : explode->ExplodedParts) part.Arrows.clear();
         withExtraView->HasCustomization() = true;
-        withExtraView->ExtraViews.front()->Explosions().front()->ExplodedParts.front().Variant = MekLib::Identifier{3001};
+        withExtraView->ExtraViews.front()->Explosions().front()->ExplodedParts.front().Variant =
+            MekLib::Identifier{3001};
         anyBrick->Brick->Design.Revision = "12";
         range.Name = "Lamp";
         range.StartStep = exploded->BiStep();
