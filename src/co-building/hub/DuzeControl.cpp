@@ -62,7 +62,7 @@ const LibrarySound MODEL_COMPLETE(AudioLibrary::VARNEL, CELEBRATION_SOUND,
 /// The hub is nothing but an object that is switched on and off over the shared 3D view.
 class DuzePresentation final : public Presentation {
 public:
-    static Ui::Node Template() { return Ui::Node().Screen().PassTouches(); }
+    static Ui::Node Template() { return Ui::Node().Screen(); }
 
     void Show(Action<> onComplete) override {
         ShowImmediate();

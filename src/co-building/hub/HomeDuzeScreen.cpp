@@ -64,8 +64,10 @@ Ui::Node HomeDuzeScreenPresentation::Template() {
     using Self = HomeDuzeScreenPresentation;
     const float margin = ByDevice(16, 24);
     // clang-format off
-        return Node().Screen().PassTouches().Children({
-            SafeArea().PassTouches().Children({
+        // The containers draw nothing, so drags reach the model between the buttons; a group that passed touches
+        // would pass the buttons' own too.
+        return Node().Screen().Children({
+            SafeArea().Children({
                 Node("TopLeftPanel").At(Align::TopLeft, {margin, -margin}).Row({.Spacing = 8}).Fit()
                     .Into(&Self::_topLeftPanel).Children({
                     RoundButton("BackButton", Types::Icon::ArrowLeft).Into(&Self::_backButton),

@@ -17,6 +17,7 @@
 #include "support/agents/StepScreenStage.h"
 #include "support/co-building/CoBuildingScreens.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
+#include "support/engine/Gestures.h"
 #include "timeline/TimelineContext.h"
 #include "timeline/data/BiStep.h"
 #include "timeline/data/TimelineData.h"
@@ -112,8 +113,8 @@ TEST_F(HubFlight, TheOwnAvatarFliesTheStepsBricksIntoTheHubAndBackIntoTheStepVie
     EXPECT_FALSE(View->IsShowing());
     EXPECT_TRUE(flew) << "the step's bricks move on their way into the whole model";
 
-    DuzeContinueButtonClickedEventArgument resume;
-    Hub.As<IMediator>()->Notify(resume);
+    // The hub's own button leads back.
+    Tap("BuildButton");
     ASSERT_TRUE(RunUntil([&] { return View->IsShowing() && !View->IsTransitionPlaying(); }, 10s));
     RunFor(2s);
     const std::vector<Vector3> back = StepBricks();
