@@ -18,10 +18,12 @@
 #include "engine/device/Screen.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
+#include "engine/input/EventSystem.h"
 #include "engine/ui/Canvas.h"
 #include "rendering/cameras/PlatformMainCamera.h"
 #include "support/co-building/CoBuildingScreens.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
+#include "support/engine/Gestures.h"
 #include "support/visualizer/StepViewStage.h"
 #include "timeline/TimelineContext.h"
 #include "timeline/data/ViewInfo.h"
@@ -180,6 +182,28 @@ TEST_F(Hub, DrawsTheFinishedSubBuildsSolidAndTheRestGhostedAndLightsTheModelFrom
     RunFor(0.6s);
     EXPECT_FLOAT_EQ(MainCamera().ShadowStrength, 1) << "the shadows come in over half a second";
     EXPECT_TRUE(Server.WaitFor([&] { return Server.CountOf("buildersinsession") >= 1; }));
+}
+
+TEST_F(Hub, ItsButtonsTakeRealTouchesOverTheSharedViewWhileTheModelBetweenThemStillTurns) {
+    const auto continued = Stage.Host->Collect<DuzeContinueButtonClickedEventArgument>();
+    Create();
+    Enter();
+    Duze->ShowHome(true);
+    RunFor(1.2s);
+    for (const char* button : {"BackButton", "ElementListButton", "SettingsButton", "AddToParty", "BuildButton"})
+        EXPECT_TRUE(FindTappable(button)) << button << " lies under the shared view's gesture field";
+    const auto middle =
+        EventSystem::RaycastAll(Vector2(Engine::Screen::Width() / 2.0f, Engine::Screen::Height() / 2.0f));
+    ASSERT_FALSE(middle.empty());
+    EXPECT_EQ(middle.front().Target->Name, "GestureInputField") << "a drag on the model still turns it";
+    Tap("BuildButton");
+    EXPECT_EQ(continued->size(), 1);
+
+    Complete();
+    Duze->ShowCompleted();
+    RunFor(1.2s);
+    for (const char* button : {"FinishedButton", "TroubleshooterButton", "ElementListButton"})
+        EXPECT_TRUE(FindTappable(button)) << button << " on the finished model";
 }
 
 TEST_F(Hub, LeavingPutsTheStepBackAtItsRestPoseAndLeavesNoFullRateRequest) {
