@@ -97,6 +97,8 @@ protected:
     virtual void DoInitialTransition();
 
     const TimelineOptions& Options() const { return *Abstraction->Options; }
+    /// Where the children that keep the old interface scale go.
+    RectTransform* OldScaleRoot() const;
     TimelineContext& Context() const { return *Options().TimelineContext; }
     IExplosionsManager* ExplosionsManager() const { return _explosionsManager; }
     FranchiseData* CurrentTheme() const;
@@ -245,7 +247,6 @@ private:
         _transitionDependencyContainer->Bind<TControl>(child);
         return child;
     }
-    RectTransform* OldScaleRoot() const;
     void OnCloseButtonClicked();
 
     void ReactToSceneEvent(EventArgument& event);

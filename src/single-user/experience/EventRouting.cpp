@@ -1,5 +1,6 @@
 // What the single-user experience does with the events that reach the root of its agent tree.
 
+#include "agents/brick-animations-editor/IBrickAnimationsEditorControl.h"
 #include "agents/choice-moment/IChoiceMomentControl.h"
 #include "agents/step-screen/StepDebugEvents.h"
 #include "agents/tutorial/TutorialTrackingHandler.h"
@@ -11,6 +12,7 @@
 #include "services/ab-tests/AbTestFramework.h"
 #include "services/tracking/TrackingEvents.h"
 #include "single-user/closing-moment/IHoYMClosingMomentControl.h"
+#include "single-user/experience/MiscDataSaving.h"
 #include "single-user/experience/ModeEvents.h"
 #include "single-user/experience/VanillaExperience.h"
 #include "single-user/experience/VanillaExperienceAppSettings.h"
@@ -75,6 +77,8 @@ bool VanillaExperience::RoutePathEvent(EventArgument& event) {
         if (_timelineSession && changed->StepInfo) _timelineSession->SetStepInfo(*changed->StepInfo);
     } else if (auto* bag = event.As<BagOpenedEventArgument>()) {
         SaveBagOpened(bag->BagIndex);
+    } else if (event.Is<SaveMiscDataEventArgument>()) {
+        SaveMiscData();
     } else if (event.Is<ExitTimelineEventArgument>()) {
         ExitTimeline();
     } else if (event.Is<ContinueTimelineEvent>()) {

@@ -3,6 +3,7 @@
 #include "content/loading/BiLoadManager.h"
 #include "content/loading/GlobalDataLoader.h"
 #include "content/loading/SubBuildLoader.h"
+#include "content/providers/QudaAssetProvider.h"
 #include "engine/storage/Resources.h"
 #include "experience/TimelineSession.h"
 #include "instructions/model/BuildingExperience.h"
@@ -12,14 +13,16 @@
 #include "single-user/experience/ExperienceSelector.h"
 #include "single-user/experience/IExperienceHandler.h"
 #include "single-user/experience/MergedExploreTimeline.h"
+#include "single-user/experience/MiscDataSaving.h"
 #include "single-user/experience/VanillaExperience.h"
 #include "single-user/experience/VanillaExperienceAppSettings.h"
 #include "single-user/progress/BIFlowProgressImplementation.h"
 #include "single-user/rewards/BadgeMappingManager.h"
-#include "single-user/step-view/ITimelineViewControl.h"
+#include "single-user/step-view/AnimationsEditorTimelineViewControl.h"
 #include "single-user/tracking/VanillaExperienceTracking.h"
 #include "single-user/tracking/VanillaTrackingEventFactory.h"
 #include "snapshots/choices/ChoiceFactory.h"
+#include "timeline-data/side-data/MiscData.h"
 #include "timeline/SubModelToBuildingInstructionUtility.h"
 #include "timeline/TimelineFactory.h"
 #include "timeline/data/TimelineStep.h"
@@ -138,6 +141,7 @@ void VanillaExperience::CreateTimelineViewAgent(ExperienceOptions experienceOpti
         options.Timeline = TimelineFactory::CreateInstructionTimeline(
             options.TimelineContext, flags, _subModelToBuildingInstructionInfos, false, opening, closing);
     }
+    _lastTimelineContext = options.TimelineContext;
     options.Choices = experienceOptions.StoryChoices;
     options.AppSettings = _appSettings;
     options.FranchiseManager = FranchiseManager;
@@ -153,9 +157,26 @@ void VanillaExperience::CreateTimelineViewAgent(ExperienceOptions experienceOpti
     options.SubModelToBuildingInstructionInfos = _subModelToBuildingInstructionInfos;
 
     IUIPresentationSortOrder* modeScreen = _experienceHandler->GetUIPresentationSortOrder();
-    _timelineView = ControlFactory->Create<ITimelineViewControl>(
-        std::move(options), modeScreen ? SortOrderArgument::Above(modeScreen) : SortOrderArgument::Bottom(),
-        ExperienceNaturalScaleRootCanvas);
+    const SortOrderArgument sortOrder = modeScreen ? SortOrderArgument::Above(modeScreen) : SortOrderArgument::Bottom();
+    if (CanEditBrickAnimations(*subModel, infos, flags))
+        _timelineView = ControlFactory->Create<AnimationsEditorTimelineViewControl>(std::move(options), sortOrder,
+                                                                                    ExperienceNaturalScaleRootCanvas);
+    else
+        _timelineView = ControlFactory->Create<ITimelineViewControl>(std::move(options), sortOrder,
+                                                                     ExperienceNaturalScaleRootCanvas);
+}
+
+bool VanillaExperience::CanEditBrickAnimations(SubModelInfo& subModel,
+                                               const std::vector<Ref<BuildingInstructionInfo>>& infos,
+                                               const TimelineSelectionFlags& flags) const {
+    const QudaAssetProvider* provider = SkuAssetAccessor->AssetProvider();
+    if (!provider || !provider->IsOnProtectedEnvironment()) return false;
+    const std::shared_ptr<MiscDataSubmodel> miscData = subModel.MiscData();
+    const BuildingInstructionInfo* info =
+        SubModelToBuildingInstructionUtility::GetBuildingInstructionInfo(&subModel, infos, flags);
+    if (!miscData || !info || !info->BuildingInstruction) return false;
+    const auto instruction = miscData->GetMiscDataForBuildingInstruction(info->BuildingInstruction->PersistentId);
+    return instruction && instruction->paths && subModel.HasBricksAnimationsData();
 }
 
 ProgressVisuals VanillaExperience::GetProgressVisuals() const {
@@ -274,6 +295,14 @@ void VanillaExperience::SaveTimeSlice() {
 void VanillaExperience::SaveBagOpened(int bagIndex) {
     _skuProgressController->OpenBag(bagIndex);
     _skuProgressController->Save();
+}
+
+void VanillaExperience::SaveMiscData() {
+    MiscDataSaving::Save({.SubModel = _currentSelectedSubModel,
+                          .SkuAssetAccessor = SkuAssetAccessor,
+                          .PopupManager = PopupManager,
+                          .TimelineContext = _lastTimelineContext,
+                          .GlobalDataAccessor = _globalDataAccessor});
 }
 
 } // namespace QudaPlatform

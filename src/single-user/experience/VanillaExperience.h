@@ -100,6 +100,9 @@ private:
                    TimelineStep* step = nullptr, std::optional<std::string> subBuildId = {});
     void OpenSelectedPath(StepSelectionMode mode, TimelineStep* step, const std::optional<std::string>& subBuildId);
     void CreateTimelineViewAgent(ExperienceOptions experienceOptions, const TimelineSelectionFlags& flags);
+    /// On the protected back end, for a path whose instruction has misc data with paths and bricks that fly in.
+    bool CanEditBrickAnimations(SubModelInfo& subModel, const std::vector<Ref<BuildingInstructionInfo>>& infos,
+                                const TimelineSelectionFlags& flags) const;
     ProgressVisuals GetProgressVisuals() const;
     void TrackBuildingResume(const PathProgressSettings& pathProgress);
     void StartTimelineSession();
@@ -113,6 +116,8 @@ private:
     void SaveSkuProgress(const SkuProgressEventArgument& progress);
     void SaveTimeSlice();
     void SaveBagOpened(int bagIndex);
+    /// An author saves the edited misc data of the open sub-model.
+    void SaveMiscData();
 
     // EventRouting.cpp
     bool RouteExperienceEvent(EventArgument& event);
@@ -157,6 +162,8 @@ private:
     std::string _subModelName;
     std::string _pathName;
     Ref<ITimelineViewControl> _timelineView;
+    /// Of the path last opened; the misc-data saver finds its steps there.
+    Ref<TimelineContext> _lastTimelineContext;
     Ref<TimelineSession> _timelineSession;
     /// Up to this real time, the time in the path has been saved.
     double _timelineTime = 0;
