@@ -49,6 +49,7 @@ public:
     void EnsureNodeIsVisible(TreeViewNode* view);
     void LoadImagesForVisibleNodes();
 
+    const std::vector<TreeNodePtr>& RootNodes() const { return _rootNodes; }
     const std::string& SearchText() const { return _searchText; }
     float TotalContentHeight() const { return _totalContentHeight; }
     ScrollView* GetScrollView() const { return _scrollRect; }

@@ -1,0 +1,224 @@
+#include <gmock/gmock.h>
+
+#include "co-building/images/VarnelImageService.h"
+#include "engine/device/Device.h"
+#include "engine/graphics/Display.h"
+#include "support/engine/Frames.h"
+#include "support/engine/Gestures.h"
+#include "support/engine/Pixels.h"
+#include "support/framework/AgentHost.h"
+#include "support/rendering/BrickStage.h"
+#include "support/timeline/SampleTimeline.h"
+#include "timeline-data/side-data/StoryItemData.h"
+#include "timeline/TimelineContext.h"
+#include "timeline/data/SubBuildInfo.h"
+#include "tools/tree-browser/SubBuildTreeViewControl.h"
+#include "ui-kit/button/ConfigurableButton.h"
+
+namespace QudaPlatform {
+namespace {
+
+using namespace Testing;
+using namespace CoBuilding;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// Every entry below `node`, depth first, each before its children.
+std::vector<TreeNode*> Flatten(const TreeNodePtr& node) {
+    std::vector<TreeNode*> entries{node.get()};
+    for (const TreeNodePtr& child : node->Children)
+        for (TreeNode* entry : Flatten(child)) entries.push_back(entry);
+    return entries;
+}
+
+int IndexOf(const std::vector<TreeNodePtr>& entries, const std::string& id) {
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i]->Id == id) return static_cast<int>(i);
+    return -1;
+}
+
+/// The co-building sample's first sub-model, loaded, with the building phase's picture service over its scene.
+struct SubBuildTreeViewFixture : BrickStage {
+    std::vector<SubBuildInfo*> Roots() const {
+        std::vector<SubBuildInfo*> roots;
+        for (const Ref<SubBuildInfo>& root : Sample.Context->TimelineData->RootSubBuilds) roots.push_back(root);
+        return roots;
+    }
+
+    /// The view, shown with the model, and a while for its first thumbnails.
+    void Open() {
+        Host = Make<AgentHost>();
+        Images = Make<VarnelImageService>(_main, Sample.Context->ExplosionsManager);
+        auto* view =
+            Host->Factory->Presentations->Create<SubBuildTreeViewPresentation>(Host->Root, SortOrderArgument::Top());
+        Control = Make<SubBuildTreeViewControl>(view, Make<Abstraction>(), Host.Get(), CreateSubBuildTreeViewOptions{});
+        EXPECT_FALSE(view->GetSceneObject()->ActiveSelf()) << "hidden until shown";
+        Control->SetContent(Roots(), Images, Sample.Context);
+        Control->Show();
+        RunFor(1s);
+    }
+
+    TreeView& Tree() const { return *Control->Presentation->GetTreeView(); }
+
+    void TearDown() override {
+        if (Control) Control->Dispose();
+        RunFrames();
+    }
+
+    SampleTimeline Sample{Sku::CO_BUILDING};
+    Ref<AgentHost> Host;
+    Ref<VarnelImageService> Images;
+    Ref<SubBuildTreeViewControl> Control;
+};
+
+TEST_F(SubBuildTreeViewFixture, TheTreeHoldsEverySubBuildWithItsMountedSubBuildsBeforeTheStepsThatMountThem) {
+    SubBuildTreeViewBuilder builder;
+    const std::vector<SubBuildInfo*> roots = Roots();
+    const TreeNodePtr root = builder.BuildTree(roots, Sample.Context);
+    if (roots.size() > 1) {
+        EXPECT_EQ(root->Name, "All Sub Builds");
+        EXPECT_EQ(root->Description, fmt::format("Contains {} sub builds", roots.size()));
+        EXPECT_EQ(root->Children.size(), roots.size());
+    } else {
+        EXPECT_EQ(root->Name, fmt::format("SubBuild: {} {}", roots[0]->Name(), roots[0]->MultibuildIndex()));
+    }
+
+    const std::vector<TreeNode*> entries = Flatten(root);
+    std::map<std::string, int> seen;
+    for (TreeNode* entry : entries) {
+        ++seen[entry->Id];
+        EXPECT_FALSE(entry->Data && dynamic_cast<CustomBiStep*>(entry->Data.Get())) << "no generated last step";
+    }
+    bool mountedSeen = false;
+    for (const Ref<SubBuildInfo>& subBuild : Sample.Context->TimelineData->GetAllSubBuilds(true)) {
+        EXPECT_EQ(seen[subBuild->Id()], 1) << subBuild->Id();
+        if (subBuild->Steps.size() < 2) continue;
+        for (const Ref<ZemoraStep>& step : subBuild->Steps) EXPECT_EQ(seen[step->Id()], 1) << step->Id();
+
+        // Below its sub-build's entry, what a step mounts comes before the step.
+        const auto found = std::ranges::find(entries, subBuild->Id(), &TreeNode::Id);
+        ASSERT_NE(found, entries.end());
+        const std::vector<TreeNodePtr>& children = (*found)->Children;
+        for (const Ref<ZemoraStep>& step : subBuild->Steps)
+            for (const Ref<SubBuildInfo>& mounted : step->SubBuilds) {
+                EXPECT_LT(IndexOf(children, mounted->Id()), IndexOf(children, step->Id()));
+                mountedSeen = true;
+            }
+        EXPECT_EQ((*found)->TimelineStep(), subBuild->LastBiStep());
+    }
+    EXPECT_TRUE(mountedSeen) << "the sample nests sub-builds";
+
+    const auto* step = *std::ranges::find_if(entries, [](TreeNode* e) { return e->Name.starts_with("Step: "); });
+    EXPECT_THAT(step->Description, HasSubstr("| Bags: "));
+    EXPECT_THAT(step->Description, HasSubstr("| Chronological: "));
+}
+
+TEST(SubBuildTreeViewBuilderMedia, ACoverBecomesAnOpenUrlEntryWithASizedThumbnail) {
+    struct Case {
+        std::string cover, thumbnail;
+    };
+    for (const Case& url :
+         {Case{"https://cdn.example.org/c.png", "https://cdn.example.org/c.png?width=100&height=100"},
+          Case{"https://cdn.example.org/c.png?v=2", "https://cdn.example.org/c.png?v=2&width=100&height=100"},
+          Case{"https://cdn.example.org/c.png?width=64", "https://cdn.example.org/c.png?width=64&height=100"},
+          Case{"https://cdn.example.org/c?height=9&width=9", "https://cdn.example.org/c?height=9&width=9"},
+          Case{"", ""}})
+        EXPECT_EQ(SubBuildTreeViewBuilder::AddThumbnailSizeParameters(url.cover), url.thumbnail);
+
+    auto video = std::make_shared<VideoMediaData>();
+    video->Url = "https://cdn.example.org/film.mp4";
+    video->Cover = "https://cdn.example.org/film.jpg";
+    video->TrackingName = "Harbour";
+    const auto film = Make<MediaStep>("Film", video);
+    const TreeNodePtr entry = SubBuildTreeViewBuilder::CreateMediaStepNode(*film);
+    EXPECT_EQ(entry->Name, "Media: Film");
+    EXPECT_EQ(entry->Description, "Video: Harbour Undefined (Click to open URL)");
+    EXPECT_TRUE(entry->HasUrl && entry->HasThumbnail && !entry->ShowPrimaryAction);
+    EXPECT_EQ(entry->GetThumbnailUrl(), "https://cdn.example.org/film.jpg?width=100&height=100");
+    EXPECT_THAT(entry->Id, testing::StartsWith("media-step-"));
+    EXPECT_EQ(entry->Id.size(), std::string("media-step-").size() + 36);
+
+    const auto still = Make<MediaStep>("Still", std::make_shared<ImageMediaData>());
+    const TreeNodePtr bare = SubBuildTreeViewBuilder::CreateMediaStepNode(*still);
+    EXPECT_EQ(bare->Description, "Image: No Title Undefined");
+    EXPECT_FALSE(bare->HasUrl);
+    EXPECT_EQ(SubBuildTreeViewBuilder::CreateMediaStepNode(*Make<MediaStep>("Bag", nullptr))->Description,
+              "Media Step");
+
+    SubBuildTreeViewBuilder builder;
+    LogCapture log;
+    const TreeNodePtr none = builder.BuildTree({}, nullptr);
+    EXPECT_EQ(none->Name, "No Sub Builds");
+    EXPECT_TRUE(log.Has("No sub builds provided in the list."));
+}
+
+TEST_F(SubBuildTreeViewFixture, ThumbnailsAreDrawnNearTheViewportOnlyAndAStepIsQueuedFromItsEntry) {
+    for (const bool tablet : {false, true}) {
+        Device::Describe(tablet ? Device::SimulatedTablet() : Device::SimulatedPhone());
+        Open();
+        const TreeNodePtr root = Tree().RootNodes().at(0);
+        EXPECT_NE(root->Image, nullptr) << "the root's picture is drawn at once";
+
+        // Opened all the way down, the model is many screens long; only what lies near the viewport is drawn.
+        LongPress(ScreenCenterOf(Tree().GetNodeView(root->Id)->ToggleButton()->GetSceneObject()), 0.6s);
+        RunFor(4s);
+        const std::vector<TreeNode*> entries = Flatten(root);
+        const RectTransform& viewport = *Tree().GetScrollView()->GetRectTransform();
+        const float reach = viewport.GetRect().y - TreeView::THUMBNAIL_REACH * viewport.Height();
+        int drawn = 0;
+        int beyond = 0;
+        for (TreeNode* entry : entries) {
+            const Rect bounds = Tree().GetNodeView(entry->Id)->GetRectTransform()->BoundsIn(viewport);
+            drawn += entry->Image != nullptr;
+            if (bounds.YMax() < reach) {
+                ++beyond;
+                EXPECT_FALSE(entry->ImageRequested) << entry->Name;
+            }
+        }
+        EXPECT_GT(drawn, 3);
+        // The tablet's taller list reaches nearly the whole sample model.
+        if (!tablet) EXPECT_GT(beyond, 3) << "the end of the model lies far below";
+        // A drawn step shows its picture in its row.
+        const auto step =
+            std::ranges::find_if(entries, [](TreeNode* e) { return e->Image && e->Name.starts_with("Step: "); });
+        ASSERT_NE(step, entries.end());
+        EXPECT_EQ(Tree().GetNodeView((*step)->Id)->NodeImage()->GetTexture(), (*step)->Image.Get());
+        SavePicture(Display::Capture(), tablet ? "tree-browser-tablet" : "tree-browser-phone");
+
+        // Queueing a step tells the parent which, and closes the view.
+        const auto queued = Host->Collect<ForceNextStepEventArgument>();
+        Tap(Tree().GetNodeView((*step)->Id)->PrimaryActionButton()->GetSceneObject());
+        RunFrames();
+        ASSERT_EQ(queued->size(), 1u);
+        EXPECT_EQ(queued->at(0).StepInfo.Get(), (*step)->TimelineStep());
+        EXPECT_FALSE(Control->Presentation->GetSceneObject()->ActiveSelf());
+        Control->Dispose();
+        Control = nullptr;
+        RunFrames();
+    }
+}
+
+TEST_F(SubBuildTreeViewFixture, ASearchFindsAStepAndItsSubBuildsAndCloseHides) {
+    Open();
+    ZemoraStep* deepest = Sample.Context->TimelineData->GetAllSteps().front();
+    Tree().SearchInputField()->SetText(deepest->Id());
+    RunFrames(10);
+    const TreeNodePtr root = Tree().RootNodes().at(0);
+    std::vector<std::string> shown;
+    for (TreeNode* entry : Flatten(root))
+        if (entry->IsVisible) shown.push_back(entry->Id);
+    // The step, and each sub-build above it up to the root.
+    std::vector<std::string> expected{deepest->Id()};
+    for (SubBuildInfo* subBuild = deepest->ParentSubBuild; subBuild; subBuild = subBuild->ParentSubBuild())
+        expected.insert(expected.begin(), subBuild->Id());
+    if (Tree().RootNodes().at(0)->Name == "All Sub Builds") expected.insert(expected.begin(), root->Id);
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(Tree().GetNodeView(deepest->Id())->GetSceneObject()->ActiveInHierarchy());
+
+    Tree().CloseButton()->OnClick();
+    EXPECT_FALSE(Control->Presentation->GetSceneObject()->ActiveSelf());
+    EXPECT_TRUE(Control->IsContentSet());
+}
+
+} // namespace
+} // namespace QudaPlatform
