@@ -25,17 +25,15 @@ Ui::Node ElementLabel(float width) {
     return PlainText("Label", "", Body(), Color::White).Size(width, ROW).Into(&DebugPanelElement::Label);
 }
 
+/// The button is the element; its own text is the label.
 Ui::Node ButtonElement() {
-    // clang-format off
-    return Node("Button").Size(WIDTH - 24, ROW).With<DebugPanelElement>().Children({
-        ActionButton("Press", {.appearance = Types::Appearance::Filled, .size = Types::Size::Small,
-                               .style = Types::ColorStyle::TonalOnDark, .fitMinWidth = false})
-            .Stretch().Into(&DebugPanelElement::Button).Children({
-                PlainText("Label", "", Body(Align::Center), Color::White).Stretch().PassTouches()
-                    .Into(&DebugPanelElement::Label),
-            }),
-    });
-    // clang-format on
+    return ActionButton("Button", {.appearance = Types::Appearance::Filled,
+                                   .size = Types::Size::Small,
+                                   .style = Types::ColorStyle::TonalOnDark,
+                                   .fitMinWidth = false})
+        .Size(WIDTH - 24, ROW + 4)
+        .With<DebugPanelElement>()
+        .Into(&DebugPanelElement::Button);
 }
 
 Ui::Node TextElement() {
@@ -117,7 +115,7 @@ Ui::Node ModularDebugPanelPresentation::Template() {
     // clang-format off
     return Node().Screen().Children({
         SafeArea().Children({
-            Card("Panel", PANEL_COLOR, BorderRadius::Md).Size(WIDTH, 360).At(Align::TopRight, {-8, -8}).Children({
+            Card("Panel", PANEL_COLOR, BorderRadius::Md).Size(WIDTH, ByDevice(330, 440)).At(Align::TopRight, {-8, -8}).Children({
                 Node("Header").Dock(Align::Top, 52, {6, 6, 6, 0}).Children({
                     page("Previous", Types::Icon::ChevronArrowLeft).At(Align::Left).Into(&Self::_previousButton),
                     PlainText("Title", "", {.FontSize = 16, .Weight = FontWeight::Bold, .Alignment = Align::Center},
@@ -141,6 +139,8 @@ Ui::Node ModularDebugPanelPresentation::Template() {
 
 void DebugPanelElement::Setup(const CreateDebugPanelElementOptions& options) {
     if (Label) Label->SetText(options.Label);
+    if (auto* configurable = dynamic_cast<ConfigurableButton*>(Button.Get()); configurable && !Label)
+        configurable->SetText(options.Label);
     Id = options.Id.empty() ? options.Label : options.Id;
     if (Button) {
         Button->OnClick += [onClick = options.OnClick] {

@@ -74,7 +74,7 @@ TEST_F(ModularPanel, ItsElementsCallTheirOwner) {
     Panel->AddInputField("Misc", "State", {.Label = "Next Step"},
                          [&](const std::string& text) { heard.push_back("step " + text); });
     RunFrames(2);
-    EXPECT_EQ(View->GetElementById("add")->Label->GetText(), "Add User");
+    EXPECT_EQ(View->GetElementById("add")->GetComponentInChildren<Text>()->GetText(), "Add User");
     EXPECT_EQ(View->GetElementById("Add User"), nullptr);
     ASSERT_TRUE(heard.empty()) << "a toggle starts in its state without reporting it";
 
