@@ -13,6 +13,7 @@
 #include "timeline/TimelineContext.h"
 #include "timeline/data/SubBuildInfo.h"
 #include "tools/tree-browser/SubBuildTreeViewControl.h"
+#include "tools/tree-browser/SubBuildTreeViewEntry.h"
 #include "ui-kit/button/ConfigurableButton.h"
 
 namespace QudaPlatform {
@@ -215,9 +216,66 @@ TEST_F(SubBuildTreeViewFixture, ASearchFindsAStepAndItsSubBuildsAndCloseHides) {
     EXPECT_EQ(shown, expected);
     EXPECT_TRUE(Tree().GetNodeView(deepest->Id())->GetSceneObject()->ActiveInHierarchy());
 
+    // Without a simulated server the hand-over handlers leave everything as it is.
+    const auto queued = Host->Collect<ForceNextStepEventArgument>();
+    Control->OnSendHandoverEvent(deepest);
+    Control->OnReceiveHandoverEvent(deepest);
+    Control->OnReceiveHandoverEvent(nullptr);
+    EXPECT_TRUE(queued->empty());
+    EXPECT_TRUE(Control->Presentation->GetSceneObject()->ActiveSelf());
+
     Tree().CloseButton()->OnClick();
     EXPECT_FALSE(Control->Presentation->GetSceneObject()->ActiveSelf());
     EXPECT_TRUE(Control->IsContentSet());
+}
+
+TEST(SubBuildTreeViewEntryRow, ItsToggleFoldsTheRowsBelowAndItsButtonsCallOnlyWhatWasGiven) {
+    auto* screen = Ui::Node("Screen").Screen().Build();
+    auto* row = Ui::Node("Row").Size(600, 80).Build(screen->GetTransform());
+    auto* entry = row->AddComponent<SubBuildTreeViewEntry>();
+    const auto button = [&](const char* name, float x) {
+        return Ui::Box(name, Color::Gray).Size(60, 40).Offset({x, 0}).With<Button>().Build<Button>(row->GetTransform());
+    };
+    entry->CollapseToggle = button("Toggle", -250);
+    entry->ToggleGraphic =
+        Ui::Box("Chevron", Color::Black).Size(20).Build<RectTransform>(entry->CollapseToggle->GetTransform());
+    entry->OpenButton = button("Open", 50);
+    entry->SendButton = button("Send", 130);
+    entry->ReceiveButton = button("Receive", 210);
+    entry->Image = Ui::RawPicture("Picture").Size(60).Offset({-170, 0}).Build<RawImage>(row->GetTransform());
+    entry->Header = Ui::PlainText("Header", "").Build<Text>(row->GetTransform());
+    entry->Info = Ui::PlainText("Info", "").Build<Text>(row->GetTransform());
+    auto* rows = Ui::Node("Rows").Build<RectTransform>(screen->GetTransform());
+    entry->SetSubContentContainer(rows);
+
+    std::string calls;
+    std::vector<RectTransform*> toggled;
+    SubBuildTreeViewEntry::ToggleChanged += [&](RectTransform* container) { toggled.push_back(container); };
+    const auto picture = Make<Texture2D>(4, 4);
+    entry->Setup(
+        picture, "Quay", true, "Steps: 5", [&] { calls += "open "; }, [&] { calls += "fold "; }, nullptr, {},
+        [&] { calls += "receive "; });
+    EXPECT_EQ(entry->ImageTexture(), picture.Get());
+    EXPECT_EQ(entry->Header->GetText(), "Quay");
+    EXPECT_FALSE(rows->GetSceneObject()->ActiveSelf());
+    EXPECT_NEAR(entry->ToggleGraphic->LocalEulerAngles().z, 90, 0.01f);
+
+    Tap(entry->CollapseToggle->GetSceneObject());
+    EXPECT_TRUE(rows->GetSceneObject()->ActiveSelf());
+    EXPECT_NEAR(entry->ToggleGraphic->LocalEulerAngles().z, 0, 0.01f);
+    EXPECT_THAT(toggled, ElementsAre(rows));
+    for (Button* tapped : {entry->OpenButton.Get(), entry->SendButton.Get(), entry->ReceiveButton.Get()})
+        Tap(tapped->GetSceneObject());
+    EXPECT_EQ(calls, "fold open receive ");
+
+    // Set up again without the toggle: the rows show and the old callbacks are gone.
+    calls.clear();
+    entry->Setup(nullptr, "Bollard", false, "", {}, {}, nullptr, {}, {});
+    EXPECT_EQ(entry->ImageTexture(), nullptr);
+    EXPECT_FALSE(entry->CollapseToggle->GetSceneObject()->ActiveSelf());
+    EXPECT_TRUE(rows->GetSceneObject()->ActiveSelf());
+    Tap(entry->OpenButton->GetSceneObject());
+    EXPECT_EQ(calls, "");
 }
 
 } // namespace
