@@ -229,6 +229,20 @@ TEST_F(SubBuildTreeViewFixture, ASearchFindsAStepAndItsSubBuildsAndCloseHides) {
     EXPECT_TRUE(Control->IsContentSet());
 }
 
+TEST_F(SubBuildTreeViewFixture, ANewPictureServiceReplacesTheLoaderAndItsPicturesGoWithIt) {
+    Open();
+    const Handle<Texture> shown = Tree().RootNodes().at(0)->Image;
+    ASSERT_TRUE(shown);
+    const Handle<VarnelImageLoader> first = Control->Presentation->ImageLoader();
+    Control->SetContent(Roots(), Make<VarnelImageService>(_main, Sample.Context->ExplosionsManager), Sample.Context);
+    EXPECT_NE(Control->Presentation->ImageLoader(), first.Get());
+    EXPECT_TRUE(!first || first->QueueSize() == 0);
+    RunFrames(2);
+    EXPECT_FALSE(shown) << "the old loader's pictures are freed with it";
+    RunFor(1s);
+    EXPECT_NE(Tree().RootNodes().at(0)->Image, nullptr) << "the new loader draws the new tree";
+}
+
 TEST(SubBuildTreeViewEntryRow, ItsToggleFoldsTheRowsBelowAndItsButtonsCallOnlyWhatWasGiven) {
     auto* screen = Ui::Node("Screen").Screen().Build();
     auto* row = Ui::Node("Row").Size(600, 80).Build(screen->GetTransform());
