@@ -39,8 +39,10 @@ struct Lobby : GraphicsTest {
         };
     }
 
-    void Open(bool asHost) {
-        Kit::Backdrop("Backdrop", Colors::Purple1000, Colors::Purple1200).Build(Host->Root);
+    /// Over the colours of the theme's sheet when one is given, as the launcher shows the sheet's content.
+    void Open(bool asHost, std::optional<Color> sheetColor = std::nullopt) {
+        Kit::Backdrop("Backdrop", sheetColor.value_or(Colors::Purple1000), sheetColor.value_or(Colors::Purple1200))
+            .Build(Host->Root);
         const std::string host = Frames::Builder("b-1", asHost ? Device->InstallId : "install-host", 0);
         Device->Manager->JoinSessionWithSessionId("party-1", "900107");
         ASSERT_TRUE(Server.WaitFor([&] { return !Server.Peers.empty() && !Server.Last().Actions.empty(); }));
@@ -121,6 +123,25 @@ TEST_F(Lobby, AGuestWaitsWithADisabledButtonWhateverTheCount) {
     EXPECT_EQ(View->Tag()->Range(), "1-3") << "no product loader: the fallback";
     RunFor(0.5s);
     SavePicture(Display::Capture(), "lobby-guest-tablet");
+}
+
+TEST_F(Lobby, TheSubtitleCanBeReadOnTheSheetOfEveryTheme) {
+    Device::Describe(Device::SimulatedTablet());
+    Engine::Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
+    const Ref<VarnelFranchiseData> coloured = ColouredCoBuildingTheme();
+    for (const bool withColours : {false, true}) {
+        if (withColours) Themes->SetFranchiseData(coloured);
+        const auto* theme = dynamic_cast<VarnelFranchiseData*>(Themes->CurrentFranchiseData());
+        const Color sheet = theme->IdentityColors().Layer->LightColor();
+        Open(false, sheet);
+        const Bitmap picture = Display::Capture();
+        SavePicture(picture, withColours ? "lobby-subtitle-light-sheet" : "lobby-subtitle-dark-sheet");
+        const Transform* subtitle = Screen->GetSheetContent()->GetTransform()->FindDescendant("SubTitle");
+        ASSERT_TRUE(subtitle);
+        EXPECT_GT(StrongestContrastIn(picture, subtitle, sheet), 4.5f) << (withColours ? "light" : "dark") << " sheet";
+        Screen->Dispose();
+        RunFrames(2);
+    }
 }
 
 TEST_F(Lobby, ShowsEveryBuildersBubbleOnTheRingAndPassesAnAvatarChangeOnWithItsIndex) {

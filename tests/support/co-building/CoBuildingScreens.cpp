@@ -2,7 +2,12 @@
 
 #include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/ui/AvatarDataManager.h"
+#include "co-building/ui/VarnelFranchiseData.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Testing {
 
@@ -18,6 +23,35 @@ void UseCoBuildingScreens(ServicesHost& host, IAudioManager* sounds) {
 Ref<FranchiseManager> CoBuildingThemes() {
     return Make<FranchiseManager>(
         Make<CoBuilding::VarnelFranchiseFactory>(CoBuilding::AvatarDataManager::LoadFromResources()));
+}
+
+Ref<CoBuilding::VarnelFranchiseData> ColouredCoBuildingTheme() {
+    return Make<CoBuilding::VarnelFranchiseData>(FranchiseDataModel{}, nullptr,
+                                                 CoBuilding::VarnelFranchiseData::SeasonalThemeColors());
+}
+
+float ContrastRatio(Engine::Color a, Engine::Color b) {
+    const auto luminance = [](Engine::Color c) {
+        const auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+    };
+    const float first = luminance(a), second = luminance(b);
+    return (std::max(first, second) + 0.05f) / (std::min(first, second) + 0.05f);
+}
+
+float StrongestContrastIn(const Engine::Bitmap& picture, const Engine::SceneNode* node, Engine::Color background) {
+    const auto* rect = node->GetComponent<Engine::RectTransform>();
+    Engine::Vector2 low(1e9f, 1e9f), high(-1e9f, -1e9f);
+    for (const Engine::Vector3& corner : rect->WorldCorners()) {
+        const Engine::Vector2 point = Engine::RectTransform::WorldToScreenPoint(corner, nullptr);
+        low = Engine::Vector2::Min(low, point);
+        high = Engine::Vector2::Max(high, point);
+    }
+    float strongest = 1;
+    for (int y = std::max(0, static_cast<int>(low.y)); y < std::min(picture.Height, static_cast<int>(high.y)); ++y)
+        for (int x = std::max(0, static_cast<int>(low.x)); x < std::min(picture.Width, static_cast<int>(high.x)); ++x)
+            strongest = std::max(strongest, ContrastRatio(Engine::Color(picture.At(x, y)), background));
+    return strongest;
 }
 
 } // namespace Testing

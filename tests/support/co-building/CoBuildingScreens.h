@@ -1,8 +1,13 @@
 #pragma once
 
+#include "engine/graphics/ImageCodec.h"
 #include "services/audio/IAudioManager.h"
 #include "services/theming/FranchiseManager.h"
 #include "support/services/ServicesHost.h"
+
+namespace QudaPlatform::CoBuilding {
+class VarnelFranchiseData;
+}
 
 namespace Testing {
 
@@ -37,5 +42,13 @@ void UseCoBuildingScreens(ServicesHost& host, IAudioManager* sounds = nullptr);
 
 /// A theme holder that makes co-building themes, as the experience's does.
 Ref<FranchiseManager> CoBuildingThemes();
+/// A theme with colours of its own, whose sheets are light, beside the default theme's dark ones.
+Ref<CoBuilding::VarnelFranchiseData> ColouredCoBuildingTheme();
+
+/// The contrast ratio of two colours as the readability guidelines define it: 1 for equal, 21 for black on white.
+float ContrastRatio(Engine::Color a, Engine::Color b);
+/// The strongest contrast against `background` of the pixels that an object's rectangle covers on the screen: a text
+/// that reaches 4.5 there can be read.
+float StrongestContrastIn(const Engine::Bitmap& picture, const Engine::SceneNode* node, Engine::Color background);
 
 } // namespace Testing

@@ -172,6 +172,8 @@ void LobbyPresentation::RefreshSubTitleText() {
         text = Strings::Replace(Localized(TermsCollection::OnboardingLobbyHostSubTitle), COUNT_PLACEHOLDER,
                                 std::to_string(_currentBuildersCount));
     _subTitleText->SetText(std::move(text));
+    // The sheet takes the theme's layer colour, light for most products, so the text takes the theme's too.
+    if (const VarnelFranchiseData* theme = GetFranchiseData()) _subTitleText->SetColor(theme->SubduedTextColor());
     if (_subTitle) _subTitle->SetPreferredHeight(_subTitleText->PreferredHeight());
 }
 
