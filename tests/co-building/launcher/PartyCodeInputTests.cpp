@@ -151,6 +151,37 @@ TEST_F(PartyCodeInput, DeleteAfterARefusalLeavesAnEmptyCodeAndHidingGivesTheBack
     EXPECT_FALSE(Screen->IsLoading());
 }
 
+/// Pixels of about that colour in a square around a point of the picture.
+int PixelsNear(const Bitmap& picture, Vector2 centre, Color color, int halfSide = 16) {
+    int count = 0;
+    for (int y = static_cast<int>(centre.y) - halfSide; y <= static_cast<int>(centre.y) + halfSide; ++y)
+        for (int x = static_cast<int>(centre.x) - halfSide; x <= static_cast<int>(centre.x) + halfSide; ++x)
+            if (AreClose(PixelAt(picture, Vector2(x, y)), Color32(color), 40)) ++count;
+    return count;
+}
+
+TEST_F(PartyCodeInput, TheDeleteKeyStandsOutOnTheSheetOfEveryTheme) {
+    // A theme without colours of its own wears the default's dark sheet; one with colours has its light layer.
+    const auto themed =
+        Make<VarnelFranchiseData>(FranchiseDataModel{}, nullptr, VarnelFranchiseData::SeasonalThemeColors());
+    auto* plain = dynamic_cast<VarnelFranchiseData*>(Themes->CurrentFranchiseData());
+    ASSERT_TRUE(plain && !plain->ThemeColorsData());
+    for (VarnelFranchiseData* theme : {plain, themed.Get()}) {
+        Themes->SetFranchiseData(theme);
+        const Color sheet = theme->IdentityColors().Layer->LightColor();
+        SceneObject* backdrop = Kit::Backdrop("Backdrop", sheet, sheet).Build(Host->Root);
+        Open();
+        const Bitmap picture = Display::Capture();
+        const Vector2 key = ScreenCenterOf(View->GetKeyboard()->DeleteButton());
+        const bool darkSheet = sheet.Grayscale() < 0.5f;
+        EXPECT_GT(PixelsNear(picture, key, darkSheet ? Colors::OffWhite : Colors::Black), 60)
+            << "the glyph on a " << (darkSheet ? "dark" : "light") << " sheet";
+        Screen->Dispose();
+        backdrop->Destroy();
+        RunFrames(2);
+    }
+}
+
 TEST_F(PartyCodeInput, LooksFinishedOnAPhoneInPortraitAndOnATablet) {
     Kit::Backdrop("Backdrop", Colors::Purple1000, Colors::Purple1200).Build(Host->Root);
     for (const bool tablet : {false, true}) {

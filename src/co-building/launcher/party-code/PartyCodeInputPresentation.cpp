@@ -138,9 +138,10 @@ void PartyCodeInputPresentation::OnFirstFrame() {
 }
 
 void PartyCodeInputPresentation::OnUpdateFranchiseData() {
-    if (_keyboard)
-        _keyboard->SetColorUseDefaultColors(GetFranchiseData() &&
-                                            GetFranchiseData()->ThemeName() == VarnelFranchiseData::defaultThemeName);
+    // A theme without colours of its own wears the default theme's dark sheet, and needs its light delete key too.
+    if (const VarnelFranchiseData* theme = GetFranchiseData(); _keyboard && theme)
+        _keyboard->SetColorUseDefaultColors(theme->ThemeName() == VarnelFranchiseData::defaultThemeName ||
+                                            !theme->ThemeColorsData());
     BaseLauncherScreenPresentation::OnUpdateFranchiseData();
 }
 
