@@ -6,6 +6,7 @@
 #include "co-building/connection/BuildStep.h"
 #include "co-building/connection/IConnectionManager.h"
 #include "co-building/connection/Session.h"
+#include "co-building/experience/IVarnelDebugPanelControl.h"
 #include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/experience/VarnelExperienceEvents.h"
 #include "co-building/handover/HandoverQueueManager.h"
@@ -157,6 +158,18 @@ void SessionManagerControl::CreateTimelineView() {
     Log::Info("CreateTimelineViewAgent Referenced");
     _sessionTimelineViewControl = view;
     view->HideImmediate({});
+    LinkDebugPanel();
+}
+
+void SessionManagerControl::LinkDebugPanel() {
+    IVarnelDebugPanelControl* panel = Abstraction->VarnelDebugPanelControl.Get();
+    if (!panel) return;
+    using enum IVarnelDebugPanelControl::State;
+    panel->SetSessionManagerControl(this);
+    panel->SetState(Abstraction->LocalServerController ? SessionOffline : SessionOnline);
+    panel->SetTimelineViewControl(_sessionTimelineViewControl.Get());
+    if (UISortingManager* sorting = panel->GetSortingManager())
+        sorting->MoveToFront(panel->GetUIPresentationSortOrder());
 }
 
 void SessionManagerControl::CreateTroubleshooter() {

@@ -4,6 +4,7 @@
 #include "co-building/connection/BuildHistoryRequestHandler.h"
 #include "co-building/connection/ConnectionManager.h"
 #include "co-building/connection/Session.h"
+#include "co-building/experience/IVarnelDebugPanelControl.h"
 #include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/experience/VarnelTrackingEvents.h"
 #include "co-building/handover/HandoverQueueManager.h"
@@ -197,6 +198,25 @@ private:
     bool _disableBrickAnimation = false;
 };
 
+/// The developer's panel, as far as the session manager links itself and its step view to it.
+class RecordedDebugPanel final : public Control<RecordedViewPresentation>, public virtual IVarnelDebugPanelControl {
+public:
+    RecordedDebugPanel(RecordedViewPresentation* view, IMediator* parent)
+        : Control(view, Make<QudaPlatform::Abstraction>(), parent) {}
+
+    void Show() override {}
+    void Hide() override {}
+    void Toggle() override {}
+    void SetState(State state) override { Journal().push_back("panel " + EnumName(state)); }
+    void SetSessionManagerControl(Handle<ISessionManagerControl> control) override {
+        Journal().push_back(control ? "panel knows the session manager" : "panel lost the session manager");
+    }
+    void SetTimelineViewControl(Handle<IBaseVarnelTimelineViewControl> control) override {
+        Journal().push_back(control ? "panel knows the step view" : "panel has no step view");
+    }
+};
+struct RecordedPanelOptions {};
+
 /// The experience's factory, with the recorded views in place of the real ones.
 class RecordingFactory final : public VarnelAgentFactory {
 public:
@@ -218,6 +238,10 @@ const auto TROUBLESHOOTER =
     RecordedKind<RecordedTroubleshooter, ITroubleshooterTimelineViewControl, CreateTroubleshooterTimelineViewOptions>(
         "troubleshooter");
 const auto HUB = RecordedKind<RecordedHub, IDuzeControl, CreateDuzeViewOptions>("hub");
+const AgentKind<IVarnelDebugPanelControl, RecordedPanelOptions, RecordingFactory> PANEL([](RecordingFactory& factory,
+                                                                                           auto& request) {
+    return Make<RecordedDebugPanel>(factory.View<RecordedViewPresentation>(request), request.Parent);
+});
 
 struct SessionManagerTest : GraphicsTest {
     SessionManagerTest() {
@@ -235,6 +259,7 @@ struct SessionManagerTest : GraphicsTest {
             .AppSettings = AppSettings,
             .ConnectionManager = Device->Manager.Get(),
             .PopupManager = Popups,
+            .VarnelDebugPanelControl = Panel,
             .SkuInfo = Sample.Product.Accessor->SkuInfo,
             .TimelineContext = Sample.Context,
             .OldScalingRootCanvas = Host->Root,
@@ -285,16 +310,22 @@ struct SessionManagerTest : GraphicsTest {
     Ref<IPopupManagerControl> Popups;
     Ref<ISessionManagerControl> Manager;
     SessionManagerControl* Control = nullptr;
+    /// Null unless a test wants the developer's panel.
+    Ref<IVarnelDebugPanelControl> Panel;
 };
 
 TEST_F(SessionManagerTest, MakesTheOne3DViewAndKeepsEveryScreenHiddenUntilTheSessionHasLoaded) {
+    Panel = Host->Create<IVarnelDebugPanelControl>(RecordedPanelOptions{});
     Create();
     ASSERT_NE(Manager->GetStepVisualizerControl(), nullptr);
     EXPECT_EQ(Manager->GetTimelineContext(), Sample.Context.Get());
     EXPECT_EQ(Device->Manager->TimelineData.Get(), Sample.Context->TimelineData.Get());
     EXPECT_FALSE(StepView().IsShowing());
     EXPECT_FALSE(Child<RecordedTroubleshooter>()->IsShowing());
-    EXPECT_THAT(Journal(), ElementsAre("step view HideImmediate", "troubleshooter HideImmediate"));
+    EXPECT_THAT(Journal(),
+                ElementsAre("step view HideImmediate", "panel knows the session manager", "panel SessionOnline",
+                            "panel knows the step view", "troubleshooter HideImmediate"))
+        << "against a real server the panel offers the session's online pages";
     EXPECT_TRUE(Heard("DebugValidateExplodedPartsArgument"));
     EXPECT_TRUE(Heard("DebugValidateVumoArgument"));
 
