@@ -25,7 +25,8 @@ constexpr std::array DIRECTIONS{BrickAnimationDirection::None, BrickAnimationDir
 
 /// In points.
 constexpr float PANEL_WIDTH = 300;
-constexpr float ROW_HEIGHT = 56;
+constexpr float ROW_HEIGHT = 46;
+constexpr float BUTTONS_HEIGHT = 40;
 /// The chooser lies beside the panel as one row of square buttons, which fits a phone held either way.
 constexpr float DIRECTION_BUTTON_SIDE = 36;
 constexpr float SELECTOR_WIDTH = 7 * DIRECTION_BUTTON_SIDE + 6 * 4 + 16;
@@ -70,7 +71,7 @@ Ui::Node DirectionSelectorEntry::Template() {
     using namespace Kit;
     using Entry = DirectionSelectorEntry;
     return Box("DirectionButton", Color::White, 8)
-        .Size(88, 40)
+        .Size(88, 38)
         .Into(&Entry::_background)
         .With<Button>()
         .Into(&Entry::_button)
@@ -92,7 +93,7 @@ Ui::Node IndexSelectorEntry::Template() {
     using namespace Kit;
     using Entry = IndexSelectorEntry;
     return Box("IndexHandle", Colors::Layer::Strong, 8)
-        .Size(40)
+        .Size(38)
         .CatchTouches()
         .With<Entry>()
         .Children({Label("Index", "", Typography::LabelLG, Colors::Text::Default).Stretch().Into(&Entry::_label)});
@@ -114,9 +115,9 @@ Ui::Node BrickAnimationsEditorEntry::Template() {
         .Set(&Entry::_directionTemplate, DirectionSelectorEntry::Template().ToTemplate())
         .Set(&Entry::_indexTemplate, IndexSelectorEntry::Template().ToTemplate())
         .Children({
-            Node("IndexSlot").Size(40).Into(&Entry::_indexSlot),
-            RawPicture("BrickImage").Size(48).Into(&Entry::_brickImage),
-            Node("DirectionSlot").Size(88, 40).Into(&Entry::_directionSlot),
+            Node("IndexSlot").Size(38).Into(&Entry::_indexSlot),
+            RawPicture("BrickImage").Size(38).Into(&Entry::_brickImage),
+            Node("DirectionSlot").Size(88, 38).Into(&Entry::_directionSlot),
         });
     // clang-format on
 }
@@ -188,18 +189,20 @@ Ui::Node BrickAnimationsEditorPresentation::Template() {
                     .Width(PANEL_WIDTH + SELECTOR_WIDTH + 8)
                     .Into(&Self::_container).Children({
                     Card("Panel", Color(1, 1, 1, 0.85f), BorderRadius::Md).Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f})
-                        .Width(PANEL_WIDTH)
-                        .Column({.Spacing = 8, .Padding = 8, .Alignment = Align::Top, .ControlWidth = false,
-                                 .ControlHeight = false})
+                        .Width(PANEL_WIDTH).Clip(12)
                         .Children({
-                            Node("Buttons").Row({.Spacing = 8}).Fit().Children({
+                            Node("Buttons").At(Align::Top, {0, -8}).Row({.Spacing = 8}).Fit().Children({
                                 ActionButton("RefreshButton", refresh).Into(&Self::_refreshButton),
                                 ActionButton("ExtraButton", save).Into(&Self::_extraButton),
                             }),
-                            Node("Rows").Width(PANEL_WIDTH - 16)
-                                .Column({.Spacing = 4, .Alignment = Align::Top, .ControlWidth = false,
-                                         .ControlHeight = false})
-                                .FitHeight().Into(&Self::_rowsContainer),
+                            // Rows scroll when a step has more than fit; a drag on a row's index moves the row.
+                            ScrollArea("RowsScroll", Axis::Vertical,
+                                       Node("Rows")
+                                           .Column({.Spacing = 4, .Alignment = Align::Top, .ControlWidth = false,
+                                                    .ControlHeight = false})
+                                           .FitHeight().Into(&Self::_rowsContainer))
+                                .Set(&ScrollView::Movement, ScrollMovement::Clamped)
+                                .Stretch({8, 8, BUTTONS_HEIGHT + 16, 8}),
                         }),
                     Card("DirectionSelector", Color(1, 1, 1, 0.9f), BorderRadius::Md)
                         .Anchors({0, 1}, {0, 1}).Pivot({0, 1}).Offset({PANEL_WIDTH + 8, 0}).Width(SELECTOR_WIDTH)
