@@ -569,19 +569,27 @@ void TreeView::OnThumbnail(const TreeNodePtr& node, int generation, Ref<Texture>
 }
 
 Routine TreeView::LoadImageFromUrl(TreeNodePtr node, std::string url, int generation) {
-    const HttpResponse response = co_await WebRequest::Fetch({.Url = url});
-    if (!response.IsSuccess()) {
-        Log::Error("Error loading image from URL: " + response.Error);
+    // The address comes from content data: it is fetched only from the web, never from the device's own files.
+    if (!url.starts_with("http://") && !url.starts_with("https://")) {
+        Log::Error("Error loading image from URL: not an http or https address: " + url);
         co_return;
     }
-    auto texture = Make<Texture2D>(1, 1);
-    if (!texture->LoadImage(response.Body)) {
-        Log::Error("Exception loading image from URL: the answer is no PNG or JPEG picture");
-        co_return;
+    std::string failure;
+    try {
+        const HttpResponse response = co_await WebRequest::Fetch({.Url = url});
+        if (!response.IsSuccess()) {
+            Log::Error("Error loading image from URL: " + response.Error);
+            co_return;
+        }
+        auto texture = Make<Texture2D>(1, 1);
+        if (!texture->LoadImage(response.Body)) throw FormatException("the answer is no PNG or JPEG picture");
+        texture->SetWrapMode(TextureWrapMode::Clamp);
+        texture->Filter = FilterMode::Bilinear;
+        OnThumbnail(node, generation, texture);
+    } catch (const std::exception& error) {
+        failure = error.what();
     }
-    texture->SetWrapMode(TextureWrapMode::Clamp);
-    texture->Filter = FilterMode::Bilinear;
-    OnThumbnail(node, generation, texture);
+    if (!failure.empty()) Log::Error("Exception loading image from URL: " + failure);
 }
 
 } // namespace QudaPlatform

@@ -217,15 +217,20 @@ TEST_F(TreeViewFixture, ACoverThumbnailIsDownloadedOnceAndAFailureIsLogged) {
     };
     const TreeNodePtr shown = cover("m1", "/cover.png");
     const TreeNodePtr failed = cover("m2", "/gone.png");
+    // Content data cannot make the panel read the device's own files.
+    const TreeNodePtr local = cover("m3", "/cover.png");
+    local->UserData = OrderedMap<std::string, std::string>{{"url", "x"}, {"thumbnailUrl", "file:///etc/hostname"}};
     tree->SetRootNodes(root);
     tree->ExpandNode("r", false);
 
-    ASSERT_TRUE(RunUntil([&] { return shown->Image && log.Has("Error loading image from URL: "); }));
+    ASSERT_TRUE(RunUntil([&] { return shown->Image && log.CountOf("Error loading image from URL: ") == 2; }));
     EXPECT_EQ(shown->Image->Width(), 4);
     EXPECT_EQ(shown->Image->WrapU, TextureWrapMode::Clamp);
     EXPECT_EQ(tree->GetNodeView("m1")->NodeImage()->GetRectTransform()->SizeDelta(), Vector2(70, 35));
     EXPECT_TRUE(failed->ImageRequested);
     EXPECT_EQ(failed->Image, nullptr);
+    EXPECT_EQ(local->Image, nullptr);
+    EXPECT_TRUE(log.Has("not an http or https address: file:///etc/hostname"));
     RunFrames(30);
     EXPECT_EQ(server.CountOf("/cover.png"), 1);
     EXPECT_EQ(server.CountOf("/gone.png"), 1);
