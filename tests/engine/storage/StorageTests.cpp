@@ -154,6 +154,7 @@ TEST(Resources, MadeObjectsAreSharedUntilNobodyUsesThem) {
     RunFrames();
     EXPECT_FALSE(silver);
     EXPECT_THAT(Resources::Loaded<Badge>(), ElementsAre(gold.Get()));
+    EXPECT_THAT(Resources::LoadedPaths(TypeOf<Badge>()), ElementsAre("Awards/Gold"));
     EXPECT_TRUE(SILVER.Load());
     EXPECT_EQ(GOLD.Load().Get(), gold.Get());
 }
