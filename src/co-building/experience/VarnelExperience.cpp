@@ -36,6 +36,7 @@
 #include "co-building/connection/ReconnectHandler.h"
 #include "co-building/connection/Session.h"
 #include "co-building/connection/WebSocketConnection.h"
+#include "co-building/experience/IVarnelDebugPanelControl.h"
 #include "co-building/experience/SkuOptionsService.h"
 #include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/experience/VarnelDebugRequests.h"
@@ -331,6 +332,7 @@ void VarnelExperience::CreateLauncherAgent(bool needsCovers) {
     _launcher = ControlFactory->Create<ILauncherControl>(
         std::move(options), SortOrderArgument::Bellow(_varnelLoadingScreen->GetUIPresentationSortOrder()),
         ExperienceNaturalScaleRootCanvas);
+    if (_varnelDebugPanel) _varnelDebugPanel->SetState(IVarnelDebugPanelControl::State::LobbyOffline);
 }
 
 void VarnelExperience::CleanupLauncherAgent() {
