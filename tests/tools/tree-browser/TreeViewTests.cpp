@@ -153,6 +153,34 @@ TEST_F(TreeViewFixture, ThumbnailsAreAskedForOnlyNearWhatCanBeSeen) {
     EXPECT_GT(later.size(), first.size());
 }
 
+TEST_F(TreeViewFixture, SelectingAFarEntryHighlightsItAndScrollsItIntoSight) {
+    const TreeNodePtr root = Tree(60);
+    tree->SetRootNodes(root);
+    tree->ExpandNode("r", false);
+    RunFrames(10);
+    std::vector<std::string> selected;
+    tree->NodeSelected += [&](TreeNode& node) { selected.push_back(node.Id); };
+    const RectTransform& viewport = *tree->GetScrollView()->GetRectTransform();
+    const auto inSight = [&](const std::string& id) {
+        const Rect bounds = tree->GetNodeView(id)->GetRectTransform()->BoundsIn(viewport);
+        return bounds.YMax() > viewport.GetRect().y && bounds.y < viewport.GetRect().YMax();
+    };
+    ASSERT_FALSE(inSight("r.50"));
+
+    tree->SelectNode("r.50");
+    RunFor(0.5s);
+    EXPECT_TRUE(inSight("r.50"));
+    EXPECT_THAT(selected, ElementsAre("r.50"));
+    const auto background = [&](const std::string& id) {
+        return tree->GetNodeView(id)->GetSceneObject()->GetComponent<Image>()->GetColor();
+    };
+    EXPECT_EQ(background("r.50"), Color(0.8f, 0.8f, 1, 1));
+
+    tree->SelectNode("no such entry");
+    EXPECT_EQ(background("r.50"), Color::White);
+    EXPECT_THAT(selected, ElementsAre("r.50"));
+}
+
 TEST_F(TreeViewFixture, CollapsingDropsTheImagesOfCollapsedChildrenOnly) {
     const TreeNodePtr root = Tree(2, 1);
     tree->SetRootNodes(root);
