@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "co-building/images/VarnelImageService.h"
+#include "co-building/simulated-server/LocalServer.h"
 #include "engine/device/Device.h"
 #include "engine/graphics/Display.h"
 #include "support/engine/Frames.h"
@@ -241,6 +242,29 @@ TEST_F(SubBuildTreeViewFixture, ANewPictureServiceReplacesTheLoaderAndItsPicture
     EXPECT_FALSE(shown) << "the old loader's pictures are freed with it";
     RunFor(1s);
     EXPECT_NE(Tree().RootNodes().at(0)->Image, nullptr) << "the new loader draws the new tree";
+}
+
+TEST_F(SubBuildTreeViewFixture, WithASimulatedServerTheHandoverHandlersQueueTheStepAndClose) {
+    const auto server = Make<LocalServer>();
+    Host = Make<AgentHost>();
+    auto* view =
+        Host->Factory->Presentations->Create<SubBuildTreeViewPresentation>(Host->Root, SortOrderArgument::Top());
+    Control = Make<SubBuildTreeViewControl>(view, Make<Abstraction>(), Host.Get(),
+                                            CreateSubBuildTreeViewOptions{.LocalServerController = server.Get()});
+    const auto queued = Host->Collect<ForceNextStepEventArgument>();
+    ZemoraStep* step = Sample.Context->TimelineData->GetAllSteps().back();
+
+    Control->Show();
+    Control->OnReceiveHandoverEvent(step);
+    ASSERT_EQ(queued->size(), 1u);
+    EXPECT_EQ(queued->at(0).StepInfo.Get(), step);
+    EXPECT_FALSE(view->GetSceneObject()->ActiveSelf());
+
+    Control->Show();
+    Control->OnSendHandoverEvent(step);
+    EXPECT_EQ(queued->size(), 1u) << "a sent hand-over queues nothing here";
+    EXPECT_FALSE(view->GetSceneObject()->ActiveSelf());
+    server->Dispose();
 }
 
 TEST(SubBuildTreeViewEntryRow, ItsToggleFoldsTheRowsBelowAndItsButtonsCallOnlyWhatWasGiven) {
