@@ -128,7 +128,13 @@ Ui::Node SmallButton(std::string name, std::string text) {
 
 Ui::Node DebugButtonTemplate() { return SmallButton("DebugPanelButton", ""); }
 
-Ui::Node PopupEntryTemplate() { return SmallButton("Entry", "").Width(260); }
+Ui::Node PopupEntryTemplate() {
+    return ActionButton("Entry", {.appearance = Types::Appearance::Filled,
+                                  .size = Types::Size::Small,
+                                  .style = Types::ColorStyle::TonalOnDark,
+                                  .fitMinWidth = false})
+        .Size(260, 44);
+}
 
 } // namespace
 
@@ -200,8 +206,8 @@ Ui::Node DebugPanelPresentation::Template() {
                         });
                     }),
             }),
-            TextPage("Entries", Node("List").Column({.Spacing = 6, .ControlWidth = false}).FitHeight()
-                .Into(&DebugPanelPopup::Container)).Size(276, 240),
+            TextPage("Entries", Node("List").Column({.Spacing = 6, .Padding = 4, .ControlWidth = false}).Fit()
+                .Into(&DebugPanelPopup::Container)).Size(276, 200),
         });
     return Node().Screen().Children({
         SafeArea().Children({

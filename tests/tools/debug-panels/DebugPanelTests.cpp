@@ -1,6 +1,9 @@
 #include "agents/debug-panel/IDebugPanelControl.h"
+#include "agents/popups/IPopupManagerControl.h"
+#include "agents/popups/PopupData.h"
 #include "agents/step-screen/StepDebugEvents.h"
 #include "engine/graphics/renderers/Renderer.h"
+#include "engine/storage/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -15,6 +18,7 @@
 #include "support/agents/PanelStage.h"
 #include "support/engine/Gestures.h"
 #include "timeline/data/BiStep.h"
+#include "ui-kit/button/ConfigurableButton.h"
 
 namespace QudaPlatform {
 namespace {
@@ -115,6 +119,26 @@ TEST_F(DebugPanel, SendsTheTypedStepUpperCased) {
     ASSERT_EQ(jumps->size(), 1u);
     EXPECT_EQ(jumps->front().StepName, "STEP 4");
     EXPECT_EQ(SceneObject::Find("StepName")->GetComponent<InputField>()->GetText(), "");
+}
+
+TEST_F(DebugPanel, TriggersAnyLoadedPopupAndLogsTrackingEvents) {
+    Open();
+    Resources::Load<PopupAsset>("PopupData/DebugPopup");
+    const auto popups = Host->Collect<PopupEventArgument>();
+    Tap("SettingsTab");
+    Tap("Popups");
+    EXPECT_EQ(TextOf("PopupList/Header/Title"), "Trigger Popup");
+    SavePicture(Display::Capture(), "debug-panel-popups-phone");
+    Tap(SceneObject::Find("PopupList/Entries")->GetComponentInChildren<ConfigurableButton>());
+    ASSERT_EQ(popups->size(), 1u);
+    EXPECT_FALSE(popups->front().PopupArguments.PopupName.empty());
+    EXPECT_NE(SceneObject::Find("PopupList"), nullptr) << "choosing an entry leaves the list open";
+
+    Panel->HandleTrackingEvent("vn-hub-click", JsonValue::Object({{"index", 3}, {"label", "build"}}));
+    Tap("LogsTab");
+    Tap("Tracking");
+    EXPECT_THAT(TextOf("TrackingLog"), testing::HasSubstr("ID vn-hub-click, "));
+    EXPECT_THAT(TextOf("TrackingLog"), testing::HasSubstr("\tindex = 3\n\tlabel = build\n"));
 }
 
 /// The loaded path with one fault of each kind that the rules look for.
