@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace Testing {
 
@@ -39,7 +41,11 @@ float ContrastRatio(Engine::Color a, Engine::Color b) {
     return (std::max(first, second) + 0.05f) / (std::min(first, second) + 0.05f);
 }
 
-float StrongestContrastIn(const Engine::Bitmap& picture, const Engine::SceneNode* node, Engine::Color background) {
+namespace {
+
+/// Calls `visit` with every pixel of the picture that an object's rectangle covers.
+template <class Visit>
+void ForPixelsOf(const Engine::Bitmap& picture, const Engine::SceneNode* node, Visit visit) {
     const auto* rect = node->GetComponent<Engine::RectTransform>();
     Engine::Vector2 low(1e9f, 1e9f), high(-1e9f, -1e9f);
     for (const Engine::Vector3& corner : rect->WorldCorners()) {
@@ -47,11 +53,29 @@ float StrongestContrastIn(const Engine::Bitmap& picture, const Engine::SceneNode
         low = Engine::Vector2::Min(low, point);
         high = Engine::Vector2::Max(high, point);
     }
-    float strongest = 1;
     for (int y = std::max(0, static_cast<int>(low.y)); y < std::min(picture.Height, static_cast<int>(high.y)); ++y)
         for (int x = std::max(0, static_cast<int>(low.x)); x < std::min(picture.Width, static_cast<int>(high.x)); ++x)
-            strongest = std::max(strongest, ContrastRatio(Engine::Color(picture.At(x, y)), background));
+            visit(picture.At(x, y));
+}
+
+} // namespace
+
+float StrongestContrastIn(const Engine::Bitmap& picture, const Engine::SceneNode* node, Engine::Color background) {
+    float strongest = 1;
+    ForPixelsOf(picture, node, [&](Engine::Color32 pixel) {
+        strongest = std::max(strongest, ContrastRatio(Engine::Color(pixel), background));
+    });
     return strongest;
+}
+
+Engine::Color MostCommonColorIn(const Engine::Bitmap& picture, const Engine::SceneNode* node) {
+    std::map<std::tuple<int, int, int>, int> counts;
+    ForPixelsOf(picture, node, [&](Engine::Color32 pixel) { ++counts[{pixel.r, pixel.g, pixel.b}]; });
+    if (counts.empty()) return Engine::Color::Clear;
+    const auto& [rgb, count] = *std::ranges::max_element(counts, {}, [](const auto& entry) { return entry.second; });
+    const auto [r, g, b] = rgb;
+    return Engine::Color(
+        Engine::Color32(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255));
 }
 
 } // namespace Testing

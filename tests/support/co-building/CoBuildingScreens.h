@@ -50,5 +50,7 @@ float ContrastRatio(Engine::Color a, Engine::Color b);
 /// The strongest contrast against `background` of the pixels that an object's rectangle covers on the screen: a text
 /// that reaches 4.5 there can be read.
 float StrongestContrastIn(const Engine::Bitmap& picture, const Engine::SceneNode* node, Engine::Color background);
+/// The colour that most of an object's rectangle shows on the screen: behind a text, what the text stands on.
+Engine::Color MostCommonColorIn(const Engine::Bitmap& picture, const Engine::SceneNode* node);
 
 } // namespace Testing

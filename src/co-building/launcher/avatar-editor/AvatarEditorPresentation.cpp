@@ -60,10 +60,15 @@ Ui::Node AvatarEditorPresentation::Layout(std::string name, bool portrait) {
     const Vector2 areaMin = portrait ? Vector2{0, 0.57f} : Vector2{0, 0.2f};
     const Vector2 areaMax = portrait ? Vector2{1, 0.84f} : Vector2{0.5f, 0.78f};
     // clang-format off
+    // The title takes the theme's text colour, which is made for its sheets, so it sits on a pill of the sheets' colour
+    // rather than on the backdrop.
+    const Vector2 titleAnchor = portrait ? Vector2{0.5f, 1} : Vector2{0.25f, 1};
     return Node(std::move(name)).Stretch().Children({
-        Label(TITLE, Typography::HeadingLG, Colors::Text::Varnel::Default)
-            .Anchors(portrait ? Vector2{0, 1} : Vector2{0, 1}, portrait ? Vector2{1, 1} : Vector2{0.5f, 1})
-            .Pivot({0.5f, 1}).Height(48).Offset({0, portrait ? -24.0f : -28.0f}).SingleLine(),
+        Panel("TitlePanel", Colors::Layer::Default, BorderRadius::Round).With<FranchiseColorComponent>()
+            .Anchors(titleAnchor, titleAnchor).Pivot({0.5f, 1}).Offset({0, portrait ? -24.0f : -28.0f})
+            .Row({.Padding = {12, 0}}).Fit().Children({
+            Label(TITLE, Typography::HeadingLG, Colors::Text::Varnel::Default).Height(48).SingleLine(),
+        }),
         Node("AvatarArea").Anchors(areaMin, areaMax).Children({
             Node(FLOURISH_PARENT).At(Align::Center).Size(0),
             Node(AVATAR_IMAGE_PARENT).Stretch({0, 0, 8, 8}).Children({

@@ -147,6 +147,26 @@ TEST_F(AvatarEditor, StartRaisesReadyAndShowingMakesTheBackButtonUsable) {
     EXPECT_EQ(ready->size(), 1u);
 }
 
+TEST_F(AvatarEditor, TheTitleCanBeReadWhetherTheThemeHasColoursOfItsOwnOrNot) {
+    // A theme with colours has dark text for its light sheets; the backdrop behind the chooser stays dark.
+    for (const bool withColours : {false, true}) {
+        if (withColours) {
+            Screen->Dispose();
+            RunFrames(2);
+            Themes->SetFranchiseData(ColouredCoBuildingTheme());
+        }
+        Open();
+        const Bitmap picture = Display::Capture();
+        SavePicture(picture, withColours ? "avatar-editor-title-coloured" : "avatar-editor-title-default");
+        const Text* title = nullptr;
+        for (const Text* text : View->GetSceneObject()->GetComponentsInChildren<Text>(false))
+            if (text->ObjectName() == "Title") title = text;
+        ASSERT_TRUE(title) << "the title of the layout that shows";
+        EXPECT_GT(StrongestContrastIn(picture, title, MostCommonColorIn(picture, title)), 4.5f)
+            << (withColours ? "a theme with colours" : "the default colours");
+    }
+}
+
 TEST_F(AvatarEditor, LooksFinishedOnAPhoneInPortraitAndOnATablet) {
     for (const bool tablet : {false, true}) {
         if (tablet) {
