@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "co-building/experience/VarnelDebugRequests.h"
 #include "co-building/step-views/ITimelineViewControl.h"
 #include "co-building/step-views/TimelineViewAbstraction.h"
 #include "co-building/step-views/TimelineViewPresentation.h"
@@ -11,10 +12,8 @@ namespace QudaPlatform::CoBuilding {
 
 class IBagChangeNotificationControl;
 
-// The developer tools' questions that the step view answers.
+/// The developer tools' question that the step view answers beside those of the co-building requests.
 struct DebugRequestIsTroubleshooterButtonActive : DebugRequest {};
-struct DebugRequestIsWaitingForStepCompletedResponse : DebugRequest {};
-struct VarnelSessionFinishedStateRequest : DebugRequest {};
 
 /// The step screen on which a builder builds during the building phase. The server hands out the steps one at a time:
 /// next on the last step received reports it done and waits for the next, which then joins the timeline and plays in.
