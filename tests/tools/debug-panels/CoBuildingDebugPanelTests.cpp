@@ -8,6 +8,8 @@
 #include "co-building/manager/VarnelEndpoints.h"
 #include "engine/device/Device.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/widgets/InputField.h"
+#include "framework/agents/DebugRequest.h"
 #include "support/co-building/CoBuildingScreens.h"
 #include "support/co-building/LocalServerBridge.h"
 #include "support/engine/Gestures.h"
@@ -96,6 +98,16 @@ TEST_F(CoBuildingDebugPanel, ItsButtonsAddABuilderAndSendAHandoverThroughTheSimu
     EXPECT_TRUE(RunUntil([&] { return !subBuildMessages.empty(); }));
     EXPECT_EQ(subBuildMessages.front(), "handoversubbuild");
     SavePicture(Display::Capture(), "co-building-debug-panel-phone");
+}
+
+TEST_F(CoBuildingDebugPanel, SetsTheServersLatencyInMillisecondsAndAnswersAJumpToAStep) {
+    Open("LocalServer");
+    auto* latency = static_cast<ValueWidgetElement*>(Menu->GetElementById("Latency"));
+    latency->ValueInputField->SetText("2.5");
+    EXPECT_EQ(Bridge.Server->GetLatency(), 2500);
+    latency->ValueInputField->SetText("12");
+    EXPECT_EQ(Bridge.Server->GetLatency(), 10'000);
+    EXPECT_NE(Panel->HandleDebugRequest(DebugRequestGoToStep{"Step 4"}), nullptr);
 }
 
 TEST_F(CoBuildingDebugPanel, OffersItsPagesByState) {
