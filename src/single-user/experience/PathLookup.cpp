@@ -1,8 +1,10 @@
 #include "single-user/experience/PathLookup.h"
 
+#include "content/providers/QudaAssetProvider.h"
 #include "engine/text/Strings.h"
 #include "instructions/model/BuildingExperience.h"
 #include "timeline-data/flow/GraphNodeExtensions.h"
+#include "timeline-data/side-data/MiscData.h"
 
 namespace QudaPlatform::PathLookup {
 namespace {
@@ -174,6 +176,15 @@ StoryItems GetAppendStoryItems(const EnrichmentDataModel* enrichment, SubmodelPr
         assignee = pathName;
     }
     return assignee == pathName ? enrichment->AppendStoryItems : StoryItems();
+}
+
+bool CanEditBrickAnimations(const QudaAssetProvider* provider, SubModelInfo& subModel,
+                            const MekLib::BuildingInstruction* instruction) {
+    if (!provider || !provider->IsOnProtectedEnvironment() || !instruction) return false;
+    const std::shared_ptr<MiscDataSubmodel> miscData = subModel.MiscData();
+    if (!miscData) return false;
+    const auto entry = miscData->GetMiscDataForBuildingInstruction(instruction->PersistentId);
+    return entry && entry->paths && subModel.HasBricksAnimationsData();
 }
 
 } // namespace QudaPlatform::PathLookup

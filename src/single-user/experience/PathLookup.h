@@ -6,6 +6,8 @@
 
 namespace QudaPlatform {
 
+class QudaAssetProvider;
+
 /// One path of a product.
 struct PathLocation {
     Ref<SubModelInfo> SubModel;
@@ -49,6 +51,11 @@ StoryItems GetPrependStoryItems(const EnrichmentDataModel* enrichment, SubmodelP
 /// The closing story belongs to the path that is left when all others are complete.
 StoryItems GetAppendStoryItems(const EnrichmentDataModel* enrichment, SubmodelProgressSettings* progress,
                                const std::string& pathName);
+
+/// Whether authors may edit the path's fly-in animations: on the protected back end, for an instruction whose misc
+/// data has paths, in a sub-model with fly-in data.
+bool CanEditBrickAnimations(const QudaAssetProvider* provider, SubModelInfo& subModel,
+                            const MekLib::BuildingInstruction* instruction);
 
 } // namespace PathLookup
 

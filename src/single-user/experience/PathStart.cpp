@@ -3,7 +3,6 @@
 #include "content/loading/BiLoadManager.h"
 #include "content/loading/GlobalDataLoader.h"
 #include "content/loading/SubBuildLoader.h"
-#include "content/providers/QudaAssetProvider.h"
 #include "engine/storage/Resources.h"
 #include "experience/TimelineSession.h"
 #include "instructions/model/BuildingExperience.h"
@@ -14,6 +13,7 @@
 #include "single-user/experience/IExperienceHandler.h"
 #include "single-user/experience/MergedExploreTimeline.h"
 #include "single-user/experience/MiscDataSaving.h"
+#include "single-user/experience/PathLookup.h"
 #include "single-user/experience/VanillaExperience.h"
 #include "single-user/experience/VanillaExperienceAppSettings.h"
 #include "single-user/progress/BIFlowProgressImplementation.h"
@@ -22,7 +22,6 @@
 #include "single-user/tracking/VanillaExperienceTracking.h"
 #include "single-user/tracking/VanillaTrackingEventFactory.h"
 #include "snapshots/choices/ChoiceFactory.h"
-#include "timeline-data/side-data/MiscData.h"
 #include "timeline/SubModelToBuildingInstructionUtility.h"
 #include "timeline/TimelineFactory.h"
 #include "timeline/data/TimelineStep.h"
@@ -158,25 +157,15 @@ void VanillaExperience::CreateTimelineViewAgent(ExperienceOptions experienceOpti
 
     IUIPresentationSortOrder* modeScreen = _experienceHandler->GetUIPresentationSortOrder();
     const SortOrderArgument sortOrder = modeScreen ? SortOrderArgument::Above(modeScreen) : SortOrderArgument::Bottom();
-    if (CanEditBrickAnimations(*subModel, infos, flags))
+    const BuildingInstructionInfo* info =
+        SubModelToBuildingInstructionUtility::GetBuildingInstructionInfo(subModel, infos, flags);
+    if (PathLookup::CanEditBrickAnimations(SkuAssetAccessor->AssetProvider(), *subModel,
+                                           info ? info->BuildingInstruction : nullptr))
         _timelineView = ControlFactory->Create<AnimationsEditorTimelineViewControl>(std::move(options), sortOrder,
                                                                                     ExperienceNaturalScaleRootCanvas);
     else
         _timelineView = ControlFactory->Create<ITimelineViewControl>(std::move(options), sortOrder,
                                                                      ExperienceNaturalScaleRootCanvas);
-}
-
-bool VanillaExperience::CanEditBrickAnimations(SubModelInfo& subModel,
-                                               const std::vector<Ref<BuildingInstructionInfo>>& infos,
-                                               const TimelineSelectionFlags& flags) const {
-    const QudaAssetProvider* provider = SkuAssetAccessor->AssetProvider();
-    if (!provider || !provider->IsOnProtectedEnvironment()) return false;
-    const std::shared_ptr<MiscDataSubmodel> miscData = subModel.MiscData();
-    const BuildingInstructionInfo* info =
-        SubModelToBuildingInstructionUtility::GetBuildingInstructionInfo(&subModel, infos, flags);
-    if (!miscData || !info || !info->BuildingInstruction) return false;
-    const auto instruction = miscData->GetMiscDataForBuildingInstruction(info->BuildingInstruction->PersistentId);
-    return instruction && instruction->paths && subModel.HasBricksAnimationsData();
 }
 
 ProgressVisuals VanillaExperience::GetProgressVisuals() const {

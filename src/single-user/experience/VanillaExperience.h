@@ -100,9 +100,6 @@ private:
                    TimelineStep* step = nullptr, std::optional<std::string> subBuildId = {});
     void OpenSelectedPath(StepSelectionMode mode, TimelineStep* step, const std::optional<std::string>& subBuildId);
     void CreateTimelineViewAgent(ExperienceOptions experienceOptions, const TimelineSelectionFlags& flags);
-    /// On the protected back end, for a path whose instruction has misc data with paths and bricks that fly in.
-    bool CanEditBrickAnimations(SubModelInfo& subModel, const std::vector<Ref<BuildingInstructionInfo>>& infos,
-                                const TimelineSelectionFlags& flags) const;
     ProgressVisuals GetProgressVisuals() const;
     void TrackBuildingResume(const PathProgressSettings& pathProgress);
     void StartTimelineSession();

@@ -1,5 +1,7 @@
 #include "single-user/experience/PathLookup.h"
 
+#include "content/loading/SkuAssetAccessor.h"
+#include "content/product/SubModelInfo.h"
 #include "instructions/model/BuildingExperience.h"
 #include "services/settings/Persistence.h"
 #include "support/content/LoadedProduct.h"
@@ -110,6 +112,27 @@ TEST_F(PathLookups, TheOpeningStoryGoesToTheFirstPathEnteredAndTheClosingOneToTh
     EXPECT_FALSE(GetAppendStoryItems(&story, record, "Harbour").empty());
     Complete("Harbour");
     EXPECT_FALSE(GetAppendStoryItems(&story, record, "Harbour").empty());
+}
+
+TEST(BrickAnimationEditing, IsOfferedOnlyOnTheProtectedBackEndForAModelThatFliesIn) {
+    struct Case {
+        ServiceBackend Backend;
+        bool WithoutFlyIns;
+        bool Offered;
+    };
+    for (const auto& [backend, withoutFlyIns, offered] :
+         {Case{ServiceBackend::PROTECTED, false, true}, Case{ServiceBackend::PRODUCTION, false, false},
+          Case{ServiceBackend::QA, false, false}, Case{ServiceBackend::PROTECTED, true, false}}) {
+        LoadedProduct car;
+        car.Options.ServiceEnvironment = backend;
+        car.Load(Sku::CAR);
+        SubModelInfo& model = *car.SubModel();
+        if (withoutFlyIns) model.ClearBrickAnimationData();
+        EXPECT_EQ(CanEditBrickAnimations(car.Accessor->AssetProvider(), model, model.FirstBuildingInstruction()),
+                  offered)
+            << EnumName(backend) << (withoutFlyIns ? " without fly-ins" : "");
+        EXPECT_FALSE(CanEditBrickAnimations(car.Accessor->AssetProvider(), model, nullptr));
+    }
 }
 
 } // namespace
