@@ -121,6 +121,17 @@ TEST_F(DebugPanel, SendsTheTypedStepUpperCased) {
     EXPECT_EQ(SceneObject::Find("StepName")->GetComponent<InputField>()->GetText(), "");
 }
 
+TEST_F(DebugPanel, ListsTheStickerSheetsInUseAndTheCurrentStepsElements) {
+    Open(false, "Workshop");
+    const ZemoraSteps& steps = Stage->Sample.Data->Steps;
+    Panel->ValidateVumoArgument(steps);
+    RunFrames(2);
+    EXPECT_THAT(TextOf("ElementsAndStickers"), testing::StartsWith("Sticker sheet ids: \n\t"));
+    Panel->HandleStepChange(steps.front().Get());
+    RunFrames(2);
+    EXPECT_THAT(TextOf("ElementsAndStickers"), testing::HasSubstr("\n\nElements: "));
+}
+
 TEST_F(DebugPanel, TriggersAnyLoadedPopupAndLogsTrackingEvents) {
     Open();
     Resources::Load<PopupAsset>("PopupData/DebugPopup");
