@@ -75,7 +75,8 @@ Ui::Node AvatarLayoutPresentation::Template() {
         slots.push_back(Centred("Slot" + std::to_string(i)).Into(&BuildersLayoutConfiguration::_builderSlots));
     // clang-format off
     return Node("AvatarLayout").Stretch().Children({
-        Node("Root").Stretch().PassTouches().Into(&Self::root),
+        // The circles are sized by the root's width; a square inside the area keeps the ring within a short one.
+        Node("Root").Stretch().Aspect(1).PassTouches().Into(&Self::root),
         Centred("EffectsRoot").Into(&Self::EffectsRoot).Children({
             Node("SpinningBricks").Stretch()
                 .With([](OnboardingSpinningBricksEffect& effect) {
@@ -116,7 +117,8 @@ void AvatarLayoutPresentation::OnCreate() {
 
 void AvatarLayoutPresentation::OnUpdate() {
     Presentation::OnUpdate();
-    const Vector2 size = GetRectTransform()->Size();
+    // The root's square follows the view's rectangle in the layout pass, so its own size is what counts.
+    const Vector2 size = root ? root->Size() : GetRectTransform()->Size();
     if (size == _lastSize) return;
     _lastSize = size;
     Regenerate();

@@ -125,6 +125,41 @@ TEST_F(Lobby, AGuestWaitsWithADisabledButtonWhateverTheCount) {
     SavePicture(Display::Capture(), "lobby-guest-tablet");
 }
 
+TEST_F(Lobby, OnAPhoneTheRingKeepsBelowTheBackButtonsRowAndAboveTheSheet) {
+    Engine::Screen::SetOrientation(ScreenOrientation::Portrait);
+    Open(true);
+    // As the launcher lays a phone out: the screen above the sheet, the sheet along the bottom.
+    RectTransform* content = View->GetRectTransform();
+    const float sheet = Screen->GetSheetContent()->PreferredHeight();
+    content->SetAnchors({0, 1}, {1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetAnchoredPosition({0, 0});
+    content->SetSizeDelta({0, dynamic_cast<RectTransform*>(content->GetTransform()->Parent())->Size().y - sheet});
+    SecondBuilderJoins();
+    RunFor(1s);
+    const auto screenRect = [](const SceneNode* node) {
+        float low = 1e9f, high = -1e9f;
+        for (const Vector3& corner : node->GetComponent<RectTransform>()->WorldCorners()) {
+            const float y = RectTransform::WorldToScreenPoint(corner, nullptr).y;
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+        return std::pair(low, high);
+    };
+    const float sheetTop = screenRect(View).first;
+    // The launcher's back button takes the top tenth of a phone's screen.
+    const float barBottom = 0.9f * static_cast<float>(Engine::Screen::Height());
+    const auto bubbles =
+        View->GetAvatarLayoutRectTransform()->GetSceneObject()->GetComponentsInChildren<AvatarBubblePresentation>(
+            false);
+    ASSERT_EQ(bubbles.size(), 2u);
+    for (const AvatarBubblePresentation* bubble : bubbles) {
+        const auto [bottom, top] = screenRect(bubble);
+        EXPECT_LT(top, barBottom) << "clear of the top bar";
+        EXPECT_GT(bottom, sheetTop) << "clear of the sheet";
+    }
+}
+
 TEST_F(Lobby, TheSubtitleCanBeReadOnTheSheetOfEveryTheme) {
     Device::Describe(Device::SimulatedTablet());
     Engine::Screen::SetOrientation(ScreenOrientation::LandscapeLeft);

@@ -23,6 +23,8 @@ constexpr auto TAG = "RecommendedBuildersTag";
 constexpr auto LOADING = "Loading";
 constexpr auto AVATAR_LAYOUT = "AvatarLayout";
 constexpr auto COUNT_PLACEHOLDER = "{[#]}";
+/// The height of the launcher's back button row on a phone, with a little room below it.
+constexpr float PHONE_TOP_BAR = 64;
 
 bool IsPortraitOrientation(ScreenOrientation orientation) {
     return orientation == ScreenOrientation::Portrait || orientation == ScreenOrientation::PortraitUpsideDown;
@@ -62,11 +64,12 @@ const std::string& RecommendedBuildersTag::Range() const { return _buildersNumbe
 
 Ui::Node LobbyPresentation::Layout(std::string name) {
     using namespace Kit;
-    // The avatars' place: the launcher puts the screen above its sheet on phones and beside it on tablets.
+    // The avatars' place: the launcher puts the screen above its sheet on phones and beside it on tablets. On a phone
+    // the ring keeps below the back button's row, so that its top bubble does not meet the screen's edge.
     return Node(std::move(name))
         .Stretch()
         .Children({
-            Node(AVATAR_LAYOUT).Anchors({0, 0.05f}, {1, 0.95f}, {40, 40, 0, 0}),
+            Node(AVATAR_LAYOUT).Anchors({0, 0.05f}, {1, 0.95f}, {40, 40, ByDevice(PHONE_TOP_BAR, 0), 0}),
         });
 }
 
