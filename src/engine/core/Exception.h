@@ -30,6 +30,8 @@ struct InvalidOperationException : Exception { using Exception::Exception; };
 struct IOException : Exception { using Exception::Exception; };
 struct DirectoryNotFoundException : IOException { using IOException::IOException; };
 struct FileNotFoundException : IOException { using IOException::IOException; };
+/// The system refused access to a file or folder.
+struct UnauthorizedAccessException : IOException { using IOException::IOException; };
 struct KeyNotFoundException : Exception { using Exception::Exception; };
 struct NotSupportedException : Exception { using Exception::Exception; };
 struct NullReferenceException : Exception { using Exception::Exception; };

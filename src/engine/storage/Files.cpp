@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
                        std::error_code error = {errno, std::generic_category()}) {
     std::string message = Format("Could not {0} '{1}': {2}.", action, path, error.message());
     if (error == std::errc::no_such_file_or_directory) throw FileNotFoundException(std::move(message));
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
+        throw UnauthorizedAccessException(std::move(message));
     throw IOException(std::move(message));
 }
 
