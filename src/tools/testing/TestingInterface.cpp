@@ -143,7 +143,7 @@ void TestingInterface::OnDestroy() {
 void TestingInterface::OnUpdate() {
     ++_framesSinceStart;
     if (!_isGranularProfiling) return;
-    _currentGranularProfileSlice += Format("{0};{1};{2};{3};{4}\n", _framesSinceStart, Time::UnscaledDelta(),
+    _currentGranularProfileSlice += Format("{0};{1};{2};{3};{4}\n", _framesSinceStart, Time::Delta(),
                                            GetTotalMemory(), GetAllocatedMemory(), GetGfxMemory());
 }
 
