@@ -394,6 +394,12 @@ TEST_P(HubPictures, HomeAndCelebration) {
     RunFor(4s);
     const Bitmap celebrated = StepViewStage::Picture("hub-celebrated-" + device);
     EXPECT_NE(celebrating.Pixels, celebrated.Pixels) << "the figures have left";
+    const auto* menu = View<ModelMenuPresentation>();
+    ASSERT_TRUE(menu && menu->GetSceneObject()->ActiveSelf()) << "the model menu follows the celebration";
+    float closeTop = -1e9f;
+    for (const Vector3& corner : menu->CloseButton()->GetComponent<RectTransform>()->WorldCorners())
+        closeTop = std::max(closeTop, RectTransform::WorldToScreenPoint(corner, nullptr).y);
+    EXPECT_LT(closeTop, static_cast<float>(Engine::Screen::Height())) << "its close button is wholly on the screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, HubPictures, testing::Values(false, true),

@@ -212,6 +212,11 @@ void ModelMenuPresentation::Show(Action<> onComplete) {
     GetSceneObject()->SetActive(true);
     FitContent();
     RectTransform* close = _closeButton ? _closeButton->GetRectTransform() : nullptr;
+    // A button that has never been active, as under the hub's hidden celebration, has no height yet.
+    if (close) {
+        SetActive(_closeButton, true);
+        Layout::RebuildImmediate(close);
+    }
     const float width = _content->Width();
     if (_hasVideoCard && _videoCard) _videoCard->SetCover(_videoThumbnail);
     _showSequence = Sequence::Create(this)
