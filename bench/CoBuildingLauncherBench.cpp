@@ -6,6 +6,7 @@
 #include "co-building/ui/VarnelFranchiseFactory.h"
 #include "engine/async/FrameLoop.h"
 #include "engine/graphics/Display.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "services/theming/FranchiseManager.h"
 
@@ -61,6 +62,8 @@ double FrameWithFallingBricksMs() {
     for (int frame = 0; frame < FRAMES; ++frame) {
         const auto start = std::chrono::steady_clock::now();
         FrameLoop::RunFrame(16ms);
+        // Without a window nothing shows the frame, and GL would leave most of its drawing for later.
+        Graphics::Finish();
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     Display::SetDrawsEveryFrame(false);

@@ -47,7 +47,12 @@ std::optional<OpaqueRenderPassData> ChooseTargets(const RenderPassContext& frame
         return GraphRTUtils::CreateDepthBuffer(frame.Graph, name, size);
     };
 
-    if (camera.RenderOnlyStandardShader || frame.Settings.RenderOnlyStandardShader || frame.IsLast) {
+    // A bypass camera that fills a texture of its own films straight into it, at the size it would have rendered at
+    // anyway: the passes after it add nothing unless there is something transparent, and a picture of its own would
+    // cost a copy of every pixel on each of them.
+    const bool drawsIntoTarget = camera.CameraType == TRPCameraType::SimpleBypassCamera && !isGhosting &&
+                                 frame.Camera.LiveTargetTexture() && frame.Camera.Viewport == Rect::Unit;
+    if (camera.RenderOnlyStandardShader || frame.Settings.RenderOnlyStandardShader || frame.IsLast || drawsIntoTarget) {
         const TextureHandle target = frame.CameraTarget();
         return OpaqueRenderPassData{
             .ColorBuffer = target, .Depth = depth("Depth", target.Size()), .Viewport = frame.Camera.PixelRect()};

@@ -78,11 +78,21 @@ void BlendLayers(const RenderPassContext& frame, const TransparentRenderPassData
     Blit(data.OpaqueColor.Get(), data.ResultColor, &material);
 }
 
-void Render(const RenderPassContext& frame, const TransparentRenderPassDataDP& data, Material& blendMaterial) {
-    TRPCamera& camera = frame.TrpCamera;
+bool HasLayers(const TRPCamera& camera, const TransparentRenderPassDataDP& data) {
     const bool wantsLayers = (data.IsGhostingPass && camera.IsCurrentlyGhosting()) ||
                              camera.ShouldRenderTransparent() || camera.TransparentMaskOverride;
-    const bool hasLayers = wantsLayers && !data.FirstLayerRenderList.IsEmpty();
+    return wantsLayers && !data.FirstLayerRenderList.IsEmpty();
+}
+
+/// Whether the pass changes anything beyond copying the opaque picture into its result.
+bool HasWork(const TRPCamera& camera, const TransparentRenderPassDataDP& data) {
+    return HasLayers(camera, data) || data.ShouldFlush || data.IsPreparingGhosting || data.IsGhostingPass ||
+           camera.ShouldBlendWithClearColor();
+}
+
+void Render(const RenderPassContext& frame, const TransparentRenderPassDataDP& data, Material& blendMaterial) {
+    TRPCamera& camera = frame.TrpCamera;
+    const bool hasLayers = HasLayers(camera, data);
     if (data.ShouldFlush)
         for (int layer = 0; layer < LAYER_COUNT; ++layer)
             BindCleared({data.Colors[layer], data.Depths[layer]}, Color::Black);
@@ -141,6 +151,8 @@ std::optional<TransientRenderPassData> TransparentRenderPass::AddUnsafeRenderPas
         .IsPreparingGhosting = !isGhostingPass && camera.IsCurrentlyGhosting(),
         .ShouldFlush = camera.ShouldFlushTransparentResults(),
     };
+    // Blending no layers over a picture that already stands in the camera's target would only copy it there again.
+    if (data.OpaqueColor == frame.CameraTarget() && !frame.IsLast && !HasWork(camera, data)) return frame.Previous;
     const bool passesDepthOn = isGhostingPass || camera.IsCurrentlySilhouetting();
     const TransientRenderPassData result{.ResultColorBuffer = data.ResultColor,
                                          .ResultDepthBuffer = passesDepthOn ? data.PersistentDepth : data.ResultDepth,
