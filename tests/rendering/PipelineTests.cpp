@@ -392,6 +392,25 @@ TEST_F(Pipeline, ACameraThatDrawsIntoATextureKeepsTheFrameFromReusingImages) {
     EXPECT_THAT(Passes(), ElementsAre("Final Pass"));
 }
 
+TEST_F(Pipeline, ABypassCameraFilmsIntoItsTextureAndBlendsOnlyWhenSomethingIsTransparent) {
+    _trp->SetBypassRenderingState(true);
+    const auto film = Make<RenderTexture>(120, 80);
+    _camera->TargetTexture = film;
+    AddBlock({}, Color::Red);
+    Display::Capture();
+    EXPECT_THAT(Passes(), Not(Contains("Transparent Pass (DP)")));
+    const Bitmap opaque = film->ReadBitmap();
+    EXPECT_THAT(PixelAtFraction(opaque, 0.02f, 0.02f), IsColor(BACKGROUND, 2));
+    EXPECT_THAT(PixelAtFraction(opaque, 0.5f, 0.5f), Not(IsColor(BACKGROUND, 20)));
+
+    AddPane(-3, Color::Blue);
+    Display::Capture();
+    EXPECT_THAT(Passes(), Contains("Transparent Pass (DP)"));
+    const Bitmap blended = film->ReadBitmap();
+    EXPECT_THAT(PixelAtFraction(blended, 0.02f, 0.02f), IsColor(BACKGROUND, 2));
+    EXPECT_NE(PixelAtFraction(blended, 0.5f, 0.5f), PixelAtFraction(opaque, 0.5f, 0.5f)) << "the pane lies over it";
+}
+
 TEST_F(Pipeline, ACaptureNeverShowsAnImageFromBeforeUndrawnFrames) {
     Renderer* block = AddBlock({}, Color::Red);
     _camera->GetSceneObject()->AddComponent<ODRController>()->Camera = _trp;
