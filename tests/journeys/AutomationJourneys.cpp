@@ -4,6 +4,7 @@
 #include "host/EntryPoint.h"
 #include "host/driver/Tour.h"
 #include "tools/testing/TestingInterfaceVanilla.h"
+#include "tools/testing/TestingInterfaceVarnel.h"
 
 namespace Testing {
 namespace {
@@ -14,9 +15,10 @@ using QudaPlatform::TestingInterfaceVanilla;
 
 /// A harness drives the running experience only through the testing interface.
 struct Automation : Journey {
-    TestingInterfaceVanilla& Attach() {
+    template <class Interface = TestingInterfaceVanilla>
+    Interface& Attach() {
         _tester = SceneObject::Create("Tester");
-        auto* tester = _tester->AddComponent<TestingInterfaceVanilla>();
+        auto* tester = _tester->AddComponent<Interface>();
         tester->SetDebugHandler(QudaPlatform::EntryPoint::DebugRequestHandler());
         return *tester;
     }
@@ -29,6 +31,13 @@ struct Automation : Journey {
 
     void WaitUntil(const std::function<bool()>& condition, const std::string& awaited) {
         Host().WaitUntil(condition, awaited, 30);
+    }
+
+    /// Screens slide in for half a second before their buttons take taps.
+    void TapWhenShown(const std::string& button) {
+        Host().WaitForObject(button);
+        Host().Wait(0.6);
+        Host().Tap(button);
     }
 
 private:
@@ -75,6 +84,46 @@ TEST_F(Automation, AnswersAPopup) {
     EXPECT_FALSE(tester.GetActivePopupDescription().empty());
     tester.PrimaryActionPopUp();
     Host().WaitFor("OnExperienceExitEnd");
+}
+
+TEST_F(Automation, FollowsACoBuildingPartyFromTheLauncherIntoTheBuild) {
+    Play(R"(send OnStartVarnelExperience {"productNumber": "900107", "serviceBackend": "production",)"
+         R"( "useLocalServer": true})");
+    Play("wait-for OnExperienceStart");
+    auto& tester = Attach<QudaPlatform::TestingInterfaceVarnel>();
+    WaitUntil([&] { return tester.IsInLauncherState(); }, "the launcher");
+    EXPECT_FALSE(tester.IsInBuildingState());
+    EXPECT_FALSE(tester.IsDuzeActive());
+
+    TapWhenShown("HostCardButton");
+    Host().WaitForObject("ReadyButton");
+    EXPECT_TRUE(tester.IsInLauncherState()) << "the pre-lobby is still the launcher";
+    for (const char* button : {"ReadyButton", "ConfirmButton", "AvatarEditorReadyButton", "StartButton"})
+        TapWhenShown(button);
+
+    WaitUntil([&] { return tester.IsInBuildingState(); }, "the step view");
+    EXPECT_FALSE(tester.IsInLauncherState()) << "the launcher goes when the build starts";
+    EXPECT_TRUE(tester.IsLandscape());
+    EXPECT_FALSE(tester.IsPortrait());
+    EXPECT_FALSE(tester.IsTroubleshooterModeActive());
+    EXPECT_FALSE(tester.IsInVarnelCelebrationScreen());
+    EXPECT_FALSE(tester.IsVarnelSessionFinished());
+    EXPECT_FALSE(tester.IsWaitingForStepCompletedResponse()) << "no step was reported yet";
+
+    // A slow server keeps the finished step's answer away long enough to be seen waiting for it.
+    tester.HandleLocalServerDebugRequest("SetLatency", "2000");
+    // Steps already sent go by without a report; the last one received is reported to the server.
+    bool waiting = false;
+    for (int tap = 0; tap < 12 && !waiting; ++tap) {
+        TapWhenShown("NextButton");
+        waiting = tester.IsWaitingForStepCompletedResponse();
+    }
+    ASSERT_TRUE(waiting) << "the step view never reported a finished step";
+    WaitUntil([&] { return !tester.IsWaitingForStepCompletedResponse(); }, "the server's answer");
+
+    tester.ExitVarnelExperience();
+    Host().WaitFor("OnExperienceExitEnd");
+    EXPECT_FALSE(tester.IsInLauncherState()) << "nothing answers once the experience is gone";
 }
 
 } // namespace

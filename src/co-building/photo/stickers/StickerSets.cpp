@@ -160,7 +160,8 @@ std::vector<Ref<Sprite>> PaintPuff() {
 Ui::Node StickerController::Template() {
     using namespace Ui;
     using Self = StickerController;
-    static const std::vector<Ref<Sprite>> puff = PaintPuff();
+    // Painted for each sticker, so that the frames go with the photo rather than outlive the experience.
+    std::vector<Ref<Sprite>> puff = PaintPuff();
     return Node("Sticker")
         .With<Self>()
         .Group()
@@ -171,7 +172,7 @@ Ui::Node StickerController::Template() {
                 .Stretch(-24)
                 .PassTouches()
                 .Into(&Self::_destroyEffect)
-                .With([](SpriteSequenceUIEffect& effect) {
+                .With([puff = std::move(puff)](SpriteSequenceUIEffect& effect) {
                     effect.sprites = puff;
                     effect.frameRate = 24;
                     effect.playOnAwake = false;
