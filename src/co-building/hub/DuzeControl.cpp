@@ -5,13 +5,13 @@
 #include "co-building/experience/VarnelDebugRequests.h"
 #include "co-building/experience/VarnelTrackingEvents.h"
 #include "co-building/handover/IHandoverControl.h"
-#include "co-building/hub/EndOnAHighView.h"
 #include "co-building/hub/ICelebrationDuzeScreenControl.h"
 #include "co-building/hub/IDuzeControl.h"
 #include "co-building/hub/IHomeDuzeScreenControl.h"
 #include "co-building/hub/IProgressVisualizerControl.h"
 #include "co-building/images/VarnelImageService.h"
 #include "co-building/loading/VarnelSkuDataLoader.h"
+#include "co-building/session/EndOnAHighTimelineBuilder.h"
 #include "co-building/session/VarnelInstructionsTimeline.h"
 #include "co-building/session/VnExperienceData.h"
 #include "co-building/step-views/HubTransitions.h"
@@ -232,7 +232,7 @@ public:
 
     Ref<BiStep> GetEoahStep() override {
         QudaPlatform::TimelineContext* context = Abstraction->TimelineContext();
-        return context ? EndOnAHighView::CreateStep(*context, Abstraction->GetEoahViewType()) : nullptr;
+        return context ? EndOnAHighTimelineBuilder::StepOf(*context, Abstraction->GetEoahViewType()) : nullptr;
     }
 
     void TransitionOut(Action<> onComplete, bool) override {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "co-building/session/EndOnAHighTimelineBuilder.h"
 #include "engine/core/Describe.h"
 #include "framework/agents/IControl.h"
 #include "timeline/TimelineTypes.h"
@@ -16,16 +17,6 @@ namespace QudaPlatform::CoBuilding {
 class IConnectionManager;
 class VarnelFranchiseData;
 class VarnelInstructionsTimeline;
-
-/// Which view of the model's finishing step shows the whole model.
-enum class EoahViewType {
-    /// Its first end-on-a-high view, or its main view when it has none.
-    eoahView = 0,
-    mainView = 1,
-    /// Its first extra view, or its main view when it has none.
-    extraView = 2,
-};
-DESCRIBE_ENUM(EoahViewType, eoahView, mainView, extraView)
 
 struct CreateProgressVisualizerViewOptions {
     Handle<IConnectionManager> ConnectionManager;

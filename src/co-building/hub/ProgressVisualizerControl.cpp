@@ -3,8 +3,8 @@
 #include "co-building/connection/CompletedSubBuildsRequestHandler.h"
 #include "co-building/connection/IConnectionManager.h"
 #include "co-building/experience/VarnelAgentFactory.h"
-#include "co-building/hub/EndOnAHighView.h"
 #include "co-building/hub/IProgressVisualizerControl.h"
+#include "co-building/session/EndOnAHighTimelineBuilder.h"
 #include "co-building/session/VarnelInstructionsTimeline.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "engine/core/Log.h"
@@ -239,7 +239,7 @@ protected:
         Abstraction->SubBuildCompleted += Bind(this, &ProgressVisualizerControl::OnSubBuildCompleted);
         Abstraction->Listen();
         if (QudaPlatform::TimelineContext* context = Abstraction->TimelineContext())
-            if (const Ref<BiStep> step = EndOnAHighView::CreateStep(*context, Abstraction->EoahViewType()))
+            if (const Ref<BiStep> step = EndOnAHighTimelineBuilder::StepOf(*context, Abstraction->EoahViewType()))
                 _eoahView = step->CurrentView;
         if (_eoahView) _fullBricksList = _eoahView->ActiveBricks;
     }

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "cache/DataDiskCache.h"
-#include "co-building/hub/EndOnAHighView.h"
 #include "co-building/loading/VarnelSkuDataLoader.h"
+#include "co-building/session/EndOnAHighTimelineBuilder.h"
 #include "content/product/SkuInfo.h"
 #include "content/product/SubModelInfo.h"
 #include "engine/core/Log.h"
@@ -102,7 +102,7 @@ Task<> SkuImageGenerator::GenerateImagesFromLoadedSubModels(int height, bool for
                 co_return;
             }
             auto imageService = Make<ImageService>(_trpCamera.Get(), context->ExplosionsManager.Get());
-            const Ref<BiStep> step = EndOnAHighView::CreateStep(*context, EoahViewType::eoahView);
+            const Ref<BiStep> step = EndOnAHighTimelineBuilder::StepOf(*context, EoahViewType::eoahView);
             if (!step) throw InvalidOperationException("Sub-model " + subModel->VxId + " has no finished model.");
             const Ref<Texture2D> image = GetImageFromView(height, step->CurrentView, *context, step, *imageService);
             DataDiskCache::Instance().SaveTexture(key, image->EncodeToPng());
