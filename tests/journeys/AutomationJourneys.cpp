@@ -121,6 +121,13 @@ TEST_F(Automation, FollowsACoBuildingPartyFromTheLauncherIntoTheBuild) {
     ASSERT_TRUE(waiting) << "the step view never reported a finished step";
     WaitUntil([&] { return !tester.IsWaitingForStepCompletedResponse(); }, "the server's answer");
 
+    // A step back offers the troubleshooter, which takes over the step view.
+    TapWhenShown("BackButton");
+    EXPECT_FALSE(tester.IsTroubleshooterModeActive());
+    TapWhenShown("MediumTonalTroubleshooterButton");
+    WaitUntil([&] { return tester.IsTroubleshooterModeActive(); }, "the troubleshooter");
+    EXPECT_FALSE(tester.IsInLauncherState());
+
     tester.ExitVarnelExperience();
     Host().WaitFor("OnExperienceExitEnd");
     EXPECT_FALSE(tester.IsInLauncherState()) << "nothing answers once the experience is gone";
