@@ -77,6 +77,8 @@ public:
     MekLib::BuildingInstruction* FirstBuildingInstruction();
     MekLib::BuildingInstruction* BuildingInstruction() { return FirstBuildingInstruction(); }
     std::shared_ptr<MiscDataSubmodel> MiscData();
+    /// Takes the place of what the file held, as an authoring tool makes a record for a sub-model without one.
+    void SetMiscData(std::shared_ptr<MiscDataSubmodel> miscData) { _miscData = std::move(miscData); }
     std::shared_ptr<EnrichmentDataModel> EnrichmentData();
     void SetEnrichmentData(std::shared_ptr<EnrichmentDataModel> enrichment) { _enrichment = std::move(enrichment); }
     void DeserializeAllData();
