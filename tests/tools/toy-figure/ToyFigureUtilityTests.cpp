@@ -160,6 +160,24 @@ TEST_F(ToyFigureUtility, AnIncompleteFigureOrNoBuildingStepChangesNothing) {
     Stage.ExpectedErrors = 1;
 }
 
+TEST_F(ToyFigureUtility, AFailedGenerationRestoresTheSceneAndKeepsTheRecordItHad) {
+    Current = Step;
+    const std::size_t collidersBefore = Collider::All().size();
+    // A brick listed twice brings its part ids twice, which stops the generation after the physics steps.
+    SceneBrickList& onShow = Step->CurrentView->ActiveBricks;
+    const SceneBrickList whole = onShow;
+    onShow.push_back(TokkelinAnimationUtility::RemoveCommonBricks(whole).front());
+    Await(Utility->GenerateTokkelinMiscData());
+    onShow = whole;
+    EXPECT_TRUE(Stage.Log.Has("A part persistent id occurs twice"));
+    Stage.ExpectedErrors = 1;
+    EXPECT_EQ(Collider::All().size(), collidersBefore);
+    ASSERT_EQ(Step->MiscData()->tokkelAnimationData->size(), 1u);
+    EXPECT_EQ(PairsOf(*Step->MiscData()->tokkelAnimationData->front().AttachmentData),
+              PairsOf(*Authored.AttachmentData));
+    EXPECT_EQ(Step->MiscData()->tokkelAnimationData->front().BrickIds, Authored.BrickIds);
+}
+
 TEST_F(ToyFigureUtility, ASubModelWithoutMiscDataGetsNullAndANewStepEntryCarriesTheIdentifier) {
     SubModelInfo& subModel = *Stage.Sample.SubModel;
     Current = Step;
