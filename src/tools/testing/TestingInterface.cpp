@@ -143,8 +143,8 @@ void TestingInterface::OnDestroy() {
 void TestingInterface::OnUpdate() {
     ++_framesSinceStart;
     if (!_isGranularProfiling) return;
-    _currentGranularProfileSlice += Format("{0};{1};{2};{3};{4}\n", _framesSinceStart, Time::Delta(),
-                                           GetTotalMemory(), GetAllocatedMemory(), GetGfxMemory());
+    _currentGranularProfileSlice += Format("{0};{1};{2};{3};{4}\n", _framesSinceStart, Time::Delta(), GetTotalMemory(),
+                                           GetAllocatedMemory(), GetGfxMemory());
 }
 
 void TestingInterface::SetDebugHandler(IDebugRequestHandler* handler) { _debugRequesterHandler = handler; }
