@@ -57,18 +57,7 @@ struct Lobby : GraphicsTest {
         options.ConnectionManager = Device->Manager;
         options.Sku = "900107";
         Screen = Host->Create<ILobbyControl>(options);
-        LauncherSheetContent* sheet = Screen->GetSheetContent();
-        if (DisplayUtility::IsTablet()) {
-            sheet->Rect()->SetAnchors({0, 0}, {0.5f, 1});
-            sheet->Rect()->SetSizeDelta({0, 0});
-        } else {
-            sheet->Rect()->SetAnchors({0, 0}, {1, 0});
-            sheet->Rect()->SetPivot({0.5f, 0});
-            sheet->Rect()->SetSizeDelta({0, sheet->PreferredHeight()});
-        }
-        sheet->Rect()->SetAnchoredPosition({0, 0});
-        sheet->GetSceneObject()->SetActive(true);
-        sheet->GetCanvasGroup()->SetAlpha(1);
+        PlaceSheetAsTheLauncherDoes(*Screen->GetSheetContent());
         Screen->InitShowSequence(true);
         Screen->Show({});
         RunFor(0.6s);

@@ -61,18 +61,7 @@ struct PartyCodeInput : GraphicsTest {
         options.ConnectionManager = Device->Manager;
         Screen = Host->Create<IPartyCodeInputControl>(options);
         // As the launcher places it: the phone's sheet along the bottom, the tablet's over the left half.
-        LauncherSheetContent* sheet = Screen->GetSheetContent();
-        if (DisplayUtility::IsTablet()) {
-            sheet->Rect()->SetAnchors({0, 0}, {0.5f, 1});
-            sheet->Rect()->SetSizeDelta({0, 0});
-        } else {
-            sheet->Rect()->SetAnchors({0, 0}, {1, 0});
-            sheet->Rect()->SetPivot({0.5f, 0});
-            sheet->Rect()->SetSizeDelta({0, sheet->PreferredHeight()});
-        }
-        sheet->Rect()->SetAnchoredPosition({0, 0});
-        sheet->GetSceneObject()->SetActive(true);
-        sheet->GetCanvasGroup()->SetAlpha(1);
+        PlaceSheetAsTheLauncherDoes(*Screen->GetSheetContent());
         Screen->InitShowSequence(true);
         Screen->Show({});
         RunFor(0.6s);

@@ -43,18 +43,7 @@ struct PreLobby : GraphicsTest {
         options.FranchiseManager = Themes;
         options.ConnectionManager = Device->Manager;
         Screen = Host->Create<IPreLobbyControl>(options);
-        LauncherSheetContent* sheet = Screen->GetSheetContent();
-        if (DisplayUtility::IsTablet()) {
-            sheet->Rect()->SetAnchors({0, 0}, {0.5f, 1});
-            sheet->Rect()->SetSizeDelta({0, 0});
-        } else {
-            sheet->Rect()->SetAnchors({0, 0}, {1, 0});
-            sheet->Rect()->SetPivot({0.5f, 0});
-            sheet->Rect()->SetSizeDelta({0, sheet->PreferredHeight()});
-        }
-        sheet->Rect()->SetAnchoredPosition({0, 0});
-        sheet->GetSceneObject()->SetActive(true);
-        sheet->GetCanvasGroup()->SetAlpha(1);
+        PlaceSheetAsTheLauncherDoes(*Screen->GetSheetContent());
         Screen->InitShowSequence(true);
         Screen->Show({});
         RunFor(0.6s);

@@ -12,6 +12,7 @@
 #include "engine/graphics/Display.h"
 #include "engine/ui/Image.h"
 #include "services/audio/IAudioManager.h"
+#include "support/co-building/CoBuildingScreens.h"
 #include "support/rendering/BrickStage.h"
 #include "support/services/ServicesHost.h"
 #include "support/timeline/SampleTimeline.h"
@@ -22,29 +23,6 @@ namespace QudaPlatform::CoBuilding {
 namespace {
 
 using namespace Testing;
-
-/// Keeps the ids of the sounds asked for, and plays none.
-class SoundRecorder final : public IAudioManager {
-public:
-    std::vector<std::string> Played;
-
-    void PlaySfx(AudioClip*, float, bool) override {}
-    void PlaySfxForId(const std::string& id, float, bool) override { Played.push_back(id); }
-    Guid PlayMusic(AudioClip*, bool, float) override { return {}; }
-    Guid PlayLoopedSfx(AudioClip*, float) override { return {}; }
-    Guid PlayLoopedSfxForId(const std::string&, float) override { return {}; }
-    void StopLoopingSound(Guid, float) override {}
-    void KillLoopingSounds() override {}
-    void FadeAudioTo(Guid, float, float) override {}
-    void PauseSound(Guid) override {}
-    void ResumeSound(Guid) override {}
-    Guid GetCurrentMusicId() const override { return {}; }
-    void SetSfxEnabled(bool) override {}
-    void SetMusicEnabled(bool) override {}
-    void SetAudioLibrary(AudioLibraryManager*) override {}
-    AudioLibraryManager* GetAudioLibrary() const override { return nullptr; }
-    void Dispose() override {}
-};
 
 /// The navigation agent as the troubleshooter makes it, from the co-building factory, with an ear for its sounds.
 struct NavigationHost {

@@ -1,10 +1,13 @@
 #include "support/co-building/CoBuildingScreens.h"
 
 #include "co-building/experience/VarnelAgentFactory.h"
+#include "co-building/launcher/LauncherSheetContent.h"
 #include "co-building/ui/AvatarDataManager.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "ui-kit/display/DisplayUtility.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +22,20 @@ void UseCoBuildingScreens(ServicesHost& host, IAudioManager* sounds) {
     host.UseLocalization(localization);
     if (sounds) host.Factory->AudioManager = sounds;
     host.Factory = Make<CoBuilding::VarnelAgentFactory>(*host.Factory);
+}
+
+void PlaceSheetAsTheLauncherDoes(CoBuilding::LauncherSheetContent& sheet) {
+    if (DisplayUtility::IsTablet()) {
+        sheet.Rect()->SetAnchors({0, 0}, {0.5f, 1});
+        sheet.Rect()->SetSizeDelta({0, 0});
+    } else {
+        sheet.Rect()->SetAnchors({0, 0}, {1, 0});
+        sheet.Rect()->SetPivot({0.5f, 0});
+        sheet.Rect()->SetSizeDelta({0, sheet.PreferredHeight()});
+    }
+    sheet.Rect()->SetAnchoredPosition({0, 0});
+    sheet.GetSceneObject()->SetActive(true);
+    sheet.GetCanvasGroup()->SetAlpha(1);
 }
 
 // With the shipped avatar sets, so that the screens show their builders' avatars.

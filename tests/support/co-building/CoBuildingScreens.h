@@ -6,8 +6,9 @@
 #include "support/services/ServicesHost.h"
 
 namespace QudaPlatform::CoBuilding {
+class LauncherSheetContent;
 class VarnelFranchiseData;
-}
+} // namespace QudaPlatform::CoBuilding
 
 namespace Testing {
 
@@ -39,6 +40,10 @@ public:
 /// Sets a host up as the co-building experience sets up its screens: the co-building strings, and the co-building
 /// agent factory over the host's, playing through `sounds` when one is given.
 void UseCoBuildingScreens(ServicesHost& host, IAudioManager* sounds = nullptr);
+
+/// Places a launcher screen's sheet as the launcher does, and shows it: along the bottom of a phone at its preferred
+/// height, over the left half of a tablet.
+void PlaceSheetAsTheLauncherDoes(CoBuilding::LauncherSheetContent& sheet);
 
 /// A theme holder that makes co-building themes, as the experience's does.
 Ref<FranchiseManager> CoBuildingThemes();
