@@ -56,14 +56,19 @@ struct SessionStartTest : testing::Test {
 
     /// Hosts a session and has the server start its build.
     void HostAndStartTheBuild() {
-        std::vector<std::string> heard;
-        Connection().OnSessionMessage +=
-            [&heard](const std::string& type, const auto&, const auto&) { heard.push_back(type); };
+        // The connection outlives this call, so what it hears goes to the fixture, listened to once.
+        if (!ListensToSessionMessages)
+            Connection().OnSessionMessage +=
+                [this](const std::string& type, const auto&, const auto&) { SessionMessages.push_back(type); };
+        ListensToSessionMessages = true;
+        SessionMessages.clear();
         Connection().HostSession(Sku::CO_BUILDING);
-        ASSERT_TRUE(RunUntil([&] { return std::ranges::count(heard, "sessionjoined") > 0; }));
+        ASSERT_TRUE(RunUntil([&] { return std::ranges::count(SessionMessages, "sessionjoined") > 0; }));
         Connection().ActionsHandler().SendStartBuilding().Forget();
-        ASSERT_TRUE(RunUntil([&] { return std::ranges::count(heard, "buildstarted") > 0; }));
+        ASSERT_TRUE(RunUntil([&] { return std::ranges::count(SessionMessages, "buildstarted") > 0; }));
     }
+    std::vector<std::string> SessionMessages;
+    bool ListensToSessionMessages = false;
 
     void StartSession() const {
         StartSessionEventArgument start;
