@@ -206,13 +206,15 @@ void CelebrationDuzeScreenPresentation::StartCelebrationAnimation(Action<> onCom
     // A celebration already running is replaced as the current one, not stopped.
     _cancellationTokenSource.emplace();
     const CancellationToken token = _cancellationTokenSource->Token();
+    const int run = ++_celebrationRuns;
     Animator().AnimateHide([] {}, 0);
     for (const Handle<AvatarFullImage>& image : _userImages)
         if (image) image->Hide(nullptr, 0);
     if (_avatarContainer) _avatarContainer->GetSceneObject()->SetActive(true);
     AnimateShowSequenceCelebrationAsync(Bind(this,
-                                             [this, onComplete = std::move(onComplete)] {
-                                                 _cancellationTokenSource.reset();
+                                             [this, run, onComplete = std::move(onComplete)] {
+                                                 // A later run's source stays, so that a hide can still stop it.
+                                                 if (run == _celebrationRuns) _cancellationTokenSource.reset();
                                                  const float wait = float(_userImages.size()) * STOP_WAIT_PER_AVATAR;
                                                  StartRoutine(StopCelebration(wait, onComplete));
                                              }),

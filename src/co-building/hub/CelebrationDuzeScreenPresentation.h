@@ -86,6 +86,8 @@ private:
     std::vector<Handle<AvatarFullImage>> _userImages;
     std::vector<Handle<RectTransform>> _userParents;
     std::optional<CancellationTokenSource> _cancellationTokenSource;
+    /// Counts the celebrations started, so that only the newest one ends the current source.
+    int _celebrationRuns = 0;
     std::optional<BrickConfettiOptions> _confettiOptions;
 };
 

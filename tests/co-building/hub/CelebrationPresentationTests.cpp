@@ -118,6 +118,21 @@ TEST_F(CelebrationView, SlidesThePanelsOnRequestOnlyOnceTheFiguresHaveAllAppeare
     EXPECT_EQ(panel->AnchoredPosition().x, hidden) << "an inactive screen ignores it";
 }
 
+TEST_F(CelebrationView, AnEarlierCelebrationEndingLeavesALaterOneStoppable) {
+    View->SetBuilders(Builders(1));
+    double start = Time::Now();
+    View->StartCelebrationAnimation({});
+    ASSERT_TRUE(RunUntil([&] { return !View->IsCelebrationAnimationPlaying(); }, 10s));
+    const double alone = Time::Now() - start;
+
+    View->StartCelebrationAnimation({});
+    RunFor(0.3s);
+    View->StartCelebrationAnimation({});
+    start = Time::Now();
+    ASSERT_TRUE(RunUntil([&] { return !View->IsCelebrationAnimationPlaying(); }, 10s));
+    EXPECT_GE(Time::Now() - start, alone - 0.05) << "the first one's end let go of the second one's cancellation";
+}
+
 TEST_F(CelebrationView, ASecondCelebrationDoesNotStopTheFirstButAHideDoes) {
     View->SetBuilders(Builders(1));
     int ends = 0;
