@@ -76,11 +76,11 @@ public:
     OnboardingExplodingBricksEffect* BricksEffect() const { return _bricksEffect; }
 
     void Show(Action<> onComplete) override {
-        BaseLauncherScreenPresentation::Show([this, onComplete = std::move(onComplete)] {
+        BaseLauncherScreenPresentation::Show(Bind(this, [this, onComplete = std::move(onComplete)] {
             ShowCelebration();
             StartTransitionToNextScreen();
             if (onComplete) onComplete();
-        });
+        }));
     }
     void ShowImmediate() override {
         BaseLauncherScreenPresentation::ShowImmediate();
@@ -88,10 +88,10 @@ public:
         StartTransitionToNextScreen();
     }
     void Hide(Action<> onComplete) override {
-        BaseLauncherScreenPresentation::Hide([this, onComplete = std::move(onComplete)] {
+        BaseLauncherScreenPresentation::Hide(Bind(this, [this, onComplete = std::move(onComplete)] {
             CancelTransitionToNextScreen();
             if (onComplete) onComplete();
-        });
+        }));
     }
     void HideImmediate() override {
         BaseLauncherScreenPresentation::HideImmediate();
