@@ -98,7 +98,7 @@ void CoBuildingServer::OnFrame(int linkId, const std::string& text) {
             connection->Send(Refusal(_options.ProtocolVersion, Message::MessageResponseMessage, error.what()));
         return;
     }
-    if (Strike(*link, action.Action)) return;
+    if (const auto struck = Strike(*link, action.Action, false); struck && struck->What == LinkFault::Kind::Cut) return;
     Handle(*link, action);
 }
 
@@ -273,13 +273,22 @@ void CoBuildingServer::Send(const std::string& installId, const std::string& typ
         if (type == Message::MessageHandoverAcknowledged) _keptForAbsent[installId].push_back(std::move(text));
         return;
     }
-    if (Strike(*link, type)) return;
+    const std::optional<LinkFault> struck = Strike(*link, type, true);
+    const auto was = [&](LinkFault::Kind kind) { return struck && struck->What == kind; };
+    if (was(LinkFault::Kind::Cut)) return;
+    if (was(LinkFault::Kind::Reorder)) return _overtaken[installId].push_back(std::move(text));
+    if (was(LinkFault::Kind::Garble)) Post(installId, *connection, HostileFrame(struck->Harm, text));
+    Post(installId, *connection, std::move(text));
+    for (std::string& late : std::exchange(_overtaken[installId], {})) Post(installId, *connection, std::move(late));
+}
+
+void CoBuildingServer::Post(const std::string& installId, WebSocketConnection& connection, std::string text) {
     std::deque<Held>& held = _held[installId];
     if (const Seconds* delay = Engine::Find(_delays, installId); delay || !held.empty()) {
         held.push_back({Time::UnscaledNow() + (delay ? delay->count() : 0.0), std::move(text)});
         return;
     }
-    connection->Send(std::move(text));
+    connection.Send(std::move(text));
 }
 
 void CoBuildingServer::Deliver() {
@@ -294,23 +303,25 @@ void CoBuildingServer::Deliver() {
     }
 }
 
-bool CoBuildingServer::Strike(Link& link, const std::string& at) {
+std::optional<LinkFault> CoBuildingServer::Strike(Link& link, const std::string& at, bool isMessage) {
     const auto fault = std::ranges::find_if(_faults, [&](const LinkFault& each) {
-        return each.InstallId == link.InstallId && (each.At.empty() || each.At == at);
+        const bool atMessagesOnly = each.What == LinkFault::Kind::Garble || each.What == LinkFault::Kind::Reorder;
+        return each.InstallId == link.InstallId && (each.At.empty() || each.At == at) && (isMessage || !atMessagesOnly);
     });
-    if (fault == _faults.end()) return false;
+    if (fault == _faults.end()) return std::nullopt;
     const LinkFault struck = *fault;
     _faults.erase(fault);
     const auto connection = _sockets->Connection(link.Id);
-    if (!connection) return false;
-    Log::Info(Format("The link of {0} is {1} at {2}.", link.InstallId,
-                     std::array{"cut", "stalled", "slowed"}[int(struck.What)], at));
-    switch (struck.What) {
-    case LinkFault::Kind::Cut: connection->Cut(); return true;
-    case LinkFault::Kind::Stall: connection->SetStalled(true); return false;
-    case LinkFault::Kind::Slow: _delays[link.InstallId] = struck.Delay; return false;
-    }
-    return false;
+    if (!connection) return std::nullopt;
+    constexpr std::array KINDS{"cut", "stalled", "slowed", "garbled", "reordered"};
+    constexpr std::array HARMS{"damaged",     "truncated",    "oversized",   "mistyped",
+                               "Brotli bomb", "deep nesting", "unknown type"};
+    Log::Info(Format("The link of {0} is {1} at {2}{3}.", link.InstallId, KINDS[int(struck.What)], at,
+                     struck.What == LinkFault::Kind::Garble ? Format(" ({0})", HARMS[int(struck.Harm)]) : ""));
+    if (struck.What == LinkFault::Kind::Cut) connection->Cut();
+    if (struck.What == LinkFault::Kind::Stall) connection->SetStalled(true);
+    if (struck.What == LinkFault::Kind::Slow) _delays[link.InstallId] = struck.Delay;
+    return struck;
 }
 
 void CoBuildingServer::Inject(LinkFault fault) { _faults.push_back(std::move(fault)); }
@@ -321,6 +332,7 @@ void CoBuildingServer::Release(const std::string& installId) {
         if (const auto connection = _sockets->Connection(link->Id)) {
             connection->SetStalled(false);
             for (Held& held : std::exchange(_held[installId], {})) connection->Send(std::move(held.Text));
+            for (std::string& late : std::exchange(_overtaken[installId], {})) connection->Send(std::move(late));
         }
     }
 }

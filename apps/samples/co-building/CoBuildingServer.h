@@ -5,6 +5,7 @@
 #include "co-building/connection/WebSocketAction.h"
 #include "engine/async/FrameLoop.h"
 #include "engine/net/WebSocketServer.h"
+#include "samples/co-building/HostileFrames.h"
 #include "samples/co-building/ProductPlans.h"
 #include "samples/service/Routes.h"
 
@@ -24,9 +25,9 @@ struct CoBuildingServerOptions {
     std::string ProtocolVersion = "5.0.0";
 };
 
-/// What befalls one device's link, for tests that lose or slow a device on purpose. It strikes once, when a message
-/// of the type `At` is about to go out to the device or an action of that name has come in from it; without `At`, at
-/// the next of either.
+/// What befalls one device's link, for tests that lose, slow or confuse a device on purpose. It strikes once, when a
+/// message of the type `At` is about to go out to the device or an action of that name has come in from it; without
+/// `At`, at the next of either. The last two kinds strike at messages only.
 struct LinkFault {
     enum class Kind {
         /// The link drops without a close frame, and the message with it.
@@ -35,12 +36,18 @@ struct LinkFault {
         Stall,
         /// From then on every message to the device waits `Delay` first, until `Release`.
         Slow,
+        /// The message goes out garbled as `Harm` says, and then as it was, so that a device that shrugs the bad frame
+        /// off goes on as before. An oversized frame ends the device's link, and the message is lost with it.
+        Garble,
+        /// The message waits, and goes out after the next one to the device (or at `Release`).
+        Reorder,
     };
 
     std::string InstallId;
     std::string At;
     Kind What = Kind::Cut;
     Engine::Seconds Delay{};
+    FrameHarm Harm = FrameHarm::Damage;
 };
 
 /// The sample co-building server: parties of two to eight devices build one sub-model together over WebSocket, each
@@ -67,7 +74,7 @@ public:
     void Inject(LinkFault fault);
     /// How many injected faults have not struck yet.
     std::size_t WaitingFaults() const { return _faults.size(); }
-    /// Ends a stall or a slow link of the device; what waited then goes out.
+    /// Ends a stall or a slow link of the device; what waited then goes out, and a message held back to come late.
     void Release(const std::string& installId);
     /// The device's open link, or null.
     Engine::Ref<Engine::WebSocketConnection> LinkOf(const std::string& installId) const;
@@ -97,10 +104,12 @@ private:
     void Flush(PartySession& session);
     CoBuilding::Pincode NewCode(const PartySession& session) const;
     void Send(const std::string& installId, const std::string& type, std::string text);
+    /// Sends at once, or after the delay of a slow link.
+    void Post(const std::string& installId, Engine::WebSocketConnection& connection, std::string text);
     /// Sends what a slow link held back once it is due.
     void Deliver();
-    /// Whether a fault struck that loses the message or the action.
-    bool Strike(Link& link, const std::string& at);
+    /// The fault that struck the link at the message or the action, having done what it does to the link itself.
+    std::optional<LinkFault> Strike(Link& link, const std::string& at, bool isMessage);
     Link* LinkOfInstall(const std::string& installId);
     PartySession* Find(const std::string& sessionId);
 
@@ -112,6 +121,8 @@ private:
     std::vector<LinkFault> _faults;
     std::map<std::string, std::deque<Held>> _held;
     std::map<std::string, Engine::Seconds> _delays;
+    /// Messages that wait for the next one to the device, by install id.
+    std::map<std::string, std::vector<std::string>> _overtaken;
     /// Acknowledgements for devices that are away, by install id.
     std::map<std::string, std::vector<std::string>> _keptForAbsent;
     std::optional<Engine::FrameHook> _delivery;

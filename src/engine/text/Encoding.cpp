@@ -70,6 +70,36 @@ Bytes DecompressBrotli(ByteView bytes, std::size_t maximumSize) {
     return unpacked;
 }
 
+BrotliPacker::BrotliPacker(int quality)
+    : _state(BrotliEncoderCreateInstance(nullptr, nullptr, nullptr), BrotliEncoderDestroyInstance) {
+    if (!_state || !BrotliEncoderSetParameter(_state.get(), BROTLI_PARAM_QUALITY, static_cast<std::uint32_t>(quality)))
+        throw InvalidOperationException("Brotli compression cannot start.");
+}
+
+void BrotliPacker::Add(ByteView bytes) { Run(BROTLI_OPERATION_PROCESS, bytes); }
+
+Bytes BrotliPacker::Finish() {
+    Run(BROTLI_OPERATION_FINISH, {});
+    return std::move(_packed);
+}
+
+void BrotliPacker::Run(int operation, ByteView bytes) {
+    const std::uint8_t* input = bytes.data();
+    std::size_t inputLeft = bytes.size();
+    const auto isDone = [&] {
+        return operation == BROTLI_OPERATION_FINISH ? BrotliEncoderIsFinished(_state.get()) : inputLeft == 0;
+    };
+    while (!isDone() || BrotliEncoderHasMoreOutput(_state.get())) {
+        std::size_t room = 0;
+        if (!BrotliEncoderCompressStream(_state.get(), static_cast<BrotliEncoderOperation>(operation), &inputLeft,
+                                         &input, &room, nullptr, nullptr))
+            throw InvalidOperationException("Brotli compression failed.");
+        std::size_t size = 0;
+        const std::uint8_t* output = BrotliEncoderTakeOutput(_state.get(), &size);
+        _packed.insert(_packed.end(), output, output + size);
+    }
+}
+
 Bytes Md5(ByteView bytes) {
     Bytes digest(EVP_MD_size(EVP_md5()));
     EVP_Digest(bytes.data(), bytes.size(), digest.data(), nullptr, EVP_md5(), nullptr);

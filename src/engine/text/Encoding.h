@@ -5,6 +5,7 @@
 #include <memory>
 
 struct evp_md_ctx_st;
+struct BrotliEncoderStateStruct;
 
 namespace Engine {
 
@@ -17,6 +18,23 @@ Bytes FromBase64(std::string_view text);
 Bytes CompressBrotli(ByteView bytes);
 /// Throws `FormatException` when the data is damaged, cut short or unpacks to more than `maximumSize`.
 Bytes DecompressBrotli(ByteView bytes, std::size_t maximumSize = std::size_t{256} << 20);
+
+/// Brotli compression of data that is fed piece by piece, so that what it packs need never be in memory at once.
+class BrotliPacker {
+public:
+    /// From 0, the fastest, to 11, the smallest.
+    explicit BrotliPacker(int quality = 5);
+
+    void Add(ByteView bytes);
+    /// What all that was added packs to; nothing may be added afterwards.
+    Bytes Finish();
+
+private:
+    void Run(int operation, ByteView bytes);
+
+    std::unique_ptr<BrotliEncoderStateStruct, void (*)(BrotliEncoderStateStruct*)> _state;
+    Bytes _packed;
+};
 
 /// For naming things only: it is not secure.
 Bytes Md5(ByteView bytes);

@@ -100,8 +100,15 @@ private:
             boost::beast::flat_buffer buffer;
             _stream.read(buffer, error);
             if (error) break;
+            const std::string text = boost::beast::buffers_to_string(buffer.data());
+            JsonValue message;
+            try {
+                message = JsonValue::Parse(text);
+            } catch (const JsonException&) {
+                message = JsonValue::Object({{"MessageType", "(not JSON)"}, {"Size", std::ssize(text)}});
+            }
             const std::scoped_lock lock(_mutex);
-            _inbox.push_back(JsonValue::Parse(boost::beast::buffers_to_string(buffer.data())));
+            _inbox.push_back(std::move(message));
         }
         _ended = true;
     }
@@ -486,6 +493,48 @@ TEST_F(Party, CutsStallsAndSlowsOneLinkAtTheMessageAsked) {
     Second->Send("idlebuilder");
     EXPECT_TRUE(Second->HasEnded());
     EXPECT_EQ(First->NextType(), "builderleftsession");
+}
+
+TEST_F(Party, GarblesAMessageAheadOfItselfLetsTheNextOneOvertakeItAndEndsTheLinkOnAnOversizedOne) {
+    First->Send("startbuild");
+    First->NextType();
+    Second->NextType();
+    Second->Send("idlebuilder");
+    ASSERT_EQ(Second->NextType(), "buildstep");
+
+    const struct {
+        FrameHarm Harm;
+        std::string Type;
+    } cases[] = {
+        {FrameHarm::Damage, "(not JSON)"},      {FrameHarm::Truncate, "(not JSON)"},
+        {FrameHarm::Mistype, "buildstep"},      {FrameHarm::BrotliBomb, "buildstep"},
+        {FrameHarm::DeepNesting, "(not JSON)"}, {FrameHarm::UnknownType, "fireworks"},
+    };
+    for (const auto& [harm, type] : cases) {
+        Server->Inject({"install-b", "buildstep", LinkFault::Kind::Garble, {}, harm});
+        Second->Send("idlebuilder");
+        JsonValue garbled;
+        EXPECT_EQ(Second->NextType(&garbled), type) << int(harm);
+        if (harm == FrameHarm::Mistype) EXPECT_TRUE(garbled["Message"]["StepId"].IsNumber());
+        if (harm == FrameHarm::BrotliBomb) {
+            EXPECT_EQ(garbled["Compression"], "Brotli");
+            EXPECT_LT(garbled["Message"].AsString().size(), std::size_t{1} << 20);
+        }
+        EXPECT_EQ(Second->NextType(), "buildstep") << "the message itself follows, " << int(harm);
+    }
+
+    Server->Inject({"install-b", "buildstep", LinkFault::Kind::Reorder});
+    Second->Send("idlebuilder");
+    EXPECT_TRUE(Second->Pending().empty());
+    Second->Send("buildersinsession");
+    EXPECT_EQ(Second->NextType(), "sessionbuilders");
+    EXPECT_EQ(Second->NextType(), "buildstep");
+
+    Server->Inject({"install-b", "buildstep", LinkFault::Kind::Garble, {}, FrameHarm::Oversize});
+    Second->Send("idlebuilder");
+    EXPECT_TRUE(Second->HasEnded()) << "a device reads no frame of that size";
+    EXPECT_EQ(First->NextType(), "builderleftsession");
+    EXPECT_EQ(Server->WaitingFaults(), 0u);
 }
 
 TEST_F(Party, LeavesChangesTheSubModelAndDeletesAndTellsTheRestRoutes) {

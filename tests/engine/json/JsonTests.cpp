@@ -284,5 +284,14 @@ TEST(JsonValue, KeepsOrderAndNumbers) {
     EXPECT_TRUE(json["missing"]["deeper"][3].IsNull());
 }
 
+TEST(Json, ReadsNestingUpToItsDepthAndRefusesOneLevelMore) {
+    const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_NO_THROW(JsonValue::Parse(nested(JsonValue::MAXIMUM_DEPTH)));
+    EXPECT_THAT([&] { JsonValue::Parse(nested(JsonValue::MAXIMUM_DEPTH + 1)); },
+                ThrowsMessage<JsonException>(HasSubstr("too deep")));
+    // A hostile document is refused as soon as it is too deep, however deep it would go.
+    EXPECT_THROW(JsonValue::Parse(nested(1'000'000)), JsonException);
+}
+
 } // namespace
 } // namespace Engine

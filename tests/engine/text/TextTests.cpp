@@ -107,6 +107,25 @@ TEST(Encoding, RoundTripsAndRefusesDamage) {
     EXPECT_THROW(DecompressBrotli(ByteView(packed).first(packed.size() - 1)), FormatException);
 }
 
+TEST(Encoding, UnpacksBrotliUpToItsLimitAndNotAByteMore) {
+    const Bytes plain(100'000, 'x');
+    const Bytes packed = CompressBrotli(plain);
+    EXPECT_EQ(DecompressBrotli(packed, plain.size()).size(), plain.size());
+    EXPECT_THROW(DecompressBrotli(packed, plain.size() - 1), FormatException);
+
+    // What unpacks to a gigabyte is packed piece by piece into less than a megabyte, and refused at the limit at once.
+    BrotliPacker packer(1);
+    const Bytes piece(std::size_t{1} << 20, ' ');
+    for (int index = 0; index < 1024; ++index) packer.Add(piece);
+    const Bytes bomb = packer.Finish();
+    EXPECT_LT(bomb.size(), piece.size());
+    EXPECT_THROW(DecompressBrotli(bomb, std::size_t{16} << 20), FormatException);
+    BrotliPacker small;
+    small.Add(AsBytes("brick "));
+    small.Add(AsBytes("by brick"));
+    EXPECT_EQ(AsText(DecompressBrotli(small.Finish())), "brick by brick");
+}
+
 TEST(Uri, AQueryValueIsReplacedOnceOrAdded) {
     const struct {
         const char* Address;
