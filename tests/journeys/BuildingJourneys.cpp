@@ -1,6 +1,7 @@
 #include "support/host/Journey.h"
 
 #include "engine/async/Time.h"
+#include "engine/core/Collections.h"
 #include "host/driver/Tour.h"
 #include "support/engine/Frames.h"
 
@@ -92,6 +93,37 @@ TEST_F(Building, AfterAKillTheSameStepOpensWithTheSameBags) {
     Play("wait-for OnHideLoadingScreen");
     EXPECT_FALSE(tour.IsInStepView());
     EXPECT_EQ(tour.Paths().at(0).Step, 0);
+}
+
+struct OnEachDevice : Building, testing::WithParamInterface<std::string> {
+    void SetUp() override {
+        if (GetParam() == "tablet") Options.Device = quda_simulated_tablet();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(, OnEachDevice, testing::Values("phone", "tablet"),
+                         [](const auto& test) { return test.param; });
+
+TEST_P(OnEachDevice, TheLighthouseHandsOutItsBadgeOnceWhenThePierIsDecked) {
+    Tour tour = Open({Sku::LIGHTHOUSE});
+    ASSERT_TRUE(tour.OpenCard(tour.Paths().at(0)));
+    tour.BuildUntil([&] { return Host().Has("Collect"); });
+    const PathState decked = tour.CurrentPath();
+    Play("wait 2");
+    Picture("badge-" + GetParam());
+    EXPECT_EQ(tour.CurrentPath(), decked) << "the next step waits for the badge";
+
+    Host().Tap("Collect");
+    tour.BuildToStep(decked.Step + 1);
+    EXPECT_FALSE(Host().Has("Collect"));
+    const auto collected = [&] {
+        return Filter(Tracked("button_click"),
+                      [](const JsonValue& click) { return click["label"] == "RewardsCollectButton"; });
+    };
+    EXPECT_THAT(collected(), SizeIs(1));
+
+    tour.BuildToEnd();
+    EXPECT_THAT(collected(), SizeIs(1)) << "a badge is handed out once";
 }
 
 TEST_F(Building, TimeCountsOnceAndCompletionIsReportedOnce) {

@@ -70,7 +70,7 @@ bool Tour::OpenCard(const PathState& path) {
 }
 
 void Tour::PressOn() {
-    for (const char* name : {"CloseButton", "Choice", "CompletionButton", "NextButton"}) {
+    for (const char* name : {"CloseButton", "Choice", "CompletionButton", "Collect", "NextButton"}) {
         if (Point place; quda_find_object(name, &place.X, &place.Y)) return _driver.Tap(place);
     }
 }

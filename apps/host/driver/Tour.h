@@ -31,7 +31,7 @@ public:
 
     /// Swipes the card stack to the path's card, or to its model's, and taps it. False when that opens nothing.
     bool OpenCard(const PathState& path);
-    /// Presses on through films, bags, parts previews and steps, and takes the first option of a choice.
+    /// Presses on through films, bags, parts previews, badges and steps, and takes the first option of a choice.
     void BuildUntil(const std::function<bool()>& condition);
     void BuildToStep(int step);
     /// Until the step view closes.

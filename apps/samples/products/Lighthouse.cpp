@@ -48,7 +48,8 @@ void Buoy(Builder& b) {
 void Harbour(Builder& b) {
     b.Step().Put(Azure, Plate(16, 8).Loose(), {{0, 0, 16}, {16, 0, 16}});
     b.Step().Mount("Pier", Pier, {{{14, 1, 16}}, {{14, 1, 19}}, {{14, 1, 22}}}).Explode();
-    b.Step().Put(Caramel, Plate(2, 8), {{14, 5, 16}, {16, 5, 16}});
+    // The settings list this product among those with badges for building techniques, for a step of this name.
+    b.Step().Put(Caramel, Plate(2, 8), {{14, 5, 16}, {16, 5, 16}}).Called("Step #IJ");
     b.Step().Put(Sand, Tile(4, 1), {{14, 6, 16}, {14, 6, 18}, {14, 6, 20}, {14, 6, 22}});
     b.Step()
         .Put(Caramel, Tile(4, 1), {{14, 6, 17}, {14, 6, 19}, {14, 6, 21}})

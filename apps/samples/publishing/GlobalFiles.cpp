@@ -42,6 +42,11 @@ JsonValue Configuration() {
     };
     const JsonValue abTest = JsonValue::Object(
         {{"title", "SampleTest"}, {"isEnabled", true}, {"testAChance", 50}, {"locales", JsonValue::Array({"en-us"})}});
+    // Everybody is in group A, so that the lighthouse hands out its badge.
+    const JsonValue badges = JsonValue::Object({{"title", "building_techniques_abtest"},
+                                                {"isEnabled", true},
+                                                {"testAChance", 100},
+                                                {"locales", JsonValue::Array()}});
     const JsonValue configuration = JsonValue::Object({
         {"name", "Sample content"},
         {"version", "1"},
@@ -50,7 +55,7 @@ JsonValue Configuration() {
         {"assets", JsonValue::Array(Map(endpoints, asset))},
         {"qudaservices", ForEveryEnvironment(origin)},
         {"customvalues", JsonValue::Object({{"enablenps", "true"}, {"npscompletioncondition", "100"}})},
-        {"abTests", JsonValue::Array({abTest})},
+        {"abTests", JsonValue::Array({abTest, badges})},
     });
     return JsonValue::Object({{"configuration", configuration}});
 }
