@@ -244,6 +244,12 @@ void CoBuildingServer::OnEnded(int linkId) {
 void CoBuildingServer::Flush(PartySession& session) {
     for (Outgoing& outgoing : std::exchange(session.Outbox, {}))
         Send(outgoing.InstallId, outgoing.Type, std::move(outgoing.Text));
+    if (!session.Ledger.empty()) {
+        auto ledger = std::ranges::find(_ledgers, session.Id(), &PartyLedger::SessionId);
+        if (ledger == _ledgers.end())
+            ledger = _ledgers.insert(ledger, {session.Id(), session.Record()->ProductNumber, {}});
+        Engine::Append(ledger->Records, std::exchange(session.Ledger, {}));
+    }
     const std::scoped_lock lock(_restMutex);
     _restSessions[session.Id()] = session.RestRecord();
 }

@@ -6,14 +6,13 @@
 #include "engine/async/FrameLoop.h"
 #include "engine/net/WebSocketServer.h"
 #include "samples/co-building/HostileFrames.h"
+#include "samples/co-building/PartySession.h"
 #include "samples/co-building/ProductPlans.h"
 #include "samples/service/Routes.h"
 
 #include <deque>
 
 namespace QudaPlatform::Samples {
-
-class PartySession;
 
 struct CoBuildingServerOptions {
     /// 0 takes any free port.
@@ -23,6 +22,13 @@ struct CoBuildingServerOptions {
     Engine::Seconds PartyCodeLifetime = std::chrono::minutes(5);
     /// What the server reports of itself; the library's own protocol by default.
     std::string ProtocolVersion = "5.0.0";
+};
+
+/// What one party did with its steps.
+struct PartyLedger {
+    std::string SessionId;
+    std::string ProductNumber;
+    std::vector<StepRecord> Records;
 };
 
 /// What befalls one device's link, for tests that lose, slow or confuse a device on purpose. It strikes once, when a
@@ -80,6 +86,8 @@ public:
     Engine::Ref<Engine::WebSocketConnection> LinkOf(const std::string& installId) const;
     /// The session that the device is in, or null.
     const CoBuilding::Session* SessionOf(const std::string& installId) const;
+    /// What every party did with its steps, in the order in which the parties began; also of parties that have ended.
+    const std::vector<PartyLedger>& Ledgers() const { return _ledgers; }
 
 private:
     struct Link;
@@ -126,6 +134,7 @@ private:
     /// Acknowledgements for devices that are away, by install id.
     std::map<std::string, std::vector<std::string>> _keptForAbsent;
     std::optional<Engine::FrameHook> _delivery;
+    std::vector<PartyLedger> _ledgers;
 
     /// What the REST routes give, kept apart for their threads.
     mutable std::mutex _restMutex;

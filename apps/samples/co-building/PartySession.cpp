@@ -64,6 +64,24 @@ void PartySession::Restart(const SubModelPlan& subModel) {
     _departed.clear();
     for (const auto& member : _members) *member = Member{member->Who};
     UpdateProgress();
+    Ledger.push_back({.What = StepRecord::Kind::Restarted, .Id = subModel.Id});
+}
+
+int PartySession::PlaceOf(const CoreSubBuildInfo* subBuild) const {
+    const auto& order = _subModel->Order.SubBuilds;
+    const auto found = std::ranges::find(order, subBuild);
+    return found == order.end() ? -1 : int(found - order.begin());
+}
+
+void PartySession::Note(StepRecord::Kind what, const Member& member, const CoreSubBuildInfo* subBuild,
+                        std::size_t step) {
+    StepRecord record{.What = what, .BuilderId = member.Who->Id, .SubBuild = PlaceOf(subBuild)};
+    if (subBuild && step < subBuild->Steps.size()) {
+        record.Step = int(step);
+        record.Id = subBuild->Steps[step]->Id;
+        record.MultiBuildIndex = subBuild->IsMultiBuild() ? subBuild->MultibuildIndex : -1;
+    }
+    Ledger.push_back(std::move(record));
 }
 
 std::shared_ptr<Builder> PartySession::BuilderOf(std::string_view installId) const {
@@ -102,6 +120,7 @@ void PartySession::Remove(const Builder& builder) {
     Member* member = MemberOf(builder);
     if (!member) return;
     const std::shared_ptr<Builder> who = member->Who;
+    Note(StepRecord::Kind::Dropped, *member, member->SubBuild);
     std::erase_if(_handovers, [&](const Handover& handover) { return handover.From == who || handover.To == who; });
     if (who->AvatarIndex >= 0) _freeAvatars.push_back(who->AvatarIndex);
     _departed[who->InstallId] = {who->Id, std::move(member->History)};
@@ -235,8 +254,10 @@ void PartySession::Handle(const Builder& from, const WebSocketAction& action) {
 }
 
 void PartySession::GiveStep(Member& member, bool sayWhenNone) {
-    if (member.Current)
+    if (member.Current) {
+        Note(StepRecord::Kind::Given, member, member.SubBuild, member.Step);
         return SendTo(*member.Who, Message::MessageBuildStep, Write(Message::MessageBuildStep, member.Current));
+    }
     if (_session->State == SessionStates::Completed)
         return SendTo(*member.Who, Message::MessageBuildComplete, SessionMessage(Message::MessageBuildComplete));
     // Sub-builds that another builder has begun are theirs, and only one whose own sub-builds are done may start.
@@ -333,6 +354,7 @@ void PartySession::SendStep(Member& member) {
     }
     message->HasHandover = !message->Receive->empty();
     member.Current = message;
+    Note(StepRecord::Kind::Given, member, &subBuild, member.Step);
     SendTo(*member.Who, Message::MessageBuildStep, Write(Message::MessageBuildStep, message));
 }
 
@@ -363,8 +385,11 @@ SubbuildData PartySession::HandOver(const Member& receiver, const CoreBiStep& st
 }
 
 void PartySession::CompleteStep(Member& member, const std::string& stepId, bool wholeMultiBuild) {
-    if (!member.Current || member.Current->StepId != stepId)
+    if (!member.Current || member.Current->StepId != stepId) {
+        Ledger.push_back({.What = StepRecord::Kind::Refused, .BuilderId = member.Who->Id, .Id = stepId});
         return Refuse(*member.Who, "The step " + stepId + " is not the one that this builder was given.");
+    }
+    Note(StepRecord::Kind::Completed, member, member.SubBuild, member.Step);
     const auto record = [&](const CoBuilding::BuildStep& step) {
         HistoricalBuildStep done(step);
         done.CompletedAt = Now();
@@ -390,6 +415,7 @@ void PartySession::CompleteStep(Member& member, const std::string& stepId, bool 
                 entry.StepName = copy->Steps[step]->Name;
                 entry.MultiBuildIndex = copy->MultibuildIndex;
                 record(entry);
+                Note(StepRecord::Kind::Skipped, member, copy, step);
             }
             if (copy != subBuild) Finish(member, copy);
         }
@@ -404,6 +430,7 @@ void PartySession::CompleteStep(Member& member, const std::string& stepId, bool 
     if (_unfinished.empty()) {
         _session->State = SessionStates::Completed;
         UpdateProgress();
+        Ledger.push_back({.What = StepRecord::Kind::Whole});
         return Broadcast(Message::MessageBuildComplete, SessionMessage(Message::MessageBuildComplete));
     }
     GiveStep(member);

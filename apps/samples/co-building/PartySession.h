@@ -14,6 +14,37 @@ struct Outgoing {
     std::string Text;
 };
 
+/// One thing that a party's server did with a step, in the order in which it happened: what a test reads back to see
+/// that no step was lost or given twice.
+struct StepRecord {
+    enum class Kind {
+        /// The builder was sent the step, the first time or again.
+        Given,
+        /// The builder reported the step that it was given.
+        Completed,
+        /// The step was counted as built by a report that skipped the rest of a multi-build.
+        Skipped,
+        /// The builder reported a step that it was not given, and was refused.
+        Refused,
+        /// The builder left for good, and what it had begun of its sub-build is to be built again.
+        Dropped,
+        /// The party begins the sub-model afresh: after a reset, a change of sub-model, and at the start.
+        Restarted,
+        /// The last sub-build was finished.
+        Whole,
+    };
+
+    Kind What = Kind::Given;
+    /// Empty for the party's own records.
+    std::string BuilderId;
+    /// The sub-build's place in the sub-model's order of sub-builds, and the step's in its sub-build; -1 for none.
+    int SubBuild = -1;
+    int Step = -1;
+    /// As the device knows the step; for `Restarted`, the sub-model's id.
+    std::string Id;
+    int MultiBuildIndex = -1;
+};
+
 /// One party's session on the sample server: its builders, each with its own step and history, the sub-builds that
 /// are done and by whom, the hand-overs under way and the party code. What it has to say goes into `Outbox`.
 class PartySession {
@@ -29,6 +60,8 @@ public:
 
     CoBuilding::Pincode Code;
     std::vector<Outgoing> Outbox;
+    /// What it did with steps since the server last took them.
+    std::vector<StepRecord> Ledger;
 
     /// Null for a device that is not in the session.
     std::shared_ptr<CoBuilding::Builder> BuilderOf(std::string_view installId) const;
@@ -65,6 +98,10 @@ private:
     Member* MemberOf(const CoBuilding::Builder& builder);
     bool IsHost(const CoBuilding::Builder& builder) const { return _session->IsHost(builder); }
     void Restart(const SubModelPlan& subModel);
+    /// The sub-build's place in the sub-model's order.
+    int PlaceOf(const CoreSubBuildInfo* subBuild) const;
+    void Note(StepRecord::Kind what, const Member& member, const CoreSubBuildInfo* subBuild = nullptr,
+              std::size_t step = 0);
 
     /// Sends the builder its step, a new one when it has none, or says that there is none unless told not to.
     void GiveStep(Member& member, bool sayWhenNone = true);

@@ -14,6 +14,7 @@
 #include "co-building/manager/VarnelEndpoints.h"
 #include "engine/async/Wait.h"
 #include "engine/core/Log.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/net/WebSocket.h"
 #include "engine/text/Format.h"
 #include "engine/text/Strings.h"
@@ -403,9 +404,11 @@ void WebSocketConnection::Dispose() {
 
 Task<> WebSocketConnection::DisposeAsync() {
     if (std::exchange(_isDisposed, true)) co_return;
+    // At the end of an exit the wait for the close can end in a cancel; what the connection holds goes all the same,
+    // above all its monitor's scene object, which outlives scene loads.
+    const ScopeExit release([this] { Release(); });
     co_await DoDisconnectAsync();
     if (IsConnected()) co_await DoDisconnectAsync();
-    Release();
 }
 
 void WebSocketConnection::Release() {

@@ -1,0 +1,135 @@
+#include "journeys/faults/PartyServer.h"
+#include "journeys/faults/Soak.h"
+#include "support/host/Journey.h"
+
+#include "co-building/connection/ConnectionManager.h"
+#include "co-building/connection/WebSocketConnection.h"
+#include "co-building/manager/IdentityHandler.h"
+#include "co-building/manager/VarnelConfiguration.h"
+#include "co-building/manager/VarnelEndpoints.h"
+#include "engine/async/FrameLoop.h"
+#include "engine/text/Guid.h"
+
+#include <malloc.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define QUDA_HAS_ALLOCATOR_COUNT 1
+#endif
+#endif
+
+namespace Testing {
+namespace {
+
+using namespace QudaPlatform;
+using namespace QudaPlatform::CoBuilding;
+using Engine::Make;
+using Engine::Ref;
+
+std::size_t AllocatedBytes() {
+#ifdef QUDA_HAS_ALLOCATOR_COUNT
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+/// The second builder of the party, as little as the server needs: a connection that joins with the party code and
+/// leaves when it goes.
+struct Guest {
+    Guest(const std::string& restUrl, const std::string& socketUrl) {
+        VarnelJsonConfiguration document{.Version = "1.0"};
+        document.SembraServices = std::vector<ServiceForEnvironment>{{"production", restUrl}};
+        document.SembraSocketServices = std::vector<ServiceForEnvironment>{{"production", socketUrl}};
+        Endpoints = Make<VarnelEndpoints>(ServiceBackend::PRODUCTION, *Make<VarnelConfiguration>(document));
+        Connection = Make<CoBuilding::WebSocketConnection>(WebSocketConnectionOptions{
+            .EnableDebugLog = false, .IdentityHandler = Identity, .VarnelEndpoints = Endpoints});
+        Manager = Make<ConnectionManager>(Connection, nullptr);
+    }
+    ~Guest() {
+        Manager->Dispose();
+        Connection->Dispose();
+    }
+
+    Ref<ManualIdentityHandler> Identity =
+        Make<ManualIdentityHandler>("", "", "Builder", true, Engine::Guid::NewGuid().ToString());
+    Ref<VarnelEndpoints> Endpoints;
+    Ref<CoBuilding::WebSocketConnection> Connection;
+    Ref<ConnectionManager> Manager;
+};
+
+struct CoBuildingRepetition : Journey {
+    CoBuildingRepetition() {
+        // As for the single-user repetition: the rasteriser's own threads would blur what the library keeps.
+        setenv("LP_NUM_THREADS", "0", 1);
+    }
+
+    std::string SettledCounts() {
+        Host().WaitUntil([] { return !Engine::FrameLoop::HasBackgroundWork(); }, "the last download");
+        Host().Wait(0.1);
+        quda_trim_memory();
+        Host().Wait(0.1);
+        return quda_live_counts();
+    }
+
+    std::size_t LibraryBytes() {
+        Service.ClearRequests();
+        std::size_t hostsRecord = Host().Events().capacity() * sizeof(BridgeEvent);
+        for (const BridgeEvent& event : Host().Events())
+            for (const std::string* text : {&event.Name, &event.Text, &event.SecondText})
+                if (text->capacity() > std::string().capacity()) hostsRecord += text->capacity() + 1;
+        return AllocatedBytes() - hostsRecord;
+    }
+
+    /// Hosts a fresh party that a guest joins, starts it, goes from the hub into the first step, and leaves.
+    void BuildTogetherALittle() {
+        const std::size_t before = Host().Events().size();
+        Start({.Product = Sku::CO_BUILDING, .Together = QudaHostApp::CoBuildingLaunch{.ResetSession = true}});
+        Host().Tap("HostCardButton");
+        Host().WaitForObject("ReadyButton");
+        std::optional<std::string> code;
+        Host().WaitUntil(
+            [&] {
+                for (std::size_t index = before; index < Host().Events().size() && !code; ++index)
+                    code = QudaHostApp::PartyCodeIn(Host().Events()[index]);
+                return code.has_value();
+            },
+            "the party code");
+        {
+            const Guest guest(Service.Origin(), Party->WebSocketUrl());
+            guest.Manager->JoinSessionWithPin(*code);
+            Host().WaitUntil([&] { return guest.Manager->Session() != nullptr; }, "the guest to join");
+            Play("tap ReadyButton\ntap ConfirmButton\ntap AvatarEditorReadyButton\nwait 1\ntap StartButton");
+            Play("wait-for OnHideLoadingScreen\ntap BuildButton");
+            Host().WaitForObject("NextButton");
+            Host().Exit();
+        }
+        Host().Wait(0.5);
+    }
+
+    PartyServer Party{Service};
+};
+
+TEST_F(CoBuildingRepetition, FiftyPartiesLeaveNothingBehindAndTheMemoryStaysFlat) {
+    const int runs = Soak::Count("QUDA_REPETITIONS", 3);
+    constexpr int SETTLED_RUN = 5;
+    const std::string atLoad = SettledCounts();
+    std::size_t settledBytes = 0;
+    for (int run = 1; run <= runs; ++run) {
+        SCOPED_TRACE(run);
+        BuildTogetherALittle();
+        ASSERT_EQ(SettledCounts(), atLoad);
+        if (run == std::min(SETTLED_RUN, runs)) settledBytes = LibraryBytes();
+        if (run % 10 == 0) Soak::Progress(fmt::format("{} runs so far", run));
+    }
+    const std::size_t lastBytes = LibraryBytes();
+    fmt::print("{} runs: {} bytes after run {}, {} after the last\n", runs, settledBytes, std::min(SETTLED_RUN, runs),
+               lastBytes);
+    EXPECT_LE(static_cast<double>(lastBytes), 1.05 * static_cast<double>(settledBytes));
+    EXPECT_EQ(CountOf("OnExperienceExitEnd"), runs);
+    EXPECT_THAT(Party.LedgerFaults(), testing::IsEmpty());
+}
+
+} // namespace
+} // namespace Testing
