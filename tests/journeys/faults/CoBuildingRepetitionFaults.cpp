@@ -12,6 +12,8 @@
 
 #include <malloc.h>
 
+#include <thread>
+
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #include <sanitizer/allocator_interface.h>
@@ -73,6 +75,17 @@ struct CoBuildingRepetition : Journey {
         return quda_live_counts();
     }
 
+    /// The server's end of a link that the device has closed goes once the server's thread has seen the close, which
+    /// on a busy machine can take a while.
+    std::string CountsOnceTheLinksHaveGone(const std::string& expected) {
+        std::string counts = SettledCounts();
+        for (int attempt = 0; attempt < 100 && counts != expected; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            counts = SettledCounts();
+        }
+        return counts;
+    }
+
     std::size_t LibraryBytes() {
         Service.ClearRequests();
         std::size_t hostsRecord = Host().Events().capacity() * sizeof(BridgeEvent);
@@ -119,7 +132,7 @@ TEST_F(CoBuildingRepetition, FiftyPartiesLeaveNothingBehindAndTheMemoryStaysFlat
     for (int run = 1; run <= runs; ++run) {
         SCOPED_TRACE(run);
         BuildTogetherALittle();
-        ASSERT_EQ(SettledCounts(), atLoad);
+        ASSERT_EQ(CountsOnceTheLinksHaveGone(atLoad), atLoad);
         if (run == std::min(SETTLED_RUN, runs)) settledBytes = LibraryBytes();
         if (run % 10 == 0) Soak::Progress(fmt::format("{} runs so far", run));
     }
