@@ -185,6 +185,15 @@ QUDA_API bool quda_save_screenshot(const char* path);
  * quda_trim_memory it reads as before the start. Valid until the next call. */
 QUDA_API const char* quda_live_counts(void);
 
+/* Developer tools */
+
+/* Starts a batch export instead of an experience: the settings file <streaming
+ * folder>/ScreenshotParameters/<name>.json, adjusted by option words such as "exportforaudio archive", walks every step
+ * of one path and writes pictures and records into "Screenshoter" beside data_folder. The run then marks its settings
+ * file processed, and the experience exits as usual. False, with an error line, when there is no such file or it has
+ * been run already. */
+QUDA_API bool quda_start_exporter(const char* settings_name, const char* option_words);
+
 #ifdef __cplusplus
 }
 #endif

@@ -35,6 +35,8 @@ struct Arguments {
     std::string ContentUrl;
     std::string ScriptFile;
     std::filesystem::path TourFolder;
+    std::string Export;
+    std::string ExportOptions;
     bool IsHeadless = false;
 };
 
@@ -60,6 +62,15 @@ void Declare(CLI::App& app, Arguments& arguments) {
         ->type_name("DIR")
         ->excludes("--script", "--previewer");
     app.add_option("--events", arguments.Options.EventsFile, "Write each event as a JSON line")->type_name("FILE");
+    CLI::Option* exporting =
+        app.add_option("--export", arguments.Export,
+                       "Photograph every step of the product's first path with these exporter settings, made if new")
+            ->type_name("NAME")
+            ->excludes("--script", "--previewer", "--tour", "--continue");
+    app.add_option("--export-options", arguments.ExportOptions,
+                   "Option words of the export, such as \"exportforaudio\"")
+        ->type_name("WORDS")
+        ->needs(exporting);
 
     CLI::Option* together =
         app.add_flag("--together", arguments.BuildsTogether, "Build together with others, through a co-building server")
@@ -117,6 +128,7 @@ void Report(const BridgeEvent& event) {
         std::fflush(stdout);
     }
     if (event.Name == "OnLoadingError") fmt::print(stderr, "loading failed: {}\n", event.Text);
+    if (event.Name == "OnVexelLog" && event.Text.starts_with("[TIMING] total")) fmt::print("export: {}\n", event.Text);
     if (event.Name == "OnOpenUrl") fmt::print("open {}\n", JsonValue::Parse(event.Text)["url"].AsString());
 }
 
@@ -150,6 +162,28 @@ void RunTour(Driver& driver, const std::string& product, const std::filesystem::
     fmt::print("Built product {}. {} screenshots are in {}\n", product, pictures, folder.string());
 }
 
+/// The settings file of an export, which the library marks processed at the end of the run.
+std::filesystem::path ExportSettings(const DriverOptions& options, const std::string& name) {
+    const auto file = Engine::Files::ResolveInside(options.StreamingFolder / "ScreenshotParameters", name + ".json");
+    if (!file || name.empty() || name.find('/') != std::string::npos)
+        throw HostError(fmt::format("'{}' cannot name exporter settings", name));
+    return *file;
+}
+
+void RunExport(Driver& driver, const Arguments& arguments) {
+    const std::filesystem::path settings = ExportSettings(arguments.Options, arguments.Export);
+    if (!Engine::Files::Exists(settings))
+        Engine::Files::WriteText(settings, JsonValue::Object({{"SKU", arguments.Launch.Product}}).ToString());
+    driver.StartExporter(arguments.Export, arguments.ExportOptions);
+    // A long product takes a while; the library ends the experience when the run is over.
+    constexpr double EXPORT_LIMIT_SECONDS = 4 * 3600;
+    driver.WaitUntil([&] { return !driver.IsRunning(); }, "the end of the export", EXPORT_LIMIT_SECONDS);
+    if (!JsonValue::Parse(Engine::Files::ReadText(settings))["Processed"].AsBool())
+        throw HostError(fmt::format("the export '{}' broke off; the error lines above say why", arguments.Export));
+    fmt::print("Exported product {} into {}\n", arguments.Launch.Product,
+               (arguments.Options.DataFolder / "Screenshoter").string());
+}
+
 void Run(Arguments arguments) {
     if (arguments.BuildsTogether) {
         // The samples that the host serves itself come without a co-building server.
@@ -166,6 +200,8 @@ void Run(Arguments arguments) {
     if (arguments.Device == "tablet") options.Device = quda_simulated_tablet();
     if (options.DataFolder.empty()) options.DataFolder = Engine::Folders::Data();
     options.DataFolder = std::filesystem::absolute(options.DataFolder);
+    // An export writes its settings back, which must not land among the library's shipped files.
+    if (!arguments.Export.empty()) options.StreamingFolder = options.DataFolder / "streaming";
     options.SettingsJson = SettingsFor(samples ? samples->Origin() : arguments.ContentUrl);
     const auto window = arguments.IsHeadless ? nullptr : std::make_unique<Window>(options.Device);
     options.Window = window.get();
@@ -175,6 +211,10 @@ void Run(Arguments arguments) {
     };
 
     Driver driver(options);
+    if (!arguments.Export.empty()) {
+        RunExport(driver, arguments);
+        return;
+    }
     driver.Start(arguments.Launch);
     if (script) {
         script->Run(driver);

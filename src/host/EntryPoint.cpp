@@ -89,6 +89,11 @@ IDebugRequestHandler* DebugRequestHandler() {
     return session && session->Experience ? session->Experience->DebugRequestHandler() : nullptr;
 }
 
+void StartExporterRun(const std::string& settingsName, const std::string& optionWords) {
+    if (!session || !session->Experience) throw InvalidOperationException("The library is not loaded.");
+    session->Experience->StartExporterRun(settingsName, optionWords);
+}
+
 void ReleaseCaches() {
     if (session && session->Experience && session->Experience->IsRunning()) return;
     RequestOperator::DestroyInstance();

@@ -11,10 +11,13 @@
 #include "host/VarnelLaunch.h"
 #include "host/bridge/NativeBridge.h"
 #include "host/bridge/Payloads.h"
+#include "host/developer/ExporterLaunch.h"
 #include "services/settings/PlatformAppSettingsController.h"
 #include "single-user/experience/VanillaExperienceAppSettings.h"
 #include "single-user/experience/VanillaManager.h"
 #include "single-user/progress/SkuProgressController.h"
+#include "single-user/step-view/IScreenshotController.h"
+#include "tools/exporter/ScreenshotControllerParameters.h"
 
 namespace QudaPlatform {
 
@@ -126,6 +129,33 @@ void QudaExperience::StartVarnelExperience(const std::string& argsJson) {
     _currentSessionId.clear();
     if (launch.ProductNumber.empty()) return manager->StartExperienceAsync().Forget();
     CheckQudaCompatibility(manager, {.SkuId = launch.ProductNumber, .Locale = launch.Locale}, appSettings).Forget();
+}
+
+void QudaExperience::StartExporterRun(const std::string& settingsName, const std::string& optionWords) {
+    Log::Info("ExperienceManager.StartExporterRun: " + settingsName + " " + optionWords);
+    RequireIdle();
+    std::optional<ScreenshotControllerParameters> stored =
+        ScreenshotControllerParameters::LoadScreenshotParameters(settingsName);
+    if (!stored) throw ArgumentException("There are no exporter settings named '" + settingsName + "'.");
+    const auto parameters = std::make_shared<ScreenshotControllerParameters>(std::move(*stored));
+    parameters->LoadAdditionalParameters(optionWords);
+    // The run's log reaches the developer through the host's.
+    parameters->LogAdbCommand = [](const std::string& line) { Log::Info(line); };
+
+    const auto run = Make<ExporterLaunch>(AppSettingsFor(0));
+    run->SetParameters(parameters);
+    run->Setup();
+    if (!run->Exporter()->ShouldRun())
+        throw InvalidOperationException("The exporter settings '" + settingsName +
+                                        "' name no product, or have been run already.");
+
+    VanillaManager& manager = *run->Manager();
+    manager.ExperienceExitEndEvent += Bind(run.Get(), &ExporterLaunch::OnExperienceExitEndEvent);
+    ForwardEvents(manager, true);
+    _manager = &manager;
+    _exporterRun = run;
+    _currentExperienceType = ExperienceType::VANILLA;
+    run->Start();
 }
 
 void QudaExperience::OnVarnelSessionJoined(const std::string& productId, const std::string& sessionId) {
@@ -269,6 +299,7 @@ Task<> QudaExperience::OnExperienceExitBegin(ExitExperienceArguments arguments) 
 Task<> QudaExperience::OnExperienceExitEnd() {
     _manager = nullptr;
     _varnelManager = nullptr;
+    _exporterRun = nullptr;
     if (const Ref<ILocalServerController> server = std::exchange(_localServer, nullptr)) server->Dispose();
     Send(HostEvent::OnExperienceExitEnd);
     return {};

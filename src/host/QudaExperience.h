@@ -16,6 +16,7 @@ namespace QudaPlatform {
 using namespace Engine;
 
 class BaseQudaManager;
+class ExporterLaunch;
 struct LaunchArgsVarnel;
 class IDeviceSupportPopupProvider;
 class ISaveToPhotoLibraryProvider;
@@ -42,6 +43,9 @@ public:
     /// Both throw, having changed nothing, for a launch that cannot be read and while another one runs.
     void StartVanillaExperience(const std::string& argsJson);
     void StartVarnelExperience(const std::string& argsJson);
+    /// A developer's exporter run of the settings file of that name, adjusted by option words such as
+    /// "exportforaudio archive". Throws, having started nothing, when there is no such file or it has been run.
+    void StartExporterRun(const std::string& settingsName, const std::string& optionWords);
     void RequestExperienceExit();
     void CancelLoading();
     bool IsRunning() const { return _manager != nullptr; }
@@ -76,6 +80,8 @@ private:
     Ref<BaseQudaManager> _manager;
     /// The same manager while it is a co-building one.
     Ref<CoBuilding::VarnelManager> _varnelManager;
+    /// The exporter run that the manager carries, until its exit has ended.
+    Ref<ExporterLaunch> _exporterRun;
     /// The simulated server of the latest co-building launch that asked for it, until its exit has ended.
     Ref<CoBuilding::ILocalServerController> _localServer;
     std::string _currentProductNumber;

@@ -50,9 +50,11 @@ Driver::Driver(DriverOptions options) : _options(std::move(options)) {
     }
 
     const std::string libraryFolder = _options.DataFolder / "library";
+    const std::string streamingFolder = _options.StreamingFolder;
     QudaHost host{
         .device = _options.Device,
         .data_folder = libraryFolder.c_str(),
+        .streaming_folder = streamingFolder.empty() ? nullptr : streamingFolder.c_str(),
         .settings_json = _options.SettingsJson.empty() ? nullptr : _options.SettingsJson.c_str(),
         .on_event = [](void* self, const QudaEvent* event) { static_cast<Driver*>(self)->OnEvent(*event); },
         .context = this,
@@ -102,6 +104,13 @@ void Driver::Start(const Launch& launch) {
         {"qudaProgress", StoredProgress(launch.Product).value_or("")},
     });
     Send("OnStartVanillaExperience", arguments.ToString());
+    _isRunning = true;
+}
+
+void Driver::StartExporter(const std::string& settingsName, const std::string& optionWords) {
+    BeginAction();
+    if (!quda_start_exporter(settingsName.c_str(), optionWords.c_str()))
+        throw HostError(fmt::format("the export '{}' did not start", settingsName));
     _isRunning = true;
 }
 

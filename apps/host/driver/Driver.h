@@ -48,6 +48,8 @@ struct DriverOptions {
     std::string User;
     /// Laid over the library's settings, unless it is empty.
     std::string SettingsJson;
+    /// The content that the host ships; the library's own when it is empty.
+    std::filesystem::path StreamingFolder;
     /// Gets one JSON line for each event, unless it is empty.
     std::filesystem::path EventsFile;
     /// Agrees to every request for a page, a login, a photo or a popup.
@@ -95,6 +97,9 @@ public:
 
     /// Sends the start command, with the progress record that the library last sent for that product and user.
     void Start(const Launch& launch);
+    /// Starts a batch export of the settings file of that name in the streaming folder's "ScreenshotParameters",
+    /// adjusted by option words; the experience ends with the run.
+    void StartExporter(const std::string& settingsName, const std::string& optionWords);
     /// Asks a running experience to exit, and waits for its end.
     void Exit();
     bool IsRunning() const { return _isRunning; }

@@ -11,6 +11,7 @@
 namespace QudaPlatform {
 
 class IQudaWexaService;
+class IScreenshotController;
 struct EnrichmentDataModel;
 
 /// The user of a launch that names none.
@@ -39,6 +40,8 @@ struct LoadArgs {
     Engine::Ref<IQudaWexaService> QudaWexaService;
     /// Enrichment that is already at hand, by sub-model id.
     std::optional<Engine::OrderedMap<std::string, std::shared_ptr<EnrichmentDataModel>>> EnrichmentModel;
+    /// The exporter of a developer's batch run, which opens one path at once instead of the mode's screen.
+    Engine::Ref<IScreenshotController> ScreenshotController;
 
     DESCRIBE(LoadArgs, SkuId, SubmodelVXID, Revision, FranchiseOverride, TavoUserGuid, Continue, IgnoreProgress,
              NoFlinder, ConfigLoadMethod, ModelLoadMethod, ResourcesLoadMethod, ServiceEnvironment, WebEnvironment,

@@ -325,6 +325,10 @@ bool quda_save_screenshot(const char* path) {
         [&] { Files::WriteBytes(std::filesystem::absolute(Text(path)), ImageCodec::EncodePng(Display::Capture())); });
 }
 
+bool quda_start_exporter(const char* settings_name, const char* option_words) {
+    return Call([&] { EntryPoint::StartExporterRun(Text(settings_name), Text(option_words)); });
+}
+
 const char* quda_live_counts() {
     static std::string text;
     text = fmt::format("tasks: {}\ntweens: {}\nGL resources: {}\n", PendingTaskCount(), Tweens::ActiveCount(),

@@ -23,6 +23,9 @@
 #include "single-user/previewer/IModelPreviewerControl.h"
 #include "single-user/rewards/BadgeMappingManager.h"
 #include "single-user/small-parts-warning/ISmallPartsWarningControl.h"
+#include "single-user/step-view/IScreenshotController.h"
+#include "single-user/step-view/ITimelineViewControl.h"
+#include "single-user/step-view/ScreenshotControllerContext.h"
 #include "ui-kit/display/OrientationManager.h"
 
 namespace QudaPlatform {
@@ -136,6 +139,10 @@ Task<bool> VanillaExperience::LoadAndOpenFirstScreen(CancellationToken token) {
         LoadArgs.Continue ? PathLookup::GetInitialSubmodel(*sku, lastEntered) : nullptr, token);
     HideLoadingScreen();
 
+    if (LoadArgs.ScreenshotController) {
+        StartExport();
+        co_return true;
+    }
     if (IsExploring()) {
         StartExploring();
         co_return false;
@@ -243,6 +250,24 @@ void VanillaExperience::StartExploring() {
     StartPath(subModel, {PathLookup::GetFirstUnlockedPath(*subModel, *_progressLockImplementation)}, 0,
               StepSelectionMode::FirstStep);
 }
+
+/// An exporter takes the place of the builder: it is given one path at once, and the experience ends with its run.
+void VanillaExperience::StartExport() {
+    const SkuInfo& sku = *SkuAssetAccessor->SkuInfo;
+    SubModelInfo* subModel = LoadArgs.SubmodelVXID.empty() ? nullptr : sku.FindSubModel(LoadArgs.SubmodelVXID);
+    if (!subModel) subModel = sku.SubModels.front();
+    const auto& instructions = Require(subModel->BuildingExperience()).BuildingInstructions;
+    if (instructions.empty()) throw InvalidOperationException("The model to export has no building instruction.");
+    StartPath(subModel, {instructions.front()->RootSubBuild}, 0, StepSelectionMode::FirstStep);
+
+    IScreenshotController& exporter = *LoadArgs.ScreenshotController;
+    if (!_timelineView || !exporter.ShouldRun()) return;
+    exporter.SetVxId(subModel->VxId, subModel->Revision);
+    exporter.ProcessScreenshots(_timelineView->GetScreenshotControllerContext(),
+                                Bind(this, &VanillaExperience::OnExportEnded));
+}
+
+void VanillaExperience::OnExportEnded() { Raise(ExitExperienceEventArgument()); }
 
 void VanillaExperience::ResumeOrShowMode() {
     const PathLocation last = PathLookup::FindLastEntered(*SkuAssetAccessor->SkuInfo,

@@ -76,6 +76,8 @@ private:
     void AdoptTheme(FranchiseData* theme);
     void ApplyEnrichmentTheme(bool makeDefault);
     void StartExploring();
+    void StartExport();
+    void OnExportEnded();
     void ResumeOrShowMode();
     void CreateAndShowSmallPartsWarning();
     /// Shows the popup for the failure; its close leaves.

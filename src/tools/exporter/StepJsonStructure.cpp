@@ -16,9 +16,10 @@ namespace {
 
 const JsonOptions RECORD_FORM{.Indented = true, .IgnoreNulls = true};
 
+/// A record that was read knows its file by its full path, so that joining it to any folder leads back to it.
 StepJsonStructure ReadRecord(const std::filesystem::path& file) {
     auto record = Json::Deserialize<StepJsonStructure>(Files::ReadText(file), RECORD_FORM);
-    record.StepJsonFilePath = file.string();
+    record.StepJsonFilePath = std::filesystem::absolute(file).lexically_normal().string();
     return record;
 }
 
@@ -31,7 +32,9 @@ DecorationJsonStructure::DecorationJsonStructure(const Tavo::MekLib::DecorationD
     : Name(decoration.Name), SurfaceName(decoration.SurfaceName), ImageId(decoration.ImageId) {}
 
 StickerJsonStructure::StickerJsonStructure(const Tavo::MekLib::StickerDescription& sticker)
-    : Decoration(sticker.Decoration.SurfaceName), StickerSheet(sticker.StickerSheet.Id) {
+    : StickerSheet(sticker.StickerSheet.Id) {
+    // A part without a sticker has an empty description, of which only the sheet number is written.
+    if (!sticker.Decoration.SurfaceName.empty()) Decoration = sticker.Decoration.SurfaceName;
     if (sticker.PartStuckTo) PartStuckTo = sticker.PartStuckTo->PersistentId;
 }
 

@@ -108,3 +108,38 @@ struct StepJsonStructure {
 };
 
 } // namespace QudaPlatform
+
+namespace QudaPlatform {
+
+/// A rectangle of the parts panel sprite file, its origin at the top edge.
+struct SpriteRectJsonStructure {
+    float X = 0;
+    float Y = 0;
+    float W = 0;
+    float H = 0;
+    DESCRIBE(SpriteRectJsonStructure, (X, Key("x")), (Y, Key("y")), (W, Key("w")), (H, Key("h")))
+};
+
+/// One entry of a parts panel picture.
+struct SpriteJsonStructure {
+    SpriteRectJsonStructure UvRect;
+    SpriteRectJsonStructure ScreenRect;
+    int Count = 0;
+    std::string GroupType;
+    std::vector<std::string> BrickIds;
+    DESCRIBE(SpriteJsonStructure, (UvRect, Key("uvRect")), (ScreenRect, Key("screenRect")), (Count, Key("count")),
+             (GroupType, Key("groupType")), (BrickIds, Key("brickIds")))
+};
+
+/// Where each entry of a step's parts panel picture lies in it, for tools that cut the picture up.
+struct EopSpriteJsonStructure {
+    std::string StepId;
+    int TextureWidth = 0;
+    int TextureHeight = 0;
+    float OrthoSize = 0;
+    std::vector<SpriteJsonStructure> Sprites;
+    DESCRIBE(EopSpriteJsonStructure, (StepId, Key("stepId")), (TextureWidth, Key("textureWidth")),
+             (TextureHeight, Key("textureHeight")), (OrthoSize, Key("orthoSize")), (Sprites, Key("sprites")))
+};
+
+} // namespace QudaPlatform

@@ -119,4 +119,23 @@ TEST(BrickNames, ReadTheDesignIdAndTheThirdFieldAfterTheHeader) {
     EXPECT_EQ(names.GetBrickNameFromId("999"), "");
 }
 
+TEST(StepRecord, ACopyReadsTheSameFileHoweverTheRecordWasFound) {
+    StepJsonStructure step;
+    step.StepId = "s-9";
+    const auto run = Folder() / "run";
+    ASSERT_TRUE(step.SaveJson(run / "s-9_StepJson.json", true));
+    EXPECT_EQ(step.Clone(run).StepId, "s-9") << "a written record knows its file name";
+
+    // Found from a folder given relative to the working one, the record still names its one file.
+    const auto working = std::filesystem::current_path();
+    std::filesystem::current_path(Folder());
+    const auto found = StepJsonStructure::LoadAllStepsFromFolder("run", false);
+    std::filesystem::current_path(working);
+    ASSERT_THAT(found, SizeIs(1));
+    EXPECT_EQ(found[0].StepJsonFilePath, (run / "s-9_StepJson.json").string());
+    const StepJsonStructure copy = found[0].Clone("run");
+    EXPECT_EQ(copy.StepId, "s-9");
+    EXPECT_EQ(copy.StepJsonFilePath, found[0].StepJsonFilePath);
+}
+
 } // namespace
