@@ -15,22 +15,32 @@ namespace {
 
 using namespace Testing;
 
-/// Where the two framed corners show in a viewport of that size, in pixels.
-Rect Project(const StepCameraData& data, Vector2Int viewport) {
+/// Where the points show in a viewport of that size, in pixels: the rectangle around them.
+Rect Project(const StepCameraData& data, Vector2Int viewport, std::span<const Vector3> points) {
     Camera* camera = SceneObject::Create()->AddComponent<Camera>();
     camera->GetTransform()->SetPositionAndRotation(data.position, data.rotation);
     camera->FieldOfView = data.fov;
     camera->Orthographic = data.orthographic;
     camera->OrthographicSize = data.orthographicSize;
     camera->SetAspect(static_cast<float>(viewport.x) / static_cast<float>(viewport.y));
-    const Vector2 first = camera->WorldToViewportPoint(data.actualFitting->min).XY() * viewport.ToVector2();
-    const Vector2 second = camera->WorldToViewportPoint(data.actualFitting->max).XY() * viewport.ToVector2();
-    return Rect::FromMinMax(Vector2::Min(first, second), Vector2::Max(first, second));
+    Vector2 low = Vector2::PositiveInfinity;
+    Vector2 high = Vector2::NegativeInfinity;
+    for (const Vector3 point : points) {
+        const Vector2 seen = camera->WorldToViewportPoint(point).XY() * viewport.ToVector2();
+        low = Vector2::Min(low, seen);
+        high = Vector2::Max(high, seen);
+    }
+    return Rect::FromMinMax(low, high);
+}
+
+/// Where the two framed corners show.
+Rect Project(const StepCameraData& data, Vector2Int viewport) {
+    return Project(data, viewport, std::array{data.actualFitting->min, data.actualFitting->max});
 }
 
 /// The room between the box and the padding: left, bottom, right and top.
-Vector4 GapsOf(const StepCameraData& data, Vector2Int viewport) {
-    const Rect box = Project(data, viewport);
+Vector4 GapsOf(const StepCameraData& data, Vector2Int viewport, std::optional<Rect> seen = {}) {
+    const Rect box = seen.value_or(Project(data, viewport));
     const Vector2 farGaps = viewport.ToVector2() - box.Max();
     return Vector4(box.x, box.y, farGaps.x, farGaps.y) - data.padding;
 }
@@ -171,6 +181,24 @@ TEST_F(OneStep, AHandPlacedCameraCentresItsBoxInThePaddedArea) {
         EXPECT_NEAR(gaps.x, gaps.z, 1);
         EXPECT_NEAR(gaps.y, 0, 1);
         EXPECT_NEAR(gaps.w, 0, 1);
+    }
+}
+
+TEST_F(OneStep, AHandPlacedCameraKeepsEveryCornerOfADeepBoxInThePaddedArea) {
+    // Seen from above and behind, the nearest corners are neither of the two that name the box.
+    const Vector3 low{0, 0, 0};
+    const Vector3 high{12, 6, 10};
+    const CustomCamera custom{.Fitting = CameraFitting{low, high}, .CameraRotation = Quaternion::Euler(15, 200, 0)};
+    const std::array corners = Bounds::FromMinMax(low, high).Corners();
+    const Vector2Int screen = QualityManager::GetBaseScreenSize();
+    for (const bool isOrthographic : {false, true}) {
+        SCOPED_TRACE(isOrthographic);
+        _view->Camera()->Orthographic = isOrthographic;
+        const auto data = _processor->Compute(_step, _view, 0, 0, false, {}, &custom);
+        const Vector4 gaps = GapsOf(*data, screen, Project(*data, screen, corners));
+        EXPECT_GT(Math::Min(Math::Min(gaps.x, gaps.y), Math::Min(gaps.z, gaps.w)), -1);
+        // And it comes as close as that allows.
+        EXPECT_LT(Math::Min(Math::Min(gaps.x, gaps.y), Math::Min(gaps.z, gaps.w)), 1);
     }
 }
 

@@ -67,6 +67,39 @@ private:
     float _imbalance;
 };
 
+/// Fits points of any depth between two edges of the screen: the least distance back at which all of them fit, and the
+/// offset that leaves each the same room to its edge. Positions are in the camera's axes.
+struct EdgesFit {
+    /// Tangents of the two padded edges, the low one first.
+    float LowSlope;
+    float HighSlope;
+
+    EdgesFit(float focalLength, int pixels, float lowPadding, float highPadding)
+        : LowSlope((lowPadding - static_cast<float>(pixels / 2)) / focalLength),
+          HighSlope((static_cast<float>(pixels / 2) - highPadding) / focalLength) {}
+
+    /// The depth of a camera from which each point lies within the edges; any depth farther back works as well.
+    float Depth(std::span<const Vector2> points) const {
+        float depth = std::numeric_limits<float>::max();
+        for (const Vector2 high : points)
+            for (const Vector2 low : points)
+                depth =
+                    Math::Min(depth, (low.x - high.x + HighSlope * high.y - LowSlope * low.y) / (HighSlope - LowSlope));
+        return depth;
+    }
+
+    /// The offset at a depth from which the points lie between the edges with equal room on both sides.
+    float Offset(std::span<const Vector2> points, float depth) const {
+        float least = std::numeric_limits<float>::lowest();
+        float most = std::numeric_limits<float>::max();
+        for (const Vector2 point : points) {
+            least = Math::Max(least, point.x - HighSlope * (point.y - depth));
+            most = Math::Min(most, point.x - LowSlope * (point.y - depth));
+        }
+        return (least + most) / 2;
+    }
+};
+
 const Fitting* FittingMax(const Fitting* a, const Fitting* b) {
     if (!a || !b) return a ? a : b;
     if (!a->IsValid() || !b->IsValid()) return b->IsValid() ? b : a;
@@ -81,17 +114,31 @@ const Fitting& GetLargestFitting(const StepCameraData& data) {
     return *largest;
 }
 
+/// The corners of a story camera's box, which it gives as the lowest and the highest.
+std::array<Vector3, 8> CornersOf(const Fitting& box) {
+    return Bounds::FromMinMax(Vector3::Min(box.min, box.max), Vector3::Max(box.min, box.max)).Corners();
+}
+
+/// How much of the viewport the whole box covers, every corner counted.
 Vector2 ViewportSizeOf(const Fitting& box, const Camera& camera) {
-    return Vector3::Abs(camera.WorldToViewportPoint(box.max) - camera.WorldToViewportPoint(box.min)).XY();
+    Vector2 low = Vector2::PositiveInfinity;
+    Vector2 high = Vector2::NegativeInfinity;
+    for (const Vector3 corner : CornersOf(box)) {
+        const Vector2 seen = camera.WorldToViewportPoint(corner).XY();
+        low = Vector2::Min(low, seen);
+        high = Vector2::Max(high, seen);
+    }
+    return high - low;
 }
 
 float ScreenDiagonalOf(const Fitting& box, const Camera& camera) {
     return (camera.WorldToScreenPoint(box.max) - camera.WorldToScreenPoint(box.min)).XY().Magnitude();
 }
 
-/// Half the height of an alignment view: the bricks fill half of it, unless they are too wide for that.
-float AlignmentViewSize(Vector2 bricksSize, float screenScale) {
-    const float widthShare = 1 - ORTHO_MIN_HORIZONTAL_SPACE_FOR_CHECKMARK;
+/// Half the height of an alignment view: the bricks fill half of it, unless they are too wide for the share of the
+/// screen's width that is free for them.
+float AlignmentViewSize(Vector2 bricksSize, float screenScale, float freeWidthShare) {
+    const float widthShare = (1 - ORTHO_MIN_HORIZONTAL_SPACE_FOR_CHECKMARK) * freeWidthShare;
     const float heightShare = 1 / screenScale - ORTHO_MIN_VERTICAL_SPACE;
     const Vector2 room = Vector2(DeviceUtils::GetAspectRatio() * widthShare, heightShare);
     const Vector2 available = room * (2 * bricksSize.y);
@@ -288,24 +335,13 @@ void StepCameraProcessor::FramePerspective(const Request& request, StepCameraDat
     Transform* pose = camera.GetTransform();
     const Fitting& box = *data.actualFitting;
     pose->SetPosition(box.min);
-    Vector3 opposite = pose->InverseTransformPoint(box.max);
-    if (request.CustomRotation) opposite.z = 0;
-
-    const Padding padding = data.padding;
     const float focalLength =
         static_cast<float>(_viewport.y) / (2 * std::tan(camera.FieldOfView / 2 * Math::DEG_TO_RAD));
-    AxisFit across(opposite.x, opposite.z, focalLength, _viewport.x, padding.Left, padding.Right);
-    AxisFit up(opposite.y, opposite.z, focalLength, _viewport.y, padding.Bottom, padding.Top);
-
-    // The camera looks along +z, so the smaller depth is the one farther back.
-    float depth = Math::Min(across.Z, up.Z);
-    if (!request.CustomRotation && !request.IsOrthographic())
-        depth = Math::Min(depth, Math::Min(opposite.z, 0.0f) - FITTING_MIN_DISTANCE);
-    data.referenceZ = request.FixedZoom.value_or(depth);
-    across.BackOffTo(data.referenceZ);
-    up.BackOffTo(data.referenceZ);
-
-    data.position = pose->TransformPoint({across.Offset, up.Offset, Math::Min(across.Z, up.Z)});
+    if (request.CustomRotation) {
+        FrameEveryCorner(request, data, focalLength);
+    } else {
+        FrameTwoCorners(request, data, focalLength);
+    }
     data.rotation = pose->Rotation();
     data.rotationPoint = box.Center();
     data.focusPointDistance = Vector3::Distance(data.position, data.rotationPoint);
@@ -313,6 +349,44 @@ void StepCameraProcessor::FramePerspective(const Request& request, StepCameraDat
     data.fov = camera.FieldOfView;
     data.maxZoomOutDistance =
         2 * Math::Max(data.focusPointDistance, Vector3::Distance(data.position, GetLargestFitting(data).Center()));
+}
+
+/// A box of the file is a frame across the view, so its two corners are all there is to fit.
+void StepCameraProcessor::FrameTwoCorners(const Request& request, StepCameraData& data, float focalLength) {
+    const Transform* pose = ComputeCamera().GetTransform();
+    const Vector3 opposite = pose->InverseTransformPoint(data.actualFitting->max);
+    const Padding padding = data.padding;
+    AxisFit across(opposite.x, opposite.z, focalLength, _viewport.x, padding.Left, padding.Right);
+    AxisFit up(opposite.y, opposite.z, focalLength, _viewport.y, padding.Bottom, padding.Top);
+
+    // The camera looks along +z, so the smaller depth is the one farther back.
+    float depth = Math::Min(across.Z, up.Z);
+    if (!request.IsOrthographic()) depth = Math::Min(depth, Math::Min(opposite.z, 0.0f) - FITTING_MIN_DISTANCE);
+    data.referenceZ = request.FixedZoom.value_or(depth);
+    across.BackOffTo(data.referenceZ);
+    up.BackOffTo(data.referenceZ);
+    data.position = pose->TransformPoint({across.Offset, up.Offset, Math::Min(across.Z, up.Z)});
+}
+
+/// A story's camera brings a box of the scene, seen from its own angle: every corner must fit, each at its own depth.
+void StepCameraProcessor::FrameEveryCorner(const Request& request, StepCameraData& data, float focalLength) {
+    const Transform* pose = ComputeCamera().GetTransform();
+    const Fitting& box = *data.actualFitting;
+    std::vector<Vector2> across;
+    std::vector<Vector2> up;
+    for (const Vector3 corner : CornersOf(box)) {
+        const Vector3 seen = pose->InverseTransformPoint(corner);
+        across.emplace_back(seen.x, seen.z);
+        up.emplace_back(seen.y, seen.z);
+    }
+    const Padding padding = data.padding;
+    const EdgesFit horizontal(focalLength, _viewport.x, padding.Left, padding.Right);
+    const EdgesFit vertical(focalLength, _viewport.y, padding.Bottom, padding.Top);
+    const float depth = Math::Min(horizontal.Depth(across), vertical.Depth(up));
+    // A fixed zoom may only take the camera farther back.
+    data.referenceZ = request.FixedZoom.value_or(depth);
+    const float z = Math::Min(depth, data.referenceZ);
+    data.position = pose->TransformPoint({horizontal.Offset(across, z), vertical.Offset(up, z), z});
 }
 
 /// Finds the size at which the box covers as much of the screen as it does in perspective.
@@ -343,8 +417,11 @@ void StepCameraProcessor::FrameAlignment(const Request& request, StepCameraData&
     Camera& camera = ComputeCamera();
     const Vector2 bricksSize = ToCameraSpaceSize(bounds, camera);
     const bool isRealSize = request.View.Type() == ViewType::RealSize;
-    const float bottomShare = Padding(GetPadding()).Bottom / static_cast<float>(_viewport.y);
-    const float size = AlignmentViewSize(bricksSize, isRealSize ? 1 : 1 / (1 - bottomShare));
+    const Padding screen = GetPadding();
+    const float bottomShare = screen.Bottom / static_cast<float>(_viewport.y);
+    // The parts panel takes the left of the screen; what is measured against the screen must not lie under it.
+    const float sideShare = (screen.Left + screen.Right) / static_cast<float>(_viewport.x);
+    const float size = AlignmentViewSize(bricksSize, isRealSize ? 1 : 1 / (1 - bottomShare), 1 - sideShare);
 
     camera.Orthographic = true;
     camera.OrthographicSize = size;
@@ -353,7 +430,9 @@ void StepCameraProcessor::FrameAlignment(const Request& request, StepCameraData&
 
     const Transform* pose = camera.GetTransform();
     const float shift = isRealSize ? 0 : bricksSize.y / 2 * bottomShare + size * ORTHO_MIN_VERTICAL_SPACE;
-    data.target = bounds.Center - pose->Up() * shift;
+    const float aside =
+        (screen.Left - screen.Right) / static_cast<float>(_viewport.x) * size * DeviceUtils::GetAspectRatio();
+    data.target = bounds.Center - pose->Up() * shift - pose->Right() * aside;
     data.position = data.target - pose->Forward() * (size / std::tan(data.fov / 2 * Math::DEG_TO_RAD));
     data.orthographic = true;
     data.orthographicSize = size;

@@ -54,6 +54,8 @@ private:
     Fitting ChooseFramedFitting(const Request& request, const ViewInfo& validView);
     void MoveIntoModelFrame(StepCameraData& data);
     void FramePerspective(const Request& request, StepCameraData& data);
+    void FrameTwoCorners(const Request& request, StepCameraData& data, float focalLength);
+    void FrameEveryCorner(const Request& request, StepCameraData& data, float focalLength);
     void FrameOrthographic(StepCameraData& data);
     void FrameAlignment(const Request& request, StepCameraData& data);
     void FrameOrthographicCustomCamera(const Request& request, StepCameraData& data);

@@ -28,11 +28,11 @@ void TapWhenReady(const std::function<RectTransform*()>& button) {
 
 } // namespace
 
-StepScreenStage::StepScreenStage(const std::string& productNumber, std::string_view path) {
+StepScreenStage::StepScreenStage(const std::string& productNumber, std::string_view path, int subModel) {
     Sample.CameraPadding = {ElementOverviewPresentation::GetCameraPadding(),
                             StepNavigationPresentation::GetCameraPadding(ProgressVisuals::ProgressSlider), 0,
                             MultiBuildPreviewPresentation::GetCameraPadding()};
-    Sample.Load(productNumber, path);
+    Sample.Load(productNumber, path, subModel);
     Sample.Product.LoadMedia();
     RenderPipeline::SetAsset(Resources::Load<TavoRenderPipelineAsset>(TavoRenderPipelineAsset::RESOURCE_PATH));
     Host->Factory->Container->Bind<ITokkelinResourceProvider>(

@@ -17,7 +17,7 @@ namespace Testing {
 class StepScreenStage {
 public:
     /// Loads the path, with an open parts panel preferred and without tutorials. Change what you need, then `Open`.
-    explicit StepScreenStage(const std::string& productNumber, std::string_view path = {});
+    explicit StepScreenStage(const std::string& productNumber, std::string_view path = {}, int subModel = 0);
     ~StepScreenStage();
 
     void Open() { Open<IBaseTimelineViewControl>(TimelineOptions()); }

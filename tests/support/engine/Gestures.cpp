@@ -3,6 +3,8 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "support/engine/Frames.h"
 
 namespace Testing {
@@ -44,6 +46,19 @@ void MoveTwoFingers(Vector2 fromCenter, Vector2 toCenter, float fromReach, float
 } // namespace
 
 Vector2 ScreenCenterOf(const SceneNode* node) { return ScreenSearch::CenterOf(node); }
+
+Rect ScreenRectOf(const SceneNode* node) {
+    Canvas::ForceUpdateCanvases();
+    const Canvas* canvas = Require(node).GetComponentInParent<Canvas>(true);
+    Vector2 low = Vector2::PositiveInfinity;
+    Vector2 high = Vector2::NegativeInfinity;
+    for (const Vector3 corner : Require(node->GetComponent<RectTransform>()).WorldCorners()) {
+        const Vector2 seen = RectTransform::WorldToScreenPoint(corner, canvas ? canvas->EventCamera() : nullptr);
+        low = Vector2::Min(low, seen);
+        high = Vector2::Max(high, seen);
+    }
+    return Rect::FromMinMax(low, high);
+}
 
 bool IsTappable(const SceneNode* node) { return ScreenSearch::IsTappable(node); }
 

@@ -2,6 +2,7 @@
 
 #include "engine/async/Time.h"
 #include "engine/input/KeyCode.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 
 #include <string_view>
@@ -17,6 +18,8 @@ namespace Testing {
 
 /// The middle of an object's rectangle on the screen. `node` is the object or any of its components.
 Engine::Vector2 ScreenCenterOf(const Engine::SceneNode* node);
+/// An object's rectangle on the screen, in pixels from the bottom left.
+Engine::Rect ScreenRectOf(const Engine::SceneNode* node);
 /// Whether a touch on its middle would reach it or something in it, and not something that covers it.
 bool IsTappable(const Engine::SceneNode* node);
 /// The first active object of that name, or at that path such as "TopPanel/Back", that is tappable; or null.
