@@ -176,6 +176,19 @@ TEST_F(Export, PhotographsEveryStepRecordsItArchivesTheRunAndLeaves) {
     EXPECT_FALSE(Files::Exists(Base() / (session.filename().string() + ".zip")));
 }
 
+TEST_F(Export, AFilterThatMatchesNoStepLeavesTheSubBuildsTheFinishedModelAndTheArchive) {
+    Prepare("none", Sku::CAR);
+    RunToTheEnd("none", "includestepswithclearbackground includesubbuilds includeeoah archive hidenextbutton "
+                        "filterstep=NoSuchStep");
+    EXPECT_TRUE(IsProcessed("none"));
+    std::vector<std::string> names;
+    for (const fs::path& file : Files::ListFiles(RunFolder(Sku::CAR))) names.push_back(file.filename().string());
+    EXPECT_THAT(names, testing::Each(testing::Not(HasSubstr("_nobg")))) << "no step is left to photograph";
+    EXPECT_THAT(names, testing::Contains(testing::EndsWith("_EOAH.png")));
+    EXPECT_THAT(names, testing::Contains(testing::Not(HasSubstr("_")))) << "the car's body, by its name";
+    EXPECT_TRUE(Files::Exists(Session().value() / (Sku::CAR + ".zip")));
+}
+
 TEST_F(Export, ARunThatBreaksOffLeavesItsSettingsToRunAgainAndTheExperienceEnds) {
     Prepare("car", Sku::CAR);
     Host().StartExporter("car", "includestepswithclearbackground includesubbuilds archive");
@@ -190,6 +203,20 @@ TEST_F(Export, ARunThatBreaksOffLeavesItsSettingsToRunAgainAndTheExperienceEnds)
     EXPECT_FALSE(IsProcessed("car"));
     EXPECT_FALSE(Files::Exists(session / (Sku::CAR + ".zip")));
     EXPECT_FALSE(Files::ListFiles(RunFolder(Sku::CAR)).empty()) << "what was made stays";
+}
+
+TEST_F(Export, AnExitDuringARunEndsItQuietlyAndLeavesTheSettingsToRunAgain) {
+    Prepare("car", Sku::CAR);
+    Host().StartExporter("car", "exportforaudio");
+    Host().WaitUntil(
+        [&] {
+            const auto lines = Host().Events("OnVexelLog");
+            return std::ranges::any_of(lines,
+                                       [](const BridgeEvent& line) { return line.Text.starts_with("[TIMING] step="); });
+        },
+        "the first picture");
+    Host().Exit();
+    EXPECT_FALSE(IsProcessed("car"));
 }
 
 TEST_F(Export, StartsNothingForSettingsThatAreMissingOrDone) {

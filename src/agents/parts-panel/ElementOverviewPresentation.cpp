@@ -120,13 +120,14 @@ Ui::Node ElementOverviewPresentation::Template() {
                     Node("Content").Stretch().Into(&Self::_panelContent).Children({
                         BricksWidgetPresentation::Template().Group()
                             .Into(&Self::_bricksWidget).Into(&Self::_bricksCanvasGroup),
-                        Node("Badges").Height(ByDevice(54, 72)).At(Align::TopLeft).Group()
+                        // Tools find the badges and the borders by these names.
+                        Node("BiBadgesContainer").Height(ByDevice(54, 72)).At(Align::TopLeft).Group()
                             .Into(&Self::_badgesArea).Into(&Self::_badgesCanvasGroup),
                         Node("ContentAnchor").Size(0).At(Align::TopRight).Into(&Self::_contentAnchor),
                     }),
                 }),
-            FullscreenBorder("PhoneFullscreen", &Self::_phoneObjects, 88).Into(&Self::_phoneFullscreenBorder),
-            FullscreenBorder("TabletFullscreen", &Self::_tabletObjects, 120).Into(&Self::_tabletFullscreenBorder),
+            FullscreenBorder("Fullscreen Border (Phone)", &Self::_phoneObjects, 88).Into(&Self::_phoneFullscreenBorder),
+            FullscreenBorder("Fullscreen Border (Tablet)", &Self::_tabletObjects, 120).Into(&Self::_tabletFullscreenBorder),
         });
 }
 // clang-format on

@@ -217,7 +217,10 @@ Task<> ScreenshotController::RunBatch(ScreenshotControllerContext context, Actio
     _run = false;
     if (failure) {
         // A run that broke off is not done: its settings stay unprocessed, and the experience still leaves.
-        Log::Error("The screenshot process failed: " + DescribeException(failure));
+        if (ExceptionAs<OperationCanceledException>(failure))
+            Log::Warning("The screenshot process was cancelled");
+        else
+            Log::Error("The screenshot process failed: " + DescribeException(failure));
         ScreenshotTimer::Current = nullptr;
         co_return completed(false);
     }
