@@ -9,6 +9,7 @@
 #include "instructions/BuildingExperienceFactory.h"
 #include "instructions/model/Brick.h"
 #include "instructions/model/BuildingExperience.h"
+#include "tools/exporter/ScreenshotController.h"
 
 #include <set>
 
@@ -187,6 +188,35 @@ TEST_F(Export, AFilterThatMatchesNoStepLeavesTheSubBuildsTheFinishedModelAndTheA
     EXPECT_THAT(names, testing::Contains(testing::EndsWith("_EOAH.png")));
     EXPECT_THAT(names, testing::Contains(testing::Not(HasSubstr("_")))) << "the car's body, by its name";
     EXPECT_TRUE(Files::Exists(Session().value() / (Sku::CAR + ".zip")));
+}
+
+TEST_F(Export, CapturesTheRealScreenAsAPhoneDoes) {
+    QudaPlatform::ScreenshotController::CapturesIntoPersistentFolder = true;
+    Prepare("screen", Sku::CAR);
+    RunToTheEnd("screen", "capturevexelui includeeop includestepsui");
+
+    const fs::path folder = RunFolder(Sku::CAR);
+    int panels = 0;
+    int steps = 0;
+    for (const fs::path& file : Files::ListFiles(folder)) {
+        const Bitmap screen = Decoded(file);
+        EXPECT_EQ(screen.Width, static_cast<int>(Host().ScreenSize().X)) << file;
+        (file.string().ends_with("_Eop.png") ? panels : steps) += 1;
+    }
+    EXPECT_GT(panels, 5);
+    EXPECT_GT(steps, 10);
+    for (const fs::path& left : Files::ListFilesRecursively(Options.DataFolder / "library"))
+        EXPECT_NE(left.extension(), ".png") << "a capture's first copy is moved, not left: " << left;
+}
+
+TEST_F(Export, PhotographsEachNewBagOnce) {
+    Prepare("bags", Sku::LIGHTHOUSE);
+    RunToTheEnd("bags", "includebags");
+    std::vector<fs::path> bags;
+    for (const fs::path& file : Files::ListFiles(RunFolder(Sku::LIGHTHOUSE)))
+        if (file.string().ends_with("_Bag.png")) bags.push_back(file);
+    EXPECT_EQ(bags.size(), 9u) << "bags 1 to 9, each at the first step that opens it";
+    for (const fs::path& bag : bags) EXPECT_EQ(Decoded(bag).Width, static_cast<int>(Host().ScreenSize().X));
 }
 
 TEST_F(Export, ARunThatBreaksOffLeavesItsSettingsToRunAgainAndTheExperienceEnds) {

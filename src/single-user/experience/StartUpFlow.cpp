@@ -140,15 +140,15 @@ Task<bool> VanillaExperience::LoadAndOpenFirstScreen(CancellationToken token) {
     HideLoadingScreen();
 
     if (LoadArgs.ScreenshotController) {
+        // The exporter takes the builder's place: no mode's screen, and nobody to warn of small parts.
         StartExport();
-        co_return true;
-    }
-    if (IsExploring()) {
+    } else if (IsExploring()) {
         StartExploring();
         co_return false;
+    } else {
+        ResumeOrShowMode();
+        CreateAndShowSmallPartsWarning();
     }
-    ResumeOrShowMode();
-    CreateAndShowSmallPartsWarning();
     PopupManager->GetSortingManager()->InsertTop(PopupManager->GetUIPresentationSortOrder());
     co_return true;
 }
@@ -257,11 +257,15 @@ void VanillaExperience::StartExport() {
     SubModelInfo* subModel = LoadArgs.SubmodelVXID.empty() ? nullptr : sku.FindSubModel(LoadArgs.SubmodelVXID);
     if (!subModel) subModel = sku.SubModels.front();
     const auto& instructions = Require(subModel->BuildingExperience()).BuildingInstructions;
-    if (instructions.empty()) throw InvalidOperationException("The model to export has no building instruction.");
-    StartPath(subModel, {instructions.front()->RootSubBuild}, 0, StepSelectionMode::FirstStep);
-
+    if (!instructions.empty())
+        StartPath(subModel, {instructions.front()->RootSubBuild}, 0, StepSelectionMode::FirstStep);
+    if (!_timelineView) {
+        // Nobody is there to close a popup, or to leave the mode's screen that a failed path falls back to.
+        Engine::Log::Error("The path to export did not open: " + subModel->VxId);
+        return OnExportEnded();
+    }
     IScreenshotController& exporter = *LoadArgs.ScreenshotController;
-    if (!_timelineView || !exporter.ShouldRun()) return;
+    if (!exporter.ShouldRun()) return;
     exporter.SetVxId(subModel->VxId, subModel->Revision);
     exporter.ProcessScreenshots(_timelineView->GetScreenshotControllerContext(),
                                 Bind(this, &VanillaExperience::OnExportEnded));

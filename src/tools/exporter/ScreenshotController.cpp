@@ -12,6 +12,7 @@
 #include "directing/contracts/IVideoPlayerControl.h"
 #include "engine/async/Wait.h"
 #include "engine/core/Log.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
 #include "engine/graphics/Display.h"
@@ -221,7 +222,6 @@ Task<> ScreenshotController::RunBatch(ScreenshotControllerContext context, Actio
             Log::Warning("The screenshot process was cancelled");
         else
             Log::Error("The screenshot process failed: " + DescribeException(failure));
-        ScreenshotTimer::Current = nullptr;
         co_return completed(false);
     }
     completed(true);
@@ -238,12 +238,12 @@ Task<> ScreenshotController::ProcessAll() {
     Log(Format("[GPU_INFO] screen={0}x{1} renderRes={2}x{3}", Screen::Width(), Screen::Height(), Screen::Width(),
                Screen::Height()));
 
-    auto timer = std::make_shared<ScreenshotTimer>(Bind(this, &ScreenshotController::Log));
-    ScreenshotTimer::Current = timer.get();
-    timer->Start();
+    ScreenshotTimer timer(Bind(this, &ScreenshotController::Log));
+    ScreenshotTimer::Current = &timer;
+    const ScopeExit endOfTimer([] { ScreenshotTimer::Current = nullptr; });
+    timer.Start();
 
-    Steps steps;
-    SetUp(steps);
+    const Steps steps = SetUp();
     if (_context.BagVisualizer) _context.BagVisualizer->Hide();
     co_await Delay(0.5f);
     if (_context.BagVisualizer) _context.BagVisualizer->Hide();
@@ -257,12 +257,12 @@ Task<> ScreenshotController::ProcessAll() {
     ExportStepRecords(steps);
     co_await TakeBagPictures(steps);
 
-    timer->EndTotal();
+    timer.EndTotal();
     ScreenshotTimer::Current = nullptr;
     Log("Processing Done");
 }
 
-void ScreenshotController::SetUp(Steps& steps) {
+Steps ScreenshotController::SetUp() {
     ITimelineViewControl& view = *_context.TimelineView;
     view.HandleDebugRequest(DebugRequestToggleSkipConfetti(true));
     view.HandleDebugRequest(DebugRequestSetDisableOdr(true));
@@ -275,12 +275,13 @@ void ScreenshotController::SetUp(Steps& steps) {
         hidden->AddComponent<RectTransform>()->SetSizeDelta({0, 0});
     }
 
-    steps = _context.Timeline->Timeline();
+    Steps steps = _context.Timeline->Timeline();
     if (const std::optional<std::string>& filter = _parameters->FilterStepId; filter && !filter->empty()) {
         std::erase_if(steps, [&](const Ref<TimelineStep>& step) { return step->Id() != *filter; });
         Log(Format("[FILTER] Filtering to step: {0} (found: {1})", *filter, steps.size()));
     }
     Log(Format("[TIMING] total_steps={0}", steps.size()));
+    return steps;
 }
 
 Task<> ScreenshotController::TakeEopPictures(const Steps& steps) {
@@ -666,7 +667,8 @@ Task<> ScreenshotController::CaptureScreenshot(fs::path fullFilePath) {
             Log::Warning(std::string("Failed to delete temporary screenshot file: ") + error.what());
         }
     } catch (const OperationCanceledException&) {
-        Log::Error("Screenshot capture timed out");
+        // On the desktop only an exit cancels a capture, and then nobody waits for its picture.
+        if (CapturesIntoPersistentFolder) Log::Error("Screenshot capture timed out");
     } catch (const std::exception& error) {
         Log::Error(Format("Error capturing screenshot: {0}", error.what()));
     }

@@ -74,7 +74,8 @@ public:
 private:
     Task<> RunBatch(ScreenshotControllerContext context, Action<bool> completed);
     Task<> ProcessAll();
-    void SetUp(std::vector<Ref<TimelineStep>>& steps);
+    /// The steps that the run pictures.
+    std::vector<Ref<TimelineStep>> SetUp();
     Task<> TakeEopPictures(const std::vector<Ref<TimelineStep>>& steps);
     Task<> TakeStepPicturesWithBackground(const std::vector<Ref<TimelineStep>>& steps);
     Task<> TakeStepPicturesWithClearBackground(const std::vector<Ref<TimelineStep>>& steps);
