@@ -365,6 +365,13 @@ const Session* CoBuildingServer::SessionOf(const std::string& installId) const {
     return nullptr;
 }
 
+std::string CoBuildingServer::StepOf(const std::string& installId) const {
+    for (const auto& [id, session] : _sessions) {
+        if (const auto builder = session->BuilderOf(installId)) return session->StepOf(*builder);
+    }
+    return "";
+}
+
 PartySession* CoBuildingServer::Find(const std::string& sessionId) {
     const auto found = _sessions.find(sessionId);
     return found == _sessions.end() ? nullptr : found->second.get();

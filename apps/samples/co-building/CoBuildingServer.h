@@ -84,6 +84,8 @@ public:
     void Release(const std::string& installId);
     /// The device's open link, or null.
     Engine::Ref<Engine::WebSocketConnection> LinkOf(const std::string& installId) const;
+    /// The id of the step that the server holds for the device's builder, or empty.
+    std::string StepOf(const std::string& installId) const;
     /// The session that the device is in, or null.
     const CoBuilding::Session* SessionOf(const std::string& installId) const;
     /// What every party did with its steps, in the order in which the parties began; also of parties that have ended.

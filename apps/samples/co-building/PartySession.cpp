@@ -534,6 +534,13 @@ void PartySession::SendCompletedSubBuilds(const Builder& to) {
     SendTo(to, Message::MessageCompletedSubBuilds, Write(Message::MessageCompletedSubBuilds, data));
 }
 
+std::string PartySession::StepOf(const Builder& builder) const {
+    for (const auto& member : _members) {
+        if (member->Who->IsSameBuilder(&builder)) return member->Current ? member->Current->StepId : "";
+    }
+    return "";
+}
+
 std::string PartySession::RestRecord() const {
     return JsonValue::Object({{"id", _session->Id},
                               {"productNumber", _session->ProductNumber},

@@ -75,6 +75,9 @@ public:
     /// Answers one action of a builder of the session, other than joining and leaving.
     void Handle(const CoBuilding::Builder& from, const CoBuilding::WebSocketAction& action);
 
+    /// The id of the step that the server holds for the builder, or empty while it has none.
+    std::string StepOf(const CoBuilding::Builder& builder) const;
+
     /// What the REST route gives for the session.
     std::string RestRecord() const;
 

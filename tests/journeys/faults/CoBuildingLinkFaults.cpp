@@ -1,0 +1,107 @@
+#include "journeys/faults/CoBuildingParty.h"
+#include "journeys/faults/Soak.h"
+
+#include "engine/core/Collections.h"
+#include "engine/math/Random.h"
+#include "engine/text/Strings.h"
+
+namespace Testing {
+namespace {
+
+using namespace std::chrono_literals;
+using Engine::Contains;
+using Samples::LinkFault;
+
+/// What the builder under test sends and is sent on its way from hosting into the build and through three steps, in
+/// the order in which they first come.
+const std::string KINDS[] = {
+    "hostsession",  "sessionjoined",  "sessionpincode",    "builderjoinedsession", "startbuild",
+    "buildstarted", "requesthistory", "stephistory",       "idlebuilder",          "buildstep",
+    "keepalive",    "completestep",   "subbuildcompleted",
+};
+
+const std::pair<LinkFault::Kind, const char*> HARMS[] = {
+    {LinkFault::Kind::Cut, "Cut"},
+    {LinkFault::Kind::Stall, "Stalled"},
+    {LinkFault::Kind::Slow, "Slowed"},
+};
+
+/// What may show: the popups for a lost link, whose primary button tries again or goes back, and the one that says
+/// that there is nothing to build for the moment.
+const std::string NAMED_POPUPS[] = {"ReconnectPopup", "ConnectionErrorPopup", "SkuFailedPopup",
+                                    "SkuFailedNoInternetPopup", "StartNoMoreStepsPopup"};
+
+constexpr int STEPS = 3;
+
+struct LinkCase {
+    std::string At;
+    LinkFault::Kind What;
+    std::string Name;
+};
+
+void PrintTo(const LinkCase& fault, std::ostream* out) { *out << fault.Name; }
+
+/// Every kind with every harm; the brief form takes a few that the seed picks, the long form as many as it is told,
+/// each once in turn from where the seed begins.
+std::vector<LinkCase> CasesToRun() {
+    std::vector<LinkCase> all;
+    for (const auto& [harm, harmName] : HARMS)
+        for (const std::string& kind : KINDS) all.push_back({kind, harm, std::string(harmName) + "At_" + kind});
+    constexpr int BRIEF = 3;
+    const int count = Soak::Count("QUDA_LINK_FAULTS", BRIEF);
+    Engine::RandomGenerator random(Soak::Seed());
+    const int first = random.Range(0, static_cast<int>(all.size()));
+    std::vector<LinkCase> cases;
+    for (int index = 0; index < count; ++index) {
+        LinkCase chosen = all[(first + index) % all.size()];
+        if (index >= std::ssize(all)) chosen.Name += "_" + std::to_string(index / all.size() + 1);
+        cases.push_back(std::move(chosen));
+    }
+    return cases;
+}
+
+struct CoBuildingLinkFaults : CoBuildingParty, testing::WithParamInterface<LinkCase> {};
+
+// The link of the builder under test is cut, stalls for ten seconds or has every message come two seconds late, at
+// the first message or action of the kind. Whatever it shows, it answers as a child would (try again, or back), and
+// it ends up building again with the step that the server holds for it, while the other builder has built on.
+TEST_P(CoBuildingLinkFaults, TheBuilderComesBackAndTheOthersBuildOn) {
+    const LinkCase& fault = GetParam();
+    Soak::InputLog inputs(Soak::Seed(), 300);
+    inputs.Begin(fault.Name);
+    Server->Inject({InstallId(), fault.At, fault.What, 2s});
+    if (fault.What != LinkFault::Kind::Cut) StallLength = 10s;
+    ASSERT_TRUE(GatherAndStart()) << Story() << inputs.Describe();
+
+    const std::size_t othersBefore = StepsOfOthers();
+    for (int step = 0; step < STEPS && !Connection().HasNoMoreSteps() && !Connection().IsComplete(); ++step) {
+        const std::string finished = Connection().CurrentBuildStep->StepId;
+        inputs.Begin(fault.Name + ", finishing " + finished);
+        FinishStep();
+        const auto next = [&] {
+            return Connection().IsComplete() || Connection().HasNoMoreSteps() ||
+                   (IsBuilding() && Connection().CurrentBuildStep->StepId != finished);
+        };
+        // A lost completion is lost for good: the builder who is given its step again finishes it again.
+        if (!PlayUntil(next, 40s) && IsBuilding() && Server->StepOf(InstallId()) == finished) FinishStep();
+        Awaited = "the step after " + finished;
+        ASSERT_TRUE(PlayUntil(next)) << Story() << inputs.Describe();
+    }
+    inputs.Begin(fault.Name + ", settling");
+    ASSERT_TRUE(PlayUntil([&] { return !StallLength && (IsBuilding() || Connection().HasNoMoreSteps()); }));
+
+    EXPECT_EQ(Server->WaitingFaults(), 0u) << "the fault struck";
+    EXPECT_TRUE(Log.Has("The link of " + InstallId()));
+    if (Connection().CurrentBuildStep && !Connection().HasNoMoreSteps())
+        EXPECT_EQ(Connection().CurrentBuildStep->StepId, Server->StepOf(InstallId())) << "the step that it had";
+    EXPECT_TRUE(PlayUntil([&] { return StepsOfOthers() > othersBefore + 1 || Others[0]->Manager->IsComplete(); }))
+        << "the others build on";
+    for (const std::string& popup : Popups) EXPECT_TRUE(Contains(NAMED_POPUPS, popup)) << popup;
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty()) << inputs.Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, CoBuildingLinkFaults, testing::ValuesIn(CasesToRun()),
+                         [](const testing::TestParamInfo<LinkCase>& info) { return info.param.Name; });
+
+} // namespace
+} // namespace Testing

@@ -1,0 +1,244 @@
+#include "journeys/faults/CoBuildingParty.h"
+
+#include "agents/popups/IPopupManagerControl.h"
+#include "co-building/connection/WebSocketActionsHandler.h"
+#include "co-building/launcher/ILauncherControl.h"
+#include "co-building/manager/IdentityHandler.h"
+#include "co-building/manager/VarnelConfiguration.h"
+#include "co-building/manager/VarnelEndpoints.h"
+#include "content/launch/QudaAppSettings.h"
+#include "engine/async/FrameLoop.h"
+#include "engine/async/Time.h"
+#include "engine/core/Collections.h"
+#include "engine/storage/Settings.h"
+#include "engine/text/Strings.h"
+#include "services/events/PlatformDebugRequests.h"
+
+namespace Testing {
+
+using namespace Engine;
+using Samples::CoBuildingServer;
+
+namespace {
+
+/// A popup stays this long before the builder answers it, so that a journey sees what it says.
+constexpr int FRAMES_TO_READ_A_POPUP = 60;
+/// An answered popup that is still there is answered again after this long.
+constexpr int FRAMES_TO_ANSWER_AGAIN = 300;
+/// The others take this long over each of their steps, so that the model outlasts a journey.
+constexpr Seconds TIME_TO_BUILD_A_STEP = 4s;
+
+} // namespace
+
+OtherBuilder::OtherBuilder(const std::string& restUrl, const std::string& socketUrl, std::string installId)
+    : InstallId(std::move(installId)) {
+    _identity = Make<ManualIdentityHandler>("", "", "Builder", true, InstallId);
+    VarnelJsonConfiguration document{.Version = "1.0"};
+    document.SembraServices = std::vector<ServiceForEnvironment>{{"production", restUrl}};
+    document.SembraSocketServices = std::vector<ServiceForEnvironment>{{"production", socketUrl}};
+    _configuration = Make<VarnelConfiguration>(document);
+    _endpoints = Make<VarnelEndpoints>(ServiceBackend::PRODUCTION, *_configuration);
+    WebSocketConnectionOptions options;
+    options.IdentityHandler = _identity;
+    options.VarnelEndpoints = _endpoints;
+    _connection = Make<CoBuilding::WebSocketConnection>(options);
+    Manager = Make<ConnectionManager>(_connection, nullptr);
+    Manager->AddListeners();
+    Manager->OnSessionMessage += [this](const std::string& type, const auto&, const auto&) { Heard.push_back(type); };
+    Manager->OnBuildMessage += [this](const std::string&, const std::shared_ptr<BuildStep>& step) {
+        Steps.push_back(step->StepId);
+        if (step->Receive)
+            for (const SubbuildData& handover : *step->Receive) _received.push_back(handover);
+    };
+}
+
+OtherBuilder::~OtherBuilder() {
+    Manager->Dispose();
+    _connection->Dispose();
+}
+
+void OtherBuilder::Join(const std::string& sessionId) {
+    Manager->JoinSessionWithSessionId(sessionId, Sku::CO_BUILDING);
+}
+
+void OtherBuilder::Build() {
+    const std::shared_ptr<BuildStep> step = Manager->CurrentBuildStep;
+    if (Steps.size() == _built || !step || !Manager->IsConnected()) return;
+    const double now = Time::UnscaledNow();
+    if (!_givenAt) _givenAt = now;
+    if (now - *_givenAt < TIME_TO_BUILD_A_STEP.count()) return;
+    _givenAt.reset();
+    for (; _confirmed < _received.size(); ++_confirmed) {
+        const SubbuildData& handover = _received[_confirmed];
+        Manager->ActionsHandler().SendAcknowledgeHandover(handover.SubBuildId, handover.FromBuilderId,
+                                                          handover.InstallId);
+    }
+    _built = Steps.size();
+    Manager->ActionsHandler().SendCompleteStep(step->StepId);
+}
+
+CoBuildingParty::CoBuildingParty()
+    : Server(Make<CoBuildingServer>(std::make_shared<Samples::ProductPlans>(Samples::Catalogue()),
+                                    Samples::CoBuildingServerOptions{})),
+      _keeper([this](const VarnelExperienceParts& parts) {
+          _installId = parts.IdentityHandler->GetInstallId();
+          const Ref<VarnelExperience> experience = Make<VarnelExperience>(parts);
+          Experience = experience;
+          return Ref<BaseQudaExperience>(experience);
+      }) {
+    Content.AddRoutes([server = Server.Get()](std::string_view path) { return server->AnswerRest(path); });
+    // The service's own document names other servers; the built-in one takes the settings'.
+    Content.Inject({.Route = "varnel_config", .Status = 500});
+    Settings::Set("coBuilding.services.PRODUCTION.rest", Content.Origin());
+    Settings::Set("coBuilding.services.PRODUCTION.webSocket", Server->WebSocketUrl());
+    const auto settings = std::make_shared<QudaAppSettings>();
+    settings->SetDefaultRenderPipelineAsset = false;
+    VarnelExperienceLoadArgs args;
+    args.SkuId = Sku::CO_BUILDING;
+    Manager = Make<VarnelManager>(args, settings, nullptr);
+    Manager->ExperienceFirstLoadingDoneEvent += [this] { ++_firstLoadings; };
+    Manager->StartExperienceAsync().Forget();
+    EXPECT_TRUE(RunUntil([&] { return _firstLoadings > 0; }));
+}
+
+CoBuildingParty::~CoBuildingParty() {
+    Others.clear();
+    Manager->DestroyImmediate();
+}
+
+std::string CoBuildingParty::InstallId() const { return _installId; }
+
+bool CoBuildingParty::GatherAndStart(int others) {
+    if (!std::exchange(_listens, true)) {
+        Connection().OnSessionMessage +=
+            [this](const std::string& type, const auto&, const auto&) { Heard.push_back(type); };
+    }
+    for (int index = static_cast<int>(Others.size()); index < others; ++index) {
+        Others.push_back(std::make_unique<OtherBuilder>(Content.Origin(), Server->WebSocketUrl(),
+                                                        Format("install-other-{0}", index + 1)));
+    }
+    constexpr int ATTEMPTS = 3;
+    std::string sessionId;
+    for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
+        const std::size_t popupsBefore = Popups.size();
+        // A popup that was answered on the launcher leaves the builder where it can host or continue again.
+        const auto sentBack = [&] {
+            return Popups.size() > popupsBefore && Popup().empty() && Experience->Launcher() &&
+                   !Experience->IsInBuildingExperience() && !Connection().IsConnected();
+        };
+        const auto await = [&](const std::function<bool()>& condition) {
+            return PlayUntil([&] { return condition() || sentBack(); }) && !sentBack();
+        };
+        const bool hasStarted = Contains(Heard, "buildstarted");
+        Heard.clear();
+        if (hasStarted) {
+            // Back on the launcher of a session that is under way, the builder continues it.
+            Connection().JoinSessionWithSessionId(sessionId, Sku::CO_BUILDING);
+            Awaited = "the session to be joined again";
+            if (!await([this] { return Contains(Heard, "sessionjoined") && Connection().IsConnected(); })) continue;
+            Heard.push_back("buildstarted");
+        } else {
+            Connection().HostSession(Sku::CO_BUILDING);
+            Awaited = "the session to be hosted";
+            if (!await([this] { return Contains(Heard, "sessionjoined") && Connection().IsConnected(); })) continue;
+            sessionId = Connection().Session()->Id;
+            for (const auto& other : Others) other->Join(sessionId);
+            const auto allIn = [&] {
+                return Connection().Session()->Builders().size() == Others.size() + 1 &&
+                       std::ranges::all_of(Others, [&](const auto& other) {
+                           return other->Manager->Session() && other->Manager->Session()->Id == sessionId;
+                       });
+            };
+            Awaited = "the others to join";
+            if (!await(allIn)) continue;
+            Connection().ActionsHandler().SendStartBuilding().Forget();
+            Awaited = "the build to start";
+            if (!await([this] { return Contains(Heard, "buildstarted"); })) continue;
+            for (const auto& other : Others) other->Manager->ActionsHandler().SendIdleBuilder().Forget();
+        }
+        // The lobby, or the launcher of a session that has started, asks for this.
+        if (!Experience->IsSessionLoaded()) {
+            StartSessionEventArgument start;
+            Experience->Notify(start);
+        }
+        Awaited = "the first step";
+        if (await([this] { return IsBuilding(); })) return true;
+    }
+    return false;
+}
+
+void CoBuildingParty::Tend() {
+    for (const auto& other : Others) other->Build();
+    if (StallLength && Server->WaitingFaults() == 0) {
+        const double now = Time::UnscaledNow();
+        if (!_struckAt) _struckAt = now;
+        if (now - *_struckAt >= StallLength->count()) {
+            Server->Release(_installId);
+            StallLength.reset();
+        }
+    }
+    const std::string popup = Popup();
+    if (popup != _shownPopup) {
+        _shownPopup = popup;
+        _shownFrames = 0;
+        if (!popup.empty()) Popups.push_back(popup);
+    } else if (!popup.empty() && ++_shownFrames % FRAMES_TO_ANSWER_AGAIN == FRAMES_TO_READ_A_POPUP) {
+        PressPrimary();
+    }
+}
+
+bool CoBuildingParty::PlayUntil(const std::function<bool()>& condition, Seconds limit) {
+    const BackgroundWork talking;
+    return RunUntil(
+        [&] {
+            Tend();
+            return condition();
+        },
+        limit);
+}
+
+void CoBuildingParty::FinishStep() {
+    if (const std::shared_ptr<BuildStep> step = Connection().CurrentBuildStep)
+        Connection().ActionsHandler().SendCompleteStep(step->StepId).Forget();
+}
+
+bool CoBuildingParty::IsBuilding() const {
+    return Experience->IsInBuildingExperience() && Experience->SessionManager() && Connection().IsConnected() &&
+           Connection().CurrentBuildStep && Popup().empty();
+}
+
+bool CoBuildingParty::IsOnTheLauncher() const {
+    return Experience->Launcher() && !Experience->IsInBuildingExperience() && Popup().empty();
+}
+
+/// The experience keeps its popup queue to itself; a journey reads the name of what it shows, as a child reads it.
+struct PopupQueueOf : BaseQudaExperience {
+    static IPopupManagerControl* Of(BaseQudaExperience& experience) {
+        return (experience.*&PopupQueueOf::PopupManager).Get();
+    }
+};
+
+std::string CoBuildingParty::Popup() const {
+    const IPopupManagerControl* popups = PopupQueueOf::Of(*Experience);
+    return popups && popups->HasActivePopup() ? popups->CurrentPopUp()->Arguments.PopupName : "";
+}
+
+void CoBuildingParty::PressPrimary() const { Experience->HandleDebugRequest(DebugRequestPrimaryPopupAction()); }
+
+std::string CoBuildingParty::Story() const {
+    constexpr std::size_t LINES = 40;
+    std::string story = Format("Waiting for {0}; popups: {1}; heard: {2}\n", Awaited, Strings::Join(Popups, ", "),
+                               Strings::Join(Heard, ", "));
+    for (std::size_t index = Log.Entries.size() > LINES ? Log.Entries.size() - LINES : 0; index < Log.Entries.size();
+         ++index)
+        story += "  " + Log.Entries[index].Message.substr(0, 300) + "\n";
+    return story;
+}
+
+std::size_t CoBuildingParty::StepsOfOthers() const {
+    std::size_t steps = 0;
+    for (const auto& other : Others) steps += other->Steps.size();
+    return steps;
+}
+
+} // namespace Testing

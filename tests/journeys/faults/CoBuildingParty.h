@@ -1,0 +1,113 @@
+#pragma once
+
+#include "co-building/connection/ConnectionManager.h"
+#include "co-building/connection/WebSocketConnection.h"
+#include "co-building/experience/VarnelExperience.h"
+#include "co-building/manager/IdentityHandler.h"
+#include "co-building/manager/VarnelConfiguration.h"
+#include "co-building/manager/VarnelEndpoints.h"
+#include "co-building/manager/VarnelExperienceFactory.h"
+#include "co-building/manager/VarnelManager.h"
+#include "samples/co-building/CoBuildingServer.h"
+#include "support/engine/Frames.h"
+#include "support/samples/SampleService.h"
+
+#include <gmock/gmock.h>
+
+namespace Testing {
+
+using namespace QudaPlatform;
+using namespace QudaPlatform::CoBuilding;
+
+/// Another builder of the party: a bare connection to the server that builds whatever step it is given and confirms
+/// whatever is handed to it, as the co-building screens would.
+class OtherBuilder {
+public:
+    OtherBuilder(const std::string& restUrl, const std::string& socketUrl, std::string installId);
+    ~OtherBuilder();
+    OtherBuilder(const OtherBuilder&) = delete;
+
+    void Join(const std::string& sessionId);
+    /// Finishes the step in hand, once for each step, and not sooner than a child would.
+    void Build();
+
+    const std::string InstallId;
+    Ref<ConnectionManager> Manager;
+    std::vector<std::string> Heard;
+    std::vector<std::string> Steps;
+
+private:
+    Ref<ManualIdentityHandler> _identity;
+    Ref<VarnelConfiguration> _configuration;
+    Ref<VarnelEndpoints> _endpoints;
+    Ref<CoBuilding::WebSocketConnection> _connection;
+    std::vector<SubbuildData> _received;
+    std::size_t _built = 0;
+    std::size_t _confirmed = 0;
+    std::optional<double> _givenAt;
+};
+
+/// A party on the sample co-building server, all in this process over real sockets: the builder under test is the
+/// co-building experience as the host entry starts it, and the others are bare connections.
+///
+///     Server->Inject({InstallId(), "buildstep", LinkFault::Kind::Cut});
+///     ASSERT_TRUE(GatherAndStart());
+///     EXPECT_TRUE(PlayUntil([&] { return IsBuilding(); }));
+class CoBuildingParty : public testing::Test {
+protected:
+    CoBuildingParty();
+    ~CoBuildingParty() override;
+
+    ConnectionManager& Connection() const { return *Experience->Connection(); }
+    /// The builder under test's, which the server knows it by.
+    std::string InstallId() const;
+
+    /// The builder under test hosts, `others` join it, and it starts the build; true once it builds its first step.
+    /// A fault that sends it back to the launcher on the way has it host again, twice at most.
+    bool GatherAndStart(int others = 1);
+    /// Before each frame of the party: the others build on, and a popup that has been read is answered with its
+    /// primary button, as a child would.
+    void Tend();
+    /// Runs the party's frames until the condition holds, no faster than real time while the sockets talk.
+    bool PlayUntil(const std::function<bool()>& condition, Engine::Seconds limit = std::chrono::seconds(120));
+    /// The builder under test finishes the step in hand.
+    void FinishStep();
+
+    /// In the building phase, in the session, with a step.
+    bool IsBuilding() const;
+    /// On the launcher, with nothing on top of it.
+    bool IsOnTheLauncher() const;
+    /// The name of the popup on screen, or empty.
+    std::string Popup() const;
+    void PressPrimary() const;
+    /// How many steps the others have been given so far.
+    std::size_t StepsOfOthers() const;
+    /// Where the party stands and the last lines of the log, for a failure to tell.
+    std::string Story() const;
+
+    LogCapture Log;
+    SampleService Content;
+    Ref<Samples::CoBuildingServer> Server;
+    Ref<VarnelManager> Manager;
+    Handle<VarnelExperience> Experience;
+    std::vector<std::unique_ptr<OtherBuilder>> Others;
+    /// The session messages that the builder under test was told, in order.
+    std::vector<std::string> Heard;
+    /// What the party was waiting for last.
+    std::string Awaited;
+    /// Every popup that it showed, in order.
+    std::vector<std::string> Popups;
+    /// A stalled or slowed link of the builder under test is released this long after its fault struck.
+    std::optional<Engine::Seconds> StallLength;
+
+private:
+    const VarnelExperienceFactory::Registration _keeper;
+    std::string _installId;
+    std::optional<double> _struckAt;
+    int _firstLoadings = 0;
+    bool _listens = false;
+    std::string _shownPopup;
+    int _shownFrames = 0;
+};
+
+} // namespace Testing
