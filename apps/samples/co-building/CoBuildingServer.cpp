@@ -366,8 +366,10 @@ const Session* CoBuildingServer::SessionOf(const std::string& installId) const {
 }
 
 std::string CoBuildingServer::StepOf(const std::string& installId) const {
-    for (const auto& [id, session] : _sessions) {
-        if (const auto builder = session->BuilderOf(installId)) return session->StepOf(*builder);
+    for (const auto& [id, link] : _links) {
+        const auto session = _sessions.find(link.SessionId);
+        if (link.InstallId == installId && link.Who && session != _sessions.end())
+            return session->second->StepOf(*link.Who);
     }
     return "";
 }

@@ -84,7 +84,7 @@ public:
     void Release(const std::string& installId);
     /// The device's open link, or null.
     Engine::Ref<Engine::WebSocketConnection> LinkOf(const std::string& installId) const;
-    /// The id of the step that the server holds for the device's builder, or empty.
+    /// The id of the step that the server holds for the builder of the device's open link, or empty.
     std::string StepOf(const std::string& installId) const;
     /// The session that the device is in, or null.
     const CoBuilding::Session* SessionOf(const std::string& installId) const;

@@ -26,11 +26,6 @@ const std::pair<LinkFault::Kind, const char*> HARMS[] = {
     {LinkFault::Kind::Slow, "Slowed"},
 };
 
-/// What may show: the popups for a lost link, whose primary button tries again or goes back, and the one that says
-/// that there is nothing to build for the moment.
-const std::string NAMED_POPUPS[] = {"ReconnectPopup", "ConnectionErrorPopup", "SkuFailedPopup",
-                                    "SkuFailedNoInternetPopup", "StartNoMoreStepsPopup"};
-
 constexpr int STEPS = 3;
 
 struct LinkCase {
@@ -74,29 +69,10 @@ TEST_P(CoBuildingLinkFaults, TheBuilderComesBackAndTheOthersBuildOn) {
     ASSERT_TRUE(GatherAndStart()) << Story() << inputs.Describe();
 
     const std::size_t othersBefore = StepsOfOthers();
-    for (int step = 0; step < STEPS && !Connection().HasNoMoreSteps() && !Connection().IsComplete(); ++step) {
-        const std::string finished = Connection().CurrentBuildStep->StepId;
-        inputs.Begin(fault.Name + ", finishing " + finished);
-        FinishStep();
-        const auto next = [&] {
-            return Connection().IsComplete() || Connection().HasNoMoreSteps() ||
-                   (IsBuilding() && Connection().CurrentBuildStep->StepId != finished);
-        };
-        // A lost completion is lost for good: the builder who is given its step again finishes it again.
-        if (!PlayUntil(next, 40s) && IsBuilding() && Server->StepOf(InstallId()) == finished) FinishStep();
-        Awaited = "the step after " + finished;
-        ASSERT_TRUE(PlayUntil(next)) << Story() << inputs.Describe();
-    }
-    inputs.Begin(fault.Name + ", settling");
-    ASSERT_TRUE(PlayUntil([&] { return !StallLength && (IsBuilding() || Connection().HasNoMoreSteps()); }));
-
+    EXPECT_TRUE(FinishSteps(STEPS)) << inputs.Describe();
     EXPECT_EQ(Server->WaitingFaults(), 0u) << "the fault struck";
     EXPECT_TRUE(Log.Has("The link of " + InstallId()));
-    if (Connection().CurrentBuildStep && !Connection().HasNoMoreSteps())
-        EXPECT_EQ(Connection().CurrentBuildStep->StepId, Server->StepOf(InstallId())) << "the step that it had";
-    EXPECT_TRUE(PlayUntil([&] { return StepsOfOthers() > othersBefore + 1 || Others[0]->Manager->IsComplete(); }))
-        << "the others build on";
-    for (const std::string& popup : Popups) EXPECT_TRUE(Contains(NAMED_POPUPS, popup)) << popup;
+    EXPECT_TRUE(GoesOn(othersBefore)) << inputs.Describe();
     EXPECT_THAT(Log.Errors(), testing::IsEmpty()) << inputs.Describe();
 }
 

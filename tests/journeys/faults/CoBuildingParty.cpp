@@ -21,10 +21,10 @@ using Samples::CoBuildingServer;
 
 namespace {
 
-/// A popup stays this long before the builder answers it, so that a journey sees what it says.
-constexpr int FRAMES_TO_READ_A_POPUP = 60;
+/// A popup stays this long before the builder answers it, as long as a child takes to read it.
+constexpr int FRAMES_TO_READ_A_POPUP = 180;
 /// An answered popup that is still there is answered again after this long.
-constexpr int FRAMES_TO_ANSWER_AGAIN = 300;
+constexpr int FRAMES_TO_ANSWER_AGAIN = 600;
 /// The others take this long over each of their steps, so that the model outlasts a journey.
 constexpr Seconds TIME_TO_BUILD_A_STEP = 4s;
 
@@ -202,6 +202,42 @@ void CoBuildingParty::FinishStep() {
         Connection().ActionsHandler().SendCompleteStep(step->StepId).Forget();
 }
 
+testing::AssertionResult CoBuildingParty::FinishSteps(int count) {
+    for (int step = 0; step < count && !Connection().HasNoMoreSteps() && !Connection().IsComplete(); ++step) {
+        const std::string finished = Connection().CurrentBuildStep->StepId;
+        FinishStep();
+        const auto next = [&] {
+            return Connection().IsComplete() || Connection().HasNoMoreSteps() ||
+                   (IsBuilding() && Connection().CurrentBuildStep->StepId != finished);
+        };
+        Awaited = "the step after " + finished;
+        // A completion that was lost with the link is lost for good: given the step again, the builder finishes it
+        // again.
+        if (!PlayUntil(next, 40s) && IsBuilding() && Server->StepOf(_installId) == finished) FinishStep();
+        if (!PlayUntil(next)) return testing::AssertionFailure() << Story();
+    }
+    Awaited = "the party to settle";
+    if (!PlayUntil([&] { return !StallLength && (IsBuilding() || Connection().HasNoMoreSteps()); }))
+        return testing::AssertionFailure() << Story();
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult CoBuildingParty::GoesOn(std::size_t stepsOfOthersBefore) {
+    /// What may show: the popups for a lost link or a failed start, whose primary button tries again or goes back,
+    /// and the one that says that there is nothing to build for the moment.
+    static const std::string NAMED_POPUPS[] = {"ReconnectPopup", "ConnectionErrorPopup", "SkuFailedPopup",
+                                               "SkuFailedNoInternetPopup", "StartNoMoreStepsPopup"};
+    for (const std::string& popup : Popups)
+        if (!Contains(NAMED_POPUPS, popup)) return testing::AssertionFailure() << "it showed " << popup;
+    if (Connection().CurrentBuildStep && !Connection().HasNoMoreSteps() &&
+        Connection().CurrentBuildStep->StepId != Server->StepOf(_installId))
+        return testing::AssertionFailure() << "its step is not the one that the server holds for it\n" << Story();
+    const bool othersBuilt =
+        PlayUntil([&] { return StepsOfOthers() > stepsOfOthersBefore + 1 || Others[0]->Manager->IsComplete(); });
+    if (!othersBuilt) return testing::AssertionFailure() << "the others built nothing more\n" << Story();
+    return testing::AssertionSuccess();
+}
+
 bool CoBuildingParty::IsBuilding() const {
     return Experience->IsInBuildingExperience() && Experience->SessionManager() && Connection().IsConnected() &&
            Connection().CurrentBuildStep && Popup().empty();
@@ -227,8 +263,14 @@ void CoBuildingParty::PressPrimary() const { Experience->HandleDebugRequest(Debu
 
 std::string CoBuildingParty::Story() const {
     constexpr std::size_t LINES = 40;
+    const std::shared_ptr<BuildStep> step = Connection().CurrentBuildStep;
     std::string story = Format("Waiting for {0}; popups: {1}; heard: {2}\n", Awaited, Strings::Join(Popups, ", "),
                                Strings::Join(Heard, ", "));
+    story += Format("Connected {0}, in session {1}, building {2}, no more steps {3}, popup '{4}', step {5}, the "
+                    "server's {6}\n",
+                    Connection().IsConnected(), Connection().Session() && !Connection().Session()->Id.empty(),
+                    Experience->IsInBuildingExperience(), Connection().HasNoMoreSteps(), Popup(),
+                    step ? step->StepId : "none", Server->StepOf(_installId));
     for (std::size_t index = Log.Entries.size() > LINES ? Log.Entries.size() - LINES : 0; index < Log.Entries.size();
          ++index)
         story += "  " + Log.Entries[index].Message.substr(0, 300) + "\n";

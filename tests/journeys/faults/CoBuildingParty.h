@@ -72,6 +72,11 @@ protected:
     bool PlayUntil(const std::function<bool()>& condition, Engine::Seconds limit = std::chrono::seconds(120));
     /// The builder under test finishes the step in hand.
     void FinishStep();
+    /// It finishes that many steps, one after the other, or as many as there are; each time it waits for the next.
+    testing::AssertionResult FinishSteps(int count);
+    /// Its step is the one that the server holds for it, the others have built on, and it showed only popups that
+    /// the Parts name for what befell it.
+    testing::AssertionResult GoesOn(std::size_t stepsOfOthersBefore);
 
     /// In the building phase, in the session, with a step.
     bool IsBuilding() const;

@@ -1,0 +1,116 @@
+#include "journeys/faults/CoBuildingParty.h"
+#include "journeys/faults/Soak.h"
+
+#include "engine/math/Random.h"
+
+#include <sys/resource.h>
+
+namespace Testing {
+namespace {
+
+using namespace std::chrono_literals;
+using Samples::FrameHarm;
+using Samples::LinkFault;
+
+/// Messages that come to the builder under test from joining into the build: its own, one that the session sends
+/// everyone, the one that answers its request, and those of its steps.
+const std::string KINDS[] = {"sessionjoined", "buildstarted", "stephistory", "buildstep", "subbuildcompleted"};
+
+struct Harm {
+    const char* Name;
+    LinkFault::Kind What;
+    FrameHarm Garbling = FrameHarm::Damage;
+    /// What the library logs as an error on the way, as the frame loop logs a frame that cannot be read.
+    const char* Logged = nullptr;
+};
+
+const Harm HARMS[] = {
+    {"Damaged", LinkFault::Kind::Garble, FrameHarm::Damage, "Invalid JSON"},
+    {"Truncated", LinkFault::Kind::Garble, FrameHarm::Truncate, "Invalid JSON"},
+    {"Oversized", LinkFault::Kind::Garble, FrameHarm::Oversize},
+    {"Mistyped", LinkFault::Kind::Garble, FrameHarm::Mistype, "JsonException: Expected"},
+    {"BrotliBomb", LinkFault::Kind::Garble, FrameHarm::BrotliBomb, "The Brotli data unpacks to too much."},
+    {"NestedTooDeep", LinkFault::Kind::Garble, FrameHarm::DeepNesting, "Invalid JSON"},
+    {"OfUnknownType", LinkFault::Kind::Garble, FrameHarm::UnknownType},
+    {"OutOfOrder", LinkFault::Kind::Reorder},
+};
+
+/// Statuses of the REST answers, which the library asks of the server for its progress and as a reachability probe.
+const int STATUSES[] = {204, 301, 400, 401, 403, 404, 408, 429, 500, 502, 503, 504};
+const char* const REST_ROUTES[] = {"/api/v1/Configuration", "/api/v1/Sessions/", "/api/v1/BuildingInstructions/"};
+
+struct ServerCase {
+    std::string Name;
+    std::string At;
+    const Harm* Harmed = nullptr;
+    int Status = 0;
+};
+
+void PrintTo(const ServerCase& fault, std::ostream* out) { *out << fault.Name; }
+
+/// The most memory that the process has held so far.
+std::size_t PeakMemory() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    constexpr std::size_t KILOBYTE = 1024;
+    return static_cast<std::size_t>(usage.ru_maxrss) * KILOBYTE;
+}
+
+/// Far below what the bomb unpacks to, and above what a few steps of the product take.
+constexpr std::size_t MOST_MEMORY_GAINED = std::size_t{512} << 20;
+
+/// Every garbled kind of message and every status; the brief form takes a few that the seed picks, the long form as
+/// many as it is told, each once in turn from where the seed begins.
+std::vector<ServerCase> CasesToRun() {
+    std::vector<ServerCase> all;
+    for (const Harm& harm : HARMS)
+        for (const std::string& kind : KINDS) all.push_back({std::string(harm.Name) + "_" + kind, kind, &harm});
+    for (const int status : STATUSES) all.push_back({"Rest" + std::to_string(status), "", nullptr, status});
+    constexpr int BRIEF = 3;
+    const int count = Soak::Count("QUDA_SERVER_FAULTS", BRIEF);
+    Engine::RandomGenerator random(Soak::Seed() + 1);
+    const int first = random.Range(0, static_cast<int>(all.size()));
+    std::vector<ServerCase> cases;
+    for (int index = 0; index < count; ++index) {
+        ServerCase chosen = all[(first + index) % all.size()];
+        if (index >= std::ssize(all)) chosen.Name += "_" + std::to_string(index / all.size() + 1);
+        cases.push_back(std::move(chosen));
+    }
+    return cases;
+}
+
+struct CoBuildingServerFaults : CoBuildingParty, testing::WithParamInterface<ServerCase> {};
+
+// The server garbles one message to the builder under test before it sends it as it was, or sends it late, or
+// answers every REST request with one status. The library logs what it cannot read and goes on: it builds three
+// steps, with the step that the server holds for it, and holds no more memory than a frame's worth.
+TEST_P(CoBuildingServerFaults, TheLibraryLogsWhatItCannotReadAndGoesOn) {
+    const ServerCase& fault = GetParam();
+    Soak::InputLog inputs(Soak::Seed(), 300);
+    inputs.Begin(fault.Name);
+    const std::size_t peakBefore = PeakMemory();
+    if (fault.Harmed) {
+        Server->Inject({InstallId(), fault.At, fault.Harmed->What, {}, fault.Harmed->Garbling});
+    } else {
+        for (const char* route : REST_ROUTES) Content.Inject({.Route = route, .Status = fault.Status});
+    }
+    ASSERT_TRUE(GatherAndStart()) << Story() << inputs.Describe();
+    const std::size_t othersBefore = StepsOfOthers();
+    EXPECT_TRUE(FinishSteps(3)) << inputs.Describe();
+    EXPECT_TRUE(GoesOn(othersBefore)) << inputs.Describe();
+    if (fault.Harmed) EXPECT_EQ(Server->WaitingFaults(), 0u) << "the fault struck";
+    EXPECT_LT(PeakMemory() - peakBefore, MOST_MEMORY_GAINED);
+
+    // The launcher asks for the product's builder counts again at every frame while the answer fails.
+    const char* logged = fault.Harmed ? fault.Harmed->Logged : "Error getting recommended and max builders";
+    for (const std::string& error : Log.Errors()) {
+        EXPECT_TRUE(logged && error.find(logged) != std::string::npos) << error.substr(0, 500) << "\n"
+                                                                       << inputs.Describe();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, CoBuildingServerFaults, testing::ValuesIn(CasesToRun()),
+                         [](const testing::TestParamInfo<ServerCase>& info) { return info.param.Name; });
+
+} // namespace
+} // namespace Testing
