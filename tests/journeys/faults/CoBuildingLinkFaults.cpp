@@ -1,6 +1,7 @@
 #include "journeys/faults/CoBuildingParty.h"
 #include "journeys/faults/Soak.h"
 
+#include "co-building/launcher/ILauncherControl.h"
 #include "engine/core/Collections.h"
 #include "engine/math/Random.h"
 #include "engine/text/Strings.h"
@@ -74,6 +75,37 @@ TEST_P(CoBuildingLinkFaults, TheBuilderComesBackAndTheOthersBuildOn) {
     EXPECT_TRUE(Log.Has("The link of " + InstallId()));
     EXPECT_TRUE(GoesOn(othersBefore)) << inputs.Describe();
     EXPECT_THAT(Log.Errors(), testing::IsEmpty()) << inputs.Describe();
+}
+
+using CoBuildingKill = CoBuildingParty;
+
+// The app of the builder under test dies in the building phase, as when a phone ends it, and is started again to
+// continue: it rejoins its session and is given the step that it had, while the other builder has built on.
+TEST_F(CoBuildingKill, AContinuedStartRejoinsAndIsGivenTheStepItHad) {
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    ASSERT_TRUE(FinishSteps(1));
+    const std::string step = Connection().CurrentBuildStep->StepId;
+    const std::string sessionId = Connection().Session()->Id;
+    const std::size_t othersBefore = StepsOfOthers();
+    Kill();
+    EXPECT_TRUE(PlayUntil([&] { return StepsOfOthers() > othersBefore; })) << "the others build on without it";
+
+    Launch(true);
+    Awaited = "the stored session to be joined again";
+    ASSERT_TRUE(PlayUntil([&] { return Connection().IsConnected() && Contains(Heard, "sessionjoined"); })) << Story();
+    EXPECT_EQ(Connection().Session()->Id, sessionId);
+    // The avatar chooser that the launcher opens for a session under way would say this once the child is ready.
+    if (!Experience->IsSessionLoaded()) {
+        StartSessionEventArgument ready;
+        Experience->Notify(ready);
+    }
+    Awaited = "its step";
+    ASSERT_TRUE(PlayUntil([&] { return IsBuilding(); })) << Story();
+    EXPECT_EQ(Connection().CurrentBuildStep->StepId, step);
+    EXPECT_EQ(Server->StepOf(InstallId()), step);
+    EXPECT_TRUE(FinishSteps(1));
+    EXPECT_TRUE(GoesOn(StepsOfOthers()));
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Journeys, CoBuildingLinkFaults, testing::ValuesIn(CasesToRun()),

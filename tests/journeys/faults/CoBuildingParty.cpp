@@ -91,28 +91,43 @@ CoBuildingParty::CoBuildingParty()
     Content.Inject({.Route = "varnel_config", .Status = 500});
     Settings::Set("coBuilding.services.PRODUCTION.rest", Content.Origin());
     Settings::Set("coBuilding.services.PRODUCTION.webSocket", Server->WebSocketUrl());
+    Launch();
+}
+
+void CoBuildingParty::Launch(bool continues) {
     const auto settings = std::make_shared<QudaAppSettings>();
     settings->SetDefaultRenderPipelineAsset = false;
     VarnelExperienceLoadArgs args;
     args.SkuId = Sku::CO_BUILDING;
+    args.Continue = continues;
+    _firstLoadings = 0;
+    _listens = false;
     Manager = Make<VarnelManager>(args, settings, nullptr);
     Manager->ExperienceFirstLoadingDoneEvent += [this] { ++_firstLoadings; };
     Manager->StartExperienceAsync().Forget();
-    EXPECT_TRUE(RunUntil([&] { return _firstLoadings > 0; }));
+    EXPECT_TRUE(PlayUntil([&] { return _firstLoadings > 0; }));
+    if (!std::exchange(_listens, true)) {
+        Connection().OnSessionMessage +=
+            [this](const std::string& type, const auto&, const auto&) { Heard.push_back(type); };
+    }
+}
+
+void CoBuildingParty::Kill() {
+    Server->LinkOf(_installId)->Cut();
+    EXPECT_TRUE(PlayUntil([&] { return !Connection().IsConnected(); }, 5s));
+    Manager->DestroyImmediate();
+    Manager = nullptr;
+    RunFrames(2);
 }
 
 CoBuildingParty::~CoBuildingParty() {
     Others.clear();
-    Manager->DestroyImmediate();
+    if (Manager) Manager->DestroyImmediate();
 }
 
 std::string CoBuildingParty::InstallId() const { return _installId; }
 
 bool CoBuildingParty::GatherAndStart(int others) {
-    if (!std::exchange(_listens, true)) {
-        Connection().OnSessionMessage +=
-            [this](const std::string& type, const auto&, const auto&) { Heard.push_back(type); };
-    }
     for (int index = static_cast<int>(Others.size()); index < others; ++index) {
         Others.push_back(std::make_unique<OtherBuilder>(Content.Origin(), Server->WebSocketUrl(),
                                                         Format("install-other-{0}", index + 1)));
@@ -255,6 +270,7 @@ struct PopupQueueOf : BaseQudaExperience {
 };
 
 std::string CoBuildingParty::Popup() const {
+    if (!Experience) return "";
     const IPopupManagerControl* popups = PopupQueueOf::Of(*Experience);
     return popups && popups->HasActivePopup() ? popups->CurrentPopUp()->Arguments.PopupName : "";
 }

@@ -62,6 +62,13 @@ protected:
     /// The builder under test's, which the server knows it by.
     std::string InstallId() const;
 
+    /// Starts the builder under test's experience as the host entry does, with `continue` when asked; the first
+    /// start is the fixture's.
+    void Launch(bool continues = false);
+    /// Its app dies in the middle of things: the link drops without a word, and the experience goes before the link
+    /// could come back.
+    void Kill();
+
     /// The builder under test hosts, `others` join it, and it starts the build; true once it builds its first step.
     /// A fault that sends it back to the launcher on the way has it host again, twice at most.
     bool GatherAndStart(int others = 1);
