@@ -27,10 +27,12 @@ protected:
         return Engine::ImageCodec::Decode(bytes).value();
     }
 
-    /// The overview once its hotspots stand still.
+    /// The overview once its hotspots stand still, and without the small-parts warning, whose ring counts down.
     void StartOnTheOverview() {
         Start(Sku::LINEAR_FLOW);
         for (const std::string& path : PATHS) _hotspots[path] = Host().WaitForObject("Hotspot " + path);
+        // Only the first start of the product shows it.
+        if (Host().Has("CloseWarning")) Host().Tap("CloseWarning");
     }
 
     /// The screen with each hotspot blanked out, so that only the scene is compared.

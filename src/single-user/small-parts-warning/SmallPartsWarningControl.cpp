@@ -112,10 +112,16 @@ private:
 
     Routine CountDown() {
         constexpr float TOTAL = SmallPartsWarningAbstraction::SecondsOnScreen;
+        // Often enough to follow a screen that opens beneath it.
+        constexpr float PLACING_INTERVAL = 0.25f;
+        float sincePlaced = 0;
         for (float left = TOTAL; left >= 0;) {
             co_await NextFrame();
             left -= Time::Delta();
             Presentation->UpdateProgress(left / TOTAL);
+            if ((sincePlaced += Time::Delta()) < PLACING_INTERVAL) continue;
+            sincePlaced = 0;
+            Presentation->KeepClearOfButtons();
         }
         Hide();
     }

@@ -1,9 +1,64 @@
 #include "single-user/small-parts-warning/SmallPartsWarningPresentation.h"
 
+#include "engine/input/EventSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/layout/Layout.h"
+#include "engine/ui/widgets/Selectable.h"
+#include "ui-kit/display/DisplayUtility.h"
+
 namespace QudaPlatform {
 namespace {
 
 const Ui::ViewTemplate<SmallPartsWarningPresentation> TEMPLATE{"Presentations/SmallPartsWarning"};
+
+/// The texts' width when there is room, and the least to which they wrap.
+constexpr float TEXT_WIDTH = 400;
+constexpr float NARROWEST_TEXT = 180;
+/// From the edges of the screen and from the buttons, in points.
+constexpr float MARGIN = 8;
+/// The largest share of the screen that a button covers.
+constexpr float LARGEST_BUTTON = 0.3f;
+
+Rect ScreenRectOf(const RectTransform& rect) {
+    const Canvas* canvas = rect.GetComponentInParent<Canvas>(true);
+    Vector2 low = Vector2::PositiveInfinity;
+    Vector2 high = Vector2::NegativeInfinity;
+    for (const Vector3 corner : rect.WorldCorners()) {
+        const Vector2 seen = RectTransform::WorldToScreenPoint(corner, canvas ? canvas->EventCamera() : nullptr);
+        low = Vector2::Min(low, seen);
+        high = Vector2::Max(high, seen);
+    }
+    return Rect::FromMinMax(low, high);
+}
+
+/// Whether a tap on the middle of the object would reach it, were the card not there.
+bool IsTappableBeneath(const SceneObject& object, const Transform& card) {
+    for (const RaycastResult& hit :
+         EventSystem::RaycastAll(ScreenRectOf(*object.GetComponent<RectTransform>()).Center())) {
+        const Transform* target = hit.Target->GetTransform();
+        if (target->IsChildOf(&card)) continue;
+        return target->IsChildOf(object.GetTransform());
+    }
+    return false;
+}
+
+/// A control, or anything else that acts on a tap, as the design system's buttons and the cards do.
+bool IsButton(const Component& component) {
+    return dynamic_cast<const Selectable*>(&component) || dynamic_cast<const IPointerClickHandler*>(&component);
+}
+
+/// The widest stretch of `span` that none of the rectangles covers, in x; the span itself when none meets it.
+std::pair<float, float> WidestGap(std::pair<float, float> span, std::vector<Rect> covers) {
+    std::ranges::sort(covers, {}, &Rect::x);
+    std::pair<float, float> widest{span.first, span.first};
+    float from = span.first;
+    for (const Rect& cover : covers) {
+        if (cover.x - from > widest.second - widest.first) widest = {from, cover.x};
+        from = Math::Max(from, cover.XMax());
+    }
+    if (span.second - from > widest.second - widest.first) widest = {from, span.second};
+    return widest;
+}
 
 /// The wording goes with the country, and so must not follow the string tables' fallbacks.
 struct Wording {
@@ -32,17 +87,19 @@ Wording WordingIn(LanguageWarning language) {
 Ui::Node SmallPartsWarningPresentation::Template() {
     using namespace Kit;
     using Self = SmallPartsWarningPresentation;
-    const LinearLayout row{.Spacing = 16, .Padding = {24, 12}, .Alignment = Align::Center};
+    // Compact, so that it fits between the buttons of a phone's top row.
+    const LinearLayout row{.Spacing = 10, .Padding = {16, 8}, .Alignment = Align::Center};
     // clang-format off
     return Node().Screen().Children({
         SafeArea().Children({
-            Card("Warning").At(Align::Bottom).Row(row).Fit().Inactive().Into(&Self::_panel).Children({
-                Picture("Sign", Sprites::Icon("warning"), Colors::Yellow600).Size(48),
-                Node("Texts").Width(400).Column({.Spacing = 4, .Alignment = Align::Left}).Children({
+            Card("Warning").At(Align::Top, {0, -MARGIN}).Row(row).Fit().Inactive().Into(&Self::_panel).Children({
+                Picture("Sign", Sprites::Icon("warning"), Colors::Yellow600).Size(36),
+                Node("Texts").Width(TEXT_WIDTH).Column({.Spacing = 4, .Alignment = Align::Left}).Into(&Self::_texts)
+                    .Children({
                     Label("Heading", Typography::Heading2XS, Colors::Text::Default, Align::Left).Into(&Self::_heading),
                     Label("Body", Typography::BodySM, Colors::Text::Default, Align::Left).Into(&Self::_body),
                 }),
-                Node("Close").Size(ByDevice(58, 66)).Children({
+                Node("Close").Size(ByDevice(48, 58)).Children({
                     RoundButton("CloseWarning", Types::Icon::Close, Types::ColorStyle::SecondaryOnWhite).Into(&Self::_close),
                     Picture("CloseSpinner", Sprites::Ring(0.06f), Colors::Blue900).Stretch()
                         .Set(&Image::SetFill, FillMethod::Radial, FillOrigin::Top, true).Into(&Self::_closeSpinner),
@@ -69,6 +126,60 @@ void SmallPartsWarningPresentation::ShowWarning(const char* heading, const char*
     _heading->SetText(heading);
     _body->SetText(body);
     _panel->SetActive(true);
+    KeepClearOfButtons();
+}
+
+void SmallPartsWarningPresentation::KeepClearOfButtons() {
+    auto* card = _panel->GetComponent<RectTransform>();
+    const RectTransform& area = Require(card->ParentRect());
+    const Rect safeArea = ScreenRectOf(area);
+    const float pixelsPerPoint = safeArea.width / Math::Max(area.Width(), 1.0f);
+    const float margin = MARGIN * pixelsPerPoint;
+    // The top row's buttons stand in the design's margins, so the card may too; only the device's own insets are out.
+    const DisplayMargins insets = DisplayUtility::GetSafeAreasAsPoints();
+    const Rect screen = Rect::FromMinMax(insets.Left * pixelsPerPoint, insets.Bottom * pixelsPerPoint,
+                                         static_cast<float>(Screen::Width()) - insets.Right * pixelsPerPoint,
+                                         static_cast<float>(Screen::Height()) - insets.Top * pixelsPerPoint);
+
+    // The buttons of the screen below, as they stand now.
+    std::vector<Rect> buttons;
+    OrderedSet<const SceneObject*> seen;
+    for (const Component* component : FindComponents<Component>()) {
+        const SceneObject* object = component->GetSceneObject();
+        const auto* rect = object->GetComponent<RectTransform>();
+        if (!rect || rect->IsChildOf(card) || !IsButton(*component) || !seen.insert(object).second) continue;
+        // What takes touches all over, such as the 3D view's gestures, is the screen and not a button on it.
+        const Rect seen = ScreenRectOf(*rect);
+        if (seen.width * seen.height > LARGEST_BUTTON * screen.width * screen.height) continue;
+        if (IsTappableBeneath(*object, *card)) buttons.push_back(seen.Expanded(margin / 2));
+    }
+
+    // At the width that the texts want first; narrower and so taller when the widest gap is narrower than that.
+    float textWidth = TEXT_WIDTH;
+    std::pair<float, float> gap;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        _texts->SetFixedSize(Axis::Horizontal, textWidth);
+        _texts->GetComponent<RectTransform>()->SetWidth(textWidth);
+        Layout::RebuildImmediate(card);
+        const float height = card->Height() * pixelsPerPoint;
+        const float top = screen.YMax() - margin;
+        const auto inBand = [&](const Rect& button) { return button.YMax() > top - height && button.y < top; };
+        gap = WidestGap({screen.x + margin, screen.XMax() - margin}, Filter(buttons, inBand));
+        const float missing = card->Width() - (gap.second - gap.first) / pixelsPerPoint;
+        if (missing <= 0 || textWidth <= NARROWEST_TEXT) break;
+        textWidth = Math::Max(NARROWEST_TEXT, textWidth - missing);
+    }
+
+    // In the middle of the screen where the gap allows, else in the middle of the gap.
+    const float halfWidth = card->Width() * pixelsPerPoint / 2;
+    const float lowest = gap.first + halfWidth;
+    const float highest = Math::Max(lowest, gap.second - halfWidth);
+    // Never off the screen, even where no gap is wide enough.
+    const float middle = Math::Clamp(Math::Clamp(screen.Center().x, lowest, highest), screen.x + halfWidth,
+                                     Math::Max(screen.x + halfWidth, screen.XMax() - halfWidth));
+    const float top = screen.YMax() - margin;
+    card->SetAnchoredPosition(
+        {(middle - safeArea.Center().x) / pixelsPerPoint, (top - safeArea.YMax()) / pixelsPerPoint});
 }
 
 } // namespace QudaPlatform

@@ -7,7 +7,8 @@ namespace QudaPlatform {
 
 enum class LanguageWarning { None, EN_US, ES_MX, FR_CA };
 
-/// A notice at the foot of the screen, with a ring around its close button that runs out.
+/// A notice at the top of the screen, with a ring around its close button that runs out. It stands in the widest gap
+/// between the buttons of the screen beneath it, narrower and wrapped where that gap is narrow.
 class SmallPartsWarningPresentation final : public Presentation {
 public:
     static Ui::Node Template();
@@ -18,6 +19,8 @@ public:
     void ShowSmallBallWarning(LanguageWarning language);
     /// From 1 down to 0.
     void UpdateProgress(float progress) { _closeSpinner->SetFillAmount(progress); }
+    /// Moves it clear of the buttons that the screen beneath shows now, which change when a path opens under it.
+    void KeepClearOfButtons();
     /// At once, and without calling back.
     void Hide(Action<>) override { _panel->SetActive(false); }
 
@@ -26,6 +29,7 @@ private:
     void ShowWarning(const char* heading, const char* body);
 
     Handle<SceneObject> _panel;
+    Handle<LayoutElement> _texts;
     Handle<Text> _heading;
     Handle<Text> _body;
     Handle<ConfigurableButton> _close;
