@@ -48,6 +48,8 @@ inline const std::string SINGLE_PATH_HUB = "900912";
 inline const std::string MODULAR = "900913";
 /// Hub: a choice between two one-path models before anything is built.
 inline const std::string UPFRONT_PATHS = "900914";
+/// Final instructions, written by hand, with one authoring fault of each kind that the debug panel looks for.
+inline const std::string FAULTY = "900915";
 
 } // namespace Sku
 
@@ -77,6 +79,7 @@ Product AnimalsProduct(const std::string& number);
 Product CastleProduct();
 Product CoBuildingProduct();
 Product FunfairProduct();
+Product FaultyProduct();
 
 /// A plain product of these models.
 Product ProductOf(std::string number, std::string title, std::vector<Model> models);

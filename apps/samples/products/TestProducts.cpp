@@ -246,6 +246,7 @@ std::vector<CatalogueEntry> TestCatalogue() {
         {Sku::SINGLE_PATH_HUB, SinglePathHub, Hub},
         {Sku::MODULAR, Modular},
         {Sku::UPFRONT_PATHS, UpfrontPaths, Hub},
+        {Sku::FAULTY, FaultyProduct},
     };
     for (CatalogueEntry& entry : entries) entry.Use = Purpose::Tests;
     return entries;

@@ -27,8 +27,8 @@ JsonValue PublishSubModel(Product& product, const SubModel& subModel) {
     // The library caches by address, so a later revision needs files of its own.
     const std::string stem =
         fmt::format("{}_{}{}", product.Number, model.Name, subModel.Revision == 1 ? "" : ".r" + edition.Revision);
-    const auto write = [plan = subModel.Plan, version = subModel.Version] {
-        return ToBytes(WriteInstructions(*plan, version));
+    const auto write = [plan = subModel.Plan, version = subModel.Version, file = subModel.HandWrittenFile] {
+        return ToBytes(file ? *file : WriteInstructions(*plan, version));
     };
 
     JsonValue paths = JsonValue::Array();
@@ -47,7 +47,7 @@ JsonValue PublishSubModel(Product& product, const SubModel& subModel) {
          {"CYPImageMode", imageMode},
          {"HasEnrichment", subModel.HasFullEnrichment ? "true" : "false"},
          {"LastModifiedDate", "2026-01-15T12:00:00Z"},
-         {"Maturity", "Released"},
+         {"Maturity", subModel.Maturity},
          {"TargetPlatform", "Digital"},
          {"Paths", std::move(paths)}});
     // A streaming load reads these two addresses for the names of files, and needs the last query to stay last.

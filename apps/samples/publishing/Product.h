@@ -47,6 +47,11 @@ struct SubModel {
     bool IsCoBuildable = true;
     /// The revision that the co-building service schedules from, when it is not `Revision`.
     std::optional<int> CoBuildingRevision;
+    /// How far its authors say the instructions are.
+    std::string Maturity = "Released";
+    /// An instructions file written by hand, served in place of the one worked out from the plan. Its bricks must be
+    /// the plan's, whose parts the bundles hold.
+    std::optional<std::string> HandWrittenFile;
 
     /// As the library sends it: in capitals.
     std::string Id() const;

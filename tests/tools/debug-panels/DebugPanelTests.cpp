@@ -4,6 +4,7 @@
 #include "agents/step-screen/StepDebugEvents.h"
 #include "engine/graphics/renderers/Renderer.h"
 #include "engine/storage/Resources.h"
+#include "engine/text/Strings.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -11,11 +12,12 @@
 #include "framework/helpers/TextHelpers.h"
 #include "framework/logging/TavoLogger.h"
 #include "instructions/model/BuildingExperience.h"
-#include "instructions/model/Explode.h"
 #include "samples/products/Catalogue.h"
 #include "services/events/PlatformDebugRequests.h"
 #include "services/settings/DebugSettingsController.h"
+#include "single-user/step-view/TimelineViewControl.h"
 #include "support/agents/PanelStage.h"
+#include "support/agents/StepScreenStage.h"
 #include "support/engine/Gestures.h"
 #include "timeline/data/BiStep.h"
 #include "ui-kit/button/ConfigurableButton.h"
@@ -152,84 +154,84 @@ TEST_F(DebugPanel, TriggersAnyLoadedPopupAndLogsTrackingEvents) {
     EXPECT_THAT(TextOf("TrackingLog"), testing::HasSubstr("\tindex = 3\n\tlabel = build\n"));
 }
 
-/// The loaded path with one fault of each kind that the rules look for.
-struct FaultyInstructions : DebugPanel {
+/// The hand-written faulty file of the sample service, read and built by the real loaders and opened in the single-user
+/// step view. The view's findings, and what the experience says of the sub-model, reach the panel as the experience
+/// routes them, and a jump that the panel asks for reaches the view.
+class FaultyInstructions : public GraphicsTest {
+protected:
     void SetUp() override {
-        Open(false, "Workshop");
-        steps = Stage->Sample.Data->Steps;
-        ZemoraStep* mounting = Find([](const ZemoraStep& s) { return !s.SubBuilds.empty(); });
-        ZemoraStep* exploded = Find([](const ZemoraStep& s) {
-            return s.CurrentView && !s.CurrentView->Explosions().empty() && !s.Bricks.empty();
-        });
-        ZemoraStep* withExtraView = Find(
-            [](const ZemoraStep& s) { return !s.ExtraViews.empty() && !s.ExtraViews.front()->Explosions().empty(); });
-        Handle<SceneBrick> anyBrick = *exploded->Bricks.begin();
-        mounting->Bricks.insert(anyBrick);
-        mountingName = mounting->Name();
-        for (MekLib::Explode* explode : exploded->CurrentView->Explosions())
-            for (MekLib::ExplodedPart& part : explode->ExplodedParts) part.Arrows.clear();
-        withExtraView->HasCustomization() = true;
-        withExtraView->ExtraViews.front()->Explosions().front()->ExplodedParts.front().Variant =
-            MekLib::Identifier{3001};
-        anyBrick->Brick->Design.Revision = "12";
-        range.Name = "Lamp";
-        range.StartStep = exploded->BiStep();
-        range.EndStep = exploded->BiStep();
-        range.Bricks.push_back(anyBrick->Brick);
-    }
+        Stage.emplace(Samples::Sku::FAULTY, "Cart");
+        CreateTimelineViewOptions options;
+        options.AudioManager = Stage->Host->Factory->AudioManager;
+        options.ExperienceOptions.ProgressVisuals = ProgressVisuals::ProgressSlider;
+        options.ExperienceOptions.OpenedBags =
+            Map(Stage->Sample.Data->BagBricksInfoMap, [](const auto& bag) { return bag.first; });
+        const auto parts = Stage->Host->Collect<DebugValidateExplodedPartsArgument>();
+        const auto steps = Stage->Host->Collect<DebugValidateVumoArgument>();
+        Stage->Open<ITimelineViewControl>(options);
+        Stage->Settle();
 
-    ZemoraStep* Find(bool (*test)(const ZemoraStep&)) const {
-        for (const Ref<ZemoraStep>& step : steps)
-            if (test(*step)) return step.Get();
-        throw KeyNotFoundException("The sample has no such step.");
-    }
-
-    void Validate() {
-        Panel->SetDiagnosticsValue("BI_Maturity", "Final Release");
-        Panel->ValidateVisibilityRanges({&range});
-        Panel->ValidateExplodedParts({}, steps);
-        Panel->ValidateVumoArgument(steps);
+        // Above the step view, as a host would put it.
+        Panel = Stage->Host->Create<IDebugPanelControl>();
+        Panel->ShowImmediate();
+        Stage->Host->Heard += [this](EventArgument& event) {
+            if (const auto* jump = event.As<GoToStepEventArgument>()) Stage->Screen->GoToStep(jump->StepName);
+        };
+        SubModelInfo& subModel = *Stage->Sample.SubModel;
+        Panel->SetDiagnosticsValue("BI_Maturity", subModel.Maturity);
+        std::vector<const MekLib::VisibilityRange*> ranges;
+        for (const MekLib::VisibilityRange& range :
+             subModel.BuildingExperience()->BuildingInstructions.front()->VisibilityRanges)
+            ranges.push_back(&range);
+        Panel->ValidateVisibilityRanges(ranges);
+        ASSERT_EQ(parts->size(), 1u);
+        ASSERT_EQ(steps->size(), 1u);
+        Panel->ValidateExplodedParts(parts->front().Parts, parts->front().Steps);
+        Panel->ValidateVumoArgument(steps->front().Steps);
+        ValidatedSteps = steps->front().Steps;
         Tap("WarningsTab");
-        Refresh();
+        RunFor(0.5s);
     }
 
-    ZemoraSteps steps;
-    std::string mountingName;
-    MekLib::VisibilityRange range;
+    void TearDown() override {
+        Panel->Dispose();
+        Stage.reset();
+    }
+
+    std::optional<StepScreenStage> Stage;
+    Ref<IDebugPanelControl> Panel;
+    ZemoraSteps ValidatedSteps;
 };
 
-TEST_F(FaultyInstructions, ListEachWarningInTheColourOfItsSeverity) {
-    Validate();
-    const std::string text = TextOf("WarningsText");
+TEST_F(FaultyInstructions, ListEachWarningOnceInTheColourOfItsSeverity) {
     const std::string red = "<color=#FF4D4DFF>", orange = "<color=#FFA031FF>";
+    // A view is named by its persistent id.
     const std::vector<std::string> expected = {
         red + "Faulty visibility range : Lamp</color>",
-        "<link=" + mountingName + ">" + red + "IN bricks present in mounting step " + mountingName,
-        red + "IN bricks present in FMP step",
-        orange + "Variant substitution in FMP step",
-        red + "Non-final brick",
+        "<link=Cart 2>" + red + "IN bricks present in mounting step Cart 2 - 3</color></link>",
+        "<link=Cart 3>" + red + "IN bricks present in FMP step Cart 3 - 4</color></link>",
+        "<link=Cart 3>" + orange +
+            "Variant substitution in FMP step Cart 3 - 4, view 603a6500-00c6-4a00-9b00-000000000001</color></link>",
+        red + "Non-final brick 710202-12</color>",
         orange + "No EOAH view detected</color>",
-        red + "Faulty explosion : ",
-        orange + "No arrows found in transformation in step: ",
+        red + "Faulty explosion : Spare</color>",
+        "<link=Cart 4>" + orange + "No arrows found in transformation in step: Cart 4 - 5</color></link>",
     };
-    for (const std::string& line : expected) EXPECT_THAT(text, testing::HasSubstr(line));
-    // Warnings only accumulate: a second pass lists everything twice.
-    Panel->ValidateVumoArgument(steps);
-    Refresh();
-    const std::string again = TextOf("WarningsText");
-    const auto count = [&](const std::string& part) {
-        std::size_t found = 0;
-        for (std::size_t at = again.find(part); at != std::string::npos; at = again.find(part, at + 1)) ++found;
-        return found;
-    };
-    EXPECT_EQ(count("No EOAH view detected"), 2u);
+    EXPECT_EQ(TextOf("WarningsText"), Strings::Join(expected, "\n"));
     EXPECT_EQ(SceneObject::Find("WarningsIndicator")->GetComponent<Image>()->GetColor(), Color::FromHex(0xFF4D4D));
-    SavePicture(Display::Capture(), "debug-panel-warnings-phone");
+    SavePicture(Display::Capture(), "debug-panel-faulty-file-phone");
+
+    // Warnings only accumulate: a second pass lists its findings again.
+    Panel->ValidateVumoArgument(ValidatedSteps);
+    RunFor(0.5s);
+    const std::string again = TextOf("WarningsText");
+    EXPECT_EQ(std::ranges::count(again, '\n'), 8 + 6 - 1);
+    EXPECT_THAT(again, testing::EndsWith("No arrows found in transformation in step: Cart 4 - 5</color></link>"));
 }
 
 TEST_F(FaultyInstructions, ClickingALinkedWarningJumpsToItsStep) {
-    Validate();
-    const auto jumps = Host->Collect<GoToStepEventArgument>();
+    const auto current = [this] { return Stage->Sample.Timeline->Timeline().at(Stage->Cursor())->Name(); };
+    ASSERT_NE(current(), "Cart 2");
     const Text* warnings = SceneObject::Find("WarningsText")->GetComponent<Text>();
     const auto corners = warnings->GetRectTransform()->WorldCorners();
     const Vector2 low = RectTransform::WorldToScreenPoint(corners[0]);
@@ -237,11 +239,12 @@ TEST_F(FaultyInstructions, ClickingALinkedWarningJumpsToItsStep) {
     std::optional<Vector2> onLink;
     for (float y = high.y - 2; y > low.y && !onLink; y -= 3)
         for (float x = low.x + 2; x < high.x && !onLink; x += 6)
-            if (warnings->LinkAt({x, y}) == mountingName) onLink = Vector2{x, y};
+            if (warnings->LinkAt({x, y}) == "Cart 2") onLink = Vector2{x, y};
     ASSERT_TRUE(onLink);
     Tap(*onLink);
-    ASSERT_EQ(jumps->size(), 1u);
-    EXPECT_EQ(jumps->front().StepName, mountingName);
+    Stage->Settle();
+    EXPECT_EQ(current(), "Cart 2");
+    EXPECT_TRUE(Stage->ShowsCurrentStep());
 }
 
 TEST_F(DebugPanel, LooksRightOnPhoneAndTablet) {
