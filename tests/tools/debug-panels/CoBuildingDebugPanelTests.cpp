@@ -3,19 +3,28 @@
 #include "co-building/connection/WebSocketConnection.h"
 #include "co-building/connection/WebSocketMessageBroadcast.h"
 #include "co-building/experience/IVarnelDebugPanelControl.h"
+#include "co-building/handover/HandoverPresentation.h"
+#include "co-building/launcher/party-panel/PartyPanelPresentation.h"
 #include "co-building/manager/IdentityHandler.h"
 #include "co-building/manager/VarnelConfiguration.h"
 #include "co-building/manager/VarnelEndpoints.h"
+#include "co-building/session/ISessionManagerControl.h"
+#include "content/launch/QudaAppSettings.h"
+#include "content/loading/SkuAssetAccessor.h"
 #include "engine/device/Device.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/Resources.h"
 #include "engine/ui/widgets/InputField.h"
 #include "framework/agents/DebugRequest.h"
+#include "rendering/TavoRenderPipeline.h"
 #include "support/co-building/CoBuildingScreens.h"
 #include "support/co-building/LocalServerBridge.h"
 #include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
 #include "support/samples/SampleService.h"
+#include "support/timeline/SampleTimeline.h"
 #include "tools/debug-panels/ModularDebugPanelPresentation.h"
+#include "visualizer/figure/TokkelinResourceProvider.h"
 
 namespace QudaPlatform::CoBuilding {
 namespace {
@@ -150,6 +159,147 @@ TEST_F(CoBuildingDebugPanel, ATestStartedAfterAClosedPopupIsTheOnlyOneRunning) {
     Tap(Menu->GetElementById("Test Reconnect w/ Popup"));
     EXPECT_THAT(Log.Warnings(), testing::Contains(testing::HasSubstr("Test already in progress")))
         << "the cancelled run must not end the new one";
+}
+
+/// The building phase of the co-building sample as the experience runs it: a session on the simulated server, reached
+/// over a real loopback socket, the real session manager with its hub, step views and hand-over screen, and the panel
+/// handed to the session manager as the experience hands over its slot.
+struct PanelOverTheHub : GraphicsTest {
+    void SetUp() override {
+        if (OnTablet) Device::Describe(Device::SimulatedTablet());
+        VarnelJsonConfiguration document{.Version = "1.0"};
+        document.SembraServices = std::vector<ServiceForEnvironment>{{"production", Bridge.RestUrl()}};
+        document.SembraSocketServices = std::vector<ServiceForEnvironment>{{"production", Bridge.SocketUrl()}};
+        Configuration = Make<VarnelConfiguration>(document);
+        Endpoints = Make<VarnelEndpoints>(ServiceBackend::PRODUCTION, *Configuration);
+        WebSocketConnectionOptions options;
+        options.IdentityHandler = Identity;
+        options.VarnelEndpoints = Endpoints;
+        options.ApiClient = Bridge.Server;
+        options.ForceReconnectOnAbnormalClose = false;
+        options.EnableKeepAlive = false;
+        options.EnableConnectionMonitor = false;
+        Connection = Make<WebSocketConnection>(options);
+        Manager = Make<ConnectionManager>(Connection, Bridge.Server);
+        std::vector<std::string> messages;
+        Manager->OnSessionMessage +=
+            [&](const std::string& type, const auto&, const auto&) { messages.push_back(type); };
+        Manager->HostSession(Sku::CO_BUILDING);
+        ASSERT_TRUE(RunUntil([&] { return std::ranges::count(messages, "sessionjoined") > 0; }));
+        Manager->ActionsHandler().SendStartBuilding().Forget();
+        ASSERT_TRUE(RunUntil([&] { return std::ranges::count(messages, "buildstarted") > 0; }));
+        Manager->OnSessionMessage.Clear();
+
+        Sample.Product.LoadMedia();
+        RenderPipeline::SetAsset(Resources::Load<TavoRenderPipelineAsset>(TavoRenderPipelineAsset::RESOURCE_PATH));
+        Host->Factory->Container->Bind<ITokkelinResourceProvider>(
+            Make<StaticResourceProvider>(Host->Factory->AudioManager));
+        UseCoBuildingScreens(*Host);
+        Popups = Host->Create<IPopupManagerControl>(CreatePopupManagerOptions{});
+        Host->Heard += [this](EventArgument& event) {
+            if (auto* request = event.As<PopupEventArgument>()) Popups->ShowPopup(request->PopupArguments);
+        };
+        Panel = Host->Create<IVarnelDebugPanelControl>(
+            CreateVarnelDebugPanelOptions{.LocalServerController = Bridge.Server.Get(),
+                                          .PopupManager = Popups.Get(),
+                                          .ConnectionManager = Manager.Get()});
+        Menu = Host->Root->GetComponentInChildren<ModularDebugPanelPresentation>();
+        Session = Host->Create<ISessionManagerControl>(SessionManagerCreateOptions{
+            .FranchiseManager = Themes,
+            .AppSettings = std::make_shared<QudaAppSettings>(),
+            .ConnectionManager = Manager.Get(),
+            .AppSettingsController = Host->Factory->PlatformAppSettingsController,
+            .LocalizationService = Host->Factory->LocalizationService,
+            .PopupManager = Popups,
+            .LocalServerController = Bridge.Server.Get(),
+            .VarnelDebugPanelControl = Panel,
+            .SkuInfo = Sample.Product.Accessor->SkuInfo,
+            .SubModelInfo = Sample.SubModel,
+            .TimelineContext = Sample.Context,
+            .UISortingManager = Host->Sorting,
+            .OldScalingRootCanvas = Host->Root,
+            .NaturalScaleRootCanvas = Host->Root,
+        });
+        ASSERT_NE(Session, nullptr);
+        Session->LoadingFinished(true, {});
+        RunFor(1.5s);
+        Panel->Show();
+        RunFrames(2);
+    }
+
+    void TearDown() override {
+        if (Session) Session->Dispose();
+        Manager->Dispose();
+        Connection->Dispose();
+    }
+
+    void Open(const std::string& page) {
+        for (int i = 0; i < 8 && SceneObject::Find("Title")->GetComponent<Text>()->GetText() != page; ++i) Tap("Next");
+    }
+    void Press(const std::string& page, const std::string& label) {
+        Open(page);
+        Tap(Menu->GetElementById(label));
+    }
+    PartyPanelPresentation* PartyPanel() const { return Host->Root->GetComponentInChildren<PartyPanelPresentation>(); }
+
+    bool OnTablet = false;
+    LogCapture Log;
+    SampleTimeline Sample{Sku::CO_BUILDING};
+    LocalServerBridge Bridge;
+    Ref<ManualIdentityHandler> Identity = Make<ManualIdentityHandler>("", "", "Builder", true, "install-7");
+    Ref<VarnelConfiguration> Configuration;
+    Ref<VarnelEndpoints> Endpoints;
+    Ref<WebSocketConnection> Connection;
+    Ref<ConnectionManager> Manager;
+    Ref<ServicesHost> Host = Make<ServicesHost>();
+    Ref<FranchiseManager> Themes = CoBuildingThemes();
+    Ref<IPopupManagerControl> Popups;
+    Ref<IVarnelDebugPanelControl> Panel;
+    Ref<ISessionManagerControl> Session;
+    ModularDebugPanelPresentation* Menu = nullptr;
+};
+
+TEST_F(PanelOverTheHub, ItsButtonsBringABuilderOntoTheHubAndAHandoverOverIt) {
+    ASSERT_NE(PartyPanel(), nullptr);
+    const std::size_t bubbles = PartyPanel()->Bubbles().size();
+    Press("Users", "Add User");
+    EXPECT_TRUE(RunUntil([&] { return PartyPanel()->Bubbles().size() == bubbles + 1; }));
+    RunFor(1s);
+    Press("Handover", "Send Handover");
+    EXPECT_TRUE(RunUntil([&] {
+        auto* handover = Host->Root->GetComponentInChildren<HandoverPresentation>();
+        return handover && handover->IsShowing();
+    }));
+    RunFor(1s);
+    SavePicture(Display::Capture(), "co-building-debug-panel-hub-phone");
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
+struct PanelOverTheHubOnATablet : PanelOverTheHub {
+    PanelOverTheHubOnATablet() { OnTablet = true; }
+};
+
+TEST_F(PanelOverTheHubOnATablet, TheReconnectTestClosesTheRealSocketAndTheHubGoesOnOverANewOne) {
+    ASSERT_EQ(Bridge.Links, 1);
+    Press("ReconnectTest", "Test Reconnect w/ Popup");
+    RunFor(0.6s);
+    EXPECT_FALSE(Manager->IsConnected());
+    EXPECT_NE(Bridge.Server->WebSocket->State(), WebSocketState::Open) << "the server's end of the link is closed too";
+    ASSERT_TRUE(Popups->HasActivePopup());
+    SavePicture(Display::Capture(), "co-building-debug-panel-reconnect-tablet");
+
+    Tap("PrimaryButton");
+    ASSERT_TRUE(RunUntil([&] { return Manager->IsConnected(); }));
+    EXPECT_EQ(Bridge.Links, 2) << "a new socket, not the old one";
+    RunFor(1.1s);
+    EXPECT_TRUE(Log.Has("Test sequence complete"));
+    // The session goes on over the new link: the server's next builder reaches the hub.
+    const std::size_t bubbles = PartyPanel()->Bubbles().size();
+    Press("Users", "Add User");
+    EXPECT_TRUE(RunUntil([&] { return PartyPanel()->Bubbles().size() == bubbles + 1; }));
+    RunFor(1s);
+    SavePicture(Display::Capture(), "co-building-debug-panel-hub-tablet");
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
 } // namespace
