@@ -110,6 +110,18 @@ TEST_F(Automation, FollowsACoBuildingPartyFromTheLauncherIntoTheBuild) {
     EXPECT_FALSE(tester.IsVarnelSessionFinished());
     EXPECT_FALSE(tester.IsWaitingForStepCompletedResponse()) << "no step was reported yet";
 
+    // The first step opens its bag and then lists its parts full screen, transitions that wait for the builder's
+    // Next. The harness waits that out before it reads the step.
+    EXPECT_FALSE(tester.IsStepTransitionFinished()) << "the bag waits to be opened";
+    TapWhenShown("NextButton");
+    WaitUntil([&] { return tester.GetElementOverviewState() == 2; }, "the parts list");
+    EXPECT_FALSE(tester.IsStepTransitionFinished()) << "the parts list waits to be read";
+    TapWhenShown("NextButton");
+    WaitUntil([&] { return tester.IsStepTransitionFinished(); }, "the end of the step's transition");
+    EXPECT_EQ(tester.GetElementOverviewState(), 1) << "the parts list has settled in its panel";
+    EXPECT_FALSE(tester.GetCurrentStepInfoName().empty());
+    Picture("automation-co-building-step");
+
     // A slow server keeps the finished step's answer away long enough to be seen waiting for it.
     tester.HandleLocalServerDebugRequest("SetLatency", "2000");
     // Steps already sent go by without a report; the last one received is reported to the server.
