@@ -490,9 +490,15 @@ void LauncherControl::UpdateRecommendedBuildersPopup() {
         StateManager().TryGetCurrentAgentAs<IBuildSelectorControl>())
         return;
     const std::shared_ptr<Session> session = Abstraction->Session();
-    if (!session || _recommendedBuildersPopupRequest) return;
-    _recommendedBuildersPopupRequest = true;
+    if (!session) return;
     const int builders = static_cast<int>(session->Builders().size());
+    // The loaded sub-model knows its recommendation, so the party is measured against it every frame; the server is
+    // asked only while nothing is loaded, and once.
+    const IVarnelSkuDataLoader* loader = Abstraction->SkuLoader();
+    if (const std::shared_ptr<SubModelData> data = loader ? loader->GetCurrentSubModelData() : nullptr)
+        return CheckRecommendedBuildersPopup(data->SubModelMetadataResponse.RecommendedBuilders, builders);
+    if (_recommendedBuildersPopupRequest) return;
+    _recommendedBuildersPopupRequest = true;
     Abstraction->GetRecommendedAndMaxBuilders(
         Bind(this, [this, builders](int recommended, int) { CheckRecommendedBuildersPopup(recommended, builders); }),
         Bind(this, [this] { _recommendedBuildersPopupRequest = false; }));

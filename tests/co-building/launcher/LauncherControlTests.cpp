@@ -6,6 +6,7 @@
 #include "co-building/manager/ILocalServerController.h"
 #include "co-building/manager/VarnelExperienceFactory.h"
 #include "co-building/manager/VarnelManager.h"
+#include "co-building/simulated-server/LocalServer.h"
 #include "content/launch/QudaAppSettings.h"
 #include "content/product/SubModelInfo.h"
 #include "engine/storage/Resources.h"
@@ -92,6 +93,28 @@ TEST_F(Launcher, TheHostChoosesTheSubModelOnTheCarouselAndTheServerIsToldTheFocu
         [&] { return Log.Has(R"({"action":"changesubmodel",)") && Log.Has(R"("SubModelId":")" + booth + "\"}}"); }));
     EXPECT_TRUE(RunUntil([&] { return Experience->Connection()->Session()->SubModelId == booth; }));
     EXPECT_TRUE(RunUntil([&] { return !Has("ConfirmButton"); })) << "the launcher moves on once the server agrees";
+}
+
+TEST_F(Launcher, APartyThatGrowsPastTheRecommendedSizeIsToldSoOnce) {
+    Host();
+    RunFor(1s);
+    ASSERT_FALSE(HasPopup()) << "two builders are fewer than the three recommended";
+    const auto server = DebugRequestResult<Handle<ILocalServerController>>::In(
+        Manager->HandleDebugRequest(LocalServerDebugRequestInstance()));
+    ASSERT_NE(server, nullptr);
+    const auto builders = [&] { return Experience->Connection()->Session()->Builders().size(); };
+    for (const std::size_t party : {3u, 4u}) {
+        server->TestAddUser();
+        ASSERT_TRUE(RunUntil([&] { return builders() == party; }));
+        RunFor(0.2s);
+        EXPECT_EQ(HasPopup(), party == 4) << party << " builders";
+    }
+    EXPECT_EQ(PopupDescription(), "Popups/RecommendedBuildersPopup/Description");
+    Experience->HandleDebugRequest(DebugRequestPrimaryPopupAction());
+    server->TestAddUser();
+    ASSERT_TRUE(RunUntil([&] { return builders() == 5; }));
+    RunFor(0.5s);
+    EXPECT_FALSE(HasPopup()) << "once is enough";
 }
 
 TEST_F(Launcher, AClientTooOldForTheServerIsAskedToUpdate) {
