@@ -1,13 +1,14 @@
 #include "framework/agents/ControlTypes.h"
 
-#include <unordered_set>
+#include "engine/core/Collections.h"
 
 namespace QudaPlatform::ControlTypes {
 
 namespace {
 
-std::unordered_set<Engine::Type>& Made() {
-    static std::unordered_set<Engine::Type> made;
+/// In the order in which they were first made, so that of two classes of one name the earlier is found.
+Engine::OrderedSet<Engine::Type>& Made() {
+    static Engine::OrderedSet<Engine::Type> made;
     return made;
 }
 
