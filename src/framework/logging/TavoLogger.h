@@ -75,7 +75,8 @@ public:
 private:
     TavoLogger();
 
-    std::atomic<LogCategory> _level = LogCategory::Info;
+    /// Warnings must reach the host and the developers' console before an experience sets the level of its settings.
+    std::atomic<LogCategory> _level = LogCategory::Warning;
     Handle<IGameConsoleController> _console;
 };
 

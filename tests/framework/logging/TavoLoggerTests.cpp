@@ -34,11 +34,14 @@ TEST_F(Logger, FailuresPassEveryLevelAndTheRestIsFiltered) {
             TavoLogger::Instance().LogGeneric("A", false, category, EnumName(category));
         return Lines();
     };
-    EXPECT_THAT(writtenAt(std::nullopt), ElementsAre("[A] Assert", "[A] Fatal", "[A] Error", "[A] Info"));
-    EXPECT_THAT(writtenAt(Category::Error),
-                ElementsAre("[A] Assert", "[A] Fatal", "[A] Error", "[A] Warning", "[A] Debug", "[A] Info"));
-    EXPECT_THAT(Captured.Errors(), testing::SizeIs(3));
+    const std::vector<std::string> everything{"[A] Assert",  "[A] Fatal", "[A] Error",
+                                              "[A] Warning", "[A] Debug", "[A] Info"};
+    EXPECT_EQ(writtenAt(std::nullopt), everything) << "a new logger lets warnings through";
     EXPECT_THAT(Captured.Warnings(), testing::SizeIs(1));
+    EXPECT_EQ(writtenAt(Category::Error), everything);
+    EXPECT_THAT(writtenAt(Category::Info), ElementsAre("[A] Assert", "[A] Fatal", "[A] Error", "[A] Info"));
+    EXPECT_THAT(Captured.Errors(), testing::SizeIs(3));
+    EXPECT_THAT(Captured.Warnings(), testing::IsEmpty());
 }
 
 TEST_F(Logger, FormatsOnlyWithArgumentsAndFeedsConsoleAndPopup) {
@@ -47,6 +50,7 @@ TEST_F(Logger, FormatsOnlyWithArgumentsAndFeedsConsoleAndPopup) {
     TavoLogger::SetIGameConsoleController(console);
     TavoLogger::Instance().ShowDebugPopupAction = [&](const std::string& message) { popups.push_back(message); };
 
+    TavoLogger::Instance().SetLogLevel(Category::Info);
     TavoLogger::LogPopupAndWarningMessage("A", "dropped");
     TavoLogger::Instance().SetLogLevel(Category::Error);
     TavoLogger::LogDebug("A", "{0}");

@@ -5,7 +5,7 @@
 
 namespace Testing {
 
-/// Captures the log with the warnings and debug lines that the logger's default level drops.
+/// Captures the log with every line that the logger writes, whatever level an earlier user set.
 struct VerboseLog : LogCapture {
     VerboseLog() { QudaPlatform::TavoLogger::Instance().SetLogLevel(QudaPlatform::TavoLogger::LogCategory::None); }
 };
