@@ -4,6 +4,9 @@
 #include "engine/core/Log.h"
 #include "ui-kit/tokens/Colors.h"
 
+#include <mutex>
+#include <set>
+
 namespace QudaPlatform::CoBuilding {
 namespace {
 
@@ -48,7 +51,12 @@ const SharedThemeColors& VarnelFranchiseData::SeasonalThemeColors() {
 
 const ThemeColorsData& VarnelFranchiseData::ThemeColors() const {
     if (_themeColorsData) return *_themeColorsData;
-    Log::Warning("Theme colors data not found for theme " + ThemeId() + ", returning default colors.");
+    // Every screen reads the colours many times a frame; the missing colours of a theme are worth one line.
+    static std::mutex lock;
+    static std::set<std::string> warned;
+    const std::lock_guard guard(lock);
+    if (warned.insert(ThemeId()).second)
+        Log::Warning("Theme colors data not found for theme " + ThemeId() + ", returning default colors.");
     return *DefaultThemeColors();
 }
 

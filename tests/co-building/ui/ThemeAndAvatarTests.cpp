@@ -76,7 +76,11 @@ TEST(VarnelThemes, AnEmptyDocumentGivesThePlatformDefaultWithTheDefaultAvatarsAn
     LogCapture log;
     EXPECT_EQ(theme->IdentityColors().Content->LightColor(), Colors::Purple1000);
     EXPECT_EQ(theme->IdentityColors().Layer->DarkColor(), Colors::Layer::Varnel::Strong);
-    EXPECT_EQ(log.CountOf("Theme colors data not found for theme default, returning default colors."), 2);
+    // Said once for the theme, whichever record of it is read and however often.
+    EXPECT_EQ(factory->FromJson("", std::nullopt)->IdentityColors().Content->LightColor(), Colors::Purple1000);
+    EXPECT_EQ(log.CountOf("Theme colors data not found for theme default, returning default colors."), 1);
+    factory->FromJson(R"({"ThemeId": "harbour"})", std::nullopt)->IdentityColors();
+    EXPECT_EQ(log.CountOf("Theme colors data not found for theme harbour, returning default colors."), 1);
     EXPECT_EQ(theme->TextColor(), Colors::Text::Varnel::Default);
     EXPECT_EQ(theme->SubduedTextColor(), Colors::Text::Varnel::Subdued);
 }
