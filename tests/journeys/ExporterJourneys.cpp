@@ -177,6 +177,27 @@ TEST_F(Export, PhotographsEveryStepRecordsItArchivesTheRunAndLeaves) {
     EXPECT_FALSE(Files::Exists(Base() / (session.filename().string() + ".zip")));
 }
 
+TEST_F(Export, RecordsBagsStickersAndMountedSubBuildsWithoutPictures) {
+    Prepare("records", Sku::LIGHTHOUSE);
+    RunToTheEnd("records", "exportstepjsondata");
+    std::vector<std::string> bagNumbers;
+    int stuck = 0;
+    int mounting = 0;
+    for (const JsonValue& record : StepRecords(RunFolder(Sku::LIGHTHOUSE))) {
+        EXPECT_EQ(record["ScreenshotFilePath"], "") << "made no picture, named none";
+        EXPECT_EQ(record["EopScreenshotFilePath"], "");
+        if (!record["BagNumber"].IsNull()) bagNumbers.push_back(record["BagNumber"].AsString());
+        if (!record["ChildSubBuilds"].Items().empty()) ++mounting;
+        for (const JsonValue& brick : record["Bricks"].Items())
+            for (const JsonValue& part : brick["Parts"].Items())
+                if (!part["StickerDescription"]["PartStuckTo"].IsNull()) ++stuck;
+    }
+    EXPECT_THAT(bagNumbers, testing::ElementsAre("2", "3", "4", "5", "6", "7", "8", "9", "10"))
+        << "each of bags 1 to 9 once, counted from one more";
+    EXPECT_GT(stuck, 0) << "the lighthouse's stickers name the part that they are stuck to";
+    EXPECT_GT(mounting, 0);
+}
+
 TEST_F(Export, AFilterThatMatchesNoStepLeavesTheSubBuildsTheFinishedModelAndTheArchive) {
     Prepare("none", Sku::CAR);
     RunToTheEnd("none", "includestepswithclearbackground includesubbuilds includeeoah archive hidenextbutton "
