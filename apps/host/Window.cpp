@@ -39,13 +39,14 @@ void Window::FingerPair::Touch(QudaTouchPhase phase) const {
     quda_touch(phase, 1, Center.X + Reach, Center.Y);
 }
 
-Window::Window(const QudaDevice& device) : _size(device.width, device.height) {
+Window::Window(const QudaDevice& device, std::optional<Point> at) : _size(device.width, device.height) {
     // The library draws on the native window itself, which it can under X and its Wayland bridge.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO) == 0) {
-        _window = SDL_CreateWindow("Quda", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, device.width, device.height,
-                                   SDL_WINDOW_RESIZABLE);
+        const int x = at ? static_cast<int>(at->X) : SDL_WINDOWPOS_CENTERED;
+        const int y = at ? static_cast<int>(at->Y) : SDL_WINDOWPOS_CENTERED;
+        _window = SDL_CreateWindow("Quda", x, y, device.width, device.height, SDL_WINDOW_RESIZABLE);
     }
     if (!_window) throw HostError(fmt::format("cannot open a window ({}); try --headless", SDL_GetError()));
 }

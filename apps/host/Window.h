@@ -13,7 +13,8 @@ namespace QudaHostApp {
 /// Shows the library as a device's screen, and turns the mouse into its fingers.
 class Window final : public Surface {
 public:
-    explicit Window(const QudaDevice& device);
+    /// Centred on the screen, unless it is told where its top left corner goes.
+    explicit Window(const QudaDevice& device, std::optional<Point> at = std::nullopt);
     Window(const Window&) = delete;
     ~Window() override;
 

@@ -5,6 +5,7 @@
 #include "engine/text/Guid.h"
 #include "host/Window.h"
 #include "host/driver/Script.h"
+#include "host/driver/TogetherTour.h"
 #include "host/driver/Tour.h"
 #include "samples/publishing/GeneratedContent.h"
 #include "samples/service/ContentService.h"
@@ -37,7 +38,11 @@ struct Arguments {
     std::filesystem::path TourFolder;
     std::string Export;
     std::string ExportOptions;
+    std::string PartyCode;
+    int PartySize = 2;
+    double Pace = 0;
     bool IsHeadless = false;
+    std::vector<int> WindowAt;
 };
 
 void Declare(CLI::App& app, Arguments& arguments) {
@@ -57,10 +62,14 @@ void Declare(CLI::App& app, Arguments& arguments) {
     app.add_option("--data", arguments.Options.DataFolder, "Where progress and caches are kept")->type_name("DIR");
     app.add_option("--content", arguments.ContentUrl, "A content service, in place of the samples")->type_name("URL");
     app.add_flag("--headless", arguments.IsHeadless, "No window, no sound, simulated time");
+    app.add_option("--window-at", arguments.WindowAt, "Where the window's top left corner goes on the screen")
+        ->type_name("X Y")
+        ->expected(2)
+        ->excludes("--headless");
     app.add_option("--script", arguments.ScriptFile, "Act it out, then exit")->type_name("")->check(CLI::ExistingFile);
-    app.add_option("--tour", arguments.TourFolder, "Build a card-stack product to its end, with screenshots")
-        ->type_name("DIR")
-        ->excludes("--script", "--previewer");
+    CLI::Option* tour = app.add_option("--tour", arguments.TourFolder, "Build a product to its end, with screenshots")
+                            ->type_name("DIR")
+                            ->excludes("--script", "--previewer");
     app.add_option("--events", arguments.Options.EventsFile, "Write each event as a JSON line")->type_name("FILE");
     CLI::Option* exporting =
         app.add_option("--export", arguments.Export,
@@ -74,7 +83,7 @@ void Declare(CLI::App& app, Arguments& arguments) {
 
     CLI::Option* together =
         app.add_flag("--together", arguments.BuildsTogether, "Build together with others, through a co-building server")
-            ->excludes("--previewer", "--tour");
+            ->excludes("--previewer");
     app.add_option("--session", arguments.Together.SessionId, "Join this co-building session again")
         ->type_name("ID")
         ->needs(together);
@@ -86,6 +95,22 @@ void Declare(CLI::App& app, Arguments& arguments) {
         ->needs(together);
     app.add_flag("--reset-session", arguments.Together.ResetSession, "Forget the product's co-building session first")
         ->needs(together);
+    app.add_option("--join", arguments.PartyCode, "On a tour together: join the party with this code, not host one")
+        ->type_name("CODE")
+        ->check([](const std::string& code) {
+            return code.size() == 6 && std::ranges::all_of(code, ::isdigit) ? "" : "not six digits: " + code;
+        })
+        ->needs(together, tour);
+    app.add_option("--party", arguments.PartySize, "On a tour together as its host: how many build, the host too")
+        ->type_name("N")
+        ->check(CLI::Range(2, 8))
+        ->capture_default_str()
+        ->needs(together, tour)
+        ->excludes("--join");
+    app.add_option("--pace", arguments.Pace, "On a tour together: the seconds that each step is looked at")
+        ->type_name("S")
+        ->check(CLI::Range(0.0, 60.0))
+        ->needs(together, tour);
 }
 
 /// The caches are keyed by address, so another port is taken only when the usual one is busy.
@@ -184,6 +209,29 @@ void RunExport(Driver& driver, const Arguments& arguments) {
                (arguments.Options.DataFolder / "Screenshoter").string());
 }
 
+/// One device's share of a session, from the launcher to the saved group photo.
+void RunTogetherTour(Driver& driver, const Arguments& arguments) {
+    const std::filesystem::path& folder = arguments.TourFolder;
+    std::filesystem::create_directories(folder);
+    int pictures = 0;
+    TogetherTour tour(driver);
+    tour.Pace = arguments.Pace;
+    tour.OnScreen = [&](const std::string& screen) {
+        fmt::print("{}\n", screen);
+        std::fflush(stdout);
+        driver.Screenshot(folder / fmt::format("{:03}-{}.png", ++pictures, screen));
+    };
+    if (arguments.PartyCode.empty()) {
+        tour.HostParty(arguments.PartySize);
+    } else {
+        tour.JoinParty(arguments.PartyCode);
+    }
+    tour.BuildToCelebration();
+    tour.TakeGroupPhoto();
+    fmt::print("Built product {} together. {} screenshots are in {}\n", arguments.Launch.Product, pictures,
+               folder.string());
+}
+
 void Run(Arguments arguments) {
     if (arguments.BuildsTogether) {
         // The samples that the host serves itself come without a co-building server.
@@ -203,7 +251,10 @@ void Run(Arguments arguments) {
     // An export writes its settings back, which must not land among the library's shipped files.
     if (!arguments.Export.empty()) options.StreamingFolder = options.DataFolder / "streaming";
     options.SettingsJson = SettingsFor(samples ? samples->Origin() : arguments.ContentUrl);
-    const auto window = arguments.IsHeadless ? nullptr : std::make_unique<Window>(options.Device);
+    std::optional<Point> windowAt;
+    if (arguments.WindowAt.size() == 2)
+        windowAt = Point{static_cast<float>(arguments.WindowAt[0]), static_cast<float>(arguments.WindowAt[1])};
+    const auto window = arguments.IsHeadless ? nullptr : std::make_unique<Window>(options.Device, windowAt);
     options.Window = window.get();
     options.OnEvent = [&window](const BridgeEvent& event) {
         Report(event);
@@ -218,6 +269,8 @@ void Run(Arguments arguments) {
     driver.Start(arguments.Launch);
     if (script) {
         script->Run(driver);
+    } else if (!arguments.TourFolder.empty() && arguments.BuildsTogether) {
+        RunTogetherTour(driver, arguments);
     } else if (!arguments.TourFolder.empty()) {
         RunTour(driver, arguments.Launch.Product, arguments.TourFolder);
     } else {

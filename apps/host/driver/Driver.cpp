@@ -166,8 +166,8 @@ void Driver::Answer(const BridgeEvent& request) const {
     if (request.Name == "OnOpenUrl") {
         quda_send("OnSetUrlPassed", "true");
     } else if (request.Name == "OnSavePhotoToLibrary") {
-        const bool exists = Files::Exists(JsonValue::Parse(request.Text)["path"].AsString());
-        quda_send("OnSaveToPhotoLibraryHandled", exists ? "true" : "false");
+        const bool isSaved = SaveToPhotoLibrary(JsonValue::Parse(request.Text)["path"].AsString());
+        quda_send("OnSaveToPhotoLibraryHandled", isSaved ? "true" : "false");
     } else if (request.Name == "OnLogin") {
         const JsonValue user = JsonValue::Object({{"id", _options.User}, {"nickname", "Builder"}});
         quda_send("OnLoginComplete", JsonValue::Object({{"success", true}, {"user", user}}).ToString().c_str());
@@ -176,6 +176,19 @@ void Driver::Answer(const BridgeEvent& request) const {
     } else if (request.Name == "OnShowDeviceNotSupportedPopup") {
         quda_send("OnDeviceNotSupportedPopupExited", nullptr);
     }
+}
+
+bool Driver::SaveToPhotoLibrary(const std::filesystem::path& photo) const {
+    static constexpr std::string_view PNG_SIGNATURE = "\x89PNG\r\n\x1a\n";
+    const std::optional<std::filesystem::path> saved = Files::ResolveInside(PhotoLibrary(), photo.filename());
+    if (!saved || !Files::Exists(photo)) return false;
+    const Engine::Bytes picture = Files::ReadBytes(photo);
+    if (!std::ranges::equal(
+            std::span(picture).first(std::min(picture.size(), PNG_SIGNATURE.size())), PNG_SIGNATURE,
+            [](std::uint8_t byte, char expected) { return byte == static_cast<std::uint8_t>(expected); }))
+        return false;
+    Files::WriteBytes(*saved, picture);
+    return true;
 }
 
 std::filesystem::path Driver::ProgressFile(const std::string& product) const {

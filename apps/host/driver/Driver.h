@@ -140,6 +140,8 @@ public:
     std::vector<BridgeEvent> Events(std::string_view name) const;
     /// The record that would be handed back for the product.
     std::optional<std::string> StoredProgress(const std::string& product) const;
+    /// Where the photos that the library asks to keep are saved.
+    std::filesystem::path PhotoLibrary() const { return _options.DataFolder / "photos"; }
 
 private:
     /// Unloads the library before the members that its last events need are gone.
@@ -155,6 +157,8 @@ private:
     void BeginAction();
     void Slide(const std::vector<std::pair<Point, Point>>& fingers);
     std::filesystem::path ProgressFile(const std::string& product) const;
+    /// A copy of the picture in the photo library, if it is one.
+    bool SaveToPhotoLibrary(const std::filesystem::path& photo) const;
 
     DriverOptions _options;
     std::ofstream _eventsFile;

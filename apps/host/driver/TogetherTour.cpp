@@ -1,0 +1,236 @@
+#include "host/driver/TogetherTour.h"
+
+#include "engine/json/JsonValue.h"
+#include "engine/text/Strings.h"
+
+#include <fmt/chrono.h>
+#include <fmt/format.h>
+
+#include <chrono>
+
+namespace QudaHostApp {
+namespace {
+
+using Engine::JsonValue;
+
+constexpr double PAUSE_SECONDS = 0.25;
+constexpr double HANDOVER_SHOW_SECONDS = 2.5;
+constexpr auto PHOTO_CARD_BUTTON = "PhotoMomentCard(Clone)/Button";
+constexpr double MOST_SECONDS_OF_CELEBRATION = 60;
+/// What the celebration logs as its confetti begins to fall.
+constexpr auto CONFETTI = "Confetti isPlaying: True";
+/// A builder who waits in the hand-over screen's row for their turn.
+constexpr auto QUEUED_BUBBLE = "AvatarContainer/AvatarBubble(Clone)";
+constexpr auto TRAY_STICKER = "Tray/Grid/Sticker(Clone)";
+constexpr auto EDITED_PHOTO = "Polaroid/Photo";
+/// The step view's button, which it offers once an earlier step of the sub-build came from somebody else.
+constexpr auto TROUBLESHOOTER_BUTTON = "MediumTonalTroubleshooterButton";
+/// The longest that the server may leave a builder without news: others build meanwhile.
+constexpr std::chrono::seconds MOST_TIME_WITHOUT_NEWS{150};
+/// A step that is told to the tour's owner now and then, and not each one.
+constexpr int STEPS_BETWEEN_PICTURES = 8;
+
+bool IsInReach(const std::string& name) { return quda_find_object(name.c_str(), nullptr, nullptr); }
+
+/// The server's messages arrive as log lines of their whole text.
+bool IsMessage(const BridgeEvent& event) {
+    return event.Name == "OnVexelLog" && event.Text.starts_with('{') &&
+           Engine::Strings::Contains(event.Text, "\"MessageType\":");
+}
+
+std::string TypeMarker(std::string_view type) { return fmt::format("\"MessageType\":\"{}\"", type); }
+
+} // namespace
+
+int TogetherTour::Received(std::string_view type) const {
+    const std::string marker = TypeMarker(type);
+    return static_cast<int>(std::ranges::count_if(_driver.Events(), [&](const BridgeEvent& event) {
+        return IsMessage(event) && Engine::Strings::Contains(event.Text, marker);
+    }));
+}
+
+int TogetherTour::BuildersInSession() const {
+    const std::vector<BridgeEvent>& events = _driver.Events();
+    for (auto event = events.rbegin(); event != events.rend(); ++event) {
+        if (!IsMessage(*event) || !Engine::Strings::Contains(event->Text, "\"Builders\":[")) continue;
+        const std::optional<JsonValue> message = JsonValue::TryParse(event->Text);
+        if (!message) continue;
+        const JsonValue& body = (*message)["Message"];
+        const JsonValue& builders = body["Session"].IsObject() ? body["Session"]["Builders"] : body["Builders"];
+        return static_cast<int>(std::ranges::count_if(builders.Items(), [](const JsonValue& builder) {
+            return builder["BuilderState"] != JsonValue("Disconnected");
+        }));
+    }
+    return 0;
+}
+
+bool TogetherTour::TapIfThere(const std::string& name) {
+    Point place;
+    if (!quda_find_object(name.c_str(), &place.X, &place.Y)) return false;
+    _driver.Tap(place);
+    return true;
+}
+
+void TogetherTour::Show(const std::string& screen) {
+    if (OnScreen) OnScreen(screen);
+}
+
+void TogetherTour::ShowAndTap(const std::string& screen, const std::string& button) {
+    // The launcher slides each screen in, so it is photographed once its button has come to rest.
+    const Point place = _driver.WaitForObject(button, Driver::ABSENT_NAME_LIMIT_SECONDS);
+    _driver.Wait(PAUSE_SECONDS);
+    Show(screen);
+    _driver.Tap(place);
+}
+
+void TogetherTour::HostParty(int builders) {
+    _driver.WaitFor("OnExperienceStart");
+    ShowAndTap("host-or-join", "HostCardButton");
+    ShowAndTap("pre-lobby", "ReadyButton");
+    ShowAndTap("sub-model-chooser", "ConfirmButton");
+    ShowAndTap("avatar-chooser", "AvatarEditorReadyButton");
+    _driver.WaitForObject("StartButton", Driver::ABSENT_NAME_LIMIT_SECONDS);
+    Show("lobby");
+    _driver.WaitUntil([&] { return BuildersInSession() >= builders; },
+                      fmt::format("{} builders in the lobby", builders));
+    // Each newcomer's bubble flies onto the ring.
+    _driver.Wait(2);
+    ShowAndTap("lobby-full", "StartButton");
+}
+
+void TogetherTour::JoinParty(const std::string& code) {
+    _driver.WaitFor("OnExperienceStart");
+    ShowAndTap("host-or-join", "JoinCardButton");
+    for (std::size_t digit = 0; digit < code.size(); ++digit) {
+        const std::string key = fmt::format("Key{}", code[digit]);
+        if (digit == 3) {
+            ShowAndTap("party-code", key);
+        } else {
+            _driver.Tap(key, Driver::ABSENT_NAME_LIMIT_SECONDS);
+        }
+    }
+    _driver.Wait(1);
+    Show("party-code-confirmed");
+    ShowAndTap("avatar-chooser", "AvatarEditorReadyButton");
+    _driver.Wait(2);
+    Show("lobby");
+}
+
+void TogetherTour::BuildToCelebration() {
+    // The others build on their own clocks, so how long the server has been silent is told by the wall clock.
+    using Clock = std::chrono::steady_clock;
+    int news = -1;
+    Clock::time_point lastNews = Clock::now();
+    int picturedSteps = -STEPS_BETWEEN_PICTURES;
+    int handovers = 0;
+    while (!IsInReach("FinishedButton")) {
+        const int steps = Received("buildstep");
+        const int now = steps + Received("handoversubbuild") + Received("handoveracknowledged") +
+                        Received("buildcomplete") + Received("nostepsavailable");
+        if (now != news) {
+            news = now;
+            lastNews = Clock::now();
+        } else if (Clock::now() - lastNews > MOST_TIME_WITHOUT_NEWS) {
+            throw HostError(fmt::format("no news from the server for {}; what can be tapped now: {}",
+                                        MOST_TIME_WITHOUT_NEWS, quda_tappable_names()));
+        }
+
+        if (IsInReach("ConfirmButton")) {
+            // The screen flies both builders in and the sub-build between them before its button takes a tap.
+            _driver.Wait(HANDOVER_SHOW_SECONDS);
+            if (_driver.Has(QUEUED_BUBBLE)) {
+                Show("handover-queue");
+            } else {
+                Show(++handovers == 1 ? "handover" : "handover-later");
+            }
+            TapIfThere("ConfirmButton");
+        } else if (!_hasLookedBack && IsInReach(TROUBLESHOOTER_BUTTON) && IsInReach("NextButton")) {
+            LookBack();
+        } else if (IsInReach("CompletionButton") || IsInReach("NextButton")) {
+            if (steps >= picturedSteps + STEPS_BETWEEN_PICTURES) {
+                picturedSteps = steps;
+                _driver.Wait(1.5);
+                Show("step");
+            }
+            _driver.Wait(Pace);
+            TapIfThere("CompletionButton") || TapIfThere("NextButton");
+        } else if (IsInReach("BuildButton")) {
+            _driver.Wait(1);
+            Show("hub");
+            TapIfThere("BuildButton");
+        }
+        _driver.Wait(PAUSE_SECONDS);
+    }
+    Show("end-film");
+    // After the film the camera turns once around the model, and the confetti and the builders' figures come in on
+    // the way.
+    const std::size_t before = _driver.Events().size();
+    _driver.WaitUntil(
+        [&] {
+            return std::any_of(_driver.Events().begin() + static_cast<std::ptrdiff_t>(before), _driver.Events().end(),
+                               [](const BridgeEvent& event) {
+                                   return event.Name == "OnVexelLog" && Engine::Strings::Contains(event.Text, CONFETTI);
+                               });
+        },
+        "the confetti", MOST_SECONDS_OF_CELEBRATION);
+    _driver.Wait(0.3);
+    Show("celebration");
+    _driver.Wait(1.2);
+    Show("celebration-figures");
+}
+
+void TogetherTour::LookBack() {
+    _hasLookedBack = true;
+    _driver.Tap(TROUBLESHOOTER_BUTTON, Driver::ABSENT_NAME_LIMIT_SECONDS);
+    _driver.Wait(2);
+    Show("troubleshooter");
+    const Point size = _driver.ScreenSize();
+    // The strip of finished steps runs along the bottom; a swipe to the right goes back in time.
+    const Point from{size.X * 0.3f, size.Y * 0.85f};
+    const Point to{size.X * 0.7f, size.Y * 0.85f};
+    _driver.Drag(from, to);
+    _driver.Wait(2);
+    Show("troubleshooter-back");
+    _driver.Tap("MediumTonalRightArrowButton", Driver::ABSENT_NAME_LIMIT_SECONDS);
+    _driver.Wait(2);
+}
+
+void TogetherTour::TakeGroupPhoto() {
+    _driver.WaitUntil([] { return IsInReach(PHOTO_CARD_BUTTON); }, "the photo card", MOST_SECONDS_OF_CELEBRATION);
+    _driver.Wait(1);
+    Show("model-menu");
+    _driver.Tap(PHOTO_CARD_BUTTON);
+    _driver.Wait(1.5);
+    Show("photo-countdown");
+    _driver.Wait(3);
+    Show("photo-undeveloped");
+    _driver.Shake(1);
+    _driver.Wait(2);
+    Show("photo-developed");
+    // A tap on the developed photo takes it into the editor, unless that has opened by itself.
+    if (!IsInReach("Done")) _driver.Tap(Point{_driver.ScreenSize().X / 2, _driver.ScreenSize().Y / 2});
+    _driver.WaitUntil([] { return IsInReach("Done"); }, "the photo editor", MOST_SECONDS_OF_CELEBRATION);
+    _driver.Wait(1);
+    Show("photo-editor");
+    PlaceSticker();
+    Show("photo-sticker");
+    _driver.Tap("Done", Driver::ABSENT_NAME_LIMIT_SECONDS);
+    _driver.Wait(1.5);
+    Show("photo-save");
+    _driver.Tap("Save", Driver::ABSENT_NAME_LIMIT_SECONDS);
+    _driver.WaitFor("OnSavePhotoToLibrary");
+    _driver.Wait(1);
+    Show("photo-saved");
+}
+
+void TogetherTour::PlaceSticker() {
+    Point sticker;
+    Point photo;
+    if (!quda_find_object(TRAY_STICKER, &sticker.X, &sticker.Y) || !quda_find_object(EDITED_PHOTO, &photo.X, &photo.Y))
+        throw HostError(
+            fmt::format("the photo editor offers no sticker; what can be tapped now: {}", quda_tappable_names()));
+    _driver.Drag(sticker, {photo.X * 0.9f, photo.Y * 0.8f});
+    _driver.Wait(1);
+}
+
+} // namespace QudaHostApp

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "host/driver/Driver.h"
+
+namespace QudaHostApp {
+
+/// Builds one device's share of a co-building session as a child would: by touches alone, from the launcher to the
+/// group photo. What the server said is read from the messages that the library logs, as a host app sees them.
+class TogetherTour {
+public:
+    explicit TogetherTour(Driver& driver) : _driver(driver) {}
+
+    /// Hears of each new screen on the road once it stands still, by a short name such as "hub" or "handover".
+    std::function<void(const std::string& screen)> OnScreen;
+    /// How long the builder looks at each step before going on.
+    double Pace = 0;
+
+    /// Opens a party, chooses the first sub-model that can be built and an avatar, waits in the lobby until that many
+    /// builders have come, and starts.
+    void HostParty(int builders);
+    /// Joins the party with that code and chooses an avatar; the host starts.
+    void JoinParty(const std::string& code);
+    /// Presses on through the hub, the steps and the hand-overs until the model is finished and celebrated. Looks
+    /// back through the finished steps once, when the troubleshooter is offered.
+    void BuildToCelebration();
+    /// Opens the troubleshooter, moves back through the strip, shows an earlier step and closes it again.
+    void LookBack();
+    /// From the model menu: takes the group photo, lets it develop, and saves it through the host.
+    void TakeGroupPhoto();
+
+    /// How many messages of that type the server has sent this device so far.
+    int Received(std::string_view type) const;
+    /// The builders in the session, as the server last said.
+    int BuildersInSession() const;
+
+private:
+    bool TapIfThere(const std::string& name);
+    void Show(const std::string& screen);
+    /// Waits for the button, tells of the screen, then taps it.
+    void ShowAndTap(const std::string& screen, const std::string& button);
+    /// Drags the first sticker of the tray onto the photo.
+    void PlaceSticker();
+
+    Driver& _driver;
+    bool _hasLookedBack = false;
+};
+
+} // namespace QudaHostApp
