@@ -1,4 +1,7 @@
+#include "engine/device/Device.h"
 #include "samples/art/Painter.h"
+#include "samples/art/Scenery.h"
+#include "samples/products/Catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -42,4 +45,37 @@ TEST(Painter, WordsPastTheEdgeAreCutOff) {
         Painter({60, 40}, Color::White).Words(U"A line far too long", {0.75f, 0.5f}, 0.8f, Color::Black).Picture();
     EXPECT_EQ(picture.Pixels.size(), 60u * 40u);
     EXPECT_GE(InkOf(picture).Right, 0);
+}
+
+/// The story player fills the screen with a picture and crops what lies beyond it.
+TEST(Scenery, AStoryPictureFillsPhoneAndTabletAtTheirOwnPixelsAndShowsItsModelOnBoth) {
+    const Product car = CarProduct();
+    const Model& model = *car.SubModels.front().Plan;
+    const Bitmap empty = Postcard(TOWN_THEME.Colours, model, {});
+    const Bitmap postcard = Postcard(TOWN_THEME.Colours, model, model.FinishedBricks());
+    ASSERT_EQ(postcard.Pixels.size(), empty.Pixels.size());
+
+    Ink bricks;
+    for (int y = 0; y < postcard.Height; ++y) {
+        for (int x = 0; x < postcard.Width; ++x) {
+            if (postcard.At(x, y) == empty.At(x, y)) continue;
+            bricks = {std::min(bricks.Left, x), std::max(bricks.Right, x), std::min(bricks.Bottom, y),
+                      std::max(bricks.Top, y)};
+        }
+    }
+    ASSERT_GE(bricks.Right, 0) << "no model";
+
+    for (const DeviceFacts& device : {Device::SimulatedPhone(), Device::SimulatedTablet()}) {
+        const float width = float(device.Display.LongSide), height = float(device.Display.ShortSide);
+        const float scale = std::max(width / postcard.Width, height / postcard.Height);
+        EXPECT_LE(scale, 1.0f) << device.Name << " enlarges the picture";
+        // What the screen shows of the picture, in its pixels.
+        const float shownWidth = width / scale, shownHeight = height / scale;
+        const float left = (postcard.Width - shownWidth) / 2, bottom = (postcard.Height - shownHeight) / 2;
+        EXPECT_GE(bricks.Left, left) << device.Name;
+        EXPECT_LE(bricks.Right, left + shownWidth) << device.Name;
+        EXPECT_GE(bricks.Bottom, bottom) << device.Name;
+        // The story's headline covers the top fifth of the screen.
+        EXPECT_LE(bricks.Top, bottom + 0.8f * shownHeight) << device.Name;
+    }
 }

@@ -124,6 +124,23 @@ TEST_F(ComponentTest, SmallHelpersFollowTheTokens) {
     EXPECT_EQ(turned.FitSpriteDataInHeight(8), Vector2(4, 8));
 }
 
+/// The top panels lay these buttons over skies, loading screens and story pictures, pale ones among them.
+TEST(Tokens, ATonalButtonOverAPaleBackdropKeepsItsIconReadable) {
+    const auto luminance = [](Color colour) {
+        const auto linear = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * linear(colour.r) + 0.7152f * linear(colour.g) + 0.0722f * linear(colour.b);
+    };
+    const auto tonal = Morvik::Button::GetColorConfiguration(Types::Appearance::Filled, ColorStyle::TonalOnDark);
+    for (const Types::ButtonState state : {Types::ButtonState::Enabled, Types::ButtonState::Pressed}) {
+        const Morvik::Button::State& look = tonal.GetState(state);
+        for (const Color backdrop : {Color::White, Color::FromHex(0xD2F0D5), Color::FromHex(0xE3D9FA)}) {
+            const Color face = Color::Lerp(backdrop, look.Background.WithAlpha(1), look.Background.a);
+            const float contrast = (luminance(look.Text) + 0.05f) / (luminance(face) + 0.05f);
+            EXPECT_GE(contrast, 3) << backdrop << " " << EnumName(state);
+        }
+    }
+}
+
 TEST(Tokens, ColorsAreReadAndChosenByStyle) {
     using ColorExtensions::HexToColor;
     EXPECT_EQ(HexToColor("#FF800080"), Color::FromHex(0xFF8000, 128 / 255.0f));

@@ -59,14 +59,16 @@ Bitmap Sky(const Palette& palette) {
 
 namespace {
 
-/// `skyline` is the height of the sun's centre; the clouds keep to their places around it.
-Bitmap PaintLandscape(const Palette& palette, Vector2Int size, float skyline) {
+/// `skyline` is the height of the sun's centre; the clouds keep to their places around it. The sun stands on the
+/// right, or mirrored on the left.
+Bitmap PaintLandscape(const Palette& palette, Vector2Int size, float skyline, bool isMirrored = false) {
     Painter painter(size);
     const float width = painter.Width();
+    const auto across = [&](float x) { return isMirrored ? width - x : x; };
     painter.Gradient(Paler(palette.Light, 0.7f), palette.Light)
-        .Disc({width - 0.22f, skyline}, 0.1f, Paler(palette.Accent, 0.3f));
-    PaintCloud(painter, {0.14f * width, skyline - 0.02f}, 0.09f);
-    PaintCloud(painter, {0.7f * width, skyline - 0.14f}, 0.06f);
+        .Disc({across(width - 0.22f), skyline}, 0.1f, Paler(palette.Accent, 0.3f));
+    PaintCloud(painter, {across(0.14f * width), skyline - 0.02f}, 0.09f);
+    PaintCloud(painter, {across(0.7f * width), skyline - 0.14f}, 0.06f);
     painter.Waves(0.34f, 0.025f, 0.9f, Color::Lerp(palette.Light, palette.Dark, 0.3f));
     return painter.Waves(0.18f, 0.03f, 0.7f, Color::Lerp(palette.Light, palette.Dark, 0.5f), 0.4f).Picture();
 }
@@ -80,8 +82,26 @@ Bitmap Backdrop(const Palette& palette, Vector2Int size) {
     return PaintLandscape(palette, size, 0.56f);
 }
 
+namespace {
+
+/// The sun stands on the left, away from the buttons in the top right corner of the story's screens.
+Bitmap StoryLandscape(const Palette& palette, Vector2Int size) { return PaintLandscape(palette, size, 0.8f, true); }
+
+/// A tablet crops a picture of 16:9 to its middle three quarters across, a phone to five sixths of its height; the
+/// story's headline lies over the top of a phone's screen and its buttons in the bottom corners.
+Bitmap PaintScene(const Bitmap& landscape, const Model& model, const BrickList& bricks, const BrickList& framed) {
+    if (bricks.empty()) return landscape;
+    const Vector2Int size{landscape.Width, landscape.Height};
+    const Vector2Int middle{int(size.x * 0.66f), int(size.y * 0.56f)};
+    const Vector2Int corner{(size.x - middle.x) / 2, int(size.y * 0.14f)};
+    const PortraitOptions options{.Size = middle, .Fill = 0.92f, .Framed = framed};
+    return Painter(landscape).Overlay(Portrait(model, bricks, options), corner).Picture();
+}
+
+} // namespace
+
 Bitmap Postcard(const Palette& palette, const Model& model, const BrickList& bricks, Vector2Int size) {
-    return Painter(Landscape(palette, size)).Overlay(Portrait(model, bricks, {.Size = size, .Fill = 0.84f})).Picture();
+    return PaintScene(StoryLandscape(palette, size), model, bricks, bricks);
 }
 
 Bitmap Badge(const Palette& palette, bool isTicked) {
@@ -110,17 +130,18 @@ Bytes Tune() {
 }
 
 Bytes Film(const Palette& palette, const Model& model, const BrickList& bricks) {
-    constexpr Vector2Int SIZE{480, 270};
+    // Sharp across a phone; a tablet, which shows its height, enlarges it by a third.
+    constexpr Vector2Int SIZE{1280, 720};
     constexpr int SECONDS = 3;
     constexpr int RATE = 12;
     constexpr int STAGES = 5;
     constexpr int FRAMES_PER_STAGE = 4;
 
-    const Bitmap landscape = Landscape(palette, SIZE);
+    const Bitmap landscape = StoryLandscape(palette, SIZE);
     std::vector<Bitmap> stages;
     for (int stage = 1; stage <= STAGES; ++stage) {
         const BrickList built(bricks.begin(), bricks.begin() + (Count(bricks) * stage + STAGES - 1) / STAGES);
-        stages.push_back(Painter(landscape).Overlay(Portrait(model, built, {SIZE, 0, 0.8f, bricks})).Picture());
+        stages.push_back(PaintScene(landscape, model, built, bricks));
     }
     const auto paint = [&](int frame, std::span<uint8_t> pixels) {
         Painter painter(stages[std::min(frame / FRAMES_PER_STAGE, STAGES - 1)]);

@@ -21,8 +21,13 @@ Bitmap Sky(const Palette& palette);
 Bitmap Landscape(const Palette& palette, Vector2Int size);
 /// The landscape with open sky along its top, where a screen lays its buttons over it.
 Bitmap Backdrop(const Palette& palette, Vector2Int size);
-/// Bricks of a model standing in the landscape.
-Bitmap Postcard(const Palette& palette, const Model& model, const BrickList& bricks, Vector2Int size = {640, 360});
+/// The size of a story picture: the player fills the screen with it, so a phone shows its whole width and a tablet its
+/// whole height, each at the device's own pixels.
+inline constexpr Vector2Int STORY_PICTURE_SIZE{1708, 960};
+
+/// Bricks of a model standing in the landscape, inside the middle that a phone and a tablet both show.
+Bitmap Postcard(const Palette& palette, const Model& model, const BrickList& bricks,
+                Vector2Int size = STORY_PICTURE_SIZE);
 /// A round badge with a star, or a grey tick once it has been used.
 Bitmap Badge(const Palette& palette, bool isTicked = false);
 /// A card that asks for the user's opinion, in words under a star.

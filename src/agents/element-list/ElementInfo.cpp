@@ -13,7 +13,9 @@
 namespace QudaPlatform {
 namespace {
 
-constexpr float PRESSED_ALPHA = 0.25f;
+/// Darker than the panel behind it, so that white and pale parts stand out from their card.
+constexpr Color CARD_COLOUR = Colors::Slate800;
+constexpr float PRESSED_ALPHA = 0.15f;
 constexpr float FADE_DURATION = 0.25f;
 constexpr float SKINNED_PADDING_FACTOR = 1.25f;
 // In points.
@@ -113,7 +115,7 @@ void ElementInfo::SetPressed(bool isPressed) {
 
 void ElementInfo::SetAlpha(float alpha) {
     _alpha = alpha;
-    _background->PropertyBlock.SetColor("_Color", {1, 1, 1, alpha});
+    _background->PropertyBlock.SetColor("_Color", CARD_COLOUR.WithAlpha(alpha));
 }
 
 } // namespace QudaPlatform

@@ -29,7 +29,7 @@ public:
     void CancelPressedState();
 
 private:
-    static constexpr float RESTING_ALPHA = 0.5f;
+    static constexpr float RESTING_ALPHA = 0.35f;
 
     void OnUpdate() override;
     void SetSizeFromBounds(const Bounds& bounds);

@@ -21,7 +21,8 @@ Ui::Node ImagePlayerPresentation::Template() {
     // clang-format off
     return Node().Screen().Children({
         Box("Input", Color::FromHex(0x141A26)).Stretch().With<GestureInputField>().Into(&Self::_gestureInputField),
-        Node("Frame").Aspect(1).Into(&Self::_aspectRatioFitter).Children({
+        // A story picture fills the screen, as a film does, and is cropped to it rather than set in bars.
+        Node("Frame").Aspect(1, AspectMode::EnvelopeParent).Into(&Self::_aspectRatioFitter).Children({
             RawPicture("StoryPicture").Stretch().Into(&Self::_image).Into(&Self::_imageRect),
         }),
         SafeArea().PassTouches().Children({

@@ -103,13 +103,22 @@ Ui::Node SettingsPanelNewPresentation::Template() {
     const auto toggle = [&](std::string name) {
         return ActionButton(std::move(name), options).Scale(size.y / MorvikResources::GetButtonSize(options.size));
     };
+    constexpr float SCALE = 0.6f;
     const float apart = (size.y + ButtonsSpacing) / 2;
+    // Each button is named under it, as the switches of the other panel are beside them.
+    const auto caption = [&](std::string name, float x, Handle<Text> Self::* field) {
+        return Panel(std::move(name), Colors::TransparentBlack1000, BorderRadius::Round)
+            .Offset({x * SCALE, -(size.y * SCALE / 2 + 44)}).Row({.Padding = {16, 4}}).Fit().PassTouches()
+            .Children({Label("Text", Typography::HeadingLG, Colors::White).SingleLine().Into(field)});
+    };
     return Node().Screen().Children({
         Dimmer("Container").Into(&Self::_container).Children({
-            Node("Buttons").Size(size.x, size.y).Scale(0.6f).Children({
+            Node("Buttons").Size(size.x, size.y).Scale(SCALE).Children({
                 toggle("SoundButton").Offset({-apart, 0}).Into(&Self::_soundsToggle),
                 toggle("MusicButton").Offset({apart, 0}).Into(&Self::_musicToggle),
             }),
+            caption("SoundLabel", -apart, &Self::_soundLabel),
+            caption("MusicLabel", apart, &Self::_musicLabel),
             SafeArea().Children({
                 RoundButton("Close", Types::Icon::Close).At(Align::TopRight).Into(&Self::_closeButton),
             }),
@@ -173,6 +182,12 @@ void SettingsPanelNewPresentation::OnCreate() {
     _closeButton->OnClick += Bind(this, [this] { OnCloseClicked(); });
     _soundsToggle->OnClick += Bind(this, [this] { OnFeatureClicked(Feature::Sfx, _sfxOn); });
     _musicToggle->OnClick += Bind(this, [this] { OnFeatureClicked(Feature::Music, _musicOn); });
+}
+
+void SettingsPanelNewPresentation::UpdateLocalizations() {
+    const ILocalizationService& texts = Require(GetLocalizationService());
+    _soundLabel->SetText(texts.GetString("Settings/Sounds"));
+    _musicLabel->SetText(texts.GetString("Settings/Music"));
 }
 
 void SettingsPanelNewPresentation::SetFeatureState(Feature feature, bool state) {

@@ -72,7 +72,7 @@ private:
     bool _isShowing = false;
 };
 
-/// Two large buttons whose icons show their state, with a close button of its own.
+/// Two large named buttons whose icons show their state, with a close button of its own.
 class SettingsPanelNewPresentation final : public ISettingsPanelPresentation {
 public:
     static constexpr float ButtonsSpacing = 16;
@@ -89,11 +89,14 @@ public:
 
 private:
     void OnCreate() override;
+    void UpdateLocalizations() override;
 
     Handle<SceneObject> _container;
     Handle<ConfigurableButton> _closeButton;
     Handle<ConfigurableButton> _soundsToggle;
     Handle<ConfigurableButton> _musicToggle;
+    Handle<Text> _soundLabel;
+    Handle<Text> _musicLabel;
     bool _sfxOn = false;
     bool _musicOn = false;
 };

@@ -121,9 +121,9 @@ ColorConfiguration ColorsOf(ColorStyle style) {
                 {Action::Tonal::Light::Pressed, Text::Strong},
                 {Colors::Transparent, Action::Secondary::Disabled}};
     case ColorStyle::TonalOnDark:
-        return {{Action::Tonal::Dark::Enabled, Text::Inverse},
-                {Action::Tonal::Dark::Pressed, Text::Inverse},
-                {Action::Tonal::Dark::Disabled, Action::Secondary::Disabled}};
+        return {{Action::Tonal::OnPicture::Enabled, Text::Inverse},
+                {Action::Tonal::OnPicture::Pressed, Text::Inverse},
+                {Action::Tonal::OnPicture::Disabled, Action::Secondary::Disabled}};
     case ColorStyle::TransparentOnDark:
         return {{Colors::Transparent, Text::Inverse},
                 {Action::Tonal::Dark::Enabled, Text::Inverse},

@@ -106,6 +106,22 @@ TEST_F(StoryMoments, APictureZoomsAndPansWithoutUncoveringItsFrameAndTheNextStar
     EXPECT_TRUE(story.Content.IsAlive());
 }
 
+TEST_F(StoryMoments, APictureOfAnyShapeFillsTheScreenInItsOwnProportions) {
+    const auto player = Host->Create<IImagePlayerControl>();
+    const Rect screen{0, 0, float(Screen::Width()), float(Screen::Height())};
+    for (const Vector2Int size : {Vector2Int{160, 90}, Vector2Int{40, 30}, Vector2Int{30, 40}, Vector2Int{300, 100}}) {
+        player->Show({.Content = Utils::CreateTextureForColor(Color::Red, size.x, size.y)});
+        RunFrames(2);
+        const Rect picture = Utils::GetScreenRect(RectOf(SceneObject::Find("StoryPicture")));
+        EXPECT_LE(picture.XMin(), screen.XMin() + 0.5f) << size;
+        EXPECT_LE(picture.YMin(), screen.YMin() + 0.5f) << size;
+        EXPECT_GE(picture.XMax(), screen.XMax() - 0.5f) << size;
+        EXPECT_GE(picture.YMax(), screen.YMax() - 0.5f) << size;
+        EXPECT_NEAR(picture.width / picture.height, float(size.x) / size.y, 0.01f) << size;
+        player->Hide();
+    }
+}
+
 TEST_F(StoryMoments, APinchZoomsNoFurtherThanItsLimitAndBackToRest) {
     const auto player = Host->Create<IImagePlayerControl>();
     player->Show({.Content = Utils::CreateTextureForColor(Color::Red, 40, 30)});

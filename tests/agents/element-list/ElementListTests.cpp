@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/widgets/Slider.h"
 #include "rendering/cameras/PlatformMainCamera.h"
+#include "scene/BoundsUtils.h"
 #include "services/events/PlatformEvents.h"
 #include "snapshots/ImageService.h"
 #include "support/engine/Gestures.h"
@@ -15,6 +16,7 @@
 #include "support/timeline/SampleTimeline.h"
 #include "support/visualizer/StepViewStage.h"
 #include "timeline-data/queries/BrickExtensions.h"
+#include "ui-kit/display/DisplayUtility.h"
 
 namespace Testing {
 namespace {
@@ -71,6 +73,25 @@ TEST_P(ElementListTest, CountsEveryBrickOnceAndPutsAllBack) {
     Tap("Back");
     EXPECT_THAT(_host->EventNames, testing::Contains("ElementListExitedEventArgument"));
     EXPECT_TRUE(poses() == before);
+}
+
+TEST_P(ElementListTest, ACardStandsOutFromWhiteAndFromBlackParts) {
+    Open();
+    const Bitmap screen = Display::Capture();
+    const float pixelsPerPoint = DisplayUtility::GetDisplayScaleFactor();
+    int looked = 0;
+    for (const ElementInfo* card : FindComponents<ElementInfo>()) {
+        // Above its brick: the card reaches past the brick's box on every side.
+        const Rect brick = BoundsUtils::GetScreenBounds(ListCamera(), card->SceneBrick()->GetBrickBounds());
+        const Vector2 face{brick.Center().x, brick.YMax() + ElementInfo::PADDING * pixelsPerPoint / 2};
+        if (!Rect(0, 0, float(screen.Width), float(screen.Height)).Contains(face)) continue;
+        const Color colour = PixelAt(screen, face).ToColor();
+        const float lightness = 0.2126f * colour.r + 0.7152f * colour.g + 0.0722f * colour.b;
+        EXPECT_LT(lightness, 0.82f) << card->SceneBrick()->ObjectName();
+        EXPECT_GT(lightness, 0.45f) << card->SceneBrick()->ObjectName();
+        ++looked;
+    }
+    EXPECT_GT(looked, 3);
 }
 
 TEST_P(ElementListTest, OpensAnElementAtTheRightEndAndStillScrollsAfterwards) {

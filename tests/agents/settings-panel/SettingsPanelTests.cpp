@@ -3,6 +3,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/device/Device.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/helpers/UiHelpers.h"
 #include "services/audio/IAudioManager.h"
 #include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
@@ -42,6 +45,31 @@ TEST_P(SettingsPanel, SwitchingMusicOffSilencesOnlyMusicAndIsStoredAndTracked) {
     EXPECT_FALSE(restarted->GetMusicStatus());
     EXPECT_EQ(host->TrackedData("button_click").at(0)["label"], JsonValue("SettingsPanel: quda-music-set"));
     EXPECT_TRUE(host->RefreshRate->GetAllHighRefreshRateRefreshables().empty());
+}
+
+TEST_P(SettingsPanel, NamesEachSwitchBesideOrUnderIt) {
+    const auto host = Make<ServicesHost>();
+    const auto panel = host->Create<ISettingsPanelControl>(
+        CreateSettingsPanelOptions{.SettingsController = host->Factory->PlatformAppSettingsController,
+                                   .FeaturePanelActiveStates = {{ISettingsPanelControl::Feature::Music, true}},
+                                   .IsInNaturalCanvas = GetParam()});
+    panel->Show();
+    RunFor(1s);
+    const Rect screen{0, 0, float(Screen::Width()), float(Screen::Height())};
+    const auto centreOf = [](const SceneObject* object) { return Utils::GetScreenRect(RectOf(object)).Center(); };
+    for (const auto& [name, button, other] :
+         {std::tuple{"Sounds", "SoundButton", "MusicButton"}, std::tuple{"Music", "MusicButton", "SoundButton"}}) {
+        const auto labels = Filter(FindComponents<Text>(), [&](const Text* text) {
+            return text->GetText() == name && text->IsActiveAndEnabled();
+        });
+        ASSERT_THAT(labels, testing::SizeIs(1)) << name;
+        const Rect label = Utils::GetScreenRect(RectOf(labels[0]->GetSceneObject()));
+        EXPECT_TRUE(screen.Contains(label.Min()) && screen.Contains(label.Max())) << name;
+        const Vector2 ownButton = centreOf(SceneObject::Find(button));
+        EXPECT_LT(Vector2::Distance(label.Center(), ownButton),
+                  Vector2::Distance(label.Center(), centreOf(SceneObject::Find(other))))
+            << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothViews, SettingsPanel, testing::Bool());
