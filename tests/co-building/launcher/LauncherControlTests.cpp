@@ -117,6 +117,19 @@ TEST_F(Launcher, APartyThatGrowsPastTheRecommendedSizeIsToldSoOnce) {
     EXPECT_FALSE(HasPopup()) << "once is enough";
 }
 
+TEST_F(Launcher, ACardTappedWhileTheScreenSlidesInLeavesTheHiddenCardsAlone) {
+    TapWhenThere("JoinCardButton");
+    ASSERT_TRUE(RunUntil([&] { return Has("Key1"); }));
+    RunFor(0.6s);
+    PressKey(KeyCode::Escape);
+    // The host card can be tapped before the screen has come to rest, and the cards then make way for the spinner.
+    ASSERT_TRUE(RunUntil([&] { return Has("HostCardButton"); }));
+    Tap(FindTappable("HostCardButton"));
+    RunFor(1s);
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+    ASSERT_TRUE(RunUntil([&] { return InSession(); }));
+}
+
 TEST_F(Launcher, AClientTooOldForTheServerIsAskedToUpdate) {
     Host();
     Experience->Connection()->OnErrorEvent("wrong-client-version");

@@ -74,7 +74,10 @@ public:
     }
 
     void ShowCards() {
-        if (HostOrJoinCardHolder* view = _currentView) view->StartRoutine(view->ShowCards());
+        // A tap on a card while the screen slid in has hidden the cards behind the loading indicator already; none of
+        // them would take part, and a hidden view can run no routine.
+        HostOrJoinCardHolder* view = _currentView;
+        if (view && view->GetSceneObject()->ActiveInHierarchy()) view->StartRoutine(view->ShowCards());
     }
 
     void ToggleLoading(bool loading) override {
