@@ -524,8 +524,11 @@ Task<> VarnelExperience::LoadSession(Ref<SubscribableProgress<float>> progress, 
     const CancellationToken token = LoadingToken();
     const std::string probe = _parts.Endpoints ? _parts.Endpoints->GetRestAPIEndPoint_Configuration() : "";
     if (!probe.empty() &&
-        !co_await NetworkUtils::HasInternetConnection(NetworkUtils::PROBE_TIMEOUT, token, probe, true))
+        !co_await NetworkUtils::HasInternetConnection(NetworkUtils::PROBE_TIMEOUT, token, probe, true)) {
+        // The probe also answers false when the builder went back while it asked, which is no lost network.
+        token.ThrowIfCancellationRequested();
         throw PlatformLoadingException::NoInternetException();
+    }
     const std::shared_ptr<SubModelData> subModelData = _varnelSkuDataLoader->GetCurrentSubModelData();
     if (!subModelData || !subModelData->TimelineContext) throw PlatformLoadingException::SkuLoadFailedException();
 

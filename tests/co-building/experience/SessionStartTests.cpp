@@ -154,6 +154,21 @@ TEST_F(SessionStartTest, BackDuringTheLoadEndsInAFreshLauncherWithoutAPopup) {
     EXPECT_TRUE(Reported.empty());
 }
 
+TEST_F(SessionStartTest, BackWhileTheServerIsProbedIsNoLostNetwork) {
+    HostAndStartTheBuild();
+    Content.Inject({.Route = "/api/v1/Configuration", .Hold = true});
+    const int probes = Content.CountOf("/api/v1/Configuration");
+    StartSession();
+    ASSERT_TRUE(RunUntil([&] { return Content.CountOf("/api/v1/Configuration") > probes; }, 60s));
+    LoadingScreenBackButtonClickedEventArgument back;
+    Experience->Notify(back);
+    ASSERT_TRUE(RunUntil([&] { return Experience->Launcher() != nullptr; }));
+    EXPECT_TRUE(Log.Has("Start experience was cancelled!"));
+    EXPECT_TRUE(Reported.empty());
+    EXPECT_FALSE(HasPopup());
+    Content.ClearFaults();
+}
+
 TEST_F(SessionStartTest, AnUnreachableServerOrASilentHistoryShowsItsPopupThenAFreshLauncherAndASecondTryWorks) {
     struct Case {
         std::string Name;
