@@ -43,6 +43,20 @@ TEST_F(CoBuildingLauncher, HostingLeadsToThePreLobbyAndJoiningBackReturns) {
     Leave();
 }
 
+TEST_F(CoBuildingLauncher, GoingBackWhileTheProductLoadsLeavesWithoutAPopup) {
+    // The product's recipe is kept back, and the loading screen stays; the question that it cuts short is logged.
+    ExpectError("Error getting SKU metadata: The operation was canceled.");
+    Service.Inject({.Route = "buildinginstructions?ProductNumber", .Hold = true});
+    Play(
+        R"(send OnStartVarnelExperience {"productNumber": "900107", "serviceBackend": "production", "useLocalServer": true})");
+    Host().WaitUntil([&] { return Service.CountOf("buildinginstructions?ProductNumber") > 0; }, "the recipe");
+    Host().Send("OnCancelLoading");
+    Host().WaitUntil([&] { return !Host().IsRunning(); }, "the exit");
+    Service.ClearFaults();
+    EXPECT_EQ(CountOf("OnLoadingError"), 0);
+    EXPECT_FALSE(Host().Has("HostCardButton"));
+}
+
 TEST_F(CoBuildingLauncher, AStoredSessionOffersOnlyItsContinueCardUntilItIsReset) {
     Begin();
     WaitForScreen("HostCardButton");

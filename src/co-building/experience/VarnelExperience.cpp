@@ -296,12 +296,12 @@ void VarnelExperience::OnProductInfoLoaded() {
 
 void VarnelExperience::OnProductInfoFailed(std::exception_ptr failure) {
     _productInfoFailed = true;
-    HandleLoadFailException(std::move(failure), Bind(this,
-                                                     [this] {
-                                                         ExitExperienceEventArgument exit;
-                                                         Notify(exit);
-                                                     }))
-        .Forget();
+    // Through the handling of every load failure, so that a builder who goes back while the product loads leaves
+    // without being told that something went wrong.
+    OnQudaLoadFailed(std::move(failure), Bind(this, [this] {
+                         ExitExperienceEventArgument exit;
+                         Notify(exit);
+                     }));
 }
 
 bool VarnelExperience::AnySubModelLacksItsCover() const {
