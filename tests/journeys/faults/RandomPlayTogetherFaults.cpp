@@ -47,14 +47,21 @@ const char* const HOSTS_ROAD[] = {"PrimaryButton", "ContinueCardButton", "HostCa
 const char* const GUESTS_ROAD[] = {"PrimaryButton", "ContinueCardButton",      "JoinCardButton", "ReadyButton",
                                    "ConfirmButton", "AvatarEditorReadyButton", "BuildButton",    "NextButton"};
 
-/// Error lines that the library writes by its rules where a child's play leads: a party that everybody has left is
-/// gone from the server, and the questions about its progress, on the way and in the exit report, are answered 404.
-const char* const FORESEEN_ERRORS[] = {"Error getting session data: HTTP/1.1 404",
-                                       "Error getting Progress for session "};
+/// Error lines that the library writes by its rules where a child's play leads, each with what must stand in it: a
+/// party that everybody has left is gone from the server, and the questions about its progress, on the way and in the
+/// exit report, are answered 404; a child who goes back or leaves cuts short the questions for the product's metadata
+/// and for its numbers of builders.
+const std::pair<const char*, const char*> FORESEEN_ERRORS[] = {
+    {"Error getting session data: ", "HTTP/1.1 404"},
+    {"Error getting Progress for session ", "HTTP/1.1 404"},
+    {"Error getting SKU metadata: ", "The operation was canceled."},
+    {"Error getting recommended and max builders", "The request failed."},
+};
 
 bool IsForeseen(const BridgeEvent& event) {
-    return event.Text.find("HTTP/1.1 404") != std::string::npos &&
-           std::ranges::any_of(FORESEEN_ERRORS, [&](const char* text) { return event.Text.starts_with(text); });
+    return std::ranges::any_of(FORESEEN_ERRORS, [&](const auto& foreseen) {
+        return event.Text.starts_with(foreseen.first) && event.Text.find(foreseen.second) != std::string::npos;
+    });
 }
 
 /// A child of the party: as random as any, but a grown-up beside it points out the way on now and then, types the
