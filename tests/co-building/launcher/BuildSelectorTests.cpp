@@ -203,6 +203,13 @@ TEST_F(BuildSelector, LooksFinishedOnAPhoneAndATablet) {
         const Rect confirm = Confirm().GetRectTransform()->BoundsIn(*Host->Root);
         const Rect card = Card("CAROUSEL")->GetRectTransform()->BoundsIn(*Host->Root);
         EXPECT_GT(card.y, confirm.YMax()) << name << ": the button sits below the cards";
+        // Out of focus a card draws its content in, and the tag of builders stays inside its box.
+        for (const char* id : {"CAROUSEL", "BOOTH"}) {
+            const Rect box = Card(id)->TagBox()->GetRectTransform()->BoundsIn(*Host->Root);
+            const Rect tag = Card(id)->Tag()->GetRectTransform()->BoundsIn(*Host->Root);
+            EXPECT_GE(tag.x, box.x) << name << ": " << id;
+            EXPECT_LE(tag.XMax(), box.XMax()) << name << ": " << id;
+        }
         Screen->Dispose();
         RunFrames(2);
     }

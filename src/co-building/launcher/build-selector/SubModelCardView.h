@@ -50,6 +50,7 @@ public:
     RectTransform* Content() const { return _content; }
     Image* Cover() const { return _image; }
     RecommendedBuildersTag* Tag() const { return _recommendedBuildersTag; }
+    Image* TagBox() const { return _builderCountBackground; }
 
     void OnPointerClick(PointerEventData& event) override;
 
@@ -59,6 +60,10 @@ protected:
 private:
     static constexpr float UNFOCUSED_INSET = 24;
     static constexpr float FOCUS_GROWTH = 40;
+    /// Between the recommended-builders tag and the ends of its box.
+    static constexpr float TAG_MARGIN = 8;
+
+    void FitRecommendedBuilders();
 
     Color _disabledColorHue = Color(0.55f, 0.55f, 0.55f, 1);
     Handle<RectTransform> _content;
