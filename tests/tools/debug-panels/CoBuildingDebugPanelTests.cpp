@@ -142,7 +142,8 @@ TEST_F(CoBuildingDebugPanel, TheReconnectTestClosesTheRealLinkAndOpensANewOneWhe
 
     Tap("PrimaryButton");
     EXPECT_TRUE(RunUntil([&] { return Manager->IsConnected(); }));
-    EXPECT_EQ(Bridge.Links, 2);
+    // The server hears of the link on a later frame than the device.
+    EXPECT_TRUE(RunUntil([&] { return Bridge.Links == 2; }));
     RunFor(1.1s);
     EXPECT_TRUE(Log.Has("Test sequence complete"));
 }
@@ -290,7 +291,7 @@ TEST_F(PanelOverTheHubOnATablet, TheReconnectTestClosesTheRealSocketAndTheHubGoe
 
     Tap("PrimaryButton");
     ASSERT_TRUE(RunUntil([&] { return Manager->IsConnected(); }));
-    EXPECT_EQ(Bridge.Links, 2) << "a new socket, not the old one";
+    EXPECT_TRUE(RunUntil([&] { return Bridge.Links == 2; })) << "a new socket, not the old one";
     RunFor(1.1s);
     EXPECT_TRUE(Log.Has("Test sequence complete"));
     // The session goes on over the new link: the server's next builder reaches the hub.
