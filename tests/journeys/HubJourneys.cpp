@@ -1,4 +1,7 @@
 #include "engine/core/Collections.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/CanvasGroup.h"
 #include "host/driver/Tour.h"
 #include "support/host/Journey.h"
 
@@ -34,6 +37,20 @@ protected:
     }
 };
 
+/// Whether an object of the scene stands at the end of that path, shown or hidden.
+bool Exists(const std::string& path) {
+    return std::ranges::any_of(
+        Engine::FindComponents<Engine::Transform>(true),
+        [&](const Engine::Transform* transform) { return ("/" + transform->Path()).ends_with("/" + path); });
+}
+
+/// Whether it is active and no group above it has faded it out.
+bool IsSeen(const Engine::Transform& transform) {
+    for (const Engine::Transform* at = &transform; at; at = at->Parent())
+        if (const auto* group = at->GetComponent<Engine::CanvasGroup>(); group && group->Alpha() < 0.01f) return false;
+    return true;
+}
+
 /// On a phone and on a tablet, and in the workshop through each branch of its choice.
 class HubOnEachDevice : public Hub {
 protected:
@@ -46,6 +63,13 @@ protected:
     /// Out of the closing moment by its home button, with nothing left behind.
     void LeaveFromTheClosingMoment(const std::string& picture) {
         Look("ClosingMomentHome", picture + "-" + Device());
+        // Nothing of the hub shows between the panel's cards and its buttons: no hotspot, no single path's details.
+        Host().Wait(1);
+        for (const Engine::Transform* transform : Engine::FindComponents<Engine::Transform>()) {
+            const std::string& name = transform->GetSceneObject()->Name;
+            const bool isHubControl = name.starts_with("Hotspot ") || transform->Path().ends_with("BottomPanel/Slider");
+            EXPECT_FALSE(isHubControl && IsSeen(*transform)) << transform->Path() << " shows under the closing moment";
+        }
         Host().Tap("ClosingMomentHome");
         Host().WaitFor("OnExperienceExitEnd");
     }
@@ -107,8 +131,9 @@ TEST_P(Workshop, IsBuiltThroughEachBranchOfItsChoiceToTheClosingMomentAndLeft) {
     EnterStepView(tour);
     tour.BuildToEnd();
     Host().Wait(20);
-    EXPECT_TRUE(Host().Has("Hotspot " + branch + "/Completed"));
-    EXPECT_FALSE(Host().Has(std::string("Hotspot ") + (branch == "Rocket" ? "Robot" : "Rocket")));
+    // The closing moment has opened, and hides the hotspots while it is open.
+    EXPECT_TRUE(Exists("Hotspot " + branch + "/Completed"));
+    EXPECT_FALSE(Exists(std::string("Hotspot ") + (branch == "Rocket" ? "Robot" : "Rocket")));
     EXPECT_FALSE(Tracked("closing").empty());
 
     // The host hears of the hub's screens, and of the time spent in each of its views.

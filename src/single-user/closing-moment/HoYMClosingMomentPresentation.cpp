@@ -238,10 +238,15 @@ void HoYMClosingMomentPresentation::MoveStrip(Vector2 position, float duration, 
                  .OnUpdate(Bind(this, &Self::AskForFullRate));
 }
 
-/// As wide as its cards, so that a few stand in the middle; more than fit can be scrolled.
+/// As wide as its cards, so that a few stand in the middle; more than fit are made smaller, so that none is cut by the
+/// edge of the screen.
 void HoYMClosingMomentPresentation::UpdateScrollRectSize() {
-    Layout::RebuildImmediate(_strip->Content);
-    RectOf(_strip)->SetWidth(std::min(_strip->Content->Width(), _safeArea->Width()));
+    RectTransform* cards = _strip->Content;
+    Layout::RebuildImmediate(cards);
+    const float width = cards->Width();
+    const float scale = width > _safeArea->Width() ? _safeArea->Width() / width : 1;
+    cards->SetLocalScale(Vector3(scale, scale, 1));
+    RectOf(_strip)->SetWidth(width * scale);
 }
 
 void HoYMClosingMomentPresentation::SetCards(const ClosingMomentCards& cards) {

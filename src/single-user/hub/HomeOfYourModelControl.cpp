@@ -244,10 +244,19 @@ void HomeOfYourModelControl::OnClosingMomentToggled(bool opened) {
     if (opened) {
         Abstraction->TrackingService->UpdateScreen("HoYM - Model menu");
         HideUI();
+        // The panel's cards and buttons stand over the hub: neither the hotspots nor a single path's details, with
+        // their slider, may show between them.
+        _detailsHiddenForClosingMoment = _hoymDetails && !HasMultiplePaths() && _hoymDetails->IsShowing();
+        if (_detailsHiddenForClosingMoment) _hoymDetails->Hide();
+        Presentation->SetHotspotsVisible(false);
     } else {
         _routines.Start(Utils::WaitAndActionCo(MODEL_MENU_CLOSING_TIME, Bind(this, [this] {
                                                    ReturnToPreviousScreen();
                                                    ShowUI();
+                                                   if (std::exchange(_detailsHiddenForClosingMoment, false) &&
+                                                       _hoymDetails)
+                                                       _hoymDetails->Show();
+                                                   Presentation->SetHotspotsVisible(true);
                                                })));
     }
     Raise(HomeOfYourModelTrackingClosingMomentEventArgument(Abstraction->InitialSubModel->Name, opened));

@@ -242,6 +242,8 @@ private:
     bool _playingStartOnAHighVideo = false;
     bool _playingClosingMomentVideo = false;
     bool _forceHotspotsUnlocked = false;
+    /// A single path's details, which the closing moment hides while it is open.
+    bool _detailsHiddenForClosingMoment = false;
 };
 
 } // namespace QudaPlatform

@@ -40,6 +40,8 @@ public:
     void PulsateHotspot(Hoym::Node* node);
     void ResetAnimationDelays() { _scaleInDelay = 0; }
     void DeleteHotspots();
+    /// Hides them all without deleting them, as under an overlay.
+    void SetHotspotsVisible(bool visible) { _hotspotLayer->GetSceneObject()->SetActive(visible); }
 
     RectTransform* FullscreenContainer() const { return _fullscreenContainer; }
     void ShowFullscreenContainer(Action<> onComplete = {}, bool instant = false);

@@ -1,6 +1,7 @@
 #include "content/product/SubModelInfo.h"
 #include "directing/contracts/IVideoPlayerControl.h"
 #include "engine/device/Device.h"
+#include "engine/device/Screen.h"
 #include "engine/graphics/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -93,6 +94,36 @@ TEST_P(HubOverlay, TheClosingMomentShowsTheCardsThatApplyAndReopensFromItsHandle
     RunFor(1s);
     EXPECT_TRUE(FindTappable("ModelMenuHandle"));
     EXPECT_THAT(Map(*toggles, &HoYMClosingMomentToggleArgument::Opened), ElementsAre(false, true, false));
+}
+
+TEST_P(HubOverlay, AFullRowOfCardsStaysOnTheScreenAndClearOfItsButtons) {
+    const auto store = Make<SkuProgressController>(Make<SkuInfo>("900103"), "ada", Host->Persistence);
+    const auto survey =
+        Make<NetPromoterScoreController>(store, "Toy Box", "2.0", "en", NpsConfiguration{.NpsEnabled = true});
+    const std::vector models{Model("duck", Color::Red), Model("turtle", Color::Green)};
+    Open({.NpsConfiguration = survey,
+          .SkuProgressController = store,
+          .IsLoginRequired = true,
+          .IsSubModelCompleted = true,
+          .VideoUrl = "end.mp4",
+          .SoahVideoUrl = "start.mp4",
+          .ModelSelectionEntryInfos = models,
+          .SelectedModelSelectionEntryInfo = models[1]});
+    RunFor(1s);
+    Look("closing-moment-full");
+    ASSERT_THAT(Cards(), ElementsAre("ModelMenuCard", "LoginCard", "VideoCard", "SoahVideoCard", "SurveyCard"));
+
+    const Rect screen{0, 0, float(Screen::Width()), float(Screen::Height())};
+    std::vector<std::pair<std::string, Rect>> placed;
+    for (const std::string& name : Cards()) placed.emplace_back(name, ScreenRectOf(FindTappable(name)));
+    for (const char* name : {"ClosingMomentBack", "ClosingMomentHome"})
+        placed.emplace_back(name, ScreenRectOf(FindTappable(name)));
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const auto& [name, rect] = placed[i];
+        EXPECT_EQ(Rect::Intersection(rect, screen), rect) << name << " at " << rect;
+        for (size_t j = i + 1; j < placed.size(); ++j)
+            EXPECT_FALSE(rect.Expanded(-1).Overlaps(placed[j].second)) << name << " meets " << placed[j].first;
+    }
 }
 
 TEST_P(HubOverlay, AnAnsweredSurveyGoesForGoodAndTakesAnEmptyPanelWithIt) {
