@@ -3,6 +3,7 @@
 
 #include "co-building/manager/VarnelConfiguration.h"
 #include "co-building/manager/VarnelEndpoints.h"
+#include "engine/async/FrameLoop.h"
 #include "engine/json/JsonValue.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -24,5 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         endpoints->GetWebSocketEndPoint();
     } catch (const Engine::FormatException&) {
     }
+    // Objects are freed at the end of a frame.
+    Engine::FrameLoop::RunFrame(std::chrono::milliseconds(16));
     return 0;
 }
