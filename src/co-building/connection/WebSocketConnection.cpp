@@ -231,6 +231,11 @@ void WebSocketConnection::HandleConnectionEvent(WebSocketConnectionEventArg& eve
                     copy->SetPlayer(*payload->Builder);
                 else if (received && !received->Builders().empty())
                     copy->SetPlayer(*received->Builders().back());
+                // A link lost from now on rejoins this session: hosting again would leave the party behind in it.
+                if (!copy->Id.empty()) {
+                    SetConnectSessionId(copy->Id);
+                    SetConnectSku(copy->ProductNumber);
+                }
             }
             if (payload->Builder) payload->Builder->RefreshBuilderState(*copy);
         }

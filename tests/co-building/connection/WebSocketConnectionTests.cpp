@@ -129,6 +129,34 @@ TEST_F(ConnectionEvents, ALostLinkIsRetriedOnceQuietlyAndOnlyAFailedRetryIsRepor
     }
 }
 
+TEST_F(ConnectionEvents, ALinkLostAfterHostingOrJoiningByCodeRejoinsThatSessionAndHostingAgainHostsAnew) {
+    const std::string me = Frames::Builder("b-1", "install-a", 0);
+    Server.OnAction = [&](ScriptedCoBuildingServer::Peer& peer, const std::string& action, const JsonValue&) {
+        if (action == "hostsession" || action == "joinwithpincode")
+            Server.Send(peer, Frames::SessionJoined(Frames::Session("party-7", "Lobby", {me}), me));
+    };
+    for (const std::string& first : {"hostsession", "joinwithpincode"}) {
+        if (first == "hostsession")
+            Device->Manager->HostSession("70431");
+        else
+            Device->Manager->JoinSessionWithPin("123456");
+        ASSERT_TRUE(Server.WaitFor([&] { return Device->Connection->IsInSession(); })) << first;
+        EXPECT_EQ(Server.Last().Actions.front(), first);
+        const std::size_t peers = Server.Peers.size();
+        Server.Cut(Server.Last());
+        ASSERT_TRUE(Server.WaitFor([&] { return Server.Peers.size() > peers && !Server.Last().Actions.empty(); }))
+            << first;
+        EXPECT_EQ(Server.Last().Actions.front(), "joinsession") << first;
+        EXPECT_EQ(Server.Last().Frames.front()["data"]["SessionId"].AsString(), "party-7") << first;
+        EXPECT_EQ(Server.Last().Frames.front()["data"]["ProductNumber"].AsString(), "70431") << first;
+        Await(Device->Connection->DoDisconnectAsync());
+    }
+    const std::size_t peers = Server.Peers.size();
+    Device->Manager->HostSession("70431");
+    ASSERT_TRUE(Server.WaitFor([&] { return Server.Peers.size() > peers && !Server.Last().Actions.empty(); }));
+    EXPECT_EQ(Server.Last().Actions.front(), "hostsession") << "a new start hosts, whatever came before";
+}
+
 TEST_F(ConnectionEvents, AClosedLinkKeepsItsSocketForTheNextConnectAndListenersAreNeverDoubled) {
     std::vector<std::string> closes;
     Device->Connection->EventMediator().OnCloseEvent +=
