@@ -3,7 +3,6 @@
 
 #include "co-building/launcher/ILauncherControl.h"
 #include "engine/core/Collections.h"
-#include "engine/math/Random.h"
 #include "engine/text/Strings.h"
 
 namespace Testing {
@@ -33,27 +32,18 @@ struct LinkCase {
     std::string At;
     LinkFault::Kind What;
     std::string Name;
+    int Index = 0;
 };
 
 void PrintTo(const LinkCase& fault, std::ostream* out) { *out << fault.Name; }
 
-/// Every kind with every harm; the brief form takes a few that the seed picks, the long form as many as it is told,
-/// each once in turn from where the seed begins.
-std::vector<LinkCase> CasesToRun() {
+/// Every kind with every harm, each a test of its own.
+std::vector<LinkCase> AllCases() {
     std::vector<LinkCase> all;
     for (const auto& [harm, harmName] : HARMS)
-        for (const std::string& kind : KINDS) all.push_back({kind, harm, std::string(harmName) + "At_" + kind});
-    constexpr int BRIEF = 3;
-    const int count = Soak::Count("QUDA_LINK_FAULTS", BRIEF);
-    Engine::RandomGenerator random(Soak::Seed());
-    const int first = random.Range(0, static_cast<int>(all.size()));
-    std::vector<LinkCase> cases;
-    for (int index = 0; index < count; ++index) {
-        LinkCase chosen = all[(first + index) % all.size()];
-        if (index >= std::ssize(all)) chosen.Name += "_" + std::to_string(index / all.size() + 1);
-        cases.push_back(std::move(chosen));
-    }
-    return cases;
+        for (const std::string& kind : KINDS)
+            all.push_back({kind, harm, std::string(harmName) + "At_" + kind, static_cast<int>(all.size())});
+    return all;
 }
 
 struct CoBuildingLinkFaults : CoBuildingParty, testing::WithParamInterface<LinkCase> {};
@@ -63,6 +53,9 @@ struct CoBuildingLinkFaults : CoBuildingParty, testing::WithParamInterface<LinkC
 // it ends up building again with the step that the server holds for it, while the other builder has built on.
 TEST_P(CoBuildingLinkFaults, TheBuilderComesBackAndTheOthersBuildOn) {
     const LinkCase& fault = GetParam();
+    constexpr int BRIEF = 3;
+    if (!Soak::IsChosen(fault.Index, std::size(KINDS) * std::size(HARMS), "QUDA_LINK_FAULTS", BRIEF))
+        GTEST_SKIP() << "Another seed or QUDA_LINK_FAULTS runs it.";
     Soak::InputLog inputs(Soak::Seed(), 300);
     inputs.Begin(fault.Name);
     Server->Inject({InstallId(), fault.At, fault.What, 2s});
@@ -108,7 +101,7 @@ TEST_F(CoBuildingKill, AContinuedStartRejoinsAndIsGivenTheStepItHad) {
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Journeys, CoBuildingLinkFaults, testing::ValuesIn(CasesToRun()),
+INSTANTIATE_TEST_SUITE_P(Journeys, CoBuildingLinkFaults, testing::ValuesIn(AllCases()),
                          [](const testing::TestParamInfo<LinkCase>& info) { return info.param.Name; });
 
 } // namespace

@@ -44,7 +44,12 @@ OtherBuilder::OtherBuilder(const std::string& restUrl, const std::string& socket
     _connection = Make<CoBuilding::WebSocketConnection>(options);
     Manager = Make<ConnectionManager>(_connection, nullptr);
     Manager->AddListeners();
-    Manager->OnSessionMessage += [this](const std::string& type, const auto&, const auto&) { Heard.push_back(type); };
+    Manager->OnSessionMessage += [this](const std::string& type, const auto&, const auto&) {
+        // Back after its link dropped, it asks for its step again, as the reconnect handler of the screens does.
+        if (type == "sessionjoined" && Contains(Heard, "buildstarted"))
+            Manager->ActionsHandler().SendIdleBuilder().Forget();
+        Heard.push_back(type);
+    };
     Manager->OnBuildMessage += [this](const std::string&, const std::shared_ptr<BuildStep>& step) {
         Steps.push_back(step->StepId);
         if (step->Receive)
@@ -287,6 +292,12 @@ std::string CoBuildingParty::Story() const {
                     Connection().IsConnected(), Connection().Session() && !Connection().Session()->Id.empty(),
                     Experience->IsInBuildingExperience(), Connection().HasNoMoreSteps(), Popup(),
                     step ? step->StepId : "none", Server->StepOf(_installId));
+    for (const auto& other : Others) {
+        const std::shared_ptr<BuildStep> its = other->Manager->CurrentBuildStep;
+        story += Format("{0}: connected {1}, {2} steps, step {3}, the server's {4}, heard {5}\n", other->InstallId,
+                        other->Manager->IsConnected(), other->Steps.size(), its ? its->StepId : "none",
+                        Server->StepOf(other->InstallId), Strings::Join(other->Heard, ", "));
+    }
     for (std::size_t index = Log.Entries.size() > LINES ? Log.Entries.size() - LINES : 0; index < Log.Entries.size();
          ++index)
         story += "  " + Log.Entries[index].Message.substr(0, 300) + "\n";

@@ -1,8 +1,6 @@
 #include "journeys/faults/CoBuildingParty.h"
 #include "journeys/faults/Soak.h"
 
-#include "engine/math/Random.h"
-
 #include <sys/resource.h>
 
 namespace Testing {
@@ -44,6 +42,7 @@ struct ServerCase {
     std::string At;
     const Harm* Harmed = nullptr;
     int Status = 0;
+    int Index = 0;
 };
 
 void PrintTo(const ServerCase& fault, std::ostream* out) { *out << fault.Name; }
@@ -59,24 +58,15 @@ std::size_t PeakMemory() {
 /// Far below what the bomb unpacks to, and above what a few steps of the product take.
 constexpr std::size_t MOST_MEMORY_GAINED = std::size_t{512} << 20;
 
-/// Every garbled kind of message and every status; the brief form takes a few that the seed picks, the long form as
-/// many as it is told, each once in turn from where the seed begins.
-std::vector<ServerCase> CasesToRun() {
+/// Every garbled kind of message and every status, each a test of its own.
+std::vector<ServerCase> AllCases() {
     std::vector<ServerCase> all;
     for (const Harm& harm : HARMS)
-        for (const std::string& kind : KINDS) all.push_back({std::string(harm.Name) + "_" + kind, kind, &harm});
-    for (const int status : STATUSES) all.push_back({"Rest" + std::to_string(status), "", nullptr, status});
-    constexpr int BRIEF = 3;
-    const int count = Soak::Count("QUDA_SERVER_FAULTS", BRIEF);
-    Engine::RandomGenerator random(Soak::Seed() + 1);
-    const int first = random.Range(0, static_cast<int>(all.size()));
-    std::vector<ServerCase> cases;
-    for (int index = 0; index < count; ++index) {
-        ServerCase chosen = all[(first + index) % all.size()];
-        if (index >= std::ssize(all)) chosen.Name += "_" + std::to_string(index / all.size() + 1);
-        cases.push_back(std::move(chosen));
-    }
-    return cases;
+        for (const std::string& kind : KINDS)
+            all.push_back({std::string(harm.Name) + "_" + kind, kind, &harm, 0, static_cast<int>(all.size())});
+    for (const int status : STATUSES)
+        all.push_back({"Rest" + std::to_string(status), "", nullptr, status, static_cast<int>(all.size())});
+    return all;
 }
 
 struct CoBuildingServerFaults : CoBuildingParty, testing::WithParamInterface<ServerCase> {};
@@ -86,6 +76,9 @@ struct CoBuildingServerFaults : CoBuildingParty, testing::WithParamInterface<Ser
 // steps, with the step that the server holds for it, and holds no more memory than a frame's worth.
 TEST_P(CoBuildingServerFaults, TheLibraryLogsWhatItCannotReadAndGoesOn) {
     const ServerCase& fault = GetParam();
+    constexpr int BRIEF = 3;
+    if (!Soak::IsChosen(fault.Index, AllCases().size(), "QUDA_SERVER_FAULTS", BRIEF))
+        GTEST_SKIP() << "Another seed or QUDA_SERVER_FAULTS runs it.";
     Soak::InputLog inputs(Soak::Seed(), 300);
     inputs.Begin(fault.Name);
     const std::size_t peakBefore = PeakMemory();
@@ -109,7 +102,7 @@ TEST_P(CoBuildingServerFaults, TheLibraryLogsWhatItCannotReadAndGoesOn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Journeys, CoBuildingServerFaults, testing::ValuesIn(CasesToRun()),
+INSTANTIATE_TEST_SUITE_P(Journeys, CoBuildingServerFaults, testing::ValuesIn(AllCases()),
                          [](const testing::TestParamInfo<ServerCase>& info) { return info.param.Name; });
 
 } // namespace

@@ -37,6 +37,11 @@ std::uint32_t Seed() {
     return text && *text ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10)) : BRIEF_SEED;
 }
 
+bool IsChosen(std::size_t index, std::size_t cases, const char* variable, int brief) {
+    const std::size_t first = Seed() % cases;
+    return (index + cases - first) % cases < static_cast<std::size_t>(std::max(Count(variable, brief), 0));
+}
+
 void Progress(const std::string& line) {
     fmt::print("{}\n", line);
     std::fflush(stdout);

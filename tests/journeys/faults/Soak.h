@@ -12,6 +12,10 @@ int Count(const char* variable, int brief);
 /// QUDA_SEED, or a fixed one, so that a plain run is the same every time.
 std::uint32_t Seed();
 
+/// Whether the case of that index, of `cases` that are each a test of their own, is among the number in the variable
+/// (`brief` when it is not set) that run in turn from where the seed begins.
+bool IsChosen(std::size_t index, std::size_t cases, const char* variable, int brief);
+
 /// A line that a long run prints on its way, at once, although its output is a file.
 void Progress(const std::string& line);
 
