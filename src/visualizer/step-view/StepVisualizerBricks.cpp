@@ -36,7 +36,9 @@ Routine FadeValue(Handle<TRPCamera> camera, float TRPCameraSettings::* value, fl
 }
 
 Vector3 DirectionOf(const SceneBrickAnimationData& animation) {
-    const Transform* part = animation.Brick->GetTransform()->GetChild(0);
+    // A brick flies along its first part's axes; one that has none flies along its own.
+    const Transform* brick = animation.Brick->GetTransform();
+    const Transform* part = brick->ChildCount() > 0 ? brick->GetChild(0) : brick;
     switch (animation.AnimationDirection) {
     case BrickAnimationDirection::None: return Vector3::Zero;
     case BrickAnimationDirection::Up: return part->Up();

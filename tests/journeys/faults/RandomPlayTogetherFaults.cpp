@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 
 #include <thread>
@@ -138,6 +139,8 @@ struct OneDevice : Journey {
     }
 
     void TestBody() override {
+        // A device goes with the test that started it, however that ends.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         const int device = std::atoi(std::getenv(DEVICE_VARIABLE));
         const std::uint32_t seed = Soak::Seed();
         const int inputs = Soak::Count("QUDA_RANDOM_INPUTS", 100);

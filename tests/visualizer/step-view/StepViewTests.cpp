@@ -263,6 +263,20 @@ TEST_F(StepView, BricksFlyInOneAfterAnotherAndATapReplaysThat) {
     EXPECT_FALSE(HoldsFullRate());
 }
 
+TEST_F(StepView, ABrickWithoutItsPartsFliesAlongItsOwnAxes) {
+    LogCapture log;
+    Transform* brick = Bricks[0]->GetTransform();
+    while (brick->ChildCount() > 0) brick->GetChild(0)->GetSceneObject()->DestroyImmediate();
+    const Vector3 place = brick->Position();
+    View->SetBrickAnimations({{{Bricks[0], BrickAnimationDirection::Up, 3}}});
+    View->PlayBrickAnimations();
+    RunFor(0.3s);
+    EXPECT_NEAR(Vector3::Distance(brick->Position(), place), 1.5f, 0.3f);
+    RunFor(2s);
+    EXPECT_NEAR(Vector3::Distance(brick->Position(), place), 0, 1e-4);
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+}
+
 TEST_F(StepView, TheCustomisationAnimationEndsOnItsLastKeyframe) {
     ScenePart* part = Bricks[1]->Parts.front();
     const Vector3 end(1, 2, 3);
