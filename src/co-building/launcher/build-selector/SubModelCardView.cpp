@@ -87,17 +87,17 @@ void SubModelCard::SetScalePercentage(float percentage) {
     if (!_content) return;
     _content->SetOffsetMin({inset, inset});
     _content->SetOffsetMax({-inset, -inset});
-    FitRecommendedBuilders();
 }
 
 void SubModelCard::FitRecommendedBuilders() {
     if (!_recommendedBuildersTag || !_builderCountBackground) return;
     // The tag keeps the width of its texts, and a card out of focus draws its content in: the tag shrinks with it
-    // rather than stand out of the card.
+    // rather than stand out of the card. Both widths are known only once the row has been laid out.
     const float room = _builderCountBackground->GetRectTransform()->Size().x - 2 * TAG_MARGIN;
     const float width = _recommendedBuildersTag->GetRectTransform()->Size().x;
     const float scale = width > room && room > 0 ? room / width : 1;
-    _recommendedBuildersTag->GetTransform()->SetLocalScale({scale, scale, 1});
+    Transform* tag = _recommendedBuildersTag->GetTransform();
+    if (tag->LocalScale().x != scale) tag->SetLocalScale({scale, scale, 1});
 }
 
 void SubModelCard::OnPointerClick(PointerEventData&) {
@@ -106,6 +106,7 @@ void SubModelCard::OnPointerClick(PointerEventData&) {
 
 void SubModelCard::OnUpdate() {
     if (_cachedAction) std::exchange(_cachedAction, nullptr)();
+    FitRecommendedBuilders();
 }
 
 Ui::Node SubModelCardView::Template(std::string name) {
