@@ -80,7 +80,8 @@ void VarnelInstructionsTimeline::SetHistory(const std::vector<HistoricalBuildSte
         step->BagsToOpen = std::make_shared<std::vector<int>>();
         AddNewBuildStep(std::move(step));
     }
-    SetCursor(StepCount() - 1);
+    // A rebuild is no move: the step that was left before it stays the one that was left.
+    PlaceCursor(StepCount() - 1);
 }
 
 std::shared_ptr<VideoMediaData> VarnelInstructionsTimeline::GetBeforeVideoMediaDataForFirstStep() {

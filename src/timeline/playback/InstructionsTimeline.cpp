@@ -24,8 +24,10 @@ void InstructionsTimeline::AssignStepIndices() {
 
 void InstructionsTimeline::SetCursor(int value) {
     _previousCursor = _cursor;
-    _cursor = value < 0 ? 0 : std::min(value, StepCount() - 1);
+    PlaceCursor(value);
 }
+
+void InstructionsTimeline::PlaceCursor(int value) { _cursor = value < 0 ? 0 : std::min(value, StepCount() - 1); }
 
 void InstructionsTimeline::SetCursor(const TimelineStep* step) {
     if (const int index = IndexOf(_timeline, step); index >= 0) SetCursor(index);

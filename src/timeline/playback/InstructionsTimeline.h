@@ -42,6 +42,10 @@ public:
 
     void Dispose() override { _timeline.clear(); }
 
+protected:
+    /// Clamps as `SetCursor` does, but the previous cursor stays where it was.
+    void PlaceCursor(int value);
+
 private:
     TimelineSteps _timeline;
     /// Keeps what the core timeline points at.

@@ -140,6 +140,13 @@ TEST_F(InstructionsTimelineTest, TheHistoryRebuildsTheTimelineOldestFirstAndACac
     EXPECT_EQ(Timeline->Cursor(), Timeline->StepCount() - 1);
     EXPECT_TRUE(Timeline->IsCursorAtEnd());
 
+    // A rebuild moves the cursor to the end, but the step left before it stays the previous one.
+    Timeline->SetCursor(1);
+    Timeline->SetCursor(0);
+    Timeline->SetHistory({Finished(b), Finished(a)});
+    EXPECT_EQ(Timeline->PreviousCursor(), 1);
+    EXPECT_EQ(Timeline->Cursor(), Timeline->StepCount() - 1);
+
     // After a reconnect: the history lacks the step in hand, which then ends the timeline, once.
     const auto cached = ServerStep(c);
     Timeline->SetHistory({Finished(b), Finished(a)});
