@@ -408,15 +408,23 @@ std::string VarnelExperience::GetRevision() const { return _skuOptionsService->G
 
 std::string VarnelExperience::GetSubModelVxId() const { return _skuOptionsService->GetSkuData().SubModelVxId; }
 
-void VarnelExperience::SetExperienceContext(const std::string& name) {
+namespace {
+
+std::string ExperienceVersion() {
     const std::string version = VarnelPackagesInfo::GetVarnelPackageVersion();
-    TrackingService->SetContext(std::make_shared<ExperienceContext>(name, version.empty() ? "0.0.0" : version));
+    return version.empty() ? "0.0.0" : version;
+}
+
+} // namespace
+
+void VarnelExperience::SetExperienceContext(const std::string& name) {
+    TrackingService->SetContext(std::make_shared<ExperienceContext>(name, ExperienceVersion()));
 }
 
 void VarnelExperience::UpdateExperienceContext(const std::string& name) {
     if (const std::shared_ptr<ExperienceContext> context = TrackingService->TryGetContext<ExperienceContext>()) {
         context->Name = name;
-        context->Version = "0.0.0";
+        context->Version = ExperienceVersion();
         return;
     }
     SetExperienceContext(name);

@@ -2,6 +2,7 @@
 #include "co-building/experience/SkuOptionsService.h"
 #include "co-building/experience/VarnelExperience.h"
 #include "co-building/experience/VarnelExperienceEvents.h"
+#include "co-building/experience/VarnelTrackingEvents.h"
 #include "co-building/launcher/ILauncherControl.h"
 #include "co-building/loading/VarnelSkuDataLoader.h"
 #include "co-building/manager/IdentityHandler.h"
@@ -19,6 +20,7 @@
 #include "engine/text/Format.h"
 #include "services/events/PlatformDebugRequests.h"
 #include "services/theming/FranchiseManager.h"
+#include "services/tracking/TrackingContext.h"
 #include "support/engine/Frames.h"
 #include "support/engine/LoopbackServer.h"
 #include "support/samples/SampleService.h"
@@ -56,6 +58,7 @@ struct VarnelExperienceTest : testing::Test {
         settings->SrpGraphicsTierOverride = tier;
         Manager = Make<VarnelManager>(args, settings, nullptr);
         Manager->ExperienceFirstLoadingDoneEvent += [this] { ++FirstLoadingsDone; };
+        if (TrackEvents) Manager->TrackEvent += TrackEvents;
         Manager->ExperienceExitEndEvent += [this](const ExitExperienceArguments&) {
             ++Exits;
             return Task<>();
@@ -86,6 +89,7 @@ struct VarnelExperienceTest : testing::Test {
     Handle<VarnelExperience> Experience;
     int FirstLoadingsDone = 0;
     int Exits = 0;
+    std::function<void(const TrackingEvent&)> TrackEvents;
 };
 
 int SortOrderOf(const IControl* control) { return control->GetUIPresentationSortOrder()->GetSortOrder(); }
@@ -130,6 +134,27 @@ TEST_F(VarnelExperienceTest, AnyAgentReachesTheSnackbarAndTheSurveyThroughTheExp
     Experience->Notify(survey);
     // The manager is asked as well, and has no survey to open here.
     EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+}
+
+TEST_F(VarnelExperienceTest, TheExperienceContextCarriesThePackageVersionAlsoOnceRenamed) {
+    const std::string version = VarnelPackagesInfo::GetVarnelPackageVersion();
+    ASSERT_FALSE(version.empty() || version == "0.0.0") << "the build writes a version of its own";
+    std::vector<TrackingEvent> tracked;
+    // The experience takes the host's handlers with it when it is made.
+    TrackEvents = [&](const TrackingEvent& event) { tracked.push_back(event); };
+    Start(Product(""));
+    ASSERT_TRUE(Experience);
+    const auto contextOfNextEvent = [&] {
+        DuzeButtonClickedTrackingEventArgument pressed;
+        Experience->Notify(pressed);
+        return tracked.empty() ? std::string() : tracked.back().ContextsJson();
+    };
+
+    const std::string launcher = R"("name":"Varnel - Launcher","version":")" + version + '"';
+    EXPECT_THAT(contextOfNextEvent(), testing::HasSubstr(launcher));
+    Experience->UpdateExperienceContext("Varnel DUZE");
+    const std::string renamed = R"("name":"Varnel DUZE","version":")" + version + '"';
+    EXPECT_THAT(contextOfNextEvent(), testing::HasSubstr(renamed));
 }
 
 TEST_F(VarnelExperienceTest, ALaunchedSessionIsStoredForItsProductAndForgottenAgainOnAReset) {
