@@ -7,6 +7,7 @@
 #include "co-building/experience/VarnelTrackingEvents.h"
 #include "co-building/manager/VarnelEndpoints.h"
 #include "co-building/session/ISessionManagerControl.h"
+#include "co-building/session/TimelineStepExtensions.h"
 #include "content/assets/TextureAsset.h"
 #include "content/entities/RequestOperatorAsync.h"
 #include "content/loading/NetworkUtils.h"
@@ -31,7 +32,6 @@
 #include "agents/multi-build/MultiBuildPreviewPresentation.h"
 #include "agents/parts-panel/ElementOverviewPresentation.h"
 #include "agents/popups/IPopupManagerControl.h"
-#include "cache/DataDiskCache.h"
 #include "co-building/connection/ConnectionManager.h"
 #include "co-building/connection/ReconnectHandler.h"
 #include "co-building/connection/Session.h"
@@ -305,11 +305,10 @@ void VarnelExperience::OnProductInfoFailed(std::exception_ptr failure) {
 }
 
 bool VarnelExperience::AnySubModelLacksItsCover() const {
-    DataDiskCache& cache = DataDiskCache::Instance();
-    for (const Ref<SubModelInfo>& subModel :
-         _varnelSkuDataLoader->GetAllSubModels().value_or(std::vector<Ref<SubModelInfo>>{}))
-        if (subModel->CoverUrl.empty() || !cache.Exists(subModel->CoverUrl)) return true;
-    return false;
+    // A placeholder picture is downloaded and cached like a cover, but shows nothing of the sub-model.
+    return std::ranges::any_of(
+        _varnelSkuDataLoader->GetAllSubModels().value_or(std::vector<Ref<SubModelInfo>>{}),
+        [](const Ref<SubModelInfo>& subModel) { return !SubModelInfoExtensions::HasValidCoverInCache(*subModel); });
 }
 
 void VarnelExperience::OnLauncherShown() {

@@ -4,6 +4,8 @@
 #include "co-building/experience/VarnelExperienceEvents.h"
 #include "co-building/experience/VarnelTrackingEvents.h"
 #include "co-building/launcher/ILauncherControl.h"
+#include "co-building/launcher/LauncherAbstraction.h"
+#include "co-building/launcher/LauncherPresentation.h"
 #include "co-building/loading/VarnelSkuDataLoader.h"
 #include "co-building/manager/IdentityHandler.h"
 #include "co-building/manager/VarnelManager.h"
@@ -16,8 +18,10 @@
 #include "content/launch/QudaAppSettings.h"
 #include "content/product/SkuInfo.h"
 #include "content/quality/QualityManager.h"
+#include "engine/json/JsonValue.h"
 #include "engine/storage/Settings.h"
 #include "engine/text/Format.h"
+#include "samples/products/Catalogue.h"
 #include "services/events/PlatformDebugRequests.h"
 #include "services/theming/FranchiseManager.h"
 #include "services/tracking/TrackingContext.h"
@@ -155,6 +159,34 @@ TEST_F(VarnelExperienceTest, TheExperienceContextCarriesThePackageVersionAlsoOnc
     Experience->UpdateExperienceContext("Varnel DUZE");
     const std::string renamed = R"("name":"Varnel DUZE","version":")" + version + '"';
     EXPECT_THAT(contextOfNextEvent(), testing::HasSubstr(renamed));
+}
+
+TEST_F(VarnelExperienceTest, TheLauncherRendersCoversOnlyWhereNoPictureOfTheSubModelIsCached) {
+    // The harbour again, but the buoy's served cover is a placeholder picture, which is cached like any other.
+    const std::string twins = "900961";
+    const Samples::Product harbour = Samples::CoBuildingProduct();
+    Samples::Model buoy = *harbour.SubModels[1].Plan;
+    buoy.Name = "placeholder";
+    Samples::Product placeholder = Samples::ProductOf(twins, "Harbour Twins", {*harbour.SubModels[0].Plan, buoy});
+    JsonValue subModels = JsonValue::Array();
+    for (const Samples::SubModel& subModel : placeholder.SubModels)
+        subModels.Add(JsonValue::Object({{"id", subModel.Id()}, {"revision", "1"}}));
+    Rest.Serve("/api/v1/BuildingInstructions/metadata/" + twins,
+               {.Body = JsonValue::Object({{"productNumber", twins}, {"subModels", std::move(subModels)}}).ToString()});
+    Content.Content().Publish(std::move(placeholder));
+
+    for (const auto& [product, rendersCovers] : {std::pair{Sku::CO_BUILDING, false}, std::pair{twins, true}}) {
+        Start(Product(product));
+        ASSERT_TRUE(Experience && Experience->Launcher()) << product;
+        const auto* launcher =
+            dynamic_cast<Control<LauncherPresentation, LauncherAbstraction>*>(Experience->Launcher());
+        ASSERT_NE(launcher, nullptr);
+        EXPECT_EQ(launcher->Abstraction->ShouldGenerateCovers, rendersCovers) << product;
+        Manager->DestroyImmediate();
+        Manager = nullptr;
+        FirstLoadingsDone = 0;
+        RunFrames(2);
+    }
 }
 
 TEST_F(VarnelExperienceTest, ALaunchedSessionIsStoredForItsProductAndForgottenAgainOnAReset) {
