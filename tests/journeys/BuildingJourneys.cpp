@@ -126,6 +126,18 @@ TEST_P(OnEachDevice, TheLighthouseHandsOutItsBadgeOnceWhenThePierIsDecked) {
     EXPECT_THAT(collected(), SizeIs(1)) << "a badge is handed out once";
 }
 
+TEST_F(Building, InGermanTheLighthouseTellsItsStoryAndAsksForAnOpinionInGerman) {
+    Options.Locale = "de-de";
+    Tour tour = Open({Sku::LIGHTHOUSE});
+    Play("wait 2");
+    Picture("german-cards");
+    const auto stories = Service.Requests("/buildinginstructions/enrichment");
+    ASSERT_THAT(stories, SizeIs(1));
+    EXPECT_THAT(stories[0].Target, testing::HasSubstr("Language=de-de"));
+    EXPECT_EQ(Service.CountOf("SurveyAvailable.de.png"), 1);
+    EXPECT_EQ(Service.CountOf("SurveyAvailable.png"), 0);
+}
+
 TEST_F(Building, TimeCountsOnceAndCompletionIsReportedOnce) {
     Tour tour = Open({Sku::CAR});
     Play("wait 3\ntap PathCard Car");

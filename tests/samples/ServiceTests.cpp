@@ -182,3 +182,30 @@ TEST(ContentService, AnswersTheRoutesAddedToItAndNamesTheirAddressesInItsDocumen
     EXPECT_EQ(configuration["sembraServices"][0]["url"].AsString(), service.Origin());
     EXPECT_EQ(configuration["sembraSocketServices"][0]["url"].AsString(), "ws://127.0.0.1:1/co-building");
 }
+
+TEST(ContentService, TellsAStoryInTheLanguageAskedForAndInEnglishWhenItHasNoWordsForIt) {
+    const SampleService service;
+    const JsonValue lighthouse =
+        GetJson(service, "/api/v1/buildinginstructions?ProductNumber=" + Sku::LIGHTHOUSE)["BuildingInstructions"][0];
+    const std::string story = "/api/v1/buildinginstructions/enrichment?ProductNumber=" + Sku::LIGHTHOUSE +
+                              "&BuildingInstructionId=" + lighthouse["Id"].AsString() + "&Revision=1";
+    for (const auto& [language, headline] :
+         std::vector<std::pair<std::string, std::string>>{{"&Language=de-de", "Der Hafen"},
+                                                          {"&Language=de-AT", "Der Hafen"},
+                                                          {"&Language=en-us", "The harbour"},
+                                                          {"&Language=fr-fr", "The harbour"},
+                                                          {"&Language=../..", "The harbour"},
+                                                          {"", "The harbour"}}) {
+        EXPECT_EQ(GetJson(service, story + language)["Paths"][0]["Headline"]["Text"], headline) << language;
+    }
+
+    // The survey card's words are painted, so a language has a card of its own.
+    const JsonValue configuration = GetJson(service, "/go/313/2/android")["configuration"];
+    std::map<std::string, std::string> pictures;
+    for (const JsonValue& asset : configuration["assets"].Items())
+        pictures[asset["name"].AsString()] = asset["url"].AsString();
+    ASSERT_TRUE(pictures.contains("npscard_available_de"));
+    const HttpResponse german = SendBlocking({pictures["npscard_available_de"]});
+    EXPECT_EQ(german.StatusCode, 200);
+    EXPECT_NE(german.Body, SendBlocking({pictures["npscard_available_default"]}).Body);
+}

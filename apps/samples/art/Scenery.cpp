@@ -111,13 +111,13 @@ Bitmap Badge(const Palette& palette, bool isTicked) {
     return painter.Star(Vector2::Half, 0.33f, palette.Accent).Picture();
 }
 
-Bitmap SurveyInvitation(const Palette& palette) {
+Bitmap SurveyInvitation(const Palette& palette, std::u32string_view firstLine, std::u32string_view secondLine) {
     Painter painter({320, 400}, Color::White.WithAlpha(0));
     const float centre = painter.Width() / 2;
     painter.Box({0, 0}, {painter.Width(), 1}, palette.Dark, 0.06f)
         .Star({centre, 0.64f}, 0.22f, palette.Accent)
-        .Words(U"Tell us what", {centre, 0.3f}, 0.095f, Color::White);
-    return painter.Words(U"you think!", {centre, 0.18f}, 0.095f, Color::White).Picture();
+        .Words(firstLine, {centre, 0.3f}, 0.095f, Color::White);
+    return painter.Words(secondLine, {centre, 0.18f}, 0.095f, Color::White).Picture();
 }
 
 Bytes Tune() {

@@ -30,8 +30,8 @@ Bitmap Postcard(const Palette& palette, const Model& model, const BrickList& bri
                 Vector2Int size = STORY_PICTURE_SIZE);
 /// A round badge with a star, or a grey tick once it has been used.
 Bitmap Badge(const Palette& palette, bool isTicked = false);
-/// A card that asks for the user's opinion, in words under a star.
-Bitmap SurveyInvitation(const Palette& palette);
+/// A card that asks for the user's opinion, in two lines of words under a star.
+Bitmap SurveyInvitation(const Palette& palette, std::u32string_view firstLine, std::u32string_view secondLine);
 
 /// A few bars that loop, as MP3.
 Bytes Tune();

@@ -120,6 +120,15 @@ Product AnimalsProduct(const std::string& number) {
         "Paths",
         JsonValue::Array({Storyteller(product, elephant).Story("Elephant", "The elephant", "The biggest friend")}));
     elephant.HasStaticCovers = true;
+    // The duck's story comes with the full enrichment, which no language is asked for.
+    product.Translations["de"] = {
+        {"The turtle", "Die Schildkröte"},
+        {"Never in a hurry", "Nie in Eile"},
+        {"Here comes the turtle", "Da kommt die Schildkröte"},
+        {"Slow and steady", "Langsam, aber sicher"},
+        {"The elephant", "Der Elefant"},
+        {"The biggest friend", "Der größte Freund"},
+    };
     return product;
 }
 

@@ -231,6 +231,11 @@ Product LighthouseProduct() {
                             JsonValue::Array({tell.Story(HARBOUR, "The harbour", "Launch the fishing boat"),
                                               tell.Story(COTTAGE, "The cottage", "A home for the keeper"),
                                               tell.Story(LIGHTHOUSE, "The lighthouse", "Guide the ships home")}));
+    product.Translations["de"] = {
+        {"The harbour", "Der Hafen"},         {"Launch the fishing boat", "Das Fischerboot läuft aus"},
+        {"The cottage", "Das Häuschen"},      {"A home for the keeper", "Ein Zuhause für den Wärter"},
+        {"The lighthouse", "Der Leuchtturm"}, {"Guide the ships home", "Er zeigt den Schiffen den Weg"},
+    };
     return product;
 }
 

@@ -12,6 +12,7 @@ const std::string PERFORMANCE = "Text/sku_performance_config.json";
 const std::string CARD_STACK_PRODUCTS = "Text/hoym_compatibility.json";
 const std::string CO_BUILDING = "Text/varnel_config.json";
 const std::string SURVEY_CARD = "Pictures/SurveyAvailable.png";
+const std::string GERMAN_SURVEY_CARD = "Pictures/SurveyAvailable.de.png";
 const std::string TAKEN_SURVEY_CARD = "Pictures/SurveyTaken.png";
 const std::string GEAR_FILM = "Films/Gear.mp4";
 const std::string GEAR_COVER = "Pictures/Gear.png";
@@ -35,6 +36,7 @@ JsonValue Configuration() {
                                                              {"hoym_compatibility", Paths::UrlOf(CARD_STACK_PRODUCTS)},
                                                              {"varnel_config", Paths::UrlOf(CO_BUILDING)},
                                                              {"npscard_available_default", Paths::UrlOf(SURVEY_CARD)},
+                                                             {"npscard_available_de", Paths::UrlOf(GERMAN_SURVEY_CARD)},
                                                              {"npscard_taken_default", Paths::UrlOf(TAKEN_SURVEY_CARD)},
                                                              {"orlap_products", origin + "/Products"}};
     const auto asset = [](const auto& endpoint) {
@@ -188,7 +190,8 @@ FileMakers GlobalFiles() {
         {Paths::SPECIAL_MATERIALS, LazyJsonFile(SpecialMaterials)},
         {CO_BUILDING, LazyJsonFile(CoBuildingConfiguration)},
         {STICKER_ROTATIONS, [rotations](ContentSource&) { return ToBytes(WriteXml("rotations", rotations)); }},
-        {SURVEY_CARD, PngFile([] { return SurveyInvitation(TOWN_THEME.Colours); })},
+        {SURVEY_CARD, PngFile([] { return SurveyInvitation(TOWN_THEME.Colours, U"Tell us what", U"you think!"); })},
+        {GERMAN_SURVEY_CARD, PngFile([] { return SurveyInvitation(TOWN_THEME.Colours, U"Wie gefällt", U"es dir?"); })},
         {TAKEN_SURVEY_CARD, PngFile([] { return Badge(TOWN_THEME.Colours, true); })},
     };
     files[GEAR_COVER] = PngFile([] {

@@ -13,6 +13,24 @@ namespace {
 std::string ApiUrl(std::string_view route) { return fmt::format("{}/api/v1/{}", WRITTEN_ORIGIN, route); }
 std::string HexOf(Color colour) { return "#" + colour.ToHtmlRgb(); }
 
+/// The document with the text of every "Text" member replaced by its translation; every one must have one.
+JsonValue Translated(const JsonValue& json, const std::map<std::string, std::string>& words) {
+    if (json.IsArray())
+        return JsonValue::Array(Map(json.Items(), [&](const JsonValue& item) { return Translated(item, words); }));
+    if (!json.IsObject()) return json;
+    JsonValue translated = JsonValue::Object();
+    for (const auto& [key, value] : json.Members()) {
+        if (key != "Text" || !value.IsString()) {
+            translated.Add(key, Translated(value, words));
+        } else if (const std::string* text = Find(words, value.AsString())) {
+            translated.Add(key, *text);
+        } else {
+            throw ModelException(fmt::format("The story's words lack a translation of \"{}\".", value.AsString()));
+        }
+    }
+    return translated;
+}
+
 JsonValue HostedTexture(std::string url) {
     return JsonValue::Object({{"ImageUrl", std::move(url)}, {"WrapMode", "Clamp"}});
 }
@@ -64,8 +82,13 @@ JsonValue PublishSubModel(Product& product, const SubModel& subModel) {
     enrichment.Set("ProductNumber", edition.Product);
     enrichment.Set("BuildingInstructionId", edition.Id);
     enrichment.Set("Revision", edition.Revision);
-    product.Media[subModel.HasFullEnrichment ? Paths::FullEnrichment(edition) : Paths::StoryEnrichment(edition)] =
-        JsonFile(enrichment);
+    if (subModel.HasFullEnrichment) {
+        product.Media[Paths::FullEnrichment(edition)] = JsonFile(enrichment);
+    } else {
+        for (const auto& [language, words] : product.Translations)
+            product.Media[Paths::StoryEnrichment(edition, language)] = JsonFile(Translated(enrichment, words));
+        product.Media[Paths::StoryEnrichment(edition)] = JsonFile(enrichment);
+    }
     product.Media[Paths::MiscData(edition)] = [subModel](ContentSource&) {
         return ToBytes(MiscDataOf(subModel).ToString());
     };

@@ -71,6 +71,10 @@ struct Product {
     Styling Style = Styling::None;
     std::vector<SubModel> SubModels;
     FileMakers Media;
+    /// Its stories in other languages, by language ("de"): what each of their English texts says there. The service
+    /// tells a story in the language that it is asked for, when it has these words; a full enrichment is not asked
+    /// for in any language, and stays English.
+    std::map<std::string, std::map<std::string, std::string>> Translations;
 
     /// Each adds a file to the media, to be made when it is asked for, and gives its address.
     std::string AddFile(std::string_view name, std::function<Bytes()> make);

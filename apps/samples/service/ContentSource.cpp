@@ -44,7 +44,9 @@ std::string CoBuildingMetadata(std::string_view product) {
 std::string DependencyGraph(std::string_view product) { return InProduct(product, "DependencyGraph.json"); }
 std::string RecipeEntry(const Edition& edition) { return OfEdition("Instruction.", edition, ""); }
 std::string Manifest(const Edition& edition) { return OfEdition("Manifest.", edition, ""); }
-std::string StoryEnrichment(const Edition& edition) { return OfEdition("", edition, ".en-us"); }
+std::string StoryEnrichment(const Edition& edition, std::string_view language) {
+    return OfEdition("", edition, language == "en" ? ".en-us" : fmt::format(".{}", language));
+}
 std::string FullEnrichment(const Edition& edition) { return OfEdition("Enrichment.", edition, ".en-us"); }
 
 std::string MiscData(const Edition& edition) {

@@ -71,7 +71,8 @@ std::string DependencyGraph(std::string_view product);
 std::string RecipeEntry(const Edition& edition);
 std::string Manifest(const Edition& edition);
 std::string MiscData(const Edition& edition);
-std::string StoryEnrichment(const Edition& edition);
+/// In the words of a language, such as "de"; the English one is also the streaming folder's.
+std::string StoryEnrichment(const Edition& edition, std::string_view language = "en");
 std::string FullEnrichment(const Edition& edition);
 
 /// The address at which a service gives a file as it is.

@@ -24,15 +24,28 @@ std::optional<std::string> After(std::string_view path, const std::string& prefi
     return path.starts_with(prefix) ? std::optional(std::string(path.substr(prefix.size()))) : std::nullopt;
 }
 
+Paths::Edition EditionOf(const Query& query) {
+    return {ValueOr(query, "ProductNumber"),
+            Strings::ToUpper(ValueOr(query, "BuildingInstructionId", ValueOr(query, "ModelId"))),
+            ValueOr(query, "Revision", "1")};
+}
+
+/// The language of a locale such as "de-DE", or English when the query names none that could be one.
+std::string LanguageOf(const Query& query) {
+    const std::string language = Strings::ToLower(ValueOr(query, "Language").substr(0, 2));
+    const bool isLetters =
+        language.size() == 2 && std::ranges::all_of(language, [](char c) { return c >= 'a' && c <= 'z'; });
+    return isLetters ? language : "en";
+}
+
 /// The file behind a route that simply gives one.
 std::optional<std::string> FileOf(std::string_view path, const Query& query) {
-    const std::string product = ValueOr(query, "ProductNumber");
-    const std::string revision = ValueOr(query, "Revision", "1");
-    const Paths::Edition edition{
-        product, Strings::ToUpper(ValueOr(query, "BuildingInstructionId", ValueOr(query, "ModelId"))), revision};
+    const Paths::Edition edition = EditionOf(query);
+    const std::string& product = edition.Product;
+    const std::string& revision = edition.Revision;
     const std::map<std::string, std::string> exact{
         {API + "/buildinginstructions", Paths::Recipe(product)},
-        {API + "/buildinginstructions/enrichment", Paths::StoryEnrichment(edition)},
+        {API + "/buildinginstructions/enrichment", Paths::StoryEnrichment(edition, LanguageOf(query))},
         {API + "/buildinginstructions/fullenrichment", Paths::FullEnrichment(edition)},
         {API + "/buildingInstructions/dependencygraph", Paths::DependencyGraph(product)},
         {API + "/styledtheme", Paths::StyledTheme(product)},
@@ -88,7 +101,10 @@ std::optional<Answer> Route(ContentSource& content, std::string_view path, const
     }
 
     const std::optional<std::string> file = FileOf(path, query);
-    const std::optional<Bytes> bytes = file ? content.Read(*file) : std::nullopt;
+    std::optional<Bytes> bytes = file ? content.Read(*file) : std::nullopt;
+    // Stories that have no words in the language asked for are told in English.
+    if (!bytes && path == API + "/buildinginstructions/enrichment")
+        bytes = content.Read(Paths::StoryEnrichment(EditionOf(query)));
     if (!bytes) return std::nullopt;
     return Answer{std::string(AsText(*bytes)), ContentTypeOf(*file)};
 }
