@@ -125,19 +125,24 @@ TEST_F(ComponentTest, SmallHelpersFollowTheTokens) {
 }
 
 /// The top panels lay these buttons over skies, loading screens and story pictures, pale ones among them.
-TEST(Tokens, ATonalButtonOverAPaleBackdropKeepsItsIconReadable) {
+TEST_F(ComponentTest, ATonalButtonOverAPaleBackdropKeepsItsWhiteIconReadable) {
     const auto luminance = [](Color colour) {
         const auto linear = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
         return 0.2126f * linear(colour.r) + 0.7152f * linear(colour.g) + 0.0722f * linear(colour.b);
     };
-    const auto tonal = Morvik::Button::GetColorConfiguration(Types::Appearance::Filled, ColorStyle::TonalOnDark);
-    for (const Types::ButtonState state : {Types::ButtonState::Enabled, Types::ButtonState::Pressed}) {
-        const Morvik::Button::State& look = tonal.GetState(state);
-        for (const Color backdrop : {Color::White, Color::FromHex(0xD2F0D5), Color::FromHex(0xE3D9FA)}) {
-            const Color face = Color::Lerp(backdrop, look.Background.WithAlpha(1), look.Background.a);
-            const float contrast = (luminance(look.Text) + 0.05f) / (luminance(face) + 0.05f);
-            EXPECT_GE(contrast, 3) << backdrop << " " << EnumName(state);
-        }
+    const ButtonOptions tonal{.appearance = Types::Appearance::Filled,
+                              .style = ColorStyle::TonalOnDark,
+                              .icon = Types::Icon::Close,
+                              .hasPadding = false};
+    for (const Color backdrop : {Color::White, Color::FromHex(0xD2F0D5), Color::FromHex(0xE3D9FA)}) {
+        const RectTransform* shown =
+            Show(Box("Backdrop", backdrop).Size(200).Children({ActionButton("Button", tonal).At(Align::Center)}));
+        // Inside the rounded corner, away from the icon.
+        const Color face = PixelOf(Part(shown, "Button"), Align::TopLeft, {10, -10}).ToColor();
+        EXPECT_NE(face, backdrop);
+        EXPECT_GE((luminance(Color::White) + 0.05f) / (luminance(face) + 0.05f), 3) << backdrop << " gives " << face;
+        shown->GetSceneObject()->Destroy();
+        RunFrames(2);
     }
 }
 

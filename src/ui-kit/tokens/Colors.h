@@ -83,6 +83,7 @@ inline constexpr Color TransparentBlack300 = Color::FromHex(0x000000, 0x33 / 255
 inline constexpr Color TransparentBlack600 = Color::FromHex(0x000000, 0x5C / 255.0f);
 inline constexpr Color TransparentBlack1000 = Color::FromHex(0x000000, 0x99 / 255.0f);
 inline constexpr Color TransparentBlack1200 = Color::FromHex(0x000000, 0xC2 / 255.0f);
+inline constexpr Color TransparentBlack1400 = Color::FromHex(0x000000, 0xE0 / 255.0f);
 
 // clang-format off
 namespace Accent {
@@ -125,9 +126,10 @@ namespace Action::SecondaryOnWhite {
 namespace Action::Tonal::Dark {
     inline constexpr Color Enabled = TransparentBlack300, Pressed = TransparentBlack600, Disabled = TransparentBlack300;
 }
-/// Dark enough behind a white icon over the palest sky or picture.
+/// Dark enough behind a white icon over the palest sky or picture; the interface blends in linear light, where black
+/// darkens less than its alpha says.
 namespace Action::Tonal::OnPicture {
-    inline constexpr Color Enabled = TransparentBlack1000, Pressed = TransparentBlack1200, Disabled = TransparentBlack300;
+    inline constexpr Color Enabled = TransparentBlack1200, Pressed = TransparentBlack1400, Disabled = TransparentBlack300;
 }
 namespace Action::Tonal::Light {
     inline constexpr Color Enabled = TransparentWhite300, Pressed = TransparentWhite600, Disabled = TransparentWhite300;
