@@ -171,6 +171,28 @@ TEST_F(PartyCodeInput, TheDeleteKeyStandsOutOnTheSheetOfEveryTheme) {
     }
 }
 
+TEST_F(PartyCodeInput, ItsTextsCanBeReadAboveTheSheetWhetherTheThemeHasColoursOfItsOwnOrNot) {
+    // A theme with colours has dark text for its light sheets; the backdrop around the sheet stays dark.
+    Kit::Backdrop("Backdrop", Colors::Purple1000, Colors::Purple1200).Build(Host->Root);
+    for (const bool withColours : {false, true}) {
+        if (withColours) Themes->SetFranchiseData(ColouredCoBuildingTheme());
+        for (const bool tablet : {false, true}) {
+            Device::Describe(tablet ? Device::SimulatedTablet() : Device::SimulatedPhone());
+            Screen::SetOrientation(tablet ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
+            Open();
+            const Bitmap picture = Display::Capture();
+            for (const char* name : {"Header", "Feedback"}) {
+                const Text* text = View->GetTransform()->FindDescendant(name)->GetSceneObject()->GetComponent<Text>();
+                EXPECT_GT(StrongestContrastIn(picture, text, MostCommonColorIn(picture, text)), 4.5f)
+                    << name << (withColours ? ", a theme with colours" : ", the default colours")
+                    << (tablet ? ", tablet" : ", phone");
+            }
+            Screen->Dispose();
+            RunFrames(2);
+        }
+    }
+}
+
 TEST_F(PartyCodeInput, LooksFinishedOnAPhoneInPortraitAndOnATablet) {
     Kit::Backdrop("Backdrop", Colors::Purple1000, Colors::Purple1200).Build(Host->Root);
     for (const bool tablet : {false, true}) {

@@ -10,6 +10,7 @@
 #include "ui-kit/Kit.h"
 #include "ui-kit/display/DisplayUtility.h"
 #include "ui-kit/display/SafeZones.h"
+#include "ui-kit/effects/StylizedPanel.h"
 #include "ui-kit/tokens/Margin.h"
 
 namespace QudaPlatform::CoBuilding {
@@ -37,7 +38,10 @@ Ui::Node PartyCodeInputPresentation::Intro() {
                 .Into(&Self::_horizontalLayoutGroup).Children({
                 Picture("Tokkel", ToyFigureSprites::Pose(0)).Size(ByDevice(84, 120), ByDevice(112, 160))
                     .Into(&Self::_tokkelImage).Into(&Self::_tokkelRectTransform),
-                Node("Texts").Size(ByDevice(230, 300), ByDevice(110, 150)).Column({.Spacing = 6, .ExpandWidth = true})
+                // The texts take the theme's text colour, which is made for its sheets, so they sit on a panel of the
+                // sheets' colour rather than on the backdrop.
+                Panel("Texts", Colors::Layer::Default, BorderRadius::Lg).Size(ByDevice(230, 300), ByDevice(110, 150))
+                    .Column({.Spacing = 6, .Padding = {12, 0}, .ExpandWidth = true}).Into(&Self::_textsPanel)
                     .Children({
                     Label("Header", Typography::HeadingMD, Colors::Text::Varnel::Default, Align::Left)
                         .Height(ByDevice(60, 72)).Into(&Self::_headerText),
@@ -142,6 +146,8 @@ void PartyCodeInputPresentation::OnUpdateFranchiseData() {
     if (const VarnelFranchiseData* theme = GetFranchiseData(); _keyboard && theme)
         _keyboard->SetColorUseDefaultColors(theme->ThemeName() == VarnelFranchiseData::defaultThemeName ||
                                             !theme->ThemeColorsData());
+    if (const VarnelFranchiseData* theme = GetFranchiseData(); _textsPanel && theme)
+        if (const auto& layer = theme->IdentityColors().Layer) _textsPanel->SetPrimaryColor(layer->LightColor());
     BaseLauncherScreenPresentation::OnUpdateFranchiseData();
 }
 

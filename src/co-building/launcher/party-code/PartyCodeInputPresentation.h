@@ -5,6 +5,7 @@
 namespace QudaPlatform {
 class SafeZonesFromSettingsComponent;
 class SafeZoneSettings;
+class StylizedPanel;
 } // namespace QudaPlatform
 
 namespace QudaPlatform::CoBuilding {
@@ -57,6 +58,7 @@ private:
     Handle<PasscodeField> _passcodeField;
     Handle<Text> _headerText;
     Handle<Text> _feedbackText;
+    Handle<StylizedPanel> _textsPanel;
     Handle<NumericMorvikKeyboard> _keyboard;
     Handle<Image> _tokkelImage;
     std::vector<Ref<Sprite>> _tokkelGraphics;
