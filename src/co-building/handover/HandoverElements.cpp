@@ -151,9 +151,11 @@ void HandoverMiddleArrow::SetIsPointingRight(bool pointingRight) {
 Tween HandoverMiddleArrow::Flip(bool isPassHandover) {
     return Sequence::Create(this)
         .Append(Tweens::Scale(GetTransform(), 1.2f, 0.2f).SetEase(Ease::OutBack))
-        .Join(
-            Tweens::LocalRotate(_iconRect.Get(), {0, 0, isPassHandover ? 180.0f : -180.0f}, 0.4f, RotateMode::Beyond360)
-                .SetEase(Ease::OutBack))
+        // Half a turn from the side it points to: towards the end angle itself, a pass would turn the whole way
+        // round and come back pointing the way it did.
+        .Join(Tweens::LocalRotate(_iconRect.Get(), {0, 0, isPassHandover ? 180.0f : -180.0f}, 0.4f,
+                                  RotateMode::LocalAxisAdd)
+                  .SetEase(Ease::OutBack))
         .AppendInterval(0.2f)
         .Append(Tweens::Scale(GetTransform(), 1, 0.35f).SetEase(Ease::OutBack))
         .SetDelay(0.15f)

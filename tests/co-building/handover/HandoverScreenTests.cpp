@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "co-building/avatars/IAvatarBubbleControl.h"
 #include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/handover/HandoverDebugRequests.h"
@@ -320,6 +322,39 @@ TEST_F(HandoverScreen, ConfirmingWhileThePictureFliesStopsItAtOnce) {
     EXPECT_FALSE(View->IsPictureFlying());
     EXPECT_EQ(View->PictureRect()->LocalScale(), Vector3::One);
     EXPECT_EQ(View->LeftUser() ? View->LeftUser()->LocalScale() : Vector3::One, Vector3::One);
+}
+
+TEST_F(HandoverScreen, TheArrowTurnsHalfWayRoundToTheSideOfEachNextHandOver) {
+    // The icon points right (180) while this builder gives and left (0) while it receives; angles are read in
+    // -180..180 from pointing left.
+    const auto angle = [&] { return std::remainder(View->ArrowIconAngle(), 360.0f); };
+    /// The lowest angle on the way.
+    const auto turnFor = [&](float seconds) {
+        float lowest = angle();
+        for (float run = 0; run < seconds; run += 0.02f) {
+            RunFor(0.02s);
+            lowest = std::min(lowest, angle());
+        }
+        return lowest;
+    };
+    PassTo(1, 1);
+    ASSERT_TRUE(Server.WaitFor([&] { return Screen->IsHandoverActive(); }));
+    Await(Receive({2}));
+    RunFor(1s);
+    EXPECT_NEAR(std::abs(angle()), 180, 1);
+
+    Acknowledge(1, 1);
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->HandoverQueueHandler().HandoverQueue().empty(); }));
+    const float lowest = turnFor(2.5f);
+    EXPECT_NEAR(angle(), 0, 1) << "a receive hand-over points left";
+    EXPECT_GT(lowest, -45) << "it swings back by half a turn, not round the whole way";
+
+    PassTo(3, 3);
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->HandoverQueueHandler().HandoverQueue().size() == 1; }));
+    RunFor(0.5s);
+    Screen->OnNextClicked();
+    RunFor(2.5s);
+    EXPECT_NEAR(std::abs(angle()), 180, 1) << "a pass hand-over points right";
 }
 
 TEST_F(HandoverScreen, LooksFinishedOnAPhoneAndATablet) {
