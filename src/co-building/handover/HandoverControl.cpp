@@ -267,6 +267,8 @@ private:
 
     void UpdateQueue(const std::shared_ptr<HandoverInfo>& handover, bool added) {
         if (IsShowing() && handover != _currentHandover) {
+            // A row that is hiding goes with the screen: the hand-over waits for the end of the hide instead.
+            if (added && Presentation->IsHiding()) return;
             if (added) return AddQueuedBubble(handover);
             std::erase(_handoverQueue, handover);
             if (const auto bubble = FindQueuedBubble(handover.get()); bubble != _queuedAvatars.end()) {
@@ -311,7 +313,7 @@ private:
     void ProcessQueue() {
         if (_handoverQueue.empty()) {
             _currentHandover = nullptr;
-            Hide(nullptr);
+            Hide(Bind(this, &HandoverControl::OnHidden));
             return;
         }
         _currentHandover = _handoverQueue.front();
@@ -350,6 +352,14 @@ private:
         for (const std::shared_ptr<HandoverInfo>& queued : _handoverQueue)
             if (FindQueuedBubble(queued.get()) == _queuedAvatars.end()) AddQueuedBubble(queued);
         Show(nullptr);
+    }
+
+    /// Shows what arrived while the screen was hiding, unless its side is held back.
+    void OnHidden() {
+        if (_currentHandover || _handoverQueue.empty()) return;
+        const bool paused =
+            _handoverQueue.front()->IsPassHandover ? _keepPassHandoversQueued : _keepReceiveHandoversQueued;
+        if (!paused) ProcessQueue();
     }
 
     void BeginShow() {

@@ -357,6 +357,26 @@ TEST_F(HandoverScreen, TheArrowTurnsHalfWayRoundToTheSideOfEachNextHandOver) {
     EXPECT_NEAR(std::abs(angle()), 180, 1) << "a pass hand-over points right";
 }
 
+TEST_F(HandoverScreen, APassHandOverThatArrivesWhileTheScreenHidesShowsOnceItHasHidden) {
+    PassTo(1, 1);
+    ASSERT_TRUE(Server.WaitFor([&] { return Screen->IsHandoverActive(); }));
+    RunFor(1s);
+    Acknowledge(1, 1);
+    ASSERT_TRUE(Server.WaitFor([&] { return !Screen->IsHandoverActive(); }));
+    ASSERT_TRUE(View->IsHiding());
+    PassTo(2, 2);
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->HandoverQueueHandler().HandoverQueue().size() == 1; }));
+    RunFor(1s);
+    EXPECT_TRUE(Screen->IsHandoverActive()) << "it does not wait for some later step change";
+    EXPECT_TRUE(Screen->IsShowing());
+    EXPECT_EQ(BubbleCount(), 2);
+    EXPECT_EQ(View->QueuedSlotCount(), 0);
+    Acknowledge(2, 2);
+    ASSERT_TRUE(Server.WaitFor([&] { return !Screen->IsHandoverActive(); }));
+    RunFor(0.5s);
+    EXPECT_FALSE(Screen->IsShowing());
+}
+
 TEST_F(HandoverScreen, LooksFinishedOnAPhoneAndATablet) {
     for (const bool tablet : {false, true}) {
         Engine::Device::Describe(tablet ? Engine::Device::SimulatedTablet() : Engine::Device::SimulatedPhone());
