@@ -12,8 +12,12 @@ set(QUDA_FLAGS -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-deprec
 if(CMAKE_BUILD_TYPE STREQUAL "Sanitize")
     # Most code stays unoptimised here, which compiles three times as fast; what loops over vertices or pixels does not.
     set(sanitizers -fsanitize=address,undefined -fno-sanitize=vptr,function -fno-sanitize-recover=all)
+    # The undefined-behaviour reports name their source as the compiler was given it, which no prefix map reaches, so
+    # the checkout's own folders are stripped from it: a report names the same file in every clone.
+    string(REGEX MATCHALL "/" folders "${CMAKE_SOURCE_DIR}/")
+    list(LENGTH folders checkoutDepth)
     list(APPEND QUDA_FLAGS ${sanitizers} -gline-tables-only -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS
-         -fsanitize-address-use-after-return=never)
+         -fsanitize-address-use-after-return=never -fsanitize-undefined-strip-path-components=${checkoutDepth})
     add_link_options(${sanitizers})
     set(QUDA_OPTIMISATION -O0)
     set(QUDA_HOT_OPTIMISATION -O1)
