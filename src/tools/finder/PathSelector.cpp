@@ -237,15 +237,20 @@ PathSelector::PathSelector(std::string_view path) {
     if (pieces.back().Delimiter != "/.." && pieces.back().Text.empty())
         throw InvalidPathException("Path must not end with delimiter / or //");
 
-    BoundCondition* previous = nullptr;
+    // The whole chain of delimiters is checked before any selector is read, so that a fault in how the path is cut
+    // up is reported as such even when an earlier selector is malformed too.
     for (const Piece& piece : pieces) {
         if (piece.Delimiter == "//" && piece.Text.starts_with(".."))
             throw InvalidPathException("Expected /, // or /..; got " + piece.Delimiter + piece.Text);
+        if (piece.Delimiter == "/.." && !piece.Text.empty())
+            throw InvalidPathException("Expected /, // or /..; got " + piece.Text);
+    }
+
+    BoundCondition* previous = nullptr;
+    for (const Piece& piece : pieces) {
         const BoundType type = piece.Delimiter == "/.."  ? BoundType::Parent
                                : piece.Delimiter == "//" ? BoundType::AnyChildren
                                                          : BoundType::DirectChildren;
-        if (type == BoundType::Parent && !piece.Text.empty())
-            throw InvalidPathException("Expected /, // or /..; got " + piece.Text);
         _bounds.push_back(std::make_unique<BoundCondition>(type, previous));
         previous = _bounds.back().get();
         if (type != BoundType::Parent) ParseSelector(*previous, piece.Text);

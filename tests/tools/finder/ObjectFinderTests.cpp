@@ -125,6 +125,9 @@ TEST(ObjectFinderPaths, MalformedPathsSayWhatIsWrong) {
         {"//A//", "Path must not end with delimiter / or //"},
         {"//..", "Expected /, // or /..; got //.."},
         {"/A/..B", "Expected /, // or /..; got B"},
+        // How the path is cut up is checked before any selector is read.
+        {"//[0]//..", "Expected /, // or /..; got //.."},
+        {"//[0]/..B", "Expected /, // or /..; got B"},
         {"//A\\", "Final \\ must be escaped. Add another \\ at the end to escape it"},
         {"//[0]", "Expected object name or *. Got `[0]`"},
         {"//A[0", "Condition didn't end with ]. Got `A[0`"},
