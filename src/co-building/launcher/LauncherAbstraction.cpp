@@ -87,11 +87,18 @@ void LauncherAbstraction::SetForceReconnectOnAbnormalClose(bool force) {
 void LauncherAbstraction::HostSession(const std::string& sku, Action<> onFailed, Action<> onJoined) {
     _sessionJoined = std::move(onJoined);
     if (!ShouldGenerateCovers || !SkuLoader()) return ConnectionManager ? ConnectionManager->HostSession(sku) : void();
-    // The covers are rendered from the loaded product, so it must be there before the session is.
+    // The covers are rendered from the loaded product and its sub-models, so they must be there before the session is.
     _hostingFailed = std::move(onFailed);
     SkuLoader()
-        ->LoadSkuInfo(Make<SubscribableProgress<float>>(), Bind(this, [this, sku] { ConnectForHosting(sku); }),
+        ->LoadSkuInfo(Make<SubscribableProgress<float>>(), Bind(this, [this, sku] { LoadSubModelsForHosting(sku); }),
                       Bind(this, &LauncherAbstraction::OnHostingLoadFailed))
+        .Forget();
+}
+
+void LauncherAbstraction::LoadSubModelsForHosting(std::string sku) {
+    SkuLoader()
+        ->LoadAllSubModelData(Make<SubscribableProgress<float>>(), Bind(this, [this, sku] { ConnectForHosting(sku); }),
+                              Bind(this, &LauncherAbstraction::OnHostingLoadFailed))
         .Forget();
 }
 

@@ -55,6 +55,7 @@ private:
     void Construct() override;
     void OnSessionMessage(const std::string& opCode, const std::shared_ptr<CoBuilding::Session>& session,
                           const std::shared_ptr<CoBuilding::Builder>& builder);
+    void LoadSubModelsForHosting(std::string sku);
     void ConnectForHosting(std::string sku);
     void OnHostingLoadFailed(std::exception_ptr failure);
 

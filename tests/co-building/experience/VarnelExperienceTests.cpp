@@ -189,6 +189,30 @@ TEST_F(VarnelExperienceTest, TheLauncherRendersCoversOnlyWhereNoPictureOfTheSubM
     }
 }
 
+TEST_F(VarnelExperienceTest, HostingThatRendersCoversLoadsEverySubModelBeforeItAsksForTheSession) {
+    Start(Product(Sku::CO_BUILDING));
+    ASSERT_TRUE(Experience && Experience->Launcher());
+    auto* launcher = dynamic_cast<Control<LauncherPresentation, LauncherAbstraction>*>(Experience->Launcher());
+    ASSERT_NE(launcher, nullptr);
+    LauncherAbstraction& abstraction = *launcher->Abstraction;
+    const VarnelSkuDataLoader& loader = *Experience->SkuDataLoader();
+    const auto everySubModelLoaded = [&] {
+        const auto subModels = loader.GetAllSubModels();
+        return subModels && subModels->size() > 1 && std::ranges::all_of(*subModels, [&](const auto& subModel) {
+                   const std::shared_ptr<SubModelData> data = loader.GetSubModelData(subModel->VxId);
+                   return data && data->TimelineContext != nullptr;
+               });
+    };
+    ASSERT_FALSE(everySubModelLoaded()) << "only the product is loaded while the launcher shows";
+
+    abstraction.ShouldGenerateCovers = true;
+    bool failed = false;
+    abstraction.HostSession(abstraction.Sku(), [&] { failed = true; }, {});
+    EXPECT_TRUE(RunUntil([&] { return everySubModelLoaded() || failed; }));
+    EXPECT_TRUE(everySubModelLoaded());
+    EXPECT_FALSE(failed);
+}
+
 TEST_F(VarnelExperienceTest, ALaunchedSessionIsStoredForItsProductAndForgottenAgainOnAReset) {
     struct Case {
         std::string Product, Session;
