@@ -22,6 +22,8 @@
 #include "content/product/SubModelInfo.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/storage/Resources.h"
 #include "framework/logging/TavoLogger.h"
 #include "services/audio/IAudioManager.h"
@@ -84,7 +86,10 @@ void SessionManagerControl::Construct() {
     _vnTimeline = Make<VarnelInstructionsTimeline>(&context);
     SetHistory();
     _idleTimer = Make<BuilderIdleTimer>(Handle<IMediator>(this), IDLE_TIME_MILLISECONDS, IDLE_KICK_TIME_MILLISECONDS);
-    _appFocusHandler = SceneObject::Create(FOCUS_HANDLER_NAME)->AddComponent<ApplicationFocusHandler>();
+    // It outlives scene loads, so that only this control ever destroys it.
+    SceneObject* focusObject = SceneObject::Create(FOCUS_HANDLER_NAME);
+    Scene::KeepAcrossLoads(focusObject);
+    _appFocusHandler = focusObject->AddComponent<ApplicationFocusHandler>();
     _appFocusHandler->OnFocusChanged += Bind(this, &SessionManagerControl::OnFocusChanged);
 
     CreateStepVisualizer();

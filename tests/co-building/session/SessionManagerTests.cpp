@@ -20,6 +20,8 @@
 #include "content/launch/QudaAppSettings.h"
 #include "content/loading/SkuAssetAccessor.h"
 #include "content/product/SkuInfo.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "services/events/PlatformDebugRequests.h"
 #include "services/events/PlatformEvents.h"
 #include "services/theming/FranchiseManager.h"
@@ -328,6 +330,9 @@ TEST_F(SessionManagerTest, MakesTheOne3DViewAndKeepsEveryScreenHiddenUntilTheSes
         << "against a real server the panel offers the session's online pages";
     EXPECT_TRUE(Heard("DebugValidateExplodedPartsArgument"));
     EXPECT_TRUE(Heard("DebugValidateVumoArgument"));
+    const SceneObject* focus = SceneObject::Find("VNApplicationFocusHandler");
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->GetScene(), Scene::Lasting()) << "the focus watcher outlives a scene load under the session";
 
     auto step = std::make_shared<BuildStep>();
     step->StepId = StepId(0);
