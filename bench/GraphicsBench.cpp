@@ -22,6 +22,6 @@ double MeasureFrame() {
     return Bench::MedianMs([&] { camera->Render(); }, 31);
 }
 
-const Bench::Figure FRAME{"engine time for 5,000 renderers, ms", Bench::Goal::AtMost, 3, MeasureFrame};
+const Bench::Figure FRAME{"engine time for 5,000 renderers, ms", Bench::Goal::AtMost, 1, MeasureFrame};
 
 } // namespace

@@ -31,7 +31,7 @@ public:
     void GrowTo(size_t count) {
         for (size_t i = _poses.size(); i < count; ++i) {
             SceneObject* object = SceneObject::Create("Brick");
-            object->Layer = RenderConstants::OPAQUE_LAYER;
+            object->SetLayer(RenderConstants::OPAQUE_LAYER);
             object->GetTransform()->SetPosition(Vector3(i % 40, i / 40 % 25, i / 1000));
             MeshRenderer::AddTo(*object, _mesh, _material);
             _poses.push_back(object->GetTransform()->LocalToWorldMatrix());

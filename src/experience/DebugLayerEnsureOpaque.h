@@ -8,7 +8,7 @@ namespace QudaPlatform {
 /// Keeps its object on the opaque layer, whoever moves it.
 class DebugLayerEnsureOpaque final : public Component {
 protected:
-    void OnUpdate() override { GetSceneObject()->Layer = RenderConstants::OPAQUE_LAYER; }
+    void OnUpdate() override { GetSceneObject()->SetLayer(RenderConstants::OPAQUE_LAYER); }
 };
 
 } // namespace QudaPlatform

@@ -10,7 +10,7 @@ void RenderingItem::OnFirstFrame() {
     int layer = Layers::DEFAULT;
     if (itemType == ItemType::opaque) layer = RenderConstants::OPAQUE_LAYER;
     if (itemType == ItemType::transparent) layer = RenderConstants::TRANSPARENT_LAYER;
-    GetSceneObject()->Layer = layer;
+    GetSceneObject()->SetLayer(layer);
     if (updateChildren) GetSceneObject()->SetLayerRecursively(layer);
 }
 
@@ -21,9 +21,9 @@ void RenderingItem::CopyFrom(const Component& original, const CopyMap&) {
 }
 
 void RenderingLayerHelper::OnUpdate() {
-    if (originalLayer < 0) originalLayer = GetSceneObject()->Layer;
+    if (originalLayer < 0) originalLayer = GetSceneObject()->Layer();
     if (currentLayer < 0) currentLayer = originalLayer;
-    GetSceneObject()->Layer = currentLayer;
+    GetSceneObject()->SetLayer(currentLayer);
 }
 
 void RenderingLayerHelper::CopyFrom(const Component& original, const CopyMap&) {

@@ -19,7 +19,7 @@ namespace {
 
 void SetLayer(const RendererHandles& renderers, int layer) {
     for (const Renderer* renderer : renderers)
-        if (renderer) renderer->GetSceneObject()->Layer = layer;
+        if (renderer) renderer->GetSceneObject()->SetLayer(layer);
 }
 
 void FillSlots(Renderer& renderer, const Ref<Material>& material) {

@@ -65,7 +65,7 @@ bool SceneBrickExtensions::HaveSameLook(const SceneBrick& a, const SceneBrick& b
 
 void SetRenderingLayer(SceneObject* gameObject, const RenderingLayer& layer) {
     for (const Transform* transform : Require(gameObject).GetComponentsInChildren<Transform>())
-        transform->GetSceneObject()->Layer = layer;
+        transform->GetSceneObject()->SetLayer(layer);
 }
 
 bool SceneBrickEqualityComparer::operator()(const SceneBrick* a, const SceneBrick* b) const {

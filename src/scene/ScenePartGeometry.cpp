@@ -94,11 +94,11 @@ bool ScenePartGeometry::IsTransparent() const {
 
 void ScenePartGeometry::HandleTransparentPart(Renderer& renderer, bool isSticker) {
     if (Require(renderer.SharedMaterial()).RenderQueue() < RenderQueues::Transparent) {
-        renderer.GetSceneObject()->Layer = OpaqueLayer(isSticker);
+        renderer.GetSceneObject()->SetLayer(OpaqueLayer(isSticker));
         return;
     }
     if (!Contains(TransparentRenderers, &renderer)) TransparentRenderers.emplace_back(renderer);
-    renderer.GetSceneObject()->Layer = RenderConstants::TRANSPARENT_LAYER;
+    renderer.GetSceneObject()->SetLayer(RenderConstants::TRANSPARENT_LAYER);
 }
 
 void ScenePartGeometry::PopulateCommonParts(const std::string& partId, const std::string& variantId) {
@@ -164,7 +164,7 @@ void ScenePartGeometry::CollectRenderers() {
     Renderers.clear();
     for (Renderer* renderer : GetComponentsInChildren<Renderer>(true)) {
         renderer->CastShadows = true;
-        renderer->GetSceneObject()->Layer = OpaqueLayer(IsSticker(*PartRef));
+        renderer->GetSceneObject()->SetLayer(OpaqueLayer(IsSticker(*PartRef)));
         Renderers.emplace_back(renderer);
     }
 }

@@ -68,7 +68,7 @@ TEST_F(BrickBookkeeping, TransparencyOutlastsItsLastBrickUntilItIsCleared) {
 }
 
 TEST_F(BrickBookkeeping, HeldLayersEndAsUnheldOnesWouldWithoutRewritingBricksThatEndAsTheyBegan) {
-    const auto layerOf = [](const SceneBrick* brick) { return brick->Renderers.front()->GetSceneObject()->Layer; };
+    const auto layerOf = [](const SceneBrick* brick) { return brick->Renderers.front()->GetSceneObject()->Layer(); };
     // Both bricks are of one design, so they share one count.
     const auto references = [](const SceneBrick* brick) {
         const auto& counts = VisibilityManager::TransparentBrickRefCount();
@@ -104,7 +104,7 @@ TEST_F(BrickBookkeeping, HeldLayersEndAsUnheldOnesWouldWithoutRewritingBricksTha
     SceneBrick* outlined = AddBrick();
     VisibilityManager::SetVisibility(std::vector{kept, outlined}, Visible);
     const int shown = layerOf(kept);
-    kept->Renderers.front()->GetSceneObject()->Layer = 30;
+    kept->Renderers.front()->GetSceneObject()->SetLayer(30);
     outlined->SetLayers(30, 30);
     {
         const VisibilityManager::LayerHold hold;
@@ -159,8 +159,8 @@ TEST(RenderingItems, SetAndHoldLayers) {
     item->AddComponent<RenderingItem>()->itemType = RenderingItem::ItemType::transparent;
     held->AddComponent<RenderingLayerHelper>()->currentLayer = 9;
     Testing::RunFrames();
-    EXPECT_EQ(child->Layer, RenderConstants::TRANSPARENT_LAYER.GetMask());
-    EXPECT_EQ(held->Layer, 9);
+    EXPECT_EQ(child->Layer(), RenderConstants::TRANSPARENT_LAYER.GetMask());
+    EXPECT_EQ(held->Layer(), 9);
 }
 
 TEST(RenderingItems, TheDefaultLightFallsFromAboveAndCopiesKeepTheirAngle) {

@@ -159,7 +159,7 @@ protected:
     template <class Guide>
     static Guide* Show(std::shared_ptr<LineData> data) {
         Guide* guide = ObjectTemplate::Get(Guide::TEMPLATE_PATH).template Instantiate<Guide>();
-        guide->GetSceneObject()->Layer = RenderConstants::ARROW_LAYER;
+        guide->GetSceneObject()->SetLayer(RenderConstants::ARROW_LAYER);
         guide->Data = std::move(data);
         guide->SetupTransforms();
         guide->Show();

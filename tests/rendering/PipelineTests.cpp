@@ -57,7 +57,7 @@ protected:
         material->SetMainColor(color);
         if (color.a < 1) material->SetRenderQueue(RenderQueues::Transparent);
         SceneObject* object = SceneObject::Create("Block");
-        object->Layer = layer.value_or(color.a < 1 ? TRANSPARENT_LAYER : OPAQUE_LAYER);
+        object->SetLayer(layer.value_or(color.a < 1 ? TRANSPARENT_LAYER : OPAQUE_LAYER));
         object->GetTransform()->SetPosition(position);
         object->GetTransform()->SetLocalScale(Vector3::One * 2);
         return MeshRenderer::AddTo(*object, Primitives::SharedMesh(shape), material);
@@ -118,10 +118,10 @@ TEST_F(Pipeline, OnlyTheThreeNearestTransparentSurfacesCountInAnyOrder) {
 TEST_F(Pipeline, GhostsAreFaintSilhouettesFlatAndHiddenBricksAbsent) {
     SceneObject* block = AddBlock({}, Color::Red)->GetSceneObject();
     const Color32 solid = Seen();
-    block->Layer = INVISIBLE_LAYER;
+    block->SetLayer(INVISIBLE_LAYER);
     EXPECT_THAT(Seen(), IsColor(BACKGROUND));
 
-    block->Layer = GHOST_LAYER;
+    block->SetLayer(GHOST_LAYER);
     _trp->Ghosting = true;
     _trp->GhostAlpha = 0.4f;
     EXPECT_NEAR(Share(Seen(), solid, BACKGROUND), 0.4f, 0.02f);
@@ -169,7 +169,7 @@ TEST_F(Pipeline, ShadowsOcclusionAndBloomNeedTheMediumTier) {
     AddBlock({0, 1, 0}, Color::Gray);
     AddBlock({0, 0.5f, -1.5f}, Color::Gray)->GetTransform()->SetLocalScale({2, 1, 1});
     SceneObject* floor = Primitives::Create(PrimitiveType::Plane);
-    floor->Layer = OPAQUE_LAYER;
+    floor->SetLayer(OPAQUE_LAYER);
     floor->GetComponent<Renderer>()->SetSharedMaterial(Make<Material>("TRP/ShadowPlane"));
     const Vector3 shaded(2, 0, 0);
     const Vector3 crease(0, 1, -1.04f);

@@ -77,7 +77,7 @@ TEST_F(RenderingTools, ThumbnailsAreRenderedIntoTheirViewports) {
     EXPECT_GT(shown(*first).r, shown(*first).b + 60);
     EXPECT_GT(shown(*second).b, shown(*second).r + 60);
     EXPECT_EQ(PixelAtFraction(picture, 0.9f, 0.9f).a, 0);
-    EXPECT_EQ(red->Renderers[0]->GetSceneObject()->Layer, RenderConstants::INVISIBLE_LAYER);
+    EXPECT_EQ(red->Renderers[0]->GetSceneObject()->Layer(), RenderConstants::INVISIBLE_LAYER);
 }
 
 TEST_F(RenderingTools, APerspectiveThumbnailFramesItsBricksAndAStickerNeedsADieCut) {

@@ -25,7 +25,7 @@ Renderer* Surface(const SceneBrick* brick, std::string_view path) {
 }
 
 std::vector<int> LayersOf(const SceneBrick* brick) {
-    return Map(brick->Renderers, [](const Renderer* renderer) { return renderer->GetSceneObject()->Layer; });
+    return Map(brick->Renderers, [](const Renderer* renderer) { return renderer->GetSceneObject()->Layer(); });
 }
 
 std::vector<Material*> MaterialsOf(const SceneBrick* brick) {

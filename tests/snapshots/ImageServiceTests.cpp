@@ -53,9 +53,9 @@ TEST_F(ImageServiceTest, PicturesThatChangeTheirSizeAreStillDrawn) {
 
 TEST_F(ImageServiceTest, ABrickListedTwiceGoesBackToItsLayerAndPose) {
     SceneBrick* red = _shop.Block(Plastic::RED, {2, 0, 0});
-    const int layer = red->Renderers[0]->GetSceneObject()->Layer;
+    const int layer = red->Renderers[0]->GetSceneObject()->Layer();
     const RenderTexture* first = _images->GetBrickGroupBatchSnapshot({Entry(red), Entry(red)}).RenderTexture;
-    EXPECT_EQ(red->Renderers[0]->GetSceneObject()->Layer, layer);
+    EXPECT_EQ(red->Renderers[0]->GetSceneObject()->Layer(), layer);
     EXPECT_EQ(red->GetTransform()->Position(), Vector3(2, 0, 0));
 
     const BrickGroupBatchSnapshotResult empty = _images->GetBrickGroupBatchSnapshot({});

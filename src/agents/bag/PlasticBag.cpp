@@ -100,7 +100,7 @@ Task<bool> PlasticBag::Show(int number, bool isTransparent, const std::vector<Br
     _bagMaterial = Make<Material>(PlasticBagArtwork::SHADER);
     _bagMaterial->SetTexture(Constants::SHADER_PAINT_MAP, _bagTexture);
     _renderer->SetSharedMaterial(_bagMaterial);
-    _renderer->GetSceneObject()->Layer = RenderConstants::SIMPLE_TRANSPARENT_LAYER;
+    _renderer->GetSceneObject()->SetLayer(RenderConstants::SIMPLE_TRANSPARENT_LAYER);
     VisibilityManager::SetBagVisible(true);
 
     CreateBricks(brickInfos);

@@ -96,7 +96,7 @@ void ElementInfo::OnUpdate() {
 
 bool ElementInfo::IsUnderPointer() const {
     const auto hit = Physics::Raycast(_camera->ScreenPointToRay(Input::PointerPosition()), Math::INFINITE,
-                                      {.Mask = Layers::Mask(GetSceneObject()->Layer)});
+                                      {.Mask = Layers::Mask(GetSceneObject()->Layer())});
     return hit && hit->Collider.Get() == _boxCollider.Get();
 }
 

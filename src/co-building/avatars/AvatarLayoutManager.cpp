@@ -135,7 +135,7 @@ AvatarLayoutManager::ArrangementResult AvatarLayoutManager::ArrangeAvatars(const
     for (int i = 0; i < count; ++i) {
         const AvatarPlacement& placement = (*placements)[i];
         SceneObject* parentObject = SceneObject::Create<RectTransform>(Format("AvatarParent_{0}", i), config.Container);
-        parentObject->Layer = Layers::UI;
+        parentObject->SetLayer(Layers::UI);
         auto* parent = static_cast<RectTransform*>(parentObject->GetTransform());
         parent->SetAnchors({0, 0}, {0, 0});
         parent->SetPivot({0.5f, 0.5f});

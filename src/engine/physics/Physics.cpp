@@ -10,7 +10,7 @@ namespace {
 
 bool Passes(const Collider* collider, QueryFilter filter) {
     return collider && (filter.HitsTriggers || !collider->IsTrigger) &&
-           Layers::Contains(filter.Mask, collider->GetSceneObject()->Layer);
+           Layers::Contains(filter.Mask, collider->GetSceneObject()->Layer());
 }
 
 /// Stops when `visit` answers false.

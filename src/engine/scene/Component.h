@@ -86,6 +86,8 @@ protected:
     virtual void OnParentChanged() {}
     /// A direct child was added, removed or moved among its siblings.
     virtual void OnChildrenChanged() {}
+    /// The object has moved to another layer. This one reaches inactive components too.
+    virtual void OnLayerChanged() {}
 
     /// Takes over the state of a component of the same class during a deep copy, before `OnCreate`.
     virtual void CopyFrom(const Component& /*original*/, const CopyMap& /*map*/) {}

@@ -91,8 +91,14 @@ void SceneObject::SetActive(bool active) {
     if (std::exchange(_activeSelf, active) != active) RefreshActivity();
 }
 
+void SceneObject::SetLayer(int layer) {
+    if (std::exchange(_layer, layer) == layer) return;
+    for (std::size_t index = 0; index < _components.size(); ++index)
+        Guarded([&] { _components[index]->OnLayerChanged(); });
+}
+
 void SceneObject::SetLayerRecursively(int layer) {
-    Layer = layer;
+    SetLayer(layer);
     for (Transform* child : GetTransform()->_children) child->GetSceneObject()->SetLayerRecursively(layer);
 }
 
@@ -211,7 +217,7 @@ SceneObject* SceneObject::CloneHeld(Transform* parent) const {
 /// What a component's `Construct` has already added to the copy is paired up, not made a second time.
 void SceneObject::CopyTreeInto(SceneObject& copy, CopyMap& map, CopiedComponents& copied) const {
     copy.Tag = Tag;
-    copy.Layer = Layer;
+    copy.SetLayer(_layer);
     copy._activeSelf = _activeSelf;
     map._copies[this] = &copy;
 

@@ -17,7 +17,6 @@ class SceneObject final : public SceneNode {
 public:
     std::string Name;
     std::string Tag;
-    int Layer = Layers::DEFAULT;
 
     /// An active object at its parent's origin, or a root of the active scene. `T` is the class of its transform.
     template <class T = Transform>
@@ -46,6 +45,9 @@ public:
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
+    /// What cameras, lights and physics queries choose objects by.
+    int Layer() const { return _layer; }
+    void SetLayer(int layer);
     void SetLayerRecursively(int layer);
 
     /// On an active object, `OnCreate` and `OnEnable` run inside this call. A subclass of `Transform` takes the place,
@@ -107,6 +109,7 @@ private:
     Scene* _scene = nullptr;
     /// The scene's hold on the object, kept here so that the lists of children and roots can be plain pointers.
     Ref<SceneObject> _ownedByScene;
+    int _layer = Layers::DEFAULT;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     /// Kept inactive while it is built or destroyed.

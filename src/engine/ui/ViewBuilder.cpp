@@ -126,12 +126,12 @@ void Node::ApplyTo(SceneObject& object) const {
     if (!object.GetComponent<RectTransform>()) {
         Transform* parent = object.AddComponent<RectTransform>()->Parent();
         RectOf(&object)->SetAnchoredPosition(Vector2::Zero);
-        if (parent) object.Layer = parent->GetSceneObject()->Layer;
+        if (parent) object.SetLayer(parent->GetSceneObject()->Layer());
     }
     for (const auto& step : _steps) step(object);
     for (const Node& child : _children) {
         SceneObject* created = SceneObject::Create<RectTransform>(child._name, object.GetTransform());
-        created->Layer = object.Layer;
+        created->SetLayer(object.Layer());
         child.ApplyTo(*created);
     }
     for (const auto& step : _finalSteps) step(object);

@@ -69,9 +69,9 @@ void FittingController::SetFitting(const Fitting& fitting, Color color) {
     }
 
     actualMaterial->SetMainColor(color);
-    GetSceneObject()->Layer = RenderConstants::OPAQUE_LAYER;
+    GetSceneObject()->SetLayer(RenderConstants::OPAQUE_LAYER);
     for (const Renderer* renderer : GetComponentsInChildren<Renderer>(true))
-        renderer->GetSceneObject()->Layer = RenderConstants::OPAQUE_LAYER;
+        renderer->GetSceneObject()->SetLayer(RenderConstants::OPAQUE_LAYER);
 }
 
 void FittingController::ShowCenter() {

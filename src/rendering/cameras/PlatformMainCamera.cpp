@@ -45,18 +45,18 @@ void LayerResetScope::Store(const SceneBrick& brick) {
 
 void LayerResetScope::StoreRenderers(const RendererHandles& renderers) {
     for (const Renderer* renderer : renderers)
-        if (renderer) _entries.emplace_back(renderer->GetSceneObject(), renderer->GetSceneObject()->Layer);
+        if (renderer) _entries.emplace_back(renderer->GetSceneObject(), renderer->GetSceneObject()->Layer());
 }
 
 void LayerResetScope::Dispose() {
     for (; !_entries.empty(); _entries.pop_back())
-        if (const auto& [object, layer] = _entries.back(); object) object->Layer = layer;
+        if (const auto& [object, layer] = _entries.back(); object) object->SetLayer(layer);
 }
 
 void PlatformMainCamera::OnEnable() {
     if (!_shadowPlane && ShadowPlaneTemplate) {
         _shadowPlane = ShadowPlaneTemplate.Instantiate();
-        _shadowPlane->Layer = OPAQUE_LAYER;
+        _shadowPlane->SetLayer(OPAQUE_LAYER);
         _shadowPlane->GetTransform()->SetPosition(Vector3::Zero);
         _shadowPlane->SetActive(false);
     }

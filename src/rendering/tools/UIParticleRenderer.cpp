@@ -6,7 +6,7 @@
 namespace QudaPlatform {
 
 void UIParticleRenderer::OnFirstFrame() {
-    GetSceneObject()->Layer = RenderConstants::UI_PARTICLE_LAYER;
+    GetSceneObject()->SetLayer(RenderConstants::UI_PARTICLE_LAYER);
     RenderCamera->CullingMask = RenderConstants::UI_PARTICLE_LAYER.Bit();
 }
 

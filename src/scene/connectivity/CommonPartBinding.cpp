@@ -13,7 +13,7 @@ bool FacesAlike(const Transform& field, const Transform& detail) {
 void PutOnLayerOf(const ConnectionField& field, Component& detail) {
     const char* name = field.Kind != FieldKind::connector ? BrickUtility::ConnectivityReceptorLayerName
                                                           : BrickUtility::ConnectivityConnectorLayerName;
-    if (const int layer = BrickUtility::LayerOf(name); layer >= 0) detail.GetSceneObject()->Layer = layer;
+    if (const int layer = BrickUtility::LayerOf(name); layer >= 0) detail.GetSceneObject()->SetLayer(layer);
 }
 
 } // namespace

@@ -63,7 +63,7 @@ public:
         field->Connectivity = &_connectivity;
         field->Kind = KindOf(Integer(element, "type"));
         if (const int layer = BrickUtility::LayerOf(ConnectionField::GetLayer(field->Kind)); layer >= 0)
-            object->Layer = layer;
+            object->SetLayer(layer);
         return *field;
     }
 

@@ -16,7 +16,7 @@ ScreenRaycaster::ScreenRaycaster(const Camera& camera, QueryFilter filter)
       _cells(CELLS * CELLS) {
     for (Collider* collider : Collider::All()) {
         if ((!filter.HitsTriggers && collider->IsTrigger) ||
-            !Layers::Contains(filter.Mask, collider->GetSceneObject()->Layer))
+            !Layers::Contains(filter.Mask, collider->GetSceneObject()->Layer()))
             continue;
         // Under perspective the box's outline lies within the outline of its corners, unless one is behind the eye.
         constexpr float FAR = std::numeric_limits<float>::max();

@@ -7,7 +7,7 @@ namespace QudaPlatform {
 void BrickDataBackup::BackupAndChangeLayers(SceneBrick& brick) {
     for (const RendererHandles* renderers : {&brick.Renderers, &brick.TransparentRenderers})
         for (const Handle<Renderer>& renderer : *renderers)
-            if (renderer) _layers.try_emplace(renderer, renderer->GetSceneObject()->Layer);
+            if (renderer) _layers.try_emplace(renderer, renderer->GetSceneObject()->Layer());
     brick.SetLayers(_opaqueLayer, _transparentLayer);
 }
 
@@ -17,7 +17,7 @@ void BrickDataBackup::BackupAndChangeLayers(const SceneBrickList& bricks) {
 
 void BrickDataBackup::RecoverLayers() const {
     for (const auto& [renderer, layer] : _layers)
-        if (renderer) renderer->GetSceneObject()->Layer = layer;
+        if (renderer) renderer->GetSceneObject()->SetLayer(layer);
 }
 
 BrickTransformBackup::BrickTransformBackup(const SceneBrickList& bricks) {

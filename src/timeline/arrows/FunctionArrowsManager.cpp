@@ -109,7 +109,7 @@ void CreateArrow(std::string name, const MekLib::FunctionArrow& arrow, const Rib
     material->SetFloat(FunctionArrowsManager::ModeIndex, static_cast<float>(GetArrowMode(arrow)));
 
     SceneObject* object = SceneObject::Create(std::move(name), parent);
-    object->Layer = RenderConstants::LINE_LAYER;
+    object->SetLayer(RenderConstants::LINE_LAYER);
     object->GetTransform()->SetPositionAndRotation(arrow.Transformation.Position.VexelValue(),
                                                    arrow.Transformation.Rotation.VexelValue());
     MeshRenderer::AddTo(*object, BuildMesh(ribbon), std::move(material))->CastShadows = false;

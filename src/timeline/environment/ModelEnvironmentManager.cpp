@@ -141,7 +141,7 @@ void ModelEnvironmentManager::CreateEnvironment(const StepCameraData& cameraData
     _currentEnvironment->GetTransform()->SetLocalScale(
         Vector3::One * (cameraData.focusPointDistance * _currentConfiguration->EnvironmentScaleFactor));
     MaterialOf(*_currentEnvironment).SetTexture("_EnvironmentMap", _currentConfiguration->EnvironmentMap);
-    _currentEnvironment->Layer = RenderConstants::OPAQUE_LAYER;
+    _currentEnvironment->SetLayer(RenderConstants::OPAQUE_LAYER);
 }
 
 void ModelEnvironmentManager::CreateGroundPlane(const ViewInfo& view, bool fades) {
@@ -154,7 +154,7 @@ void ModelEnvironmentManager::CreateGroundPlane(const ViewInfo& view, bool fades
                                                : Math::Max(modelSize.x, modelSize.z));
 
     _currentGroundPlane = configuration.GroundPlanePrefab.Instantiate();
-    _currentGroundPlane->Layer = RenderConstants::OPAQUE_LAYER;
+    _currentGroundPlane->SetLayer(RenderConstants::OPAQUE_LAYER);
     _currentGroundPlane->GetTransform()->SetEulerAngles(GroundAngles(view));
     _currentGroundPlane->GetTransform()->SetLocalScale({size, 1, size});
     PositionGroundPlaneUnderBricks(cameraData.rotationPoint.x, cameraData.rotationPoint.z, view.ActiveBricks);

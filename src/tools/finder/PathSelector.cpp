@@ -153,7 +153,7 @@ SceneObject* PropertyEqualsCondition::MatchCondition(SceneObject& objectToCheck,
     switch (_property) {
     case PropertyType::Name: matches = objectToCheck.Name == PropertyValue; break;
     case PropertyType::Tag: matches = objectToCheck.Tag == PropertyValue; break;
-    case PropertyType::Layer: matches = objectToCheck.Layer == Layers::FromName(PropertyValue); break;
+    case PropertyType::Layer: matches = objectToCheck.Layer() == Layers::FromName(PropertyValue); break;
     case PropertyType::Component: matches = HasComponentNamed(objectToCheck, PropertyValue, false); break;
     case PropertyType::Text: matches = GetText(objectToCheck) == PropertyValue; break;
     }
@@ -170,7 +170,7 @@ SceneObject* FunctionCondition::MatchCondition(SceneObject& objectToCheck, bool)
     switch (_property) {
     case PropertyType::Name: matches = Strings::Contains(objectToCheck.Name, PropertyValue); break;
     case PropertyType::Tag: matches = Strings::Contains(objectToCheck.Tag, PropertyValue); break;
-    case PropertyType::Layer: matches = Strings::Contains(Layers::NameOf(objectToCheck.Layer), PropertyValue); break;
+    case PropertyType::Layer: matches = Strings::Contains(Layers::NameOf(objectToCheck.Layer()), PropertyValue); break;
     case PropertyType::Component: matches = HasComponentNamed(objectToCheck, PropertyValue, true); break;
     case PropertyType::Text: matches = Strings::Contains(GetText(objectToCheck), PropertyValue); break;
     }

@@ -15,7 +15,7 @@ namespace QudaPlatform {
 SceneObject* SearchOrCreateGameObject(RectTransform* parent, const std::string& objectName) {
     if (const Transform* child = Require(parent).Find(objectName)) return child->GetSceneObject();
     SceneObject* created = SceneObject::Create<RectTransform>(objectName, parent);
-    created->Layer = parent->GetSceneObject()->Layer;
+    created->SetLayer(parent->GetSceneObject()->Layer());
     return created;
 }
 

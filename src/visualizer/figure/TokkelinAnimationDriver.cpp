@@ -118,11 +118,11 @@ private:
         SceneObject* built = source->GetSceneObject();
         if (target) {
             target->SetSharedMaterial(source->SharedMaterial());
-            target->GetSceneObject()->Layer = built->Layer;
+            target->GetSceneObject()->SetLayer(built->Layer());
             _dressed.insert(target);
         }
-        _driver.RestoreActionScope.Add(Bind(built, [built, layer = built->Layer] { built->Layer = layer; }));
-        built->Layer = RenderConstants::INVISIBLE_LAYER;
+        _driver.RestoreActionScope.Add(Bind(built, [built, layer = built->Layer()] { built->SetLayer(layer); }));
+        built->SetLayer(RenderConstants::INVISIBLE_LAYER);
     }
 
     /// The built part's normal map does not fit the rig's mesh.

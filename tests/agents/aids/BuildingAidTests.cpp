@@ -189,7 +189,7 @@ TEST_P(BuildingAids, TheFigureCarriesItsCapAndLeavesEverythingAsItWas) {
         for (const SceneBrick* brick : bricks)
             for (const Renderer* renderer : brick->Renderers)
                 renderers.emplace_back(renderer->GetTransform()->Path(), renderer->GetTransform()->Position(),
-                                       renderer->GetSceneObject()->Layer,
+                                       renderer->GetSceneObject()->Layer(),
                                        renderer->SharedMaterial()->IsKeywordEnabled("_NORMALMAP"));
         return renderers;
     };

@@ -109,13 +109,13 @@ TEST_F(Drawing, ListsHoldOnlyTheirTagQueueLayerAndView) {
     AddQuad({-1, 0, 0}, Color::Red);
     Renderer* tagged = AddQuad({1, 0, 0}, Color::Red, "Test/TwoPasses");
     AddQuad({0, 0, -9}, Color::Red, "Test/TwoPasses");
-    AddQuad({}, Color::Red, "Test/TwoPasses")->GetSceneObject()->Layer = 3;
+    AddQuad({}, Color::Red, "Test/TwoPasses")->GetSceneObject()->SetLayer(3);
     AddQuad({}, Color::Red, "Test/TwoPasses")->SharedMaterial()->SetRenderQueue(3000);
     AddQuad({}, Color::Red, "Test/TwoPasses")->SetEnabled(false);
 
     const RendererList list(Cull(*_camera, Layers::EVERYTHING),
                             {"Special", DrawSorting::Opaque, RenderQueueRange::Opaque, 1});
-    tagged->GetSceneObject()->Layer = 3;
+    tagged->GetSceneObject()->SetLayer(3);
     Graphics::SetRenderTarget({&Display::Target()});
     Graphics::Clear(Color::Black);
     Graphics::SetupCamera(*_camera);
@@ -144,6 +144,27 @@ TEST_F(Drawing, CullingByTagFollowsEveryChangeOfMaterialOrShader) {
     reenabled->SetSharedMaterial(Make<Material>("Test/TwoPasses"));
     reenabled->SetEnabled(true);
     EXPECT_THAT(found(), testing::UnorderedElementsAre(second, reshaded, reenabled));
+}
+
+TEST_F(Drawing, CullingFollowsEveryChangeOfLayer) {
+    constexpr int SEEN = 5;
+    const auto found = [&] { return Map(Cull(*_camera, Layers::Mask(SEEN)).Renderers, &VisibleRenderer::Source); };
+    Renderer* moved = AddQuad({1, 0, 0}, Color::Red);
+    Renderer* left = AddQuad({-1, 0, 0}, Color::Red);
+    Renderer* movedWhileOff = AddQuad({0, 1, 0}, Color::Red);
+    Renderer* noLayer = AddQuad({0, -1, 0}, Color::Red);
+    left->GetSceneObject()->SetLayer(SEEN);
+    EXPECT_THAT(found(), testing::ElementsAre(left));
+
+    moved->GetSceneObject()->SetLayer(SEEN);
+    left->GetSceneObject()->SetLayer(SEEN + 1);
+    movedWhileOff->GetSceneObject()->SetActive(false);
+    movedWhileOff->GetSceneObject()->SetLayer(SEEN);
+    movedWhileOff->GetSceneObject()->SetActive(true);
+    noLayer->GetSceneObject()->SetLayer(Layers::COUNT + 3);
+    const Renderer* copy = CloneObjectOf(moved);
+    EXPECT_THAT(found(), testing::UnorderedElementsAre(moved, movedWhileOff, copy));
+    EXPECT_THAT(Map(Cull(*_camera, Layers::EVERYTHING).Renderers, &VisibleRenderer::Source), testing::SizeIs(4));
 }
 
 TEST_F(Drawing, BlocksKeywordsAndStencilPropertiesTakeEffect) {

@@ -31,7 +31,7 @@ TEST(Physics, RaysHitNearestFirstAndRespectLayersTriggersAndReach) {
     box->GetTransform()->SetLocalScale({4, 1, 1});
     box->GetTransform()->SetEulerAngles({0, 90, 0});
     sphere->IsTrigger = true;
-    capsule->GetSceneObject()->Layer = 9;
+    capsule->GetSceneObject()->SetLayer(9);
     const Ray ray({}, Vector3::Forward);
 
     const auto hits = Physics::RaycastAll(ray);

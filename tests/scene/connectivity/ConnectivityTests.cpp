@@ -194,7 +194,7 @@ TEST_F(ConnectivityTest, BindsStudsAndTubesToThePointsTheyStandFor) {
     EXPECT_EQ(stud.Knob.Get(), knobs[1].Get());
     EXPECT_EQ(knobs[1]->ConnectionIndex, 3);
     EXPECT_EQ(knobs[1]->Field.Get(), brick.PlanarFields[0].Get());
-    EXPECT_EQ(knobs[1]->GetSceneObject()->Layer, BrickUtility::LayerOf(BrickUtility::ConnectivityConnectorLayerName));
+    EXPECT_EQ(knobs[1]->GetSceneObject()->Layer(), BrickUtility::LayerOf(BrickUtility::ConnectivityConnectorLayerName));
     EXPECT_EQ(knobs[0]->ConnectionIndex, -1);
 
     PlanarFeature& socket = *brick.PlanarFields[1]->Connections[0];

@@ -59,7 +59,7 @@ TEST(PartConnectivityCreator, ReadsEveryKindOfFieldInOrderWithItsSettings) {
     ASSERT_TRUE(capsule);
     EXPECT_TRUE(capsule->IsTrigger);
     EXPECT_FLOAT_EQ(capsule->Height, 0.8f);
-    EXPECT_EQ(axle.GetSceneObject()->Layer, BrickUtility::LayerOf(BrickUtility::ConnectivityReceptorLayerName));
+    EXPECT_EQ(axle.GetSceneObject()->Layer(), BrickUtility::LayerOf(BrickUtility::ConnectivityReceptorLayerName));
 
     const FixedField& clip = *beam.FixedFields.at(0);
     EXPECT_EQ(clip.Kind, FieldKind::connector);
@@ -67,7 +67,7 @@ TEST(PartConnectivityCreator, ReadsEveryKindOfFieldInOrderWithItsSettings) {
     EXPECT_EQ(clip.Feature->Axes, FixedFeature::AxisType::Mono);
     EXPECT_EQ(beam.FixedFields.at(1)->Feature->Axes, FixedFeature::AxisType::Dual);
     ExpectNear(clip.GetTransform()->LocalPosition(), {-1, 0.4f, 0});
-    EXPECT_EQ(clip.GetSceneObject()->Layer, BrickUtility::LayerOf(BrickUtility::ConnectivityConnectorLayerName));
+    EXPECT_EQ(clip.GetSceneObject()->Layer(), BrickUtility::LayerOf(BrickUtility::ConnectivityConnectorLayerName));
     EXPECT_EQ(clip.FlexJointIndex, -1);
 
     const HingeLimits& onlyMinimum = beam.HingeFields.at(0)->Feature->Limit;

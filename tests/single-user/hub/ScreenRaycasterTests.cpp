@@ -31,7 +31,7 @@ TEST(ScreenRaycaster, FindsWhatPhysicsFindsThroughEveryPointOfTheScreen) {
     // One reaches behind the eye, one lies off the screen, and physics passes over one.
     Box({0, 6, -12}, {40, 0.5f, 4});
     Box({60, 0, 0}, Vector3::One);
-    Box({0, 1, 0}, {3, 3, 3})->GetSceneObject()->Layer = Layers::IGNORE_RAYCAST;
+    Box({0, 1, 0}, {3, 3, 3})->GetSceneObject()->SetLayer(Layers::IGNORE_RAYCAST);
 
     const ScreenRaycaster view(*camera);
     int hits = 0;

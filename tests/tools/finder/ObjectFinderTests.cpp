@@ -90,7 +90,7 @@ TEST_F(ObjectFinderTest, MatchesComponentsTextsTagsAndLayers) {
     Add("Label", Menu)->AddComponent<Text>()->SetText("Next step");
     Menu->Tag = "Chrome";
     Layers::SetName(9, "Overlay");
-    Add("Layered")->Layer = 9;
+    Add("Layered")->SetLayer(9);
 
     EXPECT_THAT(Find("//*[@Component=Engine.Text]"), ElementsAre("Label"));
     EXPECT_THAT(Find("//*[Contains(@Component,Tex)]"), ElementsAre("Label"));

@@ -52,23 +52,24 @@ CullingResults Cull(const Camera& camera, LayerMask layers, std::optional<Proper
     const auto volume = ViewVolume(camera);
     const Vector3 eye = camera.GetTransform()->Position();
     const Vector3 forward = camera.GetTransform()->Forward();
-    const std::vector<EnabledRenderer>& renderers = Renderer::AllEnabled();
     CullingResults results{.Lights = CullLights(camera)};
-    // By index: building a mesh may enable further renderers.
-    for (size_t i = 0; i < renderers.size(); ++i) {
-        const EnabledRenderer& entry = renderers[i];
-        // The tag first: it is in the list, where the layer is in the object, a read from memory for each renderer.
-        if (passTag && !entry.MayHavePass(*passTag)) continue;
-        const int layer = entry.Owner->Layer;
+    for (int layer = 0; layer < Layers::COUNT; ++layer) {
         if (!Layers::Contains(layers, layer)) continue;
-        Renderer& renderer = *entry.Source;
-        if (passTag && !HasPass(renderer, *passTag)) continue;
-        const Bounds& bounds = renderer.WorldBounds();
-        Mesh* mesh = bounds.TouchesVolume(volume) ? renderer.MeshFor(camera) : nullptr;
-        if (!mesh) continue;
-        const Vector3 offset = bounds.Center - eye;
-        results.Renderers.push_back(
-            {&renderer, mesh, layer, camera.Orthographic ? Vector3::Dot(offset, forward) : offset.SqrMagnitude()});
+        const std::vector<EnabledRenderer>& renderers = Renderer::EnabledOn(layer);
+        // By index: building a mesh may enable further renderers.
+        for (size_t i = 0; i < renderers.size(); ++i) {
+            const EnabledRenderer& entry = renderers[i];
+            // The tag first: it is in the list, where the materials are behind the renderer.
+            if (passTag && !entry.MayHavePass(*passTag)) continue;
+            Renderer& renderer = *entry.Source;
+            if (passTag && !HasPass(renderer, *passTag)) continue;
+            const Bounds& bounds = renderer.WorldBounds();
+            Mesh* mesh = bounds.TouchesVolume(volume) ? renderer.MeshFor(camera) : nullptr;
+            if (!mesh) continue;
+            const Vector3 offset = bounds.Center - eye;
+            results.Renderers.push_back(
+                {&renderer, mesh, layer, camera.Orthographic ? Vector3::Dot(offset, forward) : offset.SqrMagnitude()});
+        }
     }
     return results;
 }
@@ -120,17 +121,22 @@ void RendererList::Draw() const {
 ShadowCasters ShadowCasters::Find(const Camera& camera, LayerMask layers) {
     ShadowCasters casters;
     CullingResults found;
-    for (const EnabledRenderer& entry : std::vector(Renderer::AllEnabled())) {
-        if (!entry.MayHavePass(CasterPass())) continue;
-        const int layer = entry.Owner->Layer;
+    // Corners rather than a growing box, whose rounding would depend on the order of the renderers.
+    Vector3 min = Vector3::One * std::numeric_limits<float>::infinity();
+    Vector3 max = -min;
+    for (int layer = 0; layer < Layers::COUNT; ++layer) {
         if (!Layers::Contains(layers, layer)) continue;
-        Renderer* renderer = entry.Source;
-        Mesh* mesh = CastsShadow(*renderer) ? renderer->MeshFor(camera) : nullptr;
-        if (!mesh) continue;
-        found.Renderers.push_back({renderer, mesh, layer, 0});
-        if (!casters.WorldBounds) casters.WorldBounds = renderer->WorldBounds();
-        casters.WorldBounds->Encapsulate(renderer->WorldBounds());
+        for (const EnabledRenderer& entry : std::vector(Renderer::EnabledOn(layer))) {
+            if (!entry.MayHavePass(CasterPass())) continue;
+            Renderer* renderer = entry.Source;
+            Mesh* mesh = CastsShadow(*renderer) ? renderer->MeshFor(camera) : nullptr;
+            if (!mesh) continue;
+            found.Renderers.push_back({renderer, mesh, layer, 0});
+            min = Vector3::Min(min, renderer->WorldBounds().Min());
+            max = Vector3::Max(max, renderer->WorldBounds().Max());
+        }
     }
+    if (!found.Renderers.empty()) casters.WorldBounds = Bounds::FromMinMax(min, max);
     casters.Draws = RendererList(found, {Shader::SHADOW_CASTER_PASS});
     return casters;
 }

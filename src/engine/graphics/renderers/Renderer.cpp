@@ -5,10 +5,15 @@
 namespace Engine {
 namespace {
 
-std::vector<EnabledRenderer>& Registry() {
-    static auto& renderers = *new std::vector<EnabledRenderer>;
+/// One list for each layer, and a last one for objects on a number that is no layer, which no camera sees.
+using Registry = std::array<std::vector<EnabledRenderer>, Layers::COUNT + 1>;
+
+Registry& EnabledLists() {
+    static auto& renderers = *new Registry;
     return renderers;
 }
+
+int ListOf(int layer) { return layer >= 0 && layer < Layers::COUNT ? layer : Layers::COUNT; }
 
 Matrix4x4 Blend(const BoneWeight& influence, std::span<const Matrix4x4> skinning) {
     Matrix4x4 blend = Matrix4x4::Zero;
@@ -70,18 +75,29 @@ const Bounds& Renderer::WorldBounds() {
     return _worldBounds;
 }
 
-const std::vector<EnabledRenderer>& Renderer::AllEnabled() {
+const std::vector<EnabledRenderer>& Renderer::EnabledOn(int layer) {
     // A material that has changed its shader may draw other passes on every renderer that wears it.
     static uint64_t knownShaderChanges = 0;
     if (std::exchange(knownShaderChanges, Material::ShaderChanges()) != Material::ShaderChanges())
-        for (EnabledRenderer& entry : Registry()) entry.PassTags = entry.Source->PassTags();
-    return Registry();
+        for (auto& list : EnabledLists())
+            for (EnabledRenderer& entry : list) entry.PassTags = entry.Source->PassTags();
+    return EnabledLists()[ListOf(layer)];
 }
 
-void Renderer::OnEnable() {
+void Renderer::OnEnable() { Register(); }
+
+void Renderer::OnLayerChanged() {
+    if (_slot < 0 || ListOf(GetSceneObject()->Layer()) == _listedLayer) return;
+    Unregister();
+    Register();
+}
+
+void Renderer::Register() {
     if (_slot >= 0) return;
-    _slot = Count(Registry());
-    Registry().push_back({this, GetSceneObject(), PassTags()});
+    _listedLayer = ListOf(GetSceneObject()->Layer());
+    auto& list = EnabledLists()[_listedLayer];
+    _slot = Count(list);
+    list.push_back({this, PassTags()});
 }
 
 uint64_t Renderer::PassTags() const {
@@ -95,14 +111,14 @@ uint64_t Renderer::PassTags() const {
 }
 
 void Renderer::UpdatePassTags() {
-    if (_slot >= 0) Registry()[_slot].PassTags = PassTags();
+    if (_slot >= 0) EnabledLists()[_listedLayer][_slot].PassTags = PassTags();
 }
 
 void Renderer::OnDisable() { Unregister(); }
 
 void Renderer::Unregister() {
     if (_slot < 0) return;
-    auto& renderers = Registry();
+    auto& renderers = EnabledLists()[_listedLayer];
     renderers[_slot] = renderers.back();
     renderers[_slot].Source->_slot = _slot;
     renderers.pop_back();

@@ -13,7 +13,6 @@ class Renderer;
 /// renderer itself.
 struct EnabledRenderer {
     Renderer* Source;
-    const SceneObject* Owner;
     /// A bit for each pass tag of its materials' shaders, though tags share bits: a clear bit rules a tag out.
     uint64_t PassTags = 0;
 
@@ -55,8 +54,9 @@ public:
         return IsInWorldSpace() ? Matrix4x4::Identity : GetTransform()->LocalToWorldMatrix();
     }
 
-    /// Those that are active and enabled, in no order.
-    static const std::vector<EnabledRenderer>& AllEnabled();
+    /// Those on a layer that are active and enabled, in no order. A camera that sees a few layers visits only their
+    /// renderers: a snapshot of three bricks on a layer of its own need not pass the thousands of the model.
+    static const std::vector<EnabledRenderer>& EnabledOn(int layer);
     /// Rises with every renderer made, and so settles ties in sorting.
     uint32_t InstanceId() const { return _instanceId; }
 
@@ -65,10 +65,12 @@ protected:
     virtual bool IsInWorldSpace() const { return false; }
     void OnEnable() override;
     void OnDisable() override;
+    void OnLayerChanged() override;
     void CopyFrom(const Component& original, const CopyMap& map) override;
 
 private:
     void MakeOwn(Ref<Material>& material);
+    void Register();
     void Unregister();
     uint64_t PassTags() const;
     /// After every change of the materials.
@@ -76,7 +78,9 @@ private:
 
     static inline uint32_t _lastInstanceId = 0;
     uint32_t _instanceId = ++_lastInstanceId;
+    /// Where it stands in the list of the layer that it was enabled on, or -1.
     int _slot = -1;
+    int _listedLayer = 0;
     std::vector<Ref<Material>> _materials;
     std::vector<Handle<Material>> _ownMaterials;
     Bounds _worldBounds;
