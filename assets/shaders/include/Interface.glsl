@@ -16,6 +16,9 @@
 //! stencil [_Stencil] [_StencilComp] [_StencilOp]
 //! colormask [_ColorMask]
 //! ztest [_ZTest]
+// Set by the canvas for graphics that are clipped, lie under a rectangle or soft mask, or draw a stencil mask. Left
+// out, these cost nothing, where a branch on a uniform would still be paid for on every pixel by a software rasteriser.
+//! keywords CLIP_RECT RECT_MASK SOFT_MASK STENCIL_MASK
 #include "include/AlphaBlended.glsl"
 #include "include/Common.glsl"
 
@@ -93,11 +96,19 @@ vec4 Shade();
 void main() {
     outColor = Shade();
     // A mask covers what its shape mostly covers, however faint its colour is.
+#ifdef STENCIL_MASK
     if (_StencilOp > 0.0 && outColor.a < 0.5 * vColor.a) discard;
+#endif
+#ifdef RECT_MASK
     if (_MaskShape.w > 0.0) outColor.a *= MaskCoverage();
+#endif
+#ifdef SOFT_MASK
     outColor.a *= SoftMaskCoverage(_SoftMask0, _CanvasToSoftMask0, _SoftMaskUv0, _SoftMaskShape0) *
                   SoftMaskCoverage(_SoftMask1, _CanvasToSoftMask1, _SoftMaskUv1, _SoftMaskShape1) *
                   SoftMaskCoverage(_SoftMask2, _CanvasToSoftMask2, _SoftMaskUv2, _SoftMaskShape2);
+#endif
+#ifdef CLIP_RECT
     if (any(lessThan(vCanvasPosition, _ClipRect.xy)) || any(greaterThan(vCanvasPosition, _ClipRect.zw))) discard;
+#endif
 }
 #endif

@@ -88,13 +88,13 @@ void Apply(const DrawState& state) {
     glStencilMask(get(StencilWriteMask));
 }
 
-uint32_t KeywordMask(const Material& material, const Gl::PropertySources& sources) {
+uint32_t KeywordMask(const Material& material, const MaterialPropertyBlock* block, const Gl::PropertySources& sources) {
     uint32_t mask = 0;
     uint32_t bit = 1;
     for (const Shader::Keyword& keyword : material.GetShader()->Keywords()) {
         const PropertyValue* texture = keyword.Texture ? sources.Find(*keyword.Texture) : nullptr;
         if ((texture && texture->Texture) || material.IsKeywordEnabled(keyword.Id) ||
-            Shader::IsGlobalKeywordEnabled(keyword.Id))
+            (block && block->IsKeywordEnabled(keyword.Id)) || Shader::IsGlobalKeywordEnabled(keyword.Id))
             mask |= bit;
         bit <<= 1;
     }
@@ -105,7 +105,7 @@ void BindMaterial(Device& device, const Material& material, int pass, const Mate
     if (&material == device.BoundMaterial && pass == device.BoundPass && !block) return;
     device.BoundMaterial = nullptr;
     const Gl::PropertySources sources{block, &material};
-    Gl::Program& program = material.GetShader()->GetProgram(pass, KeywordMask(material, sources));
+    Gl::Program& program = material.GetShader()->GetProgram(pass, KeywordMask(material, block, sources));
     program.Use(sources);
 
     DrawState state;

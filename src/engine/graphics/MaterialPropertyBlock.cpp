@@ -96,9 +96,18 @@ PropertyValue& MaterialPropertyBlock::Edit(PropertyId id) {
     return _values.emplace_back();
 }
 
+void MaterialPropertyBlock::EnableKeyword(PropertyId keyword) {
+    if (!IsKeywordEnabled(keyword)) _keywords.push_back(keyword);
+}
+
+bool MaterialPropertyBlock::IsKeywordEnabled(PropertyId keyword) const {
+    return std::find(_keywords.begin(), _keywords.end(), keyword) != _keywords.end();
+}
+
 void MaterialPropertyBlock::Clear() {
     _ids.clear();
     _values.clear();
+    _keywords.clear();
 }
 
 } // namespace Engine

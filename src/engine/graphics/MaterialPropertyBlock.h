@@ -53,17 +53,21 @@ protected:
     virtual PropertyValue& Edit(PropertyId id) = 0;
 };
 
-/// Values that win over the material's for one renderer or one draw.
+/// Values that win over the material's for one renderer or one draw, and keywords that it turns on besides the
+/// material's.
 class MaterialPropertyBlock final : public PropertyStore {
 public:
     const PropertyValue* Find(PropertyId id) const override;
     PropertyValue& Edit(PropertyId id) override;
-    bool IsEmpty() const { return _ids.empty(); }
+    void EnableKeyword(PropertyId keyword);
+    bool IsKeywordEnabled(PropertyId keyword) const;
+    bool IsEmpty() const { return _ids.empty() && _keywords.empty(); }
     void Clear();
 
 private:
     std::vector<PropertyId> _ids;
     std::vector<PropertyValue> _values;
+    std::vector<PropertyId> _keywords;
 };
 
 } // namespace Engine

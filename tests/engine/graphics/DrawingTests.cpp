@@ -177,6 +177,10 @@ TEST_F(Drawing, BlocksKeywordsAndStencilPropertiesTakeEffect) {
     Shader::SetGlobalKeyword("INVERT", true);
     EXPECT_THAT(Seen(), IsColor(Color::Yellow));
     Shader::SetGlobalKeyword("INVERT", false);
+    quad->PropertyBlock.EnableKeyword("INVERT");
+    EXPECT_THAT(Seen(), IsColor(Color::Yellow));
+    quad->PropertyBlock.Clear();
+    EXPECT_THAT(Seen(), IsColor(Color::Red));
 
     quad->SharedMaterial()->SetInt("_Ref", 5);
     quad->SharedMaterial()->SetInt("_Operation", static_cast<int>(StencilOp::Replace));

@@ -49,7 +49,7 @@ Rect Within(const std::optional<Rect>& outer, Rect area) { return outer ? Rect::
 
 Vector4 Corners(Rect area) { return {area.x, area.y, area.XMax(), area.YMax()}; }
 
-/// The values of one soft mask in "include/Interface.glsl".
+/// The values of one soft mask in "include/Interface.glsl", which the keyword SOFT_MASK reads.
 struct FadeIds {
     PropertyId Texture, ToPlace, Uv, Shape;
 };
@@ -239,13 +239,17 @@ CanvasContent::Batch CanvasContent::MakeBatch(const BatchKey& key) const {
     Batch batch{key.SortingOrder, key.Material};
     MaterialPropertyBlock& values = batch.Values;
     if (key.Texture && !key.Texture->IsDestroyed()) values.SetTexture("_MainTex", key.Texture);
-    if (key.Masks.Clip) values.SetVector("_ClipRect", Corners(*key.Masks.Clip));
+    if (key.Masks.Clip) {
+        values.SetVector("_ClipRect", Corners(*key.Masks.Clip));
+        values.EnableKeyword("CLIP_RECT");
+    }
     if (const RectMask* shape = key.Masks.Shape) {
         const Rect area = shape->Padding().Shrink(shape->GetRectTransform()->GetRect());
         values.SetMatrix("_CanvasToMask",
                          shape->GetTransform()->WorldToLocalMatrix() * _root->GetTransform()->LocalToWorldMatrix());
         values.SetVector("_MaskRect", Corners(area));
         values.SetVector("_MaskShape", {shape->Softness().x, shape->Softness().y, shape->CornerRadius(), 1});
+        values.EnableKeyword("RECT_MASK");
     }
     SetFadeValues(key.Masks, values);
 
@@ -256,6 +260,7 @@ CanvasContent::Batch CanvasContent::MakeBatch(const BatchKey& key) const {
         values.SetInt("_StencilComp", static_cast<int>(CompareFunction::Equal));
     }
     if (key.Part != Role::Draw) {
+        values.EnableKeyword("STENCIL_MASK");
         values.SetInt("_StencilOp",
                       static_cast<int>(closes ? StencilOp::DecrementSaturate : StencilOp::IncrementSaturate));
         values.SetInt("_ColorMask", key.Part == Role::OpenMask ? ColorWriteMask::All : 0);
@@ -278,6 +283,7 @@ void CanvasContent::SetFadeValues(const Masking& masks, MaterialPropertyBlock& v
         if (source.Texture && !source.Texture->IsDestroyed()) values.SetTexture(ids.Texture, source.Texture);
         values.SetVector(ids.Uv, {source.Uv.x, source.Uv.y, source.Uv.width, source.Uv.height});
         values.SetVector(ids.Shape, {fade.Mask->Softness(), fade.Shape->GetColor().a, fade.Mask->Alpha(), 1});
+        values.EnableKeyword("SOFT_MASK");
     }
 }
 
