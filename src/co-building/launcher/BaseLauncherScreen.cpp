@@ -58,7 +58,17 @@ void TrackBackButton(ITrackingService* tracking) {
 
 void BaseLauncherScreenAbstraction::GetRecommendedAndMaxBuilders(Action<int, int> complete, Action<> error) {
     IVarnelSkuDataLoader* loader = _skuLoader;
-    IApiClient* api = loader ? loader->GetApiClient() : nullptr;
+    if (!loader) {
+        if (error) error();
+        return;
+    }
+    if (const std::shared_ptr<SubModelData> current = loader->GetCurrentSubModelData()) {
+        if (complete)
+            complete(current->SubModelMetadataResponse.RecommendedBuilders,
+                     current->SubModelMetadataResponse.MaxBuilders);
+        return;
+    }
+    IApiClient* api = loader->GetApiClient();
     if (!api) {
         if (error) error();
         return;

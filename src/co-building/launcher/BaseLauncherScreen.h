@@ -89,7 +89,8 @@ public:
 
     IVarnelSkuDataLoader* SkuLoader() const { return _skuLoader; }
 
-    /// Asks the server for the current sub-model's counts; `error` without a loader, or when the request fails.
+    /// The current sub-model's counts: at once from its loaded data, else from the server; `error` without a loader,
+    /// or when the request fails.
     void GetRecommendedAndMaxBuilders(Action<int, int> complete, Action<> error);
 
 private:

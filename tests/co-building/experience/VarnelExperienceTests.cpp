@@ -213,6 +213,30 @@ TEST_F(VarnelExperienceTest, HostingThatRendersCoversLoadsEverySubModelBeforeItA
     EXPECT_FALSE(failed);
 }
 
+TEST_F(VarnelExperienceTest, TheLoadedSubModelAnswersTheBuilderCountsAtOnceWithoutAskingTheServer) {
+    Start(Product(Sku::CO_BUILDING));
+    ASSERT_TRUE(Experience && Experience->Launcher());
+    auto* launcher = dynamic_cast<Control<LauncherPresentation, LauncherAbstraction>*>(Experience->Launcher());
+    ASSERT_NE(launcher, nullptr);
+    const VarnelSkuDataLoader& loader = *Experience->SkuDataLoader();
+    const auto subModels = loader.GetAllSubModels();
+    ASSERT_TRUE(subModels && !subModels->empty());
+    const SkuData product = loader.GetCurrentSkuData();
+    Experience->SkuOptions()->SetSkuData(product.SkuId, subModels->front()->VxId, product.Revision);
+    const std::shared_ptr<SubModelData> current = loader.GetCurrentSubModelData();
+    ASSERT_NE(current, nullptr);
+    current->SubModelMetadataResponse.RecommendedBuilders = 7;
+    current->SubModelMetadataResponse.MaxBuilders = 9;
+    std::optional<std::pair<int, int>> answer;
+    bool failed = false;
+    launcher->Abstraction->GetRecommendedAndMaxBuilders([&](int recommended, int max) { answer = {recommended, max}; },
+                                                        [&] { failed = true; });
+    EXPECT_EQ(answer, std::optional(std::pair(7, 9))) << "answered before returning";
+    RunFor(0.5s);
+    EXPECT_EQ(answer, std::optional(std::pair(7, 9))) << "and only once";
+    EXPECT_FALSE(failed);
+}
+
 TEST_F(VarnelExperienceTest, ALaunchedSessionIsStoredForItsProductAndForgottenAgainOnAReset) {
     struct Case {
         std::string Product, Session;
