@@ -216,9 +216,13 @@ Task<> ReconnectHandler::EvaluateReconnect(CancellationTokenSource source) {
     const int generation = _reconnectGeneration;
     const Task<bool> evaluation = EvaluateSteps(source.Token(), generation);
     const std::exception_ptr failure = co_await evaluation.Settled();
-    _isReconnecting = false;
-    _isEvaluatingReconnect = false;
-    SetConnectingState(false);
+    // An evaluation replaced by a newer one (try again during a retry) leaves the newer one's state alone; clearing
+    // it would let the opening link cancel the newer evaluation before the builder is brought back to its step.
+    if (generation == _reconnectGeneration) {
+        _isReconnecting = false;
+        _isEvaluatingReconnect = false;
+        SetConnectingState(false);
+    }
     if (failure) std::rethrow_exception(failure);
     const bool canceled = evaluation.Result();
     if (!canceled && generation == _reconnectGeneration) _currentEvaluateTask.reset();

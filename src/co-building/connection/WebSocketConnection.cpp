@@ -346,6 +346,8 @@ void WebSocketConnection::DropSocket() {
 }
 
 Task<> WebSocketConnection::DelayedConnect() {
+    _isDelayedConnectPending = true;
+    const ScopeExit done([this] { _isDelayedConnectPending = false; });
     co_await Delay(RECONNECT_DELAY, _lifetime.Token());
     SetReconnectState(ReconnectionState::BeforeReconnect);
     co_await DoConnectAsync();
@@ -357,6 +359,10 @@ void WebSocketConnection::TryReconnect() {
     if (IsConnected()) return;
     SetReconnectState(ReconnectionState::AfterDisconnect);
     SetReconnectState(ReconnectionState::BeforeReconnect);
+    if (_isDelayedConnectPending) {
+        Log("Reconnect already under way - joining it");
+        return;
+    }
     DelayedConnect().Forget();
 }
 

@@ -137,6 +137,9 @@ private:
     Action<std::string> _onError;
     /// Ends what the connection has started once it is disposed: a delayed connect, a late answer.
     CancellationTokenSource _lifetime;
+    /// A delayed connect is waiting or connecting; a reconnect asked for meanwhile joins it instead of opening a
+    /// second link that would rejoin the session over the first.
+    bool _isDelayedConnectPending = false;
     bool _isDisposed = false;
 };
 

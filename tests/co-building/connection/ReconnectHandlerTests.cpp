@@ -111,6 +111,21 @@ TEST_F(Reconnects, AFailedRejoinLeavesThePopupAndTryAgainBringsTheBuilderBack) {
     EXPECT_EQ(Device->Manager->BuildHistoryRequestHandler().GetBuildHistory()->size(), 1);
 }
 
+TEST_F(Reconnects, TryAgainDuringTheRetryAlreadyUnderWayJoinsItWithoutASecondLink) {
+    Server.Cut(Server.Last());
+    ASSERT_TRUE(Server.WaitFor([&] { return Current() == RECONNECT; }));
+    ASSERT_TRUE(Device->Connection->IsReconnecting());
+    ASSERT_EQ(Device->SocketsMade, 1);
+    Popups->PrimaryAction();
+    ASSERT_TRUE(Server.WaitFor([&] { return Current().empty(); }));
+    RunFor(3s);
+    EXPECT_EQ(Device->SocketsMade, 2);
+    EXPECT_EQ(Server.Peers.size(), 2u);
+    EXPECT_EQ(Device->TimesOf("joinsession").size(), 2u);
+    EXPECT_THAT(NewestActions(3), ElementsAre("joinsession", "idlebuilder", "requesthistory"));
+    EXPECT_EQ(Device->Manager->CurrentBuildStep->StepId, "step-4");
+}
+
 TEST_F(Reconnects, TryAgainWhileTheLinkIsStillOpenLeavesFirst) {
     // A failed reachability probe reports an error while the socket is still open.
     Handler->HandleReconnectErrorEvent("connection-error");
