@@ -2,6 +2,8 @@
 
 #include "engine/ui/text/Font.h"
 
+#include <mutex>
+
 namespace QudaPlatform::Samples {
 namespace {
 
@@ -118,6 +120,9 @@ Painter& Painter::Waves(float level, float height, float length, Color colour, f
 }
 
 Painter& Painter::Words(std::u32string_view text, Vector2 centre, float height, Color colour) {
+    // Pictures are painted on several threads at once, and a font face keeps its size and glyph in itself.
+    static std::mutex fontInUse;
+    const std::scoped_lock lock(fontInUse);
     const Engine::FontFace& face = Engine::Font::Default().Face(Engine::FontWeight::Bold);
     const std::vector<Engine::FaceGlyph> glyphs = face.Shape(text, 0, text.size(), false);
     const float pixelsPerEm = height * _picture.Height;
