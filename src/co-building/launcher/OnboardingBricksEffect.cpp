@@ -11,7 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "rendering/TRPCamera.h"
 #include "ui-kit/display/DisplayUtility.h"
-#include "ui-kit/tokens/Colors.h"
+#include "ui-kit/tokens/ColorConfigurations.h"
 
 namespace QudaPlatform::CoBuilding {
 
@@ -192,7 +192,7 @@ void OnboardingBricksEffect::SetupCamera() {
     object->GetTransform()->SetPosition(STUDIO + Vector3::Right * (STAGE_SPACING * static_cast<float>(NextStage())));
     _particleCamera = object->GetComponent<Camera>();
     if (_particleCamera) {
-        _particleCamera->BackgroundColor = Colors::Action::VarnelSecondary::Enabled.WithAlpha(0);
+        _particleCamera->BackgroundColor = Morvik::Background::VarnelSecondary.Background.WithAlpha(0);
         _particleCamera->ClearFlags = CameraClearFlags::SolidColor;
     }
     BindRenderTexture();

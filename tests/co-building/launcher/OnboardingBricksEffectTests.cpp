@@ -11,6 +11,7 @@
 #include "support/engine/Pixels.h"
 #include "support/framework/AgentHost.h"
 #include "ui-kit/display/DisplayUtility.h"
+#include "ui-kit/tokens/ColorConfigurations.h"
 
 // The effect on a picture of its own, filmed for real.
 
@@ -45,6 +46,8 @@ TEST_F(BricksEffect, FilmsItsBricksIntoATextureOfThePicturesSize) {
     const float scale = DisplayUtility::GetDisplayScaleFactor();
     EXPECT_EQ(texture->Width(), Math::TruncateToInt(200.6f * scale));
     EXPECT_EQ(texture->Height(), Math::TruncateToInt(100.2f * scale));
+    EXPECT_EQ(Effect->GetParticleCamera()->BackgroundColor, Morvik::Background::VarnelSecondary.Background.WithAlpha(0))
+        << "until a theme colours it, the camera clears to the launcher's own surface";
     Effect->SetColor(Color::Red, Color(0.5f, 0, 0));
     EXPECT_EQ(Effect->GetParticleCamera()->BackgroundColor, Color::Red.WithAlpha(0));
     RunFor(2s);
