@@ -1,3 +1,4 @@
+#include "agents/top-panel/ITopPanelControl.h"
 #include "co-building/avatars/AvatarBubblePresentation.h"
 #include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/launcher/party-panel/IPartyPanelControl.h"
@@ -117,6 +118,17 @@ TEST_F(PartyPanel, TheAddButtonAsksForThePartyCode) {
     View->GetTransform()->FindDescendant("AddToParty")->GetSceneObject()->GetComponent<ConfigurableButton>()->OnClick();
     RunFrames(2);
     EXPECT_EQ(asks->size(), 1u);
+}
+
+TEST_F(PartyPanel, HeldByATopPanelItLendsItsRectangleAndSaysWhenItIsDisposed) {
+    auto* element = dynamic_cast<ITopPanelElement*>(Panel.Get());
+    ASSERT_TRUE(element);
+    EXPECT_EQ(element->GetRectTransform(), View->GetRectTransform());
+    std::vector<ITopPanelElement*> gone;
+    element->Destroyed += [&](ITopPanelElement* destroyed) { gone.push_back(destroyed); };
+    Panel->Dispose();
+    Panel->Dispose();
+    EXPECT_EQ(gone, std::vector<ITopPanelElement*>{element});
 }
 
 } // namespace

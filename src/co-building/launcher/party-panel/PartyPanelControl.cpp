@@ -1,3 +1,4 @@
+#include "agents/top-panel/ITopPanelControl.h"
 #include "co-building/avatars/IAvatarBubbleControl.h"
 #include "co-building/connection/IConnectionManager.h"
 #include "co-building/experience/VarnelAgentFactory.h"
@@ -53,11 +54,16 @@ private:
 };
 
 /// Keeps one bubble for each builder of the session, this device's first, and asks for the party code when the
-/// add button is pressed.
+/// add button is pressed. A top panel can hold it too.
 class PartyPanelControl final : public Control<IPartyPanelPresentation, PartyPanelAbstraction>,
-                                public virtual IPartyPanelControl {
+                                public virtual IPartyPanelControl,
+                                public virtual ITopPanelElement {
 public:
     using Control::Control;
+
+    RectTransform* GetRectTransform() const override { return Presentation->GetRectTransform(); }
+    // The panel stays its creator's to dispose.
+    void OnTopPanelDispose() override {}
 
     void SetShowAddUserButton(bool show) override { Presentation->SetShowAddUserButton(show); }
 
@@ -120,6 +126,8 @@ protected:
         Presentation->OnAvatarClicked -= Bind(this, &PartyPanelControl::OnAvatarClicked);
         if (IConnectionManager* connection = Abstraction->ConnectionManager())
             connection->OnSessionBuilders -= Bind(this, &PartyPanelControl::OnBuildersAnswer);
+        // A top panel that holds the panel lets go of it.
+        Destroyed(this);
     }
 
 private:
