@@ -126,7 +126,8 @@ void MultiBuildPreviewPresentation::ShowMultiBuild(ISubBuildInfo* multiBuild, in
     const Sequence sequence = NewAnimation();
     if (isNew) {
         TakeThumbnail();
-        sequence.Append(AnimateOpening());
+        // The step comes in once the copies have landed in the badge, while the row settles.
+        sequence.Append(AnimateOpening(std::exchange(onComplete, {})));
         UpdateSkipButton();
     }
 
@@ -230,7 +231,7 @@ Sequence MultiBuildPreviewPresentation::AnimateLayout(const Widgets& disabledWid
     return sequence;
 }
 
-Sequence MultiBuildPreviewPresentation::AnimateOpening() {
+Sequence MultiBuildPreviewPresentation::AnimateOpening(Action<> onLanded) {
     const float duration = _stateTransitionDuration;
     const auto scaleBar = [=, this](float scale) {
         return Tweens::Scale(_widgetContainer, scale, duration).SetEase(Ease::InQuad);
@@ -244,7 +245,7 @@ Sequence MultiBuildPreviewPresentation::AnimateOpening() {
         .AppendInterval(PAUSE_BEFORE_GRID)
         .Append(AnimateGridIn(duration))
         .AppendInterval(GRID_HOLD)
-        .Append(_gridPanel->AnimateToTarget(_checkmarkWidget->GetTransform()->Position(), duration))
+        .Append(_gridPanel->AnimateToTarget(_checkmarkWidget->GetTransform()->Position(), duration, onLanded))
         .Join(SetState(ExpandedState(), duration, showRing))
         .Join(scaleBar(1))
         .Join(_checkmarkWidget->SetFill(_data.NormalizedProgress(), duration));

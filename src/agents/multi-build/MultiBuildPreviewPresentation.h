@@ -80,7 +80,7 @@ private:
     /// Takes effect at once; the animation only moves the widgets.
     Sequence SetState(State state, float duration, Action<> onComplete = {});
     Sequence AnimateLayout(const Widgets& disabledWidgets, float duration);
-    Sequence AnimateOpening();
+    Sequence AnimateOpening(Action<> onLanded);
     Sequence AnimateGridIn(float duration);
     /// An empty sequence that keeps the frame rate up.
     Sequence NewAnimation();

@@ -3,6 +3,7 @@
 #include "engine/core/Collections.h"
 #include "engine/text/Format.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Masks.h"
 #include "engine/ui/UiTweens.h"
 #include "ui-kit/Kit.h"
 #include "ui-kit/layout/RectTransformExtensions.h"
@@ -160,9 +161,14 @@ Sequence MultiBuildSubBuildWidgetEntry::SetProgress(EntryProgress entryProgress,
 
 Ui::Node MultiBuildSubBuildWidget::Template() {
     using Self = MultiBuildSubBuildWidget;
+    const float unit = UnitSize();
+    // While the bar grows around them the thumbnails are wider than their row, and would spill over the badge
+    // beside it; the row shows them only as far as it reaches. Above and below, a thumbnail may pop out of it.
     return Ui::Node("Thumbnails")
         .Stretch()
         .Row({.ControlWidth = false, .ControlHeight = false})
+        .Clip()
+        .Set(&RectMask::SetPadding, Insets{0, 0, -unit / 2, -unit / 2})
         .Set(&Self::_entryTemplate, MultiBuildSubBuildWidgetEntry::Template().ToTemplate());
 }
 

@@ -88,6 +88,30 @@ TEST_P(MultiBuildPreview, AGridOfCopiesFliesIntoABadgeThatFillsCopyByCopy) {
     EXPECT_FALSE(IsShown("SkipMultiBuild"));
 }
 
+// The lighthouse's copies are brown; its badge is a pale blue disc with a black count.
+TEST_P(MultiBuildPreview, TheStepMayComeOnceTheCopiesHaveLandedAndNoThumbnailCoversTheCount) {
+    const auto warmPixelsOnTheBadge = [](const Bitmap& picture) {
+        const Rect badge = ScreenRectOf(SceneObject::Find("Badge"));
+        const Rect inside = Rect::FromCenter(badge.Center(), badge.Size() * 0.6f);
+        int count = 0;
+        for (float y = inside.y; y < inside.YMax(); ++y)
+            for (float x = inside.x; x < inside.XMax(); ++x)
+                if (const Color32 pixel = PixelAt(picture, {x, y}); pixel.r > pixel.b + 40) ++count;
+        return count;
+    };
+
+    Show(0, 3, false);
+    // While the copies fly into the badge and the bar grows its row of thumbnails.
+    const Seconds landing{0.33 + 0.3 + 0.33 + 1.5 + 0.33};
+    RunFor(landing - 0.4s);
+    for (Seconds time = landing - 0.4s; time < landing + 0.2s; time += FRAME) {
+        EXPECT_EQ(warmPixelsOnTheBadge(Picture("multi-build-landing")), 0) << "at " << time.count() << " s";
+        RunFrames(1);
+    }
+    // The row is still settling: the step need not wait for it.
+    EXPECT_EQ(Completions, 1);
+}
+
 TEST_P(MultiBuildPreview, ManyCopiesShareAThumbnailAndHidingLeavesNothing) {
     Show(1, 6, true);
     EXPECT_THAT(Thumbnails(), ElementsAre(Done));
