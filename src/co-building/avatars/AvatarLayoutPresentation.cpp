@@ -187,9 +187,13 @@ void AvatarLayoutPresentation::RefreshLayout() {
         OnBuilderPositionRefreshed(builder.BuilderId, builder.InstallId,
                                    BuildersLayoutConfiguration::IsAnchoredToRight(slot));
         // Earlier moves are left to run; the last one started wins.
-        if (RectTransform* bubble = builder.ViewRect)
-            Sequence::Create(this).Join(Tweens::LocalMove(bubble, slot->LocalPosition(), _animationDuration));
+        if (RectTransform* bubble = builder.ViewRect) GetShowAnimation(bubble, i);
     }
+}
+
+Sequence AvatarLayoutPresentation::GetShowAnimation(RectTransform* bubble, int index) {
+    const RectTransform* slot = _buildersLayout->GetDesiredBuilderPosition(index);
+    return Sequence::Create(this).Join(Tweens::LocalMove(bubble, slot->LocalPosition(), _animationDuration));
 }
 
 void AvatarLayoutPresentation::Announce(int index) {

@@ -67,6 +67,8 @@ protected:
 private:
     void Regenerate();
     void RefreshLayout();
+    /// Moves one bubble to its slot; a move already under way is not stopped.
+    Sequence GetShowAnimation(RectTransform* bubble, int index);
     void Announce(int index);
     Routine EnableEffectWhenLaidOut();
 

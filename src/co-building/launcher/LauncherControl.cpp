@@ -76,6 +76,8 @@ private:
     void AddListeners();
     void RemoveListeners();
     void ComputeCurrentAgent();
+    /// Without a product and a link there is nothing to host: the builder can only join.
+    bool ShouldShowPartyCodeInput() const { return !Abstraction->IsConnected() && Abstraction->NoSkuStart(); }
     void SetInitialState(Type type, bool animateHide);
     void HandleContinueFlow();
     void HandleNewSession();
@@ -208,7 +210,7 @@ void LauncherControl::HideImmediate(Action<> onComplete) {
 }
 
 void LauncherControl::ComputeCurrentAgent() {
-    if (!Abstraction->IsConnected() && Abstraction->NoSkuStart()) return SetInitialState(Type::PartyCodeInput, true);
+    if (ShouldShowPartyCodeInput()) return SetInitialState(Type::PartyCodeInput, true);
     if (Abstraction->NoSkuStart()) return;
     if (Abstraction->Continue) return HandleContinueFlow();
     SetInitialState(Type::HostOrJoin, true);

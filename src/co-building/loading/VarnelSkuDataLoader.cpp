@@ -174,15 +174,19 @@ Task<> VarnelSkuDataLoader::LoadProduct(Progress<> productProgress, Progress<> c
 
 Task<Ref<SkuAssetAccessor>> VarnelSkuDataLoader::LoadWithFilter(std::vector<std::pair<std::string, std::string>> filter,
                                                                 Progress<> progress) {
+    _skuLoader = GenerateSkuLoader(std::move(filter));
+    co_return co_await _skuLoader->Load(_cancellationTokenSource.Token(), progress);
+}
+
+Ref<SkuLoader> VarnelSkuDataLoader::GenerateSkuLoader(std::vector<std::pair<std::string, std::string>> filter) const {
     SkuLoaderOptions options;
     options.SkuId = GetCurrentSkuData().SkuId;
     options.SubModelsFilter = std::move(filter);
     options.Locale = _parts.LoadArgs.Locale;
     options.EnableConflictingElements = _parts.AppSettings->EnableConflictingElements;
     options.DisableBags = _parts.AppSettings->DisableBags;
-    const CancellationToken token = _cancellationTokenSource.Token();
-    _skuLoader = Make<SkuLoader>(options, _parts.GlobalData, _parts.FranchiseManager->Factory, token);
-    co_return co_await _skuLoader->Load(token, progress);
+    return Make<SkuLoader>(options, _parts.GlobalData, _parts.FranchiseManager->Factory,
+                           _cancellationTokenSource.Token());
 }
 
 Task<> VarnelSkuDataLoader::LoadBoxImage(CancellationToken token) {

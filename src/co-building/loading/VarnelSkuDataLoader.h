@@ -132,6 +132,8 @@ private:
     Task<> LoadProduct(Progress<> productProgress, Progress<> coverProgress);
     Task<Ref<SkuAssetAccessor>> LoadWithFilter(std::vector<std::pair<std::string, std::string>> filter,
                                                Progress<> progress);
+    /// The whole product, or with a filter only those sub-model revisions.
+    Ref<SkuLoader> GenerateSkuLoader(std::vector<std::pair<std::string, std::string>> filter) const;
     Task<> LoadBoxImage(CancellationToken token);
     void ComputeValidSubModels();
     void UpdateSubModelRecords();

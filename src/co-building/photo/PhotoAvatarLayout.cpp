@@ -126,6 +126,12 @@ void PhotoAvatarLayout::SetSprites(const std::vector<Ref<Sprite>>& avatars) {
                      containerHeight, avatarHeight, heightMultiplier));
 }
 
+Vector2 PhotoAvatarLayout::ConvertGridToContainerPosition(float gridX, float gridY, float containerWidth,
+                                                          float containerHeight, bool isLeftSide) {
+    // The right side mirrors the left one.
+    return {containerWidth * 0.5f * (isLeftSide ? gridX : -gridX), containerHeight * 0.5f * gridY};
+}
+
 void PhotoAvatarLayout::LayoutAvatarsOnSide(const std::vector<std::pair<int, Ref<Sprite>>>& group, bool isLeftSide,
                                             float avatarHeight, RectTransform* sideContainer) {
     if (group.empty() || !sideContainer) return;
@@ -135,7 +141,7 @@ void PhotoAvatarLayout::LayoutAvatarsOnSide(const std::vector<std::pair<int, Ref
         const auto& [i, sprite] = group[k];
         const float aspect = sprite && sprite->Rect.height > 0 ? sprite->Rect.width / sprite->Rect.height : 1;
         const Vector3 grid = GetAvatarGridPosition(k, m);
-        const Vector2 position{box.x * 0.5f * (isLeftSide ? grid.x : -grid.x), box.y * 0.5f * grid.y};
+        const Vector2 position = ConvertGridToContainerPosition(grid.x, grid.y, box.x, box.y, isLeftSide);
         const float tilt = isLeftSide ? -grid.z : grid.z;
         if (i >= static_cast<int>(_avatarImagesAll.size()) || !_avatarImagesAll[i]) continue;
         Image* image = _avatarImagesAll[i];

@@ -39,6 +39,9 @@ public:
     /// (x, y, angle) of position k in a group of m, in halves of the box from its bottom centre.
     static Vector3 GetAvatarGridPosition(int avatarIndex, int totalCount);
     static float GetHeightMultiplier(int avatarCount);
+    /// The grid point in the side container's anchored coordinates.
+    static Vector2 ConvertGridToContainerPosition(float gridX, float gridY, float containerWidth, float containerHeight,
+                                                  bool isLeftSide);
 
 protected:
     void OnFirstFrame() override;

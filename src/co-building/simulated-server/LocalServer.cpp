@@ -7,6 +7,8 @@
 #include "co-building/connection/ProtocolJson.h"
 #include "co-building/connection/WebSocketMessageBroadcast.h"
 #include "co-building/manager/VarnelManager.h"
+#include "co-building/ui/AvatarDataManager.h"
+#include "co-building/ui/VarnelFranchiseFactory.h"
 #include "content/loading/BiLoadManager.h"
 #include "content/loading/SkuLoader.h"
 #include "content/product/SkuInfo.h"
@@ -187,11 +189,11 @@ Task<> LocalServer::HandleAction(WebSocketAction action, CancellationToken token
     } else if (name == A::ActionAvailableAvatars) {
         auto payload = std::make_shared<MessageAvailableAvatarsData>();
         payload->AvailableAvatars = _avatarPool;
-        Send(Broadcast::MessageAvailableAvatarse, std::move(payload));
+        SendMessage(Broadcast::MessageAvailableAvatarse, std::move(payload));
     } else if (name == A::ActionBuildersInSession) {
         auto payload = std::make_shared<MessageSessionBuildersData>();
         if (_session) payload->Builders = _session->Builders();
-        Send(Broadcast::MessageSessionBuilders, std::move(payload));
+        SendMessage(Broadcast::MessageSessionBuilders, std::move(payload));
     }
     // Keepalives, resets and deletions have no answer.
 }
@@ -203,7 +205,7 @@ std::string LocalServer::GetServerProtocol() const {
 }
 
 template <class Payload>
-void LocalServer::Send(std::string_view type, std::shared_ptr<Payload> payload) {
+void LocalServer::SendMessage(std::string_view type, std::shared_ptr<Payload> payload) {
     WebSocketMessage<Payload> message;
     message.MessageType = std::string(type);
     message.Message = std::move(payload);
@@ -212,15 +214,15 @@ void LocalServer::Send(std::string_view type, std::shared_ptr<Payload> payload) 
 }
 
 // The step scheduling sends these too.
-template void LocalServer::Send(std::string_view, std::shared_ptr<BuildStep>);
-template void LocalServer::Send(std::string_view, std::shared_ptr<SubbuildData>);
-template void LocalServer::Send(std::string_view, std::shared_ptr<HandoverAcknowledgedData>);
-template void LocalServer::Send(std::string_view, std::shared_ptr<SimpleSessionStateData>);
+template void LocalServer::SendMessage(std::string_view, std::shared_ptr<BuildStep>);
+template void LocalServer::SendMessage(std::string_view, std::shared_ptr<SubbuildData>);
+template void LocalServer::SendMessage(std::string_view, std::shared_ptr<HandoverAcknowledgedData>);
+template void LocalServer::SendMessage(std::string_view, std::shared_ptr<SimpleSessionStateData>);
 
 void LocalServer::SendRefusal(std::string_view type, std::string text) {
     auto refusal = std::make_shared<ResponseMessage>();
     refusal->Message = std::move(text);
-    Send(type, std::move(refusal));
+    SendMessage(type, std::move(refusal));
 }
 
 void LocalServer::SendBadRequest(std::string text) {
@@ -228,7 +230,7 @@ void LocalServer::SendBadRequest(std::string text) {
     response->Type = ResponseMessage::BadRequest;
     response->StatusCode = 400;
     response->Message = std::move(text);
-    Send(Broadcast::MessageResponseMessage, std::move(response));
+    SendMessage(Broadcast::MessageResponseMessage, std::move(response));
 }
 
 // Joining and the session
@@ -283,11 +285,11 @@ void LocalServer::ProcessJoinSession(const WebSocketAction& action) {
     auto joined = std::make_shared<SessionAndBuilderData>();
     joined->Session = _session;
     joined->Builder = MyBuilder();
-    Send(Broadcast::MessageSessionJoined, std::move(joined));
+    SendMessage(Broadcast::MessageSessionJoined, std::move(joined));
     if (name == WebSocketAction::ActionHostSession) {
         auto pin = std::make_shared<PinCodeData>();
         pin->Pincode = std::make_shared<Pincode>(_pincode);
-        Send(Broadcast::MessageSessionPincode, std::move(pin));
+        SendMessage(Broadcast::MessageSessionPincode, std::move(pin));
     }
 }
 
@@ -399,7 +401,7 @@ void LocalServer::ProcessGetPincode() {
     }
     auto pin = std::make_shared<PinCodeData>();
     pin->Pincode = std::make_shared<Pincode>(_pincode);
-    Send(Broadcast::MessageSessionPincode, std::move(pin));
+    SendMessage(Broadcast::MessageSessionPincode, std::move(pin));
 }
 
 // Avatars
@@ -433,7 +435,7 @@ void LocalServer::ProcessAvatar(const std::shared_ptr<Builder>& builder, int ind
             auto refusal = std::make_shared<SessionAndBuilderData>();
             refusal->Session = _session;
             refusal->Builder = builder;
-            return Send(Broadcast::MessageAvatarNotAvailable, std::move(refusal));
+            return SendMessage(Broadcast::MessageAvatarNotAvailable, std::move(refusal));
         }
         if (builder->AvatarIndex >= 0) _avatarPool.push_back(builder->AvatarIndex);
         std::erase(_avatarPool, index);
@@ -442,7 +444,7 @@ void LocalServer::ProcessAvatar(const std::shared_ptr<Builder>& builder, int ind
     auto changed = std::make_shared<SessionAndBuilderData>();
     changed->Session = _session;
     changed->Builder = builder;
-    Send(Broadcast::MessageAvatarChanged, std::move(changed));
+    SendMessage(Broadcast::MessageAvatarChanged, std::move(changed));
 }
 
 // Sub-models, completed sub-builds and the history
@@ -456,7 +458,7 @@ void LocalServer::ProcessChangeSubModel(const std::string& subModelId) {
     InitSessionForSubModel(Ref<SubModelInfo>(subModel), _sessionId);
     auto changed = std::make_shared<SimpleSessionStateData>();
     changed->Session = _session;
-    Send(Broadcast::MessageSubModelChanged, std::move(changed));
+    SendMessage(Broadcast::MessageSubModelChanged, std::move(changed));
 }
 
 void LocalServer::SendCompletedSubBuilds() {
@@ -490,13 +492,13 @@ void LocalServer::SendCompletedSubBuilds() {
         entry->SubBuildId = subBuild.Id.empty() ? subBuild.Name : subBuild.Id;
         payload->SubBuilds.push_back(std::move(entry));
     }
-    Send(Broadcast::MessageCompletedSubBuilds, std::move(payload));
+    SendMessage(Broadcast::MessageCompletedSubBuilds, std::move(payload));
 }
 
 void LocalServer::SendHistory() {
     auto payload = std::make_shared<BuildHistoryResponse>();
     payload->StepHistory.assign(_stepHistory.rbegin(), _stepHistory.rend());
-    Send(Broadcast::BuildHistoryResponse, std::move(payload));
+    SendMessage(Broadcast::BuildHistoryResponse, std::move(payload));
 }
 
 // The REST API
@@ -580,9 +582,14 @@ Task<Ref<SkuInfo>> LocalServer::LoadSku(std::string skuId, std::string vxid, Can
     const Ref<BiLoadManager> manager = _loadManager;
     co_await manager->GetConfigurationAccessor(token);
     co_await manager->GetGlobalDataAccessor(token);
-    const Ref<SkuLoader> loader = co_await manager->GetSkuLoader(token, skuId, Make<FranchiseFactory>(), vxid);
+    const Ref<SkuLoader> loader = co_await manager->GetSkuLoader(token, skuId, CreateFranchiseFactory(), vxid);
     const Ref<SkuAssetAccessor> accessor = co_await loader->Load(token, {});
     co_return accessor->SkuInfo;
+}
+
+Ref<FranchiseFactory> LocalServer::CreateFranchiseFactory() {
+    // The server reads a product as the co-building mode does, with its avatars but without the theme catalogue.
+    return Make<VarnelFranchiseFactory>(AvatarDataManager::LoadFromResources());
 }
 
 Task<> LocalServer::SetSkuAndSubModel(std::string skuId, std::string vxid) {
@@ -608,7 +615,7 @@ void LocalServer::TestRemoveUser() {
     auto left = std::make_shared<SessionAndBuilderData>();
     left->Session = _session;
     left->Builder = removed;
-    Send(Broadcast::MessageBuilderLeftSession, std::move(left));
+    SendMessage(Broadcast::MessageBuilderLeftSession, std::move(left));
 }
 
 void LocalServer::TestAddUser() {
@@ -621,7 +628,7 @@ void LocalServer::TestAddUser() {
     auto joined = std::make_shared<SessionAndBuilderData>();
     joined->Session = _session;
     joined->Builder = added;
-    Send(Broadcast::MessageBuilderJoinedSession, std::move(joined));
+    SendMessage(Broadcast::MessageBuilderJoinedSession, std::move(joined));
 }
 
 void LocalServer::TestChangeAvatar() {

@@ -21,6 +21,7 @@ namespace QudaPlatform {
 class SkuInfo;
 class SubModelInfo;
 class BiLoadManager;
+class FranchiseFactory;
 } // namespace QudaPlatform
 
 namespace QudaPlatform::CoBuilding {
@@ -154,7 +155,7 @@ private:
     Task<> ProcessMessageAsync(std::string text, CancellationToken token);
     Task<> HandleAction(WebSocketAction action, CancellationToken token);
     template <class Payload>
-    void Send(std::string_view type, std::shared_ptr<Payload> payload);
+    void SendMessage(std::string_view type, std::shared_ptr<Payload> payload);
     void SendRefusal(std::string_view type, std::string text);
     void SendBadRequest(std::string text);
     std::string GetServerProtocol() const;
@@ -174,6 +175,7 @@ private:
     void SendHistory();
     void RefillAvatarPool();
     Task<Ref<SkuInfo>> LoadSku(std::string skuId, std::string vxid, CancellationToken token);
+    static Ref<FranchiseFactory> CreateFranchiseFactory();
     SkuMetadataResponse GenerateResponseFromSku(const SkuInfo& sku) const;
 
     // Scheduling.

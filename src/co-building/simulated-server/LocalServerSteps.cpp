@@ -145,7 +145,7 @@ void LocalServer::GenerateAndSendStep(CoreBiStep* step) {
     message->Progress = static_cast<int>(_progress);
     _forcedNextStep.SetEmpty();
     _lastStepMessage = message;
-    Send(Broadcast::MessageBuildStep, std::move(message));
+    SendMessage(Broadcast::MessageBuildStep, std::move(message));
 }
 
 void LocalServer::CheckForReceiveDisconnected(SubbuildData& record) const {
@@ -254,7 +254,7 @@ void LocalServer::SendSubBuildCompleted(const CoreSubBuildInfo& subBuild, const 
         completed->FromBuilderId = me->Id;
         completed->InstallId = me->InstallId;
     }
-    Send(Broadcast::MessageSubbuildCompleted, std::move(completed));
+    SendMessage(Broadcast::MessageSubbuildCompleted, std::move(completed));
 }
 
 void LocalServer::SendStartBuildMessage() {
@@ -262,7 +262,7 @@ void LocalServer::SendStartBuildMessage() {
     _session->State = SessionStates::Started;
     auto started = std::make_shared<SimpleSessionStateData>();
     started->Session = _session;
-    Send(Broadcast::MessageBuildStarted, std::move(started));
+    SendMessage(Broadcast::MessageBuildStarted, std::move(started));
 }
 
 void LocalServer::SendFinishedBuildMessage() {
@@ -272,13 +272,13 @@ void LocalServer::SendFinishedBuildMessage() {
     _session->ProgressDecimals = 100;
     auto complete = std::make_shared<SimpleSessionStateData>();
     complete->Session = _session;
-    Send(Broadcast::MessageBuildComplete, std::move(complete));
+    SendMessage(Broadcast::MessageBuildComplete, std::move(complete));
 }
 
 void LocalServer::SendNoMoreStepsMessage() {
     auto none = std::make_shared<SimpleSessionStateData>();
     none->Session = _session;
-    Send(Broadcast::MessageBuilderNoSteps, std::move(none));
+    SendMessage(Broadcast::MessageBuilderNoSteps, std::move(none));
 }
 
 void LocalServer::ProcessIdleBuilder() {
@@ -458,7 +458,7 @@ void LocalServer::TestHandoverSend(std::string forceHandoverSendStepId) {
     record->SubBuildName = handedOver->Name;
     record->SubBuildCount = std::to_string(copies);
     _unacknowledgedHandovers.push_back(record);
-    Send(Broadcast::MessageHandoverSubBuild, std::move(record));
+    SendMessage(Broadcast::MessageHandoverSubBuild, std::move(record));
 }
 
 void LocalServer::ProcessAcknowledgeHandover(const ActionAcknowledgeHandoverData& record) {
@@ -472,7 +472,7 @@ void LocalServer::ProcessAcknowledgeHandover(const ActionAcknowledgeHandoverData
     acknowledged->SubBuildId = handover->SubBuildId;
     acknowledged->HandedoverToBuilderId = handover->HandoverTo;
     acknowledged->HandedoverToInstallId = handover->InstallId;
-    Send(Broadcast::MessageHandoverAcknowledged, std::move(acknowledged));
+    SendMessage(Broadcast::MessageHandoverAcknowledged, std::move(acknowledged));
 }
 
 // Test controls that move steps
@@ -500,7 +500,7 @@ void LocalServer::TestSendCompletedSubBuild(CoreSubBuildInfo* subBuild, std::sha
     completed->BuilderId = builder ? builder->Id : "";
     completed->SubBuildId = subBuild->Id;
     completed->SubBuildName = subBuild->Name;
-    Send(Broadcast::MessageSubbuildCompleted, std::move(completed));
+    SendMessage(Broadcast::MessageSubbuildCompleted, std::move(completed));
 }
 
 void LocalServer::SetForceNextStep(std::string stepId, int multiBuildIndex) {

@@ -173,7 +173,7 @@ public:
 protected:
     void Construct() override {
         BaseLauncherScreenControl::Construct();
-        Presentation->NextScreenEvent += Bind(this, [this] { Raise(PartyCodeConfirmationNextScreenEventArgument{}); });
+        Presentation->NextScreenEvent += Bind(this, &PartyCodeConfirmationControl::OnNextScreenEvent);
         // This screen keeps the theme that it was made in.
         if (FranchiseManager* themes = Abstraction->FranchiseManager.Get())
             themes->FranchiseChanged -= Bind(this, &PartyCodeConfirmationControl::OnFranchiseChanged);
@@ -184,6 +184,8 @@ protected:
     }
 
 private:
+    void OnNextScreenEvent() { Raise(PartyCodeConfirmationNextScreenEventArgument{}); }
+
     Action<> Celebrate(Action<> onComplete) {
         return [audio = Handle<IAudioManager>(GetAudioManager()), onComplete = std::move(onComplete)] {
             if (audio) audio->PlaySfxForId(CELEBRATION_SOUND, 0, false);

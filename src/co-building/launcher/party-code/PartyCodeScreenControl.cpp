@@ -172,7 +172,7 @@ protected:
                                                     .VarnelFranchiseData = Abstraction->VarnelFranchiseData};
         _partyCodeViewerControl = CreateChild<IPartyCodeViewerControl>(
             options, SortOrderArgument::Above(GetUIPresentationSortOrder()), Presentation->GetPinViewerParent());
-        Presentation->CloseButtonClicked += Bind(this, [this] { Raise(PartyCodeScreenDismissedEventArgument{}); });
+        Presentation->CloseButtonClicked += Bind(this, &PartyCodeScreenControl::OnPresentationDismissed);
         IConnectionManager* connection = Abstraction->ConnectionManager.Get();
         if (const std::shared_ptr<Session> session = connection ? connection->Session() : nullptr) {
             if (_partyCodeViewerControl)
@@ -202,6 +202,8 @@ private:
         const std::shared_ptr<Session> session = connection ? connection->Session() : nullptr;
         return session ? session->MaxBuilders : DEFAULT_MAX_BUILDERS;
     }
+
+    void OnPresentationDismissed() { Raise(PartyCodeScreenDismissedEventArgument{}); }
 
     void OnSessionMessage(const std::string& opCode, const std::shared_ptr<Session>& session,
                           const std::shared_ptr<Builder>&) {

@@ -31,17 +31,23 @@ Ui::Node BagChangeNotificationPresentation::Template() {
     });
 }
 
+HappyBagElement* BagChangeNotificationPresentation::CreateBagElement(const std::string& label) {
+    // A range of bags ("3-4") needs the wider element.
+    const ObjectTemplate& kind =
+        label.find('-') != std::string::npos ? _multiBagElementTemplate : _singleBagElementTemplate;
+    auto* element = kind.Instantiate<HappyBagElement>(GetTransform());
+    element->GetSceneObject()->SetActive(false);
+    element->SetBagLabel(label);
+    return element;
+}
+
 void BagChangeNotificationPresentation::ShowBagChangeNotification(const std::string& label, Action<> action) {
     // The banner on screen goes first, with its action.
     std::exchange(_activeSequence, nullptr).Kill();
     _darkenerFade.Kill();
     _action = std::move(action);
 
-    const ObjectTemplate& kind =
-        label.find('-') != std::string::npos ? _multiBagElementTemplate : _singleBagElementTemplate;
-    auto* element = kind.Instantiate<HappyBagElement>(GetTransform());
-    element->GetSceneObject()->SetActive(false);
-    element->SetBagLabel(label);
+    HappyBagElement* element = CreateBagElement(label);
     _element = element;
     RectTransform* rect = element->GetRectTransform();
 

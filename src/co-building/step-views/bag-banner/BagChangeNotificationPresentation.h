@@ -31,6 +31,8 @@ public:
     void Destroy() override;
 
 private:
+    /// Inactive, until the banner's first frame places it.
+    HappyBagElement* CreateBagElement(const std::string& label);
     void OnEnded();
 
     static Ui::Node Element(std::string name, float width);
