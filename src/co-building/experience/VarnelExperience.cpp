@@ -515,6 +515,8 @@ Task<> VarnelExperience::StartSession() {
             !ExceptionAs<MekLib::VersionException>(failure) && !ExceptionAs<FormatException>(failure))
             Log::Exception(failure);
     }
+    // An exit cuts the start short as well, and leaves no launcher to go back to.
+    if (IsDisposed()) co_return;
     if (!ExceptionAs<DeviceNotCompatibleException>(failure)) CancellationTokenSource.emplace();
     OnQudaLoadFailed(failure, Bind(this, &VarnelExperience::OnSubModelLoadingFailed));
 }

@@ -169,6 +169,26 @@ TEST_F(SessionStartTest, BackWhileTheServerIsProbedIsNoLostNetwork) {
     Content.ClearFaults();
 }
 
+TEST_F(SessionStartTest, AnExitWhileTheFirstStepIsAwaitedEndsTheStartQuietly) {
+    int exits = 0;
+    Manager->ExperienceExitEndEvent += [&exits](const ExitExperienceArguments&) -> Task<> {
+        ++exits;
+        return {};
+    };
+    HostAndStartTheBuild();
+    // The server hears that the builder is ready, and says nothing back.
+    const std::string installId = InstallId();
+    Server->Inject({.InstallId = installId, .At = "idlebuilder", .What = Samples::LinkFault::Kind::Stall});
+    StartSession();
+    ASSERT_TRUE(RunUntil([&] { return Experience->SessionManager() != nullptr; }, 60s));
+    EXPECT_FALSE(Experience->IsInBuildingExperience());
+    Manager->RequestExperienceExit();
+    ASSERT_TRUE(RunUntil([&] { return exits > 0; }));
+    EXPECT_TRUE(Log.Has("Start experience was cancelled!"));
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+    Server->Release(installId);
+}
+
 TEST_F(SessionStartTest, AnUnreachableServerOrASilentHistoryShowsItsPopupThenAFreshLauncherAndASecondTryWorks) {
     struct Case {
         std::string Name;
