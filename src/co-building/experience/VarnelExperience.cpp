@@ -266,6 +266,8 @@ Task<> VarnelExperience::DoStartExperience() {
     bool needsCovers = false;
     if (!_parts.LoadArgs.SkuId.empty()) {
         if (!co_await LoadProductInfo(progress)) co_return;
+        // The box image shrugs off the cancel of an exit that came while it loaded, and then nothing is left to show.
+        if (IsDisposed()) co_return;
         const auto subModels = _varnelSkuDataLoader->GetAllSubModels();
         needsCovers = subModels && subModels->size() > 1 && AnySubModelLacksItsCover();
     }

@@ -283,6 +283,17 @@ TEST_F(VarnelExperienceTest, AProductThatCannotBeLoadedShowsItsPopupInsteadOfThe
     EXPECT_TRUE(RunUntil([&] { return Exits == 1; }));
 }
 
+TEST_F(VarnelExperienceTest, AnExitWhileTheBoxImageLoadsEndsTheStartWithoutALauncher) {
+    Content.Inject({.Route = "Box.png", .Hold = true});
+    Begin(Product(Sku::CO_BUILDING));
+    ASSERT_TRUE(RunUntil([&] { return Content.CountOf("Box.png") > 0; }));
+    Manager->RequestExperienceExit();
+    ASSERT_TRUE(RunUntil([&] { return Exits == 1; }));
+    Content.ClearFaults();
+    EXPECT_EQ(FirstLoadingsDone, 0);
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
 TEST_F(VarnelExperienceTest, TheProtectedBackendUsesTheBackendKeyAndFallsBackToTheAccountWithoutOne) {
     struct Case {
         const char* Key;
