@@ -10,16 +10,7 @@
 #include "engine/async/FrameLoop.h"
 #include "engine/text/Guid.h"
 
-#include <malloc.h>
-
 #include <thread>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/allocator_interface.h>
-#define QUDA_HAS_ALLOCATOR_COUNT 1
-#endif
-#endif
 
 namespace Testing {
 namespace {
@@ -28,14 +19,6 @@ using namespace QudaPlatform;
 using namespace QudaPlatform::CoBuilding;
 using Engine::Make;
 using Engine::Ref;
-
-std::size_t AllocatedBytes() {
-#ifdef QUDA_HAS_ALLOCATOR_COUNT
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    return mallinfo2().uordblks;
-#endif
-}
 
 /// The second builder of the party, as little as the server needs: a connection that joins with the party code and
 /// leaves when it goes.
@@ -92,7 +75,7 @@ struct CoBuildingRepetition : Journey {
         for (const BridgeEvent& event : Host().Events())
             for (const std::string* text : {&event.Name, &event.Text, &event.SecondText})
                 if (text->capacity() > std::string().capacity()) hostsRecord += text->capacity() + 1;
-        return AllocatedBytes() - hostsRecord;
+        return Soak::AllocatedBytes() - hostsRecord;
     }
 
     /// Hosts a fresh party that a guest joins, starts it, goes from the hub into the first step, and leaves.

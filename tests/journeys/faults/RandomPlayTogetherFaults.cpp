@@ -4,14 +4,19 @@
 #include "support/engine/Frames.h"
 #include "support/host/Journey.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Collections.h"
 #include "engine/input/ScreenSearch.h"
 #include "engine/math/Random.h"
+#include "engine/scene/SceneNode.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
 #include "engine/text/Strings.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/widgets/Selectable.h"
+#include "services/audio/AudioManager.h"
+#include "services/audio/Sounds.h"
 #include "ui-kit/button/MorvikButton.h"
 
 #include <fcntl.h>
@@ -36,26 +41,49 @@ constexpr auto FOLDER_VARIABLE = "QUDA_PARTY_FOLDER";
 constexpr auto SETTINGS_VARIABLE = "QUDA_PARTY_SETTINGS";
 constexpr auto CODE_FILE = "party-code";
 
-/// How often a device takes the next step on the way to the celebration, against 30 for a tap on any button: often
-/// enough that a party builds the model now and then, seldom enough that everything else happens on the way.
+/// How often a device takes the next step on the way to the celebration, against 30 for a tap on any button and 1 for
+/// an exit: often enough that a party of three builds the model, celebrates and takes its photo within a few thousand
+/// inputs each, seldom enough that everything else happens on the way.
 constexpr int WAY_ON_WEIGHT = 120;
 
-/// The buttons that lead on, the most wanted first: a popup's answer, then the road through the launcher and the
-/// build. The first device rather hosts, the others rather join.
-const char* const HOSTS_ROAD[] = {"PrimaryButton", "ContinueCardButton", "HostCardButton",
-                                  "ReadyButton",   "ConfirmButton",      "AvatarEditorReadyButton",
-                                  "StartButton",   "BuildButton",        "NextButton"};
-const char* const GUESTS_ROAD[] = {"PrimaryButton", "ContinueCardButton",      "JoinCardButton", "ReadyButton",
-                                   "ConfirmButton", "AvatarEditorReadyButton", "BuildButton",    "NextButton"};
+/// The buttons that lead on, the most wanted first: a popup's answer, then the road through the launcher, the build,
+/// the celebration and the group photo. The first device rather hosts, the others rather join.
+const char* const HOSTS_ROAD[] = {"PrimaryButton",
+                                  "ContinueCardButton",
+                                  "HostCardButton",
+                                  "ReadyButton",
+                                  "ConfirmButton",
+                                  "AvatarEditorReadyButton",
+                                  "StartButton",
+                                  "BuildButton",
+                                  "CompletionButton",
+                                  "NextButton",
+                                  "PhotoMomentCard(Clone)/Button",
+                                  "Done",
+                                  "Save"};
+const char* const GUESTS_ROAD[] = {"PrimaryButton",  "ContinueCardButton",
+                                   "JoinCardButton", "ReadyButton",
+                                   "ConfirmButton",  "AvatarEditorReadyButton",
+                                   "BuildButton",    "CompletionButton",
+                                   "NextButton",     "PhotoMomentCard(Clone)/Button",
+                                   "Done",           "Save"};
+/// Once the photo is saved, the party is done.
+constexpr auto FINISHED_BUTTON = "FinishedButton";
+/// The answers of the questions whose first answer would end the party or start it over, which a grown-up beside the
+/// child would not give for it.
+const std::string_view PARTING_ANSWERS[] = {"Leave", "Start over"};
 
 /// Error lines that the library writes by its rules where a child's play leads, each with what must stand in it: a
 /// party that everybody has left is gone from the server, and the questions about its progress, on the way and in the
 /// exit report, are answered 404; a child who goes back or leaves cuts short the questions for the product's metadata
-/// and for its numbers of builders.
+/// and for its numbers of builders: the request is then cancelled before it went out, aborted on its way, or its waiter
+/// cancelled, and each tells it in its own words.
 const std::pair<const char*, const char*> FORESEEN_ERRORS[] = {
     {"Error getting session data: ", "HTTP/1.1 404"},
     {"Error getting Progress for session ", "HTTP/1.1 404"},
     {"Error getting SKU metadata: ", "The operation was canceled."},
+    {"Error getting SKU metadata: ", "Request aborted"},
+    {"Error getting SKU metadata: ", "The request failed."},
     {"Error getting recommended and max builders", "The request failed."},
 };
 
@@ -74,8 +102,10 @@ public:
 
 private:
     Input Restart() override {
-        // Now and then the party is forgotten, and the launcher offers to host or join once more.
-        const bool forgets = Random.Value() < 0.2f;
+        // Now and then the party is forgotten, and the launcher offers to host or join once more; after its photo,
+        // the party is over.
+        const bool forgets = Random.Value() < 0.2f || HasSavedAPhoto();
+        _photosBefore = Host.Events("OnSavePhotoToLibrary").size();
         return {fmt::format("start building together again{}", forgets ? ", forgetting the party" : ""),
                 [this, forgets] {
                     Host.Start({.Product = Sku::CO_BUILDING,
@@ -87,12 +117,27 @@ private:
     /// Where none leads on, as in the lobby before the host starts, the grown-up says to wait.
     Input WayOn() override {
         if (Reachable("Key0")) return TypeTheCode();
+        if (const auto stay = Reachable("SecondaryButton"); stay && IsPartingQuestion())
+            return {"stay in the party", [this, at = *stay] { Host.Tap(at); }};
+        if (const auto finish = Reachable(FINISHED_BUTTON); finish && HasSavedAPhoto())
+            return {fmt::format("go on with {}", FINISHED_BUTTON), [this, at = *finish] { Host.Tap(at); }};
         const auto road = _device == 0 ? std::span<const char* const>(HOSTS_ROAD) : std::span(GUESTS_ROAD);
         for (const char* name : road) {
             if (const auto at = Reachable(name))
                 return {fmt::format("go on with {}", name), [this, at = *at] { Host.Tap(at); }};
         }
         return Wait();
+    }
+
+    bool HasSavedAPhoto() const { return Host.Events("OnSavePhotoToLibrary").size() > _photosBefore; }
+
+    /// Whether the popup's first answer would end the party or start it over.
+    static bool IsPartingQuestion() {
+        for (const Engine::SceneObject* object : Engine::ScreenSearch::FindActive("PrimaryButton")) {
+            for (const Engine::Text* label : object->GetComponentsInChildren<Engine::Text>())
+                if (Engine::Contains(PARTING_ANSWERS, std::string_view(label->GetText()))) return true;
+        }
+        return false;
     }
 
     /// Keys that go away half-way, under a finger that hit something else, end the typing.
@@ -125,6 +170,7 @@ private:
 
     int _device;
     fs::path _folder;
+    std::size_t _photosBefore = 0;
 };
 
 /// One device of the party, in a process of its own: the test's own binary again, registered only there.
@@ -137,6 +183,8 @@ struct OneDevice : Journey {
             text += "  " + lines[index].Text.substr(0, 300) + "\n";
         return text;
     }
+
+    static double Megabytes() { return static_cast<double>(Soak::AllocatedBytes()) / 1e6; }
 
     void TestBody() override {
         // A device goes with the test that started it, however that ends.
@@ -159,6 +207,7 @@ struct OneDevice : Journey {
         };
         Player.emplace(Host(), seed, device, Folder);
         Soak::InputLog log(seed);
+        std::optional<double> firstThousand;
 
         try {
             for (int count = 0; count < inputs; ++count) {
@@ -166,8 +215,11 @@ struct OneDevice : Journey {
                 log.Begin(input.Name);
                 input.Make();
                 ASSERT_THAT(Trouble, testing::IsEmpty()) << log.Describe() << LastLines();
-                if ((count + 1) % 1000 == 0)
-                    Soak::Progress(fmt::format("device {}: {} inputs so far", device, count + 1));
+                if ((count + 1) % 1000 == 0) {
+                    if (!firstThousand) firstThousand = Megabytes();
+                    Soak::Progress(
+                        fmt::format("device {}: {} inputs so far, {:.0f} MB", device, count + 1, Megabytes()));
+                }
             }
             log.Begin("request the exit at the end");
             if (Host().IsRunning()) Host().Exit();
@@ -176,12 +228,17 @@ struct OneDevice : Journey {
         }
         ASSERT_THAT(Trouble, testing::IsEmpty()) << log.Describe() << LastLines();
         Player.reset();
-        fmt::print("device {}: {} inputs, {} starts, {} exits, {} steps reported\n", device, inputs,
-                   CountOf("OnExperienceStart"), CountOf("OnExperienceExitEnd"),
-                   std::ranges::count_if(Host().Events(), [](const BridgeEvent& event) {
-                       return event.Name == "OnVexelLog" &&
-                              event.Text.find("\"action\":\"completestep\"") != std::string::npos;
-                   }));
+        const auto countOf = [this](std::string_view name, std::string_view text) {
+            return std::ranges::count_if(Host().Events(), [&](const BridgeEvent& event) {
+                return event.Name == name && event.Text.find(text) != std::string::npos;
+            });
+        };
+        fmt::print(
+            "device {}: {} inputs, {} starts, {} exits, {} steps reported, {} celebrations, {} photos; {:.0f} MB "
+            "after 1000 inputs, {:.0f} MB at the end\n",
+            device, inputs, CountOf("OnExperienceStart"), CountOf("OnExperienceExitEnd"),
+            countOf("OnVexelLog", "\"action\":\"completestep\""), countOf("OnTrackingEvent", "DuZE Celebration Start"),
+            CountOf("OnSavePhotoToLibrary"), firstThousand.value_or(0), Megabytes());
     }
 
     const fs::path Folder = std::getenv(FOLDER_VARIABLE);
@@ -249,12 +306,34 @@ public:
         return text.substr(from, 12000);
     }
 
+    /// The figures that it printed at its end.
+    std::string Figures() const {
+        const std::string text = Files::TryReadText(Output).value_or("");
+        const std::size_t from = text.rfind("\ndevice ");
+        return from == std::string::npos ? "" : text.substr(from + 1, text.find('\n', from + 1) - from - 1);
+    }
+
     const fs::path Output;
 
 private:
     pid_t _pid = 0;
     int _status = 0;
 };
+
+/// The exits of random play come at any moment, also while a sound plays: the lobby's, say, as another builder leaves.
+/// Such a sound plays to its end after the exit, as every one-shot does, and its source goes with it.
+struct SoundAfterTheExit : Journey {};
+
+TEST_F(SoundAfterTheExit, PlaysToItsEndBeforeTheLiveObjectsAreCounted) {
+    Host();
+    {
+        const auto audio = Engine::Make<QudaPlatform::AudioManager>();
+        audio->PlaySfx(QudaPlatform::Synthesise("Farewell", {{.Length = 1.5f}}).Get());
+    }
+    Host().RunFrame();
+    ASSERT_FALSE(Engine::FindComponents<Engine::AudioSource>().empty());
+    Unload();
+}
 
 /// Two or three children build the harbour quay together, each on a device of its own against the one server here.
 struct RandomPlayTogether : testing::TestWithParam<int> {
@@ -298,6 +377,7 @@ TEST_P(RandomPlayTogether, NoStepIsLostOrGivenTwiceAndEveryDeviceLetsTheChildLea
             models += record.What == QudaPlatform::Samples::StepRecord::Kind::Whole;
         }
     }
+    for (const auto& player : players) Soak::Progress(player->Figures());
     fmt::print("{} inputs on {} devices in {:.0f} s: {} parties, {} steps built, {} models finished\n", inputs, devices,
                seconds, Party->Ledgers().size(), steps, models);
 }

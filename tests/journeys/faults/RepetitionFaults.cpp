@@ -4,26 +4,8 @@
 #include "engine/async/FrameLoop.h"
 #include "engine/storage/Files.h"
 
-#include <malloc.h>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/allocator_interface.h>
-#define QUDA_HAS_ALLOCATOR_COUNT 1
-#endif
-#endif
-
 namespace Testing {
 namespace {
-
-/// The bytes that the process holds in live allocations.
-std::size_t AllocatedBytes() {
-#ifdef QUDA_HAS_ALLOCATOR_COUNT
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    return mallinfo2().uordblks;
-#endif
-}
 
 struct Repetition : Journey {
     Repetition() {
@@ -48,7 +30,7 @@ struct Repetition : Journey {
         for (const BridgeEvent& event : Host().Events())
             for (const std::string* text : {&event.Name, &event.Text, &event.SecondText})
                 if (text->capacity() > std::string().capacity()) hostsRecord += text->capacity() + 1;
-        return AllocatedBytes() - hostsRecord;
+        return Soak::AllocatedBytes() - hostsRecord;
     }
 
     /// Into the path, a step on, and out again, from the first step each time.

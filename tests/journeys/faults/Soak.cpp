@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <malloc.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -14,6 +16,10 @@
 #if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
 #include <sanitizer/common_interface_defs.h>
 #define QUDA_HAS_SANITIZER 1
+#endif
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define QUDA_HAS_ALLOCATOR_COUNT 1
 #endif
 #endif
 
@@ -45,6 +51,14 @@ bool IsChosen(std::size_t index, std::size_t cases, const char* variable, int br
 void Progress(const std::string& line) {
     fmt::print("{}\n", line);
     std::fflush(stdout);
+}
+
+std::size_t AllocatedBytes() {
+#ifdef QUDA_HAS_ALLOCATOR_COUNT
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
 }
 
 struct InputLog::State {

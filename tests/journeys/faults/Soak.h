@@ -19,6 +19,9 @@ bool IsChosen(std::size_t index, std::size_t cases, const char* variable, int br
 /// A line that a long run prints on its way, at once, although its output is a file.
 void Progress(const std::string& line);
 
+/// The bytes that the process holds in live allocations.
+std::size_t AllocatedBytes();
+
 /// Remembers the last few things that a journey did, and tells them with the seed when the run goes wrong: on a
 /// failed expectation through `Describe`, and by itself when a sanitizer ends the process or no input ends in time.
 class InputLog {

@@ -1,7 +1,9 @@
 #include "support/host/Journey.h"
 
 #include "engine/async/FrameLoop.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Collections.h"
+#include "engine/scene/SceneNode.h"
 #include "engine/storage/Folders.h"
 
 namespace Testing {
@@ -9,6 +11,8 @@ namespace Testing {
 using Engine::JsonValue;
 
 namespace {
+
+bool IsPlaying(const Engine::AudioSource* source) { return source->IsPlaying(); }
 
 std::string LinesOnlyIn(const std::string& text, const std::string& other) {
     std::string lines;
@@ -52,6 +56,9 @@ void Journey::Unload() {
 
 std::string Journey::SettledCounts() {
     _host->WaitUntil([] { return !Engine::FrameLoop::HasBackgroundWork(); }, "the last download");
+    // A sound that began while the experience left plays to its end, and only then goes with its source.
+    _host->WaitUntil([] { return std::ranges::none_of(Engine::FindComponents<Engine::AudioSource>(), IsPlaying); },
+                     "the last sound");
     _host->Wait(0.1);
     quda_trim_memory();
     _host->Wait(0.1);
