@@ -325,7 +325,9 @@ void Driver::Shake(double seconds) {
     constexpr float SWING_G = 2.5f;
     constexpr int FRAMES_A_SWING = 3;
     BeginAction();
-    for (int frame = 0; frame * FRAME_SECONDS < seconds; ++frame) {
+    // As long as the clock says, which in a window is the real one, whatever the frame rate.
+    for (const double end = _seconds + seconds; _seconds < end;) {
+        const int frame = static_cast<int>(_seconds / FRAME_SECONDS);
         quda_set_acceleration(frame / FRAMES_A_SWING % 2 ? -SWING_G : SWING_G, -1, 0);
         RunFrame();
     }

@@ -23,6 +23,20 @@ constexpr auto CONFETTI = "Confetti isPlaying: True";
 constexpr auto QUEUED_BUBBLE = "AvatarContainer/AvatarBubble(Clone)";
 constexpr auto TRAY_STICKER = "Tray/Grid/Sticker(Clone)";
 constexpr auto EDITED_PHOTO = "Polaroid/Photo";
+/// The stages of the group photo, as they stand on the screen.
+constexpr auto COUNTDOWN = "TakePhoto/CountDown";
+constexpr auto UNDEVELOPED_PHOTO = "Reveal/Undeveloped";
+constexpr auto DEVELOPED_PHOTO = "Reveal/Developed";
+constexpr auto DEVELOPED_PHOTO_CARD = "Developed/Photo";
+constexpr auto EDITOR = "Edit/Container";
+/// Each stage of the photo follows the last within seconds, but a busy machine draws a tablet's frames slowly.
+constexpr double MOST_SECONDS_OF_PHOTO_STAGE = 60;
+/// In which a tap on the photo card shows what it did.
+constexpr double SECONDS_FOR_A_TAP_TO_TELL = 3;
+/// The flash fades off the undeveloped photo.
+constexpr double FLASH_SECONDS = 2;
+/// From the darkening backdrop until the developed photo has faded in.
+constexpr double DEVELOPING_SECONDS = 4.2;
 /// The step view's button, which it offers once an earlier step of the sub-build came from somebody else.
 constexpr auto TROUBLESHOOTER_BUTTON = "MediumTonalTroubleshooterButton";
 /// The longest that the server may leave a builder without news: others build meanwhile.
@@ -199,17 +213,45 @@ void TogetherTour::TakeGroupPhoto() {
     _driver.WaitUntil([] { return IsInReach(PHOTO_CARD_BUTTON); }, "the photo card", MOST_SECONDS_OF_CELEBRATION);
     _driver.Wait(1);
     Show("model-menu");
-    _driver.Tap(PHOTO_CARD_BUTTON);
-    _driver.Wait(1.5);
+    // The menu slides away first, and the builders rise before the count begins. A tap that the menu did not take, as
+    // it moved, is made again.
+    _driver.WaitUntil(
+        [&] {
+            if (_driver.Has(COUNTDOWN)) return true;
+            if (IsInReach(PHOTO_CARD_BUTTON)) _driver.Tap(PHOTO_CARD_BUTTON, Driver::ABSENT_NAME_LIMIT_SECONDS);
+            for (double waited = 0; waited < SECONDS_FOR_A_TAP_TO_TELL && !_driver.Has(COUNTDOWN);
+                 waited += PAUSE_SECONDS)
+                _driver.Wait(PAUSE_SECONDS);
+            return false;
+        },
+        "the countdown", MOST_SECONDS_OF_PHOTO_STAGE);
+    _driver.Wait(0.3);
     Show("photo-countdown");
-    _driver.Wait(3);
+    _driver.WaitUntil([&] { return _driver.Has(UNDEVELOPED_PHOTO); }, "the flash", MOST_SECONDS_OF_PHOTO_STAGE);
+    _driver.Wait(FLASH_SECONDS);
     Show("photo-undeveloped");
-    _driver.Shake(1);
-    _driver.Wait(2);
+    // A shake during the flash does not count, and how long the flash lasts on this machine is not known: the device
+    // is shaken until the photo develops, as a child would.
+    _driver.WaitUntil(
+        [&] {
+            if (_driver.Has(DEVELOPED_PHOTO)) return true;
+            _driver.Shake(0.5);
+            return false;
+        },
+        "the photo to develop", MOST_SECONDS_OF_PHOTO_STAGE);
+    _driver.Wait(DEVELOPING_SECONDS);
     Show("photo-developed");
-    // A tap on the developed photo takes it into the editor, unless that has opened by itself.
-    if (!IsInReach("Done")) _driver.Tap(Point{_driver.ScreenSize().X / 2, _driver.ScreenSize().Y / 2});
-    _driver.WaitUntil([] { return IsInReach("Done"); }, "the photo editor", MOST_SECONDS_OF_CELEBRATION);
+    // Only a tap after the photo has come in leads on to the editor; one while it fades in is not heard.
+    _driver.WaitUntil(
+        [&] {
+            if (_driver.Has(EDITOR)) return true;
+            if (!TapIfThere(DEVELOPED_PHOTO_CARD))
+                _driver.Tap(Point{_driver.ScreenSize().X / 2, _driver.ScreenSize().Y / 2});
+            _driver.Wait(1);
+            return false;
+        },
+        "the photo editor", MOST_SECONDS_OF_PHOTO_STAGE);
+    _driver.WaitForObject("Done", Driver::ABSENT_NAME_LIMIT_SECONDS);
     _driver.Wait(1);
     Show("photo-editor");
     PlaceSticker();
