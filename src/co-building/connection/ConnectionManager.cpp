@@ -230,8 +230,10 @@ void ConnectionManager::StopRequestStepsCheck() {
     if (const Ref<VexelSyncedTimer> timer = std::exchange(_requestStepsTimer, nullptr)) timer->Dispose();
 }
 
+// No step follows a finished model, and the server answers each further request with the end once more.
 void ConnectionManager::OnRequestStepsTick() {
-    if (IsConnected()) ActionsHandler().SendIdleBuilder().Forget();
+    const std::shared_ptr<CoBuilding::Session> session = Session();
+    if (IsConnected() && !(session && session->IsCompleted())) ActionsHandler().SendIdleBuilder().Forget();
 }
 
 Task<> ConnectionManager::SendIdleBuilderAndWaitForResponse() {

@@ -161,6 +161,27 @@ TEST_F(CoBuildingConnection, AsksForAStepEveryFiveSecondsWhileThereIsNone) {
     EXPECT_EQ(Device->TimesOf("idlebuilder").size(), 3);
 }
 
+// A finished model gives no more steps: asking on would only bring the server's "buildcomplete" back every five
+// seconds, and each one would celebrate the model again.
+TEST_F(CoBuildingConnection, StopsAskingForAStepOnceTheModelIsFinished) {
+    Device->Connection->SetConnectionMonitor(false);
+    Device->JoinStartedSession("party-1", "b-1");
+    const std::string completed =
+        Frames::Message("buildcomplete", Format(R"({{"Session":{0}}})", Frames::Session("party-1", "Completed", {ME})));
+    Server.OnAction = [&](ScriptedCoBuildingServer::Peer& peer, const std::string& action, const JsonValue&) {
+        if (action == "idlebuilder") Server.Send(peer, completed);
+    };
+    int completions = 0;
+    Device->Manager->OnSessionCompleted += [&] { ++completions; };
+    Deliver(Frames::Message("nostepsavailable", "{}"));
+    RunFor(5.5s);
+    ASSERT_EQ(Device->TimesOf("idlebuilder").size(), 1);
+    ASSERT_TRUE(Server.WaitFor([&] { return completions == 1; }));
+    RunFor(16s);
+    EXPECT_EQ(Device->TimesOf("idlebuilder").size(), 1);
+    EXPECT_EQ(completions, 1);
+}
+
 TEST_F(CoBuildingConnection, StepsHeldBackGiveOneEventForTheLastAfterTheHold) {
     Device->JoinStartedSession("party-1", "b-1");
     std::vector<std::string> handedOut;
