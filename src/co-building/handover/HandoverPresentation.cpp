@@ -34,6 +34,12 @@ ButtonOptions HandoverNextButton() {
 /// The line and outline colour of the circles, lines and arrow.
 Color ElementColor() { return Colors::Action::Tonal::Dark::Enabled.WithAlpha(0.1f); }
 
+float ColumnSpacing() { return Kit::ByDevice(56, 72); }
+/// The row of waiting builders, whose bubbles wait at a little over half their size.
+float QueueHeight() { return HandoverPresentation::AvatarSize() * 0.56f; }
+/// Between the column of builders and the panel's edges.
+constexpr Vector2 COLUMN_INSET{16, 8};
+
 void Kill(Sequence& sequence, bool complete) {
     // Forget first: a completion may build the next one into the same field.
     std::exchange(sequence, Sequence{}).Kill(complete);
@@ -77,8 +83,11 @@ Ui::Node HandoverPresentation::Template() {
                         Panel("ModalBackground", Colors::Layer::Default, BorderRadius::Lg).Stretch().Group()
                             .Into(&Self::_modalBackground).Into(&Self::_modalBackgroundGroup),
                         Kit::Picture("ModalMask").Stretch().With([](Mask& mask) { mask.SetShowMaskGraphic(false); }).Into(&Self::_modalMask).Children({
-                            Node("Column").Stretch({16, 8})
-                                .Column({.Spacing = ByDevice(56, 72), .ControlWidth = false, .ControlHeight = false})
+                            // Drawn smaller as a whole where the screen is short; the next hand-over's builder comes
+                            // to stand in it, beside the laid-out column.
+                            Node("Fit").Anchors({0, 0.5f}, {1, 0.5f}).Into(&Self::_column).Children({
+                            Node("Column").Stretch()
+                                .Column({.Spacing = ColumnSpacing(), .ControlWidth = false, .ControlHeight = false})
                                 .Children({
                                 Node("Builders").Height(avatar)
                                     .Row({.Spacing = 8, .ControlWidth = false, .ControlHeight = false}).Fit()
@@ -87,13 +96,15 @@ Ui::Node HandoverPresentation::Template() {
                                            &Self::_leftSide),
                                     DashedLine::Template("DashedLineLeft").Width(avatar * 0.5f)
                                         .Into(&Self::_dashedLineLeft),
-                                    HandoverMiddleArrow::Template().Into(&Self::_middleArrow),
+                                    HandoverMiddleArrow::Template().Group().Into(&Self::_middleArrow)
+                                        .Into(&Self::_middleArrowGroup),
                                     DashedLine::Template("DashedLineRight").Width(avatar * 0.5f)
                                         .Into(&Self::_dashedLineRight),
                                     circle("RightCircle", &Self::_rightCircle, &Self::_rightCircleElement,
                                            &Self::_rightSide),
                                 }),
-                                AvatarQueue::Template().Size(avatar * 4, avatar * 0.56f).Into(&Self::_avatarQueue),
+                                AvatarQueue::Template().Size(avatar * 4, QueueHeight()).Into(&Self::_avatarQueue),
+                            }),
                             }),
                         }),
                     }),
@@ -172,8 +183,6 @@ void HandoverPresentation::RefreshLayout() {
     _middleArrow->SetLarge(tablet);
     _leftSide->SetSize({avatar, avatar});
     _rightSide->SetSize({avatar, avatar});
-    const float badge = tablet ? 80 : 64;
-    _subBuildCountRect->SetSize({badge, badge});
 
     _content->SetFlexibleWidth(_isModal ? -1 : 1);
     _content->SetFlexibleHeight(_isModal ? -1 : 1);
@@ -181,6 +190,23 @@ void HandoverPresentation::RefreshLayout() {
     _bottomGap->GetSceneObject()->SetActive(_isModal);
     Layout::RebuildImmediate(_safeZonesFromSettingsComponent->GetRectTransform());
     Layout::RebuildImmediate(_content->GetSceneObject()->GetComponent<RectTransform>());
+    FitColumn();
+}
+
+// A phone held sideways leaves the builders, their row and the gap between them less height than they take, above
+// all in the modal panel: the column, the badge and the picture are then drawn smaller together, so that the row
+// neither reaches the button nor is cut off by the panel.
+void HandoverPresentation::FitColumn() {
+    const float height = AvatarSize() + ColumnSpacing() + QueueHeight();
+    const float room = _modalMask->GetRectTransform()->Height() - 2 * COLUMN_INSET.y;
+    _fit = room > 0 ? std::min(1.0f, room / height) : 1.0f;
+    RectTransform* column = _column;
+    column->SetOffsets({COLUMN_INSET.x, -height / 2}, {-COLUMN_INSET.x, height / 2});
+    column->SetLocalScale(Vector3::One * _fit);
+    Layout::RebuildImmediate(column);
+    const float badge = (IsTablet() ? 80 : 64) * _fit;
+    _subBuildCountRect->SetSize({badge, badge});
+    _subBuildImage->GetRectTransform()->SetSize(Vector2::One * AvatarSize() * 0.6f * _fit);
 }
 
 void HandoverPresentation::ApplyColors() {
@@ -260,7 +286,7 @@ void HandoverPresentation::PlaceCountBadgeAtArrow() {
 
 Sequence HandoverPresentation::CountSequence() {
     const float height = _subBuildCountRect->Height();
-    const float offset = IsTablet() ? 32 : 16;
+    const float offset = (IsTablet() ? 32 : 16) * _fit;
     const Vector3 below = _middleArrow->GetTransform()->Position() -
                           GetRectTransform()->TransformVector({0, height / 2 + offset + height / 2, 0});
     return Sequence::Create(this)
@@ -335,7 +361,7 @@ void HandoverPresentation::KillHandoverSequence() {
 void HandoverPresentation::GenerateHandoverSequence() {
     KillHandoverSequence();
     if (!_leftUser || !_rightUser) return;
-    const float half = AvatarSize() / 2;
+    const float half = AvatarSize() / 2 * _fit;
     RectTransform* giver = _isPassHandover ? _leftUser.Get() : _rightUser.Get();
     const Handle<RectTransform> taker = _isPassHandover ? _rightUser : _leftUser;
     const Vector3 start = giver->Position() + WorldOffset(_isPassHandover ? half : -half);
@@ -349,12 +375,15 @@ void HandoverPresentation::GenerateHandoverSequence() {
         image->GetSceneObject()->SetActive(show);
         imageGroup->SetAlpha(show ? 1 : 0);
     };
+    // The picture stands over the arrow, twice its size, and the arrow makes way for it meanwhile.
+    const Handle<CanvasGroup> arrow = _middleArrowGroup;
     auto firstRound = std::make_shared<bool>(true);
     _handoverAnimation = Sequence::Create(this)
                              .Append(Tweens::Scale(picture, 1, 0))
                              .Join(Tweens::Move(picture, start, 0))
                              .AppendCallback([showPicture] { showPicture(true); })
                              .Append(Tweens::Move(picture, middle, 0.35f).SetEase(Ease::InQuad))
+                             .Join(Tweens::Fade(arrow.Get(), 0, 0.35f))
                              .Append(Tweens::Scale(picture, 2, 0.35f).SetEase(Ease::OutBack))
                              .AppendCallback(Bind(this,
                                                   [this, firstRound] {
@@ -364,14 +393,16 @@ void HandoverPresentation::GenerateHandoverSequence() {
                              .AppendInterval(1.5f)
                              .Append(Tweens::Scale(picture, 1, 0.15f).SetEase(Ease::OutQuad))
                              .Append(Tweens::Move(picture, end, 0.35f).SetEase(Ease::OutQuad))
+                             .Join(Tweens::Fade(arrow.Get(), 1, 0.35f))
                              .AppendCallback([showPicture] { showPicture(false); })
                              .Join(Tweens::Scale(taker.Get(), 1.2f, 0.3f).SetEase(Ease::OutBack).SetDelay(0.15f))
                              .Append(Tweens::Scale(taker.Get(), 1, 0.3f).SetEase(Ease::OutBack))
                              .AppendInterval(0.45f)
                              .SetLoops(-1, LoopType::Restart)
                              .SetAutoKill(false)
-                             .OnKill([taker, picture = Handle<RectTransform>(picture), showPicture] {
+                             .OnKill([taker, picture = Handle<RectTransform>(picture), arrow, showPicture] {
                                  if (taker) taker->SetLocalScale(Vector3::One);
+                                 if (arrow) arrow->SetAlpha(1);
                                  if (picture) picture->SetLocalScale(Vector3::One);
                                  showPicture(false);
                              })

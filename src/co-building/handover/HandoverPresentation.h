@@ -91,6 +91,7 @@ private:
     void OnConfirmClicked();
     void SetInput(bool enabled);
     Vector3 WorldOffset(float points) const;
+    void FitColumn();
 
     Handle<CanvasGroup> _canvasGroup;
     Handle<RawImage> _subBuildImage;
@@ -112,6 +113,10 @@ private:
     Handle<LayoutElement> _leftCircleElement;
     Handle<LayoutElement> _rightCircleElement;
     Handle<HandoverMiddleArrow> _middleArrow;
+    Handle<CanvasGroup> _middleArrowGroup;
+    Handle<RectTransform> _column;
+    /// How much smaller than drawn for the column is shown, to fit the height that the screen leaves it.
+    float _fit = 1;
     Handle<SafeZonesFromSettingsComponent> _safeZonesFromSettingsComponent;
     Handle<LayoutElement> _content;
     Handle<VerticalLayoutGroup> _innerLayout;

@@ -377,6 +377,24 @@ TEST_F(HandoverScreen, APassHandOverThatArrivesWhileTheScreenHidesShowsOnceItHas
     EXPECT_FALSE(Screen->IsShowing());
 }
 
+/// Where the waiting row stands against the button below it, the count badge above it and the panel around it, in
+/// screen pixels (up is larger).
+struct RowRoom {
+    float AboveButton;
+    float BelowBadge;
+    float InsidePanel;
+};
+
+RowRoom RowRoomIn(const HandoverPresentation& view) {
+    const auto rect = [&](std::string_view name) { return ScreenRectOf(view.GetTransform()->FindDescendant(name)); };
+    const Rect row = rect("AvatarQueue");
+    return {.AboveButton = row.YMin() - rect("ConfirmButton").YMax(),
+            .BelowBadge = rect("CountBadge").YMin() - row.YMax(),
+            .InsidePanel = row.YMin() - rect("ModalMask").YMin()};
+}
+
+// The phone held sideways has the least height: the waiting row must keep clear of the button and stay inside the
+// modal panel of a pass hand-over, where it was cut off below the builders.
 TEST_F(HandoverScreen, LooksFinishedOnAPhoneAndATablet) {
     for (const bool tablet : {false, true}) {
         Engine::Device::Describe(tablet ? Engine::Device::SimulatedTablet() : Engine::Device::SimulatedPhone());
@@ -390,16 +408,23 @@ TEST_F(HandoverScreen, LooksFinishedOnAPhoneAndATablet) {
         SavePicture(picture, tablet ? "handover-receive-tablet" : "handover-receive-landscape-phone");
         EXPECT_EQ(View->CountText(), "2x");
         EXPECT_EQ(View->QueuedSlotCount(), 1);
+        const RowRoom received = RowRoomIn(*View);
+        EXPECT_GE(received.AboveButton, 16) << "tablet " << tablet;
+        EXPECT_GE(received.BelowBadge, 4) << "tablet " << tablet;
         Screen->OnNextClicked();
         RunFor(3.5s);
         SavePicture(Display::Capture(), tablet ? "handover-next-tablet" : "handover-next-landscape-phone");
         Screen->OnNextClicked();
         RunFor(0.5s);
         PassTo(2, 2);
+        PassTo(3, 3);
         ASSERT_TRUE(Server.WaitFor([&] { return Screen->IsHandoverActive(); }));
         RunFor(2.2s);
         SavePicture(Display::Capture(), tablet ? "handover-pass-tablet" : "handover-pass-landscape-phone");
+        EXPECT_GE(View->QueuedSlotCount(), 1);
+        EXPECT_GE(RowRoomIn(*View).InsidePanel, 4) << "tablet " << tablet;
         Acknowledge(2, 2);
+        Acknowledge(3, 3);
         ASSERT_TRUE(Server.WaitFor([&] { return !Screen->IsHandoverActive(); }));
     }
 }
