@@ -12,6 +12,8 @@
 #include "co-building/ui/LocalizationServiceExtensions.h"
 #include "engine/core/Log.h"
 #include "engine/device/Screen.h"
+#include "engine/graphics/Texture.h"
+#include "engine/storage/Resources.h"
 #include "engine/text/Format.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
@@ -48,6 +50,38 @@ bool IsBlank(const std::string& text) {
 
 // Four to a row, with room for the selection ring.
 float CellSize() { return DisplayUtility::IsTablet() ? 104 : 78; }
+/// Where a phone's selector holds fewer rows than there are, they fade into the panel at its edges, so that it shows
+/// that it scrolls; the rows at either end clear the fade once scrolled to.
+constexpr float SCROLL_FADE = 24;
+constexpr float FADE_CORNER_RADIUS = 12;
+
+/// White, opaque at the edge that it lies on and clear towards the middle; tinted with the panel's colour.
+Ref<Sprite> PaintEdgeFade(bool top) {
+    constexpr int HEIGHT = 64;
+    const auto texture = Make<Texture2D>(4, HEIGHT);
+    for (int y = 0; y < HEIGHT; ++y) {
+        const float fromEdge = (top ? HEIGHT - 1 - y : y) + 0.5f;
+        const float t = 1 - fromEdge / HEIGHT;
+        for (int x = 0; x < 4; ++x) texture->SetPixel(x, y, Color::White.WithAlpha(t * t * (3 - 2 * t)));
+    }
+    texture->SetWrapMode(TextureWrapMode::Clamp);
+    texture->Apply();
+    return Make<Sprite>(texture);
+}
+
+const Resource<Sprite> TOP_FADE("Textures/scroll-fade-top", [] { return PaintEdgeFade(true); });
+const Resource<Sprite> BOTTOM_FADE("Textures/scroll-fade-bottom", [] { return PaintEdgeFade(false); });
+
+Ui::Node EdgeFade(std::string name, bool top) {
+    const Vector2 edge{0, top ? 1.0f : 0.0f};
+    return Ui::Picture(std::move(name), (top ? TOP_FADE : BOTTOM_FADE).Load(), Colors::Layer::Default)
+        .Anchors(edge, {1, edge.y})
+        .Pivot({0.5f, edge.y})
+        .Height(SCROLL_FADE)
+        .With([](Image& image) { image.SetPreserveAspect(false); })
+        .PassTouches()
+        .With<FranchiseColorComponent>();
+}
 
 } // namespace
 
@@ -97,7 +131,7 @@ Ui::Node AvatarEditorPresentation::Template() {
     const Node grid = Node("AvatarContent")
                           .Grid({.CellSize = {cell, cell},
                                  .Spacing = {4, 8},
-                                 .Padding = {8, 8, 16, 16},
+                                 .Padding = {8, 8, SCROLL_FADE, SCROLL_FADE},
                                  .Alignment = Align::Top,
                                  .Constraint = GridConstraint::FixedColumnCount,
                                  .ConstraintCount = 4})
@@ -112,6 +146,11 @@ Ui::Node AvatarEditorPresentation::Template() {
                 .Into(&Self::_avatarSelectorParent)
                 .Children({
                 ScrollArea("AvatarScroll", Axis::Vertical, grid).Stretch(8).Into(&Self::_avatarScrollRect),
+                // Rounded so as to stay within the card's corners.
+                Node("Fades").Stretch(8).Clip(FADE_CORNER_RADIUS).PassTouches().Children({
+                    EdgeFade("TopFade", true),
+                    EdgeFade("BottomFade", false),
+                }),
             }),
         }),
     });

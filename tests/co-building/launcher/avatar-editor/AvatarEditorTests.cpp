@@ -9,6 +9,7 @@
 #include "engine/graphics/Display.h"
 #include "support/co-building/CoBuildingScreens.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
+#include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
 #include "ui-kit/Kit.h"
 #include "ui-kit/components/SpeechBubble.h"
@@ -192,7 +193,18 @@ TEST_F(AvatarEditor, LooksFinishedOnAPhoneInPortraitAndOnATablet) {
         EXPECT_EQ(View->IsPortrait(), !tablet);
         EXPECT_TRUE(View->NameBubble()->GetSceneObject()->ActiveSelf());
         EXPECT_EQ(View->NameBubble()->GetOptions().text, Theme()->GetAvatarsData()->GetIcon(5).Name);
-        SavePicture(Display::Capture(), tablet ? "avatar-editor-tablet" : "avatar-editor-phone-portrait");
+        const Bitmap picture = Display::Capture();
+        SavePicture(picture, tablet ? "avatar-editor-tablet" : "avatar-editor-phone-portrait");
+        // A phone's selector holds three rows and a part of the fourth, which fades into the panel at its edge
+        // rather than being cut by it, so that it can be seen to scroll. The panel's rounded corners lie outside.
+        const Rect panel = ScreenRectOf(View->GetTransform()->FindDescendant("AvatarSelector"));
+        const Rect scroll = ScreenRectOf(View->GetTransform()->FindDescendant("AvatarScroll"));
+        const Color32 background = PixelAt(picture, {panel.Center().x, panel.YMin() + 3});
+        int cut = 0;
+        for (float x = scroll.XMin(); x < scroll.XMax(); ++x)
+            cut += AreClose(PixelAt(picture, {x, scroll.YMin() - 2}), background, 12) &&
+                   !AreClose(PixelAt(picture, {x, scroll.YMin() + 1}), background, 12);
+        EXPECT_EQ(cut, 0) << "tablet " << tablet;
     }
 }
 
