@@ -19,7 +19,7 @@ struct QudaClient::State {
     std::shared_ptr<const QudaEnvironment> Environment;
 
     /// Every address carries the client's name, whether or not it has a query already.
-    std::string WithClientParam(std::string_view url) const {
+    std::string AppendClientParam(std::string_view url) const {
         const std::scoped_lock lock(Lock);
         return Engine::Format("{0}{1}client={2}", url, url.find('?') == std::string_view::npos ? "?" : "&",
                               Engine::Uri::EscapeDataString(ClientName));
@@ -78,7 +78,7 @@ std::string QudaClient::EdgeAuthToken() const {
 
 template <class T>
 QudaClient::Typed<T> QudaClient::GetAsync(std::shared_ptr<State> state, std::string route, CancellationToken token) {
-    const HttpResponse response = co_await state->Http.GetAsync(state->WithClientParam(route), token);
+    const HttpResponse response = co_await state->Http.GetAsync(state->AppendClientParam(route), token);
     if (response.StatusCode == 204) co_return std::nullopt;
     RequireSuccess(response);
     // A null member leaves its default, as a missing one does; members are matched exactly, then in any case.
@@ -86,12 +86,12 @@ QudaClient::Typed<T> QudaClient::GetAsync(std::shared_ptr<State> state, std::str
 }
 
 QudaClient::Raw QudaClient::GetRawAsync(std::shared_ptr<State> state, std::string route, CancellationToken token) {
-    co_return co_await state->Http.GetAsync(state->WithClientParam(route), token);
+    co_return co_await state->Http.GetAsync(state->AppendClientParam(route), token);
 }
 
 Task<Engine::Bytes> QudaClient::DownloadAsync(std::shared_ptr<State> state, std::string url, CancellationToken token) {
     if (url.empty()) throw Engine::ArgumentNullException("Value cannot be null or empty. (Parameter 'url')");
-    HttpResponse response = co_await state->Http.GetAsync(state->WithClientParam(url), token);
+    HttpResponse response = co_await state->Http.GetAsync(state->AppendClientParam(url), token);
     RequireSuccess(response);
     co_return std::move(response.Body);
 }

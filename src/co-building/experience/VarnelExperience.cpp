@@ -642,20 +642,20 @@ void VarnelExperience::SendDiagnosticEvents(SubModelInfo* subModel, const std::s
         DiagnosticsUpdatedEventArgument diagnostics(std::move(name), std::move(value));
         Notify(diagnostics);
     };
-    raise("BI_ID", subModel->VxId);
-    raise("BI_Platform", subModel->TargetPlatform);
-    raise("BI_LastModifiedDate", subModel->LastModifiedDate);
-    raise("BI_Maturity", subModel->Maturity);
-    raise("BI_CurrentPath", pathName);
+    raise(DebugConstants::BI_ID, subModel->VxId);
+    raise(DebugConstants::BI_Platform, subModel->TargetPlatform);
+    raise(DebugConstants::BI_LastModifiedDate, subModel->LastModifiedDate);
+    raise(DebugConstants::BI_Maturity, subModel->Maturity);
+    raise(DebugConstants::BI_CurrentPath, pathName);
     std::vector<const MekLib::VisibilityRange*> ranges;
     if (const auto experience = subModel->BuildingExperience(); experience && !experience->BuildingInstructions.empty())
         for (const MekLib::VisibilityRange& range : experience->BuildingInstructions.front()->VisibilityRanges)
             ranges.push_back(&range);
     DebugValidateVisibilityRangesArgument validate(std::move(ranges));
     Notify(validate);
-    raise("BI_SkuId", GetSku());
+    raise(DebugConstants::BI_SkuId, GetSku());
     const std::shared_ptr<Session> session = _connectionManager->Session();
-    raise("BI_Revision", session ? session->Revision : "");
+    raise(DebugConstants::BI_Revision, session ? session->Revision : "");
 }
 
 void VarnelExperience::OnQudaLoadFailed(std::exception_ptr exception, Action<> onConfirm) {

@@ -47,39 +47,60 @@ void LauncherStateManager::Dispose(IBaseLauncherScreenControl* screen) {
 
 Ref<IBaseLauncherScreenControl> LauncherStateManager::GenerateAgent(LauncherState::Type type) {
     using enum LauncherState::Type;
-    const BaseLauncherControlCreateOptions base = GenerateBaseLauncherControlCreateOptions();
     switch (type) {
     case None: return nullptr;
-    case HostOrJoin: {
-        HostOrJoinControlCreateOptions options{base};
-        options.Sku = _launcherAbstraction->Sku();
-        return CreateChild<IHostOrJoinControl>(std::move(options), VarnelScreens::LauncherHostOrJoin);
-    }
-    case PartyCodeInput:
-        return CreateChild<IPartyCodeInputControl>(PartyCodeInputControlCreateOptions{base},
-                                                   VarnelScreens::LauncherPartyCodeInput);
-    case BuildSelector: {
-        BuildSelectorControlCreateOptions options{base};
-        if (IVarnelSkuDataLoader* loader = _launcherAbstraction->SkuLoader())
-            options.SubModels = loader->GetAllSubModelData();
-        options.SupportedSubModels = _launcherAbstraction->GetSupportedSubModels();
-        return CreateChild<IBuildSelectorControl>(std::move(options), VarnelScreens::LauncherBuildSelector);
-    }
-    case PreLobby:
-        return CreateChild<IPreLobbyControl>(PreLobbyControlCreateOptions{base}, VarnelScreens::LauncherPreLobby);
-    case Lobby: {
-        LobbyControlCreateOptions options{base};
-        options.Sku = _launcherAbstraction->Sku();
-        return CreateChild<ILobbyControl>(std::move(options), VarnelScreens::LauncherLobby);
-    }
-    case AvatarEditor:
-        return CreateChild<IAvatarEditorControl>(AvatarEditorControlCreateOptions{base},
-                                                 VarnelScreens::LauncherAvatarEditor);
-    case PartyCodeConfirmation:
-        return CreateChild<IPartyCodeConfirmationControl>(PartyCodeConfirmationCreateOptions{base},
-                                                          VarnelScreens::LauncherPartyCodeConfirmation);
+    case HostOrJoin: return CreateHostOrJoinAgent();
+    case PartyCodeInput: return CreatePartyCodeInputAgent();
+    case BuildSelector: return CreateBuildSelectorAgent();
+    case PreLobby: return CreatePreLobbyAgent();
+    case Lobby: return CreateLobbyAgent();
+    case AvatarEditor: return CreateAvatarEditorAgent();
+    case PartyCodeConfirmation: return CreatePartyCodeConfirmationAgent();
     }
     throw ArgumentException(Format("Unsupported state type: {0} (Parameter 'stateType')", static_cast<int>(type)));
+}
+
+Ref<IBaseLauncherScreenControl> LauncherStateManager::CreateHostOrJoinAgent() {
+    HostOrJoinControlCreateOptions options{GenerateBaseLauncherControlCreateOptions()};
+    options.Sku = _launcherAbstraction->Sku();
+    return CreateChild<IHostOrJoinControl>(std::move(options), VarnelScreens::LauncherHostOrJoin);
+}
+
+Ref<IBaseLauncherScreenControl> LauncherStateManager::CreatePartyCodeInputAgent() {
+    return CreateChild<IPartyCodeInputControl>(
+        PartyCodeInputControlCreateOptions{GenerateBaseLauncherControlCreateOptions()},
+        VarnelScreens::LauncherPartyCodeInput);
+}
+
+Ref<IBaseLauncherScreenControl> LauncherStateManager::CreateBuildSelectorAgent() {
+    BuildSelectorControlCreateOptions options{GenerateBaseLauncherControlCreateOptions()};
+    if (IVarnelSkuDataLoader* loader = _launcherAbstraction->SkuLoader())
+        options.SubModels = loader->GetAllSubModelData();
+    options.SupportedSubModels = _launcherAbstraction->GetSupportedSubModels();
+    return CreateChild<IBuildSelectorControl>(std::move(options), VarnelScreens::LauncherBuildSelector);
+}
+
+Ref<IBaseLauncherScreenControl> LauncherStateManager::CreatePreLobbyAgent() {
+    return CreateChild<IPreLobbyControl>(PreLobbyControlCreateOptions{GenerateBaseLauncherControlCreateOptions()},
+                                         VarnelScreens::LauncherPreLobby);
+}
+
+Ref<IBaseLauncherScreenControl> LauncherStateManager::CreateLobbyAgent() {
+    LobbyControlCreateOptions options{GenerateBaseLauncherControlCreateOptions()};
+    options.Sku = _launcherAbstraction->Sku();
+    return CreateChild<ILobbyControl>(std::move(options), VarnelScreens::LauncherLobby);
+}
+
+Ref<IBaseLauncherScreenControl> LauncherStateManager::CreateAvatarEditorAgent() {
+    return CreateChild<IAvatarEditorControl>(
+        AvatarEditorControlCreateOptions{GenerateBaseLauncherControlCreateOptions()},
+        VarnelScreens::LauncherAvatarEditor);
+}
+
+Ref<IBaseLauncherScreenControl> LauncherStateManager::CreatePartyCodeConfirmationAgent() {
+    return CreateChild<IPartyCodeConfirmationControl>(
+        PartyCodeConfirmationCreateOptions{GenerateBaseLauncherControlCreateOptions()},
+        VarnelScreens::LauncherPartyCodeConfirmation);
 }
 
 template <class TControl, class TOptions>

@@ -77,6 +77,13 @@ public:
 
 private:
     Ref<IBaseLauncherScreenControl> GenerateAgent(LauncherState::Type type);
+    Ref<IBaseLauncherScreenControl> CreateHostOrJoinAgent();
+    Ref<IBaseLauncherScreenControl> CreatePartyCodeInputAgent();
+    Ref<IBaseLauncherScreenControl> CreateBuildSelectorAgent();
+    Ref<IBaseLauncherScreenControl> CreatePreLobbyAgent();
+    Ref<IBaseLauncherScreenControl> CreateLobbyAgent();
+    Ref<IBaseLauncherScreenControl> CreateAvatarEditorAgent();
+    Ref<IBaseLauncherScreenControl> CreatePartyCodeConfirmationAgent();
     template <class TControl, class TOptions>
     Ref<IBaseLauncherScreenControl> CreateChild(TOptions options, const char* screenName);
     BaseLauncherControlCreateOptions GenerateBaseLauncherControlCreateOptions() const;

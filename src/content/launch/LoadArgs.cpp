@@ -4,6 +4,6 @@
 
 namespace QudaPlatform {
 
-std::string LoadArgs::ToString() const { return Engine::Json::MembersText(*this); }
+std::string LoadArgs::ToString() const { return Engine::Json::PublicFieldValuesToString(*this); }
 
 } // namespace QudaPlatform

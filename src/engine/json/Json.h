@@ -100,7 +100,7 @@ T DeserializeFields(std::string_view text) {
 
 /// One "Name : value" line for every member, in declaration order, for logs; an absent value is empty.
 template <class T>
-std::string MembersText(const T& record) {
+std::string PublicFieldValuesToString(const T& record) {
     const JsonOptions options{.IgnoreLoops = true, .EnumsAsNames = true};
     return JsonWriter(options).ListMembers(ViewOfRecord(record), RecordTableOf<T>());
 }

@@ -82,7 +82,7 @@ public:
     MemberInfo& EnumAsNumber();
     /// Left out of the field dialect.
     MemberInfo& NotInFields();
-    /// Never in JSON; listed by `Json::MembersText` only.
+    /// Never in JSON; listed by `Json::PublicFieldValuesToString` only.
     MemberInfo& Ignore();
     /// Applies to the member, or to its items if it is an optional, a pointer or a collection.
     template <std::derived_from<JsonConverter> T>

@@ -26,6 +26,21 @@ struct SetScreenRefreshEventArgument : EventArgument {
     ScreenRefreshRate RefreshRate;
 };
 
+/// The names of the diagnostics values that the debug panel knows. It shows the instructions' values, which begin
+/// with `BI_Prefix`, in a table of their own, and lists every other name with its value.
+namespace DebugConstants {
+constexpr const char* BI_Prefix = "BI_";
+constexpr const char* BI_SkuId = "BI_SkuId";
+constexpr const char* BI_ID = "BI_ID";
+constexpr const char* BI_Platform = "BI_Platform";
+constexpr const char* BI_LastModifiedDate = "BI_LastModifiedDate";
+constexpr const char* BI_Revision = "BI_Revision";
+constexpr const char* BI_Maturity = "BI_Maturity";
+constexpr const char* BI_CurrentPath = "BI_CurrentPath";
+constexpr const char* BI_CurrentStickerSheet = "BI_CurrentLoadedStickerSheet";
+constexpr const char* IsODRActive = "ODRActive";
+} // namespace DebugConstants
+
 /// A value for the debug panel to show.
 struct DiagnosticsUpdatedEventArgument : EventArgument {
     DiagnosticsUpdatedEventArgument(std::string name, std::string value)

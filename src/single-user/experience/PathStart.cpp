@@ -7,6 +7,7 @@
 #include "experience/TimelineSession.h"
 #include "instructions/model/BuildingExperience.h"
 #include "services/audio/IAudioManager.h"
+#include "services/events/PlatformEvents.h"
 #include "services/theming/FranchiseManager.h"
 #include "services/tracking/TrackingContexts.h"
 #include "single-user/experience/ExperienceSelector.h"
@@ -205,11 +206,11 @@ void VanillaExperience::OnTimelineSessionExit(const TimelineSessionRecord& recor
 
 void VanillaExperience::SendDiagnosticEvents() {
     const SubModelInfo& subModel = *_currentSelectedSubModel;
-    Raise(DiagnosticsUpdatedEventArgument("BI_ID", subModel.VxId));
-    Raise(DiagnosticsUpdatedEventArgument("BI_Platform", subModel.TargetPlatform));
-    Raise(DiagnosticsUpdatedEventArgument("BI_LastModifiedDate", subModel.LastModifiedDate));
-    Raise(DiagnosticsUpdatedEventArgument("BI_Maturity", subModel.Maturity));
-    Raise(DiagnosticsUpdatedEventArgument("BI_CurrentPath", _pathName));
+    Raise(DiagnosticsUpdatedEventArgument(DebugConstants::BI_ID, subModel.VxId));
+    Raise(DiagnosticsUpdatedEventArgument(DebugConstants::BI_Platform, subModel.TargetPlatform));
+    Raise(DiagnosticsUpdatedEventArgument(DebugConstants::BI_LastModifiedDate, subModel.LastModifiedDate));
+    Raise(DiagnosticsUpdatedEventArgument(DebugConstants::BI_Maturity, subModel.Maturity));
+    Raise(DiagnosticsUpdatedEventArgument(DebugConstants::BI_CurrentPath, _pathName));
 }
 
 void VanillaExperience::TrackTimeSpentInStep(const TimelineStep& step, const std::vector<TrackingContext>& contexts) {

@@ -13,6 +13,7 @@
 #include "instructions/model/Brick.h"
 #include "instructions/model/BuildingExperience.h"
 #include "services/ab-tests/AbTestFramework.h"
+#include "services/events/PlatformEvents.h"
 #include "services/settings/PlatformAppSettingsController.h"
 #include "services/theming/FranchiseManager.h"
 #include "services/tracking/TrackingService.h"
@@ -131,7 +132,7 @@ Task<bool> VanillaExperience::LoadAndOpenFirstScreen(CancellationToken token) {
         PlatformAppSettingsController->SetOverrideElementOverviewPreferredState(ElementOverviewState::Open);
     _badgeMappingManager = VanillaExperiments::SetupVanillaAbTests(*sku, *AbTestFramework, *TrackingService,
                                                                    *PlatformAppSettingsController);
-    Raise(DiagnosticsUpdatedEventArgument("BI_SkuId", LoadArgs.SkuId));
+    Raise(DiagnosticsUpdatedEventArgument(DebugConstants::BI_SkuId, LoadArgs.SkuId));
 
     Log("Create Experience Handler: " + LoadArgs.SkuId);
     const LastEntered lastEntered = _skuProgressController->GetLastEnteredSubModelAndPath();

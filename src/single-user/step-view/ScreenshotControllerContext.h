@@ -32,7 +32,7 @@ struct ScreenshotControllerContext {
     Handle<IStepVisualizerControl> StepVisualizer;
     Handle<IBagVisualizerControl> BagVisualizer;
     Handle<IElementOverviewControl> ElementOverview;
-    std::vector<Handle<IShowHideControl>> ShowHideControls;
+    std::vector<Handle<IShowHideControl>> HideableControls;
     Handle<IAttentionPanelControl> AttentionPanel;
     Handle<IBasicCustomizationControl> BasicCustomizationControl;
     Handle<IMultiBuildPreviewControl> MultiBuildPreviewControl;

@@ -325,7 +325,7 @@ ScreenshotControllerContext TimelineViewControl::GetScreenshotControllerContext(
             .StepVisualizer = _stepVisualizer,
             .BagVisualizer = _bagVisualizer,
             .ElementOverview = _elementOverview,
-            .ShowHideControls = _showHideControls,
+            .HideableControls = _showHideControls,
             .AttentionPanel = _attentionPanel,
             .BasicCustomizationControl = _basicCustomizationControl,
             .MultiBuildPreviewControl = _multiBuildPreviewControl,

@@ -36,6 +36,12 @@ Vector3 DirectionVector(const Transform& orientation, BrickAnimationDirection di
     throw ArgumentOutOfRangeException("brickAnimationAnimationDirection");
 }
 
+/// A straight yellow guide line, which its caller then sizes and colours for its direction.
+std::shared_ptr<ArrowData> CreateArrowInDirection(const Vector3& start, const Vector3& end, bool endTip) {
+    return std::make_shared<ArrowData>(start, end, start, end, -0.38f, 0.0f, false, endTip, ArrowColor::Yellow, nullptr,
+                                       false);
+}
+
 } // namespace
 
 BrickAnimationsEditorControl::~BrickAnimationsEditorControl() = default;
@@ -122,8 +128,7 @@ void BrickAnimationsEditorControl::SetupLine(Transform& orientation, BrickAnimat
     const Vector3 start = bounds.Center;
     const Vector3 end = start + along * length;
 
-    auto line = std::make_shared<ArrowData>(start, end, start, end, -0.38f, 0.0f, false, endTip, ArrowColor::Yellow,
-                                            nullptr, false);
+    const std::shared_ptr<ArrowData> line = CreateArrowInDirection(start, end, endTip);
     line->size = lineSize;
     line->color = BrickAnimationDirectionColor(direction);
 

@@ -13,6 +13,7 @@
 #include "instructions/model/Explode.h"
 #include "scene/ScenePart.h"
 #include "services/events/PlatformDebugRequests.h"
+#include "services/events/PlatformEvents.h"
 #include "services/settings/DebugSettingsController.h"
 #include "timeline/data/BiStep.h"
 #include "tools/debug-panels/DebugPanelPresentation.h"
@@ -161,7 +162,7 @@ public:
     }
 
     void ValidateVumoArgument(const ZemoraSteps& steps) override {
-        const auto maturity = _extraDiagnosticsValues.find("BI_Maturity");
+        const auto maturity = _extraDiagnosticsValues.find(DebugConstants::BI_Maturity);
         const bool isFinal =
             maturity != _extraDiagnosticsValues.end() && Strings::Contains(Strings::ToLower(maturity->second), "final");
         bool anyEndOnAHigh = false;
@@ -228,7 +229,7 @@ public:
             sheet = sticker ? std::optional(sticker->GetStickerSheetId()) : std::nullopt;
             break;
         }
-        SetDiagnosticsValue("BI_CurrentLoadedStickerSheet", sheet.value_or(""));
+        SetDiagnosticsValue(DebugConstants::BI_CurrentStickerSheet, sheet.value_or(""));
         PrintElementsAndStickers(biStep);
     }
 

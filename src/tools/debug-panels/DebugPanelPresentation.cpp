@@ -22,6 +22,7 @@
 #include "framework/agents/ShowHideAnimator.h"
 #include "framework/helpers/TextHelpers.h"
 #include "scene/SceneBrick.h"
+#include "services/events/PlatformEvents.h"
 #include "services/localization/LocalizationService.h"
 #include "services/settings/DebugSettingsController.h"
 
@@ -450,7 +451,7 @@ void DebugPanelPresentation::UpdateToggleButton() {
     _vumoWarningsIndicator->GetSceneObject()->SetActive(hasWarnings);
     if (hasWarnings) _vumoWarningsIndicator->SetColor(HighestSeverityColor());
     if (_debugSettingsController) _currentStepLabel->SetText(_debugSettingsController->GetCurrentStepId());
-    const auto odr = _extraDiagnosticsValues.find("ODRActive");
+    const auto odr = _extraDiagnosticsValues.find(DebugConstants::IsODRActive);
     _odrIndicator->GetSceneObject()->SetActive(odr != _extraDiagnosticsValues.end() && odr->second == "True");
 }
 
@@ -496,7 +497,8 @@ void DebugPanelPresentation::RebuildDiagnosticsText() {
     _sb += "\nTriangles : <b>" + FormatNumberSuffix(_triangleCount, 2) + "</b>\n";
     _sb += "\nVertices : <b>" + FormatNumberSuffix(_vertexCount, 2) + "</b>\n";
     for (const auto& [name, value] : _extraDiagnosticsValues) {
-        if (!name.starts_with("BI_")) fmt::format_to(std::back_inserter(_sb), "\n{0} : <b>{1}</b>\n", name, value);
+        if (!name.starts_with(DebugConstants::BI_Prefix))
+            fmt::format_to(std::back_inserter(_sb), "\n{0} : <b>{1}</b>\n", name, value);
     }
     _diagnosticsLabel->SetText(_sb);
     UpdateInstructionsInfo();
@@ -505,8 +507,9 @@ void DebugPanelPresentation::RebuildDiagnosticsText() {
 
 void DebugPanelPresentation::UpdateInstructionsInfo() {
     std::vector<std::string> values;
-    for (const char* name :
-         {"BI_SkuId", "BI_Platform", "BI_ID", "BI_LastModifiedDate", "BI_Revision", "BI_Maturity", "BI_CurrentPath"}) {
+    for (const char* name : {DebugConstants::BI_SkuId, DebugConstants::BI_Platform, DebugConstants::BI_ID,
+                             DebugConstants::BI_LastModifiedDate, DebugConstants::BI_Revision,
+                             DebugConstants::BI_Maturity, DebugConstants::BI_CurrentPath}) {
         const auto value = _extraDiagnosticsValues.find(name);
         const bool blank = value == _extraDiagnosticsValues.end() || Strings::IsBlank(value->second);
         values.push_back(blank ? "" : value->second);

@@ -483,15 +483,15 @@ Task<fs::path> ScreenshotController::TakeStepScreenshotUI(Ref<TimelineStep> step
         co_await Delay(PAUSE_AFTER_PICTURE);
     }
 
-    for (const Handle<IShowHideControl>& control : _context.ShowHideControls) HideAtOnce(control.Get());
+    for (const Handle<IShowHideControl>& control : _context.HideableControls) HideAtOnce(control.Get());
     if (_platformCamera && !_parameters->IncludeOutline) _platformCamera->EnableOutline = false;
     co_await Delay(20ms);
     if (captureUI) {
-        for (const Handle<IShowHideControl>& control : _context.ShowHideControls) ShowAtOnce(control.Get());
+        for (const Handle<IShowHideControl>& control : _context.HideableControls) ShowAtOnce(control.Get());
         _context.ElementOverview->ShowImmediate(ElementOverviewState::Open);
     } else {
         HideAtOnce(_context.MultiBuildPreviewControl.Get());
-        for (const Handle<IShowHideControl>& control : _context.ShowHideControls) HideAtOnce(control.Get());
+        for (const Handle<IShowHideControl>& control : _context.HideableControls) HideAtOnce(control.Get());
         HideAtOnce(_context.ElementOverview.Get());
     }
     co_await Delay(20ms);

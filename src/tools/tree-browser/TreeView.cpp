@@ -359,10 +359,10 @@ void TreeView::AdjustScrollPositionToMaintainNodePosition(TreeViewNode& view, fl
     if (std::abs(difference) <= 1 || _totalContentHeight <= viewportHeight) return;
     const float target =
         Math::Clamp01(_scrollRect->VerticalNormalizedPosition() + difference / (_totalContentHeight - viewportHeight));
-    StartRoutine(SmoothScrollTo(target));
+    StartRoutine(SmoothScrollToAsync(target));
 }
 
-Routine TreeView::SmoothScrollTo(float target) {
+Routine TreeView::SmoothScrollToAsync(float target) {
     const double start = Time::Now();
     const float from = _scrollRect->VerticalNormalizedPosition();
     while (Time::Now() < start + SMOOTH_SCROLL_SECONDS) {
@@ -383,7 +383,7 @@ void TreeView::EnsureNodeIsVisible(TreeViewNode* view) {
     const float range = _totalContentHeight - viewport.Height();
     if (range <= 0) return;
     const float offset = -TOP_MARGIN - view->GetRectTransform()->AnchoredPosition().y;
-    StartRoutine(SmoothScrollTo(Math::Clamp01(1 - Math::Clamp(offset, 0.0f, range) / range)));
+    StartRoutine(SmoothScrollToAsync(Math::Clamp01(1 - Math::Clamp(offset, 0.0f, range) / range)));
 }
 
 bool TreeView::IsNodeVisibleInScrollViewWithPadding(const TreeViewNode& view, float padding) const {

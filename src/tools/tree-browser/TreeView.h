@@ -92,7 +92,7 @@ private:
     Routine RefreshAfterExpansion();
     Routine LoadVisibleImages();
     Routine LoadImageFromUrl(TreeNodePtr node, std::string url, int generation);
-    Routine SmoothScrollTo(float target);
+    Routine SmoothScrollToAsync(float target);
     Routine FollowUpClearedSearch(std::vector<std::string> ids, float position);
 
     Handle<ScrollView> _scrollRect;

@@ -4,6 +4,7 @@
 #include "framework/agents/Control.h"
 #include "framework/helpers/ScreenHelpers.h"
 #include "framework/helpers/UiHelpers.h"
+#include "services/events/PlatformEvents.h"
 #include "services/theming/FranchiseData.h"
 #include "services/tracking/TrackingEvents.h"
 #include "services/tracking/TrackingService.h"
@@ -364,7 +365,7 @@ void StepVisualizerControl::ReportDiagnostics() {
     };
     report("Rendering transparency", Presentation->GetIsRenderingTransparentBricks());
     report("Bypass rendering pipeline", GetBypassRenderingState());
-    report("ODRActive", Presentation->IsODROn());
+    report(DebugConstants::IsODRActive, Presentation->IsODROn());
 }
 
 void StepVisualizerControl::SetupAllowedGestures(Gestures gestures) {

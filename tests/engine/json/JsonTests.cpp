@@ -239,7 +239,7 @@ struct LaunchText {
 };
 
 TEST(Json, ListsMembersOneLineEachInDeclarationOrder) {
-    EXPECT_EQ(Json::MembersText(LaunchText{}), "Locale : en-us\nRevision : \n");
+    EXPECT_EQ(Json::PublicFieldValuesToString(LaunchText{}), "Locale : en-us\nRevision : \n");
 }
 
 TEST(Json, AnalyticsAndLogsUseTheSameTable) {
@@ -247,7 +247,7 @@ TEST(Json, AnalyticsAndLogsUseTheSameTable) {
     EXPECT_EQ(data["Pace"], "Calm");
     EXPECT_FALSE(data.Contains("Note"));
     EXPECT_TRUE(data.Contains("Seen") && data["Seen"].IsNull());
-    EXPECT_THAT(Json::MembersText(FullBag()),
+    EXPECT_THAT(Json::PublicFieldValuesToString(FullBag()),
                 testing::AllOf(HasSubstr("Number : 1\n"), HasSubstr("Scratch : kept out\n")));
 }
 
