@@ -9,6 +9,7 @@
 #include "co-building/simulated-server/LocalServer.h"
 #include "content/launch/QudaAppSettings.h"
 #include "content/product/SubModelInfo.h"
+#include "engine/device/Screen.h"
 #include "engine/storage/Resources.h"
 #include "services/audio/AudioLibrary.h"
 #include "services/events/PlatformDebugRequests.h"
@@ -127,6 +128,17 @@ TEST_F(Launcher, ACardTappedWhileTheScreenSlidesInLeavesTheHiddenCardsAlone) {
     Tap(FindTappable("HostCardButton"));
     RunFor(1s);
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+    ASSERT_TRUE(RunUntil([&] { return InSession(); }));
+}
+
+TEST_F(Launcher, TurningTheDeviceWhileTheChoiceLoadsKeepsTheCardsBehindTheSpinner) {
+    // The cards stand one above the other in portrait and side by side in landscape; a second tap on either would
+    // connect again under the first.
+    Tap(FindTappable("HostCardButton"));
+    Engine::Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
+    RunFrames(1);
+    EXPECT_FALSE(Has("HostCardButton"));
+    EXPECT_FALSE(Has("JoinCardButton"));
     ASSERT_TRUE(RunUntil([&] { return InSession(); }));
 }
 

@@ -48,25 +48,14 @@ constexpr int WAY_ON_WEIGHT = 120;
 
 /// The buttons that lead on, the most wanted first: a popup's answer, then the road through the launcher, the build,
 /// the celebration and the group photo. The first device rather hosts, the others rather join.
-const char* const HOSTS_ROAD[] = {"PrimaryButton",
-                                  "ContinueCardButton",
-                                  "HostCardButton",
-                                  "ReadyButton",
-                                  "ConfirmButton",
-                                  "AvatarEditorReadyButton",
-                                  "StartButton",
-                                  "BuildButton",
-                                  "CompletionButton",
-                                  "NextButton",
-                                  "PhotoMomentCard(Clone)/Button",
-                                  "Done",
-                                  "Save"};
-const char* const GUESTS_ROAD[] = {"PrimaryButton",  "ContinueCardButton",
-                                   "JoinCardButton", "ReadyButton",
-                                   "ConfirmButton",  "AvatarEditorReadyButton",
-                                   "BuildButton",    "CompletionButton",
-                                   "NextButton",     "PhotoMomentCard(Clone)/Button",
-                                   "Done",           "Save"};
+// clang-format off
+const char* const HOSTS_ROAD[] = {
+    "PrimaryButton", "ContinueCardButton", "HostCardButton", "ReadyButton", "ConfirmButton", "AvatarEditorReadyButton",
+    "StartButton", "BuildButton", "CompletionButton", "NextButton", "PhotoMomentCard(Clone)/Button", "Done", "Save"};
+const char* const GUESTS_ROAD[] = {
+    "PrimaryButton", "ContinueCardButton", "JoinCardButton", "ReadyButton", "ConfirmButton", "AvatarEditorReadyButton",
+    "BuildButton", "CompletionButton", "NextButton", "PhotoMomentCard(Clone)/Button", "Done", "Save"};
+// clang-format on
 /// Once the photo is saved, the party is done.
 constexpr auto FINISHED_BUTTON = "FinishedButton";
 /// The answers of the questions whose first answer would end the party or start it over, which a grown-up beside the

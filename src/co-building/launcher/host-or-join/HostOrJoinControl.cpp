@@ -81,6 +81,7 @@ public:
     }
 
     void ToggleLoading(bool loading) override {
+        _isLoading = loading;
         if (RectTransform* indicator = GetLoadingTransform()) indicator->GetSceneObject()->SetActive(loading);
         if (HostOrJoinCardHolder* view = _currentView) view->GetSceneObject()->SetActive(!loading);
     }
@@ -97,7 +98,9 @@ protected:
         if (other) other->GetSceneObject()->SetActive(false);
         if (HostOrJoinCardHolder* view = _currentView) {
             view->TransferCards();
-            view->GetSceneObject()->SetActive(true);
+            // A turn while the chosen session loads keeps the cards behind the spinner: a second tap would join again
+            // under the start that is under way.
+            view->GetSceneObject()->SetActive(!_isLoading);
         }
         BaseLauncherScreenPresentation::UpdateLayout();
     }
@@ -162,6 +165,7 @@ private:
     Handle<HostOrJoinCardHolder> _verticalView;
     Handle<HostOrJoinCardHolderHorizontal> _horizontalView;
     Handle<HostOrJoinCardHolder> _currentView;
+    bool _isLoading = false;
     std::vector<Handle<Text>> _titles;
 };
 
