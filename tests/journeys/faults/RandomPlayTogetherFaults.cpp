@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Collections.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/input/ScreenSearch.h"
 #include "engine/math/Random.h"
 #include "engine/scene/SceneNode.h"
@@ -24,6 +25,7 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <thread>
 
 extern char** environ;
@@ -197,12 +199,16 @@ struct OneDevice : Journey {
         Player.emplace(Host(), seed, device, Folder);
         Soak::InputLog log(seed);
         std::optional<double> firstThousand;
+        int played = 0;
+        // Also when a failure ends the journey early.
+        const Engine::ScopeExit figures([&] { PrintFigures(device, played, firstThousand); });
 
         try {
             for (int count = 0; count < inputs; ++count) {
                 Input input = Player->Next();
                 log.Begin(input.Name);
                 input.Make();
+                played = count + 1;
                 ASSERT_THAT(Trouble, testing::IsEmpty()) << log.Describe() << LastLines();
                 if ((count + 1) % 1000 == 0) {
                     if (!firstThousand) firstThousand = Megabytes();
@@ -217,17 +223,21 @@ struct OneDevice : Journey {
         }
         ASSERT_THAT(Trouble, testing::IsEmpty()) << log.Describe() << LastLines();
         Player.reset();
+    }
+
+    void PrintFigures(int device, int played, std::optional<double> firstThousand) {
         const auto countOf = [this](std::string_view name, std::string_view text) {
             return std::ranges::count_if(Host().Events(), [&](const BridgeEvent& event) {
                 return event.Name == name && event.Text.find(text) != std::string::npos;
             });
         };
-        fmt::print(
-            "device {}: {} inputs, {} starts, {} exits, {} steps reported, {} celebrations, {} photos; {:.0f} MB "
-            "after 1000 inputs, {:.0f} MB at the end\n",
-            device, inputs, CountOf("OnExperienceStart"), CountOf("OnExperienceExitEnd"),
-            countOf("OnVexelLog", "\"action\":\"completestep\""), countOf("OnTrackingEvent", "DuZE Celebration Start"),
-            CountOf("OnSavePhotoToLibrary"), firstThousand.value_or(0), Megabytes());
+        const std::string first = firstThousand ? fmt::format("{:.0f} MB after 1000 inputs, ", *firstThousand) : "";
+        Soak::Progress(fmt::format("device {}: {} inputs, {} starts, {} exits, {} steps reported, {} celebrations, {} "
+                                   "photos; {}{:.0f} MB at the end",
+                                   device, played, CountOf("OnExperienceStart"), CountOf("OnExperienceExitEnd"),
+                                   countOf("OnVexelLog", "\"action\":\"completestep\""),
+                                   countOf("OnTrackingEvent", "DuZE Celebration Start"),
+                                   CountOf("OnSavePhotoToLibrary"), first, Megabytes()));
     }
 
     const fs::path Folder = std::getenv(FOLDER_VARIABLE);
@@ -366,9 +376,16 @@ TEST_P(RandomPlayTogether, NoStepIsLostOrGivenTwiceAndEveryDeviceLetsTheChildLea
             models += record.What == QudaPlatform::Samples::StepRecord::Kind::Whole;
         }
     }
-    for (const auto& player : players) Soak::Progress(player->Figures());
-    fmt::print("{} inputs on {} devices in {:.0f} s: {} parties, {} steps built, {} models finished\n", inputs, devices,
-               seconds, Party->Ledgers().size(), steps, models);
+    int played = 0;
+    for (const auto& player : players) {
+        const std::string figures = player->Figures();
+        Soak::Progress(figures);
+        int device = 0;
+        int count = 0;
+        if (std::sscanf(figures.c_str(), "device %d: %d inputs", &device, &count) == 2) played += count;
+    }
+    fmt::print("{} of {} inputs played on {} devices in {:.0f} s: {} parties, {} steps built, {} models finished\n",
+               played, inputs, devices, seconds, Party->Ledgers().size(), steps, models);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, RandomPlayTogether, testing::Values(2, 3));
