@@ -1,3 +1,4 @@
+#include "engine/ui/CanvasGroup.h"
 #include "ui-kit/KitTest.h"
 #include "ui-kit/components/BagBadge.h"
 #include "ui-kit/components/LayoutHelpers.h"
@@ -31,6 +32,38 @@ TEST_F(ComponentTest, PanelIsAPillWithADarkerBandAndNoShadowWhenTranslucent) {
     RunFrames();
     EXPECT_EQ(panel->GetTransform()->Find("GraphicsRoot/ShadowGraphic"), nullptr);
     EXPECT_EQ(panel->GetCurrentOptions().Rounding, 20) << "not doubled once plain numbers hold";
+}
+
+TEST_F(ComponentTest, APanelsShadowLeavesOutOnlyWhatItWouldNotDraw) {
+    Show(Box("Backdrop", Color::White).Stretch());
+    auto* panel = Show<StylizedPanel>(Card("Panel", Color::Red, BorderRadius::Md).Size(240, 160));
+    panel->SetShadowSize(Vector4(12, 12, 12, 12));
+    RunFrames();
+    auto* shadow = panel->GetTransform()->Find("GraphicsRoot/ShadowGraphic")->GetComponent<PanelShadowGraphic>();
+    ASSERT_NE(shadow, nullptr);
+    ASSERT_TRUE(shadow->Hole().has_value());
+    const Vector2 shadowSize = shadow->GetRectTransform()->Size();
+    EXPECT_GT(shadow->Hole()->width * shadow->Hole()->height * shadowSize.x * shadowSize.y, 0.5f * 240 * 160)
+        << "most of what lies behind the panel is left out";
+    EXPECT_LT(PixelOf(panel, Align::Bottom, {0, -6}).r, 250) << "the shadow shows below the panel";
+
+    // Also while the panel fades, when whatever lies behind it shows through.
+    auto* group = panel->GetSceneObject()->AddComponent<CanvasGroup>();
+    for (const float alpha : {1.0f, 0.5f}) {
+        group->SetAlpha(alpha);
+        RunFrames();
+        const Bitmap withHole = Display::Capture();
+        const auto hole = shadow->Hole();
+        shadow->SetHole(std::nullopt);
+        const Bitmap whole = Display::Capture();
+        shadow->SetHole(hole);
+        int differing = 0;
+        for (size_t i = 0; i < whole.Pixels.size(); ++i) {
+            const Color32 a = whole.Pixels[i], b = withHole.Pixels[i];
+            differing += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 1;
+        }
+        EXPECT_EQ(differing, 0) << "at alpha " << alpha;
+    }
 }
 
 TEST_F(ComponentTest, EffectsDrawWhatTheyAreGiven) {

@@ -2,17 +2,27 @@
 //! property _Color1 color 1 1 1 1
 //! property _Color2 color 1 1 1 1
 //! property _GradientEnd float 1
+#define INTERFACE_VERTEX
 #include "include/Interface.glsl"
 
-#ifndef VERTEX
 uniform vec4 _Color1;
 uniform vec4 _Color2;
+// The two colours in sRGB: the same for every pixel, and dear for a software rasteriser to convert at each.
+flat VARYING vec3 vSrgb1;
+flat VARYING vec3 vSrgb2;
+
+#ifdef VERTEX
+void InterfaceVertex() {
+    vSrgb1 = LinearToSrgb(_Color1.rgb);
+    vSrgb2 = LinearToSrgb(_Color2.rgb);
+}
+#else
 uniform float _GradientEnd;
 
 // Blends in sRGB, as designers' tools do.
 vec4 Gradient(float position, float start) {
     float progress = saturate((position - start) / max(_GradientEnd - start, 1e-5));
-    vec3 color = mix(LinearToSrgb(_Color1.rgb), LinearToSrgb(_Color2.rgb), progress);
+    vec3 color = mix(vSrgb1, vSrgb2, progress);
     return vec4(SrgbToLinear(color), mix(_Color1.a, _Color2.a, progress)) * vColor;
 }
 #endif

@@ -28,12 +28,20 @@ VARYING vec4 vColor; // the graphic's colour, linear, with the alpha of its grou
 VARYING vec2 vCanvasPosition;
 
 #ifdef VERTEX
+#ifdef INTERFACE_VERTEX
+// What a shader that defines INTERFACE_VERTEX works out once a vertex rather than once a pixel.
+void InterfaceVertex();
+#endif
+
 void main() {
     vUv = aUv0.xy;
     vPlace = aUv0.zw;
     vColor = SrgbToLinear(aColor);
     vCanvasPosition = aPosition.xy;
     gl_Position = ObjectToClip(aPosition);
+#ifdef INTERFACE_VERTEX
+    InterfaceVertex();
+#endif
 }
 #else
 uniform sampler2D _MainTex;

@@ -147,8 +147,14 @@ void OnboardingBricksEffect::OnCreate() {
     SetupParticleSystem();
 }
 
-void OnboardingBricksEffect::OnEnable() { EnableEffect(true, false); }
-void OnboardingBricksEffect::OnDisable() { EnableEffect(false, false); }
+void OnboardingBricksEffect::OnEnable() {
+    _beforeRender.emplace(FrameStage::BeforeRender, Bind(this, &OnboardingBricksEffect::ShowWhereTheBricksAre));
+    EnableEffect(true, false);
+}
+void OnboardingBricksEffect::OnDisable() {
+    _beforeRender.reset();
+    EnableEffect(false, false);
+}
 void OnboardingBricksEffect::OnDestroy() {
     ReleaseRenderTexture();
     // The camera stands on its own stage, outside this object.
@@ -160,6 +166,29 @@ void OnboardingBricksEffect::OnUpdate() {
     if (orientation == _currentOrientation) return;
     _currentOrientation = orientation;
     if (_particleCamera) ResetRenderTexture();
+}
+
+void OnboardingBricksEffect::ShowWhereTheBricksAre() {
+    if (!_effectRawImage) return;
+    if (!_particleCamera || !_brickEffects || _particleCamera->LiveTargetTexture() != _effectRawImage->GetTexture())
+        return _effectRawImage->SetContentAreas(std::nullopt);
+    // The camera clears to zero alpha, so nothing but the bricks shows in the picture.
+    std::vector<Rect> areas;
+    const Rect viewport = _particleCamera->Viewport;
+    for (const ParticleRenderer* renderer : _brickEffects->GetComponentsInChildren<ParticleRenderer>())
+        for (const Bounds& bounds : renderer->ParticleBounds()) {
+            Vector2 min = Vector2::One * std::numeric_limits<float>::max(), max = -min;
+            for (const Vector3 corner : bounds.Corners()) {
+                const Vector3 point = _particleCamera->WorldToViewportPoint(corner);
+                // Behind a perspective camera a point lands anywhere.
+                if (point.z <= 0) return _effectRawImage->SetContentAreas(std::nullopt);
+                min = Vector2::Min(min, point.XY());
+                max = Vector2::Max(max, point.XY());
+            }
+            areas.push_back(
+                Rect::FromMinMax(viewport.Min() + min * viewport.Size(), viewport.Min() + max * viewport.Size()));
+        }
+    _effectRawImage->SetContentAreas(std::move(areas));
 }
 
 void OnboardingBricksEffect::AllocateRenderTexture() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/async/FrameLoop.h"
 #include "engine/async/Routine.h"
 #include "engine/device/Screen.h"
 #include "engine/math/Color.h"
@@ -60,6 +61,8 @@ private:
     void SetupParticleSystem();
     void FadeStep(float timer);
     Routine Fade();
+    /// Tells the image where the bricks are, once they have moved for the frame, so that it draws only there.
+    void ShowWhereTheBricksAre();
 
     const ObjectTemplate* _cameraTemplate = nullptr;
     const ObjectTemplate* _bricksTemplate = nullptr;
@@ -67,6 +70,7 @@ private:
     float _fadeDuration = 1;
     std::optional<ScreenOrientation> _currentOrientation;
     Routine _fade;
+    std::optional<FrameHook> _beforeRender;
 };
 
 /// Bricks that rain down behind the launcher's screens.

@@ -1,5 +1,6 @@
 #include "engine/particles/ParticleRenderer.h"
 
+#include "engine/core/Collections.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Primitives.h"
 #include "engine/particles/ParticleSystem.h"
@@ -42,14 +43,19 @@ const Matrix4x4& ParticleRenderer::SimulationToWorld(const ParticleSystem& syste
 /// Uneven scales stretch the cloud, not the particles.
 float ParticleRenderer::WorldScale() const { return Vector3::Abs(GetTransform()->LossyScale()).MaxComponent(); }
 
+float ParticleRenderer::Reach() const {
+    float reach = Meshes.empty() ? 1 : 0;
+    for (const Ref<Mesh>& mesh : Meshes)
+        reach = Math::Max(reach, mesh->LocalBounds().Center.Magnitude() + mesh->LocalBounds().Extents.Magnitude());
+    return reach;
+}
+
 /// Only the bounds are brought up to date here: the geometry is not needed unless a camera sees them.
 Mesh* ParticleRenderer::CurrentMesh() {
     const auto* system = GetComponent<ParticleSystem>();
     if (!system || system->Particles().empty()) return nullptr;
 
-    float reach = Meshes.empty() ? 1 : 0;
-    for (const Ref<Mesh>& mesh : Meshes)
-        reach = Math::Max(reach, mesh->LocalBounds().Center.Magnitude() + mesh->LocalBounds().Extents.Magnitude());
+    const float reach = Reach();
     Bounds cloud(system->Particles().front().Position, Vector3::Zero);
     float largest = 0;
     for (const Particle& particle : system->Particles()) {
@@ -60,6 +66,16 @@ Mesh* ParticleRenderer::CurrentMesh() {
     cloud.Expand(2 * reach * largest * WorldScale());
     _batch->SetLocalBounds(cloud);
     return _batch;
+}
+
+std::vector<Bounds> ParticleRenderer::ParticleBounds() const {
+    const auto* system = GetComponent<ParticleSystem>();
+    if (!system) return {};
+    const Matrix4x4& toWorld = SimulationToWorld(*system);
+    const float reach = 2 * Reach() * WorldScale();
+    return Map(system->Particles(), [&](const Particle& particle) {
+        return Bounds(toWorld.MultiplyPoint3x4(particle.Position), Vector3::One * (reach * system->SizeOf(particle)));
+    });
 }
 
 Mesh* ParticleRenderer::MeshFor(const Camera& camera) {

@@ -17,6 +17,8 @@ public:
 
     Mesh* CurrentMesh() override;
     Mesh* MeshFor(const Camera& camera) override;
+    /// A box around each particle that its shape stays inside however it turns, in world space.
+    std::vector<Bounds> ParticleBounds() const;
 
 private:
     void Construct() override;
@@ -25,6 +27,8 @@ private:
 
     const Matrix4x4& SimulationToWorld(const ParticleSystem& system) const;
     float WorldScale() const;
+    /// How far a shape of size 1 reaches from its particle's centre.
+    float Reach() const;
 
     Ref<Mesh> _batch;
 };

@@ -1,5 +1,7 @@
 #include "engine/ui/Image.h"
 
+#include "engine/core/Collections.h"
+
 #include "engine/ui/Canvas.h"
 
 namespace Engine {
@@ -154,13 +156,73 @@ void RawImage::SetNativeSize() {
 
 void RawImage::PopulateMesh(UiMesh& mesh, float) {
     const Rect area = GetRectTransform()->GetRect();
-    if (!area.IsEmpty()) mesh.AddQuad(area, _uvRect, GetColor());
+    if (area.IsEmpty() || _uvRect.width == 0 || _uvRect.height == 0) return;
+    if (!_contentAreas || !_texture) return mesh.AddQuad(area, _uvRect, GetColor());
+    const auto place = [&](Vector2 uv) { return area.Min() + (uv - _uvRect.Min()) / _uvRect.Size() * area.Size(); };
+    for (const Rect cell : ContentCells()) {
+        const Rect uv = Rect::Intersection(cell, _uvRect);
+        if (!uv.IsEmpty()) mesh.AddQuad(Rect::FromMinMax(place(uv.Min()), place(uv.Max())), uv, GetColor());
+    }
+}
+
+std::vector<Rect> RawImage::ContentCells() const {
+    // Coarse enough to keep the mesh small, fine enough to leave most of the empty space out.
+    constexpr int CELL = 32;
+    const Vector2Int pixels = _texture->Size();
+    const int columns = (pixels.x + CELL - 1) / CELL, rows = (pixels.y + CELL - 1) / CELL;
+    std::vector<bool> isUsed(static_cast<size_t>(columns) * rows);
+    for (const Rect area : *_contentAreas) {
+        // Filtering reads a texel beyond the edge.
+        const Vector2 min = area.Min() * pixels.ToVector2() - Vector2::One;
+        const Vector2 max = area.Max() * pixels.ToVector2() + Vector2::One;
+        if (area.IsEmpty() || max.x <= 0 || max.y <= 0 || min.x >= pixels.x || min.y >= pixels.y) continue;
+        const int left = Math::Max(Math::FloorToInt(min.x) / CELL, 0),
+                  right = Math::Min(Math::CeilToInt(max.x) / CELL, columns - 1);
+        const int bottom = Math::Max(Math::FloorToInt(min.y) / CELL, 0),
+                  top = Math::Min(Math::CeilToInt(max.y) / CELL, rows - 1);
+        for (int row = bottom; row <= top; ++row)
+            for (int column = left; column <= right; ++column)
+                isUsed[static_cast<size_t>(row) * columns + column] = true;
+    }
+    // Runs of cells along each row, stacked where the rows above repeat them.
+    std::vector<RectInt> runs;
+    std::vector<RectInt> open;
+    for (int row = 0; row <= rows; ++row) {
+        std::vector<RectInt> current;
+        for (int column = 0; row < rows && column < columns;) {
+            if (!isUsed[static_cast<size_t>(row) * columns + column]) {
+                ++column;
+                continue;
+            }
+            const int start = column;
+            while (column < columns && isUsed[static_cast<size_t>(row) * columns + column]) ++column;
+            current.push_back({start, row, column - start, 1});
+        }
+        for (RectInt& run : current)
+            if (auto above =
+                    std::ranges::find_if(open, [&](const RectInt& o) { return o.x == run.x && o.width == run.width; });
+                above != open.end()) {
+                run = {run.x, above->y, run.width, above->height + 1};
+                open.erase(above);
+            }
+        runs.insert(runs.end(), open.begin(), open.end());
+        open = std::move(current);
+    }
+    const Vector2 scale = Vector2::One * static_cast<float>(CELL) / pixels.ToVector2();
+    return Map(runs, [&](const RectInt& run) {
+        const Vector2 min = Vector2(static_cast<float>(run.x), static_cast<float>(run.y)) * scale;
+        const Vector2 max =
+            Vector2::Min(Vector2(static_cast<float>(run.x + run.width), static_cast<float>(run.y + run.height)) * scale,
+                         Vector2::One);
+        return Rect::FromMinMax(min, max);
+    });
 }
 
 void RawImage::CopyFrom(const Component& original, const CopyMap& map) {
     Graphic::CopyFrom(original, map);
     _texture = static_cast<const RawImage&>(original)._texture;
     _uvRect = static_cast<const RawImage&>(original)._uvRect;
+    _contentAreas = static_cast<const RawImage&>(original)._contentAreas;
 }
 
 } // namespace Engine

@@ -75,6 +75,10 @@ public:
     void SetUvRect(Rect uv) { Change(_uvRect, uv); }
     /// One unit for each pixel that it shows.
     void SetNativeSize();
+    /// Where the texture holds anything, as parts of it from 0 to 1 that may overlap. The rest must be clear, and is
+    /// left out: a software rasteriser pays for every pixel of a picture that is mostly empty. None shows it all.
+    const std::optional<std::vector<Rect>>& ContentAreas() const { return _contentAreas; }
+    void SetContentAreas(std::optional<std::vector<Rect>> areas) { Change(_contentAreas, std::move(areas)); }
 
     Texture* MainTexture() const override { return _texture; }
     MaskSource SoftMaskSource() const override { return {_texture, GetRectTransform()->GetRect(), _uvRect}; }
@@ -84,8 +88,12 @@ protected:
     void CopyFrom(const Component& original, const CopyMap& map) override;
 
 private:
+    /// The parts of the texture to draw, in whole cells of its pixels, which never overlap.
+    std::vector<Rect> ContentCells() const;
+
     Ref<Texture> _texture;
     Rect _uvRect = Rect::Unit;
+    std::optional<std::vector<Rect>> _contentAreas;
 };
 
 } // namespace Engine

@@ -57,10 +57,37 @@ void StylizedPanel::ApplyShadow(RectTransform* graphicsRoot, const StylizedPanel
     _shadowMaterial->SetVector("_WidthHeight", WidthHeight() + Vector4(reach.x + reach.y, reach.z + reach.w, 0, 0));
     _shadowMaterial->SetVector("_ShadowSize", reach);
 
-    auto* image = SearchOrCreateChild<Image>(graphicsRoot, "ShadowGraphic");
-    image->GetRectTransform()->Stretch({-reach.y, -reach.x, -reach.z, -reach.w});
-    if (image->GetTransform()->SiblingIndex() != 0) image->GetTransform()->SetAsFirstSibling();
-    image->SetMaterial(_shadowMaterial);
+    auto* shadow = SearchOrCreateChild<PanelShadowGraphic>(graphicsRoot, "ShadowGraphic");
+    shadow->GetRectTransform()->Stretch({-reach.y, -reach.x, -reach.z, -reach.w});
+    if (shadow->GetTransform()->SiblingIndex() != 0) shadow->GetTransform()->SetAsFirstSibling();
+    shadow->SetMaterial(_shadowMaterial);
+    // The shader clears the shadow from two units inside the panel's rounded edge on; a unit more spares rounding.
+    const Vector2 panel = WidthHeight().XY();
+    const Vector2 whole = panel + Vector2(reach.x + reach.y, reach.z + reach.w);
+    const float inside = Math::Clamp(0.5f * options.Rounding, 0.0f, 0.5f * Math::Min(panel.x, panel.y)) + 3;
+    const Vector2 holeMin = Vector2(reach.y, reach.w) + Vector2::One * inside;
+    const Vector2 holeMax = whole - Vector2(reach.x, reach.z) - Vector2::One * inside;
+    shadow->SetHole(holeMin.x < holeMax.x && holeMin.y < holeMax.y && whole.x > 0 && whole.y > 0
+                        ? std::optional(Rect::FromMinMax(holeMin / whole, holeMax / whole))
+                        : std::nullopt);
+}
+
+void PanelShadowGraphic::PopulateMesh(UiMesh& mesh, float) {
+    const Rect area = GetRectTransform()->GetRect();
+    if (area.IsEmpty()) return;
+    if (!_hole) return mesh.AddQuad(area, Rect::Unit, GetColor());
+    // Four bands around the hole: below, above, left and right of it.
+    const Vector2 low = _hole->Min(), high = _hole->Max();
+    for (const Rect band : {Rect::FromMinMax(0, 0, 1, low.y), Rect::FromMinMax(0, high.y, 1, 1),
+                            Rect::FromMinMax(0, low.y, low.x, high.y), Rect::FromMinMax(high.x, low.y, 1, high.y)})
+        if (!band.IsEmpty())
+            mesh.AddQuad(Rect::FromMinMax(area.Min() + band.Min() * area.Size(), area.Min() + band.Max() * area.Size()),
+                         band, GetColor());
+}
+
+void PanelShadowGraphic::CopyFrom(const Component& original, const CopyMap& map) {
+    Graphic::CopyFrom(original, map);
+    _hole = static_cast<const PanelShadowGraphic&>(original)._hole;
 }
 
 void StylizedPanel::CopyFrom(const Component& original, const CopyMap&) {

@@ -1,9 +1,26 @@
 #pragma once
 
+#include "engine/ui/Graphic.h"
 #include "ui-kit/effects/ShaderEffect.h"
 #include "ui-kit/effects/StylizedPanelOptions.h"
 
 namespace QudaPlatform {
+
+/// The soft shadow around a panel. Behind the panel it is clear, so its mesh leaves that part out: a software
+/// rasteriser would pay for every pixel of it.
+class PanelShadowGraphic final : public Graphic {
+public:
+    /// The part of its rectangle, from 0 to 1, that it leaves out; none leaves nothing out.
+    std::optional<Rect> Hole() const { return _hole; }
+    void SetHole(std::optional<Rect> hole) { Change(_hole, hole); }
+
+protected:
+    void PopulateMesh(UiMesh& mesh, float pixelsPerUnit) override;
+    void CopyFrom(const Component& original, const CopyMap& map) override;
+
+private:
+    std::optional<Rect> _hole;
+};
 
 /// A rounded rectangle with an optional inset band and a soft shadow, drawn behind its object's own children.
 /// It takes touches.

@@ -71,5 +71,26 @@ TEST_F(BricksEffect, SwitchingOffFadesThePictureAndThenLetsTheTextureGo) {
     EXPECT_EQ(Effect->GetRenderTexture(), nullptr);
 }
 
+TEST_F(BricksEffect, TellsThePictureWhereTheBricksAre) {
+    RunFor(2s);
+    Display::Capture();
+    const Bitmap pixels = Effect->GetRenderTexture()->ReadBitmap();
+    ASSERT_TRUE(Image->ContentAreas().has_value());
+    const std::vector<Rect>& areas = *Image->ContentAreas();
+    float covered = 0;
+    for (const Rect& area : areas) covered += area.width * area.height;
+    EXPECT_LT(covered, 0.5f) << "most of the picture is left out";
+    int outside = 0, drawn = 0;
+    for (int y = 0; y < pixels.Height; ++y)
+        for (int x = 0; x < pixels.Width; ++x) {
+            if (pixels.At(x, y).a == 0) continue;
+            ++drawn;
+            const Vector2 place((x + 0.5f) / pixels.Width, (y + 0.5f) / pixels.Height);
+            outside += std::ranges::none_of(areas, [&](const Rect& area) { return area.Contains(place); });
+        }
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(outside, 0) << "every brick lies inside an area";
+}
+
 } // namespace
 } // namespace QudaPlatform::CoBuilding

@@ -120,4 +120,36 @@ TEST_F(ImageTest, ARawImageShowsPartOfACamerasRenderTexture) {
     EXPECT_THAT(PixelAt(right, {175, 100}), IsColor(Color::Black));
 }
 
+TEST_F(ImageTest, ARawImageDrawsOnlyWhereItsTextureHoldsSomething) {
+    // Half-transparent red all over, though the image is told that only its lower left holds anything.
+    const auto texture = Make<Texture2D>(Bitmap{128, 128, std::vector(128 * 128, Color32(255, 0, 0, 128))});
+    Device::Resize(200, 200);
+    auto* picture = Node("Canvas")
+                        .With<Canvas>()
+                        .Set(&CanvasScaler::UseConstantPixelSize, 1.0f)
+                        .Children({RawPicture("Bricks", texture).Stretch()})
+                        .Build()
+                        ->GetComponentInChildren<RawImage>();
+    const Color32 once = PixelAt(Display::Capture(), {10, 10});
+    EXPECT_GT(once.r, 100);
+
+    // Two areas that overlap in the middle of the lower left quarter.
+    picture->SetContentAreas(std::vector{Rect(0, 0, 0.25f, 0.25f), Rect(0.125f, 0.125f, 0.25f, 0.25f)});
+    const Bitmap parts = Display::Capture();
+    EXPECT_EQ(PixelAt(parts, {10, 10}), once);
+    EXPECT_EQ(PixelAt(parts, {40, 40}), once) << "where the areas overlap, it is drawn once";
+    EXPECT_EQ(PixelAt(parts, {70, 70}), once);
+    EXPECT_THAT(PixelAt(parts, {180, 180}), IsColor(Color::Black)) << "away from the areas it is left out";
+    EXPECT_THAT(PixelAt(parts, {180, 10}), IsColor(Color::Black));
+
+    picture->SetUvRect({0.5f, 0.5f, 0.5f, 0.5f});
+    EXPECT_THAT(PixelAt(Display::Capture(), {100, 100}), IsColor(Color::Black))
+        << "the areas lie outside what it shows";
+    picture->SetUvRect(Rect::Unit);
+    picture->SetContentAreas(std::vector<Rect>{});
+    EXPECT_THAT(PixelAt(Display::Capture(), {10, 10}), IsColor(Color::Black)) << "nothing in it, nothing drawn";
+    picture->SetContentAreas(std::nullopt);
+    EXPECT_EQ(PixelAt(Display::Capture(), {180, 180}), once) << "without areas, all of it";
+}
+
 } // namespace
