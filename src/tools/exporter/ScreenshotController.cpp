@@ -76,6 +76,19 @@ ExplosionMask MaskOrAll(const std::optional<ExplosionMask>& mask) { return mask.
 
 bool HasId(const TimelineStep& step) { return !step.Id().empty(); }
 
+/// Counts a loop's pictured steps, and says when it is time to let go of unused assets.
+class UnloadCounter {
+public:
+    bool CountPicture() {
+        if (++_pictured < STEPS_BETWEEN_UNLOADS) return false;
+        _pictured = 0;
+        return true;
+    }
+
+private:
+    int _pictured = 0;
+};
+
 void HideAtOnce(IShowHideControl* control) {
     if (control) control->HideImmediate();
 }
@@ -258,7 +271,6 @@ Task<> ScreenshotController::ProcessAll() {
     co_await TakeBagPictures(steps);
 
     timer.EndTotal();
-    ScreenshotTimer::Current = nullptr;
     Log("Processing Done");
 }
 
@@ -302,7 +314,7 @@ Task<> ScreenshotController::TakeEopPictures(const Steps& steps) {
                 co_await Delay(PAUSE_AFTER_PICTURE);
             }
         } else {
-            int pictured = 0;
+            UnloadCounter unloads;
             for (const Ref<TimelineStep>& step : steps) {
                 if (!HasId(*step)) continue;
                 auto* zemora = step->As<ZemoraStep>();
@@ -310,10 +322,7 @@ Task<> ScreenshotController::TakeEopPictures(const Steps& steps) {
                     timer.BeginStep(step->Id());
                     TakeEopScreenshotDirect(*zemora);
                     timer.EndStep();
-                    if (++pictured == STEPS_BETWEEN_UNLOADS) {
-                        pictured = 0;
-                        co_await Unload();
-                    }
+                    if (unloads.CountPicture()) co_await Unload();
                 }
                 co_await NextFrame();
             }
@@ -342,7 +351,7 @@ Task<> ScreenshotController::TakeStepPicturesWithBackground(const Steps& steps) 
                     co_await Delay(PAUSE_AFTER_PICTURE);
                 }
             } else {
-                int pictured = 0;
+                UnloadCounter unloads;
                 for (const Ref<TimelineStep>& step : steps) {
                     auto* zemora = step->As<ZemoraStep>();
                     if (!zemora || !HasId(*step)) continue;
@@ -354,10 +363,7 @@ Task<> ScreenshotController::TakeStepPicturesWithBackground(const Steps& steps) 
                                   .EnableOutline = _parameters->IncludeOutline},
                                  GetFilePath(*step, "Step"));
                     timer.EndStep();
-                    if (++pictured == STEPS_BETWEEN_UNLOADS) {
-                        pictured = 0;
-                        co_await Unload();
-                    }
+                    if (unloads.CountPicture()) co_await Unload();
                     co_await NextFrame();
                 }
             }
@@ -371,7 +377,7 @@ Task<> ScreenshotController::TakeStepPicturesWithClearBackground(const Steps& st
     if (!_parameters->IncludeStepsWithClearBackground) co_return;
     Log("Taking Screenshots with clear background");
     ScreenshotTimer& timer = *ScreenshotTimer::Current;
-    int untilUnload = STEPS_BETWEEN_UNLOADS;
+    UnloadCounter unloads;
     for (const Ref<TimelineStep>& step : steps) {
         auto* zemora = step->As<ZemoraStep>();
         if (!zemora || !HasId(*step)) continue;
@@ -386,8 +392,7 @@ Task<> ScreenshotController::TakeStepPicturesWithClearBackground(const Steps& st
                      GetStepScreenshotFilePath(*step, true));
         timer.EndStep();
         if (_parameters->CaptureVexelUI) co_await Delay(100ms);
-        if (--untilUnload <= 0) {
-            untilUnload = STEPS_BETWEEN_UNLOADS;
+        if (unloads.CountPicture()) {
             co_await Unload();
             Log("UnloadUnusedAssets with clear background");
         }
