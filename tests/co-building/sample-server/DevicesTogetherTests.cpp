@@ -5,9 +5,8 @@
 #include "co-building/connection/WebSocketConnection.h"
 #include "co-building/handover/HandoverQueueManager.h"
 #include "co-building/manager/IdentityHandler.h"
-#include "co-building/manager/VarnelConfiguration.h"
-#include "co-building/manager/VarnelEndpoints.h"
 #include "samples/co-building/CoBuildingServer.h"
+#include "support/co-building/TestEndpoints.h"
 #include "support/engine/Frames.h"
 #include "support/samples/SampleService.h"
 
@@ -23,11 +22,7 @@ struct Device {
     Device(const std::string& restUrl, const std::string& socketUrl, std::string installId)
         : InstallId(std::move(installId)) {
         Identity = Make<ManualIdentityHandler>("", "", "Builder", true, InstallId);
-        VarnelJsonConfiguration document{.Version = "1.0"};
-        document.SembraServices = std::vector<ServiceForEnvironment>{{"production", restUrl}};
-        document.SembraSocketServices = std::vector<ServiceForEnvironment>{{"production", socketUrl}};
-        Configuration = Make<VarnelConfiguration>(document);
-        Endpoints = Make<VarnelEndpoints>(ServiceBackend::PRODUCTION, *Configuration);
+        Endpoints = EndpointsAt(restUrl, socketUrl);
         WebSocketConnectionOptions options;
         options.IdentityHandler = Identity;
         options.VarnelEndpoints = Endpoints;
@@ -74,7 +69,6 @@ struct Device {
 
     const std::string InstallId;
     Ref<ManualIdentityHandler> Identity;
-    Ref<VarnelConfiguration> Configuration;
     Ref<VarnelEndpoints> Endpoints;
     Ref<WebSocketConnection> Connection;
     Ref<ConnectionManager> Manager;

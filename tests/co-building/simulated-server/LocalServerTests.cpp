@@ -7,12 +7,11 @@
 #include "co-building/connection/WebSocketMessageBroadcast.h"
 #include "co-building/manager/ApiClient.h"
 #include "co-building/manager/IdentityHandler.h"
-#include "co-building/manager/VarnelConfiguration.h"
-#include "co-building/manager/VarnelEndpoints.h"
 #include "co-building/simulated-server/LocalServer.h"
 #include "engine/async/FrameLoop.h"
 #include "engine/json/JsonValue.h"
 #include "support/co-building/LocalServerBridge.h"
+#include "support/co-building/TestEndpoints.h"
 #include "support/engine/Frames.h"
 #include "support/samples/SampleService.h"
 #include "timeline-data/core/CoreSubBuildInfo.h"
@@ -415,12 +414,7 @@ TEST_F(RawDevice, AnswersTheRestApiAsItsStartStateSays) {
 class ConnectedDevice : public testing::Test {
 protected:
     void SetUp() override {
-        VarnelJsonConfiguration document{.Version = "1.0"};
-        document.SembraServices = std::vector<ServiceForEnvironment>{{"production", "http://127.0.0.1:9"}};
-        document.SembraSocketServices =
-            std::vector<ServiceForEnvironment>{{"production", "ws://127.0.0.1:9/co-building"}};
-        Configuration = Make<VarnelConfiguration>(document);
-        Endpoints = Make<VarnelEndpoints>(ServiceBackend::PRODUCTION, *Configuration);
+        Endpoints = EndpointsAt("http://127.0.0.1:9", "ws://127.0.0.1:9/co-building");
         WebSocketConnectionOptions options;
         options.IdentityHandler = Identity;
         options.VarnelEndpoints = Endpoints;
@@ -443,7 +437,6 @@ protected:
     SampleService Service;
     Ref<LocalServer> Server = Make<LocalServer>();
     Ref<ManualIdentityHandler> Identity = Make<ManualIdentityHandler>("", "", "Builder", true, "install-7");
-    Ref<VarnelConfiguration> Configuration;
     Ref<VarnelEndpoints> Endpoints;
     Ref<WebSocketConnection> Connection;
     Ref<ConnectionManager> Manager;
@@ -508,11 +501,7 @@ TEST(BridgedDevice, BuildsTheSampleBehindARealLoopbackSocketAndComesBackAfterALo
     LocalServerBridge bridge;
     const std::string token = "head." + WebSocketProxy::EncodeTo64(R"({"sub":"builder-9"})") + ".signature";
     const auto identity = Make<ManualIdentityHandler>(token, "builder-9", "Builder", false, "install-9");
-    VarnelJsonConfiguration document{.Version = "1.0"};
-    document.SembraServices = std::vector<ServiceForEnvironment>{{"production", bridge.RestUrl()}};
-    document.SembraSocketServices = std::vector<ServiceForEnvironment>{{"production", bridge.SocketUrl()}};
-    const auto configuration = Make<VarnelConfiguration>(document);
-    const auto endpoints = Make<VarnelEndpoints>(ServiceBackend::PRODUCTION, *configuration);
+    const auto endpoints = EndpointsAt(bridge.RestUrl(), bridge.SocketUrl());
     const auto apiClient = Make<ApiClient>();
     apiClient->SetVarnelEndpoints(endpoints);
     WebSocketConnectionOptions options;

@@ -4,8 +4,6 @@
 #include "co-building/connection/WebSocketActionsHandler.h"
 #include "co-building/launcher/ILauncherControl.h"
 #include "co-building/manager/IdentityHandler.h"
-#include "co-building/manager/VarnelConfiguration.h"
-#include "co-building/manager/VarnelEndpoints.h"
 #include "content/launch/QudaAppSettings.h"
 #include "engine/async/FrameLoop.h"
 #include "engine/async/Time.h"
@@ -13,6 +11,7 @@
 #include "engine/storage/Settings.h"
 #include "engine/text/Strings.h"
 #include "services/events/PlatformDebugRequests.h"
+#include "support/co-building/TestEndpoints.h"
 
 namespace Testing {
 
@@ -33,11 +32,7 @@ constexpr Seconds TIME_TO_BUILD_A_STEP = 4s;
 OtherBuilder::OtherBuilder(const std::string& restUrl, const std::string& socketUrl, std::string installId)
     : InstallId(std::move(installId)) {
     _identity = Make<ManualIdentityHandler>("", "", "Builder", true, InstallId);
-    VarnelJsonConfiguration document{.Version = "1.0"};
-    document.SembraServices = std::vector<ServiceForEnvironment>{{"production", restUrl}};
-    document.SembraSocketServices = std::vector<ServiceForEnvironment>{{"production", socketUrl}};
-    _configuration = Make<VarnelConfiguration>(document);
-    _endpoints = Make<VarnelEndpoints>(ServiceBackend::PRODUCTION, *_configuration);
+    _endpoints = EndpointsAt(restUrl, socketUrl);
     WebSocketConnectionOptions options;
     options.IdentityHandler = _identity;
     options.VarnelEndpoints = _endpoints;

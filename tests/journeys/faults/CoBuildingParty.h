@@ -4,7 +4,6 @@
 #include "co-building/connection/WebSocketConnection.h"
 #include "co-building/experience/VarnelExperience.h"
 #include "co-building/manager/IdentityHandler.h"
-#include "co-building/manager/VarnelConfiguration.h"
 #include "co-building/manager/VarnelEndpoints.h"
 #include "co-building/manager/VarnelExperienceFactory.h"
 #include "co-building/manager/VarnelManager.h"
@@ -38,7 +37,6 @@ public:
 
 private:
     Ref<ManualIdentityHandler> _identity;
-    Ref<VarnelConfiguration> _configuration;
     Ref<VarnelEndpoints> _endpoints;
     Ref<CoBuilding::WebSocketConnection> _connection;
     std::vector<SubbuildData> _received;

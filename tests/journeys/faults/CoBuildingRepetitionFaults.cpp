@@ -1,13 +1,11 @@
 #include "journeys/faults/PartyServer.h"
+#include "journeys/faults/RepeatingJourney.h"
 #include "journeys/faults/Soak.h"
-#include "support/host/Journey.h"
+#include "support/co-building/TestEndpoints.h"
 
 #include "co-building/connection/ConnectionManager.h"
 #include "co-building/connection/WebSocketConnection.h"
 #include "co-building/manager/IdentityHandler.h"
-#include "co-building/manager/VarnelConfiguration.h"
-#include "co-building/manager/VarnelEndpoints.h"
-#include "engine/async/FrameLoop.h"
 #include "engine/text/Guid.h"
 
 #include <thread>
@@ -24,10 +22,7 @@ using Engine::Ref;
 /// leaves when it goes.
 struct Guest {
     Guest(const std::string& restUrl, const std::string& socketUrl) {
-        VarnelJsonConfiguration document{.Version = "1.0"};
-        document.SembraServices = std::vector<ServiceForEnvironment>{{"production", restUrl}};
-        document.SembraSocketServices = std::vector<ServiceForEnvironment>{{"production", socketUrl}};
-        Endpoints = Make<VarnelEndpoints>(ServiceBackend::PRODUCTION, *Make<VarnelConfiguration>(document));
+        Endpoints = EndpointsAt(restUrl, socketUrl);
         Connection = Make<CoBuilding::WebSocketConnection>(WebSocketConnectionOptions{
             .EnableDebugLog = false, .IdentityHandler = Identity, .VarnelEndpoints = Endpoints});
         Manager = Make<ConnectionManager>(Connection, nullptr);
@@ -44,20 +39,7 @@ struct Guest {
     Ref<ConnectionManager> Manager;
 };
 
-struct CoBuildingRepetition : Journey {
-    CoBuildingRepetition() {
-        // As for the single-user repetition: the rasteriser's own threads would blur what the library keeps.
-        setenv("LP_NUM_THREADS", "0", 1);
-    }
-
-    std::string SettledCounts() {
-        Host().WaitUntil([] { return !Engine::FrameLoop::HasBackgroundWork(); }, "the last download");
-        Host().Wait(0.1);
-        quda_trim_memory();
-        Host().Wait(0.1);
-        return quda_live_counts();
-    }
-
+struct CoBuildingRepetition : RepeatingJourney {
     /// The server's end of a link that the device has closed goes once the server's thread has seen the close, which
     /// on a busy machine can take a while.
     std::string CountsOnceTheLinksHaveGone(const std::string& expected) {
@@ -67,15 +49,6 @@ struct CoBuildingRepetition : Journey {
             counts = SettledCounts();
         }
         return counts;
-    }
-
-    std::size_t LibraryBytes() {
-        Service.ClearRequests();
-        std::size_t hostsRecord = Host().Events().capacity() * sizeof(BridgeEvent);
-        for (const BridgeEvent& event : Host().Events())
-            for (const std::string* text : {&event.Name, &event.Text, &event.SecondText})
-                if (text->capacity() > std::string().capacity()) hostsRecord += text->capacity() + 1;
-        return Soak::AllocatedBytes() - hostsRecord;
     }
 
     /// Hosts a fresh party that a guest joins, starts it, goes from the hub into the first step, and leaves.

@@ -1,38 +1,12 @@
+#include "journeys/faults/RepeatingJourney.h"
 #include "journeys/faults/Soak.h"
-#include "support/host/Journey.h"
 
-#include "engine/async/FrameLoop.h"
 #include "engine/storage/Files.h"
 
 namespace Testing {
 namespace {
 
-struct Repetition : Journey {
-    Repetition() {
-        // The software rasteriser's threads keep memory of their own that comes and goes by megabytes from one run to
-        // the next; without them, what changes is the library's.
-        setenv("LP_NUM_THREADS", "0", 1);
-    }
-
-    /// Once the last download has stopped and what only speeds up a start is let go.
-    std::string SettledCounts() {
-        Host().WaitUntil([] { return !Engine::FrameLoop::HasBackgroundWork(); }, "the last download");
-        Host().Wait(0.1);
-        quda_trim_memory();
-        Host().Wait(0.1);
-        return quda_live_counts();
-    }
-
-    /// What the library holds: the host's record of every event and the service's log of every request are not its.
-    std::size_t LibraryBytes() {
-        Service.ClearRequests();
-        std::size_t hostsRecord = Host().Events().capacity() * sizeof(BridgeEvent);
-        for (const BridgeEvent& event : Host().Events())
-            for (const std::string* text : {&event.Name, &event.Text, &event.SecondText})
-                if (text->capacity() > std::string().capacity()) hostsRecord += text->capacity() + 1;
-        return Soak::AllocatedBytes() - hostsRecord;
-    }
-
+struct Repetition : RepeatingJourney {
     /// Into the path, a step on, and out again, from the first step each time.
     void BuildALittle() {
         Engine::Files::Delete(Options.DataFolder / "progress" / "00000000-0000-0000-0000-000000000000" /

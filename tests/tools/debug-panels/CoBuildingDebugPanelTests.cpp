@@ -6,8 +6,6 @@
 #include "co-building/handover/HandoverPresentation.h"
 #include "co-building/launcher/party-panel/PartyPanelPresentation.h"
 #include "co-building/manager/IdentityHandler.h"
-#include "co-building/manager/VarnelConfiguration.h"
-#include "co-building/manager/VarnelEndpoints.h"
 #include "co-building/session/ISessionManagerControl.h"
 #include "content/launch/QudaAppSettings.h"
 #include "content/loading/SkuAssetAccessor.h"
@@ -19,6 +17,7 @@
 #include "rendering/TavoRenderPipeline.h"
 #include "support/co-building/CoBuildingScreens.h"
 #include "support/co-building/LocalServerBridge.h"
+#include "support/co-building/TestEndpoints.h"
 #include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
 #include "support/samples/SampleService.h"
@@ -31,25 +30,33 @@ namespace {
 
 using namespace Testing;
 
+/// A link to the server behind the bridge that keeps no watch of its own, so that only a test's button loses it.
+Ref<WebSocketConnection> ConnectionThrough(const LocalServerBridge& bridge, Handle<IIdentityHandler> identity,
+                                           Handle<VarnelEndpoints> endpoints) {
+    WebSocketConnectionOptions options;
+    options.IdentityHandler = std::move(identity);
+    options.VarnelEndpoints = std::move(endpoints);
+    options.ApiClient = bridge.Server;
+    options.ForceReconnectOnAbnormalClose = false;
+    options.EnableKeepAlive = false;
+    options.EnableConnectionMonitor = false;
+    return Make<WebSocketConnection>(options);
+}
+
+/// Pages on until the page of that name shows.
+void Open(const std::string& page) {
+    for (int i = 0; i < 8 && SceneObject::Find("Title")->GetComponent<Text>()->GetText() != page; ++i) Tap("Next");
+}
+
+void PressOn(ModularDebugPanelPresentation& menu, const std::string& page, const std::string& label) {
+    Open(page);
+    Tap(menu.GetElementById(label));
+}
+
 /// A device in a session on the simulated server, reached over a real loopback socket, with the panel over it.
 struct CoBuildingDebugPanel : GraphicsTest {
-    void SetUp() override { Start(); }
-
-    void Start(bool onTablet = false) {
-        if (onTablet) Device::Describe(Device::SimulatedTablet());
-        VarnelJsonConfiguration document{.Version = "1.0"};
-        document.SembraServices = std::vector<ServiceForEnvironment>{{"production", Bridge.RestUrl()}};
-        document.SembraSocketServices = std::vector<ServiceForEnvironment>{{"production", Bridge.SocketUrl()}};
-        Configuration = Make<VarnelConfiguration>(document);
-        Endpoints = Make<VarnelEndpoints>(ServiceBackend::PRODUCTION, *Configuration);
-        WebSocketConnectionOptions options;
-        options.IdentityHandler = Identity;
-        options.VarnelEndpoints = Endpoints;
-        options.ApiClient = Bridge.Server;
-        options.ForceReconnectOnAbnormalClose = false;
-        options.EnableKeepAlive = false;
-        options.EnableConnectionMonitor = false;
-        Connection = Make<WebSocketConnection>(options);
+    void SetUp() override {
+        Connection = ConnectionThrough(Bridge, Identity, Endpoints);
         Manager = Make<ConnectionManager>(Connection, Bridge.Server);
         Manager->HostSession("900107");
         ASSERT_TRUE(RunUntil([&] { return Manager->Session() && !Manager->Session()->Id.empty(); }));
@@ -72,21 +79,12 @@ struct CoBuildingDebugPanel : GraphicsTest {
         Connection->Dispose();
     }
 
-    /// Pages on until the page of that name shows.
-    void Open(const std::string& page) {
-        for (int i = 0; i < 8 && SceneObject::Find("Title")->GetComponent<Text>()->GetText() != page; ++i) Tap("Next");
-    }
-
-    void Press(const std::string& page, const std::string& label) {
-        Open(page);
-        Tap(Menu->GetElementById(label));
-    }
+    void Press(const std::string& page, const std::string& label) { PressOn(*Menu, page, label); }
 
     SampleService Service;
     LocalServerBridge Bridge;
     Ref<ManualIdentityHandler> Identity = Make<ManualIdentityHandler>("", "", "Builder", true, "install-7");
-    Ref<VarnelConfiguration> Configuration;
-    Ref<VarnelEndpoints> Endpoints;
+    Ref<VarnelEndpoints> Endpoints = EndpointsAt(Bridge.RestUrl(), Bridge.SocketUrl());
     Ref<WebSocketConnection> Connection;
     Ref<ConnectionManager> Manager;
     Ref<ServicesHost> Host;
@@ -168,19 +166,7 @@ TEST_F(CoBuildingDebugPanel, ATestStartedAfterAClosedPopupIsTheOnlyOneRunning) {
 struct PanelOverTheHub : GraphicsTest {
     void SetUp() override {
         if (OnTablet) Device::Describe(Device::SimulatedTablet());
-        VarnelJsonConfiguration document{.Version = "1.0"};
-        document.SembraServices = std::vector<ServiceForEnvironment>{{"production", Bridge.RestUrl()}};
-        document.SembraSocketServices = std::vector<ServiceForEnvironment>{{"production", Bridge.SocketUrl()}};
-        Configuration = Make<VarnelConfiguration>(document);
-        Endpoints = Make<VarnelEndpoints>(ServiceBackend::PRODUCTION, *Configuration);
-        WebSocketConnectionOptions options;
-        options.IdentityHandler = Identity;
-        options.VarnelEndpoints = Endpoints;
-        options.ApiClient = Bridge.Server;
-        options.ForceReconnectOnAbnormalClose = false;
-        options.EnableKeepAlive = false;
-        options.EnableConnectionMonitor = false;
-        Connection = Make<WebSocketConnection>(options);
+        Connection = ConnectionThrough(Bridge, Identity, Endpoints);
         Manager = Make<ConnectionManager>(Connection, Bridge.Server);
         std::vector<std::string> messages;
         Manager->OnSessionMessage +=
@@ -234,13 +220,7 @@ struct PanelOverTheHub : GraphicsTest {
         Connection->Dispose();
     }
 
-    void Open(const std::string& page) {
-        for (int i = 0; i < 8 && SceneObject::Find("Title")->GetComponent<Text>()->GetText() != page; ++i) Tap("Next");
-    }
-    void Press(const std::string& page, const std::string& label) {
-        Open(page);
-        Tap(Menu->GetElementById(label));
-    }
+    void Press(const std::string& page, const std::string& label) { PressOn(*Menu, page, label); }
     PartyPanelPresentation* PartyPanel() const { return Host->Root->GetComponentInChildren<PartyPanelPresentation>(); }
 
     bool OnTablet = false;
@@ -248,8 +228,7 @@ struct PanelOverTheHub : GraphicsTest {
     SampleTimeline Sample{Sku::CO_BUILDING};
     LocalServerBridge Bridge;
     Ref<ManualIdentityHandler> Identity = Make<ManualIdentityHandler>("", "", "Builder", true, "install-7");
-    Ref<VarnelConfiguration> Configuration;
-    Ref<VarnelEndpoints> Endpoints;
+    Ref<VarnelEndpoints> Endpoints = EndpointsAt(Bridge.RestUrl(), Bridge.SocketUrl());
     Ref<WebSocketConnection> Connection;
     Ref<ConnectionManager> Manager;
     Ref<ServicesHost> Host = Make<ServicesHost>();
