@@ -149,9 +149,9 @@ void SmallPartsWarningPresentation::KeepClearOfButtons() {
         const auto* rect = object->GetComponent<RectTransform>();
         if (!rect || rect->IsChildOf(card) || !IsButton(*component) || !seen.insert(object).second) continue;
         // What takes touches all over, such as the 3D view's gestures, is the screen and not a button on it.
-        const Rect seen = ScreenRectOf(*rect);
-        if (seen.width * seen.height > LARGEST_BUTTON * screen.width * screen.height) continue;
-        if (IsTappableBeneath(*object, *card)) buttons.push_back(seen.Expanded(margin / 2));
+        const Rect onScreen = ScreenRectOf(*rect);
+        if (onScreen.width * onScreen.height > LARGEST_BUTTON * screen.width * screen.height) continue;
+        if (IsTappableBeneath(*object, *card)) buttons.push_back(onScreen.Expanded(margin / 2));
     }
 
     // At the width that the texts want first; narrower and so taller when the widest gap is narrower than that.
