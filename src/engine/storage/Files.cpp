@@ -169,5 +169,13 @@ std::optional<Path> ResolveInside(const Path& folder, const Path& path) {
     return joined;
 }
 
+std::string SafeName(std::string_view name) {
+    if (name == "." || name == "..") return std::string(name.size(), '_');
+    std::string safe(name);
+    std::ranges::replace(safe, '/', '_');
+    std::ranges::replace(safe, '\\', '_');
+    return safe;
+}
+
 } // namespace Files
 } // namespace Engine

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/text/Bytes.h"
@@ -72,6 +73,8 @@ std::vector<Path> ListDirectories(const Path& folder);
 
 /// Joins a path from outside to a folder; nothing when it would leave the folder. An absolute one inside it is fine.
 std::optional<Path> ResolveInside(const Path& folder, const Path& path);
+/// A name from outside as one file or folder name: separators become '_', and "." and ".." become "_" and "__".
+std::string SafeName(std::string_view name);
 
 } // namespace Files
 } // namespace Engine

@@ -150,8 +150,8 @@ fs::path ScreenshotController::GetBaseFolder() const {
 fs::path ScreenshotController::GetFolder() const {
     // The session and the product are the tool's own settings; the model's id and revision come with its data.
     const fs::path folder =
-        (GetBaseFolder() / _parameters->SessionId() / _parameters->SKU / SafePathComponent(_currentVxId.value_or("")) /
-         SafePathComponent(_currentRevision.value_or("")))
+        (GetBaseFolder() / _parameters->SessionId() / _parameters->SKU / Files::SafeName(_currentVxId.value_or("")) /
+         Files::SafeName(_currentRevision.value_or("")))
             .lexically_normal();
     // Without a model id or revision, the folder above.
     return folder.has_filename() ? folder : folder.parent_path();
@@ -164,21 +164,12 @@ std::string ScreenshotController::GetRelativePath(const std::string& path) const
     return start == std::string::npos ? path : path.substr(start);
 }
 
-std::string ScreenshotController::SafePathComponent(std::string_view name) {
-    if (name == ".") return "_";
-    if (name == "..") return "__";
-    std::string safe(name);
-    std::ranges::replace(safe, '/', '_');
-    std::ranges::replace(safe, '\\', '_');
-    return safe;
-}
-
 fs::path ScreenshotController::GetFilePath(const TimelineStep& step, const std::string& suffix) const {
     const std::string& name = step.As<MediaStep>() ? step.Name() : step.Id();
     const std::string ending = suffix == "Clear" ? "_nobg.png" : suffix == "Step" ? ".png" : "_" + suffix + ".png";
     const fs::path folder = GetFolder();
     Files::CreateDirectory(folder);
-    return folder / (SafePathComponent(name) + ending);
+    return folder / (Files::SafeName(name) + ending);
 }
 
 fs::path ScreenshotController::GetFilePath(const ISubBuildInfo& subBuild, const std::string& suffix) const {
@@ -186,7 +177,7 @@ fs::path ScreenshotController::GetFilePath(const ISubBuildInfo& subBuild, const 
     const std::string ending = suffix == "SubBuild" ? ".png" : "_" + suffix + ".png";
     const fs::path folder = GetFolder();
     Files::CreateDirectory(folder);
-    return folder / (SafePathComponent(name) + ending);
+    return folder / (Files::SafeName(name) + ending);
 }
 
 fs::path ScreenshotController::GetStepScreenshotFilePath(const TimelineStep& step, bool clear) const {
@@ -206,7 +197,7 @@ void ScreenshotController::SaveZemoraString(const std::string& vxId, const std::
     ScreenshotController* exporter = Instance;
     if (!exporter) return;
     exporter->SetVxId(vxId, revision);
-    const fs::path path = (exporter->GetFolder() / (SafePathComponent(vxId) + ".zemora")).lexically_normal();
+    const fs::path path = (exporter->GetFolder() / (Files::SafeName(vxId) + ".zemora")).lexically_normal();
     try {
         Files::WriteText(path, text);
         Log::Info("ZEMORA saved to " + path.string());

@@ -65,8 +65,6 @@ public:
     /// Outlines the step's bricks as the parts panel groups them.
     void ApplyOutline(const BiStep& step) const;
 
-    /// A name from the model's data, as one component of a path: separators and the names "." and ".." are replaced.
-    static std::string SafePathComponent(std::string_view name);
     /// Packs the session's folder into "<product>.zip" inside it, in place of an archive that is already there.
     static void ArchiveSession(const std::filesystem::path& baseFolder, const std::string& sessionId,
                                const std::string& sku);

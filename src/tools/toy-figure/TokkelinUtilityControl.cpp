@@ -255,10 +255,10 @@ void TokkelinUtilityControl::DeleteMiscDataOnStep() {
 }
 
 void TokkelinUtilityControl::SaveMiscData(const SkuInfo& product) const {
-    const std::filesystem::path folder = Folders::Desktop() / FOLDER_NAME / SafeName(product.Id);
+    const std::filesystem::path folder = Folders::Desktop() / FOLDER_NAME / Files::SafeName(product.Id);
     std::filesystem::create_directories(folder);
     for (const Ref<SubModelInfo>& subModel : product.SubModels) {
-        const std::filesystem::path file = folder / (SafeName(subModel->Name) + "_MiscData.json");
+        const std::filesystem::path file = folder / (Files::SafeName(subModel->Name) + "_MiscData.json");
         try {
             const std::shared_ptr<MiscDataSubmodel> miscData = subModel->MiscData();
             Files::WriteText(file, miscData ? miscData->ToString() : "null");
@@ -267,14 +267,6 @@ void TokkelinUtilityControl::SaveMiscData(const SkuInfo& product) const {
             Log::Error(std::string("Failed to save Submodel MiscData: ") + error.what());
         }
     }
-}
-
-std::string TokkelinUtilityControl::SafeName(std::string_view name) {
-    if (name == "." || name == "..") return std::string(name.size(), '_');
-    std::string safe(name);
-    std::ranges::replace(safe, '/', '_');
-    std::ranges::replace(safe, '\\', '_');
-    return safe;
 }
 
 void TokkelinUtilityControl::DebugDrawOverlap(Vector3 centre, Vector3 h, Quaternion rotation) {

@@ -63,9 +63,6 @@ public:
     AttachmentData ComputeAcyclicAttachmentsWithPhysics(const SceneBrickList& activeBricks) const;
     static void DebugDrawOverlap(Vector3 centre, Vector3 halfExtents, Quaternion rotation);
 
-    /// A name from content data as one folder or file name: separators and a bare "." or ".." are replaced.
-    static std::string SafeName(std::string_view name);
-
 private:
     void Construct() override;
     void Generate(BiStep& step, const SceneBrickList& activeBricks);

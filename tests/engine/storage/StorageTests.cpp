@@ -74,6 +74,20 @@ TEST(Files, PathsFromOutsideStayInsideTheirFolder) {
     EXPECT_THAT(Resources::ListFiles(".."), ElementsAre());
 }
 
+TEST(Files, ANameFromOutsideStaysOneNameInItsFolder) {
+    const std::pair<const char*, const char*> cases[] = {{"Workshop", "Workshop"},
+                                                         {"v1.2", "v1.2"},
+                                                         {".", "_"},
+                                                         {"..", "__"},
+                                                         {"a/b", "a_b"},
+                                                         {"a\\b", "a_b"},
+                                                         {"../up", ".._up"},
+                                                         {"/up", "_up"},
+                                                         {"..\\..\\up", ".._.._up"},
+                                                         {"", ""}};
+    for (const auto& [name, safe] : cases) EXPECT_EQ(Files::SafeName(name), safe) << name;
+}
+
 TEST(Files, AFailedReplacementLeavesNothingBehind) {
     Files::WriteText(Folders::Data() / "taken/file", "x");
     EXPECT_THROW(Files::WriteText(Folders::Data() / "taken", "y"), IOException);

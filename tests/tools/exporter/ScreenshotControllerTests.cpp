@@ -58,8 +58,6 @@ TEST(ScreenshotController, NamesFromTheModelCannotLeaveTheRunFolder) {
                                                       {"../../../etc", ".._.._.._etc"},
                                                       {"/absolute", "_absolute"},
                                                       {"", ""}}) {
-        EXPECT_EQ(ScreenshotController::SafePathComponent(name), safe) << name;
-
         const Ref<ScreenshotController> exporter = Exporter();
         exporter->SetVxId(name, name);
         const fs::path product = exporter->GetBaseFolder() / "session-1" / "900777";

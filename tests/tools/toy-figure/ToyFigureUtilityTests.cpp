@@ -49,12 +49,6 @@ TEST(FigureAttachmentRules, KeepOnlyChainsThatEndOnTheFigure) {
         EXPECT_EQ(PairsOf(FigureAttachments::Resolve(test.Lists)), test.Expected) << test.Case;
 }
 
-TEST(FigureAttachmentRules, FileNamesFromContentStayInTheirFolder) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"Workshop", "Workshop"}, {"../up", ".._up"}, {"a\\b", "a_b"}, {".", "_"}, {"..", "__"}, {"v1.2", "v1.2"}};
-    for (const auto& [name, safe] : cases) EXPECT_EQ(TokkelinUtilityControl::SafeName(name), safe) << name;
-}
-
 /// The screen's explosions, as the host that creates the utility over a step view hands them on.
 struct ExplosionsOf : BaseTimelineViewControl {
     static IExplosionsManager* Of(const BaseTimelineViewControl& screen) {
