@@ -1,4 +1,5 @@
 #include "engine/bundles/BundleContents.h"
+#include "engine/core/Collections.h"
 #include "engine/media/MediaDecoder.h"
 #include "engine/net/Http.h"
 #include "engine/storage/Files.h"
@@ -181,6 +182,66 @@ TEST(ContentService, AnswersTheRoutesAddedToItAndNamesTheirAddressesInItsDocumen
     const JsonValue configuration = GetJson(service, "/files/Text/varnel_config.json");
     EXPECT_EQ(configuration["sembraServices"][0]["url"].AsString(), service.Origin());
     EXPECT_EQ(configuration["sembraSocketServices"][0]["url"].AsString(), "ws://127.0.0.1:1/co-building");
+}
+
+namespace {
+
+/// The texts of a story document, or of one part of it.
+std::vector<std::string> WordsIn(const JsonValue& json) {
+    std::vector<std::string> words;
+    if (const JsonValue* text = json.Find("Text"); text && text->IsString() && !text->AsString().empty())
+        words.push_back(text->AsString());
+    for (const JsonValue& item : json.Items()) Append(words, WordsIn(item));
+    for (const JsonMember& member : json.Members()) Append(words, WordsIn(member.Value));
+    return words;
+}
+
+/// What the story items of an enrichment show, without the titles of its paths.
+std::vector<JsonValue> StoryItemsOf(const JsonValue& enrichment) {
+    std::vector<JsonValue> items;
+    for (const JsonValue& path : enrichment["Paths"].Items()) Append(items, path["Story"].Items());
+    for (const char* key : {"PrependStoryItems", "AppendStoryItems"})
+        if (const JsonValue* more = enrichment.Find(key)) Append(items, more->Items());
+    return items;
+}
+
+} // namespace
+
+// A full enrichment is asked for in no language, so what its stories say is said by the subtitles of their films; a
+// story enrichment is asked for in the user's language and says it in its own words.
+TEST(ContentService, TellsAGermanUserEveryStoryInGerman) {
+    const SampleService service;
+    for (const std::string& product :
+         {Sku::LIGHTHOUSE, Sku::WORKSHOP, Sku::ANIMALS, Sku::ANIMALS_IN_HUB, Sku::FUNFAIR}) {
+        const JsonValue recipe = GetJson(service, "/api/v1/buildinginstructions?ProductNumber=" + product);
+        for (const JsonValue& entry : recipe["BuildingInstructions"].Items()) {
+            const std::string model = product + " " + entry["Name"].AsString();
+            const bool isFull = entry["HasEnrichment"].AsString() == "true";
+            const std::string story = fmt::format(
+                "/api/v1/buildinginstructions/enrichment?ProductNumber={}&BuildingInstructionId={}&Revision={}",
+                product, entry["Id"].AsString(), entry["Revision"].AsString());
+            const auto told = [&](const char* language) {
+                return isFull ? JsonValue::Parse(SendBlocking({entry["EnrichmentUrl"].AsString()}).Text())
+                              : GetJson(service, story + "&Language=" + language);
+            };
+            const JsonValue german = told("de-de");
+            const std::vector<std::string> english = WordsIn(told("en-us"));
+            for (const JsonValue& item : StoryItemsOf(german)) {
+                if (isFull) EXPECT_THAT(WordsIn(item), testing::IsEmpty()) << model;
+                if (item["Type"].AsString() != "Video") continue;
+                const VideoDecoder film(SendBlocking({item["Url"].AsString()}).Body);
+                std::map<std::string, std::vector<std::string>> subtitles;
+                for (size_t track = 0; track < film.TextTracks().size(); ++track)
+                    subtitles[film.TextTracks()[track].Language] = Map(film.ReadSubtitles(track), &SubtitleCue::Text);
+                EXPECT_EQ(subtitles.size(), 2u) << model;
+                for (const std::string& line : subtitles["deu"])
+                    EXPECT_THAT(subtitles["eng"], testing::Not(testing::Contains(line))) << model;
+            }
+            if (isFull) continue;
+            for (const std::string& word : WordsIn(german))
+                EXPECT_THAT(english, testing::Not(testing::Contains(word))) << model << " shows " << word;
+        }
+    }
 }
 
 TEST(ContentService, TellsAStoryInTheLanguageAskedForAndInEnglishWhenItHasNoWordsForIt) {

@@ -129,7 +129,7 @@ Bytes Tune() {
     return MediaEncoder::EncodeMp3(sound);
 }
 
-Bytes Film(const Palette& palette, const Model& model, const BrickList& bricks) {
+Bytes Film(const Palette& palette, const Model& model, const BrickList& bricks, const Captions& captions) {
     // Sharp across a phone; a tablet, which shows its height, enlarges it by a third.
     constexpr Vector2Int SIZE{1280, 720};
     constexpr int SECONDS = 3;
@@ -152,14 +152,16 @@ Bytes Film(const Palette& palette, const Model& model, const BrickList& bricks) 
 
     const MediaTrack english{"English", "eng"};
     const MediaTrack german{"Deutsch", "deu"};
+    const auto cues = [](const std::pair<std::string, std::string>& halves) {
+        return std::vector<SubtitleCue>{{0, 1.4, halves.first}, {1.5, SECONDS, halves.second}};
+    };
     return MediaEncoder::EncodeMp4({SIZE.x,
                                     SIZE.y,
                                     RATE,
                                     SECONDS * RATE,
                                     paint,
                                     {{english, Jingle(SECONDS, 0)}, {german, Jingle(SECONDS, 5)}},
-                                    {{english, {{0, 1.4, "Brick by brick..."}, {1.5, SECONDS, "...and it is done!"}}},
-                                     {german, {{0, 1.4, "Stein auf Stein..."}, {1.5, SECONDS, "...und fertig!"}}}}});
+                                    {{english, cues(captions.English)}, {german, cues(captions.German)}}});
 }
 
 } // namespace QudaPlatform::Samples

@@ -35,7 +35,13 @@ Bitmap SurveyInvitation(const Palette& palette, std::u32string_view firstLine, s
 
 /// A few bars that loop, as MP3.
 Bytes Tune();
+/// What a film says in its two halves, in English and in German.
+struct Captions {
+    std::pair<std::string, std::string> English{"Brick by brick...", "...and it is done!"};
+    std::pair<std::string, std::string> German{"Stein auf Stein...", "...und fertig!"};
+};
+
 /// Three seconds in which the bricks come together, as MP4 with sound and subtitles in English and German.
-Bytes Film(const Palette& palette, const Model& model, const BrickList& bricks);
+Bytes Film(const Palette& palette, const Model& model, const BrickList& bricks, const Captions& captions = {});
 
 } // namespace QudaPlatform::Samples

@@ -105,23 +105,26 @@ Product AnimalsProduct(const std::string& number) {
         choices.Add(JsonValue::Object({{"subModelName", name}, {"subModelImageUrl", picture}}));
     }
     const std::string meadow = product.AddPicture("Choice", [] { return Landscape(MEADOW_THEME.Colours, {768, 432}); });
-    duck.HasFullEnrichment = true;
     duck.Enrichment.Set("StoryChoices",
                         JsonValue::Object({{"BackgroundImageUrl", meadow}, {"Choices", std::move(choices)}}));
     duck.Enrichment.Set("Paths",
                         JsonValue::Array({Storyteller(product, duck).Story("Duck", "The duck", "Out for a swim")}));
 
     Storyteller tell(product, turtle);
-    const JsonValue greeting =
-        tell.Picture("Turtle", "Turtle", {Storyteller::Headline("Here comes the turtle", "Slow and steady")});
+    const JsonValue greeting = tell.Picture("Turtle", "Turtle",
+                                            {Storyteller::Headline("Here comes the turtle", "Slow and steady"),
+                                             Storyteller::Buttons("Back", "Let's build")});
     turtle.Enrichment.Set("Paths", JsonValue::Array({tell.Story("Turtle", "The turtle", "Never in a hurry",
                                                                 {greeting, tell.Steps("Turtle")})}));
     elephant.Enrichment.Set(
         "Paths",
         JsonValue::Array({Storyteller(product, elephant).Story("Elephant", "The elephant", "The biggest friend")}));
     elephant.HasStaticCovers = true;
-    // The duck's story comes with the full enrichment, which no language is asked for.
     product.Translations["de"] = {
+        {"The duck", "Die Ente"},
+        {"Out for a swim", "Ab ins Wasser"},
+        {"Back", "Zurück"},
+        {"Let's build", "Los geht's"},
         {"The turtle", "Die Schildkröte"},
         {"Never in a hurry", "Nie in Eile"},
         {"Here comes the turtle", "Da kommt die Schildkröte"},

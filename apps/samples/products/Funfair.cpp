@@ -85,15 +85,16 @@ Model SwingBoatModel() {
     return model;
 }
 
-/// A film before the first step, a picture after the carousel's steps, an assembly film and the fair's colours.
+/// A film before the first step, a picture after the carousel's steps, an assembly film and the fair's colours. They
+/// come with the full enrichment, which is asked for in no language, so the film's subtitles say the words.
 JsonValue CarouselStories(Product& product, const SubModel& subModel) {
     Storyteller tell(product, subModel);
-    JsonValue after = tell.Picture("AllAboard", CAROUSEL, {Storyteller::Headline("All aboard!", "Round it goes")});
+    JsonValue after = tell.Picture("AllAboard", CAROUSEL);
     after.Set("LinkType", "After");
-    const JsonValue carousel =
-        tell.Story(CAROUSEL, "The carousel", "Horses, a canopy and a boardwalk",
-                   {tell.Video("Welcome", CAROUSEL, {Storyteller::Headline("Welcome to the fair", "Let's build")}),
-                    tell.Steps(CAROUSEL), after});
+    const Captions welcome{.English = {"Welcome to the fair!", "Let's build"},
+                           .German = {"Willkommen auf dem Jahrmarkt!", "Los geht's"}};
+    const JsonValue carousel = tell.Story(CAROUSEL, "The carousel", "Horses, a canopy and a boardwalk",
+                                          {tell.Video("Welcome", CAROUSEL, {}, welcome), tell.Steps(CAROUSEL), after});
     const JsonValue colours = JsonValue::Object(
         {{"PrimaryColor", "#C2185B"}, {"SecondaryColor", "#FFC21F"}, {"BxDark", "#7A0F3A"}, {"BxLight", "#FCE4EC"}});
     return JsonValue::Object({

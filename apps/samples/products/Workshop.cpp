@@ -252,18 +252,18 @@ JsonValue ChoicePictures(Product& product, const SubModel& subModel) {
                               {"Choices", std::move(choices)}});
 }
 
+/// The workshop's stories come with the full enrichment, which is asked for in no language: what a child reads in them
+/// is said by the films, whose subtitles the player shows in the user's language, and the pictures go without words.
 JsonValue Stories(Product& product, const SubModel& subModel) {
     Storyteller tell(product, subModel);
-    const JsonValue opening =
-        tell.Picture("EmptyWorkshop", WORKSHOP,
-                     {Storyteller::Headline("A place to tinker", "Every inventor needs a workshop"),
-                      Storyteller::Buttons("Back", "Let's build")});
+    const JsonValue opening = tell.Picture("EmptyWorkshop", WORKSHOP);
     JsonValue workshop =
         tell.Story(WORKSHOP, "The workshop", "Walls, windows and a roof", {opening, tell.Steps(WORKSHOP)});
     workshop.Set("EndOnAHighVideo", tell.PathVideo("WorkshopDone", WORKSHOP));
 
-    JsonValue powerOn =
-        tell.Video("PowerOn", MACHINE, {Storyteller::Headline("Power on!", "Watch the machine come together")});
+    JsonValue powerOn = tell.Video("PowerOn", MACHINE, {},
+                                   {.English = {"Power on!", "Watch the machine come together"},
+                                    .German = {"Strom an!", "Sieh zu, wie die Maschine entsteht"}});
     const JsonValue nightTheme = product.AddTheme("Power", COAST_THEME, Product::Styling::Partial);
     powerOn.Set("StylingUrl",
                 product.AddFile("PowerTheme.json", [nightTheme] { return ToBytes(nightTheme.ToString()); }));
@@ -272,8 +272,7 @@ JsonValue Stories(Product& product, const SubModel& subModel) {
     machine.Set("AdvancedCameraControls", tell.CloseUp(MACHINE, 10));
 
     const int inventorsBag = subModel.Plan->Bricks[subModel.Plan->Path(INVENTOR).Bricks().front()].Bag;
-    const JsonValue meeting =
-        tell.Picture("MeetInventor", INVENTOR, {tell.Popup("InventorsDream", "Her greatest idea", MACHINE)});
+    const JsonValue meeting = tell.Picture("MeetInventor", INVENTOR, {tell.Popup("InventorsDream", "", MACHINE)});
     return JsonValue::Array({
         std::move(workshop),
         std::move(machine),
@@ -313,9 +312,7 @@ Product WorkshopProduct() {
         {"StoryChoices", JsonValue::Array({ChoicePictures(product, subModel)})},
         {"StartOnAHigh", tell.HighPoint("Start")},
         {"EndOnAHigh", tell.HighPoint("Assembly")},
-        {"PrependStoryItems",
-         JsonValue::Array(
-             {tell.Picture("Welcome", MOVING_IN, {Storyteller::Headline("Welcome!", "This is what you will build")})})},
+        {"PrependStoryItems", JsonValue::Array({tell.Picture("Welcome", MOVING_IN)})},
         {"AppendStoryItems", JsonValue::Array({tell.Video("Farewell", MOVING_IN)})},
     });
     return product;

@@ -182,9 +182,11 @@ std::string Product::AddPortrait(std::string_view name, const SubModel& subModel
     return AddPicture(name, [plan = subModel.Plan, bricks] { return Portrait(*plan, bricks); });
 }
 
-std::string Product::AddFilm(std::string_view name, const SubModel& subModel, BrickList bricks) {
+std::string Product::AddFilm(std::string_view name, const SubModel& subModel, BrickList bricks, Captions captions) {
     return AddFile(fmt::format("{}.mp4", name),
-                   [palette = Line.Colours, plan = subModel.Plan, bricks] { return Film(palette, *plan, bricks); });
+                   [palette = Line.Colours, plan = subModel.Plan, bricks, captions = std::move(captions)] {
+                       return Film(palette, *plan, bricks, captions);
+                   });
 }
 
 std::string Product::AddMusic() { return AddFile("Music.mp3", Tune); }

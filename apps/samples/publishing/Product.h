@@ -81,7 +81,7 @@ struct Product {
     std::string AddPicture(std::string_view name, std::function<Bitmap()> paint);
     std::string AddPostcard(std::string_view name, const SubModel& subModel, BrickList bricks);
     std::string AddPortrait(std::string_view name, const SubModel& subModel, BrickList bricks);
-    std::string AddFilm(std::string_view name, const SubModel& subModel, BrickList bricks);
+    std::string AddFilm(std::string_view name, const SubModel& subModel, BrickList bricks, Captions captions = {});
     std::string AddMusic();
     /// A theme record in these colours, whose textures are added under the name.
     JsonValue AddTheme(std::string_view name, const Theme& theme, Styling style);

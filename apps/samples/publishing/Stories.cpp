@@ -22,10 +22,11 @@ JsonValue Storyteller::Picture(const std::string& name, std::string_view path, s
                               {"Augmentations", JsonValue::Array(std::move(augmentations))}});
 }
 
-JsonValue Storyteller::Video(const std::string& name, std::string_view path, std::vector<JsonValue> augmentations) {
+JsonValue Storyteller::Video(const std::string& name, std::string_view path, std::vector<JsonValue> augmentations,
+                             Captions captions) {
     JsonValue item = Picture(name, path, std::move(augmentations));
     item.Set("Type", "Video");
-    item.Set("Url", _product.AddFilm(name, _subModel, _subModel.Plan->Path(path).Bricks()));
+    item.Set("Url", _product.AddFilm(name, _subModel, _subModel.Plan->Path(path).Bricks(), std::move(captions)));
     for (const char* control : {"VideoCanBePaused", "ShowMuteButton", "ShowSubtitleButton"}) item.Set(control, true);
     return item;
 }
@@ -57,8 +58,8 @@ JsonValue Storyteller::Buttons(std::string back, std::string forward) {
 JsonValue Storyteller::Popup(const std::string& name, std::string headline, std::string_view path) {
     const std::string url = _product.AddPostcard(name, _subModel, _subModel.Plan->Path(path).Bricks());
     const JsonValue picture = JsonValue::Object({{"Uid", name}, {"Title", headline}, {"Url", url}});
-    const JsonValue button =
-        JsonValue::Object({{"Headline", Text(std::move(headline))}, {"BackgroundImageReference", picture}});
+    JsonValue button = JsonValue::Object({{"BackgroundImageReference", picture}});
+    if (!headline.empty()) button.Set("Headline", Text(std::move(headline)));
     return JsonValue::Object({{"Type", "Popups"}, {"CenterTriggerButton", button}});
 }
 

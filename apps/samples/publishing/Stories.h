@@ -13,14 +13,16 @@ public:
 
     /// `name` is for tracking and for the file; `path` is what the picture or the film shows.
     JsonValue Picture(const std::string& name, std::string_view path, std::vector<JsonValue> augmentations = {});
-    JsonValue Video(const std::string& name, std::string_view path, std::vector<JsonValue> augmentations = {});
+    /// A film's words are its subtitles, which the player shows in the user's language.
+    JsonValue Video(const std::string& name, std::string_view path, std::vector<JsonValue> augmentations = {},
+                    Captions captions = {});
     /// The path's own steps from one up to but not including another, with their sub-builds; by default to the end.
     JsonValue Steps(std::string_view path, int from = 0, std::optional<int> to = std::nullopt) const;
     static JsonValue BagOpening(int bag);
 
     static JsonValue Headline(std::string text, std::string subtitle);
     static JsonValue Buttons(std::string back, std::string forward);
-    /// A button in the middle that opens a picture of the path.
+    /// A button in the middle that opens a picture of the path; without a headline the picture is the button.
     JsonValue Popup(const std::string& name, std::string headline, std::string_view path);
 
     /// The story of a path; without items it only gives the path its titles.
