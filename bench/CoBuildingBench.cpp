@@ -1,8 +1,8 @@
 #include "Bench.h"
 #include "co-building/connection/WebSocketConnection.h"
 #include "co-building/manager/IdentityHandler.h"
-#include "co-building/manager/VarnelConfiguration.h"
 #include "co-building/manager/VarnelEndpoints.h"
+#include "support/co-building/TestEndpoints.h"
 
 namespace {
 
@@ -48,10 +48,7 @@ private:
 /// handlers and the session copy to the listeners.
 struct FedConnection {
     FedConnection() {
-        VarnelJsonConfiguration document{.Version = "1.0"};
-        document.SembraServices = std::vector<ServiceForEnvironment>{{"production", "http://127.0.0.1:9"}};
-        document.SembraSocketServices = std::vector<ServiceForEnvironment>{{"production", "ws://127.0.0.1:9"}};
-        Endpoints = Make<VarnelEndpoints>(ServiceBackend::PRODUCTION, *Make<VarnelConfiguration>(document));
+        Endpoints = Testing::EndpointsAt("http://127.0.0.1:9", "ws://127.0.0.1:9");
         Connection = Make<WebSocketConnection>(WebSocketConnectionOptions{
             .EnableDebugLog = false,
             .IdentityHandler = Identity,

@@ -5,11 +5,11 @@
 #include "co-building/connection/ConnectionManager.h"
 #include "co-building/connection/WebSocketConnection.h"
 #include "co-building/manager/IdentityHandler.h"
-#include "co-building/manager/VarnelConfiguration.h"
 #include "co-building/manager/VarnelEndpoints.h"
 #include "content/launch/QudaAppSettings.h"
 #include "engine/net/WebSocketServer.h"
 #include "engine/text/Format.h"
+#include "support/co-building/TestEndpoints.h"
 #include "timeline/TimelineContext.h"
 #include "timeline/TimelineFactory.h"
 #include "timeline/data/TimelineData.h"
@@ -50,11 +50,7 @@ struct QuietServer {
 /// One device in a session, its keepalive and monitors running.
 struct ConnectedManager {
     explicit ConnectedManager(const QuietServer& server) {
-        VarnelJsonConfiguration document{.Version = "1.0"};
-        document.SembraServices = std::vector<ServiceForEnvironment>{{"production", "http://127.0.0.1:9"}};
-        document.SembraSocketServices =
-            std::vector<ServiceForEnvironment>{{"production", Format("ws://127.0.0.1:{0}/ws", server.Sockets->Port())}};
-        Endpoints = Make<VarnelEndpoints>(ServiceBackend::PRODUCTION, *Make<VarnelConfiguration>(document));
+        Endpoints = Testing::EndpointsAt("http://127.0.0.1:9", Format("ws://127.0.0.1:{0}/ws", server.Sockets->Port()));
         Connection = Make<WebSocketConnection>(WebSocketConnectionOptions{
             .EnableDebugLog = false, .IdentityHandler = Identity, .VarnelEndpoints = Endpoints});
         Manager = Make<ConnectionManager>(Connection, nullptr);

@@ -2,7 +2,6 @@
 #include "co-building/connection/ConnectionManager.h"
 #include "co-building/connection/WebSocketConnection.h"
 #include "co-building/manager/IdentityHandler.h"
-#include "co-building/manager/VarnelConfiguration.h"
 #include "co-building/manager/VarnelEndpoints.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Settings.h"
@@ -13,6 +12,7 @@
 #include "samples/products/Catalogue.h"
 #include "samples/publishing/GeneratedContent.h"
 #include "samples/service/ContentService.h"
+#include "support/co-building/TestEndpoints.h"
 
 namespace Bench {
 namespace {
@@ -26,10 +26,7 @@ constexpr double FRAME_SECONDS = 1.0 / 60;
 /// A second builder of the party, as little as the server needs: a connection that joins with the party code.
 struct Guest {
     explicit Guest(const Samples::CoBuildingServer& server, const Samples::ContentService& content) {
-        VarnelJsonConfiguration document{.Version = "1.0"};
-        document.SembraServices = std::vector<ServiceForEnvironment>{{"production", content.Origin()}};
-        document.SembraSocketServices = std::vector<ServiceForEnvironment>{{"production", server.WebSocketUrl()}};
-        Endpoints = Make<VarnelEndpoints>(ServiceBackend::PRODUCTION, *Make<VarnelConfiguration>(document));
+        Endpoints = Testing::EndpointsAt(content.Origin(), server.WebSocketUrl());
         Connection = Make<CoBuilding::WebSocketConnection>(WebSocketConnectionOptions{
             .EnableDebugLog = false, .IdentityHandler = Identity, .VarnelEndpoints = Endpoints});
         Manager = Make<ConnectionManager>(Connection, nullptr);
