@@ -92,7 +92,7 @@ double IdleFrameGrowth() {
     return wall.IdleFrameMs() / few;
 }
 
-const Bench::Figure FULL{"Low-tier frame of 1,000 bricks over a bare GL loop", Bench::Goal::AtMost, 1.5,
+const Bench::Figure FULL{"Low-tier frame of 1,000 bricks over a bare GL loop", Bench::Goal::AtMost, 1,
                          FullFrameOverBareLoop};
 const Bench::Figure IDLE{"idle frame with 5,000 bricks over one with 100", Bench::Goal::AtMost, 2, IdleFrameGrowth};
 

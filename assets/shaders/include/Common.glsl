@@ -10,13 +10,14 @@ layout(location = 4) in vec4 aUv0;
 layout(location = 5) in vec4 aUv1;
 layout(location = 6) in vec4 aUv2;
 layout(location = 7) in vec4 aUv3;
+// From the object's space to the world: one for each instance of a batch, or one for the whole draw.
+layout(location = 8) in mat4 _ObjectToWorld;
 // Passes that compare depths of the same triangle must compute the same bits.
 invariant gl_Position;
 #else
 #define VARYING in
 #endif
 
-uniform mat4 _ObjectToWorld;
 uniform mat4 _ViewMatrix; // view space looks along -z
 uniform mat4 _ProjectionMatrix;
 uniform mat4 _ViewProjection;
@@ -61,9 +62,10 @@ vec4 Over(vec4 top, vec4 bottom) {
 
 vec2 TransformUv(vec2 uv, vec4 scaleAndOffset) { return uv * scaleAndOffset.xy + scaleAndOffset.zw; }
 
-vec3 ObjectToWorld(vec3 position) { return (_ObjectToWorld * vec4(position, 1.0)).xyz; }
-
 vec4 WorldToClip(vec3 position) { return _ViewProjection * vec4(position, 1.0); }
+
+#ifdef VERTEX
+vec3 ObjectToWorld(vec3 position) { return (_ObjectToWorld * vec4(position, 1.0)).xyz; }
 
 vec4 ObjectToClip(vec3 position) { return WorldToClip(ObjectToWorld(position)); }
 
@@ -75,6 +77,7 @@ vec3 ObjectToWorldNormal(vec3 normal) {
     mat3 cofactors = mat3(cross(y, z), cross(z, x), cross(x, y));
     return SafeNormalize(cofactors * normal * sign(dot(x, cofactors[0])));
 }
+#endif
 
 // The unit vector from a point towards the viewer, for either kind of projection.
 vec3 ViewDirection(vec3 worldPosition) {

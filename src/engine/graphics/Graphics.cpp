@@ -35,6 +35,8 @@ struct Device {
     Gl::Program* BoundProgram = nullptr;
     std::optional<DrawState> AppliedState;
     std::optional<bool> IsMirrored;
+    /// The pose of the last draw that was not of instances.
+    std::optional<Matrix4x4> SentPose;
     int64_t DrawCount = 0;
 };
 
@@ -174,6 +176,25 @@ void PublishCamera(const Setup& setup) {
     globals.SetVector(PLANES, setup.ProjectionParams);
 }
 
+/// The material first: a render texture that it samples may have to be made, which takes the framebuffer.
+void BindForDraw(Device& device, Mesh& mesh, const SubMesh& range, const Material& material, int pass,
+                 const MaterialPropertyBlock* block) {
+    BindMaterial(device, material, pass, block);
+    if (!device.IsTargetBound) {
+        BindTarget(device);
+        if (!device.AppliedState) BindMaterial(device, material, pass, block);
+    }
+    mesh.Bind(range);
+}
+
+void SetFrontFace(Device& device, bool isMirrored) {
+    if (std::exchange(device.IsMirrored, isMirrored) != isMirrored) glFrontFace(isMirrored ? GL_CCW : GL_CW);
+}
+
+GLenum Topology(const SubMesh& range) { return range.Topology == MeshTopology::Lines ? GL_LINES : GL_TRIANGLES; }
+
+void* IndexOffset(const SubMesh& range) { return reinterpret_cast<void*>(range.IndexStart * sizeof(uint32_t)); }
+
 Vector4 ScreenParams(Vector2Int size) {
     const Vector2 pixels = size.ToVector2();
     return {pixels.x, pixels.y, 1 + 1 / pixels.x, 1 + 1 / pixels.y};
@@ -269,21 +290,41 @@ void DrawMeshRange(Mesh& mesh, const SubMesh& range, const Matrix4x4& objectToWo
                    const MaterialPropertyBlock* block) {
     if (range.IndexCount == 0) return;
     Device& device = TheDevice();
-    // The material first: a render texture that it samples may have to be made, which takes the framebuffer.
-    BindMaterial(device, material, pass, block && !block->IsEmpty() ? block : nullptr);
-    if (!device.IsTargetBound) {
-        BindTarget(device);
-        if (!device.AppliedState) BindMaterial(device, material, pass, block);
+    BindForDraw(device, mesh, range, material, pass, block && !block->IsEmpty() ? block : nullptr);
+    if (device.SentPose != objectToWorld) {
+        for (GLuint column = 0; column < 4; ++column)
+            glVertexAttrib4fv(Gl::OBJECT_TO_WORLD_LOCATION + column, &objectToWorld.Columns[column].x);
+        device.SentPose = objectToWorld;
     }
-    mesh.Bind(range);
-    device.BoundProgram->SetObjectToWorld(objectToWorld);
-
-    const auto& axes = objectToWorld.Columns;
-    const bool isMirrored = Vector3::Dot(Vector3::Cross(axes[0].XYZ(), axes[1].XYZ()), axes[2].XYZ()) < 0;
-    if (std::exchange(device.IsMirrored, isMirrored) != isMirrored) glFrontFace(isMirrored ? GL_CCW : GL_CW);
-    glDrawElements(range.Topology == MeshTopology::Lines ? GL_LINES : GL_TRIANGLES, range.IndexCount, GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(range.IndexStart * sizeof(uint32_t)));
+    SetFrontFace(device, IsMirroring(objectToWorld));
+    glDrawElements(Topology(range), range.IndexCount, GL_UNSIGNED_INT, IndexOffset(range));
     ++device.DrawCount;
+}
+
+void DrawMeshInstances(Mesh& mesh, const SubMesh& range, const InstancePoses& poses, const Material& material,
+                       int pass) {
+    if (range.IndexCount == 0 || poses.Count == 0) return;
+    Device& device = TheDevice();
+    BindForDraw(device, mesh, range, material, pass, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, poses.Buffer);
+    for (GLuint column = 0; column < 4; ++column) {
+        const GLuint location = Gl::OBJECT_TO_WORLD_LOCATION + column;
+        const size_t offset = poses.First * sizeof(Matrix4x4) + column * sizeof(Vector4);
+        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4), reinterpret_cast<void*>(offset));
+        glVertexAttribDivisor(location, 1);
+        glEnableVertexAttribArray(location);
+    }
+    SetFrontFace(device, poses.AreMirrored);
+    glDrawElementsInstanced(Topology(range), range.IndexCount, GL_UNSIGNED_INT, IndexOffset(range), poses.Count);
+    // The mesh's other draws take their pose from the value for a whole draw, which is unknown after an array of them.
+    for (GLuint column = 0; column < 4; ++column) glDisableVertexAttribArray(Gl::OBJECT_TO_WORLD_LOCATION + column);
+    device.SentPose.reset();
+    ++device.DrawCount;
+}
+
+bool IsMirroring(const Matrix4x4& objectToWorld) {
+    const auto& axes = objectToWorld.Columns;
+    return Vector3::Dot(Vector3::Cross(axes[0].XYZ(), axes[1].XYZ()), axes[2].XYZ()) < 0;
 }
 
 void DrawFullScreen(Texture* source, const Material* material, int pass, const MaterialPropertyBlock* block) {

@@ -46,6 +46,21 @@ inline void DrawMesh(Mesh& mesh, int subMesh, const Matrix4x4& objectToWorld, co
     DrawMeshRange(mesh, mesh.GetSubMesh(subMesh), objectToWorld, material, pass, block);
 }
 
+/// Where a batch keeps the poses of its instances: column-major 4 x 4 matrices in a GL buffer.
+struct InstancePoses {
+    unsigned Buffer = 0;
+    int First = 0;
+    int Count = 0;
+    /// Whether all of them turn the mesh inside out.
+    bool AreMirrored = false;
+};
+
+/// Draws a range of a mesh once for each pose, with one pass of a material and in the order of the poses.
+void DrawMeshInstances(Mesh& mesh, const SubMesh& range, const InstancePoses& poses, const Material& material,
+                       int pass = 0);
+/// Whether a pose turns a mesh inside out, so that its front faces run the other way.
+bool IsMirroring(const Matrix4x4& objectToWorld);
+
 /// Covers the viewport with a quad, under identity view and projection matrices. `source`, if any, is its "_MainTex";
 /// without a material it is copied.
 void DrawFullScreen(Texture* source, const Material* material = nullptr, int pass = 0,

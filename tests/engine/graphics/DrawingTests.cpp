@@ -38,6 +38,13 @@ void main() {
 #endif
 )";
 
+/// Every renderer that culling found, on its own or in a batch.
+std::vector<Renderer*> Found(const CullingResults& results) {
+    std::vector<Renderer*> found = Map(results.Renderers, &VisibleRenderer::Source);
+    for (const VisibleBatch& batch : results.Batches) Append(found, *batch.Source->Members());
+    return found;
+}
+
 /// Red at the bottom left, green at the bottom right, blue at the top left.
 Ref<Texture2D> Quadrants() {
     auto texture = Make<Texture2D>(Bitmap{2, 2, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}});
@@ -128,9 +135,7 @@ TEST_F(Drawing, ListsHoldOnlyTheirTagQueueLayerAndView) {
 
 TEST_F(Drawing, CullingByTagFollowsEveryChangeOfMaterialOrShader) {
     Shader::Register(TWO_PASS_SHADER);
-    const auto found = [&] {
-        return Map(Cull(*_camera, Layers::EVERYTHING, "Special").Renderers, &VisibleRenderer::Source);
-    };
+    const auto found = [&] { return Found(Cull(*_camera, Layers::EVERYTHING, "Special")); };
     Renderer* tagged = AddQuad({1, 0, 0}, Color::Red, "Test/TwoPasses");
     Renderer* second = AddQuad({-1, 0, 0}, Color::Red);
     Renderer* reshaded = AddQuad({0, 1, 0}, Color::Red);
@@ -148,7 +153,7 @@ TEST_F(Drawing, CullingByTagFollowsEveryChangeOfMaterialOrShader) {
 
 TEST_F(Drawing, CullingFollowsEveryChangeOfLayer) {
     constexpr int SEEN = 5;
-    const auto found = [&] { return Map(Cull(*_camera, Layers::Mask(SEEN)).Renderers, &VisibleRenderer::Source); };
+    const auto found = [&] { return Found(Cull(*_camera, Layers::Mask(SEEN))); };
     Renderer* moved = AddQuad({1, 0, 0}, Color::Red);
     Renderer* left = AddQuad({-1, 0, 0}, Color::Red);
     Renderer* movedWhileOff = AddQuad({0, 1, 0}, Color::Red);
@@ -164,7 +169,83 @@ TEST_F(Drawing, CullingFollowsEveryChangeOfLayer) {
     noLayer->GetSceneObject()->SetLayer(Layers::COUNT + 3);
     const Renderer* copy = CloneObjectOf(moved);
     EXPECT_THAT(found(), testing::UnorderedElementsAre(moved, movedWhileOff, copy));
-    EXPECT_THAT(Map(Cull(*_camera, Layers::EVERYTHING).Renderers, &VisibleRenderer::Source), testing::SizeIs(4));
+    EXPECT_THAT(Found(Cull(*_camera, Layers::EVERYTHING)), testing::SizeIs(4));
+}
+
+TEST_F(Drawing, RenderersThatShareAMeshAndMaterialsAreDrawnTogetherWithTheSamePixels) {
+    AmbientLighting::Current().Intensity = 0.3f;
+    SceneObject::Create("Sun")->AddComponent<Light>()->GetTransform()->SetEulerAngles({40, 30, 0});
+    _camera->GetTransform()->SetPosition({0, 0, -9});
+    const Ref<Mesh> cube = Primitives::SharedMesh(PrimitiveType::Cube);
+    const auto lit = Make<Material>("Lit");
+    const auto blue = Make<Material>("Lit");
+    blue->SetMainColor(Color::Blue);
+    const auto glass = Make<Material>("Unlit/Transparent");
+    glass->SetMainColor(Color::Red.WithAlpha(0.4f));
+    const auto add = [&](Vector3 position, const Ref<Material>& material) {
+        SceneObject* object = SceneObject::Create("Cube");
+        object->GetTransform()->SetPositionAndRotation(position,
+                                                       Quaternion::Euler(position.y * 20, position.x * 15, 0));
+        return MeshRenderer::AddTo(*object, cube, material);
+    };
+    for (int i = 0; i < 24; ++i)
+        add({static_cast<float>(i % 6 - 3), static_cast<float>(i / 6 - 2), static_cast<float>(i % 3)},
+            i % 5 == 0 ? blue : lit);
+    add({-2.5f, 1.5f, -1}, lit)->GetTransform()->SetLocalScale({-1, 1, 0.5f});
+    add({0.5f, 0.5f, -1}, lit)->PropertyBlock.SetColor("_Color", Color::Green);
+    add({1.5f, -0.5f, -1}, lit)->SetSharedMaterials({lit, blue});
+    for (int i = 0; i < 3; ++i) add({i * 0.4f - 0.4f, -1.2f, -2.0f - i * 0.3f}, glass);
+
+    int64_t draws = Graphics::DrawCount();
+    const Bitmap batched = Display::Capture();
+    const int64_t batchedDraws = Graphics::DrawCount() - draws;
+    Renderer::SetBatches(false);
+    draws = Graphics::DrawCount();
+    const Bitmap single = Display::Capture();
+    const int64_t singleDraws = Graphics::DrawCount() - draws;
+
+    EXPECT_EQ(CountDifferences(batched, single), 0);
+    EXPECT_EQ(singleDraws, 24 + 1 + 1 + 2 + 3);
+    // The lit ones, with the mirrored one drawn apart, and the blue ones; the two-material one draws twice either way;
+    // and the glass is drawn one by one from the back.
+    EXPECT_EQ(batchedDraws, 2 + 1 + 1 + 2 + 3);
+    Renderer::SetBatches(true);
+    EXPECT_EQ(CountDifferences(Display::Capture(), single), 0);
+}
+
+TEST_F(Drawing, BatchesFollowWhatTheirMembersChangeInPlace) {
+    const auto red = Make<Material>("Unlit/Color");
+    red->SetMainColor(Color::Red);
+    const auto add = [&](Vector3 position) {
+        SceneObject* object = SceneObject::Create("Quad");
+        object->GetTransform()->SetPosition(position);
+        return MeshRenderer::AddTo(*object, Primitives::SharedMesh(PrimitiveType::Quad), red);
+    };
+    Renderer* still = add({-1, 0, 0});
+    Renderer* changing = add({1, 0, 0});
+    EXPECT_THAT(Seen({1, 0, 0}), IsColor(Color::Red));
+
+    changing->GetTransform()->SetPosition({0, 1, 0});
+    EXPECT_THAT(Seen({1, 0, 0}), IsColor(Color::Gray));
+    EXPECT_THAT(Seen({0, 1, 0}), IsColor(Color::Red));
+    changing->PropertyBlock.SetColor("_Color", Color::Blue);
+    EXPECT_THAT(Seen({0, 1, 0}), IsColor(Color::Blue));
+    changing->PropertyBlock.Clear();
+    auto shifted = Make<Mesh>(Primitives::Build(PrimitiveType::Quad));
+    for (Vector3& vertex : shifted->Edit().Vertices) vertex.x += 1;
+    changing->GetComponent<MeshFilter>()->SharedMesh = shifted;
+    EXPECT_THAT(Seen({1, 1, 0}), IsColor(Color::Red));
+    EXPECT_THAT(Seen({0, 1, 0}), IsColor(Color::Gray));
+
+    changing->GetComponent<MeshFilter>()->SharedMesh = Primitives::SharedMesh(PrimitiveType::Quad);
+    still->GetSceneObject()->SetLayer(4);
+    _camera->CullingMask = ~Layers::Mask(4);
+    EXPECT_THAT(Seen({-1, 0, 0}), IsColor(Color::Gray));
+    EXPECT_THAT(Seen({0, 1, 0}), IsColor(Color::Red));
+    changing->SetEnabled(false);
+    EXPECT_THAT(Seen({0, 1, 0}), IsColor(Color::Gray));
+    _camera->CullingMask = Layers::EVERYTHING;
+    EXPECT_THAT(Seen({-1, 0, 0}), IsColor(Color::Red));
 }
 
 TEST_F(Drawing, BlocksKeywordsAndStencilPropertiesTakeEffect) {

@@ -132,9 +132,7 @@ void Program::ReadInterface(const Shader& shader) {
         glGetActiveUniform(_name, index, sizeof text, nullptr, &length, &type, text);
         const std::string_view name(text, std::strcspn(text, "["));
         const GLint location = glGetUniformLocation(_name, text);
-        if (name == "_ObjectToWorld") {
-            _objectToWorld = location;
-        } else if (const int components = ComponentsOf(type)) {
+        if (const int components = ComponentsOf(type)) {
             _uniforms.push_back({name, location, type, components, std::vector<float>(components * length)});
         } else {
             auto unit = static_cast<GLint>(_textures.size());

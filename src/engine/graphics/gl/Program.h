@@ -22,9 +22,6 @@ public:
 
     /// Makes this the current program, with its uniforms and textures.
     void Use(const PropertySources& sources);
-    void SetObjectToWorld(const Matrix4x4& matrix) const {
-        glUniformMatrix4fv(_objectToWorld, 1, GL_FALSE, matrix.Data());
-    }
     bool WritesSecondTarget() const { return _writesSecondTarget; }
 
 private:
@@ -49,11 +46,14 @@ private:
     static void Bind(const TextureSlot& slot, Texture* texture);
 
     GLuint _name = 0;
-    GLint _objectToWorld = -1;
     bool _writesSecondTarget = false;
     std::vector<Uniform> _uniforms;
     std::vector<TextureSlot> _textures;
 };
+
+/// The vertex input that holds the pose, in four columns from this location on: an array of poses, one for each
+/// instance, or one value for a whole draw.
+inline constexpr GLuint OBJECT_TO_WORLD_LOCATION = 8;
 
 /// The sized GL format of a texture.
 GLenum InternalFormat(const Texture& texture);

@@ -48,27 +48,41 @@ bool HasPass(const Renderer& renderer, PropertyId tag) {
 
 } // namespace
 
+CullingView::CullingView(const Camera& camera)
+    : Volume(ViewVolume(camera)),
+      Eye(camera.GetTransform()->Position()),
+      Forward(camera.GetTransform()->Forward()),
+      IsOrthographic(camera.Orthographic) {}
+
+float CullingView::DistanceTo(const Bounds& bounds) const {
+    const Vector3 offset = bounds.Center - Eye;
+    return IsOrthographic ? Vector3::Dot(offset, Forward) : offset.SqrMagnitude();
+}
+
 CullingResults Cull(const Camera& camera, LayerMask layers, std::optional<PropertyId> passTag) {
-    const auto volume = ViewVolume(camera);
-    const Vector3 eye = camera.GetTransform()->Position();
-    const Vector3 forward = camera.GetTransform()->Forward();
-    CullingResults results{.Lights = CullLights(camera)};
+    CullingResults results{.Lights = CullLights(camera), .View = CullingView(camera)};
+    const CullingView& view = *results.View;
     for (int layer = 0; layer < Layers::COUNT; ++layer) {
         if (!Layers::Contains(layers, layer)) continue;
-        const std::vector<EnabledRenderer>& renderers = Renderer::EnabledOn(layer);
+        const LayerRenderers& renderers = Renderer::EnabledOn(layer);
+        for (const std::shared_ptr<RendererBatch>& batch : renderers.Batches) {
+            if (passTag && ((batch->PassTags & EnabledRenderer::TagBit(*passTag)) == 0 ||
+                            !HasPass(*batch->Members()->front(), *passTag)))
+                continue;
+            const Bounds& bounds = batch->WorldBounds();
+            if (bounds.TouchesVolume(view.Volume)) results.Batches.push_back({batch, layer, view.DistanceTo(bounds)});
+        }
+        const std::vector<EnabledRenderer>& singles = renderers.Singles;
         // By index: building a mesh may enable further renderers.
-        for (size_t i = 0; i < renderers.size(); ++i) {
-            const EnabledRenderer& entry = renderers[i];
+        for (size_t i = 0; i < singles.size(); ++i) {
+            const EnabledRenderer& entry = singles[i];
             // The tag first: it is in the list, where the materials are behind the renderer.
             if (passTag && !entry.MayHavePass(*passTag)) continue;
             Renderer& renderer = *entry.Source;
             if (passTag && !HasPass(renderer, *passTag)) continue;
             const Bounds& bounds = renderer.WorldBounds();
-            Mesh* mesh = bounds.TouchesVolume(volume) ? renderer.MeshFor(camera) : nullptr;
-            if (!mesh) continue;
-            const Vector3 offset = bounds.Center - eye;
-            results.Renderers.push_back(
-                {&renderer, mesh, layer, camera.Orthographic ? Vector3::Dot(offset, forward) : offset.SqrMagnitude()});
+            Mesh* mesh = bounds.TouchesVolume(view.Volume) ? renderer.MeshFor(camera) : nullptr;
+            if (mesh) results.Renderers.push_back({&renderer, mesh, layer, view.DistanceTo(bounds)});
         }
     }
     return results;
@@ -90,32 +104,70 @@ bool CanCull(const Camera& camera) {
 }
 
 RendererList::RendererList(const CullingResults& visible, const RendererListFilter& filter) {
-    const Shader* lastShader = nullptr;
-    int pass = -1;
-    for (const VisibleRenderer& entry : visible.Renderers) {
-        if (!Layers::Contains(filter.Layers, entry.Layer)) continue;
-        const auto& materials = entry.Source->SharedMaterials();
-        for (int slot = 0; slot < Count(materials); ++slot) {
-            if (!materials[slot].IsAlive()) continue;
-            const Material& material = *materials[slot];
-            if (material.RenderQueue() < filter.Queues.Min || material.RenderQueue() > filter.Queues.Max) continue;
-            if (std::exchange(lastShader, material.GetShader()) != material.GetShader())
-                pass = lastShader->FindPass(filter.PassTag);
-            if (pass < 0) continue;
-            const int subMesh = std::min(slot, entry.Geometry->SubMeshCount() - 1);
-            _draws.push_back({SortKey(entry, material, slot, filter.Sorting), entry.Source, entry.Geometry, &material,
-                              subMesh, pass});
-        }
-    }
+    for (const VisibleRenderer& entry : visible.Renderers) Add(entry, filter);
+    for (const VisibleBatch& entry : visible.Batches) Add(entry, visible.View, filter);
     std::ranges::sort(_draws, [](const Entry& a, const Entry& b) {
         return std::tie(a.Key[0], a.Key[1], a.Key[2]) < std::tie(b.Key[0], b.Key[1], b.Key[2]);
     });
 }
 
+void RendererList::Add(const VisibleRenderer& visible, const RendererListFilter& filter) {
+    if (!Layers::Contains(filter.Layers, visible.Layer)) return;
+    const auto& materials = visible.Source->SharedMaterials();
+    for (int slot = 0; slot < Count(materials); ++slot) {
+        const Material* material = DrawnMaterial(materials[slot], filter);
+        if (!material) continue;
+        _draws.push_back({SortKey(visible, *material, slot, filter.Sorting), visible.Source, visible.Geometry, material,
+                          std::min(slot, visible.Geometry->SubMeshCount() - 1), _lastPass});
+    }
+}
+
+void RendererList::Add(const VisibleBatch& visible, const std::optional<CullingView>& view,
+                       const RendererListFilter& filter) {
+    RendererBatch& batch = *visible.Source;
+    if (!Layers::Contains(filter.Layers, visible.Layer) || batch.IsEmpty()) return;
+    if (filter.Sorting == DrawSorting::None || filter.Sorting == DrawSorting::Transparent) {
+        for (Renderer* member : *batch.Members()) {
+            const Bounds& bounds = member->WorldBounds();
+            if (!view || bounds.TouchesVolume(view->Volume))
+                Add({member, &batch.Geometry(), visible.Layer, view ? view->DistanceTo(bounds) : 0}, filter);
+        }
+        return;
+    }
+    // The earliest member stands for all: they share all that the key reads but the creation number.
+    const VisibleRenderer first{batch.Members()->front(), &batch.Geometry(), visible.Layer, visible.Distance};
+    const auto& materials = batch.Materials();
+    for (int slot = 0; slot < Count(materials); ++slot) {
+        const Material* material = DrawnMaterial(materials[slot], filter);
+        if (!material) continue;
+        _draws.push_back({SortKey(first, *material, slot, filter.Sorting), first.Source, first.Geometry, material,
+                          std::min(slot, first.Geometry->SubMeshCount() - 1), _lastPass, visible.Source,
+                          batch.Members()});
+    }
+}
+
+const Material* RendererList::DrawnMaterial(const Ref<Material>& material, const RendererListFilter& filter) {
+    if (!material.IsAlive()) return nullptr;
+    if (material->RenderQueue() < filter.Queues.Min || material->RenderQueue() > filter.Queues.Max) return nullptr;
+    if (std::exchange(_lastShader, material->GetShader()) != material->GetShader())
+        _lastPass = _lastShader->FindPass(filter.PassTag);
+    return _lastPass < 0 ? nullptr : material.Get();
+}
+
 void RendererList::Draw() const {
-    for (const Entry& draw : _draws)
-        Graphics::DrawMesh(*draw.Geometry, draw.SubMesh, draw.Source->ObjectToWorld(), *draw.Surface, draw.Pass,
-                           &draw.Source->PropertyBlockFor(draw.SubMesh));
+    for (const Entry& draw : _draws) {
+        if (!draw.Batch) {
+            Graphics::DrawMesh(*draw.Geometry, draw.SubMesh, draw.Source->ObjectToWorld(), *draw.Surface, draw.Pass,
+                               &draw.Source->PropertyBlockFor(draw.SubMesh));
+        } else if (draw.Batch->Members() == draw.Members) {
+            draw.Batch->Draw(draw.SubMesh, *draw.Surface, draw.Pass);
+        } else {
+            // The batch has changed since: the members that it had then are drawn on their own.
+            for (const Renderer* member : *draw.Members)
+                Graphics::DrawMesh(*draw.Geometry, draw.SubMesh, member->ObjectToWorld(), *draw.Surface, draw.Pass,
+                                   &member->PropertyBlockFor(draw.SubMesh));
+        }
+    }
 }
 
 ShadowCasters ShadowCasters::Find(const Camera& camera, LayerMask layers) {
@@ -124,19 +176,30 @@ ShadowCasters ShadowCasters::Find(const Camera& camera, LayerMask layers) {
     // Corners rather than a growing box, whose rounding would depend on the order of the renderers.
     Vector3 min = Vector3::One * std::numeric_limits<float>::infinity();
     Vector3 max = -min;
+    const auto include = [&](const Bounds& bounds) {
+        min = Vector3::Min(min, bounds.Min());
+        max = Vector3::Max(max, bounds.Max());
+    };
     for (int layer = 0; layer < Layers::COUNT; ++layer) {
         if (!Layers::Contains(layers, layer)) continue;
-        for (const EnabledRenderer& entry : std::vector(Renderer::EnabledOn(layer))) {
+        const LayerRenderers& renderers = Renderer::EnabledOn(layer);
+        for (const std::shared_ptr<RendererBatch>& batch : renderers.Batches) {
+            if ((batch->PassTags & EnabledRenderer::TagBit(CasterPass())) == 0 ||
+                !CastsShadow(*batch->Members()->front()))
+                continue;
+            found.Batches.push_back({batch, layer, 0});
+            include(batch->WorldBounds());
+        }
+        for (const EnabledRenderer& entry : std::vector(renderers.Singles)) {
             if (!entry.MayHavePass(CasterPass())) continue;
             Renderer* renderer = entry.Source;
             Mesh* mesh = CastsShadow(*renderer) ? renderer->MeshFor(camera) : nullptr;
             if (!mesh) continue;
             found.Renderers.push_back({renderer, mesh, layer, 0});
-            min = Vector3::Min(min, renderer->WorldBounds().Min());
-            max = Vector3::Max(max, renderer->WorldBounds().Max());
+            include(renderer->WorldBounds());
         }
     }
-    if (!found.Renderers.empty()) casters.WorldBounds = Bounds::FromMinMax(min, max);
+    if (!found.Renderers.empty() || !found.Batches.empty()) casters.WorldBounds = Bounds::FromMinMax(min, max);
     casters.Draws = RendererList(found, {Shader::SHADOW_CASTER_PASS});
     return casters;
 }

@@ -14,10 +14,32 @@ struct VisibleRenderer {
     float Distance;
 };
 
+/// A batch of renderers that reaches into a camera's view, taken as a whole.
+struct VisibleBatch {
+    std::shared_ptr<RendererBatch> Source;
+    int Layer;
+    float Distance;
+};
+
+/// Where a camera stood when it culled.
+struct CullingView {
+    std::array<Plane, 6> Volume;
+    Vector3 Eye;
+    Vector3 Forward;
+    bool IsOrthographic = false;
+
+    explicit CullingView(const Camera& camera);
+    /// Of the centre of a box: along the view under an orthographic projection, otherwise squared.
+    float DistanceTo(const Bounds& bounds) const;
+};
+
 /// What a camera sees. The pointers are good until the end of the frame.
 struct CullingResults {
     std::vector<VisibleRenderer> Renderers;
+    std::vector<VisibleBatch> Batches;
     std::vector<Light*> Lights;
+    /// Absent where it is not the view that chose the renderers.
+    std::optional<CullingView> View;
 };
 
 /// The renderers on the given layers that reach into the camera's view, and the lights that do. With a pass tag, only
@@ -60,7 +82,9 @@ struct RendererListFilter {
     LayerMask Layers = Layers::EVERYTHING;
 };
 
-/// Sorted draws, fixed when the list is made, to be issued within the same frame.
+/// Sorted draws, fixed when the list is made, to be issued within the same frame. A batch is one draw where the list
+/// sorts by state or from the front; where it keeps the order of creation or draws from the back, its members are drawn
+/// one by one in that order, as renderers of their own would be.
 class RendererList {
 public:
     RendererList() = default;
@@ -79,9 +103,20 @@ private:
         const Material* Surface;
         int SubMesh;
         int Pass;
+        /// For a batch: the batch, and its members as they were when the list was made.
+        std::shared_ptr<RendererBatch> Batch;
+        std::shared_ptr<const RendererBatch::MemberList> Members;
     };
 
+    void Add(const VisibleRenderer& visible, const RendererListFilter& filter);
+    void Add(const VisibleBatch& visible, const std::optional<CullingView>& view, const RendererListFilter& filter);
+    /// Null unless the material is alive, in the filter's queues and has a pass of its tag; that pass is `_lastPass`.
+    const Material* DrawnMaterial(const Ref<Material>& material, const RendererListFilter& filter);
+
     std::vector<Entry> _draws;
+    /// The pass of the last shader asked about, since neighbouring draws mostly share one.
+    const Shader* _lastShader = nullptr;
+    int _lastPass = -1;
 };
 
 /// The renderers that cast shadows, whether or not the camera sees them, with the box around them.

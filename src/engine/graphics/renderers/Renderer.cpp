@@ -2,15 +2,22 @@
 
 #include "engine/core/Collections.h"
 
+#include <map>
+
 namespace Engine {
 namespace {
 
-/// One list for each layer, and a last one for objects on a number that is no layer, which no camera sees.
-using Registry = std::array<std::vector<EnabledRenderer>, Layers::COUNT + 1>;
+/// What each layer holds, and a last entry for objects on a number that is no layer, which no camera sees; and where
+/// the batches of each layer are found by what their members share.
+struct Registry {
+    std::array<LayerRenderers, Layers::COUNT + 1> PerLayer;
+    std::array<std::map<BatchKey, RendererBatch*>, Layers::COUNT> BatchesByKey;
+    bool IsBatching = true;
+};
 
-Registry& EnabledLists() {
-    static auto& renderers = *new Registry;
-    return renderers;
+Registry& Registered() {
+    static auto& registry = *new Registry;
+    return registry;
 }
 
 int ListOf(int layer) { return layer >= 0 && layer < Layers::COUNT ? layer : Layers::COUNT; }
@@ -75,29 +82,94 @@ const Bounds& Renderer::WorldBounds() {
     return _worldBounds;
 }
 
-const std::vector<EnabledRenderer>& Renderer::EnabledOn(int layer) {
+const LayerRenderers& Renderer::EnabledOn(int layer) {
     // A material that has changed its shader may draw other passes on every renderer that wears it.
     static uint64_t knownShaderChanges = 0;
     if (std::exchange(knownShaderChanges, Material::ShaderChanges()) != Material::ShaderChanges())
-        for (auto& list : EnabledLists())
-            for (EnabledRenderer& entry : list) entry.PassTags = entry.Source->PassTags();
-    return EnabledLists()[ListOf(layer)];
+        for (LayerRenderers& renderers : Registered().PerLayer) {
+            for (EnabledRenderer& entry : renderers.Singles) entry.PassTags = entry.Source->PassTags();
+            for (const auto& batch : renderers.Batches) batch->PassTags = batch->Members()->front()->PassTags();
+        }
+    Settle(layer);
+    return Registered().PerLayer[ListOf(layer)];
+}
+
+bool Renderer::Batches() { return Registered().IsBatching; }
+
+void Renderer::SetBatches(bool batches) {
+    if (std::exchange(Registered().IsBatching, batches) == batches) return;
+    std::vector<Renderer*> all;
+    for (const LayerRenderers& renderers : Registered().PerLayer) {
+        for (const EnabledRenderer& entry : renderers.Singles) all.push_back(entry.Source);
+        for (const auto& batch : renderers.Batches) Append(all, *batch->Members());
+    }
+    for (Renderer* renderer : all) renderer->Reregister();
+}
+
+void Renderer::Settle(int layer) {
+    // Reused, so that a frame in which nothing changed allocates nothing.
+    static std::vector<Renderer*> moving;
+    LayerRenderers& renderers = Registered().PerLayer[ListOf(layer)];
+    for (const EnabledRenderer& entry : renderers.Singles)
+        if (entry.Source->MayJoinBatch()) moving.push_back(entry.Source);
+    for (const auto& batch : renderers.Batches)
+        for (Renderer* member : *batch->Members())
+            if (!member->FitsBatch(batch->Key())) moving.push_back(member);
+    for (Renderer* renderer : moving) renderer->Reregister();
+    moving.clear();
 }
 
 void Renderer::OnEnable() { Register(); }
 
 void Renderer::OnLayerChanged() {
-    if (_slot < 0 || ListOf(GetSceneObject()->Layer()) == _listedLayer) return;
+    if (!IsRegistered() || ListOf(GetSceneObject()->Layer()) == _listedLayer) return;
     Unregister();
     Register();
 }
 
+bool Renderer::MayJoinBatch() {
+    return Registered().IsBatching && _listedLayer < Layers::COUNT && !_materials.empty() && PropertyBlock.IsEmpty() &&
+           BatchableMesh() &&
+           std::ranges::all_of(_materials, [](const Ref<Material>& material) { return material.IsAlive(); });
+}
+
+std::optional<BatchKey> Renderer::WantedBatch() {
+    if (!MayJoinBatch()) return std::nullopt;
+    BatchKey key{BatchableMesh(), {}, SortingOrder, CastShadows};
+    key.Materials.reserve(_materials.size());
+    for (const Ref<Material>& material : _materials) key.Materials.push_back(material.Get());
+    return key;
+}
+
+bool Renderer::FitsBatch(const BatchKey& key) {
+    return PropertyBlock.IsEmpty() && SortingOrder == key.SortingOrder && CastShadows == key.CastShadows &&
+           BatchableMesh() == key.Geometry;
+}
+
 void Renderer::Register() {
-    if (_slot >= 0) return;
+    if (IsRegistered()) return;
     _listedLayer = ListOf(GetSceneObject()->Layer());
-    auto& list = EnabledLists()[_listedLayer];
-    _slot = Count(list);
-    list.push_back({this, PassTags()});
+    LayerRenderers& renderers = Registered().PerLayer[_listedLayer];
+    if (std::optional<BatchKey> key = WantedBatch()) {
+        RendererBatch*& batch = Registered().BatchesByKey[_listedLayer][*key];
+        if (!batch) {
+            renderers.Batches.push_back(std::make_shared<RendererBatch>(std::move(*key)));
+            batch = renderers.Batches.back().get();
+            batch->_slot = renderers.Batches.size() - 1;
+            batch->PassTags = PassTags();
+        }
+        batch->Add(*this);
+        _batch = batch;
+        return;
+    }
+    _slot = Count(renderers.Singles);
+    renderers.Singles.push_back({this, PassTags()});
+}
+
+void Renderer::Reregister() {
+    if (!IsRegistered()) return;
+    Unregister();
+    Register();
 }
 
 uint64_t Renderer::PassTags() const {
@@ -111,14 +183,29 @@ uint64_t Renderer::PassTags() const {
 }
 
 void Renderer::UpdatePassTags() {
-    if (_slot >= 0) EnabledLists()[_listedLayer][_slot].PassTags = PassTags();
+    // Other materials may also make it join another batch, or leave its own.
+    Reregister();
 }
 
 void Renderer::OnDisable() { Unregister(); }
 
 void Renderer::Unregister() {
+    if (RendererBatch* batch = std::exchange(_batch, nullptr)) {
+        batch->Remove(*this);
+        if (!batch->IsEmpty()) return;
+        Registered().BatchesByKey[_listedLayer].erase(batch->Key());
+        // Lists of draws that hold the batch keep it until they go.
+        auto& batches = Registered().PerLayer[_listedLayer].Batches;
+        const size_t slot = batch->_slot;
+        if (slot + 1 != batches.size()) {
+            batches[slot] = std::move(batches.back());
+            batches[slot]->_slot = slot;
+        }
+        batches.pop_back();
+        return;
+    }
     if (_slot < 0) return;
-    auto& renderers = EnabledLists()[_listedLayer];
+    auto& renderers = Registered().PerLayer[_listedLayer].Singles;
     renderers[_slot] = renderers.back();
     renderers[_slot].Source->_slot = _slot;
     renderers.pop_back();

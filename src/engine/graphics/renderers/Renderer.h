@@ -2,6 +2,7 @@
 
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
+#include "engine/graphics/renderers/RendererBatch.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Engine {
@@ -20,8 +21,15 @@ struct EnabledRenderer {
     bool MayHavePass(PropertyId tag) const { return (PassTags & TagBit(tag)) != 0; }
 };
 
+/// The enabled renderers of a layer: those that are drawn on their own, and the batches of the others.
+struct LayerRenderers {
+    std::vector<EnabledRenderer> Singles;
+    std::vector<std::shared_ptr<RendererBatch>> Batches;
+};
+
 /// Something that cameras draw: a mesh, of which material n draws sub-mesh n (or the last one). A subclass only
-/// supplies the mesh; one that overrides `OnEnable` or `OnDisable` calls the base's.
+/// supplies the mesh; one that overrides `OnEnable` or `OnDisable` calls the base's. Renderers on one layer that draw
+/// the same mesh with the same materials are drawn together, as instances (`RendererBatch`).
 class Renderer : public Component {
 public:
     /// Among opaque and among transparent renderers, a higher order is drawn later, whatever the queue and distance.
@@ -55,23 +63,41 @@ public:
     }
 
     /// Those on a layer that are active and enabled, in no order. A camera that sees a few layers visits only their
-    /// renderers: a snapshot of three bricks on a layer of its own need not pass the thousands of the model.
-    static const std::vector<EnabledRenderer>& EnabledOn(int layer);
+    /// renderers: a snapshot of three bricks on a layer of its own need not pass the thousands of the model. They are
+    /// first sorted again into batches by what was changed in place since (a mesh filter's mesh, a property block, the
+    /// sorting order or shadow casting).
+    static const LayerRenderers& EnabledOn(int layer);
+    /// Whether renderers that may share a draw do; on unless switched off.
+    static bool Batches();
+    static void SetBatches(bool batches);
     /// Rises with every renderer made, and so settles ties in sorting.
     uint32_t InstanceId() const { return _instanceId; }
 
 protected:
     /// Whether the mesh's vertices are world positions already.
     virtual bool IsInWorldSpace() const { return false; }
+    /// The mesh that it would share with others of a batch, or null while it must be drawn on its own. Only a renderer
+    /// that draws that mesh unchanged, in its object's space and for every camera alike, may give one.
+    virtual Mesh* BatchableMesh() { return nullptr; }
     void OnEnable() override;
     void OnDisable() override;
     void OnLayerChanged() override;
     void CopyFrom(const Component& original, const CopyMap& map) override;
 
 private:
+    friend class RendererBatch;
+
     void MakeOwn(Ref<Material>& material);
+    /// The batch that it would join now, if any.
+    std::optional<BatchKey> WantedBatch();
+    bool FitsBatch(const BatchKey& key);
+    bool IsRegistered() const { return _slot >= 0 || _batch; }
     void Register();
     void Unregister();
+    /// Into the list or the batch that suits it now.
+    void Reregister();
+    bool MayJoinBatch();
+    static void Settle(int layer);
     uint64_t PassTags() const;
     /// After every change of the materials.
     void UpdatePassTags();
@@ -80,6 +106,8 @@ private:
     uint32_t _instanceId = ++_lastInstanceId;
     /// Where it stands in the list of the layer that it was enabled on, or -1.
     int _slot = -1;
+    /// Or the batch of that layer that it belongs to.
+    RendererBatch* _batch = nullptr;
     int _listedLayer = 0;
     std::vector<Ref<Material>> _materials;
     std::vector<Handle<Material>> _ownMaterials;
@@ -106,6 +134,9 @@ public:
     static MeshRenderer* AddTo(SceneObject& object, Ref<Mesh> mesh, Ref<Material> material);
 
     Mesh* CurrentMesh() override;
+
+protected:
+    Mesh* BatchableMesh() override { return CurrentMesh(); }
 
 private:
     Handle<MeshFilter> _filter;

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/graphics/GpuResource.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+
+#include <memory>
+
+namespace Engine {
+
+class Renderer;
+
+/// What renderers must share to be drawn as instances of one draw: the mesh, the materials, and what else the draws
+/// of a renderer read of it besides its pose.
+struct BatchKey {
+    Mesh* Geometry = nullptr;
+    std::vector<const Material*> Materials;
+    int SortingOrder = 0;
+    bool CastShadows = true;
+
+    auto operator<=>(const BatchKey&) const = default;
+};
+
+/// The enabled renderers of one layer that share a `BatchKey`, drawn as instances of one mesh. Their poses stay in a GL
+/// buffer from frame to frame, and only those of renderers that moved, came or went are written again.
+class RendererBatch {
+public:
+    /// In the order of their creation. A list of draws keeps the members that it was made with, so a change of
+    /// membership copies them.
+    using MemberList = std::vector<Renderer*>;
+
+    explicit RendererBatch(BatchKey key) : _key(std::move(key)) {}
+
+    const BatchKey& Key() const { return _key; }
+    Mesh& Geometry() const { return *_key.Geometry; }
+    /// The materials of its members, which are the same for all of them.
+    const std::vector<Ref<Material>>& Materials() const;
+    const std::shared_ptr<const MemberList>& Members() const { return _members; }
+    bool IsEmpty() const { return _members->empty(); }
+    /// A bit for each pass tag of the materials' shaders, as `EnabledRenderer::PassTags`.
+    uint64_t PassTags = 0;
+
+    /// The box around its members as they stand now.
+    const Bounds& WorldBounds();
+    /// Draws every member with one pass of a material: one draw, or one for each run of mirrored and unmirrored poses.
+    void Draw(int subMesh, const Material& material, int pass);
+
+private:
+    friend class Renderer;
+
+    void Add(Renderer& renderer);
+    void Remove(Renderer& renderer);
+    MemberList& EditMembers();
+    /// Reads the poses of the members that moved since they were last read.
+    void ReadPoses();
+    void Upload();
+
+    BatchKey _key;
+    std::shared_ptr<const MemberList> _members = std::make_shared<MemberList>();
+    /// One for each member, in the same order.
+    std::vector<Matrix4x4> _poses;
+    std::vector<uint64_t> _poseStamps;
+    std::vector<bool> _isMirrored;
+    /// The members from this one on have poses that the GL buffer does not hold yet.
+    size_t _firstUnsent = 0;
+    size_t _unsentEnd = 0;
+    bool _isBoundsOutdated = true;
+    uint64_t _boundsMeshVersion = 0;
+    Bounds _worldBounds;
+    GpuResource _poseBuffer{GpuResource::Kind::Buffer};
+    size_t _bufferCapacity = 0;
+    /// Where it stands in the list of its layer.
+    size_t _slot = 0;
+};
+
+} // namespace Engine
