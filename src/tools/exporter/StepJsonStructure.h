@@ -107,10 +107,6 @@ struct StepJsonStructure {
              ParentBuildingInstructionId)
 };
 
-} // namespace QudaPlatform
-
-namespace QudaPlatform {
-
 /// A rectangle of the parts panel sprite file, its origin at the top edge.
 struct SpriteRectJsonStructure {
     float X = 0;

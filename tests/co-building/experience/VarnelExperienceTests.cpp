@@ -70,6 +70,14 @@ struct VarnelExperienceTest : testing::Test {
         Manager->StartExperienceAsync().Forget();
     }
 
+    /// Tears the start down at once, so that the next case of a test starts afresh.
+    void End() {
+        Manager->DestroyImmediate();
+        Manager = nullptr;
+        FirstLoadingsDone = 0;
+        RunFrames(2);
+    }
+
     bool HasPopup() const {
         return Experience && DebugRequestResult<bool>::In(Experience->HandleDebugRequest(DebugRequestHasActivePopup()));
     }
@@ -182,10 +190,7 @@ TEST_F(VarnelExperienceTest, TheLauncherRendersCoversOnlyWhereNoPictureOfTheSubM
             dynamic_cast<Control<LauncherPresentation, LauncherAbstraction>*>(Experience->Launcher());
         ASSERT_NE(launcher, nullptr);
         EXPECT_EQ(launcher->Abstraction->ShouldGenerateCovers, rendersCovers) << product;
-        Manager->DestroyImmediate();
-        Manager = nullptr;
-        FirstLoadingsDone = 0;
-        RunFrames(2);
+        End();
     }
 }
 
@@ -253,10 +258,7 @@ TEST_F(VarnelExperienceTest, ALaunchedSessionIsStoredForItsProductAndForgottenAg
         args.ResetSession = reset;
         Start(args);
         EXPECT_EQ(Manager->SettingsController()->GetSessionId(Sku::CAR), stored) << session;
-        Manager->DestroyImmediate();
-        Manager = nullptr;
-        FirstLoadingsDone = 0;
-        RunFrames(2);
+        End();
     }
 }
 
@@ -264,11 +266,7 @@ TEST_F(VarnelExperienceTest, TheGraphicsTierOverrideOfTheAppSettingsDecidesTheQu
     QualityManager::OverrideQualityTier = SrpGraphicsTier::Medium;
     Start(Product(""), SrpGraphicsTierOverride::Default);
     EXPECT_EQ(QualityManager::OverrideQualityTier, SrpGraphicsTier::Medium);
-    Manager->DestroyImmediate();
-    Manager = nullptr;
-    RunFrames(2);
-
-    FirstLoadingsDone = 0;
+    End();
     Start(Product(""), SrpGraphicsTierOverride::Low);
     EXPECT_EQ(QualityManager::OverrideQualityTier, SrpGraphicsTier::Low);
 }
@@ -311,10 +309,7 @@ TEST_F(VarnelExperienceTest, TheProtectedBackendUsesTheBackendKeyAndFallsBackToT
         EXPECT_EQ(identity->UseApiBackendKey, usesKey) << key;
         EXPECT_EQ(identity->DisableTavoId, usesKey) << key;
         EXPECT_EQ(Log.Has("needs a backend API key"), !usesKey) << key;
-        Manager->DestroyImmediate();
-        Manager = nullptr;
-        FirstLoadingsDone = 0;
-        RunFrames(2);
+        End();
     }
 }
 
