@@ -1,8 +1,4 @@
 #include "Bench.h"
-#include "co-building/connection/ConnectionManager.h"
-#include "co-building/connection/WebSocketConnection.h"
-#include "co-building/manager/IdentityHandler.h"
-#include "co-building/manager/VarnelEndpoints.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Settings.h"
 #include "engine/text/Guid.h"
@@ -12,7 +8,7 @@
 #include "samples/products/Catalogue.h"
 #include "samples/publishing/GeneratedContent.h"
 #include "samples/service/ContentService.h"
-#include "support/co-building/TestEndpoints.h"
+#include "support/co-building/Guest.h"
 
 namespace Bench {
 namespace {
@@ -22,26 +18,6 @@ using namespace QudaPlatform::CoBuilding;
 using Clock = std::chrono::steady_clock;
 
 constexpr double FRAME_SECONDS = 1.0 / 60;
-
-/// A second builder of the party, as little as the server needs: a connection that joins with the party code.
-struct Guest {
-    explicit Guest(const Samples::CoBuildingServer& server, const Samples::ContentService& content) {
-        Endpoints = Testing::EndpointsAt(content.Origin(), server.WebSocketUrl());
-        Connection = Make<CoBuilding::WebSocketConnection>(WebSocketConnectionOptions{
-            .EnableDebugLog = false, .IdentityHandler = Identity, .VarnelEndpoints = Endpoints});
-        Manager = Make<ConnectionManager>(Connection, nullptr);
-    }
-    ~Guest() {
-        Manager->Dispose();
-        Connection->Dispose();
-    }
-
-    Ref<ManualIdentityHandler> Identity =
-        Make<ManualIdentityHandler>("", "", "Builder", true, Guid::NewGuid().ToString());
-    Ref<VarnelEndpoints> Endpoints;
-    Ref<CoBuilding::WebSocketConnection> Connection;
-    Ref<ConnectionManager> Manager;
-};
 
 /// From the moment the host's device hears that the build has started until the first frame after the building
 /// phase's loading screen has gone: the session's sub-models, the history, the session manager and its 3D view. Time
@@ -78,7 +54,7 @@ double MillisecondsFromBuildStartedToTheFirstView() {
                     return code.has_value();
                 },
                 "the party code");
-            const Guest guest(*server, content);
+            const Testing::Guest guest(content.Origin(), server->WebSocketUrl());
             guest.Manager->JoinSessionWithPin(*code);
             host.WaitUntil([&] { return guest.Manager->Session() != nullptr; }, "the guest to join");
             host.Tap("ReadyButton");

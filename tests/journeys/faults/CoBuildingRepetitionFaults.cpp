@@ -1,12 +1,7 @@
 #include "journeys/faults/PartyServer.h"
 #include "journeys/faults/RepeatingJourney.h"
 #include "journeys/faults/Soak.h"
-#include "support/co-building/TestEndpoints.h"
-
-#include "co-building/connection/ConnectionManager.h"
-#include "co-building/connection/WebSocketConnection.h"
-#include "co-building/manager/IdentityHandler.h"
-#include "engine/text/Guid.h"
+#include "support/co-building/Guest.h"
 
 #include <thread>
 
@@ -14,30 +9,6 @@ namespace Testing {
 namespace {
 
 using namespace QudaPlatform;
-using namespace QudaPlatform::CoBuilding;
-using Engine::Make;
-using Engine::Ref;
-
-/// The second builder of the party, as little as the server needs: a connection that joins with the party code and
-/// leaves when it goes.
-struct Guest {
-    Guest(const std::string& restUrl, const std::string& socketUrl) {
-        Endpoints = EndpointsAt(restUrl, socketUrl);
-        Connection = Make<CoBuilding::WebSocketConnection>(WebSocketConnectionOptions{
-            .EnableDebugLog = false, .IdentityHandler = Identity, .VarnelEndpoints = Endpoints});
-        Manager = Make<ConnectionManager>(Connection, nullptr);
-    }
-    ~Guest() {
-        Manager->Dispose();
-        Connection->Dispose();
-    }
-
-    Ref<ManualIdentityHandler> Identity =
-        Make<ManualIdentityHandler>("", "", "Builder", true, Engine::Guid::NewGuid().ToString());
-    Ref<VarnelEndpoints> Endpoints;
-    Ref<CoBuilding::WebSocketConnection> Connection;
-    Ref<ConnectionManager> Manager;
-};
 
 struct CoBuildingRepetition : RepeatingJourney {
     /// The server's end of a link that the device has closed goes once the server's thread has seen the close, which
