@@ -23,10 +23,6 @@ DeviceState& State() {
     return state;
 }
 
-bool IsLandscape(ScreenOrientation orientation) {
-    return orientation == LandscapeLeft || orientation == LandscapeRight;
-}
-
 /// Auto-rotation prefers the way the device is held, then staying put, then anything allowed.
 void TurnScreen() {
     auto& state = State();

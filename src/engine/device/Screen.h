@@ -11,6 +11,14 @@ enum class ScreenOrientation {
     AutoRotation = 5,
 };
 
+/// Upright either way up; unknown and auto-rotation are neither portrait nor landscape.
+constexpr bool IsPortrait(ScreenOrientation orientation) {
+    return orientation == ScreenOrientation::Portrait || orientation == ScreenOrientation::PortraitUpsideDown;
+}
+constexpr bool IsLandscape(ScreenOrientation orientation) {
+    return orientation == ScreenOrientation::LandscapeLeft || orientation == ScreenOrientation::LandscapeRight;
+}
+
 /// Pixels along each edge of the screen that a cut-out or a system bar covers.
 struct ScreenInsets {
     int Top = 0;

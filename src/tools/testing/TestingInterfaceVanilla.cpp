@@ -29,15 +29,9 @@ ServiceBackend BackendNamed(std::string_view text) {
 
 bool TestingInterfaceVanilla::IsTablet() const { return DisplayUtility::IsTablet(); }
 
-bool TestingInterfaceVanilla::IsLandscape() const {
-    const ScreenOrientation orientation = CurrentOrientation();
-    return orientation == ScreenOrientation::LandscapeLeft || orientation == ScreenOrientation::LandscapeRight;
-}
+bool TestingInterfaceVanilla::IsLandscape() const { return Engine::IsLandscape(CurrentOrientation()); }
 
-bool TestingInterfaceVanilla::IsPortrait() const {
-    const ScreenOrientation orientation = CurrentOrientation();
-    return orientation == ScreenOrientation::Portrait || orientation == ScreenOrientation::PortraitUpsideDown;
-}
+bool TestingInterfaceVanilla::IsPortrait() const { return Engine::IsPortrait(CurrentOrientation()); }
 
 bool TestingInterfaceVanilla::IsCYPActive() { return IsControlActive("ChooseYourPathControl"); }
 

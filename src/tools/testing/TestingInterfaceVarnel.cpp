@@ -116,14 +116,8 @@ ILocalServerController* TestingInterfaceVarnel::GetLocalServerController() {
 
 bool TestingInterfaceVarnel::IsTablet() const { return DisplayUtility::IsTablet(); }
 
-bool TestingInterfaceVarnel::IsLandscape() const {
-    const ScreenOrientation orientation = CurrentOrientation();
-    return orientation == ScreenOrientation::LandscapeLeft || orientation == ScreenOrientation::LandscapeRight;
-}
+bool TestingInterfaceVarnel::IsLandscape() const { return Engine::IsLandscape(CurrentOrientation()); }
 
-bool TestingInterfaceVarnel::IsPortrait() const {
-    const ScreenOrientation orientation = CurrentOrientation();
-    return orientation == ScreenOrientation::Portrait || orientation == ScreenOrientation::PortraitUpsideDown;
-}
+bool TestingInterfaceVarnel::IsPortrait() const { return Engine::IsPortrait(CurrentOrientation()); }
 
 } // namespace QudaPlatform

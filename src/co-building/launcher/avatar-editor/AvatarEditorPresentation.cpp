@@ -398,10 +398,8 @@ void AvatarEditorPresentation::FitColumns() {
 
 void AvatarEditorPresentation::UpdateLayout() {
     const ScreenOrientation orientation = Engine::Screen::Orientation();
-    const bool portrait =
-        orientation == ScreenOrientation::Portrait || orientation == ScreenOrientation::PortraitUpsideDown;
-    const bool landscape =
-        orientation == ScreenOrientation::LandscapeLeft || orientation == ScreenOrientation::LandscapeRight;
+    const bool portrait = Engine::IsPortrait(orientation);
+    const bool landscape = Engine::IsLandscape(orientation);
     if ((portrait && !_isPortrait) || (landscape && _isPortrait) || !_startButton) {
         const bool toPortrait = portrait || (!landscape && _isPortrait);
         if (_portraitLayoutParent) _portraitLayoutParent->GetSceneObject()->SetActive(toPortrait);

@@ -26,10 +26,6 @@ constexpr auto COUNT_PLACEHOLDER = "{[#]}";
 /// The height of the launcher's back button row on a phone, with a little room below it.
 constexpr float PHONE_TOP_BAR = 64;
 
-bool IsPortraitOrientation(ScreenOrientation orientation) {
-    return orientation == ScreenOrientation::Portrait || orientation == ScreenOrientation::PortraitUpsideDown;
-}
-
 } // namespace
 
 Ui::Node RecommendedBuildersTag::Template(std::string name) {
@@ -106,7 +102,7 @@ std::string LobbyPresentation::Localized(const char* key) const {
 }
 
 void LobbyPresentation::UpdateLayout() {
-    const bool portrait = IsPortraitOrientation(Engine::Screen::Orientation());
+    const bool portrait = Engine::IsPortrait(Engine::Screen::Orientation());
     if (_portraitLayoutParent) _portraitLayoutParent->GetSceneObject()->SetActive(portrait);
     if (_landscapeLayoutParent) _landscapeLayoutParent->GetSceneObject()->SetActive(!portrait);
     if (LauncherSheetContent* sheet = GetSheetContent()) {

@@ -24,10 +24,6 @@ const LibrarySound CELEBRATION(AudioLibrary::VARNEL, CELEBRATION_SOUND, Melody({
 constexpr auto TITLE = "Title";
 constexpr auto BRICKS_IMAGE = "BricksImage";
 
-bool IsPortraitOrientation(ScreenOrientation orientation) {
-    return orientation == ScreenOrientation::Portrait || orientation == ScreenOrientation::PortraitUpsideDown;
-}
-
 /// The title in the sheet, and the bricks over the whole screen in both layouts, each under the same names.
 class PartyCodeConfirmationPresentation final : public BaseLauncherScreenPresentation {
 public:
@@ -111,7 +107,7 @@ protected:
     }
 
     void UpdateLayout() override {
-        const bool portrait = IsPortraitOrientation(Engine::Screen::Orientation());
+        const bool portrait = Engine::IsPortrait(Engine::Screen::Orientation());
         if (_portraitLayoutParent) _portraitLayoutParent->GetSceneObject()->SetActive(portrait);
         if (_landscapeLayoutParent) _landscapeLayoutParent->GetSceneObject()->SetActive(!portrait);
         if (LauncherSheetContent* sheet = GetSheetContent())

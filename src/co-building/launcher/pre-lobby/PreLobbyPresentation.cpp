@@ -24,10 +24,6 @@ constexpr auto BUILDERS_IMAGE = "BuildersImage";
 constexpr float PLATFORM_GRADIENT_END = 0.32f;
 constexpr Vector2 PLATFORM_GRADIENT_SIZE{0.8878f, 0.12f};
 
-bool IsPortraitOrientation(ScreenOrientation orientation) {
-    return orientation == ScreenOrientation::Portrait || orientation == ScreenOrientation::PortraitUpsideDown;
-}
-
 } // namespace
 
 Ui::Node PreLobbyPresentation::Layout(std::string name, bool portrait) {
@@ -76,7 +72,7 @@ Ui::Node PreLobbyPresentation::Template() {
 }
 
 void PreLobbyPresentation::UpdateLayout() {
-    _isPortrait = IsPortraitOrientation(Engine::Screen::Orientation());
+    _isPortrait = Engine::IsPortrait(Engine::Screen::Orientation());
     if (_portraitLayoutParent) _portraitLayoutParent->GetSceneObject()->SetActive(_isPortrait);
     if (_landscapeLayoutParent) _landscapeLayoutParent->GetSceneObject()->SetActive(!_isPortrait);
     if (LauncherSheetContent* sheet = GetSheetContent()) {
