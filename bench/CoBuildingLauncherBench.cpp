@@ -20,9 +20,11 @@ constexpr int FRAMES = 180;
 struct LauncherScreens {
     LauncherScreens() { Root->UseFactory<VarnelAgentFactory>(); }
 
-    Ref<IHostOrJoinControl> Build() {
+    /// Behind the launcher's own view, when it is given, the screen sets the background as it does in the app.
+    Ref<IHostOrJoinControl> Build(ILauncherPresentation* launcher = nullptr) {
         HostOrJoinControlCreateOptions options;
         options.FranchiseManager = Themes;
+        options.LauncherBackgroundPresentation = launcher;
         options.Sku = "900107";
         return Root->Create<IHostOrJoinControl>(options);
     }
@@ -54,7 +56,7 @@ double FrameWithFallingBricksMs() {
     auto* launcher =
         ObjectTemplate::Get("Presentations/CoBuilding/Launcher").Instantiate<LauncherPresentation>(canvas.Get());
     launcher->EnableFallingBricksEffect(true);
-    const Ref<IHostOrJoinControl> screen = screens.Build();
+    const Ref<IHostOrJoinControl> screen = screens.Build(launcher);
     screen->ShowImmediate({});
     Display::SetDrawsEveryFrame(true);
     for (int frame = 0; frame < 60; ++frame) FrameLoop::RunFrame(16ms);

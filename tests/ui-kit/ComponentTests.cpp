@@ -1,4 +1,6 @@
+#include "engine/graphics/Graphics.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PlainPart.h"
 #include "ui-kit/KitTest.h"
 #include "ui-kit/components/BagBadge.h"
 #include "ui-kit/components/LayoutHelpers.h"
@@ -60,6 +62,42 @@ TEST_F(ComponentTest, APanelsShadowLeavesOutOnlyWhatItWouldNotDraw) {
         int differing = 0;
         for (size_t i = 0; i < whole.Pixels.size(); ++i) {
             const Color32 a = whole.Pixels[i], b = withHole.Pixels[i];
+            differing += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 1;
+        }
+        EXPECT_EQ(differing, 0) << "at alpha " << alpha;
+    }
+}
+
+TEST_F(ComponentTest, PlainPartsAreDrawnApartAndLookTheSame) {
+    auto* glow = Show<RadialGradientBackground>(Node("Glow").Stretch().With<RadialGradientBackground>());
+    glow->SetOptions({{Color::Yellow, Color(0.3f, 0.1f, 0.6f), 0.32f}});
+    glow->SetCenter({0.5f, 0.3f});
+    auto* panel = Show<StylizedPanel>(Card("Panel", Color::Red, BorderRadius::Xl).Size(240, 160));
+    panel->SetPadding(Vector4(6, 6, 4, 12));
+    RunFrames();
+    auto* gradient = glow->GetComponent<PlainPart>();
+    auto* face = panel->GetTransform()->Find("GraphicsRoot/BaseGraphic")->GetComponent<PlainPart>();
+    ASSERT_TRUE(gradient && gradient->Area() && gradient->IsAround());
+    ASSERT_TRUE(face && face->Area() && !face->IsAround());
+
+    // While the panel fades too, when the gradient shows through it.
+    auto* group = panel->GetSceneObject()->AddComponent<CanvasGroup>();
+    for (const float alpha : {1.0f, 0.6f}) {
+        group->SetAlpha(alpha);
+        RunFrames();
+        const std::int64_t drawsBefore = Graphics::DrawCount();
+        const Bitmap apart = Display::Capture();
+        const std::int64_t draws = Graphics::DrawCount() - drawsBefore;
+        gradient->SetEnabled(false);
+        face->SetEnabled(false);
+        const std::int64_t drawsBeforeWhole = Graphics::DrawCount();
+        const Bitmap whole = Display::Capture();
+        EXPECT_EQ(draws, Graphics::DrawCount() - drawsBeforeWhole + 2) << "each plain part is a draw of its own";
+        gradient->SetEnabled(true);
+        face->SetEnabled(true);
+        int differing = 0;
+        for (size_t i = 0; i < whole.Pixels.size(); ++i) {
+            const Color32 a = whole.Pixels[i], b = apart.Pixels[i];
             differing += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 1;
         }
         EXPECT_EQ(differing, 0) << "at alpha " << alpha;

@@ -18,7 +18,9 @@
 //! ztest [_ZTest]
 // Set by the canvas for graphics that are clipped, lie under a rectangle or soft mask, or draw a stencil mask. Left
 // out, these cost nothing, where a branch on a uniform would still be paid for on every pixel by a software rasteriser.
-//! keywords CLIP_RECT RECT_MASK SOFT_MASK STENCIL_MASK
+// PLAIN_PART is set for the part of a graphic where its shader gives every pixel one colour, which a shader may then
+// work out more cheaply; one that does not define it is simply drawn as it is.
+//! keywords CLIP_RECT RECT_MASK SOFT_MASK STENCIL_MASK PLAIN_PART
 #include "include/AlphaBlended.glsl"
 #include "include/Common.glsl"
 

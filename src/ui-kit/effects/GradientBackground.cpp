@@ -1,5 +1,7 @@
 #include "ui-kit/effects/GradientBackground.h"
 
+#include "engine/ui/PlainPart.h"
+
 namespace QudaPlatform {
 
 template <class Options>
@@ -72,8 +74,15 @@ void RadialGradientBackground::SetGradientSize(Vector2 size) {
 
 void RadialGradientBackground::UpdateOptions() {
     GradientBackground::UpdateOptions();
-    GetMaterial()->SetVector("_Center", {_options->Center.x, 1 - _options->Center.y, 0, 0});
+    const Vector2 center(_options->Center.x, 1 - _options->Center.y);
+    GetMaterial()->SetVector("_Center", {center.x, center.y, 0, 0});
     GetMaterial()->SetVector("_GradientSize", {_options->GradientSize.x, _options->GradientSize.y, 0, 0});
+    // Beyond the ellipse where it ends, the gradient is its second colour.
+    const Vector2 reach = _options->GradientSize * _options->GradientEnd;
+    auto* plain = GetSceneObject()->GetOrAddComponent<PlainPart>();
+    plain->SetAround(true);
+    plain->SetArea(reach.x > 0 && reach.y > 0 ? std::optional(Rect::FromMinMax(center - reach, center + reach))
+                                              : std::nullopt);
 }
 
 } // namespace QudaPlatform

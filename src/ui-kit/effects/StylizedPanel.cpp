@@ -2,6 +2,7 @@
 
 #include "engine/graphics/Material.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PlainPart.h"
 #include "engine/ui/layout/LayoutElement.h"
 #include "ui-kit/components/LayoutHelpers.h"
 
@@ -42,6 +43,17 @@ void StylizedPanel::ApplyBase(RectTransform* graphicsRoot, const StylizedPanelOp
     auto* image = SearchOrCreateChild<Image>(graphicsRoot, "BaseGraphic");
     image->GetRectTransform()->Stretch();
     image->SetMaterial(_baseMaterial);
+    // The face inside the band, less its rounded corners, is one colour.
+    const Vector2 size = WidthHeight().XY();
+    const Vector4 band = options.Padding; // left, right, top, bottom
+    const Vector2 face = size - Vector2(band.x + band.y, band.z + band.w);
+    const float radius =
+        Math::Clamp(0.5f * options.Rounding - Math::Min(Math::Min(band.x, band.y), Math::Min(band.z, band.w)), 0.0f,
+                    0.5f * Math::Min(face.x, face.y));
+    const Vector2 low = Vector2(band.x, band.w) + Vector2::One * radius;
+    const Vector2 high = size - Vector2(band.y, band.z) - Vector2::One * radius;
+    image->GetSceneObject()->GetOrAddComponent<PlainPart>()->SetArea(
+        low.x < high.x && low.y < high.y ? std::optional(Rect::FromMinMax(low / size, high / size)) : std::nullopt);
 }
 
 void StylizedPanel::ApplyShadow(RectTransform* graphicsRoot, const StylizedPanelOptions& options) {

@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Masks.h"
+#include "engine/ui/PlainPart.h"
 #include "engine/ui/text/GlyphAtlas.h"
 
 namespace Engine {
@@ -22,6 +23,7 @@ struct Parts {
     Mask* Stencil = nullptr;
     SoftMask* Fader = nullptr;
     RectMask* Clipper = nullptr;
+    PlainPart* Plain = nullptr;
     bool IsCanvasOff = false;
 
     explicit Parts(const SceneObject& object) {
@@ -35,6 +37,7 @@ struct Parts {
                 if (!Stencil) Stencil = component.As<Mask>();
                 if (!Fader) Fader = component.As<SoftMask>();
                 if (!Clipper) Clipper = component.As<RectMask>();
+                if (!Plain) Plain = component.As<PlainPart>();
             }
         }
     }
@@ -48,6 +51,47 @@ Rect Transformed(Rect area, const Matrix4x4& matrix) {
 Rect Within(const std::optional<Rect>& outer, Rect area) { return outer ? Rect::Intersection(*outer, area) : area; }
 
 Vector4 Corners(Rect area) { return {area.x, area.y, area.XMax(), area.YMax()}; }
+
+/// One piece of a graphic whose mesh is a single quad over `area`, as `AddQuad` makes it: the plain part, or what is
+/// left of the quad around or inside it. Nothing when the mesh is no such quad, for which the whole is drawn at once.
+std::optional<UiMesh> PieceOf(const UiMesh& quad, Rect area, Rect plainArea, bool isAround, float pixelsPerUnit,
+                              bool isPlain) {
+    const std::vector<std::uint32_t> QUAD_INDICES{0, 1, 2, 0, 2, 3};
+    if (quad.Vertices.size() != 4 || quad.Indices != QUAD_INDICES || pixelsPerUnit <= 0 || area.IsEmpty()) return {};
+    const UiVertex& low = quad.Vertices[0];
+    const UiVertex& high = quad.Vertices[2];
+    if (low.Position != area.Min() || high.Position != area.Min() + area.Size() ||
+        std::ranges::any_of(quad.Vertices, [&](const UiVertex& vertex) { return vertex.Color != low.Color; }))
+        return {};
+
+    // A pixel's margin, for the smoothing of edges that a shader works out from its neighbours.
+    const float margin = (isAround ? 1 : -1) / pixelsPerUnit;
+    const Rect inner =
+        Rect::Intersection(Rect::FromMinMax(area.Min() + plainArea.Min() * area.Size() - Vector2::One * margin,
+                                            area.Min() + plainArea.Max() * area.Size() + Vector2::One * margin),
+                           area);
+    const bool isAroundPiece = isAround == isPlain;
+    if (inner.IsEmpty()) return isAroundPiece ? quad : UiMesh{};
+    UiMesh piece;
+    const auto add = [&](Rect part) {
+        if (part.IsEmpty()) return;
+        const auto uvAt = [&](Vector2 point) {
+            return low.Uv + (high.Uv - low.Uv) * ((point - area.Min()) / area.Size());
+        };
+        piece.AddQuad(part, Rect::FromMinMax(uvAt(part.Min()), uvAt(part.Max())), low.Color);
+    };
+    if (isAroundPiece) {
+        // Below, above, left and right of the inner part.
+        const Vector2 min = area.Min(), max = area.Min() + area.Size();
+        add(Rect::FromMinMax(min.x, min.y, max.x, inner.y));
+        add(Rect::FromMinMax(min.x, inner.YMax(), max.x, max.y));
+        add(Rect::FromMinMax(min.x, inner.y, inner.x, inner.YMax()));
+        add(Rect::FromMinMax(inner.XMax(), inner.y, max.x, inner.YMax()));
+    } else {
+        add(inner);
+    }
+    return piece;
+}
 
 /// The values of one soft mask in "include/Interface.glsl", which the keyword SOFT_MASK reads.
 struct FadeIds {
@@ -91,6 +135,10 @@ void CanvasContent::Visit(const Transform& transform, Context context) {
     if (parts.Group) context.Alpha = parts.Group->Alpha() * (parts.Group->IgnoreParentGroups() ? 1 : context.Alpha);
 
     Item own{context, parts.Shown};
+    if (parts.Plain) {
+        own.PlainArea = parts.Plain->Area();
+        own.IsPlainAround = parts.Plain->IsAround();
+    }
     if (parts.Shown && !parts.Shown->Maskable()) own.Masks = {};
     const bool opensMask = parts.Shown && parts.Stencil;
     if (opensMask) {
@@ -175,22 +223,25 @@ void CanvasContent::BuildBatches() {
     std::optional<BatchKey> open;
     for (const Item& item : _items) {
         if (!item.Graphic || item.Alpha <= 0 || item.Part == Role::Hidden) continue;
-        const int firstIndex = Count(mesh.Indices);
-        AppendMesh(item, mesh);
-        if (Count(mesh.Indices) == firstIndex) continue;
+        const bool isDivided = item.Part == Role::Draw && item.PlainArea;
+        for (const Piece piece : isDivided ? std::vector{Piece::Varying, Piece::Plain} : std::vector{Piece::Whole}) {
+            const int firstIndex = Count(mesh.Indices);
+            AppendMesh(item, piece, mesh);
+            if (Count(mesh.Indices) == firstIndex) continue;
 
-        const BatchKey key{item.SortingOrder, MaterialOf(*item.Graphic), item.Graphic->MainTexture(), item.Part,
-                           item.Masks};
-        if (key != open) {
-            open = key;
-            _batches.push_back(MakeBatch(key));
-            mesh.SubMeshes.push_back({firstIndex});
+            const BatchKey key{item.SortingOrder, MaterialOf(*item.Graphic), item.Graphic->MainTexture(), item.Part,
+                               item.Masks,        piece == Piece::Plain};
+            if (key != open) {
+                open = key;
+                _batches.push_back(MakeBatch(key));
+                mesh.SubMeshes.push_back({firstIndex});
+            }
+            mesh.SubMeshes.back().IndexCount += Count(mesh.Indices) - firstIndex;
         }
-        mesh.SubMeshes.back().IndexCount += Count(mesh.Indices) - firstIndex;
     }
 }
 
-void CanvasContent::AppendMesh(const Item& item, MeshData& mesh) const {
+void CanvasContent::AppendMesh(const Item& item, Piece piece, MeshData& mesh) const {
     Graphic& graphic = *item.Graphic;
     const Rect area = graphic.GetRectTransform()->GetRect();
     Matrix4x4 toRoot = _worldToRoot * graphic.GetTransform()->LocalToWorldMatrix();
@@ -208,7 +259,13 @@ void CanvasContent::AppendMesh(const Item& item, MeshData& mesh) const {
                          Vector4(Vector3(corner + pixel.ToVector2() / _root->ScaleFactor(), toRoot.Position().z), 1));
     }
 
-    const UiMesh& source = graphic.MeshFor(pixelsPerUnit);
+    const UiMesh& whole = graphic.MeshFor(pixelsPerUnit);
+    const std::optional<UiMesh> divided =
+        piece == Piece::Whole
+            ? std::nullopt
+            : PieceOf(whole, area, *item.PlainArea, item.IsPlainAround, pixelsPerUnit, piece == Piece::Plain);
+    if (piece == Piece::Plain && !divided) return;
+    const UiMesh& source = divided ? *divided : whole;
     const auto firstVertex = static_cast<std::uint32_t>(mesh.Vertices.size());
     const Vector2 size = Vector2::Max(area.Size(), Vector2::One * VECTOR_EPSILON);
     for (const UiVertex& vertex : source.Vertices) {
@@ -252,6 +309,7 @@ CanvasContent::Batch CanvasContent::MakeBatch(const BatchKey& key) const {
         values.EnableKeyword("RECT_MASK");
     }
     SetFadeValues(key.Masks, values);
+    if (key.IsPlain) values.EnableKeyword("PLAIN_PART");
 
     // The stencil counts the masks that cover a pixel: each adds one where all outer ones do, and takes it off again.
     const bool closes = key.Part == Role::CloseMask;

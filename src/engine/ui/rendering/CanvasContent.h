@@ -70,7 +70,13 @@ private:
     struct Item : Context {
         Handle<Engine::Graphic> Graphic;
         Role Part = Role::Draw;
+        /// Those of the `PlainPart` beside the graphic.
+        std::optional<Rect> PlainArea;
+        bool IsPlainAround = false;
     };
+
+    /// A graphic with a plain part is drawn in two pieces, the plain one with its own shader variant.
+    enum class Piece { Whole, Varying, Plain };
 
     /// What two graphics must share to be drawn at once.
     struct BatchKey {
@@ -79,6 +85,7 @@ private:
         Engine::Texture* Texture;
         Role Part;
         Masking Masks;
+        bool IsPlain = false;
 
         bool operator==(const BatchKey&) const = default;
     };
@@ -89,7 +96,7 @@ private:
     void AddFade(Masking& masks, SoftMask& mask, Graphic& shape) const;
 
     void BuildBatches();
-    void AppendMesh(const Item& item, MeshData& mesh) const;
+    void AppendMesh(const Item& item, Piece piece, MeshData& mesh) const;
     float PixelsPerUnitFor(const Matrix4x4& toRoot) const;
     Material* MaterialOf(const Graphic& graphic);
     Batch MakeBatch(const BatchKey& key) const;
