@@ -1,3 +1,4 @@
+#include "co-building/avatars/AvatarLayoutPresentation.h"
 #include "co-building/connection/ConnectionManager.h"
 #include "co-building/connection/Session.h"
 #include "co-building/experience/VarnelExperience.h"
@@ -10,6 +11,7 @@
 #include "content/launch/QudaAppSettings.h"
 #include "content/product/SubModelInfo.h"
 #include "engine/device/Screen.h"
+#include "engine/input/ScreenSearch.h"
 #include "engine/storage/Resources.h"
 #include "services/audio/AudioLibrary.h"
 #include "services/events/PlatformDebugRequests.h"
@@ -94,6 +96,21 @@ TEST_F(Launcher, TheHostChoosesTheSubModelOnTheCarouselAndTheServerIsToldTheFocu
         [&] { return Log.Has(R"({"action":"changesubmodel",)") && Log.Has(R"("SubModelId":")" + booth + "\"}}"); }));
     EXPECT_TRUE(RunUntil([&] { return Experience->Connection()->Session()->SubModelId == booth; }));
     EXPECT_TRUE(RunUntil([&] { return !Has("ConfirmButton"); })) << "the launcher moves on once the server agrees";
+}
+
+TEST_F(Launcher, TheLobbysRingShowsTheProductsBoxPictureInPlaceOfItsSpinner) {
+    Host();
+    TapWhenThere("ReadyButton");
+    TapWhenThere("ConfirmButton");
+    TapWhenThere("AvatarEditorReadyButton");
+    ASSERT_TRUE(RunUntil([&] { return Has("StartButton"); }));
+    RunFor(1s);
+    EXPECT_TRUE(ScreenSearch::FindActive("BoxImageLoadingSpinner").empty()) << "the picture replaces the spinner";
+    const std::vector<SceneObject*> pictures = ScreenSearch::FindActive("BoxImage");
+    ASSERT_EQ(pictures.size(), 1u);
+    const auto* ring = pictures.front()->GetComponentInParent<AvatarLayoutPresentation>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->IsBoxImageShown());
 }
 
 TEST_F(Launcher, APartyThatGrowsPastTheRecommendedSizeIsToldSoOnce) {

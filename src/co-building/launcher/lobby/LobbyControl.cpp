@@ -53,7 +53,13 @@ public:
         AskRecommendedBuilders();
         Presentation->RefreshLobbyState();
         if (_partyCodeViewerControl) _partyCodeViewerControl->Show({});
-        BaseLauncherScreenControl::Show(std::move(onComplete));
+        // The layout's own show is what puts the box picture in the ring.
+        BaseLauncherScreenControl::Show(Bind(this, [this, onComplete = std::move(onComplete)] {
+            if (_avatarLayout)
+                _avatarLayout->Show(onComplete);
+            else if (onComplete)
+                onComplete();
+        }));
     }
 
     void ShowImmediate(Action<> onComplete) override {
@@ -62,7 +68,12 @@ public:
         Presentation->RefreshLobbyState();
         RaiseBackButtonState();
         if (_partyCodeViewerControl) _partyCodeViewerControl->Show({});
-        BaseLauncherScreenControl::ShowImmediate(std::move(onComplete));
+        BaseLauncherScreenControl::ShowImmediate(Bind(this, [this, onComplete = std::move(onComplete)] {
+            if (_avatarLayout)
+                _avatarLayout->ShowImmediate(onComplete);
+            else if (onComplete)
+                onComplete();
+        }));
     }
 
     void Notify(EventArgument& event) override {
