@@ -67,19 +67,24 @@ Ui::Node BricksWidgetPresentation::Template() {
 void BricksWidgetPresentation::OnCreate() { _spacing.x = EopElement::OpenFontSize(); }
 
 void BricksWidgetPresentation::OnUpdate() {
+    RenderHeldBricks();
     if (std::ranges::any_of(_activeElements, &EopElement::NeedsRefresh)) RenderBricks(false);
 }
 
 void BricksWidgetPresentation::OnDestroy() {
+    DropHeldRender();
     if (_eopRT) _eopRT->Destroy();
 }
 
 void BricksWidgetPresentation::SetOptions(IImageService* imageService, bool canShowBrickCount) {
+    RenderHeldBricks();
     _imageService = imageService;
     _canShowBrickCount = canShowBrickCount;
 }
 
 void BricksWidgetPresentation::ShowBrickGroups(const ElementOverviewGroupEntries& brickGroups) {
+    // A grid that renders the new entries at once replaces whatever waits; one that is off shows the old ones first.
+    if (!IsActiveAndEnabled()) RenderHeldBricks();
     _currentEntries = Map(brickGroups, &BatchBrickEntry::Create);
     _areElementsStale = true;
     if (IsActiveAndEnabled()) RenderBricks(true);
@@ -109,12 +114,53 @@ EopElement* BricksWidgetPresentation::TakeFreeElement() {
 }
 
 void BricksWidgetPresentation::RenderBricks(bool recalculateLayout) {
-    if (std::exchange(_areElementsStale, false)) {
+    const bool rebuilds = std::exchange(_areElementsStale, false);
+    // A new layout sets everything that a render sets, so one that nobody has seen need not be drawn.
+    if (rebuilds || recalculateLayout)
+        DropHeldRender();
+    else
+        RenderHeldBricks();
+    if (rebuilds) {
         RebuildElements();
         recalculateLayout = true;
     }
     if (_activeElements.empty()) return;
+    if (!ElementOverviewRenderHold::IsHeld()) return Render(recalculateLayout);
 
+    _heldRender = HeldRender{.RecalculateLayout = recalculateLayout};
+    ElementOverviewRenderHold::Ended += Bind(this, &BricksWidgetPresentation::RenderHeldBricks);
+}
+
+void BricksWidgetPresentation::RenderHeldBricks() {
+    const std::optional<HeldRender> held = std::exchange(_heldRender, {});
+    if (!held) return;
+    ElementOverviewRenderHold::Ended -= Bind(this, &BricksWidgetPresentation::RenderHeldBricks);
+    Render(held->RecalculateLayout);
+    if (held->AnimatesIn) _animations->AnimateElementsIn();
+}
+
+/// What the render would have drawn is drawn over before anyone sees it; the entrance asked for after it still plays.
+void BricksWidgetPresentation::DropHeldRender() {
+    const std::optional<HeldRender> held = std::exchange(_heldRender, {});
+    if (!held) return;
+    ElementOverviewRenderHold::Ended -= Bind(this, &BricksWidgetPresentation::RenderHeldBricks);
+    if (held->AnimatesIn) _animations->AnimateElementsIn();
+}
+
+void BricksWidgetPresentation::AnimateElementsIn() {
+    // Only a sticker's frame makes the entrance depend on the layout.
+    const auto isSticker = [](const EopElement* element) {
+        return element->Data && element->Data->GroupType == ElementOverviewGroupType::Sticker;
+    };
+    if (_heldRender && !_heldRender->AnimatesIn && std::ranges::none_of(_activeElements, isSticker)) {
+        _heldRender->AnimatesIn = true;
+        return;
+    }
+    RenderHeldBricks();
+    _animations->AnimateElementsIn();
+}
+
+void BricksWidgetPresentation::Render(bool recalculateLayout) {
     const BrickGroupBatchSnapshotResult result = TakeBatchSnapshot(recalculateLayout);
     _eopRT = result.RenderTexture;
     if (recalculateLayout) _lastOrthoSize = result.OrthoSize;
@@ -139,6 +185,7 @@ BrickGroupBatchSnapshotResult BricksWidgetPresentation::TakeBatchSnapshot(bool r
 }
 
 void BricksWidgetPresentation::RefreshElements(bool forceRefresh) {
+    RenderHeldBricks();
     const Vector2 size = GetRectTransform()->Size();
     if (!forceRefresh && Vector2::Distance(size, _lastViewportSize) < 1) return;
     _lastViewportSize = size;
@@ -208,21 +255,34 @@ void BricksWidgetPresentation::SetAutoRotate(bool isRotating) {
     for (EopElement* element : _activeElements) element->SetAutoRotate(isRotating);
 }
 
+bool BricksWidgetPresentation::AreRotationsAtRest() const {
+    return std::ranges::all_of(_activeElements, [](const EopElement* element) {
+        const Quaternion now = element->Data->CurrentRotation;
+        const Quaternion rest = element->Data->BaseRotation;
+        return now.x == rest.x && now.y == rest.y && now.z == rest.z && now.w == rest.w;
+    });
+}
+
 void BricksWidgetPresentation::ResetBrickRotations(float duration, Action<> onComplete) {
+    // A render that waits sees the rotations as they were, unless resetting them changes nothing.
+    if (duration != 0 || onComplete || !AreRotationsAtRest()) RenderHeldBricks();
     // The callback may hand the grid other entries.
     for (EopElement* element : Elements(_activeElements))
         element->ResetBrickRotation(duration, std::exchange(onComplete, {}));
 }
 
 void BricksWidgetPresentation::AddEopIconSubscriber(IEopItemIconSubscriber* subscriber) {
+    RenderHeldBricks();
     if (!Contains(_eopIconSubscribers, subscriber)) _eopIconSubscribers.push_back(subscriber);
 }
 
 void BricksWidgetPresentation::RemoveEopIconSubscriber(IEopItemIconSubscriber* subscriber) {
+    RenderHeldBricks();
     RemoveFirst(_eopIconSubscribers, subscriber);
 }
 
 void BricksWidgetPresentation::NofityElementSubscribers(IEopItemIconSubscriber::Variant variant) {
+    RenderHeldBricks();
     for (EopElement* element : _activeElements) element->UpdateEOPSubscriberVariant(element->Data->GroupEntry, variant);
 }
 

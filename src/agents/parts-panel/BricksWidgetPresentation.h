@@ -40,14 +40,20 @@ public:
     void SetOptions(IImageService* imageService, bool canShowBrickCount);
     /// A grid that is switched off keeps the entries for its next render.
     void ShowBrickGroups(const ElementOverviewGroupEntries& brickGroups);
-    /// Without a new layout the pictures keep their scale.
+    /// Without a new layout the pictures keep their scale. While an `ElementOverviewRenderHold` lives, the render
+    /// waits until the grid is next used; one with a new layout replaces a render that waits.
     void RenderBricks(bool recalculateLayout);
+    /// Carries out a render that waits for its hold, before anything else looks at the grid or at the bricks.
+    void RenderHeldBricks();
     /// Arranges the entries; unless forced, only when the grid's size has changed.
     void RefreshElements(bool forceRefresh);
     void RequestRefresh(HighRefreshRateType highRefreshRate) { OnNeedsRefresh(highRefreshRate); }
 
-    void AnimateElementsIn() { _animations->AnimateElementsIn(); }
-    void SetAnimationProgress(float progress) { _animations->SetProgress(progress); }
+    void AnimateElementsIn();
+    void SetAnimationProgress(float progress) {
+        RenderHeldBricks();
+        _animations->SetProgress(progress);
+    }
     void SetAutoRotate(bool isRotating);
     /// An empty grid does not call back.
     void ResetBrickRotations(float duration, Action<> onComplete = {});
@@ -66,6 +72,16 @@ private:
     void OnUpdate() override;
     void OnDestroy() override;
 
+    /// A render asked for under a hold, which nobody has seen yet.
+    struct HeldRender {
+        bool RecalculateLayout = false;
+        /// The entrance that was asked for after it, which can wait with it.
+        bool AnimatesIn = false;
+    };
+
+    void Render(bool recalculateLayout);
+    void DropHeldRender();
+    bool AreRotationsAtRest() const;
     void RebuildElements();
     EopElement* TakeFreeElement();
     BrickGroupBatchSnapshotResult TakeBatchSnapshot(bool recalculateLayout) const;
@@ -91,6 +107,7 @@ private:
     Vector2 _lastViewportSize;
     float _lastOrthoSize = 0;
     Handle<RenderTexture> _eopRT;
+    std::optional<HeldRender> _heldRender;
 };
 
 } // namespace QudaPlatform

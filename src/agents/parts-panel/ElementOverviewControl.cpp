@@ -59,6 +59,8 @@ public:
 
     bool SetEopData(ElementOverviewGroupEntries brickGroups, bool seamless) override {
         if (Count(brickGroups) > MOST_ENTRIES) return HandleEmptyEOP();
+        // Opening renders the last step's entries, which the new ones replace before anyone sees them.
+        const ElementOverviewRenderHold hold;
 
         if (brickGroups.empty()) {
             AnimateTo(Hidden);
@@ -191,6 +193,7 @@ private:
         // A demonstration that is interrupted lets go of the panel, and may have changed the state.
         if (state != _currentState) ChangeState(state, instant);
         Presentation->TransitionTo(state, instant, Bind(this, [=, this] {
+                                       if (state == Fullscreen || onComplete) BeforeCallingOut();
                                        _currentState = state;
                                        if (state == Fullscreen) {
                                            Raise(EopFullscreenEventArgument{});
@@ -214,7 +217,9 @@ private:
 
         const bool makesRoom = state == Collapsed && PreferredState() == Open;
         const bool opens = state == Open && old != Hidden;
-        if (!instant && (makesRoom || opens)) Raise(EopEnlargementChangedDataEventArgument(state));
+        if (instant || (!makesRoom && !opens)) return;
+        BeforeCallingOut();
+        Raise(EopEnlargementChangedDataEventArgument(state));
     }
 
     // Entries.
@@ -233,11 +238,21 @@ private:
     }
 
     void HandOverQueuedEntries() { Presentation->SetElementsData(std::exchange(_queuedEntries, {}), false); }
-    void CompletePreview() { std::exchange(OnElementPreviewComplete, {})(); }
+
+    void CompletePreview() {
+        const Action<> complete = std::exchange(OnElementPreviewComplete, {});
+        if (!complete) return;
+        BeforeCallingOut();
+        complete();
+    }
+
+    /// Whoever is called next may look at the grid or move the bricks that it pictures.
+    void BeforeCallingOut() { Presentation->RenderHeldBricks(); }
 
     void OnContentResize() {
         if (Presentation->IsWiderThanHalf()) HandOverQueuedEntries();
         if (_badgesWidget) _badgesWidget->SetMaxWidth(Presentation->GetBadgesRootTransform()->Width());
+        BeforeCallingOut();
         Raise(ElementOverviewWidthChangedEvent(Presentation->GetContentAnchor()->Position().XY()));
     }
 
@@ -321,12 +336,14 @@ private:
         const bool hasClosed = state == Open && origin == GestureOrigin::FullscreenHandle;
         const bool hasOpened = state == Fullscreen && origin == GestureOrigin::Panel && _previousState == Open;
         if (!hasClosed && !hasOpened) return;
+        BeforeCallingOut();
         Raise(TutorialActionPerformedEventArgument(hasClosed ? EopCloseTutorialName : EopOpenTutorialName));
         InterruptTutorial();
     }
 
     void InterruptTutorial() {
         if (!_currentTutorialAnimation || std::exchange(_isInterrupting, true)) return;
+        BeforeCallingOut();
         Raise(TutorialInterruptEventArgument(_currentTutorialAnimation->Name));
         _currentTutorialAnimation = nullptr;
         _isInterrupting = false;

@@ -61,6 +61,7 @@ public:
         _bricksWidget->SetOptions(imageService, canShowBrickCount);
     }
     void SetAutoRotate(bool autoRotate) { _bricksWidget->SetAutoRotate(autoRotate); }
+    void RenderHeldBricks() { _bricksWidget->RenderHeldBricks(); }
     void AddEopIconSubscriber(IEopItemIconSubscriber* subscriber) { _bricksWidget->AddEopIconSubscriber(subscriber); }
     void RemoveEopIconSubscriber(IEopItemIconSubscriber* subscriber) {
         _bricksWidget->RemoveEopIconSubscriber(subscriber);

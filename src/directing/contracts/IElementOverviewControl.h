@@ -50,6 +50,26 @@ struct ElementOverviewWidthChangedEvent final : EventArgument {
 struct EopEnlargeEnteredEvent final : EventArgument {};
 struct EopEnlargeExitedEvent final : EventArgument {};
 
+/// While one lives, the parts panel's grid puts off the renders that it is asked for until it is looked at again or
+/// the last hold ends, and drops one that a later render replaces unseen: a step change asks for its picture up to
+/// three times. Hold it only over calls into the panel; the panel draws what it holds before it calls out.
+class [[nodiscard]] ElementOverviewRenderHold {
+public:
+    ElementOverviewRenderHold() { ++_depth; }
+    ~ElementOverviewRenderHold() {
+        if (--_depth == 0) Ended();
+    }
+    ElementOverviewRenderHold(const ElementOverviewRenderHold&) = delete;
+    ElementOverviewRenderHold& operator=(const ElementOverviewRenderHold&) = delete;
+
+    static bool IsHeld() { return _depth > 0; }
+    /// Raised when the last hold ends.
+    static inline Event<> Ended;
+
+private:
+    static inline int _depth = 0;
+};
+
 /// The parts panel, which lists what the current step needs. `State` is where a running animation is going.
 class IElementOverviewControl : public virtual IControl,
                                 public virtual IShowHideControl,

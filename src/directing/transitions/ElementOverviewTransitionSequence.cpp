@@ -47,8 +47,12 @@ void ElementOverviewTransitionSequence::HandleEop(BiStep* biStep, bool seamless,
 
     IElementOverviewControl& panel = *_elementOverviewControl;
     if (_context->IsInstant && panel.PreferredState() != ElementOverviewState::Collapsed) {
-        panel.ShowImmediate(panel.PreferredState());
-        _stepInfoSet = panel.SetStepInfo(biStep, seamless);
+        {
+            // Showing the panel renders the last step's parts, which the new ones replace unseen.
+            const ElementOverviewRenderHold hold;
+            panel.ShowImmediate(panel.PreferredState());
+            _stepInfoSet = panel.SetStepInfo(biStep, seamless);
+        }
         return onFullscreenClosed();
     }
 
@@ -81,6 +85,8 @@ void ElementOverviewTransitionSequence::ShowAlignmentElements(BiStep* biStep, Ac
 void ElementOverviewTransitionSequence::Finalize(bool wasKilled) {
     if (wasKilled || _stepInfoSet || !_elementOverviewControl) return;
     IElementOverviewControl& panel = *_elementOverviewControl;
+    // Showing the panel renders again the parts that it has just been given.
+    const ElementOverviewRenderHold hold;
     if (!panel.SetStepInfo(_context->ToBiStep(), _seamless)) return;
 
     ElementOverviewState state = panel.PreferredState();

@@ -32,6 +32,20 @@ struct Aid final : Object, virtual IEopItemIconSubscriber {
     bool IsHeader() const override { return true; }
 };
 
+/// Counts the grid's batch renders.
+struct CountingImages final : ImageService {
+    using ImageService::ImageService;
+
+    int Batches = 0;
+
+    BrickGroupBatchSnapshotResult GetBrickGroupBatchSnapshot(const BatchBrickEntries& bricks,
+                                                             std::optional<float> maximumOrthoSize,
+                                                             bool rebuildBounds) override {
+        ++Batches;
+        return ImageService::GetBrickGroupBatchSnapshot(bricks, maximumOrthoSize, rebuildBounds);
+    }
+};
+
 struct PartsPanel : PanelStage {
     Ref<IElementOverviewControl> Panel;
     Handle<BricksWidgetPresentation> Grid;
@@ -39,6 +53,8 @@ struct PartsPanel : PanelStage {
     void Start(ElementOverviewState preferred, const std::string& product = Sku::CAR, std::string_view path = {},
                bool onTablet = false) {
         Load(product, path, onTablet);
+        Images = Counting = Make<CountingImages>(Stage->View->GetStepCamera()->RequireComponent<TRPCamera>(),
+                                                 Stage->Sample.Context->ExplosionsManager);
         Panel = Host->Create<IElementOverviewControl>(
             CreateElementOverviewOptions{.SettingsController = Host->Factory->PlatformAppSettingsController,
                                          .ImageService = Images,
@@ -48,6 +64,8 @@ struct PartsPanel : PanelStage {
         Panel->SetPreferredState(preferred);
         Grid = FindComponent<BricksWidgetPresentation>();
     }
+
+    Handle<CountingImages> Counting;
 
     void Settle() const {
         ASSERT_TRUE(RunUntil([&] { return !Panel->InStateTransition(); }, 2s));
@@ -85,6 +103,17 @@ struct PartsPanel : PanelStage {
     static Rect PanelRect() {
         return Utils::GetScreenRect(
             RectOf(FindComponent<ElementOverviewPresentation>()->GetTransform()->Find("Panel")));
+    }
+
+    /// The grid's picture, and where each entry shows its part of it.
+    std::pair<Bitmap, std::vector<Rect>> Shown() const {
+        RenderTexture& picture = dynamic_cast<RenderTexture&>(*Grid->ActiveElements().front()->GetSpriteData().Texture);
+        const auto copy = Make<Texture2D>(picture.Width(), picture.Height());
+        copy->ReadPixels(picture, {0, 0, picture.Width(), picture.Height()});
+        return {copy->ToBitmap(), Map(Grid->ActiveElements(), [](const EopElement* element) {
+                    const EopSpriteData sprite = element->GetSpriteData();
+                    return Rect::FromCenter(sprite.WorldPosition.XY(), sprite.WorldSize);
+                })};
     }
 
     void ExpectPicturesAtOneScaleInsideThePanel() const {
@@ -272,6 +301,56 @@ TEST_F(PartsPanel, AnAnimatedRotationResetTakesItsOwnTimeAndLocksTheBrickMeanwhi
 
     element.ResetBrickRotation(0, [&] { ++calls; });
     EXPECT_EQ(calls, 2);
+}
+
+TEST_F(PartsPanel, AStepHandOverDrawsTheGridOnceAndAsAFullRenderWould) {
+    Start(Open, Sku::LIGHTHOUSE);
+    std::vector<BiStep*> steps;
+    for (TimelineStep* step : Stage->Sample.Timeline->Timeline())
+        if (!ExtractBrickGroups(step->As<BiStep>(), true).empty()) steps.push_back(step->As<BiStep>());
+    ASSERT_GE(steps.size(), 5u);
+    Show(steps[0]);
+
+    // The ways in which a step change hands the panel its step: each asks for the grid up to three times.
+    const std::vector<std::function<void(BiStep*)>> handOvers{
+        [&](BiStep* step) { Panel->SetStepInfo(step, false); },
+        [&](BiStep* step) {
+            const ElementOverviewRenderHold hold;
+            Panel->SetStepInfo(step, true);
+            Panel->ShowImmediate(Open);
+        },
+        [&](BiStep* step) {
+            const ElementOverviewRenderHold hold;
+            Panel->ShowImmediate(Open);
+            Panel->SetStepInfo(step, true);
+        },
+    };
+    for (std::size_t way = 0; way < handOvers.size(); ++way) {
+        SCOPED_TRACE(way);
+        BiStep* step = steps[way + 1];
+        Stage->Show(step);
+        Counting->Batches = 0;
+        handOvers[way](step);
+        EXPECT_EQ(Counting->Batches, 1);
+        EXPECT_EQ(Count(Grid->ActiveElements()), Count(ExtractBrickGroups(step, true)));
+        Settle();
+        RunFor(0.4s);
+        const auto held = Shown();
+        Grid->RenderBricks(true);
+        EXPECT_TRUE(Shown() == held) << "the held render drew something else";
+    }
+
+    // Whatever looks at the grid, or the end of the hold, has it drawn what waits.
+    {
+        const ElementOverviewRenderHold hold;
+        Counting->Batches = 0;
+        Grid->RenderBricks(true);
+        EXPECT_EQ(Counting->Batches, 0);
+        Grid->RefreshElements(true);
+        EXPECT_EQ(Counting->Batches, 1);
+        Grid->RenderBricks(true);
+    }
+    EXPECT_EQ(Counting->Batches, 2);
 }
 
 TEST_F(PartsPanel, TheGridCopesWithEntriesThatComeWhileItIsOffAndWithNoRoom) {
