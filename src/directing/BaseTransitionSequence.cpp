@@ -88,10 +88,11 @@ void CameraTransitionSequence::ShowSourceStep() {
     if (const BiStep* from = _context->FromBiStep()) ToggleStickers(Visualizer(), *from, false);
     // Most bricks are hidden and shown again: only those that end up changed get new layers.
     const VisibilityManager::LayerHold hold;
-    Visualizer().HideBricks(0, _context->PreserveOutline, {});
     if (const ViewInfo* view = _context->FromView()) {
-        Visualizer().ShowBricks(view->ActiveBricks, 0);
+        Visualizer().ShowOnlyBricks(view->ActiveBricks, _context->PreserveOutline);
         Visualizer().GhostBricks(view->GhostableBricks, 0);
+    } else {
+        Visualizer().HideBricks(0, _context->PreserveOutline, {});
     }
 }
 
@@ -105,8 +106,7 @@ void CameraTransitionSequence::CompleteInternal() {
     visualizer.StopPanningCamera();
     {
         const VisibilityManager::LayerHold hold;
-        visualizer.HideBricks(0, _context->PreserveOutline, {});
-        visualizer.ShowBricks(view.ActiveBricks, 0);
+        visualizer.ShowOnlyBricks(view.ActiveBricks, _context->PreserveOutline);
         visualizer.MoveCamera(camera, 0);
         visualizer.SetGesturesReferenceCameraData(camera);
         visualizer.GhostBricks(view.GhostableBricks, 0);

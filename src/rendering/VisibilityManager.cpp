@@ -46,6 +46,8 @@ void UpdateTransparentReference(SceneBrick& brick, SceneBrickVisibility visibili
 } // namespace
 
 void SetVisibility(SceneBrick* brick, SceneBrickVisibility visibility) {
+    // A transparent brick may still have to be counted again after a `Clear`.
+    if (Require(brick).Visibility == visibility && brick->LayersFollowVisibility() && !brick->IsTransparent) return;
     counts.Silhouetted += (visibility == SceneBrickVisibility::Silhouette) - Require(brick).IsSilhouette();
     counts.Ghosted += (visibility == SceneBrickVisibility::Ghosted) - brick->IsGhosted();
     if (brick->IsTransparent) UpdateTransparentReference(*brick, visibility);

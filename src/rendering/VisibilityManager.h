@@ -24,6 +24,7 @@ struct SameBrick {
     }
 };
 
+/// Does nothing where it would change nothing.
 void SetVisibility(SceneBrick* brick, SceneBrickVisibility visibility);
 void SetVisibility(const std::ranges::range auto& bricks, SceneBrickVisibility visibility) {
     for (SceneBrick* brick : bricks) SetVisibility(brick, visibility);

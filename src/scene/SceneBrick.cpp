@@ -61,6 +61,11 @@ void StickerDieCut::Init() {
     UvRect = {uvs.Min().XY(), uvs.Size().XY()};
 }
 
+std::uint64_t SceneBrick::NextMark() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 std::string SceneBrick::Id() const { return std::to_string(Require(Brick).Design.Id); }
 
 bool SceneBrick::IsFlexBrick() const { return BrickExtensions::IsFlexBrick(Require(Brick)); }

@@ -62,8 +62,13 @@ public:
     SceneBrickVisibility Visibility = SceneBrickVisibility::Visible;
     /// Its layers wait for a `VisibilityManager::LayerHold` to end.
     bool HasHeldLayers = false;
+    /// Lets a walk over long lists tell the bricks of one list from the others without a set: it takes a new
+    /// `NextMark()` and puts it on the bricks of that list.
+    std::uint64_t Mark = 0;
     float Mass = 0;
     Handle<StickerDieCut> DieCut;
+
+    static std::uint64_t NextMark();
 
     /// The design id.
     std::string Id() const;

@@ -126,6 +126,8 @@ public:
     /// These two hide the whole model.
     virtual void HideBricks(float duration, bool preserveOutline, Action<> onComplete) = 0;
     void HideBricks(float duration, Action<> onComplete = {}) { HideBricks(duration, false, std::move(onComplete)); }
+    /// `HideBricks(0, preserveOutline)`, then `ShowBricks(bricks, 0)`, at the cost of the bricks that change.
+    virtual void ShowOnlyBricks(const SceneBrickList& bricks, bool preserveOutline) = 0;
     /// An animated fade ends with the bricks ghosted, whatever `end` is.
     virtual void GhostBricks(const SceneBrickList& bricks, float duration, AlphaLevel from, AlphaLevel end,
                              Action<> onComplete = {}) = 0;

@@ -79,6 +79,32 @@ void StepVisualizerPresentation::HideBricks(const SceneBrickList& bricks, float 
     FadeOrSet(_hideBricksRoutine, bricks, AlphaLevel::One, AlphaLevel::Zero, duration, std::move(onComplete));
 }
 
+void StepVisualizerPresentation::ShowOnlyBricks(const SceneBrickList& all, const SceneBrickList& shown) {
+    if (all.empty() || shown.empty()) {
+        HideBricks(all, 0, {});
+        return ShowBricks(shown, 0, {});
+    }
+    // The bricks that are shown again are not hidden first: they end as they would have.
+    const std::uint64_t mark = SceneBrick::NextMark();
+    for (SceneBrick* brick : LivingView(shown)) brick->Mark = mark;
+    const auto isShown = [mark](const Handle<SceneBrick>& brick) { return brick && brick->Mark == mark; };
+
+    for (const Handle<SceneBrick>& brick : all) {
+        if (isShown(brick)) continue;
+        if (const auto entry = _shouldShowBricks.find(brick); entry != _shouldShowBricks.end()) entry->second = false;
+    }
+    if (_shouldCreateBrickColliders) RemoveColliders();
+    _hideBricksRoutine.Stop();
+    for (SceneBrick* brick : LivingView(all))
+        if (brick->Mark != mark) SetVisibility(brick, SceneBrickVisibility::Hidden);
+
+    for (const Handle<SceneBrick>& brick : shown) _shouldShowBricks[brick] = true;
+    if (_shouldCreateBrickColliders) AddColliders(shown);
+    _showBricksRoutine.Stop();
+    for (SceneBrick* brick : LivingView(shown)) SetVisibility(brick, SceneBrickVisibility::Visible);
+    RequestFrame();
+}
+
 /// Replaces the fade in the slot. Bricks that are all there already need none.
 void StepVisualizerPresentation::FadeOrSet(Routine& slot, const SceneBrickList& bricks, AlphaLevel start,
                                            AlphaLevel end, float duration, Action<> onComplete) {

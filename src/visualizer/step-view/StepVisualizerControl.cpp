@@ -176,6 +176,12 @@ public:
         Presentation->HideBricks(_bricks, duration, std::move(onComplete));
     }
 
+    void ShowOnlyBricks(const SceneBrickList& bricks, bool preserveOutline) override {
+        if (!preserveOutline) ResetOutline();
+        _visibleBricks = bricks;
+        Presentation->ShowOnlyBricks(_bricks, bricks);
+    }
+
     void GhostBricks(const SceneBrickList& bricks, float duration, AlphaLevel from, AlphaLevel end,
                      Action<> onComplete) override {
         if (GetBypassRenderingState()) return onComplete();

@@ -123,6 +123,8 @@ public:
 
     void ShowBricks(const SceneBrickList& bricks, float duration, Action<> onComplete);
     void HideBricks(const SceneBrickList& bricks, float duration, Action<> onComplete);
+    /// `HideBricks(all, 0)` and then `ShowBricks(shown, 0)`: a step change shows most of what it has hidden.
+    void ShowOnlyBricks(const SceneBrickList& all, const SceneBrickList& shown);
     void GhostBricks(const SceneBrickList& bricks, float duration, AlphaLevel from, AlphaLevel end,
                      Action<> onComplete);
     void HideGhostBricks(const SceneBrickList& bricks, float duration, Action<> onComplete);

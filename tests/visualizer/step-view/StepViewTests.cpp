@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/ViewBuilder.h"
 #include "framework/helpers/ScreenHelpers.h"
+#include "rendering/VisibilityManager.h"
 #include "rendering/cameras/PlatformMainCamera.h"
 #include "scene/SceneBrick.h"
 #include "support/engine/Frames.h"
@@ -228,6 +229,70 @@ TEST_F(StepView, FadesAreReplacedByTheirKindAndSettledByAnInstantGhostCall) {
     EXPECT_EQ(Completions, 1);
     EXPECT_TRUE(Bricks[0]->IsVisible() && Bricks[1]->IsVisible());
     EXPECT_EQ(MainCamera().GhostAlpha, 0.25f);
+}
+
+/// How the cameras find every brick, and what the view and the counts keep of them.
+struct BrickState {
+    std::vector<SceneBrickVisibility> Visibilities;
+    std::vector<int> Layers;
+    int Ghosted = 0;
+    int Silhouetted = 0;
+    std::size_t Transparent = 0;
+    int Colliders = 0;
+
+    static BrickState Of(const SceneBrickList& bricks) {
+        BrickState state{.Ghosted = VisibilityManager::GhostedBrickCount(),
+                         .Silhouetted = VisibilityManager::SilhouetteBrickCount(),
+                         .Transparent = VisibilityManager::TransparentBrickRefCount().size(),
+                         .Colliders = Count(FindComponents<BoxCollider>())};
+        for (const SceneBrick* brick : bricks) {
+            state.Visibilities.push_back(brick->Visibility);
+            for (const Renderer* renderer : brick->Renderers)
+                state.Layers.push_back(renderer->GetSceneObject()->Layer());
+        }
+        return state;
+    }
+    bool operator==(const BrickState&) const = default;
+};
+
+TEST_F(StepView, ShowingOnlySomeBricksEndsAsHidingAllAndShowingThoseWould) {
+    const SceneBrickList& all = Sample.Data->SceneBricksList;
+    const SceneBrickList earlier = Sample.Data->Steps.at(3)->MainView->ActiveBricks;
+    ASSERT_LT(earlier.size(), all.size());
+    View->SetShouldCreateBrickColliders(true);
+    // Where the view may stand when a step change begins: the last step shown, some bricks ghosted, silhouetted
+    // or hidden, an outline on the new ones, or nothing shown.
+    const std::vector<std::function<void()>> starts{
+        [] {},
+        [&] {
+            View->GhostBricks(SceneBrickList(Bricks.begin(), Bricks.begin() + 3), 0);
+            View->ApplySilhouette({Bricks[3]}, 0.5f, 0);
+            View->HideBricks({Bricks[4]}, 0);
+        },
+        [&] { View->ApplyOutline(ToVector(Step->Bricks), {}, {}); },
+        [&] { View->HideBricks(0); },
+    };
+    for (const SceneBrickList& shown : {earlier, Bricks, SceneBrickList{}}) {
+        for (std::size_t start = 0; start < starts.size(); ++start) {
+            SCOPED_TRACE(testing::Message() << shown.size() << " shown, start " << start);
+            Show(Step);
+            starts[start]();
+            {
+                const VisibilityManager::LayerHold hold;
+                View->HideBricks(0, true, {});
+                View->ShowBricks(shown, 0);
+            }
+            const BrickState twoCalls = BrickState::Of(all);
+
+            Show(Step);
+            starts[start]();
+            {
+                const VisibilityManager::LayerHold hold;
+                View->ShowOnlyBricks(shown, true);
+            }
+            EXPECT_TRUE(BrickState::Of(all) == twoCalls);
+        }
+    }
 }
 
 TEST_F(StepView, BricksFlyInOneAfterAnotherAndATapReplaysThat) {
