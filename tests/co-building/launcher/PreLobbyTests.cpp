@@ -7,6 +7,7 @@
 #include "co-building/ui/VarnelFranchiseFactory.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
+#include "engine/input/ScreenSearch.h"
 #include "engine/ui/CanvasGroup.h"
 #include "support/co-building/CoBuildingScreens.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
@@ -36,9 +37,11 @@ struct PreLobby : GraphicsTest {
         };
     }
 
-    void Open() {
-        Kit::Backdrop("Backdrop", Colors::Purple1000, Colors::Purple1200).Build(Host->Root);
-        Device->JoinStartedSession("party-1", "b-1");
+    /// Over a backdrop of one colour when one is given, as the launcher shows the screen behind its content.
+    void Open(std::optional<Color> backdrop = std::nullopt) {
+        Kit::Backdrop("Backdrop", backdrop.value_or(Colors::Purple1000), backdrop.value_or(Colors::Purple1200))
+            .Build(Host->Root);
+        if (!Device->Connection->IsInSession()) Device->JoinStartedSession("party-1", "b-1");
         PreLobbyControlCreateOptions options;
         options.FranchiseManager = Themes;
         options.ConnectionManager = Device->Manager;
@@ -99,6 +102,30 @@ TEST_F(PreLobby, ACountBeyondThePicturesIsLoggedAndShownTrueUnderTheNearestPictu
     EXPECT_TRUE(log.Has("Invalid builders count"));
     EXPECT_EQ(View->ShownCount(), "9");
     EXPECT_EQ(View->ShownPicture(), BuilderCountSprites::All().back().Get());
+}
+
+TEST_F(PreLobby, TheCountReadsOnTheBackdropOfALightSheetedThemeOnAPhoneAndATablet) {
+    Themes->SetFranchiseData(ColouredCoBuildingTheme());
+    const auto* theme = dynamic_cast<VarnelFranchiseData*>(Themes->CurrentFranchiseData());
+    ASSERT_NE(theme, nullptr);
+    const ColorPairData content = *theme->IdentityColors().Content;
+    for (const bool tablet : {false, true}) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        Device::Describe(tablet ? Device::SimulatedTablet() : Device::SimulatedPhone());
+        Engine::Screen::SetOrientation(tablet ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
+        // Where the number stands: on the backdrop's dark colour on a phone, in the light middle of a tablet's glow.
+        const Color backdrop = tablet ? content.LightColor() : content.DarkColor();
+        Open(backdrop);
+        RunFor(0.3s);
+        const Bitmap picture = Display::Capture();
+        SavePicture(picture, tablet ? "pre-lobby-count-tablet" : "pre-lobby-count-phone");
+        const Transform* count = View->GetTransform()->FindDescendant("BuildersCount");
+        ASSERT_TRUE(count);
+        EXPECT_GT(StrongestContrastIn(picture, count, backdrop), 4.5f);
+        Screen->Dispose();
+        RunFrames(2);
+        for (SceneObject* old : ScreenSearch::FindActive("Backdrop")) old->Destroy();
+    }
 }
 
 TEST_F(PreLobby, TheReadyButtonLeadsOnAndLooksFinishedOnAPhoneAndATablet) {

@@ -8,6 +8,9 @@
 #include "engine/device/Screen.h"
 #include "services/localization/LocalizationService.h"
 #include "ui-kit/Kit.h"
+#include "ui-kit/display/DisplayUtility.h"
+
+#include <cmath>
 
 namespace QudaPlatform::CoBuilding {
 namespace {
@@ -23,6 +26,24 @@ constexpr auto BUILDERS_IMAGE = "BuildersImage";
 /// The launcher's glow along the top of the phone's sheet.
 constexpr float PLATFORM_GRADIENT_END = 0.32f;
 constexpr Vector2 PLATFORM_GRADIENT_SIZE{0.8878f, 0.12f};
+
+float RelativeLuminance(Color color) {
+    const auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(color.r) + 0.7152f * linear(color.g) + 0.0722f * linear(color.b);
+}
+
+/// The first of the candidates that reads on the backdrop, or the one that reads best when none does.
+Color ReadableOn(Color backdrop, std::initializer_list<Color> candidates) {
+    constexpr float READABLE = 4.5f;
+    const float under = RelativeLuminance(backdrop);
+    const auto contrast = [under](Color text) {
+        const float over = RelativeLuminance(text);
+        return (std::max(over, under) + 0.05f) / (std::min(over, under) + 0.05f);
+    };
+    for (const Color candidate : candidates)
+        if (contrast(candidate) >= READABLE) return candidate;
+    return std::ranges::max(candidates, {}, contrast);
+}
 
 } // namespace
 
@@ -100,10 +121,15 @@ void PreLobbyPresentation::OnFirstFrame() {
 }
 
 void PreLobbyPresentation::OnUpdateFranchiseData() {
-    // On the screen's dark backdrop, in the theme's text colour.
-    if (_buildersCountText)
-        _buildersCountText->SetColor(GetFranchiseData() ? GetFranchiseData()->TextColor()
-                                                        : Colors::Text::Varnel::Default);
+    // The number stands on the backdrop, not on the sheet, whose text colour a light theme makes dark: a phone shows
+    // it on the backdrop's dark colour, a tablet in the light middle of its glow.
+    if (_buildersCountText) {
+        const ColorPairData content = GetColorSet().Content.value_or(*DefaultColorSet().Content);
+        const Color backdrop = DisplayUtility::IsTablet() ? content.LightColor() : content.DarkColor();
+        const Color themed = GetFranchiseData() ? GetFranchiseData()->TextColor() : Colors::Text::Varnel::Default;
+        _buildersCountText->SetColor(
+            ReadableOn(backdrop, {themed, Colors::Text::Varnel::Strong, Colors::Text::Strong}));
+    }
     BaseLauncherScreenPresentation::OnUpdateFranchiseData();
 }
 
