@@ -61,6 +61,8 @@ private:
     void Replay(const StepRecord& record) {
         const Place place{record.SubBuild, record.Step};
         const std::string& who = record.BuilderId;
+        if (record.What == Kind::Given || record.What == Kind::Completed || record.What == Kind::Skipped)
+            _past[{who, record.Id}] = record.What;
         switch (record.What) {
         case Kind::Restarted: return Restart(record.Id);
         case Kind::Given: return Give(record, place);
@@ -73,7 +75,7 @@ private:
             for (const auto& [other, held] : _inHand)
                 if (held == place) Fault(fmt::format("{} skipped {}, which {} held", who, NameOf(record), other));
             return Build(record, place);
-        case Kind::Refused: return Fault(fmt::format("{} reported step {}, which it was not given", who, record.Id));
+        case Kind::Refused: return Refused(who, record.Id);
         case Kind::Dropped:
             _inHand.erase(who);
             std::erase_if(_built, [&](const auto& built) { return built.first.first == record.SubBuild; });
@@ -82,9 +84,20 @@ private:
         }
     }
 
+    /// What the records say of the step before its refusal tells a report sent again from one never due.
+    void Refused(const std::string& who, const std::string& id) {
+        const Kind* past = Engine::Find(_past, std::pair{who, id});
+        const char* before = !past                      ? "never given to it"
+                             : *past == Kind::Given     ? "given to it before and taken away since"
+                             : *past == Kind::Completed ? "already reported by it and built"
+                                                        : "counted built by its own multi-build report, never given";
+        Fault(fmt::format("{} reported step {}, which it was not given: the step was {}", who, id, before));
+    }
+
     void Restart(const std::string& subModelId) {
         _inHand.clear();
         _built.clear();
+        _past.clear();
         const auto product = _plans.Find(_ledger.ProductNumber);
         _subModel = product ? product->SubModel(subModelId) : nullptr;
         if (!_subModel) return Fault("began a sub-model that its product lacks: " + subModelId);
@@ -135,6 +148,8 @@ private:
     const SubModelPlan* _subModel = nullptr;
     std::map<std::string, Place> _inHand;
     std::map<Place, std::string> _built;
+    /// The last that each builder's records said of each step id: given, completed or skipped.
+    std::map<std::pair<std::string, std::string>, Kind> _past;
     std::vector<std::string> _faults;
 };
 
