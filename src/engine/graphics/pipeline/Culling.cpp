@@ -126,23 +126,27 @@ void RendererList::Add(const VisibleBatch& visible, const std::optional<CullingV
                        const RendererListFilter& filter) {
     RendererBatch& batch = *visible.Source;
     if (!Layers::Contains(filter.Layers, visible.Layer) || batch.IsEmpty()) return;
-    if (filter.Sorting == DrawSorting::None || filter.Sorting == DrawSorting::Transparent) {
-        for (Renderer* member : *batch.Members()) {
-            const Bounds& bounds = member->WorldBounds();
-            if (!view || bounds.TouchesVolume(view->Volume))
-                Add({member, &batch.Geometry(), visible.Layer, view ? view->DistanceTo(bounds) : 0}, filter);
-        }
-        return;
-    }
-    // The earliest member stands for all: they share all that the key reads but the creation number.
-    const VisibleRenderer first{batch.Members()->front(), &batch.Geometry(), visible.Layer, visible.Distance};
+    const bool isOneByOne = filter.Sorting == DrawSorting::None || filter.Sorting == DrawSorting::Transparent;
+    Mesh* geometry = &batch.Geometry();
     const auto& materials = batch.Materials();
     for (int slot = 0; slot < Count(materials); ++slot) {
         const Material* material = DrawnMaterial(materials[slot], filter);
         if (!material) continue;
-        _draws.push_back({SortKey(first, *material, slot, filter.Sorting), first.Source, first.Geometry, material,
-                          std::min(slot, first.Geometry->SubMeshCount() - 1), _lastPass, visible.Source,
-                          batch.Members()});
+        const int subMesh = std::min(slot, geometry->SubMeshCount() - 1);
+        if (!isOneByOne) {
+            // The earliest member stands for all: they share all that the key reads but the creation number.
+            const VisibleRenderer first{batch.Members()->front(), geometry, visible.Layer, visible.Distance};
+            _draws.push_back({SortKey(first, *material, slot, filter.Sorting), first.Source, geometry, material,
+                              subMesh, _lastPass, visible.Source, batch.Members()});
+            continue;
+        }
+        for (Renderer* member : *batch.Members()) {
+            const Bounds& bounds = member->WorldBounds();
+            if (view && !bounds.TouchesVolume(view->Volume)) continue;
+            const VisibleRenderer seen{member, geometry, visible.Layer, view ? view->DistanceTo(bounds) : 0};
+            _draws.push_back(
+                {SortKey(seen, *material, slot, filter.Sorting), member, geometry, material, subMesh, _lastPass});
+        }
     }
 }
 

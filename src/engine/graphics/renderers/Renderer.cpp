@@ -12,6 +12,8 @@ namespace {
 struct Registry {
     std::array<LayerRenderers, Layers::COUNT + 1> PerLayer;
     std::array<std::map<BatchKey, RendererBatch*>, Layers::COUNT> BatchesByKey;
+    /// How many changes of mesh filters each layer's batches have seen.
+    std::array<uint64_t, Layers::COUNT + 1> MeshChangesSeen{};
     bool IsBatching = true;
 };
 
@@ -110,11 +112,13 @@ void Renderer::Settle(int layer) {
     // Reused, so that a frame in which nothing changed allocates nothing.
     static std::vector<Renderer*> moving;
     LayerRenderers& renderers = Registered().PerLayer[ListOf(layer)];
+    const bool meshesMayDiffer = std::exchange(Registered().MeshChangesSeen[ListOf(layer)],
+                                               MeshFilter::MeshChanges()) != MeshFilter::MeshChanges();
     for (const EnabledRenderer& entry : renderers.Singles)
         if (entry.Source->MayJoinBatch()) moving.push_back(entry.Source);
     for (const auto& batch : renderers.Batches)
         for (Renderer* member : *batch->Members())
-            if (!member->FitsBatch(batch->Key())) moving.push_back(member);
+            if (!member->FitsBatch(batch->Key(), meshesMayDiffer)) moving.push_back(member);
     for (Renderer* renderer : moving) renderer->Reregister();
     moving.clear();
 }
@@ -141,9 +145,9 @@ std::optional<BatchKey> Renderer::WantedBatch() {
     return key;
 }
 
-bool Renderer::FitsBatch(const BatchKey& key) {
+bool Renderer::FitsBatch(const BatchKey& key, bool meshMayDiffer) {
     return PropertyBlock.IsEmpty() && SortingOrder == key.SortingOrder && CastShadows == key.CastShadows &&
-           BatchableMesh() == key.Geometry;
+           (!meshMayDiffer || BatchableMesh() == key.Geometry);
 }
 
 void Renderer::Register() {

@@ -90,7 +90,7 @@ private:
     void MakeOwn(Ref<Material>& material);
     /// The batch that it would join now, if any.
     std::optional<BatchKey> WantedBatch();
-    bool FitsBatch(const BatchKey& key);
+    bool FitsBatch(const BatchKey& key, bool meshMayDiffer);
     bool IsRegistered() const { return _slot >= 0 || _batch; }
     void Register();
     void Unregister();
@@ -119,12 +119,32 @@ private:
 /// Holds the mesh that the mesh renderer on the same object draws.
 class MeshFilter : public Component {
 public:
-    Ref<Mesh> SharedMesh;
+    /// A mesh that counts each time that any filter is given one, or goes: batches look at their members' meshes
+    /// again only after that.
+    class Slot : public Ref<Mesh> {
+    public:
+        Slot() = default;
+        Slot(Ref<Mesh> mesh) : Ref<Mesh>(std::move(mesh)) {}
+        Slot(const Slot&) = default;
+        Slot& operator=(const Slot& mesh) { return *this = static_cast<const Ref<Mesh>&>(mesh); }
+        Slot& operator=(Ref<Mesh> mesh) {
+            Ref<Mesh>::operator=(std::move(mesh));
+            ++_changes;
+            return *this;
+        }
+    };
+
+    Slot SharedMesh;
 
     explicit MeshFilter(Ref<Mesh> mesh = nullptr) : SharedMesh(std::move(mesh)) {}
 
+    static uint64_t MeshChanges() { return _changes; }
+
 private:
+    static inline uint64_t _changes = 0;
+
     void CopyFrom(const Component& original, const CopyMap& map) override;
+    void OnDestroy() override { ++_changes; }
 };
 
 /// Draws the mesh of its object's mesh filter.
