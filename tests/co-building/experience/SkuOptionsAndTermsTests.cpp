@@ -1,6 +1,9 @@
 #include "co-building/experience/SkuOptionsService.h"
 #include "co-building/experience/TermsCollection.h"
+#include "engine/storage/StringTables.h"
 #include "services/localization/LocalizationService.h"
+
+#include <regex>
 
 #include <gmock/gmock.h>
 
@@ -48,6 +51,24 @@ TEST(TermsCollection, EveryKeyHasAnEnglishText) {
     EXPECT_THAT(texts, Each(Not(HasSubstr("No translation found for"))));
     // The quit popup's primary button is the one that leaves.
     EXPECT_EQ(localization->GetString(TermsCollection::PopupQuitSembraPopupPrimaryButton, true), "Leave");
+}
+
+TEST(TermsCollection, EveryKeyHasAGermanTextThatKeepsTheEnglishPlaceholders) {
+    StringTables& tables = StringTables::Shipped();
+    const std::regex placeholder(R"(\{[^}]*\})");
+    for (const std::string& key : TermsCollection::GetAllTerms()) {
+        SCOPED_TRACE(key);
+        const std::optional<std::string> english = tables.Find("Varnel", "en", key);
+        const std::optional<std::string> german = tables.Find("Varnel", "de", key);
+        ASSERT_TRUE(german && !german->empty());
+        for (auto found = std::sregex_iterator(english->begin(), english->end(), placeholder);
+             found != std::sregex_iterator(); ++found)
+            EXPECT_THAT(*german, HasSubstr(found->str()));
+    }
+    const auto localization = Make<VexelLocalizationService>();
+    localization->AddSource("Varnel");
+    localization->SetCurrentLocale("de-de");
+    EXPECT_EQ(localization->GetString("ModelMenu/VideoTitle", true), "So habt ihr es gebaut");
 }
 
 } // namespace
