@@ -5,6 +5,7 @@
 
 #include "engine/core/Collections.h"
 #include "engine/core/Object.h"
+#include "timeline-data/SharedList.h"
 
 // The names of the timeline, for headers that only point at them. Steps, views and sub-builds are objects: the
 // timeline data owns the tree, and its upward links read as null once it is gone.
@@ -47,6 +48,8 @@ using ISubBuildInfo = SubBuildInfo;
 using ITimelinePlayer = TimelinePlayer;
 
 using SceneBrickList = std::vector<Handle<SceneBrick>>;
+/// Scene bricks in an order that views share.
+using SharedSceneBrickList = SharedList<Handle<SceneBrick>>;
 using SceneBrickSet = OrderedSet<Handle<SceneBrick>>;
 using SceneBricksByBrick = OrderedMap<MekLib::Brick*, Handle<SceneBrick>>;
 using ExplodeList = std::vector<MekLib::Explode*>;

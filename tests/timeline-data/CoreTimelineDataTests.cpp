@@ -122,6 +122,22 @@ TEST(CoreTimelineData, AppliesVisibilityRanges) {
     }
 }
 
+// A view that changes nothing holds stretches of its sub-build's order, so that the views of a long model together
+// cost what its steps add, not one copy of the model for each step.
+TEST(CoreTimelineData, ViewsThatChangeNothingShareTheirSubBuildsOrder) {
+    const auto data = BuildTimelineData(Read({Instruction(
+        "i", {Step("s1", {In("a b")}), Step("s2", {In("c")}), Step("s3", {In("d"), Removed("a")}), Step("s4")})}));
+    const auto* order = data->Steps[0]->MainView->ActiveBricks.Whole().get();
+
+    EXPECT_EQ(PerStep(*data, [](const CoreBiStep& step) { return State(step.MainView); }),
+              "a b / c d / |a b c / d / |b c d / a / |a b c d /  / ");
+    for (const int shared : {0, 1, 3}) {
+        EXPECT_EQ(data->Steps[shared]->MainView->ActiveBricks.Whole().get(), order) << shared;
+        EXPECT_EQ(data->Steps[shared]->MainView->InactiveBricks.Whole().get(), order) << shared;
+    }
+    EXPECT_NE(data->Steps[2]->MainView->ActiveBricks.Whole().get(), order);
+}
+
 TEST(CoreTimelineData, GivesEachViewItsOwnChangesAndStartImagesTheLastState) {
     const auto data = BuildTimelineData(Read({Instruction(
         "i", {Step("s1", {In("a b"), Added("c"), ExtraView("extra", {Removed("a"), Added("d"), Ghosted("d")}),

@@ -2,6 +2,7 @@
 
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
+#include "engine/text/Strings.h"
 #include "services/theming/FranchiseData.h"
 #include "support/engine/Frames.h"
 #include "support/timeline/SketchedTimeline.h"
@@ -64,6 +65,27 @@ TEST(TimelineData, SkipsBricksThatHaveNoSceneBrick) {
     path["a"]->MainView->SetupSceneBricks(path.Data->BricksMap);
     EXPECT_THAT(path["a"]->EopBricks(), ElementsAre(path.Brick("two")));
     EXPECT_THAT(path["a"]->MainView->ActiveBricks, ElementsAre(path.Brick("two")));
+}
+
+TEST(TimelineData, ViewsThatShareAnOrderMapItOnceAndSkipTheSameBricks) {
+    const SketchedTimeline path(
+        {Instruction("i", {Step("a", {In("one two")}), Step("b", {In("three")}), Step("c", {In("four")})})});
+    path.Data->BricksMap.erase(path.Brick("two")->Brick);
+    SceneBrickOrders orders(path.Data->BricksMap);
+    for (const char* id : {"a", "b", "c"}) path[id]->MainView->SetupSceneBricks(orders);
+
+    const auto bricks = [&](const char* ids) {
+        SceneBrickList list;
+        for (const std::string& id : Strings::Split(ids, ' ')) list.emplace_back(path.Brick(id));
+        return list;
+    };
+    EXPECT_EQ(path["a"]->MainView->ActiveBricks, bricks("one"));
+    EXPECT_EQ(path["a"]->MainView->InactiveBricks.ToVector(), bricks("three four"));
+    EXPECT_EQ(path["b"]->MainView->ActiveBricks, bricks("one three"));
+    EXPECT_EQ(path["b"]->MainView->InactiveBricks.ToVector(), bricks("four"));
+    EXPECT_EQ(path["c"]->MainView->ActiveBricks, bricks("one three four"));
+    EXPECT_TRUE(path["c"]->MainView->InactiveBricks.empty());
+    EXPECT_EQ(path["a"]->MainView->InactiveBricks.Whole(), path["b"]->MainView->InactiveBricks.Whole());
 }
 
 TEST(TimelineData, AStepEndsWithItsOwnBricksAndThosePutBackUntilTheListIsReplaced) {

@@ -88,7 +88,7 @@ Task<BrickList> FinishedModel::VisibleBricks(Instructions instructions) const {
         const auto data = CoreDataOf(model.Root, instructions);
         for (const CoreBiStep* step : data->Steps)
             if (step->BiStep == model.Step && !step->EndOnHighViews.empty())
-                return step->EndOnHighViews.back()->ActiveBricks;
+                return step->EndOnHighViews.back()->ActiveBricks.ToVector();
         throw InvalidOperationException("The step that shows the finished model is not in its timeline.");
     });
 }

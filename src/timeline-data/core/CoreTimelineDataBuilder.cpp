@@ -52,26 +52,31 @@ void ApplyVisibilityRanges(const MekLib::BuildingExperience& experience, const C
 }
 
 /// The bricks so far without those that the step takes out, then those that it puts back.
-void CollectActiveBricks(const CoreBiStep& step, const BrickSet& accumulated, BrickList& active) {
-    active.assign(accumulated.values_container().begin(), accumulated.values_container().end());
+BrickList CollectActiveBricks(const CoreBiStep& step, const BrickSet& accumulated) {
+    BrickList active(accumulated.values_container().begin(), accumulated.values_container().end());
     if (!step.DisabledBricks.empty()) {
         std::erase_if(active, [&](auto* brick) { return step.DisabledBricks.contains(brick); });
     }
     for (auto* brick : step.ExtraBricks) {
         if (!accumulated.contains(brick) || step.DisabledBricks.contains(brick)) active.push_back(brick);
     }
+    return active;
 }
 
 void SetBricksState(const CoreSubBuildInfo& subBuild) {
-    const std::span introduced(subBuild.GetAllIntroducedBricks().values_container());
+    // Both sets are filled in step order, so what is built so far is a head of the sub-build's order, and what is
+    // still to come is its tail.
+    const auto order = std::make_shared<const BrickList>(subBuild.GetAllIntroducedBricks().values_container().begin(),
+                                                         subBuild.GetAllIntroducedBricks().values_container().end());
     BrickSet accumulated;
-    accumulated.reserve(introduced.size());
-    BrickList active;
+    accumulated.reserve(order->size());
     for (const auto* step : subBuild.Steps) {
         step->AddIntroducedBricksTo(accumulated);
-        CollectActiveBricks(*step, accumulated, active);
-        // Both sets are filled in step order, so what is still to come is simply the tail.
-        const auto inactive = introduced.subspan(accumulated.size());
+        const std::size_t built = accumulated.size();
+        const SharedBrickList active = step->DisabledBricks.empty() && step->ExtraBricks.empty()
+                                           ? SharedBrickList(order, 0, built)
+                                           : SharedBrickList(CollectActiveBricks(*step, accumulated));
+        const SharedBrickList inactive(order, built, order->size() - built);
         for (auto* view : step->AllMainViews) view->SetBricksState(active, inactive);
     }
 }

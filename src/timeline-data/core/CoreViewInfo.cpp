@@ -3,7 +3,7 @@
 namespace QudaPlatform {
 namespace {
 
-/// Sized once, because the lists of all views together are most of a timeline's memory.
+/// Sized once: a view that changes the sub-build's state has lists of its own.
 BrickList CopyWithRoom(std::span<MekLib::Brick* const> bricks, std::size_t room) {
     BrickList copy;
     copy.reserve(bricks.size() + room);
@@ -42,7 +42,7 @@ CoreViewInfo::CoreViewInfo(MekLib::View* view, ViewType viewType)
                      view->SubBuildElementsCameraFitting, view->CameraRangeFitting(), view->PreferredFitting},
       ModelTransformation(view->ModelTransformation) {}
 
-CoreViewInfo::CoreViewInfo(BrickList activeBricks, BrickList inactiveBricks, BrickList ghostableBricks,
+CoreViewInfo::CoreViewInfo(SharedBrickList activeBricks, SharedBrickList inactiveBricks, BrickList ghostableBricks,
                            std::vector<MekLib::Explode*> explosions, MekLib::CameraInfo* cameraInfo,
                            const QudaPlatform::CameraFittings& cameraFittings,
                            const MekLib::Transformation& modelTransformation)
@@ -54,15 +54,22 @@ CoreViewInfo::CoreViewInfo(BrickList activeBricks, BrickList inactiveBricks, Bri
       CameraFittings(cameraFittings),
       ModelTransformation(modelTransformation) {}
 
-void CoreViewInfo::SetBricksState(std::span<MekLib::Brick* const> subBuildActiveBricks,
-                                  std::span<MekLib::Brick* const> subBuildInactiveBricks) {
+void CoreViewInfo::SetBricksState(const SharedBrickList& subBuildActiveBricks,
+                                  const SharedBrickList& subBuildInactiveBricks) {
     if (!View) return;
-    ActiveBricks = CopyWithRoom(subBuildActiveBricks, View->AddedBricks.size());
-    InactiveBricks = CopyWithRoom(subBuildInactiveBricks, View->RemovedBricks.size());
     GhostableBricks.clear();
-    MoveBricks(View->AddedBricks, ActiveBricks, InactiveBricks, GhostableBricks);
-    MoveBricks(View->RemovedBricks, InactiveBricks, ActiveBricks, GhostableBricks);
-    MoveBricks(View->GhostedBricks, GhostableBricks, InactiveBricks, ActiveBricks);
+    if (View->AddedBricks.empty() && View->RemovedBricks.empty() && View->GhostedBricks.empty()) {
+        ActiveBricks = subBuildActiveBricks;
+        InactiveBricks = subBuildInactiveBricks;
+        return;
+    }
+    BrickList active = CopyWithRoom(subBuildActiveBricks, View->AddedBricks.size());
+    BrickList inactive = CopyWithRoom(subBuildInactiveBricks, View->RemovedBricks.size());
+    MoveBricks(View->AddedBricks, active, inactive, GhostableBricks);
+    MoveBricks(View->RemovedBricks, inactive, active, GhostableBricks);
+    MoveBricks(View->GhostedBricks, GhostableBricks, inactive, active);
+    ActiveBricks = std::move(active);
+    InactiveBricks = std::move(inactive);
 }
 
 } // namespace QudaPlatform

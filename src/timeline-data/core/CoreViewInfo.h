@@ -37,7 +37,7 @@ class CoreViewInfo {
 public:
     CoreViewInfo(MekLib::View* view, ViewType viewType);
     /// A main view that is not in the file.
-    CoreViewInfo(BrickList activeBricks, BrickList inactiveBricks, BrickList ghostableBricks,
+    CoreViewInfo(SharedBrickList activeBricks, SharedBrickList inactiveBricks, BrickList ghostableBricks,
                  std::vector<MekLib::Explode*> explosions, MekLib::CameraInfo* cameraInfo,
                  const QudaPlatform::CameraFittings& cameraFittings, const MekLib::Transformation& modelTransformation);
 
@@ -48,9 +48,9 @@ public:
     std::string Name;
 
     /// Shown normally. A brick that the view adds although it is built already is listed twice.
-    BrickList ActiveBricks;
+    SharedBrickList ActiveBricks;
     /// The sub-build's bricks that are not shown.
-    BrickList InactiveBricks;
+    SharedBrickList InactiveBricks;
     BrickList GhostableBricks;
 
     std::vector<MekLib::Explode*> Explosions;
@@ -59,9 +59,9 @@ public:
     QudaPlatform::CameraFittings CameraFittings;
     MekLib::Transformation ModelTransformation;
 
-    /// Takes the state of the sub-build, then applies the view's own added, removed and ghosted bricks.
-    void SetBricksState(std::span<MekLib::Brick* const> subBuildActiveBricks,
-                        std::span<MekLib::Brick* const> subBuildInactiveBricks);
+    /// Takes the state of the sub-build, then applies the view's own added, removed and ghosted bricks. A view that
+    /// changes nothing shares the sub-build's lists.
+    void SetBricksState(const SharedBrickList& subBuildActiveBricks, const SharedBrickList& subBuildInactiveBricks);
     void SetFunctionArrows(std::optional<QudaPlatform::FunctionArrows> functionArrows) {
         FunctionArrows = functionArrows;
     }

@@ -131,9 +131,10 @@ SceneBrick* TimelineDataBuilder::GetSceneBrickByPersistentId(const OptionalText&
 }
 
 void TimelineDataBuilder::WrapSteps() {
+    SceneBrickOrders orders(TimelineData->BricksMap);
     for (ZemoraStep* step : TimelineData->Steps) {
         step->SetupSceneBricks(TimelineData->BricksMap);
-        for (ViewInfo* view : step->AllMainViews()) view->SetupSceneBricks(TimelineData->BricksMap);
+        for (ViewInfo* view : step->AllMainViews()) view->SetupSceneBricks(orders);
         if (!step->MiscData() || !step->MiscData()->brickAnimationData) continue;
 
         auto& animations = step->SceneBrickAnimationData.emplace();

@@ -7,7 +7,8 @@ namespace QudaPlatform {
 
 namespace {
 
-BrickList BricksOf(const SceneBrickList& sceneBricks) {
+template <class SceneBricks>
+BrickList BricksOf(const SceneBricks& sceneBricks) {
     return Map(sceneBricks, [](const Handle<SceneBrick>& sceneBrick) { return sceneBrick->Brick; });
 }
 
@@ -17,13 +18,45 @@ ViewInfo::ViewInfo(std::shared_ptr<QudaPlatform::CoreViewInfo> coreView) : CoreV
     Require(CoreViewInfo);
 }
 
-void ViewInfo::SetupSceneBricks(const SceneBricksByBrick& brickMap) {
-    MapBricks(CoreActiveBricks(), brickMap, ActiveBricks);
-    MapBricks(CoreInactiveBricks(), brickMap, InactiveBricks);
-    MapBricks(CoreGhostableBricks(), brickMap, GhostableBricks);
+SharedSceneBrickList SceneBrickOrders::Map(const SharedBrickList& bricks) {
+    if (bricks.empty()) return {};
+    if (bricks.size() == bricks.Whole()->size()) {
+        SceneBrickList sceneBricks;
+        ViewInfo::MapBricks(bricks, _brickMap, sceneBricks);
+        return sceneBricks;
+    }
+    auto [entry, isNew] = _orders.try_emplace(bricks.Whole().get());
+    MappedOrder& mapped = entry->second;
+    if (isNew) {
+        // Keeping the order keeps its address from being taken by another.
+        mapped.Order = bricks.Whole();
+        SceneBrickList sceneBricks;
+        sceneBricks.reserve(mapped.Order->size());
+        mapped.MappedBefore.reserve(mapped.Order->size() + 1);
+        for (MekLib::Brick* brick : *mapped.Order) {
+            mapped.MappedBefore.push_back(sceneBricks.size());
+            if (const auto* sceneBrick = Find(_brickMap, brick)) sceneBricks.push_back(*sceneBrick);
+        }
+        mapped.MappedBefore.push_back(sceneBricks.size());
+        mapped.SceneBricks = std::make_shared<const SceneBrickList>(std::move(sceneBricks));
+    }
+    const std::size_t from = mapped.MappedBefore[bricks.Start()];
+    return {mapped.SceneBricks, from, mapped.MappedBefore[bricks.Start() + bricks.size()] - from};
 }
 
-void ViewInfo::MapBricks(const BrickList& bricks, const SceneBricksByBrick& brickMap, SceneBrickList& targetList) {
+void ViewInfo::SetupSceneBricks(const SceneBricksByBrick& brickMap) {
+    SceneBrickOrders orders(brickMap);
+    SetupSceneBricks(orders);
+}
+
+void ViewInfo::SetupSceneBricks(SceneBrickOrders& orders) {
+    ActiveBricks = orders.Map(CoreActiveBricks()).ToVector();
+    InactiveBricks = orders.Map(CoreInactiveBricks());
+    MapBricks(CoreGhostableBricks(), orders.BrickMap(), GhostableBricks);
+}
+
+void ViewInfo::MapBricks(std::span<MekLib::Brick* const> bricks, const SceneBricksByBrick& brickMap,
+                         SceneBrickList& targetList) {
     targetList.clear();
     targetList.reserve(bricks.size());
     for (MekLib::Brick* brick : bricks)
@@ -41,7 +74,7 @@ CustomViewInfo::CustomViewInfo(std::shared_ptr<QudaPlatform::CoreViewInfo> coreV
     CameraData = std::move(cameraData);
 }
 
-CustomViewInfo::CustomViewInfo(SceneBrickList active, SceneBrickList inactive, SceneBrickList ghostable,
+CustomViewInfo::CustomViewInfo(SceneBrickList active, SharedSceneBrickList inactive, SceneBrickList ghostable,
                                ExplodeList explosions, std::shared_ptr<StepCameraData> cameraData,
                                MekLib::CameraInfo* camera, const QudaPlatform::CameraFittings& cameraFittings,
                                const MekLib::Transformation& modelTransformation)
@@ -55,7 +88,7 @@ CustomViewInfo::CustomViewInfo(SceneBrickList active, SceneBrickList inactive, S
 }
 
 Ref<CustomViewInfo> CustomViewInfo::WithoutArrows(const ViewInfo& source, SceneBrickList active,
-                                                  SceneBrickList inactive, SceneBrickList ghostable,
+                                                  SharedSceneBrickList inactive, SceneBrickList ghostable,
                                                   std::shared_ptr<StepCameraData> cameraData) {
     auto explosions = Filter(source.Explosions(), [](const MekLib::Explode* explode) { return !HasArrows(*explode); });
     auto view = Make<CustomViewInfo>(std::move(active), std::move(inactive), std::move(ghostable),
