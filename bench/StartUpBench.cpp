@@ -1,6 +1,7 @@
 #include "Bench.h"
 #include "SampleProduct.h"
 #include "host/driver/Driver.h"
+#include "host/driver/Tour.h"
 #include "single-user/progress/SkuProgressController.h"
 
 #include <sys/resource.h>
@@ -37,9 +38,25 @@ double MillisecondsToFirstScreen(const std::string& product) {
     return times[RUNS / 2];
 }
 
-/// The sample service runs in the same process, as it does in the desktop host.
-double PeakMegabytesWithTheCastle() {
-    MillisecondsToFirstScreen(Sku::CASTLE);
+/// The desktop host as a child uses it: the castle's path opened and its first steps built, each of them drawn as a
+/// window would draw it. The sample service runs in the same process, as it does in the desktop host.
+double PeakMegabytesOfTheHostWithTheCastle() {
+    constexpr int STEPS = 10;
+    Samples::ContentService service(std::make_shared<Samples::GeneratedContent>());
+    service.BecomeLibraryOrigin();
+    const auto folder = std::filesystem::temp_directory_path() / ("quda-bench-" + Guid::NewGuid().ToString());
+    {
+        QudaHostApp::Driver host({.DataFolder = folder});
+        host.Start({Sku::CASTLE});
+        host.WaitFor("OnHideLoadingScreen");
+        QudaHostApp::Tour tour(host, Sku::CASTLE);
+        tour.OnStep = [&](const QudaHostApp::PathState&) { host.Screenshot(folder / "step.png"); };
+        if (!tour.OpenCard({.SubModel = "Castle", .Name = "Castle"}))
+            throw QudaHostApp::HostError("the castle's path did not open");
+        tour.BuildToStep(STEPS);
+        host.Exit();
+    }
+    Files::DeleteDirectory(folder);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024;
@@ -59,7 +76,8 @@ const Figure LIGHTHOUSE{"start to first screen, 900102, ms", Goal::AtMost, 2000,
                         [] { return MillisecondsToFirstScreen(Sku::LIGHTHOUSE); }};
 const Figure CASTLE{"start to first screen, 900106, ms", Goal::AtMost, 8000,
                     [] { return MillisecondsToFirstScreen(Sku::CASTLE); }};
-const Figure MEMORY{"peak memory, 900106, MB", Goal::AtMost, 1024, PeakMegabytesWithTheCastle};
+const Figure MEMORY{"peak memory of the desktop host with 900106, MB", Goal::AtMost, 400,
+                    PeakMegabytesOfTheHostWithTheCastle};
 const Figure SAVE{"one progress save, 900106, ms", Goal::AtMost, 2, MillisecondsToSaveProgress};
 
 } // namespace
