@@ -41,6 +41,7 @@ struct Arguments {
     std::string PartyCode;
     int PartySize = 2;
     double Pace = 0;
+    bool HoldsFirstStep = false;
     bool IsHeadless = false;
     std::vector<int> WindowAt;
 };
@@ -110,6 +111,10 @@ void Declare(CLI::App& app, Arguments& arguments) {
     app.add_option("--pace", arguments.Pace, "On a tour together: the seconds that each step is looked at")
         ->type_name("S")
         ->check(CLI::Range(0.0, 60.0))
+        ->needs(together, tour);
+    app.add_flag("--hold-first-step", arguments.HoldsFirstStep,
+                 "On a tour together: stay on the first step until another builder has finished a sub-build, then "
+                 "build that first sub-build without the pace")
         ->needs(together, tour);
 }
 
@@ -216,6 +221,7 @@ void RunTogetherTour(Driver& driver, const Arguments& arguments) {
     int pictures = 0;
     TogetherTour tour(driver);
     tour.Pace = arguments.Pace;
+    tour.HoldsFirstStep = arguments.HoldsFirstStep;
     tour.OnScreen = [&](const std::string& screen) {
         fmt::print("{}\n", screen);
         std::fflush(stdout);

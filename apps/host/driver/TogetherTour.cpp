@@ -14,6 +14,9 @@ namespace {
 using Engine::JsonValue;
 
 constexpr double PAUSE_SECONDS = 0.25;
+/// A launcher screen waits for the server, and the party's host loads every sub-model before the party is made,
+/// which a busy machine has stretched beyond the ten seconds that a tap waits.
+constexpr double MOST_SECONDS_FOR_A_LAUNCHER_SCREEN = 90;
 constexpr double HANDOVER_SHOW_SECONDS = 2.5;
 constexpr auto PHOTO_CARD_BUTTON = "PhotoMomentCard(Clone)/Button";
 constexpr double MOST_SECONDS_OF_CELEBRATION = 60;
@@ -91,7 +94,7 @@ void TogetherTour::Show(const std::string& screen) {
 
 void TogetherTour::ShowAndTap(const std::string& screen, const std::string& button) {
     // The launcher slides each screen in, so it is photographed once its button has come to rest.
-    const Point place = _driver.WaitForObject(button, Driver::ABSENT_NAME_LIMIT_SECONDS);
+    const Point place = _driver.WaitForObject(button, MOST_SECONDS_FOR_A_LAUNCHER_SCREEN);
     _driver.Wait(PAUSE_SECONDS);
     Show(screen);
     _driver.Tap(place);
@@ -103,7 +106,7 @@ void TogetherTour::HostParty(int builders) {
     ShowAndTap("pre-lobby", "ReadyButton");
     ShowAndTap("sub-model-chooser", "ConfirmButton");
     ShowAndTap("avatar-chooser", "AvatarEditorReadyButton");
-    _driver.WaitForObject("StartButton", Driver::ABSENT_NAME_LIMIT_SECONDS);
+    _driver.WaitForObject("StartButton", MOST_SECONDS_FOR_A_LAUNCHER_SCREEN);
     Show("lobby");
     _driver.WaitUntil([&] { return BuildersInSession() >= builders; },
                       fmt::format("{} builders in the lobby", builders));
@@ -139,8 +142,9 @@ void TogetherTour::BuildToCelebration() {
     int handovers = 0;
     while (!IsInReach("FinishedButton")) {
         const int steps = Received("buildstep");
+        // A builder who waits for the others hears of each sub-build that they finish.
         const int now = steps + Received("handoversubbuild") + Received("handoveracknowledged") +
-                        Received("buildcomplete") + Received("nostepsavailable");
+                        Received("buildcomplete") + Received("nostepsavailable") + Received("subbuildcompleted");
         if (now != news) {
             news = now;
             lastNews = Clock::now();
@@ -160,13 +164,17 @@ void TogetherTour::BuildToCelebration() {
             TapIfThere("ConfirmButton");
         } else if (!_hasLookedBack && IsInReach(TROUBLESHOOTER_BUTTON) && IsInReach("NextButton")) {
             LookBack();
+        } else if (HoldsFirstStep && Received("subbuildcompleted") == 0) {
+            // Nothing but the others' first sub-build ends this wait.
         } else if (IsInReach("CompletionButton") || IsInReach("NextButton")) {
             if (steps >= picturedSteps + STEPS_BETWEEN_PICTURES) {
                 picturedSteps = steps;
                 _driver.Wait(1.5);
                 Show("step");
             }
-            _driver.Wait(Pace);
+            // A builder held on its first step builds that sub-build at once, and the later ones at its pace.
+            const bool rushes = HoldsFirstStep && Received("subbuildcompleted") < 2;
+            _driver.Wait(rushes ? 0 : Pace);
             TapIfThere("CompletionButton") || TapIfThere("NextButton");
         } else if (IsInReach("BuildButton")) {
             _driver.Wait(1);
@@ -211,7 +219,9 @@ void TogetherTour::LookBack() {
 
 void TogetherTour::TakeGroupPhoto() {
     _driver.WaitUntil([] { return IsInReach(PHOTO_CARD_BUTTON); }, "the photo card", MOST_SECONDS_OF_CELEBRATION);
-    _driver.Wait(1);
+    // The menu slides in, which on a busy machine can take longer than its second.
+    _driver.WaitForObject(PHOTO_CARD_BUTTON, Driver::ABSENT_NAME_LIMIT_SECONDS);
+    _driver.Wait(0.5);
     Show("model-menu");
     // The menu slides away first, and the builders rise before the count begins. A tap that the menu did not take, as
     // it moved, is made again.
@@ -261,7 +271,9 @@ void TogetherTour::TakeGroupPhoto() {
     Show("photo-save");
     _driver.Tap("Save", Driver::ABSENT_NAME_LIMIT_SECONDS);
     _driver.WaitFor("OnSavePhotoToLibrary");
-    _driver.Wait(1);
+    // The menu comes back as the message tells that the photo is saved.
+    _driver.WaitForObject(PHOTO_CARD_BUTTON, Driver::ABSENT_NAME_LIMIT_SECONDS);
+    _driver.Wait(0.5);
     Show("photo-saved");
 }
 

@@ -14,6 +14,9 @@ public:
     std::function<void(const std::string& screen)> OnScreen;
     /// How long the builder looks at each step before going on.
     double Pace = 0;
+    /// Whether the builder stays on the first step until another has finished a sub-build, and then builds that first
+    /// sub-build at once, without its pace.
+    bool HoldsFirstStep = false;
 
     /// Opens a party, chooses the first sub-model that can be built and an avatar, waits in the lobby until that many
     /// builders have come, and starts.
