@@ -180,6 +180,10 @@ void TogetherTour::BuildToCelebration() {
             _driver.Wait(1);
             Show("hub");
             TapIfThere("BuildButton");
+        } else if (IsInReach("PrimaryButton") && IsInReach("Close")) {
+            // A popup over the hub, such as the one that says that no step is free now: read, then answered.
+            _driver.Wait(1);
+            TapIfThere("PrimaryButton");
         }
         _driver.Wait(PAUSE_SECONDS);
     }
