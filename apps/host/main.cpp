@@ -41,7 +41,7 @@ struct Arguments {
     std::string PartyCode;
     int PartySize = 2;
     double Pace = 0;
-    bool HoldsFirstStep = false;
+    int FirstStepHeldFor = 0;
     bool IsHeadless = false;
     std::vector<int> WindowAt;
 };
@@ -112,9 +112,11 @@ void Declare(CLI::App& app, Arguments& arguments) {
         ->type_name("S")
         ->check(CLI::Range(0.0, 60.0))
         ->needs(together, tour);
-    app.add_flag("--hold-first-step", arguments.HoldsFirstStep,
-                 "On a tour together: stay on the first step until another builder has finished a sub-build, then "
-                 "build that first sub-build without the pace")
+    app.add_option("--hold-first-step", arguments.FirstStepHeldFor,
+                   "On a tour together: stay on the first step until the others have finished N sub-builds, then "
+                   "build that first sub-build without the pace")
+        ->type_name("N")
+        ->check(CLI::Range(1, 100))
         ->needs(together, tour);
 }
 
@@ -221,7 +223,7 @@ void RunTogetherTour(Driver& driver, const Arguments& arguments) {
     int pictures = 0;
     TogetherTour tour(driver);
     tour.Pace = arguments.Pace;
-    tour.HoldsFirstStep = arguments.HoldsFirstStep;
+    tour.FirstStepHeldFor = arguments.FirstStepHeldFor;
     tour.OnScreen = [&](const std::string& screen) {
         fmt::print("{}\n", screen);
         std::fflush(stdout);

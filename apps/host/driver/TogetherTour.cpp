@@ -55,15 +55,25 @@ bool IsMessage(const BridgeEvent& event) {
            Engine::Strings::Contains(event.Text, "\"MessageType\":");
 }
 
-std::string TypeMarker(std::string_view type) { return fmt::format("\"MessageType\":\"{}\"", type); }
+/// The type that a message of the server names, as in `"MessageType":"buildstep"`.
+std::string_view TypeOf(std::string_view message) {
+    constexpr std::string_view MARKER = "\"MessageType\":\"";
+    const std::size_t start = message.find(MARKER);
+    if (start == std::string_view::npos) return {};
+    const std::string_view rest = message.substr(start + MARKER.size());
+    return rest.substr(0, rest.find('"'));
+}
 
 } // namespace
 
-int TogetherTour::Received(std::string_view type) const {
-    const std::string marker = TypeMarker(type);
-    return static_cast<int>(std::ranges::count_if(_driver.Events(), [&](const BridgeEvent& event) {
-        return IsMessage(event) && Engine::Strings::Contains(event.Text, marker);
-    }));
+int TogetherTour::Received(std::string_view type) {
+    const std::vector<BridgeEvent>& events = _driver.Events();
+    for (; _readEvents < events.size(); ++_readEvents) {
+        const BridgeEvent& event = events[_readEvents];
+        if (IsMessage(event)) ++_received[std::string(TypeOf(event.Text))];
+    }
+    const auto found = _received.find(type);
+    return found == _received.end() ? 0 : found->second;
 }
 
 int TogetherTour::BuildersInSession() const {
@@ -164,8 +174,8 @@ void TogetherTour::BuildToCelebration() {
             TapIfThere("ConfirmButton");
         } else if (!_hasLookedBack && IsInReach(TROUBLESHOOTER_BUTTON) && IsInReach("NextButton")) {
             LookBack();
-        } else if (HoldsFirstStep && Received("subbuildcompleted") == 0) {
-            // Nothing but the others' first sub-build ends this wait.
+        } else if (Received("subbuildcompleted") < FirstStepHeldFor) {
+            // Nothing but the others' sub-builds end this wait.
         } else if (IsInReach("CompletionButton") || IsInReach("NextButton")) {
             if (steps >= picturedSteps + STEPS_BETWEEN_PICTURES) {
                 picturedSteps = steps;
@@ -173,7 +183,7 @@ void TogetherTour::BuildToCelebration() {
                 Show("step");
             }
             // A builder held on its first step builds that sub-build at once, and the later ones at its pace.
-            const bool rushes = HoldsFirstStep && Received("subbuildcompleted") < 2;
+            const bool rushes = FirstStepHeldFor > 0 && Received("subbuildcompleted") <= FirstStepHeldFor;
             _driver.Wait(rushes ? 0 : Pace);
             TapIfThere("CompletionButton") || TapIfThere("NextButton");
         } else if (IsInReach("BuildButton")) {

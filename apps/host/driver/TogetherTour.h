@@ -2,6 +2,8 @@
 
 #include "host/driver/Driver.h"
 
+#include <map>
+
 namespace QudaHostApp {
 
 /// Builds one device's share of a co-building session as a child would: by touches alone, from the launcher to the
@@ -14,9 +16,9 @@ public:
     std::function<void(const std::string& screen)> OnScreen;
     /// How long the builder looks at each step before going on.
     double Pace = 0;
-    /// Whether the builder stays on the first step until another has finished a sub-build, and then builds that first
-    /// sub-build at once, without its pace.
-    bool HoldsFirstStep = false;
+    /// How many sub-builds the others finish while the builder stays on its first step; it then builds that first
+    /// sub-build at once, without its pace. None: it goes on at once.
+    int FirstStepHeldFor = 0;
 
     /// Opens a party, chooses the first sub-model that can be built and an avatar, waits in the lobby until that many
     /// builders have come, and starts.
@@ -32,7 +34,7 @@ public:
     void TakeGroupPhoto();
 
     /// How many messages of that type the server has sent this device so far.
-    int Received(std::string_view type) const;
+    int Received(std::string_view type);
     /// The builders in the session, as the server last said.
     int BuildersInSession() const;
 
@@ -46,6 +48,9 @@ private:
 
     Driver& _driver;
     bool _hasLookedBack = false;
+    /// The server's messages by type, counted as far as the events have been read: a tour asks several times a frame.
+    std::map<std::string, int, std::less<>> _received;
+    std::size_t _readEvents = 0;
 };
 
 } // namespace QudaHostApp
