@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "co-building/avatars/AvatarFullImage.h"
+#include "co-building/ui/AvatarArt.h"
 #include "co-building/ui/AvatarDataManager.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "engine/core/Log.h"
@@ -83,6 +84,10 @@ float AvatarLayoutManager::GetDisplayScaleFactor(float containerWidth, LayoutTyp
     case LayoutType::Polaroid: return containerWidth / REFERENCE_WIDTH_POLAROID;
     default: return containerWidth / REFERENCE_WIDTH_DUZE;
     }
+}
+
+float AvatarLayoutManager::HeadPointShift(float scale, float referenceWidth) {
+    return (AvatarArt::SPEECH_BUBBLE_POINT.x - AvatarArt::FULL_WIDTH / 2) * scale / referenceWidth;
 }
 
 void AvatarLayoutManager::CleanUpAvatars(std::vector<Handle<RectTransform>>& avatarParents,

@@ -97,6 +97,10 @@ public:
     static void CleanUpAvatars(std::vector<Handle<RectTransform>>& avatarParents,
                                std::vector<Handle<AvatarFullImage>>& avatarImages);
     static float GetDisplayScaleFactor(float containerWidth, LayoutType layoutType);
+    /// A figure hangs from its head point, which lies right of the figure's middle: the share of the container's
+    /// width by which a placement must lie right of where the figure's middle is meant to stand, for a figure drawn
+    /// `scale` times its size against the layout's reference width.
+    static float HeadPointShift(float scale, float referenceWidth);
 };
 
 } // namespace QudaPlatform::CoBuilding

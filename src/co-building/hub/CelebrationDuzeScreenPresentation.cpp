@@ -26,7 +26,7 @@ const Ui::ViewTemplate<CelebrationDuzeScreenPresentation> TEMPLATE{CelebrationDu
 const ObjectTemplate AVATAR_TEMPLATE = AvatarFullImage::Template().ToTemplate();
 
 /// The builders stand in a row along the bottom, heads at about a third of the width up, the middle ones in front
-/// and slightly higher, every other one tilted a little the other way.
+/// and slightly higher, every other one tilted a little the other way; the row's middle is the screen's.
 Ref<DuzeAvatarLayoutPreset> MakeDuzeLayout() {
     auto preset = Make<DuzeAvatarLayoutPreset>();
     preset->_layoutType = LayoutType::DuzE;
@@ -35,9 +35,12 @@ Ref<DuzeAvatarLayoutPreset> MakeDuzeLayout() {
         const float spacing = std::min(0.1f, 0.56f / float(count));
         for (int i = 0; i < count; ++i) {
             const float fromMiddle = float(i) - float(count - 1) / 2;
+            const float scale = count > 5 ? 0.62f : 0.72f;
             configuration.Placements.push_back({
-                .Position = {0.5f + fromMiddle * spacing, 0.3f - 0.012f * std::abs(fromMiddle)},
-                .Scale = count > 5 ? 0.62f : 0.72f,
+                .Position = {0.5f + fromMiddle * spacing +
+                                 AvatarLayoutManager::HeadPointShift(scale, AvatarLayoutManager::REFERENCE_WIDTH_DUZE),
+                             0.3f - 0.012f * std::abs(fromMiddle)},
+                .Scale = scale,
                 .Angle = (i % 2 == 0 ? 1.f : -1.f) * 4,
                 .RenderOrder = int(std::abs(fromMiddle) * 2),
                 .AnchorSide = AnchorSide::BL,

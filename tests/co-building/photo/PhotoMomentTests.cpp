@@ -388,6 +388,41 @@ TEST_P(PhotoMomentLook, TheStagesOnPhoneAndTablet) {
     EXPECT_TRUE(IsTappable(Editor->_backSaveButton.Get()));
 }
 
+// The builders stand in the middle of the screen, and every digit of the countdown drops and comes to rest on the
+// screen without hiding a face, on a phone held sideways and on a tablet.
+TEST_P(PhotoMomentLook, TheCountdownFallsOnTheScreenAboveTheBuildersWhoStandInTheMiddle) {
+    const double opened = Time::Now();
+    Open();
+    RunFor(0.9s);
+    ASSERT_EQ(Intro->Avatars().size(), 3u);
+    std::vector<Rect> faces;
+    for (const Handle<AvatarFullImage>& figure : Intro->Avatars()) {
+        const Rect body = ScreenRectOf(figure->_image.Get());
+        // The head and its hair take the top two fifths of a figure.
+        faces.push_back({body.XMin(), body.YMax() - body.height * 0.4f, body.width, body.height * 0.4f});
+    }
+    const float middle = Screen::Width() / 2.0f;
+    EXPECT_NEAR(middle - faces.front().Center().x, faces.back().Center().x - middle, 3)
+        << "the outer builders stand as far from the middle on both sides";
+
+    int digits = 0;
+    float lowest = Screen::Height();
+    for (std::string shown; Time::Now() - opened < 4.5;) {
+        RunFrames(1);
+        if (!Intro->_countDownParent->GetSceneObject()->ActiveInHierarchy()) continue;
+        if (Intro->_countDownText->GetText() != shown) ++digits, shown = Intro->_countDownText->GetText();
+        const Rect digit = ScreenRectOf(Intro->_countDownParent.Get());
+        if (shown == "1" && digit.YMin() <= lowest)
+            SavePicture(Display::Capture(), "photo-countdown-fallen-" + std::string(GetParam() ? "tablet" : "phone"));
+        lowest = std::min(lowest, digit.YMin());
+        ASSERT_GE(digit.YMin(), 0) << shown << " leaves the screen";
+        ASSERT_LE(digit.YMax(), Screen::Height()) << shown;
+        for (const Rect& face : faces) ASSERT_FALSE(digit.Overlaps(face)) << shown << " hides a face";
+    }
+    EXPECT_EQ(digits, 3);
+    EXPECT_LT(lowest, Screen::Height() * 0.75f) << "each digit drops";
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, PhotoMomentLook, testing::Bool());
 
 } // namespace
