@@ -107,9 +107,11 @@ void LauncherAbstraction::ConnectForHosting(std::string sku) {
     if (ConnectionManager) ConnectionManager->HostSession(sku);
 }
 
-void LauncherAbstraction::OnHostingLoadFailed(std::exception_ptr) {
+void LauncherAbstraction::OnHostingLoadFailed(std::exception_ptr failure) {
     _sessionJoined = nullptr;
-    if (const Action<> onFailed = std::exchange(_hostingFailed, nullptr)) onFailed();
+    const Action<> onFailed = std::exchange(_hostingFailed, nullptr);
+    // A load cut short by going back or by the exit is no failure to host: the launcher is already elsewhere, or gone.
+    if (onFailed && !ExceptionAs<OperationCanceledException>(failure)) onFailed();
 }
 
 void LauncherAbstraction::OnSessionMessage(const std::string& opCode, const std::shared_ptr<CoBuilding::Session>&,

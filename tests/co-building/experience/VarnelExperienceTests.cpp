@@ -218,6 +218,40 @@ TEST_F(VarnelExperienceTest, HostingThatRendersCoversLoadsEverySubModelBeforeItA
     EXPECT_FALSE(failed);
 }
 
+TEST_F(VarnelExperienceTest, HostingWhoseSubModelLoadIsCutShortIsNoFailureToHost) {
+    // Going back cancels the load and leaves the launcher where it is; the exit cancels it and disposes the launcher.
+    for (const bool exits : {false, true}) {
+        Start(Product(Sku::CO_BUILDING));
+        ASSERT_TRUE(Experience && Experience->Launcher()) << exits;
+        auto* launcher = dynamic_cast<Control<LauncherPresentation, LauncherAbstraction>*>(Experience->Launcher());
+        ASSERT_NE(launcher, nullptr);
+        Content.Inject({.Route = "/bricks/", .Hold = true});
+        const int asked = Content.CountOf("/bricks/");
+        launcher->Abstraction->ShouldGenerateCovers = true;
+        bool failed = false;
+        bool joined = false;
+        launcher->Abstraction->HostSession(
+            launcher->Abstraction->Sku(), [&] { failed = true; }, [&] { joined = true; });
+        ASSERT_TRUE(RunUntil([&] { return Content.CountOf("/bricks/") > asked; })) << exits;
+        Log.Entries.clear();
+        if (exits) {
+            Manager->RequestExperienceExit();
+            ASSERT_TRUE(RunUntil([&] { return Exits == 1; }));
+        } else {
+            Experience->SkuDataLoader()->CancelLoad();
+            RunFrames(2);
+        }
+        Content.ClearFaults();
+        Content.Inject({.Route = "varnel_config", .Status = 500});
+        RunFor(1s);
+        EXPECT_TRUE(Log.Has("SubModel load cancelled")) << exits;
+        EXPECT_FALSE(failed) << exits;
+        EXPECT_FALSE(joined) << exits;
+        EXPECT_THAT(Log.Errors(), testing::IsEmpty()) << exits;
+        End();
+    }
+}
+
 TEST_F(VarnelExperienceTest, TheLoadedSubModelAnswersTheBuilderCountsAtOnceWithoutAskingTheServer) {
     Start(Product(Sku::CO_BUILDING));
     ASSERT_TRUE(Experience && Experience->Launcher());
