@@ -46,13 +46,20 @@ SceneObject* FindTappable(std::string_view path) {
     return nullptr;
 }
 
+std::vector<SceneObject*> TappableButtons() {
+    std::vector<SceneObject*> buttons;
+    for (const Component* component : FindComponents<Component>()) {
+        SceneObject* object = component->GetSceneObject();
+        if (IsButton(*component) && object->ActiveInHierarchy() && !Contains(buttons, object) && IsTappable(object))
+            buttons.push_back(object);
+    }
+    return buttons;
+}
+
 std::vector<std::string> TappableButtonNames() {
     std::vector<std::string> names;
-    for (const Component* component : FindComponents<Component>()) {
-        const SceneObject* object = component->GetSceneObject();
-        if (IsButton(*component) && object->ActiveInHierarchy() && !Contains(names, object->Name) && IsTappable(object))
-            names.push_back(object->Name);
-    }
+    for (const SceneObject* button : TappableButtons())
+        if (!Contains(names, button->Name)) names.push_back(button->Name);
     return names;
 }
 

@@ -22,7 +22,9 @@ Vector2 CenterOf(const SceneNode* node);
 bool IsTappable(const SceneNode* node);
 /// The first of `FindActive` that is tappable, or null.
 SceneObject* FindTappable(std::string_view path);
-/// The names of the buttons that a touch would reach now, each once, in the order of the scene.
+/// The buttons that a touch would reach now, in the order of the scene: controls, and whatever else acts on a tap.
+std::vector<SceneObject*> TappableButtons();
+/// Their names, each once.
 std::vector<std::string> TappableButtonNames();
 
 } // namespace ScreenSearch

@@ -21,12 +21,14 @@ TEST(TappableButtons, AreTheControlsAndClickHandlersThatATouchReaches) {
         .Children({
             Box("Plain", Color::Gray).At(Align::Left).Size(100).With<Button>(),
             Box("Card", Color::Red).At(Align::Right).Size(100).With<CardButton>(),
+            Box("Card", Color::Red).At(Align::Center).Size(100).With<CardButton>(),
             Box("Label", Color::Blue).At(Align::Top).Size(100),
             Box("Hidden", Color::Red).At(Align::Bottom).Size(100).With<CardButton>(),
             Box("Cover", Color::Black).At(Align::Bottom).Size(120),
         })
         .Build();
     EXPECT_EQ(TappableButtonNames(), (std::vector<std::string>{"Plain", "Card"}));
+    EXPECT_EQ(TappableButtons().size(), 3u) << "both cards, though they share a name";
     for (const char* name : {"Plain", "Card"}) EXPECT_NE(FindTappable(name), nullptr) << name;
     EXPECT_EQ(FindTappable("Hidden"), nullptr) << "it lies under the cover";
 }

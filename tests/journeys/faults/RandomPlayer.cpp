@@ -2,8 +2,7 @@
 
 #include "engine/core/Collections.h"
 #include "engine/input/ScreenSearch.h"
-#include "engine/scene/SceneNode.h"
-#include "engine/ui/widgets/Selectable.h"
+#include "engine/scene/SceneObject.h"
 
 #include <fmt/format.h>
 
@@ -61,12 +60,11 @@ Point RandomPlayer::AnyPoint() {
 }
 
 Input RandomPlayer::TapButton() {
+    // Whatever a child's finger would reach, the design system's buttons as well as the controls, greyed out or not.
     std::vector<Point> buttons;
-    for (const Selectable* button : FindComponents<Selectable>()) {
-        if (button->IsInteractable() && ScreenSearch::IsTappable(button)) {
-            const Vector2 center = ScreenSearch::CenterOf(button);
-            buttons.push_back({center.x, Host.ScreenSize().Y - center.y});
-        }
+    for (const SceneObject* button : ScreenSearch::TappableButtons()) {
+        const Vector2 center = ScreenSearch::CenterOf(button);
+        buttons.push_back({center.x, Host.ScreenSize().Y - center.y});
     }
     if (buttons.empty()) return TapAnywhere();
     const Point at = buttons[Random.Range(0, Count(buttons))];
