@@ -575,6 +575,8 @@ Task<> VarnelExperience::WaitForHistory() {
         LoadingToken());
     const std::exception_ptr waited = co_await upToDate.WithTimeout(HISTORY_TIME).Settled();
     if (ExceptionAs<TimeoutException>(waited) && CancellationTokenSource) CancellationTokenSource->Cancel();
+    // A start cut short leaves no question behind: the next start would be refused as "already requesting".
+    if (waited && history.IsWaitingForResponse()) history.ForceStopRequest();
     if (waited) std::rethrow_exception(waited);
     if (*failure) throw BackEndException("BuildHistoryRequestHandler");
 }

@@ -154,6 +154,25 @@ TEST_F(SessionStartTest, BackDuringTheLoadEndsInAFreshLauncherWithoutAPopup) {
     EXPECT_TRUE(Reported.empty());
 }
 
+TEST_F(SessionStartTest, BackWhileTheHistoryIsAwaitedLetsTheNextStartLoadTheSession) {
+    HostAndStartTheBuild();
+    Server->Inject({.InstallId = InstallId(), .At = "requesthistory", .What = Samples::LinkFault::Kind::Stall});
+    StartSession();
+    ASSERT_TRUE(RunUntil([&] { return Log.Has("requesthistory"); }, 60s));
+    LoadingScreenBackButtonClickedEventArgument back;
+    Experience->Notify(back);
+    ASSERT_TRUE(RunUntil([&] { return Experience->Launcher() != nullptr; }));
+    EXPECT_TRUE(Log.Has("Start experience was cancelled!"));
+    Server->Release(InstallId());
+
+    HostAndStartTheBuild();
+    StartSession();
+    ASSERT_TRUE(RunUntil([&] { return Experience->IsInBuildingExperience() || HasPopup(); }, 60s));
+    EXPECT_TRUE(Experience->IsInBuildingExperience());
+    EXPECT_TRUE(Reported.empty());
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
 TEST_F(SessionStartTest, BackWhileTheServerIsProbedIsNoLostNetwork) {
     HostAndStartTheBuild();
     Content.Inject({.Route = "/api/v1/Configuration", .Hold = true});
