@@ -221,6 +221,11 @@ TEST_F(Drawing, BatchesFollowWhatTheirMembersChangeInPlace) {
         object->GetTransform()->SetPosition(position);
         return MeshRenderer::AddTo(*object, Primitives::SharedMesh(PrimitiveType::Quad), red);
     };
+    // A cull for a pass that the quads lack comes first each time: it must leave the change for the next cull to see.
+    const auto seen = [&](Vector3 point) {
+        Cull(*_camera, Layers::EVERYTHING, "Special");
+        return Seen(point);
+    };
     Renderer* still = add({-1, 0, 0});
     Renderer* changing = add({1, 0, 0});
     EXPECT_THAT(Seen({1, 0, 0}), IsColor(Color::Red));
@@ -229,12 +234,13 @@ TEST_F(Drawing, BatchesFollowWhatTheirMembersChangeInPlace) {
     EXPECT_THAT(Seen({1, 0, 0}), IsColor(Color::Gray));
     EXPECT_THAT(Seen({0, 1, 0}), IsColor(Color::Red));
     changing->PropertyBlock.SetColor("_Color", Color::Blue);
-    EXPECT_THAT(Seen({0, 1, 0}), IsColor(Color::Blue));
+    EXPECT_THAT(seen({0, 1, 0}), IsColor(Color::Blue));
     changing->PropertyBlock.Clear();
+    EXPECT_THAT(Seen({0, 1, 0}), IsColor(Color::Red));
     auto shifted = Make<Mesh>(Primitives::Build(PrimitiveType::Quad));
     for (Vector3& vertex : shifted->Edit().Vertices) vertex.x += 1;
     changing->GetComponent<MeshFilter>()->SharedMesh = shifted;
-    EXPECT_THAT(Seen({1, 1, 0}), IsColor(Color::Red));
+    EXPECT_THAT(seen({1, 1, 0}), IsColor(Color::Red));
     EXPECT_THAT(Seen({0, 1, 0}), IsColor(Color::Gray));
 
     changing->GetComponent<MeshFilter>()->SharedMesh = Primitives::SharedMesh(PrimitiveType::Quad);

@@ -64,7 +64,7 @@ CullingResults Cull(const Camera& camera, LayerMask layers, std::optional<Proper
     const CullingView& view = *results.View;
     for (int layer = 0; layer < Layers::COUNT; ++layer) {
         if (!Layers::Contains(layers, layer)) continue;
-        const LayerRenderers& renderers = Renderer::EnabledOn(layer);
+        const LayerRenderers& renderers = Renderer::EnabledOn(layer, passTag);
         for (const std::shared_ptr<RendererBatch>& batch : renderers.Batches) {
             if (passTag && ((batch->PassTags & EnabledRenderer::TagBit(*passTag)) == 0 ||
                             !HasPass(*batch->Members()->front(), *passTag)))
@@ -186,7 +186,7 @@ ShadowCasters ShadowCasters::Find(const Camera& camera, LayerMask layers) {
     };
     for (int layer = 0; layer < Layers::COUNT; ++layer) {
         if (!Layers::Contains(layers, layer)) continue;
-        const LayerRenderers& renderers = Renderer::EnabledOn(layer);
+        const LayerRenderers& renderers = Renderer::EnabledOn(layer, CasterPass());
         for (const std::shared_ptr<RendererBatch>& batch : renderers.Batches) {
             if ((batch->PassTags & EnabledRenderer::TagBit(CasterPass())) == 0 ||
                 !CastsShadow(*batch->Members()->front()))

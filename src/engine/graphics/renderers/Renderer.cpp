@@ -84,7 +84,7 @@ const Bounds& Renderer::WorldBounds() {
     return _worldBounds;
 }
 
-const LayerRenderers& Renderer::EnabledOn(int layer) {
+const LayerRenderers& Renderer::EnabledOn(int layer, std::optional<PropertyId> passTag) {
     // A material that has changed its shader may draw other passes on every renderer that wears it.
     static uint64_t knownShaderChanges = 0;
     if (std::exchange(knownShaderChanges, Material::ShaderChanges()) != Material::ShaderChanges())
@@ -92,7 +92,7 @@ const LayerRenderers& Renderer::EnabledOn(int layer) {
             for (EnabledRenderer& entry : renderers.Singles) entry.PassTags = entry.Source->PassTags();
             for (const auto& batch : renderers.Batches) batch->PassTags = batch->Members()->front()->PassTags();
         }
-    Settle(layer);
+    Settle(layer, passTag);
     return Registered().PerLayer[ListOf(layer)];
 }
 
@@ -108,17 +108,22 @@ void Renderer::SetBatches(bool batches) {
     for (Renderer* renderer : all) renderer->Reregister();
 }
 
-void Renderer::Settle(int layer) {
+void Renderer::Settle(int layer, std::optional<PropertyId> passTag) {
     // Reused, so that a frame in which nothing changed allocates nothing.
     static std::vector<Renderer*> moving;
     LayerRenderers& renderers = Registered().PerLayer[ListOf(layer)];
-    const bool meshesMayDiffer = std::exchange(Registered().MeshChangesSeen[ListOf(layer)],
-                                               MeshFilter::MeshChanges()) != MeshFilter::MeshChanges();
+    // What a cull for one pass leaves alone has yet to see the meshes that changed.
+    uint64_t& meshChangesSeen = Registered().MeshChangesSeen[ListOf(layer)];
+    const bool meshesMayDiffer = meshChangesSeen != MeshFilter::MeshChanges();
+    if (!passTag) meshChangesSeen = MeshFilter::MeshChanges();
+    const uint64_t wanted = passTag ? EnabledRenderer::TagBit(*passTag) : ~uint64_t{0};
     for (const EnabledRenderer& entry : renderers.Singles)
-        if (entry.Source->MayJoinBatch()) moving.push_back(entry.Source);
-    for (const auto& batch : renderers.Batches)
+        if ((entry.PassTags & wanted) != 0 && entry.Source->MayJoinBatch()) moving.push_back(entry.Source);
+    for (const auto& batch : renderers.Batches) {
+        if ((batch->PassTags & wanted) == 0) continue;
         for (Renderer* member : *batch->Members())
             if (!member->FitsBatch(batch->Key(), meshesMayDiffer)) moving.push_back(member);
+    }
     for (Renderer* renderer : moving) renderer->Reregister();
     moving.clear();
 }

@@ -65,8 +65,10 @@ public:
     /// Those on a layer that are active and enabled, in no order. A camera that sees a few layers visits only their
     /// renderers: a snapshot of three bricks on a layer of its own need not pass the thousands of the model. They are
     /// first sorted again into batches by what was changed in place since (a mesh filter's mesh, a property block, the
-    /// sorting order or shadow casting).
-    static const LayerRenderers& EnabledOn(int layer);
+    /// sorting order or shadow casting). A cull for one pass names its tag: only what may have that pass is sorted
+    /// then, since nothing else is drawn, and a snapshot's cull of every layer for one pass need not visit the whole
+    /// model.
+    static const LayerRenderers& EnabledOn(int layer, std::optional<PropertyId> passTag = {});
     /// Whether renderers that may share a draw do; on unless switched off.
     static bool Batches();
     static void SetBatches(bool batches);
@@ -97,7 +99,7 @@ private:
     /// Into the list or the batch that suits it now.
     void Reregister();
     bool MayJoinBatch();
-    static void Settle(int layer);
+    static void Settle(int layer, std::optional<PropertyId> passTag);
     uint64_t PassTags() const;
     /// After every change of the materials.
     void UpdatePassTags();
