@@ -66,6 +66,18 @@ std::uint64_t SceneBrick::NextMark() {
     return ++last;
 }
 
+void SceneBrickFlags::Set(const SceneBrick& brick, bool on) {
+    const std::uint32_t number = brick.Number();
+    if (!on && !Contains(brick)) return;
+    if (_bits.empty()) _first = number;
+    if (number < _first) {
+        _bits.insert(_bits.begin(), _first - number, false);
+        _first = number;
+    }
+    if (number - _first >= _bits.size()) _bits.resize(number - _first + 1);
+    _bits[number - _first] = on;
+}
+
 std::string SceneBrick::Id() const { return std::to_string(Require(Brick).Design.Id); }
 
 bool SceneBrick::IsFlexBrick() const { return BrickExtensions::IsFlexBrick(Require(Brick)); }

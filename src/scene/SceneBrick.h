@@ -69,6 +69,9 @@ public:
     Handle<StickerDieCut> DieCut;
 
     static std::uint64_t NextMark();
+    /// Rises with every brick made, and is never given again; the bricks of one model are made together, so their
+    /// numbers lie in one run (`SceneBrickFlags`).
+    std::uint32_t Number() const { return _number; }
 
     /// The design id.
     std::string Id() const;
@@ -141,10 +144,28 @@ private:
     void LoadDieCut();
     void WriteLayers(int opaque, int transparent);
 
+    static inline std::uint32_t _lastNumber = 0;
+    std::uint32_t _number = ++_lastNumber;
     std::unordered_map<Handle<Renderer>, Ref<Material>> _materialBuffer;
     float _currentMark = 0;
     Bounds _brickBounds;
     bool _layersFollowVisibility = false;
+};
+
+/// A set of bricks as one bit a brick, for sets that a step change rewrites whole: it reads and writes a brick's bit
+/// without a probe. The bricks that one view shows are mostly of one model, whose numbers lie in one run, so the bits
+/// span little more than that run; a brick that has gone keeps its bit, which no other brick is given.
+class SceneBrickFlags {
+public:
+    bool Contains(const SceneBrick& brick) const {
+        const std::uint32_t bit = brick.Number() - _first;
+        return brick.Number() >= _first && bit < _bits.size() && _bits[bit];
+    }
+    void Set(const SceneBrick& brick, bool on);
+
+private:
+    std::uint32_t _first = 0;
+    std::vector<bool> _bits;
 };
 
 /// Keeps the vertices of its object's mesh, for `SceneBrick::GetBounds`.

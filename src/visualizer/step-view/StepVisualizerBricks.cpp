@@ -66,15 +66,14 @@ void DestroyAll(const std::vector<Handle<T>>& components) {
 
 void StepVisualizerPresentation::ShowBricks(const SceneBrickList& bricks, float duration, Action<> onComplete) {
     if (bricks.empty()) return onComplete();
-    for (const Handle<SceneBrick>& brick : bricks) _shouldShowBricks[brick] = true;
+    for (const SceneBrick* brick : LivingView(bricks)) _shouldShowBricks.Set(*brick, true);
     if (_shouldCreateBrickColliders) AddColliders(bricks);
     FadeOrSet(_showBricksRoutine, bricks, AlphaLevel::Zero, AlphaLevel::One, duration, std::move(onComplete));
 }
 
 void StepVisualizerPresentation::HideBricks(const SceneBrickList& bricks, float duration, Action<> onComplete) {
     if (bricks.empty()) return onComplete();
-    for (const Handle<SceneBrick>& brick : bricks)
-        if (const auto entry = _shouldShowBricks.find(brick); entry != _shouldShowBricks.end()) entry->second = false;
+    for (const SceneBrick* brick : LivingView(bricks)) _shouldShowBricks.Set(*brick, false);
     if (_shouldCreateBrickColliders) RemoveColliders();
     FadeOrSet(_hideBricksRoutine, bricks, AlphaLevel::One, AlphaLevel::Zero, duration, std::move(onComplete));
 }
@@ -87,21 +86,21 @@ void StepVisualizerPresentation::ShowOnlyBricks(const SceneBrickList& all, const
     // The bricks that are shown again are not hidden first: they end as they would have.
     const std::uint64_t mark = SceneBrick::NextMark();
     for (SceneBrick* brick : LivingView(shown)) brick->Mark = mark;
-    const auto isShown = [mark](const Handle<SceneBrick>& brick) { return brick && brick->Mark == mark; };
 
-    for (const Handle<SceneBrick>& brick : all) {
-        if (isShown(brick)) continue;
-        if (const auto entry = _shouldShowBricks.find(brick); entry != _shouldShowBricks.end()) entry->second = false;
-    }
     if (_shouldCreateBrickColliders) RemoveColliders();
     _hideBricksRoutine.Stop();
-    for (SceneBrick* brick : LivingView(all))
-        if (brick->Mark != mark) SetVisibility(brick, SceneBrickVisibility::Hidden);
+    for (SceneBrick* brick : LivingView(all)) {
+        if (brick->Mark == mark) continue;
+        _shouldShowBricks.Set(*brick, false);
+        SetVisibility(brick, SceneBrickVisibility::Hidden);
+    }
 
-    for (const Handle<SceneBrick>& brick : shown) _shouldShowBricks[brick] = true;
     if (_shouldCreateBrickColliders) AddColliders(shown);
     _showBricksRoutine.Stop();
-    for (SceneBrick* brick : LivingView(shown)) SetVisibility(brick, SceneBrickVisibility::Visible);
+    for (SceneBrick* brick : LivingView(shown)) {
+        _shouldShowBricks.Set(*brick, true);
+        SetVisibility(brick, SceneBrickVisibility::Visible);
+    }
     RequestFrame();
 }
 
@@ -246,7 +245,7 @@ auto StepVisualizerPresentation::PrepareFlights(const std::vector<SceneBrickAnim
 
 void StepVisualizerPresentation::ApplyAnimationVisibility(SceneBrick* brick) {
     if (!brick || !_trpCamera) return;
-    if (const auto entry = _shouldShowBricks.find(brick); entry == _shouldShowBricks.end() || !entry->second) return;
+    if (!_shouldShowBricks.Contains(*brick)) return;
     SetVisibility(brick, SceneBrickVisibility::Visible);
     _trpCamera->ApplyOutline({brick}, {});
 }

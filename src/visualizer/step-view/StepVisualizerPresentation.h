@@ -211,11 +211,8 @@ private:
     std::optional<Daylight> _daylight;
 
     SceneBrickList _sceneBricks;
-    /// Whether each brick was shown last, or hidden. Every step change hides most of the model and shows it again, so
-    /// an entry stays once made and only its flag changes. Entries compare by identity: comparing the bricks would
-    /// read both handles' lifelines at every probe.
-    std::unordered_map<Handle<SceneBrick>, bool, std::hash<Handle<SceneBrick>>, VisibilityManager::SameBrick>
-        _shouldShowBricks;
+    /// The bricks that were shown last rather than hidden. Every step change rewrites it for the whole model.
+    SceneBrickFlags _shouldShowBricks;
     Routine _showBricksRoutine;
     Routine _hideBricksRoutine;
     Routine _ghostBricksRoutine;

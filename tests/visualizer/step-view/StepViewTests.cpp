@@ -255,6 +255,15 @@ struct BrickState {
     bool operator==(const BrickState&) const = default;
 };
 
+/// Which bricks a fly-in would reveal, that is which ones the view was last told to show rather than hide.
+std::vector<bool> RevealedByAFlyIn(IStepVisualizerControl& view, const SceneBrickList& bricks) {
+    std::vector<SceneBrickAnimationData> flights;
+    for (const Handle<SceneBrick>& brick : bricks) flights.push_back({.Brick = brick});
+    view.SetBrickAnimations(std::move(flights));
+    view.PlayBrickAnimations();
+    return Map(bricks, [](const SceneBrick* brick) { return brick->IsVisible(); });
+}
+
 TEST_F(StepView, ShowingOnlySomeBricksEndsAsHidingAllAndShowingThoseWould) {
     const SceneBrickList& all = Sample.Data->SceneBricksList;
     const SceneBrickList earlier = Sample.Data->Steps.at(3)->MainView->ActiveBricks;
@@ -283,6 +292,7 @@ TEST_F(StepView, ShowingOnlySomeBricksEndsAsHidingAllAndShowingThoseWould) {
                 View->ShowBricks(shown, 0);
             }
             const BrickState twoCalls = BrickState::Of(all);
+            const std::vector<bool> revealedAfterTwoCalls = RevealedByAFlyIn(*View, all);
 
             Show(Step);
             starts[start]();
@@ -291,6 +301,7 @@ TEST_F(StepView, ShowingOnlySomeBricksEndsAsHidingAllAndShowingThoseWould) {
                 View->ShowOnlyBricks(shown, true);
             }
             EXPECT_TRUE(BrickState::Of(all) == twoCalls);
+            EXPECT_EQ(RevealedByAFlyIn(*View, all), revealedAfterTwoCalls);
         }
     }
 }
