@@ -70,12 +70,13 @@ Ui::Node CelebrationDuzeScreenPresentation::Template() {
     const float margin = ByDevice(16, 24);
     // clang-format off
     return Node().Screen().Children({
-        Node("AvatarContainer").Stretch().PassTouches().Inactive().Into(&Self::_avatarContainer),
+        // The confetti flies round the builders, never over their faces.
         Node("Confetti").Stretch().PassTouches().Children({
             ConfettiImage("MiddleConfetti", Align::Center, &Self::_middleConfetti).Anchors({0.5f, 0}, {0.5f, 1}),
             ConfettiImage("LeftConfetti", Align::Left, &Self::_leftConfetti).Anchors({0, 0}, {0, 1}),
             ConfettiImage("RightConfetti", Align::Right, &Self::_rightConfetti).Anchors({1, 0}, {1, 1}),
         }),
+        Node("AvatarContainer").Stretch().PassTouches().Inactive().Into(&Self::_avatarContainer),
         SafeArea().Into(&Self::_uiRoot).Children({
             Node("TopLeftPanel").At(Align::TopLeft, {margin, -margin}).Row().Fit().Into(&Self::_topLeftPanel)
                 .Children({

@@ -5,6 +5,8 @@
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"
 #include "engine/async/Time.h"
+#include "engine/graphics/Display.h"
+#include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
 #include "support/services/ServicesHost.h"
 #include "visualizer/confetti/ParticleEffects.h"
@@ -77,6 +79,34 @@ TEST_F(CelebrationView, FourBuildersAppearOneByOneFromOneSecondLeaveFromThreeAnd
     }
     ASSERT_TRUE(ended.has_value());
     EXPECT_NEAR(*ended, 5.0, 0.05);
+}
+
+// The confetti flies round the builders: none of it hides a figure while the figures come in.
+TEST_F(CelebrationView, TheBuildersStandInFrontOfTheConfetti) {
+    View->SetBuilders(Builders(3));
+    View->StartCelebrationAnimation(nullptr);
+    RunFor(1.9s);
+    for (const Handle<AvatarFullImage>& figure : View->UserImages()) ASSERT_GT(AlphaOf(*figure), 0.9f);
+    const auto capture = [&](bool confetti, bool figures) {
+        for (RawImage* image : View->ConfettiImages()) image->SetEnabled(confetti);
+        for (const Handle<AvatarFullImage>& figure : View->UserImages()) figure->_image->SetEnabled(figures);
+        RunFrames(1);
+        return Display::Capture();
+    };
+    const Bitmap all = capture(true, true), noConfetti = capture(false, true), neither = capture(false, false);
+    int figurePixels = 0, hidden = 0;
+    for (const Handle<AvatarFullImage>& figure : View->UserImages()) {
+        const Rect body = ScreenRectOf(figure->_image.Get());
+        for (float y = body.YMin(); y < body.YMax(); y += 2)
+            for (float x = body.XMin(); x < body.XMax(); x += 2) {
+                if (AreClose(PixelAt(noConfetti, {x, y}), PixelAt(neither, {x, y}), 12)) continue;
+                ++figurePixels;
+                hidden += !AreClose(PixelAt(all, {x, y}), PixelAt(noConfetti, {x, y}), 12);
+            }
+    }
+    SavePicture(all, "celebration-figures-and-confetti");
+    ASSERT_GT(figurePixels, 1000);
+    EXPECT_LT(hidden, figurePixels / 20) << "of " << figurePixels << " pixels of the figures";
 }
 
 TEST_F(CelebrationView, WithoutBuildersTheCelebrationEndsAfterOneAndAHalfSeconds) {
