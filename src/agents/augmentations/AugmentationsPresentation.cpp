@@ -1,6 +1,7 @@
 #include "agents/augmentations/AugmentationsPresentation.h"
 
 #include "agents/aid-parts/AidViews.h"
+#include "ui-kit/display/SafeZones.h"
 
 namespace QudaPlatform {
 namespace {
@@ -33,7 +34,10 @@ Ui::Node AugmentationsPresentation::Template() {
                 RoundButton("RightInspiration", Types::Icon::Crown).Into(&Self::_buttons),
             }),
         }),
-        Dimmer("StoryPopup").Into(&Self::_popup).Children({
+        // The step screen's root keeps clear of the screen's cut-outs; the dimming reaches over them.
+        Dimmer("StoryPopup")
+            .With([](SafeZoneLayoutComponent& layout) { layout.IgnoreRegion = {true, true, true, true}; })
+            .Into(&Self::_popup).Children({
             Card("Card").Size(ByDevice(480, 680), ByDevice(340, 560)).Column({.Spacing = 8, .Padding = 16}).Children({
                 Label("Headline", Typography::HeadingLG).Width(ByDevice(360, 520)).Into(&Self::_popupHeadline),
                 Node("PictureArea").Size(0).GrowWidth().GrowHeight().Children({

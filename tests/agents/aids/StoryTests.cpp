@@ -2,6 +2,7 @@
 #include "cache/DataDiskCache.h"
 #include "directing/contracts/IAugmentationsControl.h"
 #include "directing/contracts/IImagePlayerControl.h"
+#include "engine/graphics/Display.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ViewBuilder.h"
@@ -13,6 +14,8 @@
 #include "support/engine/Pixels.h"
 #include "support/services/ServicesHost.h"
 #include "timeline-data/side-data/StoryItemAugmentationData.h"
+#include "ui-kit/display/DisplayUtility.h"
+#include "ui-kit/display/SafeZones.h"
 
 namespace QudaPlatform {
 namespace {
@@ -160,6 +163,26 @@ TEST_F(StoryMoments, OnlyFilledButtonsShowAndOpenTheirPopup) {
     RunFrames(2);
     EXPECT_TRUE(FindTappable("LeftInspiration"));
     EXPECT_TRUE(errorPicture.IsAlive());
+}
+
+// The step screen's root keeps clear of a phone's cut-out, but a popup's dimming covers the whole screen.
+TEST_F(StoryMoments, APopupDimsTheStripBesideTheCutOutToo) {
+    ASSERT_GT(DisplayUtility::GetSafeAreasAsPoints().Left, 0) << "a phone held sideways has its cut-out on the left";
+    Ui::Box("Backdrop", Color::White).Stretch().Build(Host->Root);
+    SceneObject* root = Ui::Node("ClearOfTheCutOut").Stretch().Build(Host->Root);
+    root->AddComponent<SafeZonesFromSettingsComponent>()->ApplySafeZoneSettings(Make<SafeZoneSettings>().Get());
+    Host->Root = RectOf(root);
+    const auto popup = std::make_shared<StoryItemAugmentationPopup>();
+    popup->LeftTriggerButton = {EnrichmentText{"Her greatest idea"}, StoryItemAugmentationTitle{.Url = "uncached"}};
+    Host->Create<IAugmentationsControl>()->Show({nullptr, nullptr, popup});
+    Tap("LeftInspiration");
+    RunFrames(2);
+    const Bitmap picture = Display::Capture();
+    SavePicture(picture, "story-popup-beside-the-cut-out");
+    const Color32 dimmed = PixelAtFraction(picture, 0.1f, 0.5f);
+    ASSERT_FALSE(AreClose(dimmed, Color32(Color::White), 12)) << "the screen is dimmed";
+    EXPECT_TRUE(AreClose(PixelAt(picture, {4, picture.Height / 2.0f}), dimmed)) << "the cut-out's strip";
+    EXPECT_TRUE(AreClose(PixelAt(picture, {picture.Width / 2.0f, 4}), dimmed)) << "the bottom strip";
 }
 
 } // namespace
