@@ -121,6 +121,14 @@ Task<> PhotoIntroController::AnimateAvatars(bool animateIn) {
     Log::Info("[PhotoIntro] AnimateAvatars completed");
 }
 
+// The drop is 300 units of a screen 1200 units high, as on a canvas that scales with the screen: 300 points would
+// take the digit off the bottom of a phone held sideways.
+float PhotoIntroController::CountDownDrop() const {
+    constexpr float DROP = 300, SCREEN_HEIGHT = 1200;
+    const RectTransform* screen = _countDownParent ? _countDownParent->ParentRect() : nullptr;
+    return screen ? DROP * screen->Height() / SCREEN_HEIGHT : DROP;
+}
+
 Task<> PhotoIntroController::AnimateCountDown(int countDown) {
     Log::Info(Format("[PhotoIntro] AnimateCountDown started with value: {0}", countDown));
     if (!_countDownParent) co_return;
@@ -138,7 +146,7 @@ Task<> PhotoIntroController::AnimateCountDown(int countDown) {
         if (_countDownText) _countDownText->SetText(std::to_string(countDown));
         co_await Delay(0.5f);
         const Vector3 at = _countDownParent->LocalPosition();
-        Tweens::LocalMove(_countDownParent, {at.x, at.y - 300, at.z}, 0.4f).SetEase(Ease::InOutQuad);
+        Tweens::LocalMove(_countDownParent, {at.x, at.y - CountDownDrop(), at.z}, 0.4f).SetEase(Ease::InOutQuad);
         co_await Delay(0.5f);
     }
     SetActive(_countDownParent, false);

@@ -68,6 +68,8 @@ private:
     void ArrangeAvatarsWithConfiguration(const std::vector<Ref<Sprite>>& avatars, const std::vector<int>& indexes);
     Task<> AnimateAvatars(bool animateIn);
     Task<> AnimateCountDown(int countDown);
+    /// How far each digit drops, in the countdown's own units.
+    float CountDownDrop() const;
     Task<> AnimateFlash();
     Task<> ShowUndevelopedPhoto();
     Task<> ShowDevelopedPhoto(Ref<Sprite> photoSprite);

@@ -2,7 +2,6 @@
 
 #include "co-building/avatars/AvatarFullImage.h"
 #include "co-building/images/SpriteExtensions.h"
-#include "co-building/photo/CountDownStage.h"
 #include "co-building/photo/GroupPhotoLayouts.h"
 #include "co-building/photo/MaxSizeFitter.h"
 #include "co-building/photo/PhotoEditController.h"
@@ -49,14 +48,9 @@ Node IntroTemplate() {
                 Backdrop("Backdrop", Colors::Purple1000, Colors::Purple1300),
                 Node("Avatars").Size(side).Into(&Self::_avatarsContainer),
                 // Each digit drops a quarter of the screen's height and comes to rest above the builders' heads.
-                Node("CountDownArea").Stretch().PassTouches().With<CountDownStage>().Children({
-                    Node("Stage").At(Align::Top, {0, -ByDevice(8, 40)}).Size(0).Children({
-                        Panel("CountDown", Colors::White, BorderRadius::Round).Size(ByDevice(96, 140)).At(Align::Top)
-                            .Inactive().Into(&Self::_countDownParent).Children({
-                            Label("Digit", "3", Typography::Heading3XL, Colors::Purple1000).Stretch()
-                                .Into(&Self::_countDownText),
-                        }),
-                    }),
+                Panel("CountDown", Colors::White, BorderRadius::Round).Size(ByDevice(96, 140))
+                    .At(Align::Top, {0, -ByDevice(8, 40)}).Inactive().Into(&Self::_countDownParent).Children({
+                    Label("Digit", "3", Typography::Heading3XL, Colors::Purple1000).Stretch().Into(&Self::_countDownText),
                 }),
             }),
             Node("Reveal").Stretch().Group().Inactive().Into(&Self::_revealPhotoContainer).Children({

@@ -22,6 +22,7 @@
 #include "engine/graphics/Display.h"
 #include "engine/graphics/ImageCodec.h"
 #include "engine/input/Input.h"
+#include "engine/input/ScreenSearch.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
 #include "framework/helpers/TextureExtensions.h"
@@ -411,6 +412,7 @@ TEST_P(PhotoMomentLook, TheCountdownFallsOnTheScreenAboveTheBuildersWhoStandInTh
         RunFrames(1);
         if (!Intro->_countDownParent->GetSceneObject()->ActiveInHierarchy()) continue;
         if (Intro->_countDownText->GetText() != shown) ++digits, shown = Intro->_countDownText->GetText();
+        ASSERT_FALSE(ScreenSearch::FindActive("TakePhoto/CountDown").empty()) << "where a host's tour looks for it";
         const Rect digit = ScreenRectOf(Intro->_countDownParent.Get());
         if (shown == "1" && digit.YMin() <= lowest)
             SavePicture(Display::Capture(), "photo-countdown-fallen-" + std::string(GetParam() ? "tablet" : "phone"));
