@@ -1,6 +1,9 @@
 #include "instructions/reader/LoadMap.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <fmt/format.h>
 
 #include "engine/core/Exception.h"
@@ -19,6 +22,24 @@ Key NotBlank(Key key, std::string_view kind) {
     return key;
 }
 
+/// Mixes eight bytes at a time; a uuid, the usual key, is 36 of them.
+std::uint64_t HashOf(std::string_view key) {
+    const auto mix = [](std::uint64_t hash, std::uint64_t word) {
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15;
+        return hash ^ (hash >> 32);
+    };
+    std::uint64_t hash = key.size();
+    std::size_t offset = 0;
+    for (; offset + sizeof(std::uint64_t) <= key.size(); offset += sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, key.data() + offset, sizeof word);
+        hash = mix(hash, word);
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, key.data() + offset, key.size() - offset);
+    return mix(hash, tail);
+}
+
 } // namespace
 
 Key::Key(int refId) {
@@ -28,16 +49,69 @@ Key::Key(int refId) {
 
 bool Key::IsBlank() const { return IsNumber() ? IsEmpty() : Engine::Strings::IsBlank(_uuid); }
 
+std::size_t KeyTable::SlotOf(std::string_view key, std::uint32_t hash) const {
+    const std::size_t mask = _slots.size() - 1;
+    for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
+        const Slot& slot = _slots[index];
+        if (slot.Entry == 0 || (slot.Hash == hash && _entries[slot.Entry - 1].Key() == key)) return index;
+    }
+}
+
+void KeyTable::Rehash(std::size_t slotCount) {
+    std::vector<Slot> slots = std::exchange(_slots, std::vector<Slot>(slotCount));
+    const std::size_t mask = slotCount - 1;
+    for (const Slot& slot : slots) {
+        if (slot.Entry == 0) continue;
+        std::size_t index = slot.Hash & mask;
+        while (_slots[index].Entry != 0) index = (index + 1) & mask;
+        _slots[index] = slot;
+    }
+}
+
+void KeyTable::Reserve(std::size_t count) {
+    _entries.reserve(count);
+    if (count * 4 > _slots.size() * 3) Rehash(std::bit_ceil(std::max<std::size_t>(count * 4 / 3 + 1, 16)));
+}
+
 void KeyTable::Add(std::string_view key, void* object) {
-    char* text = static_cast<char*>(_memory.allocate(key.size() + 1, 1));
-    key.copy(text, key.size());
-    if (!_objects.emplace(std::string_view(text, key.size()), object).second)
-        throw Engine::ArgumentException(fmt::format("The id '{}' is defined twice", key));
+    if (_entries.size() == _entries.capacity()) Reserve(std::max<std::size_t>(_entries.size() * 2, 16));
+    const auto hash = static_cast<std::uint32_t>(HashOf(key));
+    Slot& slot = _slots[SlotOf(key, hash)];
+    if (slot.Entry != 0) throw Engine::ArgumentException(fmt::format("The id '{}' is defined twice", key));
+    Entry& entry = _entries.emplace_back();
+    entry.Object = object;
+    entry.Size = static_cast<std::uint32_t>(key.size());
+    if (key.size() <= SHORT_KEY) {
+        key.copy(entry.Short, key.size());
+    } else {
+        char* text = static_cast<char*>(_memory.allocate(key.size(), 1));
+        entry.Long = text;
+        key.copy(text, key.size());
+    }
+    slot = {static_cast<std::uint32_t>(_entries.size()), hash};
+}
+
+void KeyTable::Remove(std::string_view key) {
+    if (_slots.empty()) return;
+    const std::size_t mask = _slots.size() - 1;
+    std::size_t hole = SlotOf(key, static_cast<std::uint32_t>(HashOf(key)));
+    if (_slots[hole].Entry == 0) return;
+    // The entry stays behind, unreachable.
+    _entries[_slots[hole].Entry - 1].Object = nullptr;
+    // Moves back each later slot of the run that the hole would cut off from its home.
+    for (std::size_t index = (hole + 1) & mask; _slots[index].Entry != 0; index = (index + 1) & mask) {
+        const std::size_t home = _slots[index].Hash & mask;
+        if (((index - home) & mask) < ((index - hole) & mask)) continue;
+        _slots[hole] = _slots[index];
+        hole = index;
+    }
+    _slots[hole] = {};
 }
 
 void* KeyTable::Find(std::string_view key) const {
-    const auto found = _objects.find(key);
-    return found == _objects.end() ? nullptr : found->second;
+    if (_slots.empty()) return nullptr;
+    const Slot& slot = _slots[SlotOf(key, static_cast<std::uint32_t>(HashOf(key)))];
+    return slot.Entry == 0 ? nullptr : _entries[slot.Entry - 1].Object;
 }
 
 void* KeyTable::At(std::string_view key) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory_resource>
 #include <string_view>
 #include <vector>
@@ -35,17 +36,44 @@ class KeyTable {
 public:
     /// Throws an `ArgumentException` for a key that is taken.
     void Add(std::string_view key, void* object);
-    void Remove(std::string_view key) { _objects.unordered_erase(key); }
-    void Reserve(std::size_t count) { _objects.reserve(count); }
+    void Remove(std::string_view key);
+    void Reserve(std::size_t count);
     void* Find(std::string_view key) const;
     /// Throws a `KeyNotFoundException`.
     void* At(std::string_view key) const;
 
 private:
-    // Holds the text of the keys, so that a large file costs few allocations.
+    static constexpr std::uint32_t SHORT_KEY = 40;
+
+    /// One key and its object, in the order of adding. A key as long as a uuid is held in the entry itself, so that a
+    /// look-up that reaches the entry compares it there.
+    struct Entry {
+        void* Object = nullptr;
+        std::uint32_t Size = 0;
+        union {
+            char Short[SHORT_KEY];
+            const char* Long;
+        };
+
+        std::string_view Key() const { return {Size <= SHORT_KEY ? Short : Long, Size}; }
+    };
+    /// The number of an entry (one more than its index, 0 when empty) and its key's hash, so that probing past other
+    /// keys reads no entry.
+    struct Slot {
+        std::uint32_t Entry = 0;
+        std::uint32_t Hash = 0;
+    };
+
+    /// The slot that holds the key, or the empty one where it would go.
+    std::size_t SlotOf(std::string_view key, std::uint32_t hash) const;
+    void Rehash(std::size_t slotCount);
+
+    // Holds the text of longer keys, so that a large file costs few allocations.
     std::pmr::monotonic_buffer_resource _memory;
-    // Open addressing over two arrays: a large file's tables take no allocation an entry, and no walk to free.
-    Engine::OrderedMap<std::string_view, void*> _objects;
+    std::vector<Entry> _entries;
+    // Open addressing with linear probing, at most three quarters full: slots are so small that the table of a large
+    // file stays in the cache, so that adding a key touches no other entry, and a look-up nearly always reads one.
+    std::vector<Slot> _slots;
 };
 
 /// A `KeyTable` that knows its kind.
