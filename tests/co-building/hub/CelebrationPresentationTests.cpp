@@ -5,6 +5,7 @@
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"
 #include "engine/async/Time.h"
+#include "engine/device/Screen.h"
 #include "engine/graphics/Display.h"
 #include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
@@ -81,12 +82,17 @@ TEST_F(CelebrationView, FourBuildersAppearOneByOneFromOneSecondLeaveFromThreeAnd
     EXPECT_NEAR(*ended, 5.0, 0.05);
 }
 
-// The confetti flies round the builders: none of it hides a figure while the figures come in.
-TEST_F(CelebrationView, TheBuildersStandInFrontOfTheConfetti) {
+// The builders stand in the middle, and the confetti flies round them: none of it hides a figure while the figures
+// come in.
+TEST_F(CelebrationView, TheBuildersStandInTheMiddleInFrontOfTheConfetti) {
     View->SetBuilders(Builders(3));
     View->StartCelebrationAnimation(nullptr);
     RunFor(1.9s);
     for (const Handle<AvatarFullImage>& figure : View->UserImages()) ASSERT_GT(AlphaOf(*figure), 0.9f);
+    // Every other figure leans a little, so the two sides differ by a few pixels.
+    const float middle = Screen::Width() / 2.0f;
+    EXPECT_NEAR(middle - ScreenRectOf(View->UserImages().front()->_image.Get()).Center().x,
+                ScreenRectOf(View->UserImages().back()->_image.Get()).Center().x - middle, Screen::Width() * 0.02f);
     const auto capture = [&](bool confetti, bool figures) {
         for (RawImage* image : View->ConfettiImages()) image->SetEnabled(confetti);
         for (const Handle<AvatarFullImage>& figure : View->UserImages()) figure->_image->SetEnabled(figures);
