@@ -1,6 +1,7 @@
 #include "engine/graphics/Graphics.h"
 
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/GpuResource.h"
 #include "engine/graphics/Primitives.h"
 #include "engine/graphics/gl/Bindings.h"
 #include "engine/graphics/gl/Context.h"
@@ -37,11 +38,17 @@ struct Device {
     std::optional<bool> IsMirrored;
     /// The pose of the last draw that was not of instances.
     std::optional<Matrix4x4> SentPose;
+    /// Poses that no batch keeps.
+    GpuResource StreamedPoses{GpuResource::Kind::Buffer};
     int64_t DrawCount = 0;
 };
 
 Device& TheDevice() {
-    static auto& device = *new Device;
+    // What the device holds lives as long as the context, and so never counts as left behind.
+    static auto& device = *[] {
+        const GpuResource::UncountedScope uncounted;
+        return new Device;
+    }();
     return device;
 }
 
@@ -320,6 +327,13 @@ void DrawMeshInstances(Mesh& mesh, const SubMesh& range, const InstancePoses& po
     for (GLuint column = 0; column < 4; ++column) glDisableVertexAttribArray(Gl::OBJECT_TO_WORLD_LOCATION + column);
     device.SentPose.reset();
     ++device.DrawCount;
+}
+
+InstancePoses StreamPoses(std::span<const Matrix4x4> poses) {
+    const GLuint buffer = TheDevice().StreamedPoses.Acquire();
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(poses.size_bytes()), poses.data(), GL_STREAM_DRAW);
+    return {buffer, 0, static_cast<int>(poses.size())};
 }
 
 bool IsMirroring(const Matrix4x4& objectToWorld) {

@@ -4,6 +4,8 @@
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/RenderTexture.h"
 
+#include <span>
+
 namespace Engine {
 
 class Camera;
@@ -58,6 +60,10 @@ struct InstancePoses {
 /// Draws a range of a mesh once for each pose, with one pass of a material and in the order of the poses.
 void DrawMeshInstances(Mesh& mesh, const SubMesh& range, const InstancePoses& poses, const Material& material,
                        int pass = 0);
+/// Writes poses that no batch keeps (neighbours in an order from the back) into a buffer of the device's, for draws of
+/// instances. They are good until the next call, which gives the buffer new storage rather than wait for draws that
+/// read the old one.
+InstancePoses StreamPoses(std::span<const Matrix4x4> poses);
 /// Whether a pose turns a mesh inside out, so that its front faces run the other way.
 bool IsMirroring(const Matrix4x4& objectToWorld);
 

@@ -6,11 +6,13 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/WorldPoseChanges.h"
 
 namespace Engine {
 namespace {
 
 std::uint64_t lastStamp = 0;
+std::uint64_t worldPoseChanges = 0;
 
 /// How far a matrix stretches along the axes that the rotation gives.
 Vector3 ScaleAlong(Quaternion rotation, const Matrix4x4& matrix) {
@@ -36,6 +38,8 @@ std::optional<Vector3> UnskewedScale(const Transform& transform) {
 }
 
 } // namespace
+
+std::uint64_t WorldPoseChanges() { return worldPoseChanges; }
 
 void Transform::StoreLocalPosition(Vector3 position) {
     if (position.Equals(_localPosition)) return;
@@ -73,6 +77,7 @@ void Transform::ResetLocalPose() {
 void Transform::OutdateWorld() {
     // Whatever lies under an outdated transform is outdated already.
     if (std::exchange(_world.IsOutdated, true)) return;
+    ++worldPoseChanges;
     OnWorldPoseOutdated();
     for (Transform* child : _children) child->OutdateWorld();
 }

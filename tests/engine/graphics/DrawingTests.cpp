@@ -180,8 +180,13 @@ TEST_F(Drawing, RenderersThatShareAMeshAndMaterialsAreDrawnTogetherWithTheSamePi
     const auto lit = Make<Material>("Lit");
     const auto blue = Make<Material>("Lit");
     blue->SetMainColor(Color::Blue);
+    // Textured and turned, so that overlapping glass shows in which order it was drawn.
     const auto glass = Make<Material>("Unlit/Transparent");
-    glass->SetMainColor(Color::Red.WithAlpha(0.4f));
+    glass->SetMainColor(Color::White.WithAlpha(0.4f));
+    glass->SetMainTexture(Quadrants());
+    const auto greenGlass = Make<Material>("Unlit/Transparent");
+    greenGlass->SetMainColor(Color::Green.WithAlpha(0.5f));
+    greenGlass->SetMainTexture(Quadrants());
     const auto add = [&](Vector3 position, const Ref<Material>& material) {
         SceneObject* object = SceneObject::Create("Cube");
         object->GetTransform()->SetPositionAndRotation(position,
@@ -194,7 +199,12 @@ TEST_F(Drawing, RenderersThatShareAMeshAndMaterialsAreDrawnTogetherWithTheSamePi
     add({-2.5f, 1.5f, -1}, lit)->GetTransform()->SetLocalScale({-1, 1, 0.5f});
     add({0.5f, 0.5f, -1}, lit)->PropertyBlock.SetColor("_Color", Color::Green);
     add({1.5f, -0.5f, -1}, lit)->SetSharedMaterials({lit, blue});
-    for (int i = 0; i < 3; ++i) add({i * 0.4f - 0.4f, -1.2f, -2.0f - i * 0.3f}, glass);
+    // From the back: three of one glass, one of the other, then the first again, mirrored in the middle one. Made out
+    // of that order, which a run must not follow.
+    for (const int k : {4, 0, 6, 2, 5, 1, 3}) {
+        Renderer* pane = add({k * 0.25f - 0.75f, -1.2f, -2.0f - k * 0.3f}, k == 3 ? greenGlass : glass);
+        if (k == 5) pane->GetTransform()->SetLocalScale({-1, 1, 1});
+    }
 
     int64_t draws = Graphics::DrawCount();
     const Bitmap batched = Display::Capture();
@@ -205,10 +215,10 @@ TEST_F(Drawing, RenderersThatShareAMeshAndMaterialsAreDrawnTogetherWithTheSamePi
     const int64_t singleDraws = Graphics::DrawCount() - draws;
 
     EXPECT_EQ(CountDifferences(batched, single), 0);
-    EXPECT_EQ(singleDraws, 24 + 1 + 1 + 2 + 3);
+    EXPECT_EQ(singleDraws, 24 + 1 + 1 + 2 + 7);
     // The lit ones, with the mirrored one drawn apart, and the blue ones; the two-material one draws twice either way;
-    // and the glass is drawn one by one from the back.
-    EXPECT_EQ(batchedDraws, 2 + 1 + 1 + 2 + 3);
+    // and the glass from the back, one draw for each run of one material and of mirrored or unmirrored poses.
+    EXPECT_EQ(batchedDraws, 2 + 1 + 1 + 2 + 5);
     Renderer::SetBatches(true);
     EXPECT_EQ(CountDifferences(Display::Capture(), single), 0);
 }
@@ -244,6 +254,13 @@ TEST_F(Drawing, BatchesFollowWhatTheirMembersChangeInPlace) {
     EXPECT_THAT(Seen({0, 1, 0}), IsColor(Color::Gray));
 
     changing->GetComponent<MeshFilter>()->SharedMesh = Primitives::SharedMesh(PrimitiveType::Quad);
+    // Only its parent moves.
+    SceneObject* holder = SceneObject::Create("Holder");
+    changing->GetTransform()->SetParent(holder->GetTransform());
+    holder->GetTransform()->SetPosition({0, -1, 0});
+    EXPECT_THAT(Seen({0, 0, 0}), IsColor(Color::Red));
+    EXPECT_THAT(Seen({0, 1, 0}), IsColor(Color::Gray));
+    holder->GetTransform()->SetPosition({});
     still->GetSceneObject()->SetLayer(4);
     _camera->CullingMask = ~Layers::Mask(4);
     EXPECT_THAT(Seen({-1, 0, 0}), IsColor(Color::Gray));

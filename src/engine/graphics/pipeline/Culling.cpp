@@ -140,12 +140,13 @@ void RendererList::Add(const VisibleBatch& visible, const std::optional<CullingV
                               subMesh, _lastPass, visible.Source, batch.Members()});
             continue;
         }
-        for (Renderer* member : *batch.Members()) {
-            const Bounds& bounds = member->WorldBounds();
-            if (view && !bounds.TouchesVolume(view->Volume)) continue;
-            const VisibleRenderer seen{member, geometry, visible.Layer, view ? view->DistanceTo(bounds) : 0};
-            _draws.push_back(
-                {SortKey(seen, *material, slot, filter.Sorting), member, geometry, material, subMesh, _lastPass});
+        const std::shared_ptr<const RendererBatch::MemberList>& members = batch.Members();
+        const std::span<const Bounds> bounds = batch.MemberBounds();
+        for (size_t i = 0; i < members->size(); ++i) {
+            if (view && !bounds[i].TouchesVolume(view->Volume)) continue;
+            const VisibleRenderer seen{(*members)[i], geometry, visible.Layer, view ? view->DistanceTo(bounds[i]) : 0};
+            _draws.push_back({SortKey(seen, *material, slot, filter.Sorting), seen.Source, geometry, material, subMesh,
+                              _lastPass, visible.Source, members, static_cast<int>(i)});
         }
     }
 }
@@ -159,9 +160,43 @@ const Material* RendererList::DrawnMaterial(const Ref<Material>& material, const
 }
 
 void RendererList::Draw() const {
-    for (const Entry& draw : _draws) {
-        if (!draw.Batch) {
-            Graphics::DrawMesh(*draw.Geometry, draw.SubMesh, draw.Source->ObjectToWorld(), *draw.Surface, draw.Pass,
+    struct Run {
+        size_t First, End;
+        int FirstPose;
+        bool AreMirrored;
+    };
+    std::vector<Run> runs;
+    std::vector<Matrix4x4> poses;
+    for (size_t i = 0; i < _draws.size();) {
+        if (!_draws[i].IsMember()) {
+            ++i;
+            continue;
+        }
+        const int firstPose = Count(poses);
+        bool areMirrored = false;
+        const size_t end = RunEnd(i, poses, areMirrored);
+        if (end - i > 1)
+            runs.push_back({i, end, firstPose, areMirrored});
+        else
+            poses.resize(firstPose);
+        i = end;
+    }
+    // All at once: a write into a buffer that a draw of the frame has read waits for that draw.
+    const Graphics::InstancePoses streamed = runs.empty() ? Graphics::InstancePoses() : Graphics::StreamPoses(poses);
+
+    auto run = runs.begin();
+    for (size_t i = 0; i < _draws.size();) {
+        const Entry& draw = _draws[i];
+        if (run != runs.end() && run->First == i) {
+            Graphics::DrawMeshInstances(
+                *draw.Geometry, draw.Geometry->GetSubMesh(draw.SubMesh),
+                {streamed.Buffer, run->FirstPose, static_cast<int>(run->End - run->First), run->AreMirrored},
+                *draw.Surface, draw.Pass);
+            i = run++->End;
+            continue;
+        }
+        if (!draw.Batch || draw.IsMember()) {
+            Graphics::DrawMesh(*draw.Geometry, draw.SubMesh, PoseOf(draw), *draw.Surface, draw.Pass,
                                &draw.Source->PropertyBlockFor(draw.SubMesh));
         } else if (draw.Batch->Members() == draw.Members) {
             draw.Batch->Draw(draw.SubMesh, *draw.Surface, draw.Pass);
@@ -171,7 +206,40 @@ void RendererList::Draw() const {
                 Graphics::DrawMesh(*draw.Geometry, draw.SubMesh, member->ObjectToWorld(), *draw.Surface, draw.Pass,
                                    &member->PropertyBlockFor(draw.SubMesh));
         }
+        ++i;
     }
+}
+
+const Matrix4x4& RendererList::PoseOf(const Entry& draw) {
+    // The batch keeps the poses of its members, as long as they are the members that the list was made with.
+    if (draw.IsMember() && draw.Batch->Members() == draw.Members)
+        return draw.Batch->Poses()[static_cast<size_t>(draw.Member)];
+    return draw.Source->ObjectToWorld();
+}
+
+size_t RendererList::RunEnd(size_t first, std::vector<Matrix4x4>& poses, bool& areMirrored) const {
+    const Entry& head = _draws[first];
+    // The batch keeps the poses of its members, as long as they are the members that the list was made with.
+    RendererBatch& batch = *head.Batch;
+    const std::span<const Matrix4x4> kept =
+        batch.Members() == head.Members ? batch.Poses() : std::span<const Matrix4x4>();
+    size_t end = first;
+    for (; end < _draws.size(); ++end) {
+        const Entry& draw = _draws[end];
+        // A member given a property block since the list was made is drawn on its own.
+        if (!draw.IsMember() || draw.Members != head.Members || draw.Surface != head.Surface ||
+            draw.SubMesh != head.SubMesh || draw.Pass != head.Pass ||
+            !draw.Source->PropertyBlockFor(draw.SubMesh).IsEmpty())
+            break;
+        const auto member = static_cast<size_t>(draw.Member);
+        const Matrix4x4& pose = kept.empty() ? draw.Source->ObjectToWorld() : kept[member];
+        // Mirrored poses turn the front faces round, which holds for a whole draw.
+        const bool isMirrored = kept.empty() ? Graphics::IsMirroring(pose) : batch.IsMirrored(member);
+        if (end == first) areMirrored = isMirrored;
+        if (isMirrored != areMirrored) break;
+        poses.push_back(pose);
+    }
+    return std::max(end, first + 1);
 }
 
 ShadowCasters ShadowCasters::Find(const Camera& camera, LayerMask layers) {

@@ -83,8 +83,9 @@ struct RendererListFilter {
 };
 
 /// Sorted draws, fixed when the list is made, to be issued within the same frame. A batch is one draw where the list
-/// sorts by state or from the front; where it keeps the order of creation or draws from the back, its members are drawn
-/// one by one in that order, as renderers of their own would be.
+/// sorts by state or from the front; where it keeps the order of creation or draws from the back, its members take
+/// their places in that order, and those of one batch that follow each other there are instances of one draw, which
+/// GL draws in the order of its instances.
 class RendererList {
 public:
     RendererList() = default;
@@ -106,12 +107,20 @@ private:
         /// For a batch: the batch, and its members as they were when the list was made.
         std::shared_ptr<RendererBatch> Batch;
         std::shared_ptr<const RendererBatch::MemberList> Members;
+        /// For a member of a batch that takes its own place in the order: where it stood among those members.
+        int Member = -1;
+
+        bool IsMember() const { return Member >= 0; }
     };
 
     void Add(const VisibleRenderer& visible, const RendererListFilter& filter);
     void Add(const VisibleBatch& visible, const std::optional<CullingView>& view, const RendererListFilter& filter);
     /// Null unless the material is alive, in the filter's queues and has a pass of its tag; that pass is `_lastPass`.
     const Material* DrawnMaterial(const Ref<Material>& material, const RendererListFilter& filter);
+    /// Where the members of one batch that follow each other from `first` on end, short of the first that has to be
+    /// drawn apart; their poses are appended.
+    size_t RunEnd(size_t first, std::vector<Matrix4x4>& poses, bool& areMirrored) const;
+    static const Matrix4x4& PoseOf(const Entry& draw);
 
     std::vector<Entry> _draws;
     /// The pass of the last shader asked about, since neighbouring draws mostly share one.

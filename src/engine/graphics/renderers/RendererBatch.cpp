@@ -2,6 +2,7 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/renderers/Renderer.h"
+#include "engine/scene/WorldPoseChanges.h"
 
 #include <epoxy/gl.h>
 
@@ -31,6 +32,7 @@ void RendererBatch::Add(Renderer& renderer) {
     _poses.insert(_poses.begin() + static_cast<ptrdiff_t>(index), renderer.ObjectToWorld());
     _poseStamps.insert(_poseStamps.begin() + static_cast<ptrdiff_t>(index), renderer.GetTransform()->ChangeStamp());
     _isMirrored.insert(_isMirrored.begin() + static_cast<ptrdiff_t>(index), Graphics::IsMirroring(_poses[index]));
+    _bounds.insert(_bounds.begin() + static_cast<ptrdiff_t>(index), BoundsAt(_poses[index]));
     _firstUnsent = std::min(_firstUnsent, index);
     _unsentEnd = members.size();
 }
@@ -44,11 +46,14 @@ void RendererBatch::Remove(Renderer& renderer) {
     _poses.erase(_poses.begin() + index);
     _poseStamps.erase(_poseStamps.begin() + index);
     _isMirrored.erase(_isMirrored.begin() + index);
+    _bounds.erase(_bounds.begin() + index);
     _firstUnsent = std::min(_firstUnsent, static_cast<size_t>(index));
     _unsentEnd = members.size();
 }
 
 void RendererBatch::ReadPoses() {
+    // No pose can have changed since.
+    if (_posesReadAt == WorldPoseChanges()) return;
     const MemberList& members = *_members;
     for (size_t i = 0; i < members.size(); ++i) {
         const Transform& transform = *members[i]->GetTransform();
@@ -57,27 +62,43 @@ void RendererBatch::ReadPoses() {
         _poseStamps[i] = stamp;
         _poses[i] = members[i]->ObjectToWorld();
         _isMirrored[i] = Graphics::IsMirroring(_poses[i]);
+        _bounds[i] = BoundsAt(_poses[i]);
         _firstUnsent = std::min(_firstUnsent, i);
         _unsentEnd = std::max(_unsentEnd, i + 1);
         _isBoundsOutdated = true;
     }
+    _posesReadAt = WorldPoseChanges();
 }
 
 const Bounds& RendererBatch::WorldBounds() {
     ReadPoses();
-    if (_isBoundsOutdated || _boundsMeshVersion != _key.Geometry->Version()) {
+    if (_boundsMeshVersion != _key.Geometry->Version()) {
+        for (size_t i = 0; i < _bounds.size(); ++i) _bounds[i] = BoundsAt(_poses[i]);
+        _boundsMeshVersion = _key.Geometry->Version();
+        _isBoundsOutdated = true;
+    }
+    if (_isBoundsOutdated) {
         // Corners rather than a growing box, whose rounding would depend on the order of the members.
         Vector3 min = Vector3::One * std::numeric_limits<float>::infinity();
         Vector3 max = -min;
-        for (Renderer* member : *_members) {
-            min = Vector3::Min(min, member->WorldBounds().Min());
-            max = Vector3::Max(max, member->WorldBounds().Max());
+        for (const Bounds& bounds : _bounds) {
+            min = Vector3::Min(min, bounds.Min());
+            max = Vector3::Max(max, bounds.Max());
         }
         _worldBounds = _members->empty() ? Bounds() : Bounds::FromMinMax(min, max);
-        _boundsMeshVersion = _key.Geometry->Version();
         _isBoundsOutdated = false;
     }
     return _worldBounds;
+}
+
+std::span<const Bounds> RendererBatch::MemberBounds() {
+    WorldBounds();
+    return _bounds;
+}
+
+std::span<const Matrix4x4> RendererBatch::Poses() {
+    ReadPoses();
+    return _poses;
 }
 
 void RendererBatch::Upload() {

@@ -5,6 +5,7 @@
 #include "engine/graphics/Mesh.h"
 
 #include <memory>
+#include <span>
 
 namespace Engine {
 
@@ -42,6 +43,11 @@ public:
 
     /// The box around its members as they stand now.
     const Bounds& WorldBounds();
+    /// The box of each member as it stands now, in the order of the members.
+    std::span<const Bounds> MemberBounds();
+    /// The pose of each member as it stands now, and whether it turns the mesh inside out.
+    std::span<const Matrix4x4> Poses();
+    bool IsMirrored(size_t member) const { return _isMirrored[member]; }
     /// Draws every member with one pass of a material: one draw, or one for each run of mirrored and unmirrored poses.
     void Draw(int subMesh, const Material& material, int pass);
 
@@ -53,6 +59,7 @@ private:
     MemberList& EditMembers();
     /// Reads the poses of the members that moved since they were last read.
     void ReadPoses();
+    Bounds BoundsAt(const Matrix4x4& pose) const { return _key.Geometry->LocalBounds().Transformed(pose); }
     void Upload();
 
     BatchKey _key;
@@ -61,6 +68,9 @@ private:
     std::vector<Matrix4x4> _poses;
     std::vector<uint64_t> _poseStamps;
     std::vector<bool> _isMirrored;
+    std::vector<Bounds> _bounds;
+    /// `WorldPoseChanges` when the poses were last read.
+    uint64_t _posesReadAt = 0;
     /// The members from this one on have poses that the GL buffer does not hold yet.
     size_t _firstUnsent = 0;
     size_t _unsentEnd = 0;
