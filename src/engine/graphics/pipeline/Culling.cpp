@@ -106,9 +106,17 @@ bool CanCull(const Camera& camera) {
 RendererList::RendererList(const CullingResults& visible, const RendererListFilter& filter) {
     for (const VisibleRenderer& entry : visible.Renderers) Add(entry, filter);
     for (const VisibleBatch& entry : visible.Batches) Add(entry, visible.View, filter);
-    std::ranges::sort(_draws, [](const Entry& a, const Entry& b) {
-        return std::tie(a.Key[0], a.Key[1], a.Key[2]) < std::tie(b.Key[0], b.Key[1], b.Key[2]);
-    });
+
+    // The keys are sorted apart from the draws, which are large, and the draws then put in their order; the index
+    // would settle a tie as the order of adding does.
+    std::vector<std::pair<std::array<uint64_t, 3>, uint32_t>> order;
+    order.reserve(_draws.size());
+    for (size_t i = 0; i < _draws.size(); ++i) order.emplace_back(_draws[i].Key, static_cast<uint32_t>(i));
+    std::ranges::sort(order);
+    std::vector<Entry> sorted;
+    sorted.reserve(_draws.size());
+    for (const auto& [key, index] : order) sorted.push_back(std::move(_draws[index]));
+    _draws = std::move(sorted);
 }
 
 void RendererList::Add(const VisibleRenderer& visible, const RendererListFilter& filter) {
