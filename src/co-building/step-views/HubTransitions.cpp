@@ -23,6 +23,17 @@ Task<> Callback(Start start) {
     co_await done.GetTask();
 }
 
+/// Keeps touches off the 3D view while the model flies: a tap would replay the step's fly-in on bricks whose parts
+/// the flight has borrowed.
+struct InputHold {
+    explicit InputHold(IStepVisualizerControl& visualizer) : Visualizer(&visualizer) { visualizer.DisableInput(); }
+    InputHold(const InputHold&) = delete;
+    ~InputHold() {
+        if (Visualizer) Visualizer->EnableInput();
+    }
+    Handle<IStepVisualizerControl> Visualizer;
+};
+
 SceneBrickList Without(const SceneBrickList& bricks, const SceneBrickList& left) {
     const SceneBrickSet out(left.begin(), left.end());
     SceneBrickList kept;
@@ -65,6 +76,7 @@ Task<> TimelineViewToDuzeTransition::Execute() {
             explosions->ApplyExplosions(ExplosionMask::All);
             explosions->RefreshArrows();
         }
+        const InputHold hold(visualizer);
         co_await Callback([&](Action<> done) {
             TransitionUtils::AnimateBricksBetweenViews(
                 to, _context.CurrentStepMainView->ActiveBricks,
@@ -126,6 +138,8 @@ Task<> DuzeToTimelineViewTransition::Execute() {
     const ViewInfo* main = _context.CurrentStepMainView;
     const bool flies = _context.CanBeAnimated && main;
     if (flies) fading = Without(fading, main->ActiveBricks);
+    std::optional<InputHold> hold;
+    if (flies) hold.emplace(visualizer);
     co_await Callback([&](Action<> done) { visualizer.HideGhostBricks(fading, FadeOutModelToGhostTime, done); });
     if (flies)
         co_await Callback([&](Action<> done) {

@@ -134,7 +134,11 @@ public:
     // Touches.
 
     void EnableInput() override { Presentation->EnableInput(); }
-    void DisableInput() override { Presentation->DisableInput(); }
+    void DisableInput() override {
+        Presentation->DisableInput();
+        // A tap still waiting to be told from a double tap came before the lock, and would act inside it.
+        _pendingSingleTaps.Renew();
+    }
     void SetupAllowedGestures(Gestures gestures) override;
     void SetRotationAxis(AllowedRotationAxis axis) override { _cameraGestures.RotationAxis = axis; }
     void SetVerticalCameraRotationLimit(std::optional<float> limit) override {

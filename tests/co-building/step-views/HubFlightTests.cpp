@@ -10,6 +10,7 @@
 #include "co-building/ui/VarnelFranchiseFactory.h"
 #include "content/loading/SkuAssetAccessor.h"
 #include "content/product/SkuInfo.h"
+#include "engine/device/Screen.h"
 #include "engine/graphics/Display.h"
 #include "samples/products/Catalogue.h"
 #include "scene/SceneBrick.h"
@@ -120,6 +121,56 @@ TEST_F(HubFlight, TheOwnAvatarFliesTheStepsBricksIntoTheHubAndBackIntoTheStepVie
     const std::vector<Vector3> back = StepBricks();
     ASSERT_EQ(back.size(), atRest.size());
     for (std::size_t i = 0; i < back.size(); ++i) EXPECT_LT(Vector3::Distance(back[i], atRest[i]), 1e-3f) << i;
+}
+
+TEST_F(HubFlight, ATapOnTheModelLeavesTheBricksToTheFlightBackIntoTheStepView) {
+    Start();
+    const std::vector<Vector3> atRest = StepBricks();
+    ASSERT_FALSE(atRest.empty());
+    const Vector2 middle(Screen::Width() / 2.0f, Screen::Height() / 2.0f);
+    // A tap waits half a second for a second one before it replays the step's fly-in.
+    struct Case {
+        const char* When;
+        float TapBefore;
+        float TapAfter;
+    };
+    for (const auto [when, before, after] : {Case{"just before the way back", 0.1f, 0}, Case{"on the way", 0, 0.7f}}) {
+        Stage.Host->Root->GetComponentInChildren<TopPanelAvatar>(true)->OnClick();
+        ASSERT_TRUE(RunUntil([&] { return Hub->IsShowing() && FindTappable("BuildButton"); }, 10s)) << when;
+        RunFor(1s);
+        if (before > 0) {
+            Tap(middle);
+            RunFor(std::chrono::duration<float>(before));
+        }
+        // The flight moves the parts alone; a brick that moves meanwhile has been taken by a replay.
+        const auto bricksAt = [&] {
+            std::vector<Vector3> places;
+            for (const Handle<SceneBrick>& brick : Stage.Sample.Data->SceneBricksList)
+                places.push_back(brick->GetTransform()->Position());
+            return places;
+        };
+        const std::vector<Vector3> bricks = bricksAt();
+        bool moved = false;
+        Tap("BuildButton");
+        if (after > 0) {
+            RunFor(std::chrono::duration<float>(after));
+            Tap(middle);
+        }
+        for (int frame = 0; frame < 300 && !(View->IsShowing() && !View->IsTransitionPlaying()); ++frame) {
+            RunFrames(1);
+            moved |= bricksAt() != bricks;
+        }
+        ASSERT_TRUE(View->IsShowing() && !View->IsTransitionPlaying()) << when;
+        EXPECT_FALSE(moved) << when;
+        RunFor(3s);
+        const std::vector<Vector3> back = StepBricks();
+        ASSERT_EQ(back.size(), atRest.size()) << when;
+        for (std::size_t i = 0; i < back.size(); ++i)
+            EXPECT_LT(Vector3::Distance(back[i], atRest[i]), 1e-3f) << when << ", part " << i;
+        for (const Handle<SceneBrick>& brick : Stage.Sample.Data->SceneBricksList)
+            for (const Handle<ScenePart>& part : brick->Parts)
+                ASSERT_EQ(part->GetTransform()->Parent(), brick->GetTransform()) << when << ": " << part->ObjectName();
+    }
 }
 
 } // namespace
