@@ -277,30 +277,52 @@ void SessionManagerControl::LoadingFinished(bool isNewSession, Action<> onComple
 // Switching views.
 
 void SessionManagerControl::SetView(IRestorableVisualizerView* view, Action<> onComplete) {
-    if (!view || view == _currentView.Get()) return onComplete();
+    if (!view) return onComplete();
+    // While the leaving view still hands the 3D view over, a switch only changes where that hand-over ends: a view
+    // that took the 3D view meanwhile would work on the same bricks as the leaving one.
+    if (_pendingSwitch) {
+        if (view != _currentView.Get()) {
+            _currentView = view;
+            SetIdleTimeFor(view);
+        }
+        _pendingSwitch->push_back(std::move(onComplete));
+        return;
+    }
+    if (view == _currentView.Get()) return onComplete();
     _previousView = _currentView;
     _currentView = view;
-    _idleTimer->SetIdleTime(view == dynamic_cast<IRestorableVisualizerView*>(_duzeControl.Get())
-                                ? IDLE_TIME_IN_DUZE_MILLISECONDS
-                                : IDLE_TIME_MILLISECONDS);
+    SetIdleTimeFor(view);
     SetProcessingHandovers(false);
     IRestorableVisualizerView* previous = _previousView.Get();
     if (!previous) return RestoreView(view, std::move(onComplete));
+    _pendingSwitch.emplace(1, std::move(onComplete));
     const Handle<IRestorableVisualizerView> leaving = previous;
-    previous->TransitionOut(Bind(this,
-                                 [this, leaving, onComplete] {
-                                     // A switch asked for meanwhile has made another view current: that one comes.
-                                     const auto restore = Bind(this, [this, onComplete] {
-                                         if (IRestorableVisualizerView* current = _currentView.Get())
-                                             RestoreView(current, onComplete);
-                                     });
-                                     const Action<> afterHide = restore;
-                                     if (auto* hidden = leaving.As<IShowHideControl>())
-                                         hidden->HideImmediate(afterHide);
-                                     else
-                                         afterHide();
-                                 }),
-                            false);
+    previous->TransitionOut(
+        Bind(this,
+             [this, leaving] {
+                 // A switch asked for meanwhile has made another view current: that one comes.
+                 const auto restore = Bind(this, [this] {
+                     const std::vector<Action<>> completions =
+                         std::exchange(_pendingSwitch, std::nullopt).value_or(std::vector<Action<>>());
+                     const Action<> onRestored = [completions] {
+                         for (const Action<>& completion : completions)
+                             if (completion) completion();
+                     };
+                     if (IRestorableVisualizerView* current = _currentView.Get()) RestoreView(current, onRestored);
+                 });
+                 const Action<> afterHide = restore;
+                 if (auto* hidden = leaving.As<IShowHideControl>())
+                     hidden->HideImmediate(afterHide);
+                 else
+                     afterHide();
+             }),
+        false);
+}
+
+void SessionManagerControl::SetIdleTimeFor(const IRestorableVisualizerView* view) {
+    _idleTimer->SetIdleTime(view == dynamic_cast<IRestorableVisualizerView*>(_duzeControl.Get())
+                                ? IDLE_TIME_IN_DUZE_MILLISECONDS
+                                : IDLE_TIME_MILLISECONDS);
 }
 
 void SessionManagerControl::RestoreView(IRestorableVisualizerView* view, Action<> onComplete) {

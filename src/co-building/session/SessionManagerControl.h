@@ -126,6 +126,7 @@ private:
     void SetHistory();
 
     void SetView(IRestorableVisualizerView* view, Action<> onComplete = {});
+    void SetIdleTimeFor(const IRestorableVisualizerView* view);
     void RestoreView(IRestorableVisualizerView* view, Action<> onComplete);
     void SetProcessingHandovers(bool processing);
     void OnHandoverAdded(const std::shared_ptr<HandoverInfo>& info);
@@ -168,6 +169,8 @@ private:
     Ref<BuilderIdleTimer> _idleTimer;
     Handle<IRestorableVisualizerView> _currentView;
     Handle<IRestorableVisualizerView> _previousView;
+    /// While the leaving view hands the 3D view over: what each switch asked for meanwhile runs once it has ended.
+    std::optional<std::vector<Action<>>> _pendingSwitch;
     Ref<VarnelInstructionsTimeline> _vnTimeline;
     bool _processingHandovers = true;
     std::vector<std::shared_ptr<HandoverInfo>> _unprocessedHandoverQueue;

@@ -468,6 +468,23 @@ TEST_F(SessionManagerTest, ASwitchAskedForDuringAnotherRestoresTheViewThatIsCurr
     EXPECT_TRUE(Hub().IsShowing());
 }
 
+TEST_F(SessionManagerTest, NoViewTakesThe3DViewWhileTheLeavingOneStillHandsItOver) {
+    // The hub's flight back to the step is under way when the building phase switches back to the hub.
+    Start();
+    HoldTransitions = true;
+    Raise(DuzeContinueButtonClickedEventArgument{});
+    HoldTransitions = false;
+    Raise(DuzeShowEventArgument{});
+    EXPECT_THAT(Journal(), testing::Not(testing::Contains(testing::HasSubstr("Restore"))))
+        << "the hub still holds the 3D view";
+
+    ReleaseTransitions();
+    EXPECT_EQ(std::ranges::count_if(Journal(), [](const std::string& call) { return call.ends_with("Restore"); }), 1);
+    EXPECT_THAT(Journal(), testing::Contains("hub Restore"));
+    EXPECT_THAT(Journal(), testing::Contains("hub ShowHome")) << "the later switch's own ending";
+    EXPECT_TRUE(Hub().IsShowing());
+}
+
 TEST_F(SessionManagerTest, TheTroubleshooterOpensOverAShowingViewTracksAsItselfAndClosesIntoWhatTheSessionAllows) {
     Start();
     Raise(DuzeContinueButtonClickedEventArgument{});
