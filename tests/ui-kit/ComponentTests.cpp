@@ -59,12 +59,7 @@ TEST_F(ComponentTest, APanelsShadowLeavesOutOnlyWhatItWouldNotDraw) {
         shadow->SetHole(std::nullopt);
         const Bitmap whole = Display::Capture();
         shadow->SetHole(hole);
-        int differing = 0;
-        for (size_t i = 0; i < whole.Pixels.size(); ++i) {
-            const Color32 a = whole.Pixels[i], b = withHole.Pixels[i];
-            differing += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 1;
-        }
-        EXPECT_EQ(differing, 0) << "at alpha " << alpha;
+        EXPECT_EQ(CountDifferences(whole, withHole, 1), 0) << "at alpha " << alpha;
     }
 }
 
@@ -95,12 +90,7 @@ TEST_F(ComponentTest, PlainPartsAreDrawnApartAndLookTheSame) {
         EXPECT_EQ(draws, Graphics::DrawCount() - drawsBeforeWhole + 2) << "each plain part is a draw of its own";
         gradient->SetEnabled(true);
         face->SetEnabled(true);
-        int differing = 0;
-        for (size_t i = 0; i < whole.Pixels.size(); ++i) {
-            const Color32 a = whole.Pixels[i], b = apart.Pixels[i];
-            differing += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 1;
-        }
-        EXPECT_EQ(differing, 0) << "at alpha " << alpha;
+        EXPECT_EQ(CountDifferences(whole, apart, 1), 0) << "at alpha " << alpha;
     }
 }
 
@@ -197,10 +187,6 @@ TEST_F(ComponentTest, SmallHelpersFollowTheTokens) {
 
 /// The top panels lay these buttons over skies, loading screens and story pictures, pale ones among them.
 TEST_F(ComponentTest, ATonalButtonOverAPaleBackdropKeepsItsWhiteIconReadable) {
-    const auto luminance = [](Color colour) {
-        const auto linear = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
-        return 0.2126f * linear(colour.r) + 0.7152f * linear(colour.g) + 0.0722f * linear(colour.b);
-    };
     const ButtonOptions tonal{.appearance = Types::Appearance::Filled,
                               .style = ColorStyle::TonalOnDark,
                               .icon = Types::Icon::Close,
@@ -211,7 +197,7 @@ TEST_F(ComponentTest, ATonalButtonOverAPaleBackdropKeepsItsWhiteIconReadable) {
         // Inside the rounded corner, away from the icon.
         const Color face = PixelOf(Part(shown, "Button"), Align::TopLeft, {10, -10}).ToColor();
         EXPECT_NE(face, backdrop);
-        EXPECT_GE((luminance(Color::White) + 0.05f) / (luminance(face) + 0.05f), 3) << backdrop << " gives " << face;
+        EXPECT_GE(Color::ContrastRatio(Color::White, face), 3) << backdrop << " gives " << face;
         shown->GetSceneObject()->Destroy();
         RunFrames(2);
     }

@@ -15,8 +15,9 @@ using enum MultiBuildSubBuildWidgetEntryProgress;
 
 /// Black or white, whichever has the higher contrast ratio.
 Color ReadableOn(Color background) {
-    const float luminance = 0.2126f * background.r + 0.7152f * background.g + 0.0722f * background.b;
-    return (luminance + 0.05f) / 0.05f > 1.05f / (luminance + 0.05f) ? Color::Black : Color::White;
+    return Color::ContrastRatio(background, Color::Black) > Color::ContrastRatio(background, Color::White)
+               ? Color::Black
+               : Color::White;
 }
 
 } // namespace

@@ -56,6 +56,16 @@ Color Color::Linear() const { return {Math::GammaToLinear(r), Math::GammaToLinea
 
 Color Color::Gamma() const { return {Math::LinearToGamma(r), Math::LinearToGamma(g), Math::LinearToGamma(b), a}; }
 
+float Color::RelativeLuminance() const {
+    const Color linear = Linear();
+    return 0.2126f * linear.r + 0.7152f * linear.g + 0.0722f * linear.b;
+}
+
+float Color::ContrastRatio(Color x, Color y) {
+    const float first = x.RelativeLuminance(), second = y.RelativeLuminance();
+    return (Math::Max(first, second) + 0.05f) / (Math::Min(first, second) + 0.05f);
+}
+
 Hsv Color::ToHsv() const {
     const float value = MaxColorComponent();
     const float chroma = value - Math::Min(r, g, b);

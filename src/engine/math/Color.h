@@ -42,6 +42,10 @@ struct Color {
     constexpr float MaxColorComponent() const { return Math::Max(r, g, b); }
     Color Linear() const;
     Color Gamma() const;
+    /// How bright the colour looks, from its linear channels as the readability guidelines define it: 0 to 1.
+    float RelativeLuminance() const;
+    /// The readability guidelines' contrast ratio of two opaque colours: 1 for equal, 21 for black on white.
+    static float ContrastRatio(Color x, Color y);
     Hsv ToHsv() const;
     /// Upper-case digits without a "#".
     std::string ToHtmlRgb() const;

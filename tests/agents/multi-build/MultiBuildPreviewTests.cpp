@@ -5,6 +5,7 @@
 #include "support/agents/PanelStage.h"
 #include "support/engine/Gestures.h"
 #include "timeline/data/SubBuildInfo.h"
+#include "ui-kit/KitTest.h"
 
 namespace QudaPlatform {
 namespace {
@@ -56,6 +57,23 @@ TEST(MultiBuildsGridTest, FillsRowsFromTheTopLeftAndRefusesWhatLiesOutside) {
     EXPECT_EQ(MultiBuildsGrid(5, 300, 300, 0.05f).GetGridItemSize(), Vector2(95, 95));
     EXPECT_THROW(MultiBuildsGrid(2, 300, 300, 1), ArgumentOutOfRangeException);
     EXPECT_THROW(MultiBuildsGrid(2, 300, 300, -0.1f), ArgumentOutOfRangeException);
+}
+
+using MultiBuildBadge = KitTest;
+
+// Black would stand out from the mid grey at only 3.3 : 1, white at 6.3.
+TEST_F(MultiBuildBadge, CountsInBlackOrWhiteWhicheverStandsOutMoreOnTheLightColour) {
+    auto* badge = Show<MultiBuildCheckmarkWidget>(MultiBuildCheckmarkWidget::Template());
+    const auto* count = Part(badge, "Count")->GetComponent<Text>();
+    const auto* checkmark = Part(badge, "Checkmark")->GetComponent<Image>();
+    for (const auto& [light, text] : {std::pair{0xD6EAF8u, Color::Black},
+                                      {0x1B2A4Au, Color::White},
+                                      {0x606060u, Color::White},
+                                      {0x808080u, Color::Black}}) {
+        badge->SetFranchiseColors(Color::FromHex(light), Color::Black);
+        EXPECT_EQ(count->GetColor(), text) << std::hex << light;
+        EXPECT_EQ(checkmark->GetColor(), text) << std::hex << light;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(IsTablet, MultiBuildPreview, testing::Bool());

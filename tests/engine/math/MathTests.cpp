@@ -115,6 +115,26 @@ TEST(Color, ReadsHtmlFormsAndRoundTripsThroughHsv) {
         EXPECT_FALSE(Color::ParseHtml(text)) << text;
 }
 
+/// The contrast is of linear light: sRGB grey 0.5 is far darker than half-way between black and white.
+TEST(Color, ContrastRatioFollowsTheReadabilityGuidelines) {
+    const struct {
+        Color x, y;
+        float ratio;
+    } cases[] = {
+        {Color::Black, Color::White, 21},
+        {Color::White, Color::FromHex(0x767676), 4.54f}, // the palest grey that text on white may have
+        {Color::FromHex(0x777777), Color::White, 4.48f},
+        {Color::Gray, Color::Black, 5.28f},
+        {Color::Red, Color::Red, 1},
+    };
+    for (const auto& [x, y, ratio] : cases) {
+        EXPECT_NEAR(Color::ContrastRatio(x, y), ratio, 0.005f) << x << " on " << y;
+        EXPECT_EQ(Color::ContrastRatio(y, x), Color::ContrastRatio(x, y));
+    }
+    EXPECT_NEAR(Color::Gray.RelativeLuminance(), 0.214f, 0.001f);
+    EXPECT_NEAR(Color::Green.RelativeLuminance(), 0.7152f, 1e-6f);
+}
+
 TEST(Curve, FollowsItsSlopesAndWraps) {
     Curve line = Curve::Linear(1, 10, 3, 20);
     EXPECT_FLOAT_EQ(line.Evaluate(1.5f), 12.5f);

@@ -10,7 +10,6 @@
 #include "ui-kit/display/DisplayUtility.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -49,15 +48,6 @@ Ref<CoBuilding::VarnelFranchiseData> ColouredCoBuildingTheme() {
                                                  CoBuilding::VarnelFranchiseData::SeasonalThemeColors());
 }
 
-float ContrastRatio(Engine::Color a, Engine::Color b) {
-    const auto luminance = [](Engine::Color c) {
-        const auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
-        return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
-    };
-    const float first = luminance(a), second = luminance(b);
-    return (std::max(first, second) + 0.05f) / (std::min(first, second) + 0.05f);
-}
-
 namespace {
 
 /// Calls `visit` with every pixel of the picture that an object's rectangle covers.
@@ -80,7 +70,7 @@ void ForPixelsOf(const Engine::Bitmap& picture, const Engine::SceneNode* node, V
 float StrongestContrastIn(const Engine::Bitmap& picture, const Engine::SceneNode* node, Engine::Color background) {
     float strongest = 1;
     ForPixelsOf(picture, node, [&](Engine::Color32 pixel) {
-        strongest = std::max(strongest, ContrastRatio(Engine::Color(pixel), background));
+        strongest = std::max(strongest, Engine::Color::ContrastRatio(Engine::Color(pixel), background));
     });
     return strongest;
 }

@@ -50,8 +50,6 @@ Ref<FranchiseManager> CoBuildingThemes();
 /// A theme with colours of its own, whose sheets are light, beside the default theme's dark ones.
 Ref<CoBuilding::VarnelFranchiseData> ColouredCoBuildingTheme();
 
-/// The contrast ratio of two colours as the readability guidelines define it: 1 for equal, 21 for black on white.
-float ContrastRatio(Engine::Color a, Engine::Color b);
 /// The strongest contrast against `background` of the pixels that an object's rectangle covers on the screen: a text
 /// that reaches 4.5 there can be read.
 float StrongestContrastIn(const Engine::Bitmap& picture, const Engine::SceneNode* node, Engine::Color background);

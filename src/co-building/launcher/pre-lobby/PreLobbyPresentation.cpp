@@ -10,7 +10,7 @@
 #include "ui-kit/Kit.h"
 #include "ui-kit/display/DisplayUtility.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace QudaPlatform::CoBuilding {
 namespace {
@@ -27,19 +27,10 @@ constexpr auto BUILDERS_IMAGE = "BuildersImage";
 constexpr float PLATFORM_GRADIENT_END = 0.32f;
 constexpr Vector2 PLATFORM_GRADIENT_SIZE{0.8878f, 0.12f};
 
-float RelativeLuminance(Color color) {
-    const auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
-    return 0.2126f * linear(color.r) + 0.7152f * linear(color.g) + 0.0722f * linear(color.b);
-}
-
 /// The first of the candidates that reads on the backdrop, or the one that reads best when none does.
 Color ReadableOn(Color backdrop, std::initializer_list<Color> candidates) {
     constexpr float READABLE = 4.5f;
-    const float under = RelativeLuminance(backdrop);
-    const auto contrast = [under](Color text) {
-        const float over = RelativeLuminance(text);
-        return (std::max(over, under) + 0.05f) / (std::min(over, under) + 0.05f);
-    };
+    const auto contrast = [backdrop](Color text) { return Color::ContrastRatio(text, backdrop); };
     for (const Color candidate : candidates)
         if (contrast(candidate) >= READABLE) return candidate;
     return std::ranges::max(candidates, {}, contrast);
