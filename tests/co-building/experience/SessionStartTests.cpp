@@ -15,6 +15,7 @@
 #include "samples/co-building/CoBuildingServer.h"
 #include "services/events/PlatformDebugRequests.h"
 #include "services/events/PlatformEvents.h"
+#include "support/co-building/ExperienceKeeper.h"
 #include "support/engine/Frames.h"
 #include "support/samples/SampleService.h"
 
@@ -81,11 +82,7 @@ struct SessionStartTest : testing::Test {
         return DebugRequestResult<bool>::In(Experience->HandleDebugRequest(DebugRequestHasActivePopup()));
     }
 
-    const VarnelExperienceFactory::Registration Keeper{[this](const VarnelExperienceParts& parts) {
-        const Ref<VarnelExperience> experience = Make<VarnelExperience>(parts);
-        Experience = experience;
-        return Ref<BaseQudaExperience>(experience);
-    }};
+    const VarnelExperienceFactory::Registration Keeper = KeepExperienceIn(Experience);
     LogCapture Log;
     SampleService Content;
     Ref<CoBuildingServer> Server = Make<CoBuildingServer>(std::make_shared<Samples::ProductPlans>(Samples::Catalogue()),

@@ -25,6 +25,7 @@
 #include "services/events/PlatformDebugRequests.h"
 #include "services/theming/FranchiseManager.h"
 #include "services/tracking/TrackingContext.h"
+#include "support/co-building/ExperienceKeeper.h"
 #include "support/engine/Frames.h"
 #include "support/engine/LoopbackServer.h"
 #include "support/samples/SampleService.h"
@@ -88,12 +89,7 @@ struct VarnelExperienceTest : testing::Test {
         return args;
     }
 
-    /// The real experience, kept where the test can see it.
-    const VarnelExperienceFactory::Registration Keeper{[this](const VarnelExperienceParts& parts) {
-        const Ref<VarnelExperience> experience = Make<VarnelExperience>(parts);
-        Experience = experience;
-        return Ref<BaseQudaExperience>(experience);
-    }};
+    const VarnelExperienceFactory::Registration Keeper = KeepExperienceIn(Experience);
     SampleService Content;
     LoopbackServer Rest;
     LogCapture Log;

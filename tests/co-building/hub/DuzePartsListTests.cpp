@@ -15,6 +15,7 @@
 #include "engine/storage/Resources.h"
 #include "engine/storage/Settings.h"
 #include "rendering/TavoRenderPipeline.h"
+#include "support/co-building/ExperienceKeeper.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
 #include "support/engine/LoopbackServer.h"
 #include "support/engine/Pixels.h"
@@ -118,11 +119,7 @@ struct HubPartsList : GraphicsTest {
         return looks;
     }
 
-    const VarnelExperienceFactory::Registration Keeper{[this](const VarnelExperienceParts& parts) {
-        const Ref<VarnelExperience> experience = Make<VarnelExperience>(parts);
-        Experience = experience;
-        return Ref<BaseQudaExperience>(experience);
-    }};
+    const VarnelExperienceFactory::Registration Keeper = KeepExperienceIn(Experience);
     SampleService Content;
     LoopbackServer Rest;
     LogCapture Log;

@@ -14,6 +14,7 @@
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
 #include "engine/storage/Settings.h"
+#include "support/co-building/ExperienceKeeper.h"
 #include "support/engine/Frames.h"
 #include "support/engine/LoopbackServer.h"
 #include "support/engine/Pixels.h"
@@ -64,11 +65,7 @@ struct SubModelCovers : testing::Test {
         return calls;
     }
 
-    const VarnelExperienceFactory::Registration Keeper{[this](const VarnelExperienceParts& parts) {
-        const Ref<VarnelExperience> experience = Make<VarnelExperience>(parts);
-        Experience = experience;
-        return Ref<BaseQudaExperience>(experience);
-    }};
+    const VarnelExperienceFactory::Registration Keeper = KeepExperienceIn(Experience);
     SampleService Content;
     LoopbackServer Rest;
     LogCapture Log;

@@ -15,6 +15,7 @@
 #include "engine/storage/Resources.h"
 #include "services/audio/AudioLibrary.h"
 #include "services/events/PlatformDebugRequests.h"
+#include "support/co-building/ExperienceKeeper.h"
 #include "support/engine/Frames.h"
 #include "support/engine/Gestures.h"
 #include "support/samples/SampleService.h"
@@ -70,11 +71,7 @@ struct Launcher : testing::Test {
     static bool OnHostOrJoin() { return Has("HostCardButton") || Has("ContinueCardButton"); }
     static bool InSession() { return Has("ReadyButton") || Has("StartButton"); }
 
-    const VarnelExperienceFactory::Registration Keeper{[this](const VarnelExperienceParts& parts) {
-        const Ref<VarnelExperience> experience = Make<VarnelExperience>(parts);
-        Experience = experience;
-        return Ref<BaseQudaExperience>(experience);
-    }};
+    const VarnelExperienceFactory::Registration Keeper = KeepExperienceIn(Experience);
     SampleService Content;
     LogCapture Log;
     Ref<VarnelManager> Manager;

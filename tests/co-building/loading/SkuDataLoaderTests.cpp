@@ -8,6 +8,7 @@
 #include "content/product/SubModelInfo.h"
 #include "engine/storage/Settings.h"
 #include "engine/text/Format.h"
+#include "support/co-building/ExperienceKeeper.h"
 #include "support/engine/Frames.h"
 #include "support/engine/LoopbackServer.h"
 #include "support/samples/SampleService.h"
@@ -79,11 +80,7 @@ struct SkuDataLoaderTest : testing::Test {
         return revisions;
     }
 
-    const VarnelExperienceFactory::Registration Keeper{[this](const VarnelExperienceParts& parts) {
-        const Ref<VarnelExperience> experience = Make<VarnelExperience>(parts);
-        Experience = experience;
-        return Ref<BaseQudaExperience>(experience);
-    }};
+    const VarnelExperienceFactory::Registration Keeper = KeepExperienceIn(Experience);
     SampleService Content;
     LoopbackServer Rest;
     LogCapture Log;

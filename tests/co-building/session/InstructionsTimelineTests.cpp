@@ -7,6 +7,7 @@
 #include "content/launch/QudaAppSettings.h"
 #include "content/product/SubModelInfo.h"
 #include "engine/storage/Settings.h"
+#include "support/co-building/ExperienceKeeper.h"
 #include "support/engine/Frames.h"
 #include "support/engine/LoopbackServer.h"
 #include "support/samples/SampleService.h"
@@ -68,11 +69,7 @@ struct InstructionsTimelineTest : testing::Test {
         return ids;
     }
 
-    const VarnelExperienceFactory::Registration Keeper{[this](const VarnelExperienceParts& parts) {
-        const Ref<VarnelExperience> experience = Make<VarnelExperience>(parts);
-        Experience = experience;
-        return Ref<BaseQudaExperience>(experience);
-    }};
+    const VarnelExperienceFactory::Registration Keeper = KeepExperienceIn(Experience);
     SampleService Content;
     LoopbackServer Rest;
     LogCapture Log;
