@@ -2,6 +2,7 @@
 #include "co-building/connection/IConnectionManager.h"
 #include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/ui/VarnelFranchiseData.h"
+#include "framework/agents/ShowHideControl.h"
 
 namespace QudaPlatform::CoBuilding {
 namespace {
@@ -51,10 +52,10 @@ private:
 
 /// Fills the view from its builder once, swaps the icon when the server changes that builder's avatar, and turns the
 /// view's taps into events.
-class AvatarBubbleControl final : public Control<IAvatarBubblePresentation, AvatarBubbleAbstraction>,
+class AvatarBubbleControl final : public ShowHideControl<IAvatarBubblePresentation, AvatarBubbleAbstraction>,
                                   public virtual IAvatarBubbleControl {
 public:
-    using Control::Control;
+    using ShowHideControl::ShowHideControl;
 
     RectTransform* GetViewRect() const override { return Presentation->GetRectTransform(); }
     void SetEnableChangeAvatar(bool show) override { Presentation->SetEnableChangeAvatar(show); }
@@ -78,17 +79,6 @@ public:
     }
     AvatarState GetInteractionState() const override { return Presentation->GetInteractionState(); }
     void ShowLoading(bool show) override { Presentation->ShowLoading(show); }
-
-    void Show(Action<> onComplete) override { Presentation->Show(std::move(onComplete)); }
-    void Hide(Action<> onComplete) override { Presentation->Hide(std::move(onComplete)); }
-    void ShowImmediate(Action<> onComplete) override {
-        Presentation->ShowImmediate();
-        if (onComplete) onComplete();
-    }
-    void HideImmediate(Action<> onComplete) override {
-        Presentation->HideImmediate();
-        if (onComplete) onComplete();
-    }
 
 protected:
     void Construct() override {

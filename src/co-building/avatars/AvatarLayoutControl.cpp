@@ -5,6 +5,7 @@
 #include "co-building/loading/VarnelSkuDataLoader.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "content/assets/TextureAsset.h"
+#include "framework/agents/ShowHideControl.h"
 #include "services/theming/FranchiseManager.h"
 #include "ui-kit/display/DisplayUtility.h"
 
@@ -89,10 +90,10 @@ Ref<Sprite> SpriteOf(TextureAsset* boxImage) {
 
 /// Keeps one bubble for each builder of the session, decides their size, host badges, change button and names,
 /// and lets the view place them.
-class AvatarLayoutControl final : public Control<IAvatarLayoutPresentation, AvatarLayoutAbstraction>,
+class AvatarLayoutControl final : public ShowHideControl<IAvatarLayoutPresentation, AvatarLayoutAbstraction>,
                                   public virtual IAvatarLayoutControl {
 public:
-    using Control::Control;
+    using ShowHideControl::ShowHideControl;
 
     void SetEnableChangeAvatar(bool enable) override {
         _shouldShowChangeAvatar = enable;
@@ -109,17 +110,11 @@ public:
 
     void Show(Action<> onComplete) override {
         UpdateBoxImage();
-        Presentation->Show(std::move(onComplete));
+        ShowHideControl::Show(std::move(onComplete));
     }
     void ShowImmediate(Action<> onComplete) override {
         UpdateBoxImage();
-        Presentation->ShowImmediate();
-        if (onComplete) onComplete();
-    }
-    void Hide(Action<> onComplete) override { Presentation->Hide(std::move(onComplete)); }
-    void HideImmediate(Action<> onComplete) override {
-        Presentation->HideImmediate();
-        if (onComplete) onComplete();
+        ShowHideControl::ShowImmediate(std::move(onComplete));
     }
 
     /// The bubbles, in the order in which they came.

@@ -4,7 +4,7 @@
 #include "co-building/launcher/ILauncherPresentation.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "engine/ui/ViewBuilder.h"
-#include "framework/agents/Control.h"
+#include "framework/agents/ShowHideControl.h"
 #include "services/audio/IAudioManager.h"
 #include "services/theming/FranchiseManager.h"
 
@@ -206,9 +206,9 @@ void TrackBackButton(ITrackingService* tracking);
 /// The control of a launcher screen. It exists hidden from its construction until the launcher shows it; showing it
 /// hands the launcher its back action, which raises the screen's own back event.
 template <class TPresentation, class TAbstraction>
-class BaseLauncherScreenControl : public Control<TPresentation, TAbstraction>,
+class BaseLauncherScreenControl : public ShowHideControl<TPresentation, TAbstraction>,
                                   public virtual IBaseLauncherScreenControl {
-    using Base = Control<TPresentation, TAbstraction>;
+    using Base = ShowHideControl<TPresentation, TAbstraction>;
 
 public:
     template <class Options>
@@ -232,17 +232,11 @@ public:
 
     void Show(Action<> onComplete) override {
         RaiseBackAction();
-        this->Presentation->Show(std::move(onComplete));
+        Base::Show(std::move(onComplete));
     }
     void ShowImmediate(Action<> onComplete) override {
         RaiseBackAction();
-        this->Presentation->ShowImmediate();
-        if (onComplete) onComplete();
-    }
-    void Hide(Action<> onComplete) override { this->Presentation->Hide(std::move(onComplete)); }
-    void HideImmediate(Action<> onComplete) override {
-        this->Presentation->HideImmediate();
-        if (onComplete) onComplete();
+        Base::ShowImmediate(std::move(onComplete));
     }
 
 protected:

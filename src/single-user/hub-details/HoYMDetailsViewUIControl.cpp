@@ -4,7 +4,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiTweens.h"
 #include "framework/agents/AgentFactory.h"
-#include "framework/agents/Control.h"
+#include "framework/agents/ShowHideControl.h"
 #include "services/tracking/TrackingEvents.h"
 #include "services/tracking/TrackingService.h"
 #include "single-user/hub-details/IHoYMDetailsViewUIControl.h"
@@ -243,10 +243,11 @@ struct HoYMDetailsViewUIAbstraction final : Abstraction, CreateHoYMDetailsViewUI
 };
 
 /// Chooses between the slider and the bags, and reports what is pressed and dragged.
-class HoYMDetailsViewUIControl final : public Control<HoYMDetailsViewUIPresentation, HoYMDetailsViewUIAbstraction>,
-                                       public virtual IHoYMDetailsViewUIControl {
+class HoYMDetailsViewUIControl final
+    : public ShowHideControl<HoYMDetailsViewUIPresentation, HoYMDetailsViewUIAbstraction>,
+      public virtual IHoYMDetailsViewUIControl {
 public:
-    using Control::Control;
+    using ShowHideControl::ShowHideControl;
 
     void ShowPath(int stepIndex, bool locked) override {
         Presentation->ShowBuildButton(locked);
@@ -262,16 +263,6 @@ public:
     void HideSlider() override { Presentation->HideSlider(); }
     void SetBackButtonVisibility(bool visible) override { Presentation->SetBackButtonVisibility(visible); }
     float GetBottomOffset() const override { return Presentation->GetBottomOffset(); }
-    void Show(Action<> onComplete) override { Presentation->Show(std::move(onComplete)); }
-    void Hide(Action<> onComplete) override { Presentation->Hide(std::move(onComplete)); }
-    void ShowImmediate(Action<> onComplete) override {
-        Presentation->ShowImmediate();
-        onComplete();
-    }
-    void HideImmediate(Action<> onComplete) override {
-        Presentation->HideImmediate();
-        onComplete();
-    }
 
 private:
     void Construct() override {

@@ -1,7 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiTweens.h"
 #include "framework/agents/AgentFactory.h"
-#include "framework/agents/Control.h"
+#include "framework/agents/ShowHideControl.h"
 #include "services/tracking/TrackingEvents.h"
 #include "services/tracking/TrackingService.h"
 #include "single-user/hub-menu/IHoYMMenuControl.h"
@@ -100,10 +100,10 @@ struct HoYMMenuAbstraction final : Abstraction {
 };
 
 /// Reports each press to analytics, and then to the hub.
-class HoYMMenuControl final : public Control<HoYMMenuPresentation, HoYMMenuAbstraction>,
+class HoYMMenuControl final : public ShowHideControl<HoYMMenuPresentation, HoYMMenuAbstraction>,
                               public virtual IHoYMMenuControl {
 public:
-    using Control::Control;
+    using ShowHideControl::ShowHideControl;
 
     float GetLeftOffset() const override { return Presentation->GetLeftOffset(); }
     void SetModelExplorerEnabled(bool enabled) override {
@@ -112,16 +112,6 @@ public:
     }
     void EnableInput() override { Presentation->EnableInput(); }
     void DisableInput() override { Presentation->DisableInput(); }
-    void Show(Action<> onComplete) override { Presentation->Show(std::move(onComplete)); }
-    void Hide(Action<> onComplete) override { Presentation->Hide(std::move(onComplete)); }
-    void ShowImmediate(Action<> onComplete) override {
-        Presentation->ShowImmediate();
-        onComplete();
-    }
-    void HideImmediate(Action<> onComplete) override {
-        Presentation->HideImmediate();
-        onComplete();
-    }
 
 private:
     void Construct() override {

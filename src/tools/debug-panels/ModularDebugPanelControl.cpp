@@ -1,4 +1,5 @@
 #include "framework/agents/AgentFactory.h"
+#include "framework/agents/ShowHideControl.h"
 #include "tools/debug-panels/ModularDebugPanelPresentation.h"
 
 namespace QudaPlatform {
@@ -10,10 +11,11 @@ struct ModularDebugPanelAbstraction final : Abstraction {
 };
 
 /// Passes its owner's additions on to its view.
-class ModularDebugPanelControl final : public Control<ModularDebugPanelPresentation, ModularDebugPanelAbstraction>,
-                                       public virtual IModularDebugPanelControl {
+class ModularDebugPanelControl final
+    : public ShowHideControl<ModularDebugPanelPresentation, ModularDebugPanelAbstraction>,
+      public virtual IModularDebugPanelControl {
 public:
-    using Control::Control;
+    using ShowHideControl::ShowHideControl;
 
     bool IsShowing() const override { return Presentation->IsShowing(); }
 
@@ -44,17 +46,6 @@ public:
     }
     void SetViewVisibility(const std::string& viewName, bool enable) override {
         Presentation->SetViewVisibility(viewName, enable);
-    }
-
-    void Show(Action<> onComplete) override { Presentation->Show(std::move(onComplete)); }
-    void Hide(Action<> onComplete) override { Presentation->Hide(std::move(onComplete)); }
-    void ShowImmediate(Action<> onComplete) override {
-        Presentation->ShowImmediate();
-        onComplete();
-    }
-    void HideImmediate(Action<> onComplete) override {
-        Presentation->HideImmediate();
-        onComplete();
     }
 };
 

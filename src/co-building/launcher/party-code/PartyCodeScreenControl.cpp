@@ -8,6 +8,7 @@
 #include "co-building/loading/VarnelSkuDataLoader.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "engine/core/Log.h"
+#include "framework/agents/ShowHideControl.h"
 #include "services/audio/IAudioManager.h"
 #include "services/localization/LocalizationService.h"
 #include "ui-kit/Kit.h"
@@ -138,12 +139,12 @@ public:
 };
 
 /// Follows joins and leaves with a sound and the viewer's full-session look; closing it is the hub's to handle.
-class PartyCodeScreenControl final : public Control<PartyCodeScreenPresentation, PartyCodeScreenAbstraction>,
+class PartyCodeScreenControl final : public ShowHideControl<PartyCodeScreenPresentation, PartyCodeScreenAbstraction>,
                                      public virtual IPartyCodeScreenControl {
 public:
     PartyCodeScreenControl(PartyCodeScreenPresentation* presentation, PartyCodeScreenAbstraction* abstraction,
                            IMediator* parent, IAudioManager* audioManager)
-        : Control(presentation, abstraction, parent), _audioManager(audioManager) {}
+        : ShowHideControl(presentation, abstraction, parent), _audioManager(audioManager) {}
 
     void Show(Action<> onComplete) override {
         Presentation->Show(std::move(onComplete));
@@ -156,11 +157,6 @@ public:
         Presentation->ShowImmediate();
         if (_partyCodeViewerControl) _partyCodeViewerControl->Show({});
         if (_avatarLayout) _avatarLayout->Show({});
-        if (onComplete) onComplete();
-    }
-    void Hide(Action<> onComplete) override { Presentation->Hide(std::move(onComplete)); }
-    void HideImmediate(Action<> onComplete) override {
-        Presentation->HideImmediate();
         if (onComplete) onComplete();
     }
 

@@ -5,6 +5,7 @@
 #include "co-building/launcher/party-panel/IPartyPanelControl.h"
 #include "co-building/launcher/party-panel/PartyPanelPresentation.h"
 #include "co-building/ui/VarnelFranchiseData.h"
+#include "framework/agents/ShowHideControl.h"
 
 namespace QudaPlatform::CoBuilding {
 namespace {
@@ -55,11 +56,11 @@ private:
 
 /// Keeps one bubble for each builder of the session, this device's first, and asks for the party code when the
 /// add button is pressed. A top panel can hold it too.
-class PartyPanelControl final : public Control<IPartyPanelPresentation, PartyPanelAbstraction>,
+class PartyPanelControl final : public ShowHideControl<IPartyPanelPresentation, PartyPanelAbstraction>,
                                 public virtual IPartyPanelControl,
                                 public virtual ITopPanelElement {
 public:
-    using Control::Control;
+    using ShowHideControl::ShowHideControl;
 
     RectTransform* GetRectTransform() const override { return Presentation->GetRectTransform(); }
     // The panel stays its creator's to dispose.
@@ -84,17 +85,11 @@ public:
 
     void Show(Action<> onComplete) override {
         Refresh();
-        Presentation->Show(std::move(onComplete));
+        ShowHideControl::Show(std::move(onComplete));
     }
     void ShowImmediate(Action<> onComplete) override {
         Refresh();
-        Presentation->ShowImmediate();
-        if (onComplete) onComplete();
-    }
-    void Hide(Action<> onComplete) override { Presentation->Hide(std::move(onComplete)); }
-    void HideImmediate(Action<> onComplete) override {
-        Presentation->HideImmediate();
-        if (onComplete) onComplete();
+        ShowHideControl::ShowImmediate(std::move(onComplete));
     }
 
 protected:
