@@ -15,7 +15,7 @@
 #include "engine/storage/Resources.h"
 #include "engine/storage/Settings.h"
 #include "rendering/TavoRenderPipeline.h"
-#include "support/co-building/ExperienceKeeper.h"
+#include "support/co-building/CoBuildingStart.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
 #include "support/engine/LoopbackServer.h"
 #include "support/engine/Pixels.h"
@@ -33,25 +33,10 @@ using namespace Testing;
 namespace Frames = ServerFrames;
 
 /// The hub over the co-building sample as a session loads it, so that it has the product's data for the parts list.
-struct HubPartsList : GraphicsTest {
-    HubPartsList() {
-        Settings::Set("coBuilding.services.PRODUCTION.rest", Rest.Url());
-        Content.Inject({.Route = "varnel_config", .Status = 500});
-        Rest.Serve("/api/v1/Configuration", {.Body = R"({"currentProtocol": {"version": "5.0.0"}})"});
-        Rest.Serve("/api/v1/BuildingInstructions/metadata/" + Sku::CO_BUILDING,
-                   {.Body = SampleMetadata(Sku::CO_BUILDING)});
-        const auto settings = std::make_shared<QudaAppSettings>();
-        settings->SetDefaultRenderPipelineAsset = false;
-        VarnelExperienceLoadArgs args;
-        args.SkuId = Sku::CO_BUILDING;
-        Manager = Make<VarnelManager>(args, settings, nullptr);
-        Manager->ExperienceFirstLoadingDoneEvent += [this] { Started = true; };
-        Manager->StartExperienceAsync().Forget();
-        EXPECT_TRUE(RunUntil([&] { return Started; }));
-        VarnelSkuDataLoader& loader = *Experience->SkuDataLoader();
-        bool loaded = false;
-        loader.LoadAllSubModelData(nullptr, [&loaded] { loaded = true; }, {}).Forget();
-        EXPECT_TRUE(RunUntil([&] { return loaded; }));
+struct HubPartsList : GraphicsTest, CoBuildingStart {
+    HubPartsList() : CoBuildingStart({.Product = Sku::CO_BUILDING, .Metadata = Sku::CO_BUILDING}) {
+        LoadAllSubModels();
+        VarnelSkuDataLoader& loader = Loader();
         SubModelInfo& subModel = *loader.GetAllSubModelData().at(0)->SubModelInfo;
         Experience->SkuOptions()->SetSkuData(Sku::CO_BUILDING, subModel.VxId, "1");
         Context = loader.GetTimelineContext(subModel.VxId);
@@ -119,13 +104,6 @@ struct HubPartsList : GraphicsTest {
         return looks;
     }
 
-    const VarnelExperienceFactory::Registration Keeper = KeepExperienceIn(Experience);
-    SampleService Content;
-    LoopbackServer Rest;
-    LogCapture Log;
-    Ref<VarnelManager> Manager;
-    Handle<VarnelExperience> Experience;
-    bool Started = false;
     TimelineContext* Context = nullptr;
     Ref<ServicesHost> Host;
     Ref<FranchiseManager> Themes =

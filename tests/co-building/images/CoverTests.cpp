@@ -14,7 +14,7 @@
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
 #include "engine/storage/Settings.h"
-#include "support/co-building/ExperienceKeeper.h"
+#include "support/co-building/CoBuildingStart.h"
 #include "support/engine/Frames.h"
 #include "support/engine/LoopbackServer.h"
 #include "support/engine/Pixels.h"
@@ -26,23 +26,9 @@ namespace {
 using namespace Testing;
 
 /// A co-building start whose loader has the co-building sample and its two sub-models loaded.
-struct SubModelCovers : testing::Test {
-    SubModelCovers() {
-        Settings::Set("coBuilding.services.PRODUCTION.rest", Rest.Url());
-        Content.Inject({.Route = "varnel_config", .Status = 500});
-        Rest.Serve("/api/v1/Configuration", {.Body = R"({"currentProtocol": {"version": "5.0.0"}})"});
-        Rest.Serve("/api/v1/BuildingInstructions/metadata/" + Sku::CO_BUILDING,
-                   {.Body = SampleMetadata(Sku::CO_BUILDING, {})});
-        const auto settings = std::make_shared<QudaAppSettings>();
-        Manager = Make<VarnelManager>(VarnelExperienceLoadArgs{}, settings, nullptr);
-        bool started = false;
-        Manager->ExperienceFirstLoadingDoneEvent += [&] { started = true; };
-        Manager->StartExperienceAsync().Forget();
-        EXPECT_TRUE(RunUntil([&] { return started; }));
-    }
-    ~SubModelCovers() override { Manager->DestroyImmediate(); }
+struct SubModelCovers : testing::Test, CoBuildingStart {
+    SubModelCovers() : CoBuildingStart({.Metadata = Sku::CO_BUILDING, .SetDefaultRenderPipelineAsset = true}) {}
 
-    VarnelSkuDataLoader& Loader() const { return *Experience->SkuDataLoader(); }
     ISkuImageGenerator& Generator() const { return *Loader().GetSkuImageGenerator(); }
 
     void LoadProduct(bool withSubModels) {
@@ -64,13 +50,6 @@ struct SubModelCovers : testing::Test {
         EXPECT_TRUE(task.IsCompleted()) << "the pass ends within the call";
         return calls;
     }
-
-    const VarnelExperienceFactory::Registration Keeper = KeepExperienceIn(Experience);
-    SampleService Content;
-    LoopbackServer Rest;
-    LogCapture Log;
-    Ref<VarnelManager> Manager;
-    Handle<VarnelExperience> Experience;
 };
 
 TEST(SubModelCoverSize, FollowsThePreferredBoxWithinItsBounds) {

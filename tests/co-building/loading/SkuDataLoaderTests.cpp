@@ -8,7 +8,7 @@
 #include "content/product/SubModelInfo.h"
 #include "engine/storage/Settings.h"
 #include "engine/text/Format.h"
-#include "support/co-building/ExperienceKeeper.h"
+#include "support/co-building/CoBuildingStart.h"
 #include "support/engine/Frames.h"
 #include "support/engine/LoopbackServer.h"
 #include "support/samples/SampleService.h"
@@ -38,21 +38,8 @@ struct Outcome {
 
 /// A co-building start without a product, whose loader the test then drives against the sample content and a
 /// server whose metadata it chooses.
-struct SkuDataLoaderTest : testing::Test {
-    SkuDataLoaderTest() {
-        Settings::Set("coBuilding.services.PRODUCTION.rest", Rest.Url());
-        Content.Inject({.Route = "varnel_config", .Status = 500});
-        Rest.Serve("/api/v1/Configuration", {.Body = R"({"currentProtocol": {"version": "5.0.0"}})"});
-        const auto settings = std::make_shared<QudaAppSettings>();
-        settings->SetDefaultRenderPipelineAsset = false;
-        Manager = Make<VarnelManager>(VarnelExperienceLoadArgs{}, settings, nullptr);
-        Manager->ExperienceFirstLoadingDoneEvent += [this] { Started = true; };
-        Manager->StartExperienceAsync().Forget();
-        EXPECT_TRUE(RunUntil([&] { return Started; }));
-    }
-    ~SkuDataLoaderTest() override { Manager->DestroyImmediate(); }
-
-    VarnelSkuDataLoader& Loader() const { return *Experience->SkuDataLoader(); }
+struct SkuDataLoaderTest : testing::Test, CoBuildingStart {
+    SkuDataLoaderTest() : CoBuildingStart({}) {}
 
     void ServeMetadata(const std::string& product, const std::map<std::string, std::string>& revisions = {}) {
         Rest.Serve(METADATA + product, {.Body = SampleMetadata(product, revisions)});
@@ -79,14 +66,6 @@ struct SkuDataLoaderTest : testing::Test {
         for (const auto& subModel : Loader().GetSkuInfo()->SubModels) revisions.push_back(subModel->Revision);
         return revisions;
     }
-
-    const VarnelExperienceFactory::Registration Keeper = KeepExperienceIn(Experience);
-    SampleService Content;
-    LoopbackServer Rest;
-    LogCapture Log;
-    Ref<VarnelManager> Manager;
-    Handle<VarnelExperience> Experience;
-    bool Started = false;
 };
 
 TEST_F(SkuDataLoaderTest, RevisionsThatAgreeLoadTheProductOnceAndKeepTheServersSubModelsInItsOrder) {

@@ -7,7 +7,7 @@
 #include "content/launch/QudaAppSettings.h"
 #include "content/product/SubModelInfo.h"
 #include "engine/storage/Settings.h"
-#include "support/co-building/ExperienceKeeper.h"
+#include "support/co-building/CoBuildingStart.h"
 #include "support/engine/Frames.h"
 #include "support/engine/LoopbackServer.h"
 #include "support/samples/SampleService.h"
@@ -24,26 +24,10 @@ namespace {
 using namespace Testing;
 
 /// The timeline over the co-building sample's first sub-model, loaded as a session loads it.
-struct InstructionsTimelineTest : testing::Test {
-    InstructionsTimelineTest() {
-        Settings::Set("coBuilding.services.PRODUCTION.rest", Rest.Url());
-        Content.Inject({.Route = "varnel_config", .Status = 500});
-        Rest.Serve("/api/v1/Configuration", {.Body = R"({"currentProtocol": {"version": "5.0.0"}})"});
-        Rest.Serve("/api/v1/BuildingInstructions/metadata/" + Sku::CO_BUILDING,
-                   {.Body = SampleMetadata(Sku::CO_BUILDING)});
-        const auto settings = std::make_shared<QudaAppSettings>();
-        settings->SetDefaultRenderPipelineAsset = false;
-        VarnelExperienceLoadArgs args;
-        args.SkuId = Sku::CO_BUILDING;
-        Manager = Make<VarnelManager>(args, settings, nullptr);
-        Manager->ExperienceFirstLoadingDoneEvent += [this] { Started = true; };
-        Manager->StartExperienceAsync().Forget();
-        EXPECT_TRUE(RunUntil([&] { return Started; }));
-        VarnelSkuDataLoader& loader = *Experience->SkuDataLoader();
-        bool loaded = false;
-        loader.LoadAllSubModelData(nullptr, [&loaded] { loaded = true; }, {}).Forget();
-        EXPECT_TRUE(RunUntil([&] { return loaded; }));
-        Context = loader.GetTimelineContext(loader.GetAllSubModelData().at(0)->SubModelInfo->VxId);
+struct InstructionsTimelineTest : testing::Test, CoBuildingStart {
+    InstructionsTimelineTest() : CoBuildingStart({.Product = Sku::CO_BUILDING, .Metadata = Sku::CO_BUILDING}) {
+        LoadAllSubModels();
+        Context = Loader().GetTimelineContext(Loader().GetAllSubModelData().at(0)->SubModelInfo->VxId);
         Timeline = Make<VarnelInstructionsTimeline>(Context);
     }
     ~InstructionsTimelineTest() override { Manager->DestroyImmediate(); }
@@ -69,13 +53,6 @@ struct InstructionsTimelineTest : testing::Test {
         return ids;
     }
 
-    const VarnelExperienceFactory::Registration Keeper = KeepExperienceIn(Experience);
-    SampleService Content;
-    LoopbackServer Rest;
-    LogCapture Log;
-    Ref<VarnelManager> Manager;
-    Handle<VarnelExperience> Experience;
-    bool Started = false;
     TimelineContext* Context = nullptr;
     Ref<VarnelInstructionsTimeline> Timeline;
 };
