@@ -1,12 +1,12 @@
 #include "co-building/avatars/AvatarBubblePresentation.h"
 #include "co-building/connection/Builder.h"
-#include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/ui/AvatarDataManager.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"
 #include "engine/device/Device.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "services/localization/LocalizationService.h"
+#include "support/co-building/CoBuildingScreens.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
 #include "support/engine/Pixels.h"
 #include "support/services/ServicesHost.h"
@@ -28,10 +28,7 @@ std::string BuilderJson(const std::string& id, const std::string& installId, int
 /// Bubbles over a real connection manager, whose scripted server announces avatar changes.
 struct AvatarBubbles : GraphicsTest {
     AvatarBubbles() {
-        const auto localization = Make<VexelLocalizationService>();
-        localization->AddSource("Varnel");
-        Host->UseLocalization(localization);
-        Host->Factory = Make<VarnelAgentFactory>(*Host->Factory);
+        UseCoBuildingScreens(*Host);
         Device->Connection->SetConnectionMonitor(false);
         Kit::Backdrop("Backdrop", Colors::Purple1000, Colors::Purple1200).Build(Host->Root);
         Theme = dynamic_cast<VarnelFranchiseData*>(Themes->CurrentFranchiseData());

@@ -2,13 +2,12 @@
 #include "co-building/avatars/AvatarLayoutPresentation.h"
 #include "co-building/avatars/IAvatarLayoutControl.h"
 #include "co-building/connection/Builder.h"
-#include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/ui/AvatarDataManager.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"
 #include "engine/device/Device.h"
 #include "engine/scene/ObjectTemplate.h"
-#include "services/localization/LocalizationService.h"
+#include "support/co-building/CoBuildingScreens.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
 #include "support/engine/Pixels.h"
 #include "support/services/ServicesHost.h"
@@ -56,10 +55,7 @@ TEST(BuildersLayout, SpreadsSlotsClockwiseWithTheSecondAtTheTopAndTheSpacingOfTh
 /// The layout agent over a real connection manager, whose scripted server says who comes and goes.
 struct AvatarRing : GraphicsTest {
     AvatarRing() {
-        const auto localization = Make<VexelLocalizationService>();
-        localization->AddSource("Varnel");
-        Host->UseLocalization(localization);
-        Host->Factory = Make<VarnelAgentFactory>(*Host->Factory);
+        UseCoBuildingScreens(*Host);
         Device->Connection->SetConnectionMonitor(false);
         Kit::Backdrop("Backdrop", Colors::Purple1000, Colors::Purple1200).Build(Host->Root);
         Theme = dynamic_cast<VarnelFranchiseData*>(Themes->CurrentFranchiseData());

@@ -1,7 +1,6 @@
 #include <cmath>
 
 #include "co-building/avatars/IAvatarBubbleControl.h"
-#include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/handover/HandoverDebugRequests.h"
 #include "co-building/handover/HandoverPresentation.h"
 #include "co-building/handover/HandoverQueueManager.h"
@@ -15,6 +14,7 @@
 #include "framework/helpers/TextureExtensions.h"
 #include "framework/logging/TavoLogger.h"
 #include "rendering/TRPCamera.h"
+#include "support/co-building/CoBuildingScreens.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
 #include "support/engine/Gestures.h"
 #include "support/rendering/BrickStage.h"
@@ -34,10 +34,7 @@ namespace Frames = ServerFrames;
 /// the session too.
 struct HandoverScreen : BrickStage {
     HandoverScreen() {
-        const auto localization = Make<VexelLocalizationService>();
-        localization->AddSource("Varnel");
-        Host->UseLocalization(localization);
-        Host->Factory = Make<VarnelAgentFactory>(*Host->Factory);
+        UseCoBuildingScreens(*Host);
         Device->Connection->SetConnectionMonitor(false);
         Device->JoinStartedSession("party-1", "b-1");
         std::vector<std::string> builders;

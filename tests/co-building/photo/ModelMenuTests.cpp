@@ -1,4 +1,3 @@
-#include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/manager/VarnelSettingsController.h"
 #include "co-building/photo/IPhotoMomentControl.h"
 #include "co-building/photo/PhotoMomentPresentation.h"
@@ -12,6 +11,7 @@
 #include "engine/graphics/Display.h"
 #include "engine/ui/sprites/SpriteBuilder.h"
 #include "services/settings/PlatformAppSettingsController.h"
+#include "support/co-building/CoBuildingScreens.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
 #include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
@@ -26,10 +26,7 @@ using namespace Testing;
 struct ModelMenu : GraphicsTest {
     explicit ModelMenu(bool tablet = false) {
         Device::Describe(tablet ? Device::SimulatedTablet() : Device::SimulatedPhone());
-        const auto localization = Make<VexelLocalizationService>();
-        localization->AddSource("Varnel");
-        Host->UseLocalization(localization);
-        Host->Factory = Make<VarnelAgentFactory>(*Host->Factory);
+        UseCoBuildingScreens(*Host);
         Kit::Backdrop("Backdrop", Colors::Purple1000, Colors::Purple1200).Build(Host->Root);
         Hidden = Host->Collect<ModelMenuHiddenEventArgument>();
         PhotoCards = Host->Collect<PhotoMomentCardClickedEventArgument>();

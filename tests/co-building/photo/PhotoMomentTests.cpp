@@ -4,7 +4,6 @@
 #include "co-building/avatars/AvatarFullImage.h"
 #include "co-building/connection/Builder.h"
 #include "co-building/connection/Session.h"
-#include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/experience/VarnelExperienceEvents.h"
 #include "co-building/images/VarnelImageService.h"
 #include "co-building/manager/VarnelConfiguration.h"
@@ -27,6 +26,7 @@
 #include "engine/storage/Folders.h"
 #include "framework/helpers/TextureExtensions.h"
 #include "services/events/PlatformEvents.h"
+#include "support/co-building/CoBuildingScreens.h"
 #include "support/engine/Gestures.h"
 #include "support/rendering/BrickStage.h"
 #include "support/samples/SampleService.h"
@@ -46,10 +46,7 @@ struct PhotoMoment : BrickStage {
         Folders::SetPersistent(Data);
         Time::Simulate();
         Time::SetCalendar(std::chrono::sys_days{std::chrono::year{2026} / 2 / 14} + std::chrono::hours{15});
-        const auto localization = Make<VexelLocalizationService>();
-        localization->AddSource("Varnel");
-        Host->UseLocalization(localization);
-        Host->Factory = Make<VarnelAgentFactory>(*Host->Factory);
+        UseCoBuildingScreens(*Host);
         Images = Make<VarnelImageService>(_main, Lighthouse.Context->ExplosionsManager);
         Session->ProductNumber = "900107";
         std::vector<std::shared_ptr<Builder>> builders;

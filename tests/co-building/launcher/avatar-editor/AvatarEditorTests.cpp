@@ -37,6 +37,11 @@ struct AvatarEditor : GraphicsTest {
         Device->JoinStartedSession("party-1", "b-1");
         Builders(5, "builderjoinedsession");
         ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->Session()->Builders().size() == 2; }));
+        ShowEditor();
+        RunFor(1.2s);
+    }
+    /// Makes the chooser and shows it, over the session that `Open` joined.
+    void ShowEditor() {
         AvatarEditorControlCreateOptions options;
         options.FranchiseManager = Themes;
         options.ConnectionManager = Device->Manager;
@@ -44,7 +49,6 @@ struct AvatarEditor : GraphicsTest {
         View = Host->Root->GetComponentInChildren<AvatarEditorPresentation>(true);
         Screen->InitShowSequence(true);
         Screen->Show({});
-        RunFor(1.2s);
     }
     void Builders(int myAvatar, const std::string& type) {
         const std::string me = Someone("b-1", Device->InstallId, 0, myAvatar);
@@ -177,17 +181,10 @@ TEST_F(AvatarEditor, LooksFinishedOnAPhoneInPortraitAndOnATablet) {
         Engine::Device::Describe(tablet ? Engine::Device::SimulatedTablet() : Engine::Device::SimulatedPhone());
         Engine::Screen::SetOrientation(tablet ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
         RunFrames(2);
-        if (!tablet) {
+        if (!tablet)
             Open();
-        } else {
-            AvatarEditorControlCreateOptions options;
-            options.FranchiseManager = Themes;
-            options.ConnectionManager = Device->Manager;
-            Screen = Host->Create<IAvatarEditorControl>(options);
-            View = Host->Root->GetComponentInChildren<AvatarEditorPresentation>(true);
-            Screen->InitShowSequence(true);
-            Screen->Show({});
-        }
+        else
+            ShowEditor();
         Available("0,2,3,4,6,7,8,9,10,11,12,13,14,15");
         RunFor(2.5s);
         EXPECT_EQ(View->IsPortrait(), !tablet);
