@@ -44,6 +44,9 @@ constexpr double DEVELOPING_SECONDS = 4.2;
 constexpr auto TROUBLESHOOTER_BUTTON = "MediumTonalTroubleshooterButton";
 /// The longest that the server may leave a builder without news: others build meanwhile.
 constexpr std::chrono::seconds MOST_TIME_WITHOUT_NEWS{150};
+/// A builder held on its first step hears only of whole sub-builds that the others finish, and one of them can take
+/// minutes of steps on a busy machine.
+constexpr std::chrono::seconds MOST_TIME_HELD_WITHOUT_NEWS{600};
 /// A step that is told to the tour's owner now and then, and not each one.
 constexpr int STEPS_BETWEEN_PICTURES = 8;
 
@@ -155,12 +158,14 @@ void TogetherTour::BuildToCelebration() {
         // A builder who waits for the others hears of each sub-build that they finish.
         const int now = steps + Received("handoversubbuild") + Received("handoveracknowledged") +
                         Received("buildcomplete") + Received("nostepsavailable") + Received("subbuildcompleted");
+        const bool isHeld = Received("subbuildcompleted") < FirstStepHeldFor;
+        const auto limit = isHeld ? MOST_TIME_HELD_WITHOUT_NEWS : MOST_TIME_WITHOUT_NEWS;
         if (now != news) {
             news = now;
             lastNews = Clock::now();
-        } else if (Clock::now() - lastNews > MOST_TIME_WITHOUT_NEWS) {
-            throw HostError(fmt::format("no news from the server for {}; what can be tapped now: {}",
-                                        MOST_TIME_WITHOUT_NEWS, quda_tappable_names()));
+        } else if (Clock::now() - lastNews > limit) {
+            throw HostError(fmt::format("no news from the server for {}; what can be tapped now: {}", limit,
+                                        quda_tappable_names()));
         }
 
         if (IsInReach("ConfirmButton")) {
@@ -174,7 +179,7 @@ void TogetherTour::BuildToCelebration() {
             TapIfThere("ConfirmButton");
         } else if (!_hasLookedBack && IsInReach(TROUBLESHOOTER_BUTTON) && IsInReach("NextButton")) {
             LookBack();
-        } else if (Received("subbuildcompleted") < FirstStepHeldFor) {
+        } else if (isHeld) {
             // Nothing but the others' sub-builds end this wait.
         } else if (IsInReach("CompletionButton") || IsInReach("NextButton")) {
             if (steps >= picturedSteps + STEPS_BETWEEN_PICTURES) {
