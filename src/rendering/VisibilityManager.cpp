@@ -54,6 +54,7 @@ void SetVisibility(SceneBrick* brick, SceneBrickVisibility visibility) {
     if (holds == 0) return brick->SetVisibility(visibility);
     if (!std::exchange(brick->HasHeldLayers, true)) held.emplace_back(brick, brick->Visibility);
     brick->Visibility = visibility;
+    SceneBrickChanges::Note(*brick);
 }
 
 LayerHold::LayerHold() { ++holds; }
@@ -79,7 +80,11 @@ bool NeedsTransparentClear() { return counts.NeedsTransparentClear; }
 
 void MarkAsCleared() { counts.NeedsTransparentClear = false; }
 
-void Clear() { counts = {.NeedsTransparentClear = true}; }
+void Clear() {
+    counts = {.NeedsTransparentClear = true};
+    // Bricks that are shown again must be counted again.
+    SceneBrickChanges::Forget();
+}
 
 void SetBagVisible(bool isVisible) { bagVisible = isVisible; }
 

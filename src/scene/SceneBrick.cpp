@@ -66,6 +66,42 @@ std::uint64_t SceneBrick::NextMark() {
     return ++last;
 }
 
+namespace {
+
+struct ChangeLog {
+    static constexpr std::size_t CAPACITY = 4096;
+    /// The count of changes before the first of `Bricks`.
+    std::uint64_t First = 0;
+    SceneBrickList Bricks;
+};
+
+ChangeLog& Changes() {
+    static auto& log = *new ChangeLog;
+    return log;
+}
+
+} // namespace
+
+std::uint64_t SceneBrickChanges::Count() { return Changes().First + Changes().Bricks.size(); }
+
+std::optional<SceneBrickList> SceneBrickChanges::Since(std::uint64_t count) {
+    const ChangeLog& log = Changes();
+    if (count < log.First || count > Count()) return std::nullopt;
+    return SceneBrickList(log.Bricks.begin() + static_cast<std::ptrdiff_t>(count - log.First), log.Bricks.end());
+}
+
+void SceneBrickChanges::Note(SceneBrick& brick) {
+    ChangeLog& log = Changes();
+    if (log.Bricks.size() == ChangeLog::CAPACITY) log.First += std::exchange(log.Bricks, {}).size();
+    log.Bricks.emplace_back(&brick);
+}
+
+void SceneBrickChanges::Forget() {
+    ChangeLog& log = Changes();
+    // One more than all so far: a reader who saw them all is behind too.
+    log.First += std::exchange(log.Bricks, {}).size() + 1;
+}
+
 void SceneBrickFlags::Set(const SceneBrick& brick, bool on) {
     const std::uint32_t number = brick.Number();
     if (!on && !Contains(brick)) return;
@@ -160,7 +196,7 @@ ScenePart* SceneBrick::BeginPart(MekLib::Part* part, SceneObject& object) {
 
 void SceneBrick::AddRenderersOf(const ScenePart& part) {
     IsTransparent = IsTransparent || part.CurrentGeometry->IsTransparent();
-    _layersFollowVisibility = false;
+    LoseLayers();
     Append(Renderers, part.Renderers);
     Append(TransparentRenderers, part.TransparentRenderers);
 }
@@ -201,6 +237,7 @@ void SceneBrick::SetVisibility(SceneBrickVisibility visibility) {
     using namespace RenderConstants;
     Visibility = visibility;
     _layersFollowVisibility = true;
+    SceneBrickChanges::Note(*this);
     switch (visibility) {
     case SceneBrickVisibility::Visible: return WriteLayers(OPAQUE_LAYER, TRANSPARENT_LAYER);
     case SceneBrickVisibility::Ghosted: return WriteLayers(GHOST_LAYER, GHOST_TRANSPARENT_LAYER);
@@ -210,8 +247,13 @@ void SceneBrick::SetVisibility(SceneBrickVisibility visibility) {
 }
 
 void SceneBrick::SetLayers(int opaque, int transparent) {
-    _layersFollowVisibility = false;
+    LoseLayers();
     WriteLayers(opaque, transparent);
+}
+
+void SceneBrick::LoseLayers() {
+    _layersFollowVisibility = false;
+    SceneBrickChanges::Note(*this);
 }
 
 void SceneBrick::WriteLayers(int opaque, int transparent) {
@@ -304,7 +346,7 @@ void SceneBrick::ReplaceRenderers(const SceneObject& removePart, const SceneObje
     if (!removed || !added) return;
     for (Renderer* renderer : removed->Renderers) RemoveFirst(Renderers, renderer);
     Append(Renderers, added->Renderers);
-    _layersFollowVisibility = false;
+    LoseLayers();
 }
 
 void SceneBrick::AddPartsFromBrick(SceneBrick& other) {
@@ -313,7 +355,7 @@ void SceneBrick::AddPartsFromBrick(SceneBrick& other) {
     Append(Renderers, std::exchange(other.Renderers, {}));
     Append(TransparentRenderers, std::exchange(other.TransparentRenderers, {}));
     IsCombined = true;
-    _layersFollowVisibility = false;
+    LoseLayers();
 }
 
 Bounds SceneBrick::GetBounds(const SceneBrickList& bricks, const Transform* targetSpace, const Camera* targetCamera) {

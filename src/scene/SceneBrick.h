@@ -143,6 +143,8 @@ private:
     void CacheTransformations();
     void LoadDieCut();
     void WriteLayers(int opaque, int transparent);
+    /// The renderers may stand on other layers than the visibility's.
+    void LoseLayers();
 
     static inline std::uint32_t _lastNumber = 0;
     std::uint32_t _number = ++_lastNumber;
@@ -166,6 +168,20 @@ public:
 private:
     std::uint32_t _first = 0;
     std::vector<bool> _bits;
+};
+
+/// The bricks whose visibility or layers changed, in order, so that a view that set the whole model once can later
+/// mend only what changed since. It keeps the latest few thousand; a reader further behind must walk all again.
+class SceneBrickChanges {
+public:
+    /// How many changes there have been.
+    static std::uint64_t Count();
+    /// The bricks changed since `Count()` gave `count`, a brick once for each change; none when some are not kept.
+    static std::optional<SceneBrickList> Since(std::uint64_t count);
+    static void Note(SceneBrick& brick);
+    /// Sends every reader to walk all again: what it did before may no longer hold, as when the counts that
+    /// `VisibilityManager` keeps of the bricks were cleared.
+    static void Forget();
 };
 
 /// Keeps the vertices of its object's mesh, for `SceneBrick::GetBounds`.

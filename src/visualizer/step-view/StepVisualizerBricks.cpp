@@ -56,6 +56,12 @@ SceneBrickList Living(const SceneBrickList& bricks) { return Filter(bricks, &Han
 /// The same without a copy, for a walk at once: a step change walks most of the model several times.
 auto LivingView(const SceneBrickList& bricks) { return bricks | std::views::filter(&Handle<SceneBrick>::IsAlive); }
 
+std::vector<const void*> Identities(const SceneBrickList& bricks) { return Map(bricks, &Handle<SceneBrick>::Identity); }
+
+bool AreSame(const SceneBrickList& bricks, const std::vector<const void*>& identities) {
+    return std::ranges::equal(bricks, identities, {}, &Handle<SceneBrick>::Identity);
+}
+
 template <class T>
 void DestroyAll(const std::vector<Handle<T>>& components) {
     for (T* component : components)
@@ -66,6 +72,7 @@ void DestroyAll(const std::vector<Handle<T>>& components) {
 
 void StepVisualizerPresentation::ShowBricks(const SceneBrickList& bricks, float duration, Action<> onComplete) {
     if (bricks.empty()) return onComplete();
+    _shownOnly.reset();
     for (const SceneBrick* brick : LivingView(bricks)) _shouldShowBricks.Set(*brick, true);
     if (_shouldCreateBrickColliders) AddColliders(bricks);
     FadeOrSet(_showBricksRoutine, bricks, AlphaLevel::Zero, AlphaLevel::One, duration, std::move(onComplete));
@@ -73,6 +80,7 @@ void StepVisualizerPresentation::ShowBricks(const SceneBrickList& bricks, float 
 
 void StepVisualizerPresentation::HideBricks(const SceneBrickList& bricks, float duration, Action<> onComplete) {
     if (bricks.empty()) return onComplete();
+    _shownOnly.reset();
     for (const SceneBrick* brick : LivingView(bricks)) _shouldShowBricks.Set(*brick, false);
     if (_shouldCreateBrickColliders) RemoveColliders();
     FadeOrSet(_hideBricksRoutine, bricks, AlphaLevel::One, AlphaLevel::Zero, duration, std::move(onComplete));
@@ -83,13 +91,19 @@ void StepVisualizerPresentation::ShowOnlyBricks(const SceneBrickList& all, const
         HideBricks(all, 0, {});
         return ShowBricks(shown, 0, {});
     }
+    if (_shownOnly && AreSame(all, _shownOnly->All) && AreSame(shown, _shownOnly->Shown)) {
+        if (const std::optional<SceneBrickList> changed = SceneBrickChanges::Since(_shownOnly->Changes))
+            return MendShownOnly(*changed, shown);
+    }
     // The bricks that are shown again are not hidden first: they end as they would have.
     const std::uint64_t mark = SceneBrick::NextMark();
     for (SceneBrick* brick : LivingView(shown)) brick->Mark = mark;
+    SceneBrickFlags covered;
 
     if (_shouldCreateBrickColliders) RemoveColliders();
     _hideBricksRoutine.Stop();
     for (SceneBrick* brick : LivingView(all)) {
+        covered.Set(*brick, true);
         if (brick->Mark == mark) continue;
         _shouldShowBricks.Set(*brick, false);
         SetVisibility(brick, SceneBrickVisibility::Hidden);
@@ -98,10 +112,31 @@ void StepVisualizerPresentation::ShowOnlyBricks(const SceneBrickList& all, const
     if (_shouldCreateBrickColliders) AddColliders(shown);
     _showBricksRoutine.Stop();
     for (SceneBrick* brick : LivingView(shown)) {
+        covered.Set(*brick, true);
         _shouldShowBricks.Set(*brick, true);
         SetVisibility(brick, SceneBrickVisibility::Visible);
     }
     RequestFrame();
+    _shownOnly = ShownOnly{Identities(all), Identities(shown), std::move(covered), SceneBrickChanges::Count()};
+}
+
+void StepVisualizerPresentation::MendShownOnly(const SceneBrickList& changed, const SceneBrickList& shown) {
+    // Every brick of the lists was left as asked, and its should-show bit as the lists say; what others changed since
+    // is put back, in the same order of hiding, then showing.
+    const auto isOurs = [this](const SceneBrick* brick, bool shows) {
+        return _shownOnly->Covered.Contains(*brick) && _shouldShowBricks.Contains(*brick) == shows;
+    };
+    if (_shouldCreateBrickColliders) RemoveColliders();
+    _hideBricksRoutine.Stop();
+    for (SceneBrick* brick : LivingView(changed))
+        if (isOurs(brick, false)) SetVisibility(brick, SceneBrickVisibility::Hidden);
+
+    if (_shouldCreateBrickColliders) AddColliders(shown);
+    _showBricksRoutine.Stop();
+    for (SceneBrick* brick : LivingView(changed))
+        if (isOurs(brick, true)) SetVisibility(brick, SceneBrickVisibility::Visible);
+    RequestFrame();
+    _shownOnly->Changes = SceneBrickChanges::Count();
 }
 
 /// Replaces the fade in the slot. Bricks that are all there already need none.

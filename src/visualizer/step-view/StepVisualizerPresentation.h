@@ -171,6 +171,8 @@ private:
     bool CanFade(float duration) const { return duration > 0 && IsActiveAndEnabled(); }
     void FadeOrSet(Routine& slot, const SceneBrickList& bricks, AlphaLevel start, AlphaLevel end, float duration,
                    Action<> onComplete);
+    /// The end of a `ShowOnlyBricks` for the same lists as the last, where only `changed` may differ from it.
+    void MendShownOnly(const SceneBrickList& changed, const SceneBrickList& shown);
     Routine FadeBricks(SceneBrickList bricks, float startAlpha, float endAlpha, SceneBrickVisibility endVisibility,
                        float duration, Action<> onComplete);
     Routine FadeSilhouette(float targetOpacity, float duration, Action<> onComplete);
@@ -213,6 +215,16 @@ private:
     SceneBrickList _sceneBricks;
     /// The bricks that were shown last rather than hidden. Every step change rewrites it for the whole model.
     SceneBrickFlags _shouldShowBricks;
+    /// What the last `ShowOnlyBricks` left, unless `ShowBricks` or `HideBricks` came since. A step change shows its
+    /// first step again, which is mostly as the last change left it.
+    struct ShownOnly {
+        std::vector<const void*> All;
+        std::vector<const void*> Shown;
+        /// The bricks of both lists.
+        SceneBrickFlags Covered;
+        std::uint64_t Changes = 0;
+    };
+    std::optional<ShownOnly> _shownOnly;
     Routine _showBricksRoutine;
     Routine _hideBricksRoutine;
     Routine _ghostBricksRoutine;

@@ -270,7 +270,8 @@ TEST_F(StepView, ShowingOnlySomeBricksEndsAsHidingAllAndShowingThoseWould) {
     ASSERT_LT(earlier.size(), all.size());
     View->SetShouldCreateBrickColliders(true);
     // Where the view may stand when a step change begins: the last step shown, some bricks ghosted, silhouetted
-    // or hidden, an outline on the new ones, or nothing shown.
+    // or hidden, an outline on the new ones, or nothing shown. Each comes twice, the second time after the bricks
+    // were shown, which the view may mend where it changed rather than walk the whole model again.
     const std::vector<std::function<void()>> starts{
         [] {},
         [&] {
@@ -278,30 +279,36 @@ TEST_F(StepView, ShowingOnlySomeBricksEndsAsHidingAllAndShowingThoseWould) {
             View->ApplySilhouette({Bricks[3]}, 0.5f, 0);
             View->HideBricks({Bricks[4]}, 0);
         },
+        [&] {
+            View->GhostBricks(SceneBrickList(Bricks.begin(), Bricks.begin() + 2), 0);
+            View->ApplySilhouette({Bricks[2]}, 0.5f, 0);
+        },
         [&] { View->ApplyOutline(ToVector(Step->Bricks), {}, {}); },
         [&] { View->HideBricks(0); },
+    };
+    const auto twice = [&](const std::function<void()>& start, const std::function<void()>& show) {
+        Show(Step);
+        std::vector<BrickState> states;
+        for (int time = 0; time < 2; ++time) {
+            start();
+            {
+                const VisibilityManager::LayerHold hold;
+                show();
+            }
+            states.push_back(BrickState::Of(all));
+        }
+        return std::pair(states, RevealedByAFlyIn(*View, all));
     };
     for (const SceneBrickList& shown : {earlier, Bricks, SceneBrickList{}}) {
         for (std::size_t start = 0; start < starts.size(); ++start) {
             SCOPED_TRACE(testing::Message() << shown.size() << " shown, start " << start);
-            Show(Step);
-            starts[start]();
-            {
-                const VisibilityManager::LayerHold hold;
+            const auto twoCalls = twice(starts[start], [&] {
                 View->HideBricks(0, true, {});
                 View->ShowBricks(shown, 0);
-            }
-            const BrickState twoCalls = BrickState::Of(all);
-            const std::vector<bool> revealedAfterTwoCalls = RevealedByAFlyIn(*View, all);
-
-            Show(Step);
-            starts[start]();
-            {
-                const VisibilityManager::LayerHold hold;
-                View->ShowOnlyBricks(shown, true);
-            }
-            EXPECT_TRUE(BrickState::Of(all) == twoCalls);
-            EXPECT_EQ(RevealedByAFlyIn(*View, all), revealedAfterTwoCalls);
+            });
+            const auto oneCall = twice(starts[start], [&] { View->ShowOnlyBricks(shown, true); });
+            EXPECT_TRUE(oneCall.first == twoCalls.first);
+            EXPECT_EQ(oneCall.second, twoCalls.second);
         }
     }
 }
