@@ -40,6 +40,12 @@ TEST(ModelBricks, AShapeHasOneListOfBones) {
     EXPECT_EQ(part.Shape(), Identifier{8});
     EXPECT_EQ(part.Bones().size(), 2u);
     EXPECT_THAT(part.GetShapeSpecificBones({7}), IsEmpty());
+
+    // A list handed out stays the shape's own while other shapes come.
+    const std::vector<Bone*>& current = part.Bones();
+    for (const std::int64_t variant : {9, 10, 11}) part.AddVariantBones({variant}, {&bone});
+    EXPECT_EQ(&part.GetShapeSpecificBones({8}), &current);
+    EXPECT_EQ(part.GetShapeSpecificBones({10}).size(), 1u);
 }
 
 TEST(ModelBricks, ACloneOwnsItsPartsAndCurrentBonesButSharesBehaviors) {

@@ -17,26 +17,38 @@ Bone* Bone::Clone(Arena& arena) const {
     return copy;
 }
 
+Part::ShapeBones* Part::Find(const Identifier& shape) {
+    if (_firstShape && _firstShape->first == shape) return &*_firstShape;
+    const auto found = std::ranges::find(_otherShapes, shape, &ShapeBones::first);
+    return found == _otherShapes.end() ? nullptr : &*found;
+}
+
+const Part::ShapeBones* Part::Find(const Identifier& shape) const { return const_cast<Part*>(this)->Find(shape); }
+
+Part::ShapeBones& Part::Add(const Identifier& shape, std::vector<Bone*> bones) {
+    if (!_firstShape) return _firstShape.emplace(shape, std::move(bones));
+    return _otherShapes.emplace_back(shape, std::move(bones));
+}
+
 const std::vector<Bone*>& Part::Bones() const {
     static const std::vector<Bone*> NO_BONES;
-    const auto found = std::ranges::find(_bonesByShape, Shape(), &ShapeBones::first);
-    return found == _bonesByShape.end() ? NO_BONES : found->second;
+    const ShapeBones* found = Find(Shape());
+    return found ? found->second : NO_BONES;
 }
 
 std::vector<Bone*>& Part::GetShapeSpecificBones(const Identifier& shape) {
-    const auto found = std::ranges::find(_bonesByShape, shape, &ShapeBones::first);
-    if (found != _bonesByShape.end()) return found->second;
-    return _bonesByShape.emplace_back(shape, std::vector<Bone*>()).second;
+    if (ShapeBones* found = Find(shape)) return found->second;
+    return Add(shape, {}).second;
 }
 
 void Part::AddVariantBones(const Identifier& shape, std::vector<Bone*> bones) {
-    if (std::ranges::find(_bonesByShape, shape, &ShapeBones::first) != _bonesByShape.end())
-        throw Engine::ArgumentException("The part already has bones for " + shape.ToString());
-    _bonesByShape.emplace_back(shape, std::move(bones));
+    if (Find(shape)) throw Engine::ArgumentException("The part already has bones for " + shape.ToString());
+    Add(shape, std::move(bones));
 }
 
 void Part::ReplaceBones(std::vector<Bone*> newBones, const Identifier& variantId) {
-    _bonesByShape.remove_if([this](const ShapeBones& entry) { return entry.first == Shape(); });
+    if (_firstShape && _firstShape->first == Shape()) _firstShape.reset();
+    _otherShapes.remove_if([this](const ShapeBones& entry) { return entry.first == Shape(); });
     Variant = variantId;
     AddVariantBones(variantId, std::move(newBones));
 }
@@ -44,7 +56,8 @@ void Part::ReplaceBones(std::vector<Bone*> newBones, const Identifier& variantId
 Part* Part::Clone(Arena& arena) const {
     Part* copy = arena.New<Part>(*this);
     copy->Parent = nullptr;
-    copy->_bonesByShape.clear();
+    copy->_firstShape.reset();
+    copy->_otherShapes.clear();
     for (const Bone* bone : Bones()) copy->Bones().emplace_back(bone->Clone(arena))->Parent = copy;
     return copy;
 }

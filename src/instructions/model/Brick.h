@@ -113,8 +113,14 @@ public:
 private:
     using ShapeBones = std::pair<Identifier, std::vector<Bone*>>;
 
-    // Nearly always one entry; a list, because callers hold references to the entries.
-    std::list<ShapeBones> _bonesByShape;
+    ShapeBones* Find(const Identifier& shape);
+    const ShapeBones* Find(const Identifier& shape) const;
+    ShapeBones& Add(const Identifier& shape, std::vector<Bone*> bones);
+
+    // Nearly every part has one shape, which is held in place, so that reading a part allocates no entry; the others
+    // are in a list, because callers hold references to the entries.
+    std::optional<ShapeBones> _firstShape;
+    std::list<ShapeBones> _otherShapes;
 };
 
 DESCRIBE_ENUM(Part::Type, Rigid, Flex, Sticker)
