@@ -1,10 +1,13 @@
 #include "Bench.h"
 #include "SampleProduct.h"
+#include "engine/storage/Settings.h"
 #include "host/driver/Driver.h"
 #include "host/driver/Tour.h"
 #include "single-user/progress/SkuProgressController.h"
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace Bench {
 namespace {
@@ -38,12 +41,71 @@ double MillisecondsToFirstScreen(const std::string& product) {
     return times[RUNS / 2];
 }
 
+/// The sample service in a process of its own, as the content service is for a host, so that the files which it
+/// makes and keeps are not counted as the library's memory. Made while the process has no other thread.
+class SampleServiceProcess {
+public:
+    SampleServiceProcess() {
+        int origin[2];
+        int stop[2];
+        if (pipe(origin) != 0 || pipe(stop) != 0) throw QudaHostApp::HostError("no pipes for the sample service");
+        std::fflush(stdout);
+        _child = fork();
+        if (_child == 0) {
+            close(origin[0]);
+            close(stop[1]);
+            std::_Exit(Serve(origin[1], stop[0]));
+        }
+        close(origin[1]);
+        close(stop[0]);
+        _stop = stop[1];
+        std::string address;
+        char buffer[256];
+        for (ssize_t count; (count = read(origin[0], buffer, sizeof buffer)) > 0;) address.append(buffer, count);
+        close(origin[0]);
+        if (address.empty()) {
+            Stop();
+            throw QudaHostApp::HostError("the sample service did not start");
+        }
+        const Engine::JsonValue origins = Engine::Settings::Get("origins");
+        for (const Engine::JsonMember& entry : origins.Members())
+            Engine::Settings::Set("origins." + entry.Key, address);
+    }
+    SampleServiceProcess(const SampleServiceProcess&) = delete;
+    SampleServiceProcess& operator=(const SampleServiceProcess&) = delete;
+    ~SampleServiceProcess() { Stop(); }
+
+private:
+    pid_t _child = -1;
+    int _stop = -1;
+
+    /// Tells its address, then serves until the other end of `stop` closes.
+    static int Serve(int origin, int stop) {
+        try {
+            const Samples::ContentService service(std::make_shared<Samples::GeneratedContent>());
+            const std::string& address = service.Origin();
+            const bool told = write(origin, address.data(), address.size()) == static_cast<ssize_t>(address.size());
+            close(origin);
+            char byte;
+            while (told && read(stop, &byte, 1) > 0) {
+            }
+            return told ? 0 : 1;
+        } catch (const std::exception&) {
+            return 1;
+        }
+    }
+
+    void Stop() {
+        if (_stop >= 0) close(std::exchange(_stop, -1));
+        if (_child > 0) waitpid(std::exchange(_child, -1), nullptr, 0);
+    }
+};
+
 /// The desktop host as a child uses it: the castle's path opened and its first steps built, each of them drawn as a
-/// window would draw it. The sample service runs in the same process, as it does in the desktop host.
+/// window would draw it. Only the library's process is measured.
 double PeakMegabytesOfTheHostWithTheCastle() {
     constexpr int STEPS = 10;
-    Samples::ContentService service(std::make_shared<Samples::GeneratedContent>());
-    service.BecomeLibraryOrigin();
+    const SampleServiceProcess service;
     const auto folder = std::filesystem::temp_directory_path() / ("quda-bench-" + Guid::NewGuid().ToString());
     {
         QudaHostApp::Driver host({.DataFolder = folder});

@@ -69,7 +69,8 @@ float BoundsTracker::GetShadowPlaneHeight(const Bricks& bricks) {
     return Math::Min(GetLowestPointAlongNormal(bricks, Vector3::Up, true), NO_HEIGHT);
 }
 
-float BoundsTracker::GetLowestPointAlongNormal(const Bricks& bricks, Vector3 normal, bool filterHiddenBricks) {
+float BoundsTracker::GetLowestPointAlongNormal(std::span<const Handle<SceneBrick>> bricks, Vector3 normal,
+                                               bool filterHiddenBricks) {
     float lowest = Math::MAX_FLOAT;
     const auto mayBeLower = [&](const Bounds& box) { return AabbMinProjection(box, normal) < lowest; };
     for (const Handle<SceneBrick>& brick : bricks) {

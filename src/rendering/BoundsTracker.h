@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -36,7 +37,8 @@ public:
     /// The height of the lowest vertex that is shown. Flexible bricks never count.
     static float GetShadowPlaneHeight(const Bricks& bricks);
     /// The least dot product of a vertex with the normal; the largest float when it measured nothing.
-    static float GetLowestPointAlongNormal(const Bricks& bricks, Vector3 normal, bool filterHiddenBricks);
+    static float GetLowestPointAlongNormal(std::span<const Handle<SceneBrick>> bricks, Vector3 normal,
+                                           bool filterHiddenBricks);
     static float AabbMinProjection(const Bounds& bounds, Vector3 normal);
 
 private:

@@ -95,7 +95,7 @@ Bounds CalculateVerticesBounds(const std::vector<Handle<Renderer>>& renderers) {
     return Bounds::FromMinMax(all.Min, all.Max);
 }
 
-Bounds GetBounds(const std::vector<Handle<SceneBrick>>& brickList, BoundType boundType) {
+Bounds GetBounds(std::span<const Handle<SceneBrick>> brickList, BoundType boundType) {
     std::optional<Bounds> all;
     for (const Handle<SceneBrick>& brick : brickList) {
         if (boundType == BoundType::Vertex)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -33,7 +34,7 @@ std::optional<Bounds> CalculateBounds(const std::vector<Handle<Renderer>>& rende
 /// The exact box around their vertices; the zero box without any.
 Bounds CalculateVerticesBounds(const std::vector<Handle<Renderer>>& renderers);
 /// Renews the cached box of each brick, and gives their union; the zero box for none.
-Bounds GetBounds(const std::vector<Handle<SceneBrick>>& brickList, BoundType boundType);
+Bounds GetBounds(std::span<const Handle<SceneBrick>> brickList, BoundType boundType);
 /// The mesh of a mesh filter, or the present shape of a skinned renderer; null for any other renderer.
 const Mesh* MeasurableMesh(Renderer& renderer);
 

@@ -358,7 +358,7 @@ void SceneBrick::AddPartsFromBrick(SceneBrick& other) {
     LoseLayers();
 }
 
-Bounds SceneBrick::GetBounds(const SceneBrickList& bricks, const Transform* targetSpace, const Camera* targetCamera) {
+Bounds SceneBrick::GetBounds(SceneBrickSpan bricks, const Transform* targetSpace, const Camera* targetCamera) {
     std::vector<Vector3> points;
     for (const Handle<SceneBrick>& brick : bricks) {
         for (const Handle<Renderer>& renderer : brick->Renderers) {

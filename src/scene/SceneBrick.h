@@ -20,6 +20,8 @@ namespace QudaPlatform {
 class PlanarFeature;
 class SceneBrick;
 using SceneBrickList = std::vector<Handle<SceneBrick>>;
+/// What a reader of scene bricks takes, so that lists of their own and shared ones alike are given without a copy.
+using SceneBrickSpan = std::span<const Handle<SceneBrick>>;
 
 enum class SceneBrickVisibility { Visible, Ghosted, Silhouette, Hidden };
 DESCRIBE_ENUM(SceneBrickVisibility, Visible, Ghosted, Silhouette, Hidden)
@@ -121,7 +123,7 @@ public:
 
     /// The box around the vertices that `MeshVertices` components hold: in the target space, or else in the camera's
     /// viewport, or else in the world.
-    static Bounds GetBounds(const SceneBrickList& bricks, const Transform* targetSpace = nullptr,
+    static Bounds GetBounds(SceneBrickSpan bricks, const Transform* targetSpace = nullptr,
                             const Camera* targetCamera = nullptr);
     static Vector3 TransformVertex(Vector3 localPos, const Transform& localSpace, const Transform* targetSpace,
                                    const Camera* targetCamera);

@@ -86,7 +86,8 @@ Ref<RenderTexture> ImageService::GetBrickGroupSnapshot(const SceneBrickList& bri
 
 Ref<RenderTexture> ImageService::GetViewInfoSnapshot(ViewInfo* selectedView, RenderTexture* texture,
                                                      SnapshotSettings snapshotSettings) {
-    return GetBrickGroupSnapshot(Require(selectedView).ActiveBricks, selectedView, texture, snapshotSettings);
+    return GetBrickGroupSnapshot(Require(selectedView).ActiveBricks.ToVector(), selectedView, texture,
+                                 snapshotSettings);
 }
 
 Ref<RenderTexture> ImageService::GetStepSnapshot(BiStep* biStep, RenderTexture* texture,

@@ -50,6 +50,8 @@ using ITimelinePlayer = TimelinePlayer;
 using SceneBrickList = std::vector<Handle<SceneBrick>>;
 /// Scene bricks in an order that views share.
 using SharedSceneBrickList = SharedList<Handle<SceneBrick>>;
+/// What a reader of scene bricks takes, so that lists of their own and shared ones alike are given without a copy.
+using SceneBrickSpan = std::span<const Handle<SceneBrick>>;
 using SceneBrickSet = OrderedSet<Handle<SceneBrick>>;
 using SceneBricksByBrick = OrderedMap<MekLib::Brick*, Handle<SceneBrick>>;
 using ExplodeList = std::vector<MekLib::Explode*>;

@@ -85,7 +85,12 @@ TEST(TimelineData, ViewsThatShareAnOrderMapItOnceAndSkipTheSameBricks) {
     EXPECT_EQ(path["b"]->MainView->InactiveBricks.ToVector(), bricks("four"));
     EXPECT_EQ(path["c"]->MainView->ActiveBricks, bricks("one three four"));
     EXPECT_TRUE(path["c"]->MainView->InactiveBricks.empty());
-    EXPECT_EQ(path["a"]->MainView->InactiveBricks.Whole(), path["b"]->MainView->InactiveBricks.Whole());
+    // Built so far and still to come alike are stretches of one mapped order, the whole of it too.
+    const auto* order = path["a"]->MainView->InactiveBricks.Whole().get();
+    for (const char* id : {"a", "b", "c"}) {
+        EXPECT_EQ(path[id]->MainView->ActiveBricks.Whole().get(), order) << id;
+        if (*id != 'c') EXPECT_EQ(path[id]->MainView->InactiveBricks.Whole().get(), order) << id;
+    }
 }
 
 TEST(TimelineData, AStepEndsWithItsOwnBricksAndThosePutBackUntilTheListIsReplaced) {

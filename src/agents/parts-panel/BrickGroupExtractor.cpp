@@ -33,7 +33,7 @@ void AddBuild(ElementOverviewGroupEntries& entries, BiStep& step, const SubBuild
     const BiStep* lastStep = build.LastBiStep();
     if (!lastStep) return;
 
-    const SceneBrickList& active = step.CurrentView->ActiveBricks;
+    const SharedSceneBrickList& active = step.CurrentView->ActiveBricks;
     SceneBrickSet unlisted(active.begin(), active.end());
     const SceneBrickList shown = Filter(lastStep->CurrentView->ActiveBricks, [&](const Handle<SceneBrick>& brick) {
         return unlisted.unordered_erase(brick) > 0;

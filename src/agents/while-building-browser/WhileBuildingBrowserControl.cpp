@@ -265,7 +265,7 @@ private:
     std::vector<CustomizationAnimationKeyframe> StagesBetween(const Option& from, const Option& to) const {
         std::vector<CustomizationAnimationKeyframe> stages;
         const auto add = [&](const ViewInfo& view, PartPoses poses, bool isInstant = false) {
-            stages.push_back({isInstant, view.ActiveBricks, _cameraData, std::move(poses)});
+            stages.push_back({isInstant, view.ActiveBricks.ToVector(), _cameraData, std::move(poses)});
         };
         add(*from->ExplodedView, _customizationData.at(from).ExpandedPositions);
         if (from != to) {

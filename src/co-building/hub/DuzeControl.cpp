@@ -522,7 +522,8 @@ private:
 
     void TransitionToEoahView(Action<> onComplete) {
         BiStep* current = Abstraction->CurrentStep();
-        SceneBrickList given = current && current->MainView ? current->MainView->ActiveBricks : SceneBrickList{};
+        SceneBrickList given =
+            current && current->MainView ? current->MainView->ActiveBricks.ToVector() : SceneBrickList{};
         if (!_progressVisualizer) return;
         _progressVisualizer->RequestOpaqueBricks(
             std::move(given), Bind(this, [this, onComplete = std::move(onComplete)](const SceneBrickList& opaque) {
@@ -586,7 +587,8 @@ private:
         if (_currentDuzeScreen != _homeAgent.Get()) return _celebrationAgent->ShowUiAnimated({});
         // The hub may be up without a step to build: the whole model is then the answer.
         BiStep* current = Abstraction->CurrentStep();
-        SceneBrickList given = current && current->MainView ? current->MainView->ActiveBricks : SceneBrickList{};
+        SceneBrickList given =
+            current && current->MainView ? current->MainView->ActiveBricks.ToVector() : SceneBrickList{};
         if (!_progressVisualizer) return;
         _progressVisualizer->RequestOpaqueBricks(given, Bind(this, [this](const SceneBrickList& opaque) {
                                                      _progressVisualizer->ToggleBricks(opaque, true);

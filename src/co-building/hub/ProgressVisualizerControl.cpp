@@ -241,7 +241,7 @@ protected:
         if (QudaPlatform::TimelineContext* context = Abstraction->TimelineContext())
             if (const Ref<BiStep> step = EndOnAHighTimelineBuilder::StepOf(*context, Abstraction->EoahViewType()))
                 _eoahView = step->CurrentView;
-        if (_eoahView) _fullBricksList = _eoahView->ActiveBricks;
+        if (_eoahView) _fullBricksList = _eoahView->ActiveBricks.ToVector();
     }
 
     void OnDispose() override {

@@ -34,7 +34,7 @@ struct InputHold {
     Handle<IStepVisualizerControl> Visualizer;
 };
 
-SceneBrickList Without(const SceneBrickList& bricks, const SceneBrickList& left) {
+SceneBrickList Without(SceneBrickSpan bricks, SceneBrickSpan left) {
     const SceneBrickSet out(left.begin(), left.end());
     SceneBrickList kept;
     for (const Handle<SceneBrick>& brick : bricks)
@@ -132,7 +132,7 @@ Task<> DuzeToTimelineViewTransition::Execute() {
     const ViewInfo* from = _context.FromStep ? _context.FromStep->CurrentView.Get() : nullptr;
     SceneBrickList fading;
     if (from) {
-        fading = from->ActiveBricks;
+        fading = from->ActiveBricks.ToVector();
         fading.insert(fading.end(), from->InactiveBricks.begin(), from->InactiveBricks.end());
     }
     const ViewInfo* main = _context.CurrentStepMainView;

@@ -59,7 +59,7 @@ RadialGradientBackgroundOptions Backdrop(const FranchiseData* theme) {
     return options;
 }
 
-SceneBrickList Except(const SceneBrickList& bricks, const SceneBrickList& removed) {
+SceneBrickList Except(SceneBrickSpan bricks, SceneBrickSpan removed) {
     const SceneBrickIdentitySet gone(removed.begin(), removed.end());
     SceneBrickList kept;
     for (const Handle<SceneBrick>& brick : bricks)
@@ -351,9 +351,9 @@ void TroubleshooterTimelineViewControl::ComputeMiniDuzeStepAndCameraData(BiStep*
 
 SceneBrickList TroubleshooterTimelineViewControl::GetBricksToHighlightInDetailsView(int index) const {
     if (!_miniDuzeStep || !_miniDuzeStep->CurrentView) return {};
-    const SceneBrickList& overview = _miniDuzeStep->CurrentView->ActiveBricks;
+    const SharedSceneBrickList& overview = _miniDuzeStep->CurrentView->ActiveBricks;
     const TimelineSteps& steps = _vnTimeline->Timeline();
-    if (index > static_cast<int>(steps.size()) - 1) return overview;
+    if (index > static_cast<int>(steps.size()) - 1) return overview.ToVector();
     if (index < 0) return {};
 
     // A clone of a repeated sub-build shows each step's whole brick set; its bricks in the copy are those.

@@ -72,7 +72,7 @@ Task<> AlignmentValidationTransitionSequence::PlaySequence() {
     co_await Wait(MoveSimpleCameraTransition::PlaySequence());
     Navigation().EnableInput();
     ViewInfo* view = _context->ToView();
-    if (_context->AlignmentValidation) _context->AlignmentValidation->Show(view, view->ActiveBricks);
+    if (_context->AlignmentValidation) _context->AlignmentValidation->Show(view, view->ActiveBricks.ToVector());
 }
 
 bool ExitSubBuildTransition::PrefersFullscreen() const {
@@ -102,7 +102,7 @@ bool ExitSubBuildTransition::TargetExplodesSubBuild() const {
 }
 
 Task<> ExitSubBuildTransition::ExecuteMountingSubBuildCameraSequence() {
-    const SceneBrickList built = Require(_context->FromView()).ActiveBricks;
+    const SharedSceneBrickList built = Require(_context->FromView()).ActiveBricks;
     const BiStep& to = Require(_context->ToBiStep());
     if (!built.empty()) Visualizer().ShowBricks(built, 0);
     Explosions().SetExplosions(to.CurrentView);

@@ -17,7 +17,7 @@ Task<> RightVsWrongTransitionSequence::PlaySequence() {
     const Task<> ghostsGone = FadeOutGhosts();
     const ViewInfo* from = _context->FromView();
     const SceneBrickList bricks =
-        BrickLists::Union(Require(_context->ToView()).ActiveBricks, from ? from->ActiveBricks : SceneBrickList{});
+        BrickLists::Union(Require(_context->ToView()).ActiveBricks, from ? from->ActiveBricks : SharedSceneBrickList{});
     co_await WaitFor(
         [&](Action<> done) { Visualizer().HideBricks(bricks, _context->IsInstant ? 0 : FADE_OUT_DURATION, done); });
     _hasHiddenBricks = true;

@@ -131,7 +131,7 @@ Routine TokkelinExplorePresentation::Initialization(Staging staging) {
         if (root) root->Destroy();
     });
 
-    const SceneBrickList& bricks = staging.View->ActiveBricks;
+    const SharedSceneBrickList& bricks = staging.View->ActiveBricks;
     Bounds box;
     for (size_t index = 0; index < bricks.size(); ++index) {
         if (index == 0)

@@ -60,7 +60,7 @@ public:
 
     HomeOfYourModelContext CreateSingleBINodeContext(BINode* path) && {
         _context.Overview = OverviewOf(path);
-        CreateNodeData({path}).SceneBricks = _context.Overview.ViewInfo->ActiveBricks;
+        CreateNodeData({path}).SceneBricks = _context.Overview.ViewInfo->ActiveBricks.ToVector();
         return std::move(_context);
     }
 

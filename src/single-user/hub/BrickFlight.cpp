@@ -67,7 +67,7 @@ EndPoses GetAnimationPositionsFromView(const AnimationsViewData& from, const Ani
         to.ExplosionsManager->ApplyExplosions();
     }
 
-    const SceneBrickList& otherBricks = (reposition ? from : to).ViewInfo->ActiveBricks;
+    const SharedSceneBrickList& otherBricks = (reposition ? from : to).ViewInfo->ActiveBricks;
     const std::unordered_set<const SceneBrick*, SceneBrickEqualityComparer, SceneBrickEqualityComparer> twins(
         otherBricks.begin(), otherBricks.end());
     const Quaternion intoCamera = to.CameraRotation.Inverse();

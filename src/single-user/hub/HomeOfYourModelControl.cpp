@@ -122,7 +122,7 @@ void HomeOfYourModelControl::OnHomeOfYourModelContextChanged(Context context) {
     _additionalSubBuildData.clear();
 
     CreateClosingMoment();
-    _stepVisualizer->Setup(ModelBricks());
+    _stepVisualizer->Setup(ModelBricks().ToVector());
     ComputeCustomEoahCameraData();
     ComputePathZooms();
     if (_lastSelectedPath && !FindPathData(_lastSelectedPath->Id)) _lastSelectedPath = nullptr;

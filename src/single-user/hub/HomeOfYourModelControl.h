@@ -84,7 +84,7 @@ private:
     static constexpr float SILHOUETTE_ALPHA = 0.1f;
 
     const Overview& Finished() const { return Require(_currentContext).Overview; }
-    const SceneBrickList& ModelBricks() const { return Finished().ViewInfo->ActiveBricks; }
+    const SharedSceneBrickList& ModelBricks() const { return Finished().ViewInfo->ActiveBricks; }
     const HoymPathData& FocusedPath() const { return _additionalSubBuildData.at(_lastSelectedPath); }
     bool HasMultiplePaths() const { return _additionalSubBuildData.size() > 1; }
     Camera& StepCamera() const { return Require(_stepVisualizer->GetStepCamera()); }
@@ -141,7 +141,7 @@ private:
     Vector4 GetCustomPadding() const;
     Vector4 GetCustomEOAHComputePadding() const;
     Vector4 GetCustomComputePadding() const;
-    CameraRecord ComputeCustomCameraData(const SceneBrickList& bricks, Vector4 margins) const;
+    CameraRecord ComputeCustomCameraData(SceneBrickSpan bricks, Vector4 margins) const;
     void ComputeCustomEoahCameraData();
     void ComputePathZooms();
     void SetupEOAHView();

@@ -29,7 +29,7 @@ using BricksById = std::unordered_set<const SceneBrick*, SceneBrickEqualityCompa
 /// Ends the saved name of a step that showed the overview of a multi-build.
 constexpr std::string_view MULTI_BUILD_OVERVIEW = "_MBO";
 
-SceneBrickList Select(const SceneBrickList& bricks, const auto& others, bool isAmongOthers) {
+SceneBrickList Select(SceneBrickSpan bricks, const auto& others, bool isAmongOthers) {
     const BricksById known(others.begin(), others.end());
     return Filter(bricks, [&](const SceneBrick* brick) { return known.contains(brick) == isAmongOthers; });
 }
@@ -71,16 +71,12 @@ ZemoraStep* FindNearest(const ZemoraSteps& steps, std::int64_t index, const auto
 
 } // namespace
 
-SceneBrickList Among(const SceneBrickList& bricks, const SceneBrickList& others) {
-    return Select(bricks, others, true);
-}
+SceneBrickList Among(SceneBrickSpan bricks, SceneBrickSpan others) { return Select(bricks, others, true); }
 
-SceneBrickList Except(const SceneBrickList& bricks, const SceneBrickList& others) {
-    return Select(bricks, others, false);
-}
+SceneBrickList Except(SceneBrickSpan bricks, SceneBrickSpan others) { return Select(bricks, others, false); }
 
 SceneBrickList GetBricksToHighlightInDetailsView(const Node& path, int savedStepIndex,
-                                                 const SceneBrickList& bricksActiveInEOAH) {
+                                                 SceneBrickSpan bricksActiveInEOAH) {
     const int last = std::min(savedStepIndex == 0 ? Count(path.Steps) : savedStepIndex, Count(path.Steps) - 1);
     // Steps repeat most of each other's bricks, so these are gathered by address before any id is hashed.
     std::unordered_set<const SceneBrick*> placed;
@@ -98,7 +94,7 @@ SceneBrickList GetBricksToHighlightInDetailsView(const Node& path, int savedStep
     return Select(bricksActiveInEOAH, placed, true);
 }
 
-SceneBrickList GetPathBricks(const Node& path, const SceneBrickList& bricksActiveInEOAH,
+SceneBrickList GetPathBricks(const Node& path, SceneBrickSpan bricksActiveInEOAH,
                              const ILumoProximityBrickService* lumoBricks) {
     SceneBrickList inherited;
     for (const Node* predecessor : path.Predecessors)

@@ -38,14 +38,14 @@ using HoymPaths = OrderedMap<Ref<Hoym::Node>, HoymPathData>;
 namespace Hoym {
 
 /// Both keep the order of `bricks`.
-SceneBrickList Among(const SceneBrickList& bricks, const SceneBrickList& others);
-SceneBrickList Except(const SceneBrickList& bricks, const SceneBrickList& others);
+SceneBrickList Among(SceneBrickSpan bricks, SceneBrickSpan others);
+SceneBrickList Except(SceneBrickSpan bricks, SceneBrickSpan others);
 
 /// Those of the finished model's bricks that the path has placed up to that step. Index 0 means the whole path.
 SceneBrickList GetBricksToHighlightInDetailsView(const Node& path, int savedStepIndex,
-                                                 const SceneBrickList& bricksActiveInEOAH);
+                                                 SceneBrickSpan bricksActiveInEOAH);
 /// The finished model's bricks that stand for the path: if possible, those that no earlier path has built.
-SceneBrickList GetPathBricks(const Node& path, const SceneBrickList& bricksActiveInEOAH,
+SceneBrickList GetPathBricks(const Node& path, SceneBrickSpan bricksActiveInEOAH,
                              const ILumoProximityBrickService* lumoBricks);
 
 /// The step at which the builder left the path.

@@ -44,7 +44,7 @@ Vector4 HomeOfYourModelControl::GetCustomComputePadding() const {
     return {side, side, 0.05f, _detailsViewBottomOffset / screen.y};
 }
 
-HomeOfYourModelControl::CameraRecord HomeOfYourModelControl::ComputeCustomCameraData(const SceneBrickList& bricks,
+HomeOfYourModelControl::CameraRecord HomeOfYourModelControl::ComputeCustomCameraData(SceneBrickSpan bricks,
                                                                                      Vector4 margins) const {
     const auto boxes = Map(bricks, [](const SceneBrick* brick) { return brick->GetBrickBounds(); });
     return std::make_shared<StepCameraData>(
@@ -64,7 +64,7 @@ void HomeOfYourModelControl::ComputePathZooms() {
     for (const Ref<Hoym::Node>& node : _currentContext->HotspotInfos) {
         SceneBrickList bricks = Hoym::GetPathBricks(*node, ModelBricks(), Abstraction->LumoBrickService);
         const bool isLink = bricks.empty() && Abstraction->IsMergedHalvornSku;
-        if (isLink || _currentContext->HotspotInfos.size() == 1) bricks = ModelBricks();
+        if (isLink || _currentContext->HotspotInfos.size() == 1) bricks = ModelBricks().ToVector();
         if (bricks.empty()) {
             Raise(MissingBricksInEOAHEventArgument("Missing bricks in EOAH for path " + Hoym::NameOf(*node)));
             continue;
@@ -186,7 +186,7 @@ void HomeOfYourModelControl::SetupHotspots() {
     HotspotLayout layout(Presentation->GetHotspotRadius(), Presentation->GetRootCanvasSize(),
                          _hoymMenuLeftOffset / DisplayUtility::GetDisplayScaleFactor());
     const auto paths = Map(_additionalSubBuildData, [](const auto& entry) { return entry.first; });
-    _stepVisualizer->ToggleColliders(ModelBricks(), true);
+    _stepVisualizer->ToggleColliders(ModelBricks().ToVector(), true);
     // One look at the scene serves every path's bricks.
     const ScreenRaycaster view(StepCamera());
     for (const auto& path : paths) layout.FindAnchorBricks(_additionalSubBuildData.at(path), view);

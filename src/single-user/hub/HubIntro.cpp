@@ -88,13 +88,13 @@ void HomeOfYourModelControl::ChoicesMorphIntroCameraAnimation() {
 Routine HomeOfYourModelControl::Morph(std::vector<ChoiceViewApplicationData> views) {
     const MorphingAnimationData timing;
     for (int index = 1; index < Count(views); ++index) {
-        const SceneBrickList& leaving = views[index - 1].EOAHView->ActiveBricks;
+        const SharedSceneBrickList& leaving = views[index - 1].EOAHView->ActiveBricks;
         const ChoiceViewApplicationData& next = views[index];
         if (index == 1) {
             _stepVisualizer->ShowBricks(leaving, 0);
             SetupModelEnvironment(false);
             co_await Delay(timing.showingMainModelTime);
-            co_await Until([&](Action<> done) { Presentation->HideBricks(leaving, timing, done); });
+            co_await Until([&](Action<> done) { Presentation->HideBricks(leaving.ToVector(), timing, done); });
             co_await Delay(timing.delayAfterMainModel);
         } else {
             co_await Delay(timing.showingChoiceModelTime);
@@ -104,7 +104,8 @@ Routine HomeOfYourModelControl::Morph(std::vector<ChoiceViewApplicationData> vie
         Explode(next.EOAHView, next.TimelineContext);
         _stepVisualizer->HideBricks(leaving, 0);
         _stepVisualizer->MoveCamera(next.EOAHView->CameraData, 0);
-        co_await Until([&](Action<> done) { Presentation->ShowBricks(next.EOAHView->ActiveBricks, timing, done); });
+        co_await Until(
+            [&](Action<> done) { Presentation->ShowBricks(next.EOAHView->ActiveBricks.ToVector(), timing, done); });
     }
     FinishStartup();
 }

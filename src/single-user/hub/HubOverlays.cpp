@@ -226,7 +226,7 @@ void HomeOfYourModelControl::CreateElementList() {
                                  .renderingCameraOverlayColor = Require(Theme()).EopBackgroundColor(),
                                  .renderingCameraAngle = 31,
                                  .SkuNumber = Abstraction->SKUProgressController->GetSkuId(),
-                                 .EoahFullBricksList = ModelBricks(),
+                                 .EoahFullBricksList = ModelBricks().ToVector(),
                                  .StepVisualizerControl = _stepVisualizer,
                                  .ImageService = _imageService,
                                  .EnableBrickView =

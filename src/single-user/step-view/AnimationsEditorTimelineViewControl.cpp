@@ -101,7 +101,7 @@ void AnimationsEditorTimelineViewControl::ReplayBrickAnimations() {
     BiStep* step = CurrentBiStep();
     if (!step || !_stepVisualizer) return;
     _stepVisualizer->HideBricks(0.0f);
-    _stepVisualizer->ShowBricks(step->CurrentView ? step->CurrentView->ActiveBricks : SceneBrickList{}, 0.0f);
+    _stepVisualizer->ShowBricks(step->CurrentView ? step->CurrentView->ActiveBricks : SharedSceneBrickList{}, 0.0f);
     _stepVisualizer->PlayBrickAnimations();
 }
 

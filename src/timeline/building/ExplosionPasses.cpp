@@ -14,7 +14,7 @@ namespace QudaPlatform {
 
 namespace {
 
-SceneBrick* FindBrickWithBone(const SceneBrickList& bricks, const MekLib::Bone* bone) {
+SceneBrick* FindBrickWithBone(SceneBrickSpan bricks, const MekLib::Bone* bone) {
     for (SceneBrick* brick : bricks)
         for (const ScenePart* part : brick->Parts)
             if (Contains(std::as_const(*part->PartRef).Bones(), bone)) return brick;
@@ -138,8 +138,7 @@ void TimelineDataBuilder::TryAddClickElements(ZemoraStep& step) const {
     }
 }
 
-SceneBrickList TimelineDataBuilder::TryGetElementPair(const SceneBrickList& elements,
-                                                      const SceneBrick& clickElement) const {
+SceneBrickList TimelineDataBuilder::TryGetElementPair(SceneBrickSpan elements, const SceneBrick& clickElement) const {
     const bool wantsFemale = IsMaleClickElement(clickElement);
     return Filter(elements, [&](const SceneBrick* candidate) {
         // A design of both kinds is nearest to its own arrow, and must not be paired with itself.

@@ -84,7 +84,7 @@ private:
 
     void TryAddClickElements(ZemoraStep& step) const;
     /// The elements of the other kind; an element of both kinds counts as male.
-    SceneBrickList TryGetElementPair(const SceneBrickList& elements, const SceneBrick& clickElement) const;
+    SceneBrickList TryGetElementPair(SceneBrickSpan elements, const SceneBrick& clickElement) const;
     bool IsMaleClickElement(const SceneBrick& brick) const;
     bool IsFemaleClickElement(const SceneBrick& brick) const;
 

@@ -492,10 +492,11 @@ std::optional<Fitting> StepCameraProcessor::ConstructCustomFitting(const BiStep*
     Append(bricks, step->BricksInSubBuilds);
     Append(bricks, step->BricksInMultiBuilds);
     std::erase_if(bricks, [step](const Handle<SceneBrick>& brick) { return step->DisabledBricks.contains(brick); });
-    return ConstructCustomFitting(bricks.empty() ? step->MainView->ActiveBricks : bricks);
+    return ConstructCustomFitting(bricks.empty() ? SceneBrickSpan(step->MainView->ActiveBricks)
+                                                 : SceneBrickSpan(bricks));
 }
 
-std::optional<Fitting> StepCameraProcessor::ConstructCustomFitting(const SceneBrickList& bricks) {
+std::optional<Fitting> StepCameraProcessor::ConstructCustomFitting(SceneBrickSpan bricks) {
     if (bricks.empty()) return std::nullopt;
     const auto corners = Utils::GetBoundsCorners(BoundsUtils::GetBounds(bricks, BoundsUtils::BoundType::MeshBounds));
     const Transform* pose = ComputeCamera().GetTransform();

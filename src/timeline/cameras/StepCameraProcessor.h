@@ -59,7 +59,7 @@ private:
     void FrameOrthographic(StepCameraData& data);
     void FrameAlignment(const Request& request, StepCameraData& data);
     void FrameOrthographicCustomCamera(const Request& request, StepCameraData& data);
-    std::optional<Fitting> ConstructCustomFitting(const SceneBrickList& bricks);
+    std::optional<Fitting> ConstructCustomFitting(SceneBrickSpan bricks);
     /// Runs `measure` while the view's explosions are applied.
     void WhileExploded(const ViewInfo& view, const std::function<void()>& measure) const;
 

@@ -98,7 +98,7 @@ public:
     SceneBrickList IntroducedBricks() const;
     /// Those of the current view, which a rigid system moves.
     SceneBrickList CurrentActiveBricks() const override {
-        return CurrentView ? CurrentView->ActiveBricks : SceneBrickList{};
+        return CurrentView ? CurrentView->ActiveBricks.ToVector() : SceneBrickList{};
     }
     bool ArePartsExploded(const std::vector<MekLib::Part*>& parts) const { return CoreBiStep->ArePartsExploded(parts); }
 

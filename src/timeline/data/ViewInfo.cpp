@@ -20,7 +20,9 @@ ViewInfo::ViewInfo(std::shared_ptr<QudaPlatform::CoreViewInfo> coreView) : CoreV
 
 SharedSceneBrickList SceneBrickOrders::Map(const SharedBrickList& bricks) {
     if (bricks.empty()) return {};
-    if (bricks.size() == bricks.Whole()->size()) {
+    // A whole list may be one view's own, which the table would keep for nothing; the last steps of a sub-build
+    // show all of an order that its earlier steps have mapped already.
+    if (bricks.size() == bricks.Whole()->size() && !_orders.contains(bricks.Whole().get())) {
         SceneBrickList sceneBricks;
         ViewInfo::MapBricks(bricks, _brickMap, sceneBricks);
         return sceneBricks;
@@ -50,7 +52,7 @@ void ViewInfo::SetupSceneBricks(const SceneBricksByBrick& brickMap) {
 }
 
 void ViewInfo::SetupSceneBricks(SceneBrickOrders& orders) {
-    ActiveBricks = orders.Map(CoreActiveBricks()).ToVector();
+    ActiveBricks = orders.Map(CoreActiveBricks());
     InactiveBricks = orders.Map(CoreInactiveBricks());
     MapBricks(CoreGhostableBricks(), orders.BrickMap(), GhostableBricks);
 }
@@ -74,7 +76,7 @@ CustomViewInfo::CustomViewInfo(std::shared_ptr<QudaPlatform::CoreViewInfo> coreV
     CameraData = std::move(cameraData);
 }
 
-CustomViewInfo::CustomViewInfo(SceneBrickList active, SharedSceneBrickList inactive, SceneBrickList ghostable,
+CustomViewInfo::CustomViewInfo(SharedSceneBrickList active, SharedSceneBrickList inactive, SceneBrickList ghostable,
                                ExplodeList explosions, std::shared_ptr<StepCameraData> cameraData,
                                MekLib::CameraInfo* camera, const QudaPlatform::CameraFittings& cameraFittings,
                                const MekLib::Transformation& modelTransformation)
@@ -87,7 +89,7 @@ CustomViewInfo::CustomViewInfo(SceneBrickList active, SharedSceneBrickList inact
     GhostableBricks = std::move(ghostable);
 }
 
-Ref<CustomViewInfo> CustomViewInfo::WithoutArrows(const ViewInfo& source, SceneBrickList active,
+Ref<CustomViewInfo> CustomViewInfo::WithoutArrows(const ViewInfo& source, SharedSceneBrickList active,
                                                   SharedSceneBrickList inactive, SceneBrickList ghostable,
                                                   std::shared_ptr<StepCameraData> cameraData) {
     auto explosions = Filter(source.Explosions(), [](const MekLib::Explode* explode) { return !HasArrows(*explode); });

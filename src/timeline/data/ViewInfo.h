@@ -36,8 +36,8 @@ public:
     std::shared_ptr<StepCameraData> CameraData;
     /// For when the parts panel is out of the way.
     std::shared_ptr<StepCameraData> EnlargedCameraData;
-    SceneBrickList ActiveBricks;
-    /// Read by few, and most of the model in the early steps, so it shares the sub-build's order.
+    /// Both share the sub-build's order where the core view does, since each is most of the model at one end.
+    SharedSceneBrickList ActiveBricks;
     SharedSceneBrickList InactiveBricks;
     SceneBrickList GhostableBricks;
 
@@ -80,13 +80,13 @@ class CustomViewInfo final : public ViewInfo {
 public:
     CustomViewInfo(std::shared_ptr<QudaPlatform::CoreViewInfo> coreView, std::shared_ptr<StepCameraData> cameraData);
     /// The caller keeps the model alive.
-    CustomViewInfo(SceneBrickList active, SharedSceneBrickList inactive, SceneBrickList ghostable,
+    CustomViewInfo(SharedSceneBrickList active, SharedSceneBrickList inactive, SceneBrickList ghostable,
                    ExplodeList explosions, std::shared_ptr<StepCameraData> cameraData, MekLib::CameraInfo* camera,
                    const QudaPlatform::CameraFittings& cameraFittings,
                    const MekLib::Transformation& modelTransformation);
 
     /// A copy of `source` with other bricks, and without the explosions that have arrows.
-    static Ref<CustomViewInfo> WithoutArrows(const ViewInfo& source, SceneBrickList active,
+    static Ref<CustomViewInfo> WithoutArrows(const ViewInfo& source, SharedSceneBrickList active,
                                              SharedSceneBrickList inactive, SceneBrickList ghostable,
                                              std::shared_ptr<StepCameraData> cameraData);
 

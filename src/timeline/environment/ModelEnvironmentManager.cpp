@@ -35,7 +35,7 @@ Vector3 GroundAngles(const ViewInfo& view) {
 }
 
 /// The point above (x, z) of the plane on which the bricks' lowest vertex rests; nothing without vertices.
-std::optional<Vector3> RestingPoint(float x, float z, Vector3 normal, const SceneBrickList& bricks) {
+std::optional<Vector3> RestingPoint(float x, float z, Vector3 normal, SceneBrickSpan bricks) {
     if (Math::Abs(normal.y) < MIN_NORMAL_Y) normal = Vector3::Up;
     const float lowest = BoundsTracker::GetLowestPointAlongNormal(bricks, normal, false);
     if (lowest >= Math::MAX_FLOAT) return std::nullopt;
@@ -147,7 +147,7 @@ void ModelEnvironmentManager::CreateEnvironment(const StepCameraData& cameraData
 void ModelEnvironmentManager::CreateGroundPlane(const ViewInfo& view, bool fades) {
     const ModelEnvironmentConfiguration& configuration = *_currentConfiguration;
     const StepCameraData& cameraData = Require(view.CameraData);
-    const Vector3 modelSize = BoundsTracker(view.ActiveBricks).GetBounds(0, false).Size();
+    const Vector3 modelSize = BoundsTracker(view.ActiveBricks.ToVector()).GetBounds(0, false).Size();
     const float size =
         configuration.GroundScaleFactor * (configuration.GroundScaleMode == GroundScaleMode::FocusDistance
                                                ? cameraData.focusPointDistance
@@ -174,7 +174,7 @@ Routine ModelEnvironmentManager::FadeGroundPlaneAlpha(Ref<Material> material, Co
     material->SetColor("_Color", targetColor);
 }
 
-void ModelEnvironmentManager::PositionGroundPlaneUnderBricks(float x, float z, const SceneBrickList& bricks) {
+void ModelEnvironmentManager::PositionGroundPlaneUnderBricks(float x, float z, SceneBrickSpan bricks) {
     Transform& plane = *_currentGroundPlane->GetTransform();
     if (const auto position = RestingPoint(x, z, plane.Up(), bricks)) plane.SetPosition(*position);
 }

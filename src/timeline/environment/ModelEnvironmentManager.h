@@ -58,7 +58,7 @@ private:
     void ApplyBackground();
     void CreateEnvironment(const StepCameraData& cameraData);
     void CreateGroundPlane(const ViewInfo& view, bool fades);
-    void PositionGroundPlaneUnderBricks(float x, float z, const SceneBrickList& bricks);
+    void PositionGroundPlaneUnderBricks(float x, float z, SceneBrickSpan bricks);
     static Routine FadeGroundPlaneAlpha(Ref<Material> material, Color targetColor);
     Routine FadeBackgroundToColor();
 

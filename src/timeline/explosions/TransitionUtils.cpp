@@ -46,7 +46,7 @@ void InsertMove(const Sequence& sequence, const CustomizationBrickAnimationData&
 
 } // namespace
 
-Moves GetAnimationPositionsFromView(const ViewInfo* viewInfo, const SceneBrickList& bricks, Vector3 cameraPosition,
+Moves GetAnimationPositionsFromView(const ViewInfo* viewInfo, SceneBrickSpan bricks, Vector3 cameraPosition,
                                     Quaternion cameraRotation, IExplosionsManager* explosionsManager) {
     Require(explosionsManager).SetTemporaryExplosions(viewInfo, ExplosionMask::All);
     const Quaternion toCamera = cameraRotation.Normalized().Inverse();
@@ -62,7 +62,7 @@ Moves GetAnimationPositionsFromView(const ViewInfo* viewInfo, const SceneBrickLi
     return moves;
 }
 
-Sequence AnimateBricksBetweenViews(const ViewInfo* targetViewInfo, const SceneBrickList& bricksToBeAnimated,
+Sequence AnimateBricksBetweenViews(const ViewInfo* targetViewInfo, SceneBrickSpan bricksToBeAnimated,
                                    Vector3 targetCameraPosition, Quaternion targetCameraRotation,
                                    const Transform* stepVisualizerCameraTransform, IExplosionsManager* explosionManager,
                                    Action<> onAnimationSequenceUpdate, Action<> onComplete) {

@@ -22,11 +22,11 @@ namespace TransitionUtils {
 
 /// The pose of every part, exploded as in the view, relative to a camera at that pose. It leaves the arrows hidden.
 std::vector<CustomizationBrickAnimationData>
-GetAnimationPositionsFromView(const ViewInfo* viewInfo, const SceneBrickList& bricks, Vector3 cameraPosition,
+GetAnimationPositionsFromView(const ViewInfo* viewInfo, SceneBrickSpan bricks, Vector3 cameraPosition,
                               Quaternion cameraRotation, IExplosionsManager* explosionsManager);
 
 /// The parts keep their new poses afterwards. Without any part it completes at once, and gives an empty sequence.
-Sequence AnimateBricksBetweenViews(const ViewInfo* targetViewInfo, const SceneBrickList& bricksToBeAnimated,
+Sequence AnimateBricksBetweenViews(const ViewInfo* targetViewInfo, SceneBrickSpan bricksToBeAnimated,
                                    Vector3 targetCameraPosition, Quaternion targetCameraRotation,
                                    const Transform* stepVisualizerCameraTransform, IExplosionsManager* explosionManager,
                                    Action<> onAnimationSequenceUpdate, Action<> onComplete);

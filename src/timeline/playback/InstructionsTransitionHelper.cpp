@@ -95,7 +95,7 @@ bool InstructionsTransitionHelper::HasSubBuildTransition() const {
 
 bool InstructionsTransitionHelper::HasCompletelyDifferentActiveBricksInTheNextStep() const {
     if (!FromBiStep) return true;
-    const SceneBrickList& before = FromBiStep->CurrentView->ActiveBricks;
+    const SharedSceneBrickList& before = FromBiStep->CurrentView->ActiveBricks;
     // Asked on every tap of Next, of views that show most of a large model: a sorted list is built in one allocation,
     // where a hash set took one for each brick.
     std::vector<const SceneBrick*> shownBefore(before.begin(), before.end());

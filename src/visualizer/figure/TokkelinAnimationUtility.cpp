@@ -14,7 +14,7 @@ int Configured(std::string_view role) {
     return value.IsNumber() ? value.AsInt() : -1;
 }
 
-SceneBrick* FindBrick(const SceneBrickList& bricks, int designId) {
+SceneBrick* FindBrick(SceneBrickSpan bricks, int designId) {
     for (SceneBrick* brick : bricks)
         if (brick->Brick->Design.Id == designId) return brick;
     return nullptr;
@@ -60,11 +60,9 @@ OrderedMap<int, std::string_view> LocatorMap() {
             {TorsoPartDesignId(), NeckLocatorIdentifier}};
 }
 
-SceneBrick* GetHipSceneBrick(const SceneBrickList& sceneBricks) { return FindBrick(sceneBricks, HipBrickDesignId()); }
-SceneBrick* GetTorsoSceneBrick(const SceneBrickList& sceneBricks) {
-    return FindBrick(sceneBricks, TorsoBrickDesignId());
-}
-SceneBrick* GetHeadSceneBrick(const SceneBrickList& sceneBricks) { return FindBrick(sceneBricks, HeadDesignId()); }
+SceneBrick* GetHipSceneBrick(SceneBrickSpan sceneBricks) { return FindBrick(sceneBricks, HipBrickDesignId()); }
+SceneBrick* GetTorsoSceneBrick(SceneBrickSpan sceneBricks) { return FindBrick(sceneBricks, TorsoBrickDesignId()); }
+SceneBrick* GetHeadSceneBrick(SceneBrickSpan sceneBricks) { return FindBrick(sceneBricks, HeadDesignId()); }
 
 ScenePart* GetHipScenePart(const SceneBrick* hipSceneBrick) { return FindPart(hipSceneBrick, HipPartDesignId()); }
 ScenePart* GetLeftLegScenePart(const SceneBrick* hipSceneBrick) {
@@ -95,13 +93,13 @@ bool IsLeftHand(const ScenePart& hand, const SceneBrick* torsoSceneBrick) {
     return distanceTo(GetLeftArmScenePart(torsoSceneBrick)) < distanceTo(GetRightArmScenePart(torsoSceneBrick));
 }
 
-bool ValidateBrickSet(const SceneBrickList& activeBricks) {
+bool ValidateBrickSet(SceneBrickSpan activeBricks) {
     return Expect(GetHipSceneBrick(activeBricks), "hip brick") &&
            Expect(GetTorsoSceneBrick(activeBricks), "torso brick") &&
            Expect(GetHeadSceneBrick(activeBricks), "head brick");
 }
 
-bool ValidateFigure(const SceneBrickList& activeBricks) {
+bool ValidateFigure(SceneBrickSpan activeBricks) {
     if (!ValidateBrickSet(activeBricks)) return false;
     const SceneBrick* hip = GetHipSceneBrick(activeBricks);
     const SceneBrick* torso = GetTorsoSceneBrick(activeBricks);
@@ -112,12 +110,12 @@ bool ValidateFigure(const SceneBrickList& activeBricks) {
            Expect(GetHeadScenePart(GetHeadSceneBrick(activeBricks)), "head part");
 }
 
-SceneBrickList GetCommonBricks(const SceneBrickList& activeBricks) { return Filter(activeBricks, IsCommonBrick); }
-SceneBrickList RemoveCommonBricks(const SceneBrickList& activeBricks) {
+SceneBrickList GetCommonBricks(SceneBrickSpan activeBricks) { return Filter(activeBricks, IsCommonBrick); }
+SceneBrickList RemoveCommonBricks(SceneBrickSpan activeBricks) {
     return Filter(activeBricks, std::not_fn(IsCommonBrick));
 }
 
-std::optional<std::string_view> TryGetAttachmentPoint(const ScenePart& part, const SceneBrickList& allTokkelinBricks) {
+std::optional<std::string_view> TryGetAttachmentPoint(const ScenePart& part, SceneBrickSpan allTokkelinBricks) {
     const int designId = part.PartRef->Design.Id;
     if (IsHandPart(designId))
         return IsLeftHand(part, GetTorsoSceneBrick(allTokkelinBricks)) ? LeftHandLocatorIdentifier

@@ -41,9 +41,9 @@ int HandPartDesignId();
 /// The locator of what hangs from a part of that design; the hands are told apart by where they are.
 OrderedMap<int, std::string_view> LocatorMap();
 
-SceneBrick* GetHipSceneBrick(const SceneBrickList& sceneBricks);
-SceneBrick* GetTorsoSceneBrick(const SceneBrickList& sceneBricks);
-SceneBrick* GetHeadSceneBrick(const SceneBrickList& sceneBricks);
+SceneBrick* GetHipSceneBrick(SceneBrickSpan sceneBricks);
+SceneBrick* GetTorsoSceneBrick(SceneBrickSpan sceneBricks);
+SceneBrick* GetHeadSceneBrick(SceneBrickSpan sceneBricks);
 
 ScenePart* GetHipScenePart(const SceneBrick* hipSceneBrick);
 ScenePart* GetLeftLegScenePart(const SceneBrick* hipSceneBrick);
@@ -57,16 +57,16 @@ std::vector<Handle<ScenePart>> GetHandsSceneParts(const SceneBrick* torsoSceneBr
 bool IsLeftHand(const ScenePart& hand, const SceneBrick* torsoSceneBrick);
 
 /// Whether there are a hip, a torso and a head brick. It logs the first that is missing.
-bool ValidateBrickSet(const SceneBrickList& activeBricks);
+bool ValidateBrickSet(SceneBrickSpan activeBricks);
 /// The same for those bricks and for every part that the rig stands in for.
-bool ValidateFigure(const SceneBrickList& activeBricks);
+bool ValidateFigure(SceneBrickSpan activeBricks);
 
 /// The hips, torsos and heads; and all the others.
-SceneBrickList GetCommonBricks(const SceneBrickList& activeBricks);
-SceneBrickList RemoveCommonBricks(const SceneBrickList& activeBricks);
+SceneBrickList GetCommonBricks(SceneBrickSpan activeBricks);
+SceneBrickList RemoveCommonBricks(SceneBrickSpan activeBricks);
 
 /// The locator for what is attached to that part of the figure.
-std::optional<std::string_view> TryGetAttachmentPoint(const ScenePart& part, const SceneBrickList& allTokkelinBricks);
+std::optional<std::string_view> TryGetAttachmentPoint(const ScenePart& part, SceneBrickSpan allTokkelinBricks);
 bool IsHandPart(int designId);
 bool IsTorsoPart(int designId);
 /// Those that hang from a hand, directly or through others.

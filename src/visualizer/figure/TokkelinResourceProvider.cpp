@@ -46,10 +46,10 @@ bool StaticResourceProvider::IsTokkelCompleted(const ZemoraStep* step, SceneBric
     bricks.clear();
     const auto& miscData = Require(step).MiscData();
     if (!miscData || !miscData->tokkelAnimationData || miscData->tokkelAnimationData->empty()) return false;
-    const SceneBrickList& activeBricks = step->MainView->ActiveBricks;
+    const SharedSceneBrickList& activeBricks = step->MainView->ActiveBricks;
     if (!TokkelinAnimationUtility::GetHipSceneBrick(activeBricks)) return false;
     if (!TokkelinAnimationUtility::ValidateFigure(activeBricks) || !FindRig()) return false;
-    bricks = activeBricks;
+    bricks = activeBricks.ToVector();
     return true;
 }
 

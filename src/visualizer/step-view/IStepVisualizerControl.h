@@ -121,13 +121,13 @@ public:
 
     // Which bricks show, and how.
 
-    virtual void ShowBricks(const SceneBrickList& bricks, float duration, Action<> onComplete = {}) = 0;
-    virtual void HideBricks(const SceneBrickList& bricks, float duration, Action<> onComplete = {}) = 0;
+    virtual void ShowBricks(SharedSceneBrickList bricks, float duration, Action<> onComplete = {}) = 0;
+    virtual void HideBricks(SceneBrickSpan bricks, float duration, Action<> onComplete = {}) = 0;
     /// These two hide the whole model.
     virtual void HideBricks(float duration, bool preserveOutline, Action<> onComplete) = 0;
     void HideBricks(float duration, Action<> onComplete = {}) { HideBricks(duration, false, std::move(onComplete)); }
     /// `HideBricks(0, preserveOutline)`, then `ShowBricks(bricks, 0)`, at the cost of the bricks that change.
-    virtual void ShowOnlyBricks(const SceneBrickList& bricks, bool preserveOutline) = 0;
+    virtual void ShowOnlyBricks(SharedSceneBrickList bricks, bool preserveOutline) = 0;
     /// An animated fade ends with the bricks ghosted, whatever `end` is.
     virtual void GhostBricks(const SceneBrickList& bricks, float duration, AlphaLevel from, AlphaLevel end,
                              Action<> onComplete = {}) = 0;
@@ -153,7 +153,7 @@ public:
     /// Every brick jumps to its place.
     virtual void StopBrickAnimations() = 0;
     virtual void DoExpandAnimation(const std::vector<CustomizationAnimationKeyframe>& keyframes) = 0;
-    virtual void SetupStickers(const SceneBrickList& bricks) = 0;
+    virtual void SetupStickers(SceneBrickSpan bricks) = 0;
     virtual void ToggleStickerAnimations(const SceneBrickList& bricks, bool animate, float delayDuration,
                                          float animationDuration) = 0;
     virtual void PauseStickerAnimations(bool skipToEnd) = 0;

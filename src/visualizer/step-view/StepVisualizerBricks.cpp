@@ -52,13 +52,13 @@ Vector3 DirectionOf(const SceneBrickAnimationData& animation) {
 }
 
 /// Screens may name bricks that have gone with their model.
-SceneBrickList Living(const SceneBrickList& bricks) { return Filter(bricks, &Handle<SceneBrick>::IsAlive); }
+SceneBrickList Living(SceneBrickSpan bricks) { return Filter(bricks, &Handle<SceneBrick>::IsAlive); }
 /// The same without a copy, for a walk at once: a step change walks most of the model several times.
-auto LivingView(const SceneBrickList& bricks) { return bricks | std::views::filter(&Handle<SceneBrick>::IsAlive); }
+auto LivingView(SceneBrickSpan bricks) { return bricks | std::views::filter(&Handle<SceneBrick>::IsAlive); }
 
-std::vector<const void*> Identities(const SceneBrickList& bricks) { return Map(bricks, &Handle<SceneBrick>::Identity); }
+std::vector<const void*> Identities(SceneBrickSpan bricks) { return Map(bricks, &Handle<SceneBrick>::Identity); }
 
-bool AreSame(const SceneBrickList& bricks, const std::vector<const void*>& identities) {
+bool AreSame(SceneBrickSpan bricks, const std::vector<const void*>& identities) {
     return std::ranges::equal(bricks, identities, {}, &Handle<SceneBrick>::Identity);
 }
 
@@ -70,7 +70,7 @@ void DestroyAll(const std::vector<Handle<T>>& components) {
 
 } // namespace
 
-void StepVisualizerPresentation::ShowBricks(const SceneBrickList& bricks, float duration, Action<> onComplete) {
+void StepVisualizerPresentation::ShowBricks(SceneBrickSpan bricks, float duration, Action<> onComplete) {
     if (bricks.empty()) return onComplete();
     _shownOnly.reset();
     for (const SceneBrick* brick : LivingView(bricks)) _shouldShowBricks.Set(*brick, true);
@@ -78,7 +78,7 @@ void StepVisualizerPresentation::ShowBricks(const SceneBrickList& bricks, float 
     FadeOrSet(_showBricksRoutine, bricks, AlphaLevel::Zero, AlphaLevel::One, duration, std::move(onComplete));
 }
 
-void StepVisualizerPresentation::HideBricks(const SceneBrickList& bricks, float duration, Action<> onComplete) {
+void StepVisualizerPresentation::HideBricks(SceneBrickSpan bricks, float duration, Action<> onComplete) {
     if (bricks.empty()) return onComplete();
     _shownOnly.reset();
     for (const SceneBrick* brick : LivingView(bricks)) _shouldShowBricks.Set(*brick, false);
@@ -86,7 +86,7 @@ void StepVisualizerPresentation::HideBricks(const SceneBrickList& bricks, float 
     FadeOrSet(_hideBricksRoutine, bricks, AlphaLevel::One, AlphaLevel::Zero, duration, std::move(onComplete));
 }
 
-void StepVisualizerPresentation::ShowOnlyBricks(const SceneBrickList& all, const SceneBrickList& shown) {
+void StepVisualizerPresentation::ShowOnlyBricks(SceneBrickSpan all, SceneBrickSpan shown) {
     if (all.empty() || shown.empty()) {
         HideBricks(all, 0, {});
         return ShowBricks(shown, 0, {});
@@ -120,7 +120,7 @@ void StepVisualizerPresentation::ShowOnlyBricks(const SceneBrickList& all, const
     _shownOnly = ShownOnly{Identities(all), Identities(shown), std::move(covered), SceneBrickChanges::Count()};
 }
 
-void StepVisualizerPresentation::MendShownOnly(const SceneBrickList& changed, const SceneBrickList& shown) {
+void StepVisualizerPresentation::MendShownOnly(const SceneBrickList& changed, SceneBrickSpan shown) {
     // Every brick of the lists was left as asked, and its should-show bit as the lists say; what others changed since
     // is put back, in the same order of hiding, then showing.
     const auto isOurs = [this](const SceneBrick* brick, bool shows) {
@@ -140,8 +140,8 @@ void StepVisualizerPresentation::MendShownOnly(const SceneBrickList& changed, co
 }
 
 /// Replaces the fade in the slot. Bricks that are all there already need none.
-void StepVisualizerPresentation::FadeOrSet(Routine& slot, const SceneBrickList& bricks, AlphaLevel start,
-                                           AlphaLevel end, float duration, Action<> onComplete) {
+void StepVisualizerPresentation::FadeOrSet(Routine& slot, SceneBrickSpan bricks, AlphaLevel start, AlphaLevel end,
+                                           float duration, Action<> onComplete) {
     slot.Stop();
     const Level target = LevelOf(end, "end");
     auto living = LivingView(bricks);
@@ -221,7 +221,7 @@ Routine StepVisualizerPresentation::FadeSilhouette(float targetOpacity, float du
     onComplete();
 }
 
-void StepVisualizerPresentation::AddColliders(const SceneBrickList& bricks) {
+void StepVisualizerPresentation::AddColliders(SceneBrickSpan bricks) {
     for (SceneBrick* brick : Living(bricks)) {
         const auto [entry, isNew] = _colliders.try_emplace(brick);
         if (!isNew) continue;
@@ -241,7 +241,7 @@ void StepVisualizerPresentation::RemoveColliders() {
     DestroyAll(std::exchange(_referencesComponents, {}));
 }
 
-void StepVisualizerPresentation::RemoveColliders(const SceneBrickList& bricks) {
+void StepVisualizerPresentation::RemoveColliders(SceneBrickSpan bricks) {
     for (const auto& brick : bricks)
         if (const auto entry = _colliders.extract(brick)) DestroyAll(entry.mapped());
 }

@@ -166,12 +166,12 @@ public:
 
     // Bricks.
 
-    void ShowBricks(const SceneBrickList& bricks, float duration, Action<> onComplete) override {
-        _visibleBricks = bricks;
-        Presentation->ShowBricks(bricks, duration, std::move(onComplete));
+    void ShowBricks(SharedSceneBrickList bricks, float duration, Action<> onComplete) override {
+        _visibleBricks = std::move(bricks);
+        Presentation->ShowBricks(_visibleBricks, duration, std::move(onComplete));
     }
 
-    void HideBricks(const SceneBrickList& bricks, float duration, Action<> onComplete) override {
+    void HideBricks(SceneBrickSpan bricks, float duration, Action<> onComplete) override {
         Presentation->HideBricks(bricks, duration, std::move(onComplete));
     }
 
@@ -180,10 +180,10 @@ public:
         Presentation->HideBricks(_bricks, duration, std::move(onComplete));
     }
 
-    void ShowOnlyBricks(const SceneBrickList& bricks, bool preserveOutline) override {
+    void ShowOnlyBricks(SharedSceneBrickList bricks, bool preserveOutline) override {
         if (!preserveOutline) ResetOutline();
-        _visibleBricks = bricks;
-        Presentation->ShowOnlyBricks(_bricks, bricks);
+        _visibleBricks = std::move(bricks);
+        Presentation->ShowOnlyBricks(_bricks, _visibleBricks);
     }
 
     void GhostBricks(const SceneBrickList& bricks, float duration, AlphaLevel from, AlphaLevel end,
@@ -223,7 +223,7 @@ public:
         Presentation->DoExpandAnimation(keyframes);
     }
 
-    void SetupStickers(const SceneBrickList& bricks) override { Presentation->SetupStickers(bricks); }
+    void SetupStickers(SceneBrickSpan bricks) override { Presentation->SetupStickers(bricks); }
     void PauseStickerAnimations(bool skipToEnd) override { Presentation->PauseStickerAnimations(skipToEnd); }
     void ResumeStickerAnimations() override { Presentation->ResumeStickerAnimations(); }
 
@@ -329,7 +329,7 @@ private:
     std::optional<StepVisualizerCustomization> _firstCustomization;
     ScreenRefreshRate _maxRefreshRate;
     SceneBrickList _bricks;
-    SceneBrickList _visibleBricks;
+    SharedSceneBrickList _visibleBricks;
     BrickAnimations _lastBrickAnimationData;
 
     CameraGestures _cameraGestures;

@@ -290,7 +290,7 @@ StickerManager& StepVisualizerPresentation::StickerManager() {
     return *_stickerManager;
 }
 
-void StepVisualizerPresentation::SetupStickers(const SceneBrickList& bricks) {
+void StepVisualizerPresentation::SetupStickers(SceneBrickSpan bricks) {
     StickerManager().AddStickerAnimationControllers(bricks);
 }
 

@@ -83,9 +83,9 @@ public:
     void SetShouldCreateBrickColliders(bool createBrickColliders) {
         _shouldCreateBrickColliders = createBrickColliders;
     }
-    void AddColliders(const SceneBrickList& bricks);
+    void AddColliders(SceneBrickSpan bricks);
     void RemoveColliders();
-    void RemoveColliders(const SceneBrickList& bricks);
+    void RemoveColliders(SceneBrickSpan bricks);
 
     // Rendering.
 
@@ -121,10 +121,10 @@ public:
 
     // Bricks. All fades share the camera's one ghost alpha.
 
-    void ShowBricks(const SceneBrickList& bricks, float duration, Action<> onComplete);
-    void HideBricks(const SceneBrickList& bricks, float duration, Action<> onComplete);
+    void ShowBricks(SceneBrickSpan bricks, float duration, Action<> onComplete);
+    void HideBricks(SceneBrickSpan bricks, float duration, Action<> onComplete);
     /// `HideBricks(all, 0)` and then `ShowBricks(shown, 0)`: a step change shows most of what it has hidden.
-    void ShowOnlyBricks(const SceneBrickList& all, const SceneBrickList& shown);
+    void ShowOnlyBricks(SceneBrickSpan all, SceneBrickSpan shown);
     void GhostBricks(const SceneBrickList& bricks, float duration, AlphaLevel from, AlphaLevel end,
                      Action<> onComplete);
     void HideGhostBricks(const SceneBrickList& bricks, float duration, Action<> onComplete);
@@ -135,7 +135,7 @@ public:
     void StopBricksAnimations();
     void DoExpandAnimation(const std::vector<CustomizationAnimationKeyframe>& keyframes);
 
-    void SetupStickers(const SceneBrickList& bricks);
+    void SetupStickers(SceneBrickSpan bricks);
     void ToggleStickerAnimations(const SceneBrickList& bricks, bool animate, float delayDuration,
                                  float animationDuration);
     void PauseStickerAnimations(bool skipToEnd);
@@ -169,10 +169,10 @@ private:
 
     /// An inactive view runs no routines, and so does at once what it would have faded.
     bool CanFade(float duration) const { return duration > 0 && IsActiveAndEnabled(); }
-    void FadeOrSet(Routine& slot, const SceneBrickList& bricks, AlphaLevel start, AlphaLevel end, float duration,
+    void FadeOrSet(Routine& slot, SceneBrickSpan bricks, AlphaLevel start, AlphaLevel end, float duration,
                    Action<> onComplete);
     /// The end of a `ShowOnlyBricks` for the same lists as the last, where only `changed` may differ from it.
-    void MendShownOnly(const SceneBrickList& changed, const SceneBrickList& shown);
+    void MendShownOnly(const SceneBrickList& changed, SceneBrickSpan shown);
     Routine FadeBricks(SceneBrickList bricks, float startAlpha, float endAlpha, SceneBrickVisibility endVisibility,
                        float duration, Action<> onComplete);
     Routine FadeSilhouette(float targetOpacity, float duration, Action<> onComplete);

@@ -6,7 +6,7 @@
 namespace QudaPlatform {
 namespace {
 
-SceneBrickList StickersAmong(const SceneBrickList& bricks) {
+SceneBrickList StickersAmong(SceneBrickSpan bricks) {
     return Filter(bricks, [](const SceneBrick* brick) { return brick && brick->IsStickerBrick; });
 }
 
@@ -21,7 +21,7 @@ void SetShown(const SceneBrick* brick, bool isShown) {
 
 } // namespace
 
-void StickerManager::AddStickerAnimationControllers(const SceneBrickList& bricks) const {
+void StickerManager::AddStickerAnimationControllers(SceneBrickSpan bricks) const {
     for (const SceneBrick* brick : StickersAmong(bricks)) {
         if (StickerAnimationController* controller = ControllerOf(brick)) {
             controller->progress = 0;

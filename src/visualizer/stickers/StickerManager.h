@@ -15,7 +15,7 @@ public:
     explicit StickerManager(Handle<ODRController> odrController) : _odrController(std::move(odrController)) {}
 
     /// Gives each sticker brick among them what it needs to be animated.
-    void AddStickerAnimationControllers(const SceneBrickList& bricks) const;
+    void AddStickerAnimationControllers(SceneBrickSpan bricks) const;
     /// Ends the earlier run with all its stickers in place. Then it animates these, or shows them at once.
     void ToggleStickerAnimations(const SceneBrickList& bricks, bool animate, float delayDuration, float animDuration,
                                  Action<> onAnimationStep, Action<> onComplete = {});

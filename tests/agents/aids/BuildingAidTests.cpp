@@ -175,9 +175,11 @@ TEST_P(BuildingAids, TheFigureCarriesItsCapAndLeavesEverythingAsItWas) {
     const auto provider = Make<StaticResourceProvider>(nullptr);
     SceneBrickList bricks;
     // Without its head the figure is no figure, and nothing comes to life.
-    SceneBrickList& onShow = step->MainView->ActiveBricks;
-    const SceneBrickList whole = onShow;
-    RemoveFirst(onShow, TokkelinAnimationUtility::GetHeadSceneBrick(whole));
+    SharedSceneBrickList& onShow = step->MainView->ActiveBricks;
+    const SceneBrickList whole = onShow.ToVector();
+    SceneBrickList headless = whole;
+    RemoveFirst(headless, TokkelinAnimationUtility::GetHeadSceneBrick(whole));
+    onShow = headless;
     EXPECT_FALSE(provider->IsTokkelCompleted(step, bricks));
     EXPECT_TRUE(bricks.empty());
     EXPECT_TRUE(Stage->Log.Has("No head brick found in the active bricks."));

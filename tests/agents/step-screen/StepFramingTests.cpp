@@ -35,7 +35,8 @@ protected:
 Rect ScreenRectOf(const Camera& eye, SceneBrick* brick) {
     Vector2 low = Vector2::PositiveInfinity;
     Vector2 high = Vector2::NegativeInfinity;
-    for (const Vector3 corner : BoundsUtils::GetBounds({brick}, BoundsUtils::BoundType::MeshBounds).Corners()) {
+    for (const Vector3 corner :
+         BoundsUtils::GetBounds(SceneBrickList{brick}, BoundsUtils::BoundType::MeshBounds).Corners()) {
         const Vector2 seen = eye.WorldToScreenPoint(corner).XY();
         low = Vector2::Min(low, seen);
         high = Vector2::Max(high, seen);

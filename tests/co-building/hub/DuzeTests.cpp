@@ -122,7 +122,7 @@ struct Hub : GraphicsTest {
             for (const Handle<SceneBrick>& brick : step->Bricks) bricks.push_back(brick);
         return bricks;
     }
-    static bool All(const SceneBrickList& bricks, bool (SceneBrick::*state)() const) {
+    static bool All(SceneBrickSpan bricks, bool (SceneBrick::*state)() const) {
         return !bricks.empty() &&
                std::all_of(bricks.begin(), bricks.end(), [&](const auto& b) { return (*b.*state)(); });
     }

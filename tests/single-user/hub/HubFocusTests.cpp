@@ -31,7 +31,7 @@ struct HubFocus : testing::Test {
         Tap(ScreenCenterOf(Hub.Hotspots().at("Foot")));
         RunFor(1s);
     }
-    const SceneBrickList& Finished() const { return Context->Overview.ViewInfo->ActiveBricks; }
+    const SharedSceneBrickList& Finished() const { return Context->Overview.ViewInfo->ActiveBricks; }
     SceneBrickList FootBricks() const { return Hoym::Among(Finished(), Foot->SceneBricks); }
 
     HubStage Hub{Sku::LINEAR_FLOW};
@@ -133,7 +133,7 @@ TEST_F(HubFocus, TheSliderMovesTheBorderBetweenTheSolidAndTheGhostedBricksOfTheF
 }
 
 /// Gives each part of these bricks a copy of its own under another id, so that no brick elsewhere has its twin.
-void Untwin(MekLib::Arena& arena, const SceneBrickList& bricks) {
+void Untwin(MekLib::Arena& arena, SceneBrickSpan bricks) {
     for (const SceneBrick* brick : bricks)
         for (ScenePart* part : brick->Parts) {
             MekLib::Part* other = part->PartRef->Clone(arena);

@@ -27,7 +27,7 @@ protected:
 };
 
 /// The share of the screen that the corners of the bricks leave free at the left, right, top and bottom.
-Vector4 Room(const Camera& eye, const SceneBrickList& bricks) {
+Vector4 Room(const Camera& eye, SceneBrickSpan bricks) {
     const Vector2 screen{float(eye.PixelWidth()), float(eye.PixelHeight())};
     Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
     Vector2 high{std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
@@ -52,7 +52,7 @@ TEST_P(HubFraming, TheOverviewAndEachPathsFocusKeepTheirBricksInsideTheMargins) 
     HubStage hub(GetParam().Product, GetParam().SubModel);
     Require(hub.Options.SKUProgressController->GetSubModelProgress(hub.Sample.SubModel)).hasPlayedSoahVideo = true;
     const auto context = hub.Context();
-    const SceneBrickList& finished = context->Overview.ViewInfo->ActiveBricks;
+    const SharedSceneBrickList& finished = context->Overview.ViewInfo->ActiveBricks;
     hub.Open();
     const Camera& eye = Require(hub.Visualizer().GetStepCamera());
     if (context->HotspotInfos.size() == 1) {

@@ -74,7 +74,7 @@ TEST(HubStartup, WithoutSceneryTheCameraDropsOntoTheModelAndSwingsRoundBeforeThe
 
     // Then the whole model stands, with a hotspot beside the bricks of each path.
     const auto context = hub.Context();
-    const SceneBrickList& finished = context->Overview.ViewInfo->ActiveBricks;
+    const SharedSceneBrickList& finished = context->Overview.ViewInfo->ActiveBricks;
     EXPECT_TRUE(std::ranges::all_of(finished, &SceneBrick::IsVisible));
     const auto hotspots = hub.Hotspots();
     ASSERT_THAT(hotspots, testing::SizeIs(3));
@@ -139,7 +139,7 @@ TEST(HubStartup, AnOpenStoryChoiceMorphsFromTheFinishedModelThroughEachChoiceAnd
 }
 
 /// Makes the finished model's copies of these bricks other bricks, of ids that no path knows.
-void Disown(MekLib::Arena& arena, const SceneBrickList& finished, const SceneBrickList& bricks) {
+void Disown(MekLib::Arena& arena, SceneBrickSpan finished, const SceneBrickList& bricks) {
     for (SceneBrick* brick : Hoym::Among(finished, bricks)) {
         MekLib::Brick* other = brick->Brick->Clone(arena);
         other->PersistentId = "other-" + brick->Brick->PersistentId.value_or("");
@@ -155,7 +155,7 @@ TEST(HubStartup, APathWithoutBricksInTheFinishedModelIsLeftOutAndTheLaterOnesKee
     MekLib::Arena arena;
     HubStage hub(Sku::LINEAR_FLOW);
     const auto context = hub.Context();
-    const SceneBrickList& finished = context->Overview.ViewInfo->ActiveBricks;
+    const SharedSceneBrickList& finished = context->Overview.ViewInfo->ActiveBricks;
     // The paths come top first. The middle's steps show only its own bricks, and the finished model has none of them.
     const Hoym::Node& middle = *context->HotspotInfos.at(1);
     ASSERT_EQ(Hoym::NameOf(middle), "Middle");
@@ -176,7 +176,7 @@ TEST(HubStartup, WithNoPathInTheFinishedModelTheIntroAndTheStartUpKeepToTheFinis
     MekLib::Arena arena;
     HubStage hub(Sku::LINEAR_FLOW);
     const auto context = hub.Context();
-    const SceneBrickList& finished = context->Overview.ViewInfo->ActiveBricks;
+    const SharedSceneBrickList& finished = context->Overview.ViewInfo->ActiveBricks;
     for (const Hoym::Node* path : context->HotspotInfos) Disown(arena, finished, path->SceneBricks);
     const auto missing = hub.Host->Collect<MissingBricksInEOAHEventArgument>();
 

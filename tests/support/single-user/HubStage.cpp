@@ -69,7 +69,7 @@ std::map<std::string, Hotspot*> HubStage::Hotspots() const {
     return hotspots;
 }
 
-bool HubStage::IsBesideItsBricks(const Hoym::Node& path, const SceneBrickList& finished) const {
+bool HubStage::IsBesideItsBricks(const Hoym::Node& path, SceneBrickSpan finished) const {
     const auto hotspots = Hotspots();
     const auto hotspot = hotspots.find(Hoym::NameOf(path));
     if (hotspot == hotspots.end()) return false;
@@ -82,7 +82,7 @@ bool HubStage::IsBesideItsBricks(const Hoym::Node& path, const SceneBrickList& f
     });
 }
 
-SceneBrickList OwnBricks(const Hoym::Node& path, const SceneBrickList& finished) {
+SceneBrickList OwnBricks(const Hoym::Node& path, SceneBrickSpan finished) {
     SceneBrickList inherited;
     for (const Hoym::Node* predecessor : path.Predecessors) Append(inherited, predecessor->SceneBricks);
     return Hoym::Among(finished, Hoym::Except(path.SceneBricks, inherited));

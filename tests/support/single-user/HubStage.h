@@ -36,7 +36,7 @@ public:
     /// The hotspots on show, by their path's name.
     std::map<std::string, Hotspot*> Hotspots() const;
     /// Whether the path's hotspot is on show, less than its width from one of the path's own bricks on the screen.
-    bool IsBesideItsBricks(const Hoym::Node& path, const SceneBrickList& finished) const;
+    bool IsBesideItsBricks(const Hoym::Node& path, SceneBrickSpan finished) const;
 
     LogCapture Log;
     int ExpectedErrors = 0;
@@ -49,6 +49,6 @@ public:
 };
 
 /// The bricks of the finished model that the path adds to those of the paths before it.
-SceneBrickList OwnBricks(const Hoym::Node& path, const SceneBrickList& finished);
+SceneBrickList OwnBricks(const Hoym::Node& path, SceneBrickSpan finished);
 
 } // namespace Testing

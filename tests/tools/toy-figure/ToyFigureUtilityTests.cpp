@@ -143,9 +143,11 @@ TEST_F(ToyFigureUtility, AnIncompleteFigureOrNoBuildingStepChangesNothing) {
     EXPECT_TRUE(Stage.Log.Has("Current step is not a BiStep, cannot save misc data."));
 
     Current = Step;
-    SceneBrickList& onShow = Step->CurrentView->ActiveBricks;
-    const SceneBrickList whole = onShow;
-    std::erase(onShow, Handle<SceneBrick>(TokkelinAnimationUtility::GetHipSceneBrick(whole)));
+    SharedSceneBrickList& onShow = Step->CurrentView->ActiveBricks;
+    const SceneBrickList whole = onShow.ToVector();
+    SceneBrickList hipless = whole;
+    std::erase(hipless, Handle<SceneBrick>(TokkelinAnimationUtility::GetHipSceneBrick(whole)));
+    onShow = hipless;
     Await(Utility->GenerateTokkelinMiscData());
     onShow = whole;
     EXPECT_TRUE(Stage.Log.Has("No hip brick found in the active bricks."));
@@ -158,9 +160,11 @@ TEST_F(ToyFigureUtility, AFailedGenerationRestoresTheSceneAndKeepsTheRecordItHad
     Current = Step;
     const std::size_t collidersBefore = Collider::All().size();
     // A brick listed twice brings its part ids twice, which stops the generation after the physics steps.
-    SceneBrickList& onShow = Step->CurrentView->ActiveBricks;
-    const SceneBrickList whole = onShow;
-    onShow.push_back(TokkelinAnimationUtility::RemoveCommonBricks(whole).front());
+    SharedSceneBrickList& onShow = Step->CurrentView->ActiveBricks;
+    const SceneBrickList whole = onShow.ToVector();
+    SceneBrickList twice = whole;
+    twice.push_back(TokkelinAnimationUtility::RemoveCommonBricks(whole).front());
+    onShow = twice;
     Await(Utility->GenerateTokkelinMiscData());
     onShow = whole;
     EXPECT_TRUE(Stage.Log.Has("A part persistent id occurs twice"));

@@ -30,7 +30,7 @@ protected:
     bool IsOnPose() const { return Vector3::Distance(CameraPose().Position(), Pose.position) < 0.01f; }
 
     BiStep* Step = Sample.Data->Steps.at(Sample.Data->Steps.size() - 1);
-    const SceneBrickList Bricks = Step->MainView->ActiveBricks;
+    const SceneBrickList Bricks = Step->MainView->ActiveBricks.ToVector();
     const StepCameraData Pose = *Step->MainView->CameraData;
     const Vector2 Middle{Screen::Width() / 2.0f, Screen::Height() / 2.0f};
     int Completions = 0;
@@ -266,7 +266,7 @@ std::vector<bool> RevealedByAFlyIn(IStepVisualizerControl& view, const SceneBric
 
 TEST_F(StepView, ShowingOnlySomeBricksEndsAsHidingAllAndShowingThoseWould) {
     const SceneBrickList& all = Sample.Data->SceneBricksList;
-    const SceneBrickList earlier = Sample.Data->Steps.at(3)->MainView->ActiveBricks;
+    const SceneBrickList earlier = Sample.Data->Steps.at(3)->MainView->ActiveBricks.ToVector();
     ASSERT_LT(earlier.size(), all.size());
     View->SetShouldCreateBrickColliders(true);
     // Where the view may stand when a step change begins: the last step shown, some bricks ghosted, silhouetted
@@ -277,7 +277,7 @@ TEST_F(StepView, ShowingOnlySomeBricksEndsAsHidingAllAndShowingThoseWould) {
         [&] {
             View->GhostBricks(SceneBrickList(Bricks.begin(), Bricks.begin() + 3), 0);
             View->ApplySilhouette({Bricks[3]}, 0.5f, 0);
-            View->HideBricks({Bricks[4]}, 0);
+            View->HideBricks(SceneBrickList{Bricks[4]}, 0);
         },
         [&] {
             View->GhostBricks(SceneBrickList(Bricks.begin(), Bricks.begin() + 2), 0);
