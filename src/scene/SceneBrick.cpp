@@ -102,16 +102,17 @@ void SceneBrickChanges::Forget() {
     log.First += std::exchange(log.Bricks, {}).size() + 1;
 }
 
-void SceneBrickFlags::Set(const SceneBrick& brick, bool on) {
-    const std::uint32_t number = brick.Number();
-    if (!on && !Contains(brick)) return;
-    if (_bits.empty()) _first = number;
-    if (number < _first) {
-        _bits.insert(_bits.begin(), _first - number, false);
+void SceneBrickFlags::Add(std::uint32_t number) {
+    if (_bits.empty()) {
         _first = number;
+    } else if (number < _first) {
+        // As much room again below: a list in no order of numbers moves the bits a few times, not at every brick.
+        const std::uint32_t first = number - std::min(number, static_cast<std::uint32_t>(_bits.size()));
+        _bits.insert(_bits.begin(), _first - first, false);
+        _first = first;
     }
-    if (number - _first >= _bits.size()) _bits.resize(number - _first + 1);
-    _bits[number - _first] = on;
+    if (number - _first >= _bits.size()) _bits.resize(std::max<std::size_t>(number - _first + 1, _bits.size() * 2));
+    _bits[number - _first] = true;
 }
 
 std::string SceneBrick::Id() const { return std::to_string(Require(Brick).Design.Id); }

@@ -165,9 +165,16 @@ public:
         const std::uint32_t bit = brick.Number() - _first;
         return brick.Number() >= _first && bit < _bits.size() && _bits[bit];
     }
-    void Set(const SceneBrick& brick, bool on);
+    void Set(const SceneBrick& brick, bool on) {
+        if (const std::uint32_t bit = brick.Number() - _first; brick.Number() >= _first && bit < _bits.size())
+            _bits[bit] = on;
+        else if (on)
+            Add(brick.Number());
+    }
 
 private:
+    void Add(std::uint32_t number);
+
     std::uint32_t _first = 0;
     std::vector<bool> _bits;
 };

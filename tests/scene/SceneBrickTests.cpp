@@ -246,3 +246,21 @@ TEST_F(SceneBricks, TavoDestroyReleasesMaterialsAndTheDraftEvenWhileOutlined) {
 }
 
 } // namespace
+
+TEST(SceneBrickFlags, HoldBricksGivenInAnyOrderOfTheirNumbers) {
+    std::vector<SceneBrick*> bricks;
+    for (int i = 0; i < 40; ++i) bricks.push_back(SceneObject::Create("Brick")->AddComponent<SceneBrick>());
+    SceneBrickFlags flags;
+    // From the middle out, below the lowest so far and above the highest, as a step's list may give them.
+    for (int step = 0; step < 40; ++step) {
+        const int index = (20 + step * 17) % 40;
+        flags.Set(*bricks[index], index % 3 != 0);
+    }
+    for (int index = 0; index < 40; index += 5) flags.Set(*bricks[index], false);
+    const SceneBrick* other = SceneObject::Create("Brick")->AddComponent<SceneBrick>();
+    flags.Set(*other, false);
+
+    for (int index = 0; index < 40; ++index)
+        EXPECT_EQ(flags.Contains(*bricks[index]), index % 3 != 0 && index % 5 != 0) << index;
+    EXPECT_FALSE(flags.Contains(*other));
+}
