@@ -7,8 +7,10 @@
 #include <unicode/dcfmtsym.h>
 
 #include <algorithm>
-#include <charconv>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace Engine::Numbers {
@@ -16,9 +18,72 @@ namespace {
 
 constexpr auto NONE = std::string_view::npos;
 
+std::from_chars_result Convert(const char* first, const char* last, float& value) {
+    return FromChars(first, last, value);
+}
+
+std::from_chars_result Convert(const char* first, const char* last, auto& value, auto... base) {
+    return std::from_chars(first, last, value, base...);
+}
+
 std::errc ReadAll(std::string_view text, auto& value, auto... base) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base...);
+    const auto [end, error] = Convert(text.data(), text.data() + text.size(), value, base...);
     return end == text.data() + text.size() ? error : std::errc::invalid_argument;
+}
+
+// A decimal of at most 19 digits and 22 decimals, without an exponent, is read as an integer and one division by a
+// power of ten, both exact in a double (digits up to 2^53, powers up to 10^22), so that the double is the number
+// correctly rounded. That double rounds to the float nearest the number unless it lies exactly halfway between two
+// floats, where the number itself may lie a little to either side: those, and every other text, are left to
+// `std::from_chars`.
+constexpr int MOST_DIGITS = 19;
+constexpr std::uint64_t MOST_EXACT_INTEGER = std::uint64_t(1) << 53;
+constexpr auto POWERS_OF_TEN = [] {
+    std::array<double, 23> powers{1};
+    for (std::size_t index = 1; index < powers.size(); ++index) powers[index] = powers[index - 1] * 10;
+    return powers;
+}();
+
+constexpr auto POWERS_OF_TEN_INTEGERS = [] {
+    std::array<std::uint64_t, 9> powers{1};
+    for (std::size_t index = 1; index < powers.size(); ++index) powers[index] = powers[index - 1] * 10;
+    return powers;
+}();
+
+bool IsDigit(char letter) { return letter >= '0' && letter <= '9'; }
+
+/// Adds the digits from `next` on to `digits` one at a time, and returns where they end.
+const char* ReadDigits(const char* next, const char* last, std::uint64_t& digits) {
+    for (; next != last && IsDigit(*next); ++next) digits = digits * 10 + static_cast<unsigned>(*next - '0');
+    return next;
+}
+
+/// Adds the up to eight digits from `next` on to `digits` at once, and returns where they end. Eight letters must be
+/// there to read, and the first is the lowest byte of a little-endian word.
+const char* ReadEightDigits(const char* next, std::uint64_t& digits) {
+    constexpr std::uint64_t ZEROS = 0x3030'3030'3030'3030;
+    std::uint64_t word = 0;
+    std::memcpy(&word, next, sizeof word);
+    // A byte is no digit when it is below '0' or when adding 0x46 lifts it to 0x80 or beyond. Carries and borrows
+    // only climb, and the letters below the first that is no digit make none, so that one is found rightly.
+    const std::uint64_t others = ((word - ZEROS) | (word + 0x4646'4646'4646'4646)) & 0x8080'8080'8080'8080;
+    const int count = others == 0 ? 8 : std::countr_zero(others) / 8;
+    if (count == 0) return next;
+    // The digits go to the top bytes, and zeros come in below them; then pairs, fours and the eight are joined.
+    word = (word - ZEROS) << (8 * (8 - count));
+    word = word * 10 + (word >> 8);
+    constexpr std::uint64_t PAIRS = 0x0000'00FF'0000'00FF;
+    word = ((word & PAIRS) * (100 + (std::uint64_t(1'000'000) << 32)) +
+            ((word >> 16) & PAIRS) * (1 + (std::uint64_t(10'000) << 32))) >>
+           32;
+    digits = digits * POWERS_OF_TEN_INTEGERS[static_cast<std::size_t>(count)] + static_cast<std::uint32_t>(word);
+    return next + count;
+}
+
+/// Whether a double of the float range lies halfway between two floats: its 29 bits below a float's are 100...0.
+bool IsHalfwayBetweenFloats(double value) {
+    constexpr std::uint64_t BELOW_FLOAT = (std::uint64_t(1) << 29) - 1;
+    return (std::bit_cast<std::uint64_t>(value) & BELOW_FLOAT) == std::uint64_t(1) << 28;
 }
 
 std::string_view WithoutPlus(std::string_view text) {
@@ -168,6 +233,36 @@ INSTANTIATE_PARSING(std::int64_t)
 INSTANTIATE_PARSING(std::uint64_t)
 INSTANTIATE_PARSING(float)
 INSTANTIATE_PARSING(double)
+
+std::from_chars_result FromChars(const char* first, const char* last, float& value) {
+    const char* next = first;
+    const bool negative = next != last && *next == '-';
+    next += negative ? 1 : 0;
+    // Digits beyond 19 may wrap the integer around, but then the text is not read here.
+    std::uint64_t digits = 0;
+    const char* const wholeStart = next;
+    next = ReadDigits(next, last, digits);
+    std::ptrdiff_t decimals = 0;
+    std::ptrdiff_t digitCount = next - wholeStart;
+    if (next != last && *next == '.') {
+        const char* const fractionStart = ++next;
+        // Decimals run long; a whole part is mostly a digit or two.
+        const bool isLittleEndian = std::endian::native == std::endian::little;
+        next = isLittleEndian && last - next >= 8 ? ReadEightDigits(next, digits) : next;
+        next = ReadDigits(next, last, digits);
+        decimals = next - fractionStart;
+        digitCount += decimals;
+    }
+    const bool hasExponent = next != last && (*next == 'e' || *next == 'E');
+    if (digitCount == 0 || digitCount > MOST_DIGITS || decimals >= std::ssize(POWERS_OF_TEN) ||
+        digits > MOST_EXACT_INTEGER || hasExponent)
+        return std::from_chars(first, last, value);
+    const double exact =
+        static_cast<double>(static_cast<std::int64_t>(digits)) / POWERS_OF_TEN[static_cast<std::size_t>(decimals)];
+    if (IsHalfwayBetweenFloats(exact)) return std::from_chars(first, last, value);
+    value = static_cast<float>(negative ? -exact : exact);
+    return {next, std::errc{}};
+}
 
 std::optional<std::uint64_t> TryParseHex(std::string_view text) {
     std::uint64_t value = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@ std::optional<T> TryParse(std::string_view text);
 /// Throws `OverflowException` for an integer out of range and `FormatException` for any other bad text.
 template <class T>
 T Parse(std::string_view text);
+/// `std::from_chars` for a float, with the same value to the bit, the same end and the same error, but quick for the
+/// plain decimals that files are made of.
+std::from_chars_result FromChars(const char* first, const char* last, float& value);
 /// Reads bare hexadecimal digits.
 std::optional<std::uint64_t> TryParseHex(std::string_view text);
 

@@ -1,7 +1,6 @@
 #include "instructions/reader/GenericParser.h"
 
 #include <algorithm>
-#include <charconv>
 #include <fmt/format.h>
 
 #include "engine/text/Numbers.h"
@@ -68,7 +67,7 @@ bool ReadPlainFloats(std::string_view text, std::array<float, N>& values) {
     const char* position = text.data();
     const char* const end = text.data() + text.size();
     for (std::size_t index = 0; index < N; ++index) {
-        const auto [stop, error] = std::from_chars(position, end, values[index]);
+        const auto [stop, error] = Engine::Numbers::FromChars(position, end, values[index]);
         if (error != std::errc{}) return false;
         const bool isLast = index + 1 == N;
         if (isLast ? stop != end : stop == end || *stop != ',') return false;

@@ -1,10 +1,17 @@
 #include <gmock/gmock.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <fmt/format.h>
+
 #include "engine/core/Exception.h"
+#include "engine/math/Random.h"
 #include "engine/text/DateTime.h"
 #include "engine/text/Encoding.h"
 #include "engine/text/Guid.h"
 #include "engine/text/Languages.h"
+#include "engine/text/Numbers.h"
 #include "engine/text/Strings.h"
 #include "engine/text/Uri.h"
 #include "engine/text/Version.h"
@@ -41,6 +48,111 @@ TEST(Numbers, ParsingIsStrictButAllowsBlanksSignsAndGroups) {
         EXPECT_THROW(Numbers::Parse<float>(text), FormatException) << text;
     EXPECT_THROW(Numbers::Parse<int>("2147483648"), OverflowException);
     EXPECT_THROW(Numbers::Parse<std::uint64_t>("-1"), OverflowException);
+}
+
+/// Both readers' answers to one text, the value as bits, so that a sign of zero or a last bit counts.
+std::string ReadBoth(std::string_view text) {
+    const auto describe = [&](std::from_chars_result result, float value) {
+        return fmt::format("{} {} {:08x}", result.ptr - text.data(), static_cast<int>(result.ec),
+                           std::bit_cast<std::uint32_t>(value));
+    };
+    float standard = 7, ours = 7;
+    const char* const first = text.data();
+    const char* const last = first + text.size();
+    return describe(std::from_chars(first, last, standard), standard) + " | " +
+           describe(Numbers::FromChars(first, last, ours), ours);
+}
+
+MATCHER(ReadAlike, "") {
+    const auto halves = Strings::Split(arg, " | ");
+    return halves.size() == 2 && halves.front() == halves.back();
+}
+
+TEST(Numbers, FloatsReadAsTheStandardLibraryReadsThem) {
+    // 0.5000000298023224 lies just above the halfway point between 0.5 and the next float, and its nearest double
+    // is that point: rounded once more, the double would give 0.5.
+    for (const char* text : {"0",
+                             "-0",
+                             "0.0",
+                             "-0.000",
+                             "1",
+                             "-1",
+                             "12.5",
+                             "0.70710678",
+                             "-0.70710678",
+                             "3.1415927",
+                             "16777216",
+                             "16777217",
+                             "16777219",
+                             "9007199254740993",
+                             "0.5000000298023224",
+                             "0.5000000298023223",
+                             "1.00000005960464478",
+                             "123456789012345678",
+                             "1234567890123456789",
+                             "12345678901234567890",
+                             "0.1234567890123456789012",
+                             "0.00000000000000000000001",
+                             "1.",
+                             ".5",
+                             "-.5",
+                             ".",
+                             "-",
+                             "-.",
+                             "+1",
+                             " 1",
+                             "1 ",
+                             "1,5",
+                             "1.5.5",
+                             "1..5",
+                             "1e5",
+                             "1E-5",
+                             "1e",
+                             "1e+",
+                             "2.5e-3x",
+                             "1e-45",
+                             "1e-46",
+                             "7e-39",
+                             "1e38",
+                             "3.4028236e38",
+                             "1e39",
+                             "-1e39",
+                             "nan",
+                             "-nan",
+                             "NaN",
+                             "inf",
+                             "-Infinity",
+                             "infx",
+                             "0x1p3",
+                             "x",
+                             "",
+                             "--1",
+                             "12abc",
+                             "٣"})
+        EXPECT_THAT(ReadBoth(text), ReadAlike()) << text;
+
+    // Random texts of the letters that numbers are made of, decimals close to the halfway point between two floats,
+    // and random decimals of every length.
+    RandomGenerator random(25);
+    const std::string_view letters = "0123456789000.-+eE, n";
+    for (int round = 0; round < 150'000; ++round) {
+        std::string text;
+        if (round % 3 == 0) {
+            const int length = random.Range(0, 12);
+            for (int letter = 0; letter < length; ++letter)
+                text += letters[static_cast<std::size_t>(random.Range(0, static_cast<int>(letters.size())))];
+        } else if (round % 3 == 1) {
+            const float below = random.Range(0.001f, 1e6f);
+            const double halfway = (double(below) + double(std::nextafter(below, 2e6f))) / 2;
+            text = fmt::format("{:.{}g}", halfway, random.Range(15, 20));
+        } else {
+            text = random.Range(0, 4) == 0 ? "-" : "";
+            const int length = random.Range(1, 24);
+            for (int letter = 0; letter < length; ++letter) text += static_cast<char>('0' + random.Range(0, 10));
+            text.insert(static_cast<std::size_t>(random.Range(0, static_cast<int>(text.size()) + 1)), ".");
+        }
+        ASSERT_THAT(ReadBoth(text), ReadAlike()) << text;
+    }
 }
 
 TEST(Format, FillsPlaceholders) {
