@@ -1,6 +1,7 @@
 //! shader Lit
 // A plain diffuse surface under the main light and the ambient light.
 //! property _Color color 1 1 1 1
+//! instanced _Color
 //! property _MainTex texture white
 #include "include/Common.glsl"
 
@@ -11,12 +12,12 @@ VARYING vec3 vNormal;
 uniform vec4 _MainTex_ST;
 
 void main() {
+    PassInstanceValues();
     vUv = TransformUv(aUv0.xy, _MainTex_ST);
     vNormal = ObjectToWorldNormal(aNormal);
     gl_Position = ObjectToClip(aPosition);
 }
 #else
-uniform vec4 _Color;
 uniform sampler2D _MainTex;
 layout(location = 0) out vec4 outColor;
 

@@ -8,6 +8,8 @@
 //! property _FresnelStrength float 1
 //! property _Mark float 0
 //! property _MarkX float 0
+// What the bricks of one kind differ in: the colour, and the outline mark of those that are outlined.
+//! instanced _BaseColor _Mark _MarkX
 //! property _Stencil float 0
 //! property _StencilComp float 8
 //! property _StencilOp float 0
@@ -26,6 +28,7 @@ VARYING vec3 vFromOrigin; // in world axes
 uniform float _ExtrusionFactor;
 
 void main() {
+    PassInstanceValues();
     vPosition = ObjectToWorld(aPosition);
     vNormal = ObjectToWorldNormal(aNormal);
     vUv = vec4(aUv0.xy, aUv1.xy);
@@ -41,11 +44,9 @@ void main() {
     gl_Position = WorldToClip(vPosition);
 }
 #else
-uniform vec4 _BaseColor;
 uniform sampler2D _BaseMap;
 uniform vec4 _BaseMap_ST;
 uniform float _Metallic, _Smoothness, _SpecularStrength, _FresnelStrength;
-uniform float _Mark;
 uniform float _GlobalEmissionFactor;
 uniform float _PerspectiveTransparencyFactor;
 uniform sampler2D _OpaqueDepth;

@@ -1,11 +1,11 @@
 // Texture times colour times vertex colour, without light.
 //! property _Color color 1 1 1 1
+//! instanced _Color
 //! property _MainTex texture white
 //! property _ZTest float 4
 //! ztest [_ZTest]
 #include "include/Common.glsl"
 
-uniform vec4 _Color;
 uniform vec4 _MainTex_ST;
 
 VARYING vec2 vUv;
@@ -13,6 +13,7 @@ VARYING vec4 vColor;
 
 #ifdef VERTEX
 void main() {
+    PassInstanceValues();
     vUv = TransformUv(aUv0.xy, _MainTex_ST);
     vColor = SrgbToLinear(aColor) * _Color;
     gl_Position = ObjectToClip(aPosition);

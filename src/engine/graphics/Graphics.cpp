@@ -33,13 +33,14 @@ struct Device {
     bool IsTargetBound = false;
     const Material* BoundMaterial = nullptr;
     int BoundPass = 0;
+    bool IsBoundWithInstanceValues = false;
     Gl::Program* BoundProgram = nullptr;
     std::optional<DrawState> AppliedState;
     std::optional<bool> IsMirrored;
     /// The pose of the last draw that was not of instances.
     std::optional<Matrix4x4> SentPose;
-    /// Poses that no batch keeps.
-    GpuResource StreamedPoses{GpuResource::Kind::Buffer};
+    /// Instances that no batch keeps.
+    GpuResource StreamedInstances{GpuResource::Kind::Buffer};
     int64_t DrawCount = 0;
 };
 
@@ -110,11 +111,15 @@ uint32_t KeywordMask(const Material& material, const MaterialPropertyBlock* bloc
     return mask;
 }
 
-void BindMaterial(Device& device, const Material& material, int pass, const MaterialPropertyBlock* block) {
-    if (&material == device.BoundMaterial && pass == device.BoundPass && !block) return;
+void BindMaterial(Device& device, const Material& material, int pass, const MaterialPropertyBlock* block,
+                  bool withInstanceValues = false) {
+    if (&material == device.BoundMaterial && pass == device.BoundPass && !block &&
+        withInstanceValues == device.IsBoundWithInstanceValues)
+        return;
     device.BoundMaterial = nullptr;
     const Gl::PropertySources sources{block, &material};
-    Gl::Program& program = material.GetShader()->GetProgram(pass, KeywordMask(material, block, sources));
+    Gl::Program& program =
+        material.GetShader()->GetProgram(pass, KeywordMask(material, block, sources), withInstanceValues);
     program.Use(sources);
 
     DrawState state;
@@ -130,6 +135,7 @@ void BindMaterial(Device& device, const Material& material, int pass, const Mate
     device.AppliedState = state;
     device.BoundProgram = &program;
     device.BoundPass = pass;
+    device.IsBoundWithInstanceValues = withInstanceValues;
     device.BoundMaterial = block ? nullptr : &material;
 }
 
@@ -185,13 +191,28 @@ void PublishCamera(const Setup& setup) {
 
 /// The material first: a render texture that it samples may have to be made, which takes the framebuffer.
 void BindForDraw(Device& device, Mesh& mesh, const SubMesh& range, const Material& material, int pass,
-                 const MaterialPropertyBlock* block) {
-    BindMaterial(device, material, pass, block);
+                 const MaterialPropertyBlock* block, bool withInstanceValues = false) {
+    BindMaterial(device, material, pass, block, withInstanceValues);
     if (!device.IsTargetBound) {
         BindTarget(device);
-        if (!device.AppliedState) BindMaterial(device, material, pass, block);
+        if (!device.AppliedState) BindMaterial(device, material, pass, block, withInstanceValues);
     }
     mesh.Bind(range);
+}
+
+/// Points consecutive inputs from `location` on at one vector or matrix of each instance.
+void SetInstanceInputs(GLuint location, int columns, size_t offset, size_t stride) {
+    for (int column = 0; column < columns; ++column) {
+        const size_t at = offset + column * sizeof(Vector4);
+        glVertexAttribPointer(location + column, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                              reinterpret_cast<void*>(at));
+        glVertexAttribDivisor(location + column, 1);
+        glEnableVertexAttribArray(location + column);
+    }
+}
+
+void UnsetInstanceInputs(GLuint location, int columns) {
+    for (int column = 0; column < columns; ++column) glDisableVertexAttribArray(location + column);
 }
 
 void SetFrontFace(Device& device, bool isMirrored) {
@@ -308,32 +329,40 @@ void DrawMeshRange(Mesh& mesh, const SubMesh& range, const Matrix4x4& objectToWo
     ++device.DrawCount;
 }
 
-void DrawMeshInstances(Mesh& mesh, const SubMesh& range, const InstancePoses& poses, const Material& material,
+void DrawMeshInstances(Mesh& mesh, const SubMesh& range, const Instances& instances, const Material& material,
                        int pass) {
-    if (range.IndexCount == 0 || poses.Count == 0) return;
+    if (range.IndexCount == 0 || instances.Count == 0) return;
     Device& device = TheDevice();
-    BindForDraw(device, mesh, range, material, pass, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, poses.Buffer);
-    for (GLuint column = 0; column < 4; ++column) {
-        const GLuint location = Gl::OBJECT_TO_WORLD_LOCATION + column;
-        const size_t offset = poses.First * sizeof(Matrix4x4) + column * sizeof(Vector4);
-        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4), reinterpret_cast<void*>(offset));
-        glVertexAttribDivisor(location, 1);
-        glEnableVertexAttribArray(location);
-    }
-    SetFrontFace(device, poses.AreMirrored);
-    glDrawElementsInstanced(Topology(range), range.IndexCount, GL_UNSIGNED_INT, IndexOffset(range), poses.Count);
+    const auto valueCount = static_cast<int>(material.GetShader()->InstancedProperties().size());
+    const bool hasValues = instances.Values && valueCount > 0;
+    BindForDraw(device, mesh, range, material, pass, nullptr, hasValues);
+    glBindBuffer(GL_ARRAY_BUFFER, instances.Buffer);
+    SetInstanceInputs(Gl::OBJECT_TO_WORLD_LOCATION, 4, instances.First * sizeof(Matrix4x4), sizeof(Matrix4x4));
+    const size_t valueStride = valueCount * sizeof(Vector4);
+    if (hasValues) SetInstanceInputs(Gl::INSTANCE_VALUES_LOCATION, valueCount, *instances.Values, valueStride);
+    SetFrontFace(device, instances.AreMirrored);
+    glDrawElementsInstanced(Topology(range), range.IndexCount, GL_UNSIGNED_INT, IndexOffset(range), instances.Count);
     // The mesh's other draws take their pose from the value for a whole draw, which is unknown after an array of them.
-    for (GLuint column = 0; column < 4; ++column) glDisableVertexAttribArray(Gl::OBJECT_TO_WORLD_LOCATION + column);
+    UnsetInstanceInputs(Gl::OBJECT_TO_WORLD_LOCATION, 4);
+    if (hasValues) UnsetInstanceInputs(Gl::INSTANCE_VALUES_LOCATION, valueCount);
     device.SentPose.reset();
     ++device.DrawCount;
 }
 
-InstancePoses StreamPoses(std::span<const Matrix4x4> poses) {
-    const GLuint buffer = TheDevice().StreamedPoses.Acquire();
+Instances StreamInstances(std::span<const Matrix4x4> poses, std::span<const Vector4> values) {
+    const GLuint buffer = TheDevice().StreamedInstances.Acquire();
+    const auto count = static_cast<int>(poses.size());
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(poses.size_bytes()), poses.data(), GL_STREAM_DRAW);
-    return {buffer, 0, static_cast<int>(poses.size())};
+    if (values.empty()) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(poses.size_bytes()), poses.data(), GL_STREAM_DRAW);
+        return {buffer, 0, count};
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(poses.size_bytes() + values.size_bytes()), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(poses.size_bytes()), poses.data());
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(poses.size_bytes()),
+                    static_cast<GLsizeiptr>(values.size_bytes()), values.data());
+    return {buffer, 0, count, false, poses.size_bytes()};
 }
 
 bool IsMirroring(const Matrix4x4& objectToWorld) {

@@ -48,22 +48,26 @@ inline void DrawMesh(Mesh& mesh, int subMesh, const Matrix4x4& objectToWorld, co
     DrawMeshRange(mesh, mesh.GetSubMesh(subMesh), objectToWorld, material, pass, block);
 }
 
-/// Where a batch keeps the poses of its instances: column-major 4 x 4 matrices in a GL buffer.
-struct InstancePoses {
+/// The instances of one draw: their poses, column-major 4 x 4 matrices in a GL buffer, and there too the values that
+/// each carries of its own where their materials differ in them.
+struct Instances {
     unsigned Buffer = 0;
     int First = 0;
     int Count = 0;
     /// Whether all of them turn the mesh inside out.
     bool AreMirrored = false;
+    /// Where the first instance's values start in the buffer, in bytes: one vector for each of the shader's instanced
+    /// properties (`Material::InstanceValues`). Without them, every instance draws with the material's own values.
+    std::optional<size_t> Values;
 };
 
-/// Draws a range of a mesh once for each pose, with one pass of a material and in the order of the poses.
-void DrawMeshInstances(Mesh& mesh, const SubMesh& range, const InstancePoses& poses, const Material& material,
+/// Draws a range of a mesh once for each instance, with one pass of a material and in the order of the instances.
+void DrawMeshInstances(Mesh& mesh, const SubMesh& range, const Instances& instances, const Material& material,
                        int pass = 0);
-/// Writes poses that no batch keeps (neighbours in an order from the back) into a buffer of the device's, for draws of
-/// instances. They are good until the next call, which gives the buffer new storage rather than wait for draws that
-/// read the old one.
-InstancePoses StreamPoses(std::span<const Matrix4x4> poses);
+/// Writes instances that no batch keeps (neighbours in an order from the back) into a buffer of the device's: the
+/// poses, then the values, if any, as `Instances::Values` takes them. They are good until the next call, which gives
+/// the buffer new storage rather than wait for draws that read the old one.
+Instances StreamInstances(std::span<const Matrix4x4> poses, std::span<const Vector4> values = {});
 /// Whether a pose turns a mesh inside out, so that its front faces run the other way.
 bool IsMirroring(const Matrix4x4& objectToWorld);
 

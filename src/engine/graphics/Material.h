@@ -24,7 +24,10 @@ public:
     void SetShader(const Shader* shader);
     int RenderQueue() const { return _renderQueue < 0 ? _shader->RenderQueue() : _renderQueue; }
     /// -1 goes back to the shader's.
-    void SetRenderQueue(int queue) { _renderQueue = queue; }
+    void SetRenderQueue(int queue) {
+        _renderQueue = queue;
+        NoteChange();
+    }
 
     void SetKeyword(PropertyId keyword, bool isEnabled);
     void EnableKeyword(PropertyId keyword) { SetKeyword(keyword, true); }
@@ -43,20 +46,39 @@ public:
 
     const PropertyValue* Find(PropertyId id) const override;
 
+    /// Whether one draw of instances shows `other` as it shows this material: both have the same shader, keywords,
+    /// queue and textures, and the same values but for those that the shader lets each instance carry.
+    bool DrawsLike(const Material& other) const;
+    /// The values of the shader's instanced properties as shaders get them, a number in x, in the shader's order.
+    std::span<const Vector4> InstanceValues() const { return Traits().InstanceValues; }
+
 protected:
     PropertyValue& Edit(PropertyId id) override;
     void OnDestroy() override;
 
 private:
+    /// What `DrawsLike` compares, in words, and the values that it leaves out.
+    struct DrawingTraits {
+        std::vector<uint32_t> Words;
+        size_t Hash = 0;
+        std::vector<Vector4> InstanceValues;
+    };
+
     static inline uint64_t _shaderChanges = 0;
 
     PropertyId MainColorId() const;
     PropertyId MainTextureId() const;
+    /// Made again after any change.
+    const DrawingTraits& Traits() const;
+    void NoteChange() { ++_changes; }
 
     const Shader* _shader;
     MaterialPropertyBlock _values;
     std::vector<PropertyId> _keywords;
     int _renderQueue = -1;
+    uint64_t _changes = 0;
+    mutable uint64_t _traitsMadeAt = ~uint64_t{0};
+    mutable DrawingTraits _traits;
 };
 
 } // namespace Engine

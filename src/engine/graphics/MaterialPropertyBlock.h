@@ -62,6 +62,8 @@ public:
     void EnableKeyword(PropertyId keyword);
     bool IsKeywordEnabled(PropertyId keyword) const;
     bool IsEmpty() const { return _ids.empty() && _keywords.empty(); }
+    /// Of the values that were set, in the order of setting.
+    std::span<const PropertyId> Ids() const { return _ids; }
     void Clear();
 
 private:

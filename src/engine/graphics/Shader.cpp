@@ -22,6 +22,25 @@ using NameList = std::initializer_list<std::string_view>;
 
 std::filesystem::path ShaderFolder() { return AssetPath("shaders"); }
 
+/// Uniforms; or, where instances carry values of their own, vertex inputs beside the pose, which the vertex stage
+/// hands on unchanged to the fragment stage with `PassInstanceValues()`.
+std::string InstancedDeclarations(const std::vector<Shader::InstancedProperty>& properties, bool withInstanceValues) {
+    std::string uniforms, inputs, handedOn, outputs, renames;
+    for (size_t slot = 0; slot < properties.size(); ++slot) {
+        const std::string& name = properties[slot].Id.Name();
+        const char* type = properties[slot].IsFloat ? "float" : "vec4";
+        uniforms += fmt::format("uniform {} {};\n", type, name);
+        inputs += fmt::format("layout(location = {}) in {} {};\nflat out {} _Instance{};\n",
+                              Gl::INSTANCE_VALUES_LOCATION + slot, type, name, type, slot);
+        handedOn += fmt::format(" _Instance{} = {};", slot, name);
+        outputs += fmt::format("flat in {} _Instance{};\n", type, slot);
+        renames += fmt::format("#define {} _Instance{}\n", name, slot);
+    }
+    if (!withInstanceValues) return uniforms + "#define PassInstanceValues()\n";
+    return fmt::format("#ifdef VERTEX\n{}#define PassInstanceValues(){}\n#else\n{}{}#endif\n", inputs, handedOn,
+                       outputs, renames);
+}
+
 class GlobalValues final : public PropertyStore {
 public:
     std::vector<char> Keywords;
@@ -69,6 +88,7 @@ public:
         if (_shader._name.empty()) throw FormatException("A shader must start with its name");
         if (_shader._passes.empty()) AddPass({Shader::DEFAULT_PASS});
         if (_shader._keywords.size() > MAX_KEYWORDS) throw FormatException(_shader._name + " has too many keywords");
+        ReadInstanced();
     }
 
 private:
@@ -104,6 +124,8 @@ private:
             for (const std::string& word : words) _shader._keywords.push_back({word});
         } else if (command == "keyword") {
             _shader._keywords.push_back({words.at(0), words.at(2)});
+        } else if (command == "instanced") {
+            _instanced.insert(_instanced.end(), words.begin(), words.end());
         } else if (command == "pass" || command == "kernel") {
             _shader._isCompute = command == "kernel";
             AddPass(words.empty() ? Words{Shader::DEFAULT_PASS} : words);
@@ -114,9 +136,25 @@ private:
 
     void AddPass(const Words& tags) { _shader._passes.push_back({{tags.begin(), tags.end()}, _common.State}); }
 
+    /// Only numbers, colours and vectors, since an instance's values are vectors beside its pose.
+    void ReadInstanced() {
+        for (const std::string& name : _instanced) {
+            const auto kind = _kinds.find(name);
+            const bool isTwice = std::ranges::find(_shader._instanced, PropertyId(name),
+                                                   &Shader::InstancedProperty::Id) != _shader._instanced.end();
+            if (kind == _kinds.end() || kind->second == "texture" || isTwice)
+                throw FormatException(
+                    fmt::format("Shader {} cannot give each instance its own {}", _shader._name, name));
+            _shader._instanced.push_back({name, kind->second == "float"});
+        }
+        if (_shader._instanced.size() > Shader::MAX_INSTANCED_PROPERTIES)
+            throw FormatException(_shader._name + " has too many instanced properties");
+    }
+
     void AddProperty(const Words& words) {
         const std::string& name = words.at(0);
         const std::string& kind = words.at(1);
+        _kinds[name] = kind;
         MaterialPropertyBlock& defaults = _shader._defaults;
         if (kind == "texture") {
             const int fallback = IndexOf(NameList{"white", "black", "gray", "bump"}, words.at(2));
@@ -203,6 +241,8 @@ private:
     Shader& _shader;
     ShaderPass _common;
     std::set<std::string> _included;
+    std::map<std::string, std::string> _kinds;
+    Words _instanced;
 };
 
 /// Every shader by name; a file is parsed when its shader is first asked for.
@@ -281,15 +321,20 @@ DefaultTexture Shader::DefaultTextureOf(PropertyId id) const {
     return DefaultTexture::White;
 }
 
-Gl::Program& Shader::GetProgram(int pass, uint32_t keywordMask) const {
+Gl::Program& Shader::GetProgram(int pass, uint32_t keywordMask, bool withInstanceValues) const {
+    withInstanceValues &= !_instanced.empty();
     for (const Variant& variant : _variants)
-        if (variant.Pass == pass && variant.KeywordMask == keywordMask) return *variant.Program;
+        if (variant.Pass == pass && variant.KeywordMask == keywordMask &&
+            variant.HasInstanceValues == withInstanceValues)
+            return *variant.Program;
 
     std::string defines = fmt::format("#define PASS {}\n", pass);
     for (const PropertyId tag : _passes.at(pass).Tags) defines += fmt::format("#define PASS_{}\n", tag.Name());
     for (size_t bit = 0; bit < _keywords.size(); ++bit)
         if (keywordMask >> bit & 1) defines += fmt::format("#define {}\n", _keywords[bit].Id.Name());
-    _variants.push_back({pass, keywordMask, std::make_unique<Gl::Program>(*this, defines, _source)});
+    if (!_isCompute) defines += InstancedDeclarations(_instanced, withInstanceValues);
+    _variants.push_back(
+        {pass, keywordMask, withInstanceValues, std::make_unique<Gl::Program>(*this, defines, _source)});
     return *_variants.back().Program;
 }
 

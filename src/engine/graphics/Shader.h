@@ -40,6 +40,13 @@ public:
         std::optional<PropertyId> Texture;
     };
 
+    /// A number or vector that each instance of one draw may have a value of its own of.
+    struct InstancedProperty {
+        PropertyId Id;
+        bool IsFloat = false;
+    };
+    static constexpr size_t MAX_INSTANCED_PROPERTIES = 4;
+
     /// Null when there is none of that name.
     static const Shader* Find(std::string_view name);
     /// Throws when there is none of that name.
@@ -57,14 +64,17 @@ public:
     /// The first pass with the tag, or the kernel of that name; -1 without one.
     int FindPass(PropertyId tag) const;
     const std::vector<Keyword>& Keywords() const { return _keywords; }
+    /// In the order of the header; the shader declares none of them itself.
+    const std::vector<InstancedProperty>& InstancedProperties() const { return _instanced; }
     /// The declared properties with their default values.
     const MaterialPropertyBlock& Defaults() const { return _defaults; }
     DefaultTexture DefaultTextureOf(PropertyId id) const;
     /// Distinct for each shader, for sorting.
     int Index() const { return _index; }
 
-    /// For the engine. Bit n of the mask is keyword n. Throws when the variant does not compile.
-    Gl::Program& GetProgram(int pass, uint32_t keywordMask) const;
+    /// For the engine. Bit n of the mask is keyword n. With instance values, the instanced properties come from each
+    /// instance rather than from uniforms. Throws when the variant does not compile.
+    Gl::Program& GetProgram(int pass, uint32_t keywordMask, bool withInstanceValues = false) const;
 
     /// Values for every shader whose material does not set them. They do not keep a texture alive.
     static PropertyStore& Globals();
@@ -78,6 +88,7 @@ private:
     struct Variant {
         int Pass;
         uint32_t KeywordMask;
+        bool HasInstanceValues;
         std::unique_ptr<Gl::Program> Program;
     };
 
@@ -90,6 +101,7 @@ private:
     bool _isCompute = false;
     std::vector<ShaderPass> _passes;
     std::vector<Keyword> _keywords;
+    std::vector<InstancedProperty> _instanced;
     MaterialPropertyBlock _defaults;
     std::vector<std::pair<PropertyId, DefaultTexture>> _defaultTextures;
     mutable std::vector<Variant> _variants;

@@ -75,6 +75,41 @@ TEST(Renderers, OwnMaterialIsClonedOnce) {
     EXPECT_EQ(shared->MainColor(), Color::White);
 }
 
+TEST(Materials, DrawAlikeWhereTheyDifferOnlyInWhatInstancesCarry) {
+    struct Case {
+        const char* Change;
+        std::function<void(Material&)> Apply;
+        bool DrawsAlike;
+    };
+    const auto texture = Make<Texture2D>(Bitmap{1, 1, {{255, 0, 0}}});
+    const Case cases[] = {
+        {"nothing", [](Material&) {}, true},
+        {"the colour, which instances carry", [](Material& material) { material.SetMainColor(Color::Red); }, true},
+        {"a value set to the shader's own", [](Material& material) { material.SetFloat("_ZTest", 4); }, true},
+        {"the depth test", [](Material& material) { material.SetFloat("_ZTest", 8); }, false},
+        {"the texture", [&](Material& material) { material.SetMainTexture(texture); }, false},
+        {"the tiling", [](Material& material) { material.SetTextureTiling("_MainTex", {2, 2}); }, false},
+        {"a keyword", [](Material& material) { material.EnableKeyword("SOME_KEYWORD"); }, false},
+        {"the queue", [](Material& material) { material.SetRenderQueue(2500); }, false},
+        {"a value that the shader does not declare", [](Material& material) { material.SetFloat("_Other", 1); }, false},
+        {"the shader", [](Material& material) { material.SetShader(Shader::Get("Unlit/Color")); }, false},
+    };
+    for (const Case& entry : cases) {
+        const auto first = Make<Material>("Unlit/Transparent");
+        const auto second = Make<Material>("Unlit/Transparent");
+        // Asked before the change too, so that what each knows of itself must follow it.
+        ASSERT_TRUE(first->DrawsLike(*second));
+        entry.Apply(*second);
+        EXPECT_EQ(first->DrawsLike(*second), entry.DrawsAlike) << entry.Change;
+        EXPECT_EQ(second->DrawsLike(*first), entry.DrawsAlike) << entry.Change;
+    }
+
+    const auto material = Make<Material>("Unlit/Transparent");
+    EXPECT_THAT(material->InstanceValues(), testing::ElementsAre(Vector4::One));
+    material->SetMainColor(Color(1, 0.5f, 0, 0.25f));
+    EXPECT_TRUE(material->InstanceValues()[0].Equals(Color(1, 0.5f, 0, 0.25f).Linear().ToVector4()));
+}
+
 TEST(Cameras, ConversionsAreInversesForEveryKindOfProjection) {
     Camera* camera = SceneObject::Create("Camera")->AddComponent<Camera>();
     camera->GetSceneObject()->SetActive(false);

@@ -180,13 +180,19 @@ TEST_F(Drawing, RenderersThatShareAMeshAndMaterialsAreDrawnTogetherWithTheSamePi
     const auto lit = Make<Material>("Lit");
     const auto blue = Make<Material>("Lit");
     blue->SetMainColor(Color::Blue);
-    // Textured and turned, so that overlapping glass shows in which order it was drawn.
-    const auto glass = Make<Material>("Unlit/Transparent");
-    glass->SetMainColor(Color::White.WithAlpha(0.4f));
-    glass->SetMainTexture(Quadrants());
-    const auto greenGlass = Make<Material>("Unlit/Transparent");
-    greenGlass->SetMainColor(Color::Green.WithAlpha(0.5f));
-    greenGlass->SetMainTexture(Quadrants());
+    // Textured and turned, so that overlapping glass shows in which order it was drawn. Glass of other colours draws
+    // with the same instances; glass of another texture does not.
+    const Ref<Texture2D> quadrants = Quadrants();
+    const auto glassOf = [&](Color color, const Ref<Texture2D>& texture) {
+        const auto glass = Make<Material>("Unlit/Transparent");
+        glass->SetMainColor(color);
+        glass->SetMainTexture(texture);
+        return glass;
+    };
+    const auto glass = glassOf(Color::White.WithAlpha(0.4f), quadrants);
+    const auto green = glassOf(Color::Green.WithAlpha(0.5f), quadrants);
+    const auto red = glassOf(Color(1, 0.3f, 0.2f, 0.7f), quadrants);
+    const auto otherTexture = glassOf(Color::White.WithAlpha(0.4f), Quadrants());
     const auto add = [&](Vector3 position, const Ref<Material>& material) {
         SceneObject* object = SceneObject::Create("Cube");
         object->GetTransform()->SetPositionAndRotation(position,
@@ -199,10 +205,11 @@ TEST_F(Drawing, RenderersThatShareAMeshAndMaterialsAreDrawnTogetherWithTheSamePi
     add({-2.5f, 1.5f, -1}, lit)->GetTransform()->SetLocalScale({-1, 1, 0.5f});
     add({0.5f, 0.5f, -1}, lit)->PropertyBlock.SetColor("_Color", Color::Green);
     add({1.5f, -0.5f, -1}, lit)->SetSharedMaterials({lit, blue});
-    // From the back: three of one glass, one of the other, then the first again, mirrored in the middle one. Made out
-    // of that order, which a run must not follow.
+    // From the back: four panes in three colours, one of another texture, a mirrored one and one more. Made out of
+    // that order, which a run must not follow.
+    const std::array<Ref<Material>, 7> panes = {glass, green, glass, red, otherTexture, glass, green};
     for (const int k : {4, 0, 6, 2, 5, 1, 3}) {
-        Renderer* pane = add({k * 0.25f - 0.75f, -1.2f, -2.0f - k * 0.3f}, k == 3 ? greenGlass : glass);
+        Renderer* pane = add({k * 0.25f - 0.75f, -1.2f, -2.0f - k * 0.3f}, panes[k]);
         if (k == 5) pane->GetTransform()->SetLocalScale({-1, 1, 1});
     }
 
@@ -217,8 +224,8 @@ TEST_F(Drawing, RenderersThatShareAMeshAndMaterialsAreDrawnTogetherWithTheSamePi
     EXPECT_EQ(CountDifferences(batched, single), 0);
     EXPECT_EQ(singleDraws, 24 + 1 + 1 + 2 + 7);
     // The lit ones, with the mirrored one drawn apart, and the blue ones; the two-material one draws twice either way;
-    // and the glass from the back, one draw for each run of one material and of mirrored or unmirrored poses.
-    EXPECT_EQ(batchedDraws, 2 + 1 + 1 + 2 + 5);
+    // and the glass from the back: the first four in one draw, then the other texture, the mirrored pane and the last.
+    EXPECT_EQ(batchedDraws, 2 + 1 + 1 + 2 + 4);
     Renderer::SetBatches(true);
     EXPECT_EQ(CountDifferences(Display::Capture(), single), 0);
 }
@@ -392,11 +399,13 @@ TEST_F(Drawing, GraphRunsPassesInOrderAndReusesItsTextures) {
     EXPECT_THAT(result->ReadColors({0, 3, 1, 1}), testing::ElementsAre(Color::Blue));
 }
 
-TEST_F(Drawing, EveryShippedShaderCompilesWithAndWithoutItsKeywords) {
+TEST_F(Drawing, EveryShippedShaderCompilesWithAndWithoutItsKeywordsAndInstanceValues) {
     for (const std::string& name : Shader::AllNames()) {
         const Shader& shader = *Shader::Get(name);
         for (int pass = 0; pass < std::ssize(shader.Passes()); ++pass)
-            for (const uint32_t keywords : {0u, ~0u}) EXPECT_NO_THROW(shader.GetProgram(pass, keywords)) << name;
+            for (const uint32_t keywords : {0u, ~0u})
+                for (const bool withInstanceValues : {false, true})
+                    EXPECT_NO_THROW(shader.GetProgram(pass, keywords, withInstanceValues)) << name;
     }
 }
 
@@ -404,6 +413,13 @@ TEST_F(Drawing, FaultyShadersAreReported) {
     EXPECT_EQ(Shader::Find("No/Such"), nullptr);
     EXPECT_THROW(Shader::Register("//! shader Bad\n//! cull Sideways\n"), FormatException);
     EXPECT_THROW(Shader::Register("//! shader Broken\nnonsense\n")->GetProgram(0, 0), FormatException);
+    // Instances carry numbers and vectors of declared properties, each once, and at most four.
+    for (const char* header : {"//! instanced _Undeclared", "//! property _Map texture white\n//! instanced _Map",
+                               "//! property _A float 0\n//! instanced _A _A",
+                               "//! property _A float 0\n//! property _B float 0\n//! property _C float 0\n"
+                               "//! property _D color 1 1 1 1\n//! property _E float 0\n//! instanced _A _B _C _D _E"})
+        EXPECT_THROW(Shader::Register(fmt::format("//! shader Faulty/Instances\n{}\n", header)), FormatException)
+            << header;
 }
 
 TEST(GlErrors, AreCountedAndLogged) {

@@ -54,6 +54,8 @@ private:
 /// The vertex input that holds the pose, in four columns from this location on: an array of poses, one for each
 /// instance, or one value for a whole draw.
 inline constexpr GLuint OBJECT_TO_WORLD_LOCATION = 8;
+/// Where the values that instances carry of their own begin: one input for each of the shader's instanced properties.
+inline constexpr GLuint INSTANCE_VALUES_LOCATION = OBJECT_TO_WORLD_LOCATION + 4;
 
 /// The sized GL format of a texture.
 GLenum InternalFormat(const Texture& texture);

@@ -172,9 +172,12 @@ void RendererList::Draw() const {
         size_t First, End;
         int FirstPose;
         bool AreMirrored;
+        /// Into the values of all runs, where its materials differ in them.
+        std::optional<size_t> FirstValue;
     };
     std::vector<Run> runs;
     std::vector<Matrix4x4> poses;
+    std::vector<Vector4> values;
     for (size_t i = 0; i < _draws.size();) {
         if (!_draws[i].IsMember()) {
             ++i;
@@ -184,21 +187,24 @@ void RendererList::Draw() const {
         bool areMirrored = false;
         const size_t end = RunEnd(i, poses, areMirrored);
         if (end - i > 1)
-            runs.push_back({i, end, firstPose, areMirrored});
+            runs.push_back({i, end, firstPose, areMirrored, AppendInstanceValues(i, end, values)});
         else
             poses.resize(firstPose);
         i = end;
     }
     // All at once: a write into a buffer that a draw of the frame has read waits for that draw.
-    const Graphics::InstancePoses streamed = runs.empty() ? Graphics::InstancePoses() : Graphics::StreamPoses(poses);
+    const Graphics::Instances streamed =
+        runs.empty() ? Graphics::Instances() : Graphics::StreamInstances(poses, values);
 
     auto run = runs.begin();
     for (size_t i = 0; i < _draws.size();) {
         const Entry& draw = _draws[i];
         if (run != runs.end() && run->First == i) {
+            std::optional<size_t> valuesAt;
+            if (run->FirstValue) valuesAt = *streamed.Values + *run->FirstValue * sizeof(Vector4);
             Graphics::DrawMeshInstances(
                 *draw.Geometry, draw.Geometry->GetSubMesh(draw.SubMesh),
-                {streamed.Buffer, run->FirstPose, static_cast<int>(run->End - run->First), run->AreMirrored},
+                {streamed.Buffer, run->FirstPose, static_cast<int>(run->End - run->First), run->AreMirrored, valuesAt},
                 *draw.Surface, draw.Pass);
             i = run++->End;
             continue;
@@ -227,27 +233,38 @@ const Matrix4x4& RendererList::PoseOf(const Entry& draw) {
 
 size_t RendererList::RunEnd(size_t first, std::vector<Matrix4x4>& poses, bool& areMirrored) const {
     const Entry& head = _draws[first];
-    // The batch keeps the poses of its members, as long as they are the members that the list was made with.
-    RendererBatch& batch = *head.Batch;
-    const std::span<const Matrix4x4> kept =
-        batch.Members() == head.Members ? batch.Poses() : std::span<const Matrix4x4>();
     size_t end = first;
     for (; end < _draws.size(); ++end) {
         const Entry& draw = _draws[end];
         // A member given a property block since the list was made is drawn on its own.
-        if (!draw.IsMember() || draw.Members != head.Members || draw.Surface != head.Surface ||
-            draw.SubMesh != head.SubMesh || draw.Pass != head.Pass ||
+        if (!draw.IsMember() || draw.Geometry != head.Geometry || draw.SubMesh != head.SubMesh ||
+            draw.Pass != head.Pass || !head.Surface->DrawsLike(*draw.Surface) ||
             !draw.Source->PropertyBlockFor(draw.SubMesh).IsEmpty())
             break;
-        const auto member = static_cast<size_t>(draw.Member);
-        const Matrix4x4& pose = kept.empty() ? draw.Source->ObjectToWorld() : kept[member];
+        const Matrix4x4& pose = PoseOf(draw);
         // Mirrored poses turn the front faces round, which holds for a whole draw.
-        const bool isMirrored = kept.empty() ? Graphics::IsMirroring(pose) : batch.IsMirrored(member);
+        const bool isMirrored = draw.Batch->Members() == draw.Members
+                                    ? draw.Batch->IsMirrored(static_cast<size_t>(draw.Member))
+                                    : Graphics::IsMirroring(pose);
         if (end == first) areMirrored = isMirrored;
         if (isMirrored != areMirrored) break;
         poses.push_back(pose);
     }
     return std::max(end, first + 1);
+}
+
+std::optional<size_t> RendererList::AppendInstanceValues(size_t first, size_t end, std::vector<Vector4>& values) const {
+    const Material& head = *_draws[first].Surface;
+    const std::span<const Vector4> own = head.InstanceValues();
+    const auto isHeads = [&](const Entry& draw) {
+        return draw.Surface == &head || std::ranges::equal(draw.Surface->InstanceValues(), own,
+                                                           [](Vector4 a, Vector4 b) { return a.Equals(b); });
+    };
+    const auto run = std::span(_draws).subspan(first, end - first);
+    if (std::ranges::all_of(run, isHeads)) return std::nullopt;
+    const size_t at = values.size();
+    for (const Entry& draw : run) Append(values, draw.Surface->InstanceValues());
+    return at;
 }
 
 ShadowCasters ShadowCasters::Find(const Camera& camera, LayerMask layers) {

@@ -83,9 +83,9 @@ struct RendererListFilter {
 };
 
 /// Sorted draws, fixed when the list is made, to be issued within the same frame. A batch is one draw where the list
-/// sorts by state or from the front; where it keeps the order of creation or draws from the back, its members take
-/// their places in that order, and those of one batch that follow each other there are instances of one draw, which
-/// GL draws in the order of its instances.
+/// sorts by state or from the front; where it keeps the order of creation or draws from the back, members of batches
+/// take their places in that order, and those that follow each other there with one mesh and materials that draw alike
+/// are instances of one draw, which GL draws in the order of its instances.
 class RendererList {
 public:
     RendererList() = default;
@@ -117,9 +117,13 @@ private:
     void Add(const VisibleBatch& visible, const std::optional<CullingView>& view, const RendererListFilter& filter);
     /// Null unless the material is alive, in the filter's queues and has a pass of its tag; that pass is `_lastPass`.
     const Material* DrawnMaterial(const Ref<Material>& material, const RendererListFilter& filter);
-    /// Where the members of one batch that follow each other from `first` on end, short of the first that has to be
-    /// drawn apart; their poses are appended.
+    /// Where the members that follow each other from `first` on and can be instances of one draw end, short of the
+    /// first that has to be drawn apart: the same mesh, range and pass, materials that draw alike (`DrawsLike`), no
+    /// property block, and all mirrored or none. Their poses are appended.
     size_t RunEnd(size_t first, std::vector<Matrix4x4>& poses, bool& areMirrored) const;
+    /// Where a run's materials differ in what instances carry, appends the values of each draw and says where they
+    /// begin; otherwise every instance draws with the first material's.
+    std::optional<size_t> AppendInstanceValues(size_t first, size_t end, std::vector<Vector4>& values) const;
     static const Matrix4x4& PoseOf(const Entry& draw);
 
     std::vector<Entry> _draws;
