@@ -39,6 +39,9 @@ float ColumnSpacing() { return Kit::ByDevice(56, 72); }
 float QueueHeight() { return HandoverPresentation::AvatarSize() * 0.56f; }
 /// Between the column of builders and the panel's edges.
 constexpr Vector2 COLUMN_INSET{16, 8};
+/// Above and below the column in the panel of a pass hand-over.
+float PanelPadding() { return Kit::ByDevice(16, 24); }
+float ColumnHeight() { return HandoverPresentation::AvatarSize() + ColumnSpacing() + QueueHeight(); }
 
 void Kill(Sequence& sequence, bool complete) {
     // Forget first: a completion may build the next one into the same field.
@@ -186,6 +189,12 @@ void HandoverPresentation::RefreshLayout() {
 
     _content->SetFlexibleWidth(_isModal ? -1 : 1);
     _content->SetFlexibleHeight(_isModal ? -1 : 1);
+    // The panel of a pass hand-over asks for the room of its column, and the column of the screen puts it in the
+    // middle with its button below; without a size of its own it kept the one that it was last given, the whole
+    // height after a received hand-over, so that on a tablet it stood against the top of the screen.
+    const float width = _innerLayout->GetRectTransform()->Width() - _innerLayout->Padding().Total().x;
+    _content->SetPreferredWidth(_isModal ? width : -1);
+    _content->SetPreferredHeight(_isModal ? ColumnHeight() + 2 * (COLUMN_INSET.y + PanelPadding()) : -1);
     ApplyColors();
     _bottomGap->GetSceneObject()->SetActive(_isModal);
     Layout::RebuildImmediate(_safeZonesFromSettingsComponent->GetRectTransform());
@@ -197,7 +206,7 @@ void HandoverPresentation::RefreshLayout() {
 // all in the modal panel: the column, the badge and the picture are then drawn smaller together, so that the row
 // neither reaches the button nor is cut off by the panel.
 void HandoverPresentation::FitColumn() {
-    const float height = AvatarSize() + ColumnSpacing() + QueueHeight();
+    const float height = ColumnHeight();
     const float room = _modalMask->GetRectTransform()->Height() - 2 * COLUMN_INSET.y;
     _fit = room > 0 ? std::min(1.0f, room / height) : 1.0f;
     RectTransform* column = _column;

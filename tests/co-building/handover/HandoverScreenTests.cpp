@@ -426,5 +426,52 @@ TEST_F(HandoverScreen, LooksFinishedOnAPhoneAndATablet) {
     }
 }
 
+// A pass hand-over's panel holds its builders and their row, in the middle of the screen with its button below it,
+// whether it is the screen's first hand-over or follows a received one, which fills the screen: the panel kept the
+// size that the received one had given it, and on a tablet it stood against the top of the screen.
+TEST_F(HandoverScreen, APassHandOversPanelHoldsItsBuildersInTheMiddleWithItsButtonBelow) {
+    for (const bool tablet : {false, true}) {
+        for (const bool afterAReceivedOne : {false, true}) {
+            const std::string place = std::string(tablet ? "tablet" : "phone") + (afterAReceivedOne ? ", after" : "");
+            Engine::Device::Describe(tablet ? Engine::Device::SimulatedTablet() : Engine::Device::SimulatedPhone());
+            Engine::Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
+            Screen->Dispose();
+            RunFrames(2);
+            Open();
+            if (afterAReceivedOne) {
+                Await(Receive({1}));
+                RunFor(2s);
+                Screen->OnNextClicked();
+                RunFor(1s);
+            }
+            PassTo(2, 2);
+            ASSERT_TRUE(Server.WaitFor([&] { return Screen->IsHandoverActive(); })) << place;
+            RunFor(2.2s);
+            SavePicture(Display::Capture(), "handover-pass-" + std::string(tablet ? "tablet" : "phone") +
+                                                (afterAReceivedOne ? "-after-a-received-one" : ""));
+
+            const auto rect = [&](std::string_view name) {
+                return ScreenRectOf(View->GetTransform()->FindDescendant(name));
+            };
+            const Rect panel = rect("ModalBackground");
+            const Rect builders = rect("Builders");
+            const Rect row = rect("AvatarQueue");
+            const Rect button = rect("ConfirmButton");
+            const auto screenHeight = static_cast<float>(Engine::Screen::Height());
+            EXPECT_GE(screenHeight - panel.YMax(), 16) << place << ": room above the panel";
+            EXPECT_GE(panel.XMin(), 16) << place;
+            EXPECT_LE(panel.XMin(), builders.XMin()) << place << ": the builders lie in the panel";
+            EXPECT_GE(panel.XMax(), builders.XMax()) << place;
+            EXPECT_GE(panel.YMax(), builders.YMax()) << place;
+            EXPECT_LE(panel.YMin(), row.YMin()) << place << ": so does their row";
+            EXPECT_LE(panel.height, (builders.YMax() - row.YMin()) * 1.5f) << place << ": and not much more";
+            EXPECT_GE(panel.YMin() - button.YMax(), 16) << place << ": the button stands below the panel";
+            EXPECT_GE(button.YMin(), 0) << place;
+            Acknowledge(2, 2);
+            ASSERT_TRUE(Server.WaitFor([&] { return !Screen->IsHandoverActive(); })) << place;
+        }
+    }
+}
+
 } // namespace
 } // namespace QudaPlatform::CoBuilding

@@ -171,6 +171,12 @@ private:
 
 Ui::Node HostOrJoinPresentation::CardNode(std::string name, Types::Icon icon, std::string term, bool wide) {
     using namespace Kit;
+    // The side-by-side cards are narrow: their buttons take the card's width, and a longer word than the English one
+    // is drawn smaller in it rather than carrying the button out of the card.
+    Node button = ActionButton(name + "Button",
+                               {.size = Types::Size::Large, .style = Types::ColorStyle::Primary, .fitMinWidth = !wide});
+    button.Into(&HostOrJoinCard::_ctaButton);
+    if (wide) button.GrowWidth();
     // clang-format off
     return Node(name).Size(wide ? 220.f : 320.f, wide ? 300.f : 200.f).Group()
         .With([term](HostOrJoinCard& card) { card._continueButtonTerm = term; })
@@ -182,8 +188,7 @@ Ui::Node HostOrJoinPresentation::CardNode(std::string name, Types::Icon icon, st
             Panel("IconDisc", Colors::Layer::Varnel::Subdued, BorderRadius::Round).Size(wide ? 96.f : 72.f).Children({
                 Icon("Icon", icon, wide ? 56.f : 44.f, Colors::Icon::Varnel::Default).Stretch(12),
             }),
-            ActionButton(name + "Button", {.size = Types::Size::Large, .style = Types::ColorStyle::Primary})
-                .Into(&HostOrJoinCard::_ctaButton),
+            std::move(button),
         }),
     });
     // clang-format on
