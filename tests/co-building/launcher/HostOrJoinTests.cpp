@@ -53,8 +53,8 @@ TEST_F(HostOrJoin, EachCardHoldsItsButtonInEnglishAndInGermanOnAPhoneAndATablet)
                 const Rect card = ScreenRectOf(button->GetTransform()->Parent()->GetSceneObject());
                 const std::string place =
                     std::string(name) + (tablet ? " on a tablet in " : " on a phone in ") + locale;
-                EXPECT_GE(inner.XMin(), card.XMin() + 8) << place;
-                EXPECT_LE(inner.XMax(), card.XMax() - 8) << place;
+                EXPECT_GE(inner.XMin(), card.XMin() + 6) << place;
+                EXPECT_LE(inner.XMax(), card.XMax() - 6) << place;
                 EXPECT_LE(inner.XMax(), static_cast<float>(Engine::Screen::Width())) << place;
             }
             Screen->Dispose();

@@ -171,12 +171,13 @@ private:
 
 Ui::Node HostOrJoinPresentation::CardNode(std::string name, Types::Icon icon, std::string term, bool wide) {
     using namespace Kit;
-    // The side-by-side cards are narrow: their buttons take the card's width, and a longer word than the English one
-    // is drawn smaller in it rather than carrying the button out of the card.
+    // The side-by-side cards are narrow: their buttons take the card's width but for a small margin, and a longer word
+    // than the English one is drawn smaller in them rather than carrying the button out of the card.
     Node button = ActionButton(name + "Button",
                                {.size = Types::Size::Large, .style = Types::ColorStyle::Primary, .fitMinWidth = !wide});
     button.Into(&HostOrJoinCard::_ctaButton);
     if (wide) button.GrowWidth();
+    const Insets padding = wide ? Insets{8, 24} : Insets{24};
     // clang-format off
     return Node(name).Size(wide ? 220.f : 320.f, wide ? 300.f : 200.f).Group()
         .With([term](HostOrJoinCard& card) { card._continueButtonTerm = term; })
@@ -184,7 +185,7 @@ Ui::Node HostOrJoinPresentation::CardNode(std::string name, Types::Icon icon, st
         Card("Panel", Colors::Layer::Default, BorderRadius::Xl).Stretch()
             .Into(&HostOrJoinCard::_backgroundPanel)
             .Into(&HostOrJoinCardSlideInAnimation::_offsetRect)
-            .Column({.Spacing = 16, .Padding = 24, .Alignment = Align::Center}).Children({
+            .Column({.Spacing = 16, .Padding = padding, .Alignment = Align::Center}).Children({
             Panel("IconDisc", Colors::Layer::Varnel::Subdued, BorderRadius::Round).Size(wide ? 96.f : 72.f).Children({
                 Icon("Icon", icon, wide ? 56.f : 44.f, Colors::Icon::Varnel::Default).Stretch(12),
             }),
