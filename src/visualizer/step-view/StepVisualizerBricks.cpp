@@ -62,6 +62,22 @@ bool AreSame(SceneBrickSpan bricks, const std::vector<const void*>& identities) 
     return std::ranges::equal(bricks, identities, {}, &Handle<SceneBrick>::Identity);
 }
 
+/// Two stretches of one order are the same list without a look at their bricks.
+bool AreSame(const SharedSceneBrickList& bricks, const SharedSceneBrickList& others) {
+    if (bricks.Whole() == others.Whole() && bricks.Start() == others.Start()) return bricks.size() == others.size();
+    return std::ranges::equal(bricks, others, {}, &Handle<SceneBrick>::Identity, &Handle<SceneBrick>::Identity);
+}
+
+/// The bricks of `stretch` before and after `other`, both stretches of one order.
+std::array<SceneBrickSpan, 2> Beyond(const SharedSceneBrickList& stretch, const SharedSceneBrickList& other) {
+    const SceneBrickSpan order = *stretch.Whole();
+    const std::size_t start = stretch.Start();
+    const std::size_t end = start + stretch.size();
+    const std::size_t before = std::clamp(other.Start(), start, end);
+    const std::size_t after = std::clamp(other.Start() + other.size(), start, end);
+    return {order.subspan(start, before - start), order.subspan(after, end - after)};
+}
+
 template <class T>
 void DestroyAll(const std::vector<Handle<T>>& components) {
     for (T* component : components)
@@ -86,23 +102,29 @@ void StepVisualizerPresentation::HideBricks(SceneBrickSpan bricks, float duratio
     FadeOrSet(_hideBricksRoutine, bricks, AlphaLevel::One, AlphaLevel::Zero, duration, std::move(onComplete));
 }
 
-void StepVisualizerPresentation::ShowOnlyBricks(SceneBrickSpan all, SceneBrickSpan shown) {
+void StepVisualizerPresentation::ShowOnlyBricks(SceneBrickSpan all, const SharedSceneBrickList& shown) {
     if (all.empty() || shown.empty()) {
         HideBricks(all, 0, {});
         return ShowBricks(shown, 0, {});
     }
-    if (_shownOnly && AreSame(all, _shownOnly->All) && AreSame(shown, _shownOnly->Shown)) {
-        if (const std::optional<SceneBrickList> changed = SceneBrickChanges::Since(_shownOnly->Changes))
-            return MendShownOnly(*changed, shown);
+    if (_shownOnly && AreSame(all, _shownOnly->All)) {
+        if (const std::optional<SceneBrickList> changed = SceneBrickChanges::Since(_shownOnly->Changes)) {
+            const SharedSceneBrickList& last = _shownOnly->Shown;
+            if (AreSame(shown, last)) return MendShownOnly(*changed, shown, {}, {});
+            if (shown.Whole() == last.Whole() && HoldsEachBrickOnce(shown.Whole()))
+                return MendShownOnly(*changed, shown, Beyond(last, shown), Beyond(shown, last));
+        }
     }
     // The bricks that are shown again are not hidden first: they end as they would have.
     const std::uint64_t mark = SceneBrick::NextMark();
     for (SceneBrick* brick : LivingView(shown)) brick->Mark = mark;
+    SceneBrickFlags inAll;
     SceneBrickFlags covered;
 
     if (_shouldCreateBrickColliders) RemoveColliders();
     _hideBricksRoutine.Stop();
     for (SceneBrick* brick : LivingView(all)) {
+        inAll.Set(*brick, true);
         covered.Set(*brick, true);
         if (brick->Mark == mark) continue;
         _shouldShowBricks.Set(*brick, false);
@@ -117,26 +139,64 @@ void StepVisualizerPresentation::ShowOnlyBricks(SceneBrickSpan all, SceneBrickSp
         SetVisibility(brick, SceneBrickVisibility::Visible);
     }
     RequestFrame();
-    _shownOnly = ShownOnly{Identities(all), Identities(shown), std::move(covered), SceneBrickChanges::Count()};
+    _shownOnly = ShownOnly{Identities(all), std::move(inAll), shown, std::move(covered), SceneBrickChanges::Count()};
 }
 
-void StepVisualizerPresentation::MendShownOnly(const SceneBrickList& changed, SceneBrickSpan shown) {
-    // Every brick of the lists was left as asked, and its should-show bit as the lists say; what others changed since
-    // is put back, in the same order of hiding, then showing.
-    const auto isOurs = [this](const SceneBrick* brick, bool shows) {
-        return _shownOnly->Covered.Contains(*brick) && _shouldShowBricks.Contains(*brick) == shows;
+void StepVisualizerPresentation::MendShownOnly(const SceneBrickList& changed, const SharedSceneBrickList& shown,
+                                               const Stretches& leaving, const Stretches& entering) {
+    // Every brick of the last lists was left as asked, and its should-show bit as those lists say. The new lists
+    // differ from them only in `leaving` and `entering`, whose bits change first; then those bricks and what others
+    // changed since are put back, in the same order of hiding, then showing.
+    ShownOnly& last = *_shownOnly;
+    for (const SceneBrickSpan stretch : leaving) {
+        for (const SceneBrick* brick : LivingView(stretch)) {
+            // A brick outside the model is only ever shown: the walk would leave it as it is.
+            if (last.InAll.Contains(*brick))
+                _shouldShowBricks.Set(*brick, false);
+            else
+                last.Covered.Set(*brick, false);
+        }
+    }
+    for (const SceneBrickSpan stretch : entering) {
+        for (const SceneBrick* brick : LivingView(stretch)) {
+            last.Covered.Set(*brick, true);
+            _shouldShowBricks.Set(*brick, true);
+        }
+    }
+    const auto putBack = [&](SceneBrickSpan bricks, bool shows, SceneBrickVisibility visibility) {
+        for (SceneBrick* brick : LivingView(bricks))
+            if (last.Covered.Contains(*brick) && _shouldShowBricks.Contains(*brick) == shows)
+                SetVisibility(brick, visibility);
     };
+
     if (_shouldCreateBrickColliders) RemoveColliders();
     _hideBricksRoutine.Stop();
-    for (SceneBrick* brick : LivingView(changed))
-        if (isOurs(brick, false)) SetVisibility(brick, SceneBrickVisibility::Hidden);
+    putBack(changed, false, SceneBrickVisibility::Hidden);
+    for (const SceneBrickSpan stretch : leaving) putBack(stretch, false, SceneBrickVisibility::Hidden);
 
     if (_shouldCreateBrickColliders) AddColliders(shown);
     _showBricksRoutine.Stop();
-    for (SceneBrick* brick : LivingView(changed))
-        if (isOurs(brick, true)) SetVisibility(brick, SceneBrickVisibility::Visible);
+    putBack(changed, true, SceneBrickVisibility::Visible);
+    for (const SceneBrickSpan stretch : entering) putBack(stretch, true, SceneBrickVisibility::Visible);
     RequestFrame();
-    _shownOnly->Changes = SceneBrickChanges::Count();
+    last.Shown = shown;
+    last.Changes = SceneBrickChanges::Count();
+}
+
+bool StepVisualizerPresentation::HoldsEachBrickOnce(const std::shared_ptr<const SceneBrickList>& order) {
+    if (_checkedOrder.Order != order) {
+        SceneBrickFlags seen;
+        bool holdsEachOnce = true;
+        for (const SceneBrick* brick : LivingView(*order)) {
+            if (seen.Contains(*brick)) {
+                holdsEachOnce = false;
+                break;
+            }
+            seen.Set(*brick, true);
+        }
+        _checkedOrder = {order, holdsEachOnce};
+    }
+    return _checkedOrder.HoldsEachOnce;
 }
 
 /// Replaces the fade in the slot. Bricks that are all there already need none.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <unordered_map>
 
 #include "engine/graphics/Light.h"
@@ -124,7 +125,7 @@ public:
     void ShowBricks(SceneBrickSpan bricks, float duration, Action<> onComplete);
     void HideBricks(SceneBrickSpan bricks, float duration, Action<> onComplete);
     /// `HideBricks(all, 0)` and then `ShowBricks(shown, 0)`: a step change shows most of what it has hidden.
-    void ShowOnlyBricks(SceneBrickSpan all, SceneBrickSpan shown);
+    void ShowOnlyBricks(SceneBrickSpan all, const SharedSceneBrickList& shown);
     void GhostBricks(const SceneBrickList& bricks, float duration, AlphaLevel from, AlphaLevel end,
                      Action<> onComplete);
     void HideGhostBricks(const SceneBrickList& bricks, float duration, Action<> onComplete);
@@ -171,8 +172,14 @@ private:
     bool CanFade(float duration) const { return duration > 0 && IsActiveAndEnabled(); }
     void FadeOrSet(Routine& slot, SceneBrickSpan bricks, AlphaLevel start, AlphaLevel end, float duration,
                    Action<> onComplete);
-    /// The end of a `ShowOnlyBricks` for the same lists as the last, where only `changed` may differ from it.
-    void MendShownOnly(const SceneBrickList& changed, SceneBrickSpan shown);
+    /// Up to two stretches of one order.
+    using Stretches = std::array<SceneBrickSpan, 2>;
+    /// The end of a `ShowOnlyBricks` for the same model as the last, where only `changed` and the bricks that leave
+    /// or enter the shown list may differ from what it left.
+    void MendShownOnly(const SceneBrickList& changed, const SharedSceneBrickList& shown, const Stretches& leaving,
+                       const Stretches& entering);
+    /// Whether no brick comes twice in the order, so that two stretches of it differ only where they do not overlap.
+    bool HoldsEachBrickOnce(const std::shared_ptr<const SceneBrickList>& order);
     Routine FadeBricks(SceneBrickList bricks, float startAlpha, float endAlpha, SceneBrickVisibility endVisibility,
                        float duration, Action<> onComplete);
     Routine FadeSilhouette(float targetOpacity, float duration, Action<> onComplete);
@@ -213,18 +220,26 @@ private:
     std::optional<Daylight> _daylight;
 
     SceneBrickList _sceneBricks;
-    /// The bricks that were shown last rather than hidden. Every step change rewrites it for the whole model.
+    /// The bricks that were shown last rather than hidden.
     SceneBrickFlags _shouldShowBricks;
     /// What the last `ShowOnlyBricks` left, unless `ShowBricks` or `HideBricks` came since. A step change shows its
-    /// first step again, which is mostly as the last change left it.
+    /// first step again, which is mostly as the last change left it, and then its last step, which is mostly another
+    /// stretch of the same order.
     struct ShownOnly {
         std::vector<const void*> All;
-        std::vector<const void*> Shown;
+        SceneBrickFlags InAll;
+        SharedSceneBrickList Shown;
         /// The bricks of both lists.
         SceneBrickFlags Covered;
         std::uint64_t Changes = 0;
     };
     std::optional<ShownOnly> _shownOnly;
+    /// The last order asked about by `HoldsEachBrickOnce`, and its answer.
+    struct CheckedOrder {
+        std::shared_ptr<const SceneBrickList> Order;
+        bool HoldsEachOnce = false;
+    };
+    CheckedOrder _checkedOrder;
     Routine _showBricksRoutine;
     Routine _hideBricksRoutine;
     Routine _ghostBricksRoutine;

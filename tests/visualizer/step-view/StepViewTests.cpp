@@ -268,10 +268,18 @@ TEST_F(StepView, ShowingOnlySomeBricksEndsAsHidingAllAndShowingThoseWould) {
     const SceneBrickList& all = Sample.Data->SceneBricksList;
     const SceneBrickList earlier = Sample.Data->Steps.at(3)->MainView->ActiveBricks.ToVector();
     ASSERT_LT(earlier.size(), all.size());
+    const std::size_t count = all.size();
+    // Step lists that are stretches of one order, as a sub-build's views are, and of one that holds some bricks
+    // twice, where two stretches may share a brick outside their overlap.
+    const auto order = std::make_shared<const SceneBrickList>(all);
+    const auto stretch = [&](std::size_t start, std::size_t size) { return SharedSceneBrickList(order, start, size); };
+    SceneBrickList twice = all;
+    twice.insert(twice.end(), all.begin(), all.begin() + 3);
+    const auto repeating = std::make_shared<const SceneBrickList>(std::move(twice));
     View->SetShouldCreateBrickColliders(true);
-    // Where the view may stand when a step change begins: the last step shown, some bricks ghosted, silhouetted
-    // or hidden, an outline on the new ones, or nothing shown. Each comes twice, the second time after the bricks
-    // were shown, which the view may mend where it changed rather than walk the whole model again.
+    // Where the view may stand before each list is shown: as the last list left it, some bricks ghosted,
+    // silhouetted or hidden, an outline on the new ones, or nothing shown. A list shown after another may be
+    // mended where it differs rather than walk the whole model again.
     const std::vector<std::function<void()>> starts{
         [] {},
         [&] {
@@ -286,27 +294,38 @@ TEST_F(StepView, ShowingOnlySomeBricksEndsAsHidingAllAndShowingThoseWould) {
         [&] { View->ApplyOutline(ToVector(Step->Bricks), {}, {}); },
         [&] { View->HideBricks(0); },
     };
-    const auto twice = [&](const std::function<void()>& start, const std::function<void()>& show) {
+    const std::vector<std::vector<SharedSceneBrickList>> sequences{
+        {earlier, earlier},
+        {Bricks, Bricks},
+        {SceneBrickList{}, SceneBrickList{}},
+        {stretch(0, count / 2), stretch(0, count / 2), stretch(0, count / 4), stretch(count / 8, count / 2),
+         stretch(0, count)},
+        {stretch(0, count / 4), stretch(count / 2, count / 4), stretch(count / 8, count / 2), Bricks},
+        {SharedSceneBrickList(repeating, 0, count + 3), SharedSceneBrickList(repeating, 3, count)},
+    };
+    const auto play = [&](const std::function<void()>& start, const std::vector<SharedSceneBrickList>& lists,
+                          const std::function<void(const SharedSceneBrickList&)>& show) {
         Show(Step);
         std::vector<BrickState> states;
-        for (int time = 0; time < 2; ++time) {
+        for (const SharedSceneBrickList& shown : lists) {
             start();
             {
                 const VisibilityManager::LayerHold hold;
-                show();
+                show(shown);
             }
             states.push_back(BrickState::Of(all));
         }
         return std::pair(states, RevealedByAFlyIn(*View, all));
     };
-    for (const SceneBrickList& shown : {earlier, Bricks, SceneBrickList{}}) {
+    for (std::size_t sequence = 0; sequence < sequences.size(); ++sequence) {
         for (std::size_t start = 0; start < starts.size(); ++start) {
-            SCOPED_TRACE(testing::Message() << shown.size() << " shown, start " << start);
-            const auto twoCalls = twice(starts[start], [&] {
+            SCOPED_TRACE(testing::Message() << "sequence " << sequence << ", start " << start);
+            const auto twoCalls = play(starts[start], sequences[sequence], [&](const SharedSceneBrickList& shown) {
                 View->HideBricks(0, true, {});
                 View->ShowBricks(shown, 0);
             });
-            const auto oneCall = twice(starts[start], [&] { View->ShowOnlyBricks(shown, true); });
+            const auto oneCall = play(starts[start], sequences[sequence],
+                                      [&](const SharedSceneBrickList& shown) { View->ShowOnlyBricks(shown, true); });
             EXPECT_TRUE(oneCall.first == twoCalls.first);
             EXPECT_EQ(oneCall.second, twoCalls.second);
         }
