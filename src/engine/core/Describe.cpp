@@ -6,12 +6,22 @@
 #include <ranges>
 
 namespace Engine {
+namespace {
+
+bool IsAscii(std::string_view text) {
+    return std::ranges::all_of(text, [](unsigned char letter) { return letter < 0x80; });
+}
+
+char AsciiLower(char letter) { return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter; }
+
+} // namespace
 
 void EnumTable::AddNext(std::string_view& names, std::int64_t value) {
     names.remove_prefix(names.find_first_not_of(", "));
     const std::string_view name = names.substr(0, names.find_first_of(", "));
     names.remove_prefix(name.size());
     Entries.push_back({name, value});
+    _namesAreAscii = _namesAreAscii && IsAscii(name);
 }
 
 std::string EnumTable::NameOf(std::int64_t value) const {
@@ -42,12 +52,20 @@ std::optional<std::int64_t> EnumTable::Find(std::string_view name, bool ignoreCa
         }
         return combined;
     }
-    auto found = std::ranges::find(Entries, name, &Entry::Name);
-    if (found == Entries.end() && ignoreCase) {
-        found = std::ranges::find_if(Entries,
-                                     [&](const Entry& entry) { return Strings::EqualsIgnoreCase(entry.Name, name); });
+    // The exact spelling wins over an earlier name that differs in case only, both found in one walk. Where names
+    // and text are ASCII, which the text is looked at for only once an exact match has failed, letters compare one
+    // by one; any other text is folded.
+    const Entry* caseless = nullptr;
+    std::optional<bool> isAscii;
+    for (const Entry& entry : Entries) {
+        if (entry.Name == name) return entry.Value;
+        if (!ignoreCase || caseless) continue;
+        if (!isAscii) isAscii = _namesAreAscii && IsAscii(name);
+        const bool same = *isAscii ? std::ranges::equal(entry.Name, name, {}, AsciiLower, AsciiLower)
+                                   : Strings::EqualsIgnoreCase(entry.Name, name);
+        if (same) caseless = &entry;
     }
-    return found == Entries.end() ? std::nullopt : std::optional(found->Value);
+    return caseless ? std::optional(caseless->Value) : std::nullopt;
 }
 
 bool EnumTable::IsDefined(std::int64_t value) const {

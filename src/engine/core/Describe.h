@@ -87,6 +87,8 @@ public:
 
 private:
     void AddNext(std::string_view& names, std::int64_t value);
+
+    bool _namesAreAscii = true;
 };
 
 template <class T>

@@ -25,6 +25,9 @@ using testing::ElementsAre;
 enum class Stage { None = 0, Init = 1, Progress = 4, Done = 8 };
 DESCRIBE_FLAGS(Stage, None, Init, Progress, Done)
 
+enum class Spelling { Alpha, ALPHA, beta, Kilo };
+DESCRIBE_ENUM(Spelling, Alpha, ALPHA, beta, Kilo)
+
 TEST(Strings, SplitTrimAndCase) {
     EXPECT_THAT(Strings::Split("", ','), ElementsAre(""));
     EXPECT_THAT(Strings::Split("a,,b,", ','), ElementsAre("a", "", "b", ""));
@@ -171,6 +174,22 @@ TEST(EnumTable, NamesValuesAndFlags) {
     EXPECT_EQ(EnumFromName<Stage>("done, INIT", true), Stage(9));
     EXPECT_EQ(EnumFromName<Stage>("done"), std::nullopt);
     EXPECT_EQ(EnumFromNumber<Stage>(2), std::nullopt);
+}
+
+TEST(EnumTable, TheExactSpellingWinsThenTheFirstInAnyCase) {
+    const std::vector<std::pair<std::string_view, std::optional<Spelling>>> cases = {{"ALPHA", Spelling::ALPHA},
+                                                                                     {"alpha", Spelling::Alpha},
+                                                                                     {"aLpHa", Spelling::Alpha},
+                                                                                     {"BETA", Spelling::beta},
+                                                                                     // The Kelvin sign folds to a k.
+                                                                                     {"\u212Ailo", Spelling::Kilo},
+                                                                                     {"bet", std::nullopt},
+                                                                                     {"betas", std::nullopt},
+                                                                                     {"", std::nullopt},
+                                                                                     {"beta ", std::nullopt}};
+    for (const auto& [text, expected] : cases) EXPECT_EQ(EnumFromName<Spelling>(text, true), expected) << text;
+    EXPECT_EQ(EnumFromName<Spelling>("BETA"), std::nullopt);
+    EXPECT_EQ(EnumFromName<Spelling>("ALPHA"), Spelling::ALPHA);
 }
 
 TEST(DateTime, ReadsAndWritesIso8601) {
