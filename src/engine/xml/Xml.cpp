@@ -67,6 +67,16 @@ void Index(XmlTree& tree, std::size_t textSize) {
     }
 }
 
+/// Names are short, and a letter-by-letter comparison spares a look-up the call into the C library and the
+/// registers that it must save for that call.
+bool IsSameName(std::string_view stored, std::string_view wanted) {
+    if (stored.size() != wanted.size()) return false;
+    for (std::size_t index = 0; index < wanted.size(); ++index) {
+        if (stored[index] != wanted[index]) return false;
+    }
+    return true;
+}
+
 /// Visits the node and those below it in document order, until the visitor answers false.
 template <class Visitor>
 bool VisitInOrder(const XmlTree& tree, const XmlNode& node, Visitor& visit) {
@@ -84,7 +94,7 @@ std::optional<std::string_view> XmlElement::Attribute(std::string_view name) con
     if (!_node) return std::nullopt;
     const XmlAttribute* attributes = _tree->Attributes.data() + _node->FirstAttribute;
     for (std::uint32_t index = 0; index < _node->AttributeCount; ++index) {
-        if (attributes[index].Name == name) return attributes[index].Value;
+        if (IsSameName(attributes[index].Name, name)) return attributes[index].Value;
     }
     return std::nullopt;
 }

@@ -21,6 +21,35 @@ TEST(Xml, ReadsElementsAttributesAndText) {
     EXPECT_EQ(root.InnerText(), "xy");
 }
 
+TEST(Xml, AnAttributeIsFoundByItsWholeNameOnly) {
+    // Names that share their first eight letters, or are the start of another, or of one length.
+    const auto document = XmlDocument::Parse(R"(<Part a="1" ab="2" position="3" positionX="4" positionY="5")"
+                                             R"( designID="6" partType="7" transformation="8" transformed="9"/>)");
+    const XmlElement part = document.Root();
+    const std::vector<std::pair<std::string_view, std::optional<std::string_view>>> cases = {
+        {"a", "1"},
+        {"ab", "2"},
+        {"position", "3"},
+        {"positionX", "4"},
+        {"positionY", "5"},
+        {"designID", "6"},
+        {"partType", "7"},
+        {"transformation", "8"},
+        {"transformed", "9"},
+        {"", std::nullopt},
+        {"b", std::nullopt},
+        {"abc", std::nullopt},
+        {"positio", std::nullopt},
+        {"positionZ", std::nullopt},
+        {"transform", std::nullopt},
+        {"transformationX", std::nullopt},
+        {"PartType", std::nullopt},
+        {std::string_view("a\0", 2), std::nullopt},
+        {std::string_view("position\0", 9), std::nullopt}};
+    for (const auto& [name, value] : cases) EXPECT_EQ(part.Attribute(name), value) << name;
+    EXPECT_EQ(XmlElement().Attribute("a"), std::nullopt);
+}
+
 TEST(Xml, WalksChildrenAndSelectionsInDocumentOrder) {
     const auto document = XmlDocument::Parse(R"(<r><a n="1"><b n="2"/>t<b n="3"/></a><b n="4"><a n="5"/></b></r>)");
     const XmlElement root = document.Root();
