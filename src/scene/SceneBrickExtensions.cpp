@@ -7,7 +7,7 @@ namespace {
 
 constexpr int GLOW_IN_THE_DARK_COLOR = 329;
 
-std::size_t HashOf(const std::string& text) { return std::hash<std::string>{}(text); }
+std::size_t HashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
 /// Folds values into a 32-bit key.
 class GroupKey {

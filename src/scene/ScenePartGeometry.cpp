@@ -170,7 +170,7 @@ void ScenePartGeometry::CollectRenderers() {
 }
 
 void ScenePartGeometry::SetMaterials(const BrickGeometryAsset* asset, bool isFoil) {
-    const std::vector<SurfaceDescription>& surfaces = PartRef->Surfaces;
+    const MekLib::List<SurfaceDescription>& surfaces = PartRef->Surfaces;
     if (surfaces.empty()) return ReportInconsistency("No materials found on brick '" + ObjectName() + "'");
 
     Texture* normalMap = asset ? asset->ShellNormalMap.Get() : nullptr;
@@ -255,7 +255,7 @@ void ScenePartGeometry::PositionBones() {
 }
 
 void ScenePartGeometry::CreateBones() {
-    const std::vector<MekLib::Bone*>& bones = Require(PartRef).Bones();
+    const MekLib::List<MekLib::Bone*>& bones = Require(PartRef).Bones();
     if (IsFlex(*PartRef) && GetTransform()->Find(Constants::SKELETON_NAME)) {
         const std::vector<Transform*> nodes = SkeletonNodes();
         for (int index = 0; index < Count(nodes); ++index) Bones[bones[index]] = nodes[index];

@@ -68,7 +68,8 @@ TEST_F(GenericParserTest, ReadsTransformations) {
 
 TEST_F(GenericParserTest, ReadsDescriptionListsAndSkipsPiecesThatAreNoPairs) {
     using enum SurfaceDescription::Shader;
-    EXPECT_THAT(ReadSurfaceDescriptions(Value("26:ShinyPlastic,5,21:glitter,1:2:3,4:10"), "v"),
+    Arena arena;
+    EXPECT_THAT(ReadSurfaceDescriptions(Value("26:ShinyPlastic,5,21:glitter,1:2:3,4:10"), "v", arena),
                 ElementsAre(SurfaceDescription{26, ShinyPlastic}, SurfaceDescription{21, Glitter},
                             SurfaceDescription{4, Metallic}));
     EXPECT_THAT(

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "ReaderTest.h"
 #include "instructions/model/RowMatrix.h"
 
@@ -29,21 +31,22 @@ TEST(ModelValues, BoxesAndFieldsOfViewHaveStrictBounds) {
 }
 
 TEST(ModelBricks, AShapeHasOneListOfBones) {
+    Arena arena;
     Bone bone;
     Part part;
     part.Design = {7};
-    part.Bones().push_back(&bone);
+    part.Bones().Add(arena, &bone);
     EXPECT_THAT(part.GetShapeSpecificBones({7, ""}), IsEmpty());
     EXPECT_THROW(part.AddVariantBones({7, ""}, {}), Engine::ArgumentException);
 
-    part.ReplaceBones({&bone, &bone}, {8});
+    part.ReplaceBones(arena.NewList({&bone, &bone}), {8});
     EXPECT_EQ(part.Shape(), Identifier{8});
     EXPECT_EQ(part.Bones().size(), 2u);
     EXPECT_THAT(part.GetShapeSpecificBones({7}), IsEmpty());
 
     // A list handed out stays the shape's own while other shapes come.
-    const std::vector<Bone*>& current = part.Bones();
-    for (const std::int64_t variant : {9, 10, 11}) part.AddVariantBones({variant}, {&bone});
+    const List<Bone*>& current = part.Bones();
+    for (const std::int64_t variant : {9, 10, 11}) part.AddVariantBones({variant}, arena.NewList({&bone}));
     EXPECT_EQ(&part.GetShapeSpecificBones({8}), &current);
     EXPECT_EQ(part.GetShapeSpecificBones({10}).size(), 1u);
 }
@@ -51,9 +54,11 @@ TEST(ModelBricks, AShapeHasOneListOfBones) {
 TEST(ModelBricks, ACloneOwnsItsPartsAndCurrentBonesButSharesBehaviors) {
     Arena arena;
     Brick& brick = *arena.New<Brick>();
-    Part& part = *brick.Parts.emplace_back(arena.New<Part>());
-    part.Bones().emplace_back(arena.New<Bone>())->PersistentId = "joint";
-    part.AddVariantBones({8}, {arena.New<Bone>()});
+    brick.Behaviors = arena.NewList(std::vector<Behavior>{{"flexible"}});
+    Part& part = *brick.Parts.Add(arena, arena.New<Part>());
+    part.Bones().Add(arena, arena.New<Bone>())->PersistentId = arena.NewText("joint");
+    part.AddVariantBones({8}, arena.NewList({arena.New<Bone>()}));
+    part.Surfaces = arena.NewList<SurfaceDescription>({{21}});
 
     Brick& clone = *brick.Clone(arena);
     Part& clonedPart = *clone.Parts.at(0);
@@ -63,8 +68,59 @@ TEST(ModelBricks, ACloneOwnsItsPartsAndCurrentBonesButSharesBehaviors) {
     EXPECT_EQ(clonedPart.Bones().at(0)->PersistentId, "joint");
     EXPECT_EQ(clonedPart.Bones().at(0)->Parent, &clonedPart);
     EXPECT_THAT(clonedPart.GetShapeSpecificBones({8}), IsEmpty());
-    EXPECT_EQ(&clone.Behaviors, &brick.Behaviors);
+    EXPECT_EQ(clone.Behaviors.data(), brick.Behaviors.data());
     EXPECT_EQ(clone.Clone(arena)->OriginalBrick, &clone);
+
+    // The clone's surfaces are its own to change.
+    clonedPart.Surfaces[0].ColorId = 5;
+    clonedPart.Surfaces.Add(arena, {26});
+    EXPECT_THAT(part.Surfaces, ElementsAre(SurfaceDescription{21}));
+}
+
+TEST(ModelStorage, ACopiedListGrowsApartFromItsOriginal) {
+    Arena arena;
+    List<int> original = arena.NewList<int>(8);
+    for (int item = 0; item < 3; ++item) original.Add(arena, item);
+    List<int> first = original;
+    List<int> second = original;
+    first.Add(arena, 10);
+    second.Add(arena, 20);
+    original.Add(arena, 30);
+    EXPECT_THAT(original, ElementsAre(0, 1, 2, 30));
+    EXPECT_THAT(first, ElementsAre(0, 1, 2, 10));
+    EXPECT_THAT(second, ElementsAre(0, 1, 2, 20));
+
+    // Growing past the room keeps every item.
+    List<int> grown;
+    for (int item = 0; item < 100; ++item) grown.Add(arena, item);
+    EXPECT_EQ(grown.size(), 100u);
+    EXPECT_EQ(grown.at(99), 99);
+    EXPECT_THROW(grown.at(100), std::out_of_range);
+}
+
+TEST(ModelStorage, TextsAreCopiedIntoTheArenaAndReadAsTheirCharacters) {
+    Arena arena;
+    std::string source = "0bd6e1a2-7c1e-4b52-9a01-000000000001";
+    const Text text = arena.NewText(source);
+    source.assign(source.size(), 'x');
+    EXPECT_EQ(text, "0bd6e1a2-7c1e-4b52-9a01-000000000001");
+    EXPECT_EQ(std::string_view(text.c_str()), text.View());
+    EXPECT_EQ(text + "/lid", "0bd6e1a2-7c1e-4b52-9a01-000000000001/lid");
+    EXPECT_EQ(fmt::format("[{}]", text), "[0bd6e1a2-7c1e-4b52-9a01-000000000001]");
+    EXPECT_TRUE(arena.NewText("").empty());
+    EXPECT_EQ(Text(), "");
+}
+
+TEST(ModelStorage, TheArenaDestroysTheItemsOfListsThatNeedIt) {
+    auto counted = std::make_shared<int>();
+    {
+        Arena arena;
+        std::vector<std::shared_ptr<int>> items(3, counted);
+        const List<std::shared_ptr<int>> list = arena.NewList(std::move(items));
+        EXPECT_EQ(counted.use_count(), 4);
+        EXPECT_EQ(list.size(), 3u);
+    }
+    EXPECT_EQ(counted.use_count(), 1);
 }
 
 } // namespace

@@ -105,7 +105,7 @@ TEST_F(SceneBricks, ColourEverySurfaceAndRaiseItsQueueOnlyOnce) {
     for (const char* index : {"1", "2"})
         BrickShop::AddSurface(_printable, std::string("ColourChangeSurfaces/Exp_ColorChange_") + index);
     MekLib::Brick* striped = _shop.Describe(Plastic::RED, {}, PRINTABLE);
-    striped->Parts[0]->Surfaces.push_back({316});
+    striped->Parts[0]->Surfaces.Add(_shop.Model(), {316});
     _shop.Build(striped);
     const SceneBrick* brick = _shop.Build(striped);
 

@@ -24,7 +24,7 @@ struct StickerBricks : testing::Test, BundleService {
 
     MekLib::Brick* Describe(int design, const std::string& brickId, const std::string& picture) {
         MekLib::Brick* brick = _shop.Describe(Plastic::WHITE, {1, 0, 0}, design);
-        brick->PersistentId = brickId;
+        brick->PersistentId = _shop.Model().NewText(brickId);
         brick->Parts[0]->PartType = MekLib::Part::Type::Sticker;
         brick->Parts[0]->Sticker.Decoration.Name = picture;
         return brick;

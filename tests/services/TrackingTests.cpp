@@ -84,13 +84,15 @@ TEST(Tracking, WritesDataMapsByTheirRules) {
 }
 
 TEST(Tracking, ABrickHasAColourOnlyWhenAllItsSurfacesShareIt) {
+    using Tavo::MekLib::SurfaceDescription;
+    Tavo::MekLib::Arena arena;
     Tavo::MekLib::Brick brick;
     Tavo::MekLib::Part first, second;
-    brick.Parts = {&first, &second};
+    brick.Parts = arena.NewList({&first, &second});
     EXPECT_EQ(BrickTrackingContext::CreateFromBrick(brick).ColorId, -1);
-    second.Surfaces = {{21}, {21}};
+    second.Surfaces = arena.NewList<SurfaceDescription>({{21}, {21}});
     EXPECT_EQ(BrickTrackingContext::CreateFromBrick(brick).ColorId, 21);
-    first.Surfaces = {{23}};
+    first.Surfaces = arena.NewList<SurfaceDescription>({{23}});
     EXPECT_EQ(BrickTrackingContext::CreateFromBrick(brick).ColorId, -1);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <functional>
-#include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "instructions/model/Brick.h"
@@ -12,16 +12,15 @@ namespace QudaPlatform::CoBuilding {
 /// Scene bricks that stand for the same brick of the instructions, as one brick seen through two views does, count
 /// as one. A destroyed scene brick equals nothing.
 struct SceneBrickEqualityComparer {
-    static const std::string& IdOf(const SceneBrick& brick) {
-        static const std::string none;
-        return brick.Brick && brick.Brick->PersistentId ? *brick.Brick->PersistentId : none;
+    static std::string_view IdOf(const SceneBrick& brick) {
+        return brick.Brick ? brick.Brick->PersistentId.value_or("") : "";
     }
 
     bool operator()(const Handle<SceneBrick>& a, const Handle<SceneBrick>& b) const {
         return a && b && IdOf(*a) == IdOf(*b);
     }
     std::size_t operator()(const Handle<SceneBrick>& brick) const {
-        return brick ? std::hash<std::string>{}(IdOf(*brick)) : 0;
+        return brick ? std::hash<std::string_view>{}(IdOf(*brick)) : 0;
     }
 };
 

@@ -10,7 +10,7 @@ std::optional<std::string> Behavior::GetAttribute(std::string_view name) const {
     return found->Value;
 }
 
-bool HasBehavior(const std::vector<Behavior>& behaviors, std::string_view name) {
+bool HasBehavior(std::span<const Behavior> behaviors, std::string_view name) {
     return std::ranges::find(behaviors, name, &Behavior::Name) != behaviors.end();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,6 @@ struct Behavior {
 using Meta = Behavior;
 
 /// Names are compared exactly.
-bool HasBehavior(const std::vector<Behavior>& behaviors, std::string_view name);
+bool HasBehavior(std::span<const Behavior> behaviors, std::string_view name);
 
 } // namespace Tavo::MekLib

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Exception.h"
-#include "instructions/model/Arena.h"
 
 namespace Tavo::MekLib {
 
@@ -25,28 +24,28 @@ Part::ShapeBones* Part::Find(const Identifier& shape) {
 
 const Part::ShapeBones* Part::Find(const Identifier& shape) const { return const_cast<Part*>(this)->Find(shape); }
 
-Part::ShapeBones& Part::Add(const Identifier& shape, std::vector<Bone*> bones) {
+Part::ShapeBones& Part::Add(const Identifier& shape, List<Bone*> bones) {
     if (!_firstShape) return _firstShape.emplace(shape, std::move(bones));
     return _otherShapes.emplace_back(shape, std::move(bones));
 }
 
-const std::vector<Bone*>& Part::Bones() const {
-    static const std::vector<Bone*> NO_BONES;
+const List<Bone*>& Part::Bones() const {
+    static const List<Bone*> NO_BONES;
     const ShapeBones* found = Find(Shape());
     return found ? found->second : NO_BONES;
 }
 
-std::vector<Bone*>& Part::GetShapeSpecificBones(const Identifier& shape) {
+List<Bone*>& Part::GetShapeSpecificBones(const Identifier& shape) {
     if (ShapeBones* found = Find(shape)) return found->second;
     return Add(shape, {}).second;
 }
 
-void Part::AddVariantBones(const Identifier& shape, std::vector<Bone*> bones) {
+void Part::AddVariantBones(const Identifier& shape, List<Bone*> bones) {
     if (Find(shape)) throw Engine::ArgumentException("The part already has bones for " + shape.ToString());
     Add(shape, std::move(bones));
 }
 
-void Part::ReplaceBones(std::vector<Bone*> newBones, const Identifier& variantId) {
+void Part::ReplaceBones(List<Bone*> newBones, const Identifier& variantId) {
     if (_firstShape && _firstShape->first == Shape()) _firstShape.reset();
     _otherShapes.remove_if([this](const ShapeBones& entry) { return entry.first == Shape(); });
     Variant = variantId;
@@ -58,17 +57,21 @@ Part* Part::Clone(Arena& arena) const {
     copy->Parent = nullptr;
     copy->_firstShape.reset();
     copy->_otherShapes.clear();
-    for (const Bone* bone : Bones()) copy->Bones().emplace_back(bone->Clone(arena))->Parent = copy;
+    copy->Surfaces = arena.CopyList(Surfaces);
+    List<Bone*>& bones = copy->Bones();
+    for (const Bone* bone : Bones()) bones.Add(arena, bone->Clone(arena))->Parent = copy;
     return copy;
 }
 
 Brick* Brick::Clone(Arena& arena) {
-    Brick* copy = arena.New<Brick>(Behaviors);
+    Brick* copy = arena.New<Brick>();
+    copy->Behaviors = Behaviors;
     copy->PersistentId = PersistentId;
     copy->Design = Design;
     copy->DecorationBrief = DecorationBrief;
     copy->ItemNos = ItemNos;
-    for (const Part* part : Parts) copy->Parts.emplace_back(part->Clone(arena))->Parent = copy;
+    copy->Parts = arena.NewList<Part*>(Parts.size());
+    for (const Part* part : Parts) copy->Parts.Add(arena, part->Clone(arena))->Parent = copy;
     copy->OriginalBrick = this;
     return copy;
 }

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "engine/core/Describe.h"
+#include "instructions/model/Arena.h"
 #include "instructions/model/Behavior.h"
 #include "instructions/model/Identifier.h"
 #include "instructions/model/Transformation.h"
 
 namespace Tavo::MekLib {
 
-class Arena;
 class Brick;
 class Part;
 
@@ -68,9 +68,9 @@ struct StickerDescription {
 
 /// One posed joint of a part's skeleton; a rigid part has a single one, which places it.
 struct Bone {
-    std::string PersistentId;
+    Text PersistentId;
     MekLib::Transformation Transformation;
-    std::vector<Behavior> Behaviors;
+    List<Behavior> Behaviors;
     /// Set in files of version 9 only.
     Part* Parent = nullptr;
 
@@ -84,38 +84,38 @@ public:
     enum class Type { Rigid, Flex, Sticker };
 
     Brick* Parent = nullptr;
-    std::string PersistentId;
+    Text PersistentId;
     Type PartType = Type::Rigid;
-    std::vector<SurfaceDescription> Surfaces;
+    List<SurfaceDescription> Surfaces;
     StickerDescription Sticker;
     /// Empty for a sticker, whose decoration is in `Sticker`.
     std::vector<DecorationDescription> Decorations;
-    std::vector<Behavior> Behaviors;
+    List<Behavior> Behaviors;
     std::optional<Identifier> Variant;
     Identifier Design;
 
     const Identifier& Shape() const { return Variant ? *Variant : Design; }
 
     /// The bones of the current shape.
-    std::vector<Bone*>& Bones() { return GetShapeSpecificBones(Shape()); }
-    const std::vector<Bone*>& Bones() const;
+    List<Bone*>& Bones() { return GetShapeSpecificBones(Shape()); }
+    const List<Bone*>& Bones() const;
 
     /// Registers an empty list for a shape that has none yet.
-    std::vector<Bone*>& GetShapeSpecificBones(const Identifier& shape);
+    List<Bone*>& GetShapeSpecificBones(const Identifier& shape);
     /// Throws an `ArgumentException` when the shape already has a list.
-    void AddVariantBones(const Identifier& shape, std::vector<Bone*> bones);
+    void AddVariantBones(const Identifier& shape, List<Bone*> bones);
     /// Forgets the bones of the current shape and switches to the variant.
-    void ReplaceBones(std::vector<Bone*> newBones, const Identifier& variantId);
+    void ReplaceBones(List<Bone*> newBones, const Identifier& variantId);
 
     /// A copy without a parent, which knows the bones of the current shape only.
     Part* Clone(Arena& arena) const;
 
 private:
-    using ShapeBones = std::pair<Identifier, std::vector<Bone*>>;
+    using ShapeBones = std::pair<Identifier, List<Bone*>>;
 
     ShapeBones* Find(const Identifier& shape);
     const ShapeBones* Find(const Identifier& shape) const;
-    ShapeBones& Add(const Identifier& shape, std::vector<Bone*> bones);
+    ShapeBones& Add(const Identifier& shape, List<Bone*> bones);
 
     // Nearly every part has one shape, which is held in place, so that reading a part allocates no entry; the others
     // are in a list, because callers hold references to the entries.
@@ -128,26 +128,22 @@ DESCRIBE_ENUM(Part::Type, Rigid, Flex, Sticker)
 /// One physical element of the product, as the instructions place it.
 class Brick {
 public:
-    Brick() : Behaviors(_ownBehaviors) {}
-    explicit Brick(std::vector<Behavior>& sharedBehaviors) : Behaviors(sharedBehaviors) {}
+    Brick() = default;
     Brick(const Brick&) = delete;
     Brick& operator=(const Brick&) = delete;
 
     Identifier Design;
     Identifier DecorationBrief;
     /// Absent for a brick that the file knows by number only.
-    OptionalText PersistentId;
+    std::optional<Text> PersistentId;
     OptionalText ItemNos;
-    std::vector<Part*> Parts;
+    List<Part*> Parts;
     /// A copy shares this list with its original.
-    std::vector<Behavior>& Behaviors;
+    List<Behavior> Behaviors;
     /// On a copy: the brick that it was made from.
     Brick* OriginalBrick = nullptr;
 
     Brick* Clone(Arena& arena);
-
-private:
-    std::vector<Behavior> _ownBehaviors;
 };
 
 } // namespace Tavo::MekLib

@@ -14,7 +14,7 @@ Brick* AddBrick(const ReadContext& context, XmlElement node) {
     if (context.Has(Feature::UUID_REFERENCES)) return context.Loaded.AddBrick(context.ReadOwnKey(node));
     const std::string_view uuidKey = context.Has(Feature::BRICK_UUID_KEYS) ? ReadUuidReference(node, "uuid") : "";
     Brick* brick = context.Loaded.AddBrick(ReadReference(node, "refID"), uuidKey);
-    brick->PersistentId = ReadString(node, "uuid");
+    if (const OptionalText uuid = ReadString(node, "uuid")) brick->PersistentId = context.Objects.NewText(*uuid);
     return brick;
 }
 
@@ -49,18 +49,20 @@ void ReadSticker(const ReadContext& context, XmlElement partNode, Part& part) {
 void ReadBones(const ReadContext& context, XmlElement parentNode, Part& part, const Identifier& shape) {
     for (const XmlElement node : parentNode.Children("Bone")) {
         Bone* bone = context.Loaded.AddBone(context.ReadOwnKey(node));
-        part.GetShapeSpecificBones(shape).push_back(bone);
+        part.GetShapeSpecificBones(shape).Add(context.Objects, bone);
         if (context.Has(Feature::OVERRIDES)) bone->Parent = &part;
         bone->Transformation = ReadTransformation(node);
-        bone->Behaviors = ReadBehaviors(node);
+        bone->Behaviors = context.Objects.NewList(ReadBehaviors(node));
     }
 }
 
 void ReadParts(const ReadContext& context, XmlElement brickNode, Brick& brick) {
-    for (const XmlElement node : brickNode.Children("Part")) {
-        Part& part = *brick.Parts.emplace_back(context.Loaded.AddPart(context.ReadOwnKey(node)));
+    const auto nodes = brickNode.Children("Part");
+    brick.Parts = context.Objects.NewList<Part*>(nodes.size());
+    for (const XmlElement node : nodes) {
+        Part& part = *brick.Parts.Add(context.Objects, context.Loaded.AddPart(context.ReadOwnKey(node)));
         part.Parent = &brick;
-        part.Surfaces = ReadSurfaceDescriptions(node, "materials");
+        part.Surfaces = ReadSurfaceDescriptions(node, "materials", context.Objects);
         part.PartType = ReadPartType(node, "partType");
         part.Variant = context.ReadOptionalIdentifier(node, "variantID", "version");
         part.Design = context.ReadIdentifier(node, "designID", part.Variant ? "" : "version");
@@ -82,9 +84,9 @@ void CopyForInstruction(const ReadContext& context, Brick& brick) {
 }
 
 void OverrideVariant(const ReadContext& context, Part& original, Part& copy, const Identifier& variant) {
-    std::vector<Bone*> bones;
-    for (const Bone* bone : original.GetShapeSpecificBones(variant))
-        bones.emplace_back(bone->Clone(context.Objects))->Parent = &copy;
+    const List<Bone*>& originals = original.GetShapeSpecificBones(variant);
+    List<Bone*> bones = context.Objects.NewList<Bone*>(originals.size());
+    for (const Bone* bone : originals) bones.Add(context.Objects, bone->Clone(context.Objects))->Parent = &copy;
     context.BiBrickMap->ReplaceBones(copy, bones);
     copy.ReplaceBones(std::move(bones), variant);
 }
@@ -147,7 +149,7 @@ void ReadBricks(const ReadContext& context, XmlElement root) {
         brick.Design = context.ReadIdentifier(node, "designID", "version");
         brick.DecorationBrief = context.ReadIdentifier(node, "decorationBriefId", "decorationBriefVersion");
         brick.ItemNos = ReadString(node, "itemNos");
-        brick.Behaviors = ReadBehaviors(node);
+        brick.Behaviors = context.Objects.NewList(ReadBehaviors(node));
         ReadParts(context, node, brick);
     }
 }

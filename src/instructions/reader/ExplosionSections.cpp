@@ -29,7 +29,7 @@ void ReadPartDeformation(const ReadContext& context, XmlElement node, Explode& e
     const Key key = context.ReadKey(node, "partRef");
     if (ReadPartType(node, "type") != Part::Type::Flex) return;
     ExplodedPart& exploded = FindExplodedPart(context, explode, key);
-    const std::vector<Bone*>& bones = exploded.Part->Bones();
+    const List<Bone*>& bones = exploded.Part->Bones();
 
     SkeletalDeformation deformation;
     deformation.Part = exploded.Part;

@@ -202,10 +202,10 @@ std::optional<BIOrientation> ReadBIOrientation(XmlElement element, bool isStep) 
                          .Translation = ReadVector3(element, "position")};
 }
 
-std::vector<SurfaceDescription> ReadSurfaceDescriptions(XmlElement element, std::string_view name) {
-    std::vector<SurfaceDescription> surfaces;
+List<SurfaceDescription> ReadSurfaceDescriptions(XmlElement element, std::string_view name, Arena& arena) {
+    List<SurfaceDescription> surfaces;
     ForEachPair(element, name, [&](std::string_view color, std::string_view shader) {
-        surfaces.push_back({Parse<int>(color), ParseEnum<SurfaceDescription::Shader>(shader)});
+        surfaces.Add(arena, {Parse<int>(color), ParseEnum<SurfaceDescription::Shader>(shader)});
     });
     return surfaces;
 }

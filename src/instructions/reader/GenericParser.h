@@ -72,7 +72,7 @@ Box ReadBox(XmlElement element, std::string_view name);
 Transformation ReadTransformation(XmlElement element, std::string_view prefix = {});
 /// A step without any of the attributes has no orientation; a sub-build always has one.
 std::optional<BIOrientation> ReadBIOrientation(XmlElement element, bool isStep);
-std::vector<SurfaceDescription> ReadSurfaceDescriptions(XmlElement element, std::string_view name);
+List<SurfaceDescription> ReadSurfaceDescriptions(XmlElement element, std::string_view name, Arena& arena);
 std::vector<DecorationDescription> ReadDecorationDescriptions(XmlElement element, std::string_view name);
 CameraFittingRange ReadCameraFittingRange(XmlElement element);
 

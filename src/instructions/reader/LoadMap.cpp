@@ -125,7 +125,7 @@ T* LoadMap::Create(Table<T>& table, Key key) {
     T* object = _arena.New<T>();
     table.Add(key.Text(), object);
     if constexpr (!std::is_same_v<T, Step>) {
-        if (!key.IsNumber()) object->PersistentId = key.Text();
+        if (!key.IsNumber()) object->PersistentId = _arena.NewText(key.Text());
     }
     return object;
 }
@@ -191,7 +191,7 @@ void BrickMap::AddFullBrickMapping(Brick& brick) {
     }
 }
 
-void BrickMap::ReplaceBones(const Part& part, const std::vector<Bone*>& newBones) {
+void BrickMap::ReplaceBones(const Part& part, const List<Bone*>& newBones) {
     for (const Bone* bone : part.Bones()) _bones.Remove(bone->PersistentId);
     for (Bone* bone : newBones) _bones.Add(bone->PersistentId, bone);
 }

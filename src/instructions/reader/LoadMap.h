@@ -162,7 +162,7 @@ class BrickMap {
 public:
     void AddFullBrickMapping(Brick& brick);
     /// To be called before the part itself changes shape.
-    void ReplaceBones(const Part& part, const std::vector<Bone*>& newBones);
+    void ReplaceBones(const Part& part, const List<Bone*>& newBones);
 
     Brick* GetBrick(std::string_view uuid) const { return uuid.empty() ? nullptr : _bricks.Find(uuid); }
     Part* GetPart(std::string_view uuid) const { return uuid.empty() ? nullptr : _parts.Find(uuid); }

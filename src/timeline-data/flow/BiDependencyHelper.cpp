@@ -56,7 +56,7 @@ private:
 };
 
 BrickIds IdsOf(const BrickList& bricks) {
-    return Map(bricks, [](const auto* brick) { return brick->PersistentId.value_or(""); });
+    return Map(bricks, [](const auto* brick) { return std::string(brick->PersistentId.value_or("")); });
 }
 
 BrickIds GetNestedBricksInSubBuild(const MekLib::SubBuild& subBuild) {

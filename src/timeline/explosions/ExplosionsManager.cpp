@@ -222,7 +222,7 @@ void ExplosionsManager::PoseBones(const MekLib::Explode& explode, const Matrix4x
         if (!part) continue;
 
         const std::vector<Transform*> joints = SkeletonOf(*part);
-        const std::vector<MekLib::Bone*>& bones = std::as_const(*exploded.Part).Bones();
+        const MekLib::List<MekLib::Bone*>& bones = std::as_const(*exploded.Part).Bones();
         for (std::size_t index = 0; index < std::min(bones.size(), joints.size()); ++index) {
             // A deformed bone is given in the rig's frame already, any other in the model's.
             const auto* bent = deformed ? Find(exploded.PartDeformation->DeformedBones, bones[index]) : nullptr;

@@ -57,11 +57,12 @@ BoxCollider* LargestBoxCollider(const SceneBrick& brick) {
     return largest;
 }
 
-std::string Text(const std::string& text) { return text; }
-std::string Text(const OptionalText& text) { return text.value_or(std::string()); }
-
-std::string PersistentIdOf(const ScenePart& part) { return part.PartRef ? Text(part.PartRef->PersistentId) : ""; }
-std::string PersistentIdOf(const SceneBrick& brick) { return brick.Brick ? Text(brick.Brick->PersistentId) : ""; }
+std::string PersistentIdOf(const ScenePart& part) {
+    return part.PartRef ? std::string(part.PartRef->PersistentId) : "";
+}
+std::string PersistentIdOf(const SceneBrick& brick) {
+    return brick.Brick ? std::string(brick.Brick->PersistentId.value_or("")) : "";
+}
 
 /// The building instruction of the sub-model that has a step shown from that main view.
 MekLib::BuildingInstruction* InstructionWithView(SubModelInfo& subModel, const std::string& viewId) {

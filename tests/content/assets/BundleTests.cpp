@@ -175,8 +175,9 @@ TEST_F(BundleTest, ABrickDraftHoldsVariantDesignAndDecorationOnceEach) {
     bent.Design = {301, "A"};
     MekLib::Part plain = bent;
     bent.Variant = {302, "A"};
+    MekLib::Arena arena;
     MekLib::Brick brick;
-    brick.Parts = {&bent, &plain};
+    brick.Parts = arena.NewList({&bent, &plain});
     brick.DecorationBrief = {50, "A"};
 
     const auto draft = Make<BrickDraft>(Provider, &brick, nullptr);
@@ -197,8 +198,9 @@ TEST_F(BundleTest, AStickerIsCutFromItsSheetWhichKeepsThePieces) {
     part.Design.Id = 900;
     part.Sticker.Decoration.Name = "7_3_x";
     part.Sticker.BuildingInstructionId = "other";
+    MekLib::Arena arena;
     MekLib::Brick brick;
-    brick.Parts = {&part};
+    brick.Parts = arena.NewList({&part});
     brick.PersistentId = "uuid";
     const auto draft = Make<StickerDraft>(Provider, BundleDescription{"7", "A"}, &brick, nullptr);
 

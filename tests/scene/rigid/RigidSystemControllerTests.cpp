@@ -38,7 +38,7 @@ class RigidSystemSetUp : public testing::Test {
 protected:
     SceneBrick* Carrier(const std::string& rigid, Vector3 position, std::string_view primitive = {}) {
         MekLib::Brick* record = _shop.Describe(Plastic::RED, position);
-        record->Parts[0]->Bones()[0]->PersistentId = rigid + "-bone";
+        record->Parts[0]->Bones()[0]->PersistentId = _shop.Model().NewText(rigid + "-bone");
         SceneBrick* brick = _shop.Build(record);
         brick->GetSceneObject()->Name = rigid;
         brick->GetTransform()->SetParent(_model->GetTransform(), true);

@@ -39,23 +39,23 @@ void BrickShop::AddPicture(const std::string& name, Color color) {
 MekLib::Brick* BrickShop::Describe(int color, Vector3 position, int design) {
     auto* brick = _model->New<MekLib::Brick>();
     brick->Design.Id = design;
-    brick->PersistentId = "brick" + std::to_string(++_lastId);
+    brick->PersistentId = _model->NewText("brick" + std::to_string(++_lastId));
     AddPart(brick, color, position, design);
     return brick;
 }
 
 MekLib::Part* BrickShop::AddPart(MekLib::Brick* brick, int color, Vector3 position, int design) {
-    auto* part = brick->Parts.emplace_back(_model->New<MekLib::Part>());
+    auto* part = brick->Parts.Add(*_model, _model->New<MekLib::Part>());
     part->Parent = brick;
-    part->PersistentId = "part" + std::to_string(++_lastId);
+    part->PersistentId = _model->NewText("part" + std::to_string(++_lastId));
     part->Design.Id = design;
-    part->Surfaces = {{color}};
+    part->Surfaces = _model->NewList<MekLib::SurfaceDescription>({{color}});
     AddBone(part, position);
     return part;
 }
 
 void BrickShop::AddBone(MekLib::Part* part, Vector3 position) {
-    auto* bone = part->Bones().emplace_back(_model->New<MekLib::Bone>());
+    auto* bone = part->Bones().Add(*_model, _model->New<MekLib::Bone>());
     bone->Transformation = {position.WithX(-position.x), Quaternion::Identity};
 }
 

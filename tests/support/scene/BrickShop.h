@@ -49,6 +49,8 @@ public:
     QudaPlatform::SceneBrick* Block(int color, Engine::Vector3 position = {}) {
         return Build(Describe(color, position));
     }
+    /// Where the descriptions live, for a test that adds to them.
+    Tavo::MekLib::Arena& Model() const { return *_model; }
 
 private:
     std::shared_ptr<Tavo::MekLib::Arena> _model = std::make_shared<Tavo::MekLib::Arena>();

@@ -87,7 +87,8 @@ TEST(PartRecord, NamesItsTypeShaderAndTheSurfaceThatItsStickerCovers) {
     sticker.Sticker.StickerSheet.Id = 88;
     sticker.Sticker.PartStuckTo = &target;
     sticker.Sticker.Decoration = {.ImageId = "img", .SurfaceName = "Front", .Name = "Sign", .Revision = "2"};
-    sticker.Surfaces.push_back({.ColorId = 5, .ShaderId = Tavo::MekLib::SurfaceDescription::Shader::Rubber});
+    Tavo::MekLib::Arena arena;
+    sticker.Surfaces.Add(arena, {.ColorId = 5, .ShaderId = Tavo::MekLib::SurfaceDescription::Shader::Rubber});
 
     const PartJsonStructure record(sticker);
     EXPECT_EQ(record.PartType, "Sticker");
