@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <memory_resource>
+#include <span>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -29,7 +30,8 @@ public:
     Arena& operator=(const Arena&) = delete;
 
     ~Arena() {
-        for (const auto& [first, count, destroy] : _objects) destroy(first, count);
+        for (const Records* records = _firstRecords; records; records = records->Next)
+            for (const auto& [first, count, destroy] : std::span(records->Items, records->Count)) destroy(first, count);
     }
 
     template <class T, class... Args>
@@ -89,6 +91,14 @@ private:
         std::size_t Count;
         void (*Destroy)(void*, std::size_t);
     };
+    /// Blocks of records in the arena's own memory, so that remembering one never moves the others.
+    struct Records {
+        static constexpr std::size_t CAPACITY = 255;
+
+        Records* Next = nullptr;
+        std::size_t Count = 0;
+        Owned Items[CAPACITY];
+    };
 
     template <class T>
     T* Allocate(std::size_t count) {
@@ -117,15 +127,24 @@ private:
     template <class T>
     void Own(T* first, std::size_t count) {
         if constexpr (!std::is_trivially_destructible_v<T>)
-            _objects.push_back(
-                {first, count, [](void* owned, std::size_t n) { std::destroy_n(static_cast<T*>(owned), n); }});
+            Remember({first, count, [](void* owned, std::size_t n) { std::destroy_n(static_cast<T*>(owned), n); }});
+    }
+
+    void Remember(Owned owned) {
+        if (!_lastRecords || _lastRecords->Count == Records::CAPACITY) {
+            auto* records = new (Allocate(sizeof(Records), alignof(Records))) Records;
+            (_lastRecords ? _lastRecords->Next : _firstRecords) = records;
+            _lastRecords = records;
+        }
+        _lastRecords->Items[_lastRecords->Count++] = owned;
     }
 
     std::pmr::monotonic_buffer_resource _memory;
     std::uintptr_t _next = 0;
     std::uintptr_t _end = 0;
     std::size_t _blockSize = 1 << 11;
-    std::vector<Owned> _objects;
+    Records* _firstRecords = nullptr;
+    Records* _lastRecords = nullptr;
 };
 
 template <class T>
