@@ -19,6 +19,9 @@ constexpr float GROW_SHRINK_DURATION = 0.2f;
 constexpr float BAR_HEIGHT = 8;
 constexpr float DRAGGED_BAR_HEIGHT = 16;
 constexpr auto FALLBACK_LOCALE = "en-US";
+/// Around the subtitle's words on their band.
+constexpr Vector2 SUBTITLE_PADDING{12, 4};
+constexpr Color SUBTITLE_BACKING = Colors::TransparentBlack1400;
 
 const Ui::ViewTemplate<Self> TEMPLATE{"Presentations/VideoPlayer"};
 const Ui::ViewTemplate<Self> NATURAL_SCALE_TEMPLATE{"Presentations/NaturalScale/VideoPlayer"};
@@ -102,7 +105,9 @@ Ui::Node VideoPlayerPresentation::Template() {
             .Into(&Self::_darkening),
         SafeArea().Children({
             Node("Subtitles").Dock(Align::Bottom, 64).With<VideoSubtitles>().Into(&Self::_subtitles).Children({
-                Label("Text", Typography::HeadingMD, Colors::White, Align::Bottom).Stretch({96, 0})
+                Panel("Backing", SUBTITLE_BACKING, BorderRadius::Md).At(Align::Bottom).PassTouches()
+                    .Into(&Self::_subtitleBacking),
+                Label("Text", Typography::HeadingMD, Colors::White, Align::Bottom).Stretch({96, SUBTITLE_PADDING.y})
                     .Into(&Self::_subtitleText),
             }),
             Label("Name", Typography::HeadingLG, Colors::White).Dock(Align::Top, ControlSize(), {240, 0}).SingleLine()
@@ -207,10 +212,20 @@ void VideoPlayerPresentation::HideImmediate() {
 }
 
 void VideoPlayerPresentation::OnLateUpdate() {
+    FitSubtitleBacking();
     if (_player->IsStalled()) _stallTime += Time::UnscaledDelta();
     if (_stallTime >= STALL_TIMEOUT) PlaybackStalled();
     if (_player->IsPlaying() && !_player->IsSeeking() && _player->Duration() > 0)
         SetPlaybackProgress(static_cast<float>(_player->CurrentTime() / _player->Duration()));
+}
+
+// White words over a light film cannot be read, so they stand on a dark band as large as they are.
+void VideoPlayerPresentation::FitSubtitleBacking() {
+    const bool shown = !_subtitleText->GetText().empty();
+    if (_subtitleBacking->GetSceneObject()->ActiveSelf() != shown) _subtitleBacking->GetSceneObject()->SetActive(shown);
+    if (!shown) return;
+    const Vector2 words = _subtitleText->PreferredSize(_subtitleText->GetRectTransform()->Width());
+    _subtitleBacking->SetSizeDelta(words + SUBTITLE_PADDING * 2);
 }
 
 void VideoPlayerPresentation::OnPlaybackEvent(VideoPlayer*, VideoEventKind kind, VideoError error) {

@@ -66,6 +66,7 @@ private:
 
     void OnCreate() override;
     void OnLateUpdate() override;
+    void FitSubtitleBacking();
     void OnDisable() override { PresentationHidden(); }
 
     void OnPlaybackEvent(VideoPlayer*, VideoEventKind kind, VideoError error);
@@ -94,6 +95,7 @@ private:
     Handle<RawImage> _cover;
     Handle<VideoSubtitles> _subtitles;
     Handle<Text> _subtitleText;
+    Handle<RectTransform> _subtitleBacking;
     Handle<Text> _name;
     Handle<SceneObject> _spinner;
     Handle<SceneObject> _darkening;

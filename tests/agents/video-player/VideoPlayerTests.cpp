@@ -1,6 +1,8 @@
 #include "agents/video-player/VideoPlayerPresentation.h"
 #include "content/host-services/IQudaWexaService.h"
+#include "engine/media/MediaEncoder.h"
 #include "engine/storage/Files.h"
+#include "engine/storage/Folders.h"
 #include "services/tracking/TrackingEventFactory.h"
 #include "support/engine/Gestures.h"
 #include "support/engine/LoopbackServer.h"
@@ -93,6 +95,30 @@ TEST_F(VideoAgent, ALoopingVideoStartsOverAndTheSoundButtonIsRemembered) {
     EXPECT_FALSE(Host->Factory->PlatformAppSettingsController->GetVideoAudioStatus());
     Video->Show(VideoPlayerConfiguration{.ContentPath = WriteSampleVideo()});
     EXPECT_TRUE(FindComponent<VideoPlayer>()->Muted);
+}
+
+// The subtitle is white: over a light film it could not be read without something dark behind it.
+TEST_F(VideoAgent, ASubtitleCanBeReadOverAWhiteFilm) {
+    const VideoDescription white{.Width = 64,
+                                 .Height = 36,
+                                 .FramesPerSecond = 10,
+                                 .FrameCount = 30,
+                                 .Paint = [](int, std::span<uint8_t> pixels) { std::ranges::fill(pixels, 255); },
+                                 .SubtitleTracks = {{{"English", "eng"}, {{0.2, 2.8, "Power on!"}}}}};
+    const auto path = Folders::TemporaryCache() / "white.mp4";
+    Files::WriteBytes(path, MediaEncoder::EncodeMp4(white));
+    Video->Show(VideoPlayerConfiguration{.ContentPath = path.string(), .Locale = "en-US", .AnimateIn = false});
+    RunFor(1.2s);
+    ASSERT_EQ(FindComponent<VideoPlayer>()->SubtitleText(), "Power on!");
+    const Bitmap picture = Display::Capture();
+    SavePicture(picture, "video-subtitle-over-white");
+    // Just below the words, in the middle, where nothing of the film's own is drawn but the film.
+    const Rect words = ScreenRectOf(FindComponent<VideoSubtitles>()->GetComponentInChildren<Text>()->GetSceneObject());
+    const auto contrastAt = [&](float x) {
+        return Color::ContrastRatio(Color::White, Color(PixelAt(picture, {x, words.YMin() - 2})));
+    };
+    EXPECT_GE(contrastAt(words.Center().x), 4.5f);
+    EXPECT_LT(contrastAt(words.XMin() + 2), 1.5f) << "the band is as wide as the words, not the film";
 }
 
 TEST_F(VideoAgent, ATokenGoesOnlyToItsOwnAddressAndABadOneFails) {
