@@ -346,8 +346,11 @@ void WebSocketConnection::DropSocket() {
 }
 
 Task<> WebSocketConnection::DelayedConnect() {
+    const int attempt = ++_delayedConnects;
     _isDelayedConnectPending = true;
-    const ScopeExit done([this] { _isDelayedConnectPending = false; });
+    const ScopeExit done([this, attempt] {
+        if (attempt == _delayedConnects) _isDelayedConnectPending = false;
+    });
     co_await Delay(RECONNECT_DELAY, _lifetime.Token());
     SetReconnectState(ReconnectionState::BeforeReconnect);
     co_await DoConnectAsync();

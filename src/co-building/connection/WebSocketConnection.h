@@ -140,6 +140,9 @@ private:
     /// A delayed connect is waiting or connecting; a reconnect asked for meanwhile joins it instead of opening a
     /// second link that would rejoin the session over the first.
     bool _isDelayedConnectPending = false;
+    /// Which delayed connect is the newest: the connect of a link ends only as the link closes, and the retry of that
+    /// close has begun by then, so only the newest may clear the mark.
+    int _delayedConnects = 0;
     bool _isDisposed = false;
 };
 

@@ -126,6 +126,26 @@ TEST_F(Reconnects, TryAgainDuringTheRetryAlreadyUnderWayJoinsItWithoutASecondLin
     EXPECT_EQ(Device->Manager->CurrentBuildStep->StepId, "step-4");
 }
 
+// The link that the automatic retry opened is lost in its turn: its retry begins as the old one's connect ends, and a
+// try again during that retry still joins it.
+TEST_F(Reconnects, TryAgainDuringTheRetryOfALinkThatARetryOpenedJoinsIt) {
+    LogCapture log;
+    Server.Cut(Server.Last());
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->SocketsMade == 2 && Device->Connection->IsInSession(); }));
+    ASSERT_TRUE(Server.WaitFor([&] { return Current().empty(); }));
+    Server.Cut(Server.Last());
+    ASSERT_TRUE(Server.WaitFor([&] { return Current() == RECONNECT; }));
+    ASSERT_TRUE(Device->Connection->IsReconnecting());
+    Popups->PrimaryAction();
+    ASSERT_TRUE(Server.WaitFor([&] { return Current().empty(); }));
+    RunFor(3s);
+    EXPECT_EQ(Device->SocketsMade, 3);
+    EXPECT_EQ(Server.Peers.size(), 3u);
+    EXPECT_EQ(log.CountOf("Connecting to"), 2) << "one connect for each lost link";
+    EXPECT_EQ(Device->TimesOf("joinsession").size(), 3u);
+    EXPECT_THAT(NewestActions(3), ElementsAre("joinsession", "idlebuilder", "requesthistory"));
+}
+
 TEST_F(Reconnects, TryAgainWhileTheLinkIsStillOpenLeavesFirst) {
     // A failed reachability probe reports an error while the socket is still open.
     Handler->HandleReconnectErrorEvent("connection-error");
