@@ -27,6 +27,7 @@ using Tcp = asio::ip::tcp;
 /// What the sessions know of their server.
 struct WebSocketSite {
     std::set<std::string> Paths;
+    std::function<bool(const WebSocketConnection::Handshake&)> IsTurnedAway;
     /// Only followed on the main thread, and null once the server has stopped.
     WebSocketServer* Server;
     /// What keeps stalled sessions, which have no operation pending, alive; only touched on the server's thread.
@@ -95,22 +96,23 @@ private:
         const std::string target(_upgrade.target());
         _handshake.Path = target.substr(0, target.find('?'));
         _handshake.Query = target.substr(_handshake.Path.size());
-        if (!_site->Paths.contains(_handshake.Path)) return Refuse();
+        if (!_site->Paths.contains(_handshake.Path)) return Refuse("404 Not Found");
 
         const Tcp::endpoint remote = _stream.next_layer().socket().remote_endpoint(error);
         _handshake.RemoteEndPoint = Format("{0}:{1}", remote.address().to_string(), remote.port());
         for (const auto& field : _upgrade)
             _handshake.Headers.Set(std::string(field.name_string()), std::string(field.value()));
+        if (_site->IsTurnedAway && _site->IsTurnedAway(_handshake)) return Refuse("503 Service Unavailable");
         _stream.next_layer().expires_never();
         _stream.next_layer().socket().set_option(Tcp::no_delay(true), error);
         _stream.set_option(websocket::stream_base::timeout{30s, 300s, true});
         _stream.async_accept(_upgrade, Then(&WebSocketSession::OnAccepted));
     }
 
-    void Refuse() {
-        constexpr std::string_view ANSWER = "HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+    void Refuse(std::string_view status) {
+        const std::string answer = Format("HTTP/1.1 {0}\r\nConnection: close\r\nContent-Length: 0\r\n\r\n", status);
         beast::error_code ignored;
-        asio::write(_stream.next_layer().socket(), asio::buffer(ANSWER), ignored);
+        asio::write(_stream.next_layer().socket(), asio::buffer(answer), ignored);
     }
 
     void OnAccepted(beast::error_code error) {
@@ -251,11 +253,16 @@ void WebSocketServer::AddService(std::string path, Action<WebSocketConnection&> 
     _services[std::move(path)] = std::move(onOpened);
 }
 
+void WebSocketServer::SetTurnedAway(std::function<bool(const WebSocketConnection::Handshake&)> isTurnedAway) {
+    if (IsListening()) throw InvalidOperationException("What is turned away is set before the server starts.");
+    _isTurnedAway = std::move(isTurnedAway);
+}
+
 void WebSocketServer::Start() {
     if (IsListening()) return;
     using Address = boost::asio::ip::address_v4;
     const Detail::Tcp::endpoint endpoint(_interfaces == Interfaces::All ? Address::any() : Address::loopback(), _port);
-    Detail::WebSocketSite site{{}, this};
+    Detail::WebSocketSite site{{}, _isTurnedAway, this};
     for (const auto& service : _services) site.Paths.insert(service.first);
     try {
         _listener = std::make_unique<Detail::WebSocketListener>(endpoint, std::move(site));

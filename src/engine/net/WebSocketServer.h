@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,6 +64,9 @@ public:
 
     /// `onOpened` is given each new connection of the path, to subscribe to. Add services before `Start`.
     void AddService(std::string path, Action<WebSocketConnection&> onOpened);
+    /// Handshakes for which this says true are answered "503 Service Unavailable" and never open, as by a server that
+    /// cannot be reached for a while. It is asked on the server's own thread. Set it before `Start`.
+    void SetTurnedAway(std::function<bool(const WebSocketConnection::Handshake&)> isTurnedAway);
 
     /// Ask `IsListening` whether it worked.
     void Start();
@@ -88,6 +92,7 @@ private:
     int _port;
     Interfaces _interfaces;
     std::map<std::string, Action<WebSocketConnection&>> _services;
+    std::function<bool(const WebSocketConnection::Handshake&)> _isTurnedAway;
     std::map<int, Ref<WebSocketConnection>> _connections;
     std::unique_ptr<Detail::WebSocketListener> _listener;
 };

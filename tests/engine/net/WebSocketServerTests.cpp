@@ -80,5 +80,21 @@ TEST_F(WebSockets, RefusesUnknownPathsAndTakenPorts) {
     EXPECT_FALSE(rival->IsListening());
 }
 
+TEST(WebSocketServerAdmission, TurnsAwayTheHandshakesThatItIsToldToAndOpensTheRest) {
+    const auto server = Make<WebSocketServer>(0, WebSocketServer::Interfaces::Loopback);
+    int opened = 0;
+    server->AddService("/Echo", [&](WebSocketConnection&) { ++opened; });
+    server->SetTurnedAway([](const WebSocketConnection::Handshake& request) { return request.Query == "?away"; });
+    server->Start();
+    EXPECT_ANY_THROW(Client(server->Port(), "/Echo?away"));
+    Client welcome(server->Port(), "/Echo?back");
+    {
+        const BackgroundWork clientIsTalking;
+        EXPECT_TRUE(RunUntil([&] { return opened == 1; }));
+    }
+    EXPECT_THROW(server->SetTurnedAway({}), InvalidOperationException) << "only before it starts";
+    server->Stop();
+}
+
 } // namespace
 } // namespace Engine
