@@ -20,7 +20,7 @@ void Write(const std::filesystem::path& folder, const std::vector<std::string>& 
     GeneratedContent(std::move(catalogue)).WriteTo(folder);
 }
 
-void Serve(const std::filesystem::path& folder, int port) {
+void Serve(const std::filesystem::path& folder, int port, const std::vector<std::string>& faults) {
     // Blocked before the service starts its threads, so that they all leave these signals to this one.
     sigset_t endings;
     sigemptyset(&endings);
@@ -32,6 +32,7 @@ void Serve(const std::filesystem::path& folder, int port) {
     Engine::FrameLoop::ClaimMainThread();
     const auto coBuilding = Engine::Make<CoBuildingServer>(std::make_shared<ProductPlans>(Catalogue()),
                                                            CoBuildingServerOptions{.Port = port == 0 ? 0 : port + 1});
+    for (const std::string& fault : faults) coBuilding->Inject(LinkFault::Read(fault));
     ContentService service(std::make_shared<FolderContent>(folder), port);
     service.AddRoutes([server = coBuilding.Get()](std::string_view path) { return server->AnswerRest(path); });
     service.Replace(std::string(WRITTEN_CO_BUILDING_URL), coBuilding->WebSocketUrl());
@@ -61,11 +62,28 @@ int main(int argc, char** argv) {
     CLI::App* serve = app.add_subcommand("serve", "Serve a written folder on loopback until interrupted");
     serve->add_option("DIR", folder, "The folder")->required()->check(CLI::ExistingDirectory);
     serve->add_option("--port", port, "0 for any free one")->capture_default_str()->check(CLI::Range(0, 65535));
+    std::vector<std::string> faults;
+    serve
+        ->add_option("--link-fault", faults,
+                     "Do to one device's link what a network does, once: KIND:BUILDER:WHEN[:SECONDS]. KIND is cut, "
+                     "stall or slow; BUILDER the builder's id in its party, builder-1 for the host; WHEN a message or "
+                     "action type, or +S for S seconds after the builder's first step; SECONDS how long a cut "
+                     "device is turned away when it tries to come back or a stall lasts, or how late each message of "
+                     "a slow link comes")
+        ->type_name("FAULT")
+        ->check([](const std::string& text) {
+            try {
+                LinkFault::Read(text);
+                return std::string();
+            } catch (const std::exception& error) {
+                return std::string(error.what());
+            }
+        });
     CLI11_PARSE(app, argc, argv);
 
     try {
         if (*write) Write(folder, numbers);
-        if (*serve) Serve(folder, port);
+        if (*serve) Serve(folder, port, faults);
     } catch (const std::exception& error) {
         fmt::print(stderr, "quda-samples: {}\n", error.what());
         return 1;

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/json/JsonValue.h"
 #include "engine/math/Random.h"
+#include "engine/text/Numbers.h"
 #include "engine/text/Strings.h"
 #include "samples/co-building/PartySession.h"
 
@@ -64,6 +65,36 @@ std::string RandomDigits(int count) {
 
 } // namespace
 
+LinkFault LinkFault::Read(std::string_view text) {
+    constexpr std::array<std::pair<std::string_view, Kind>, 3> KINDS{
+        {{"cut", Kind::Cut}, {"stall", Kind::Stall}, {"slow", Kind::Slow}}};
+    const std::vector<std::string> parts = Strings::Split(text, ':');
+    const auto kind = parts.empty()
+                          ? KINDS.end()
+                          : std::ranges::find(KINDS, parts.front(), &std::pair<std::string_view, Kind>::first);
+    const bool timed = parts.size() > 2 && parts[2].starts_with('+');
+    const std::optional<double> after = timed ? Numbers::TryParse<double>(parts[2].substr(1)) : std::nullopt;
+    const std::optional<double> seconds = parts.size() == 4 ? Numbers::TryParse<double>(parts[3]) : std::nullopt;
+    // A cut may keep the device away for a while; the others cannot do without a length.
+    const bool needsSeconds = kind != KINDS.end() && kind->second != Kind::Cut;
+    if (kind == KINDS.end() || parts.size() < 3 || parts.size() > 4 || parts[1].empty() || parts[2].empty() ||
+        (timed && (!after || *after < 0)) || (needsSeconds && parts.size() != 4) ||
+        (parts.size() == 4 && (!seconds || *seconds <= 0)))
+        throw ArgumentException(
+            Format("'{0}' is not a link fault: KIND:BUILDER:WHEN[:SECONDS], such as cut:builder-1:+30, stall:builder-2:"
+                   "completestep:40 or slow:builder-2:buildstep:2",
+                   text));
+    LinkFault fault{.What = kind->second, .Builder = parts[1]};
+    if (timed) {
+        fault.After = Seconds(*after);
+    } else {
+        fault.At = parts[2];
+    }
+    if (fault.What != Kind::Slow && seconds) fault.Lasts = Seconds(*seconds);
+    if (fault.What == Kind::Slow) fault.Delay = Seconds(*seconds);
+    return fault;
+}
+
 CoBuildingServer::CoBuildingServer(std::shared_ptr<ProductPlans> plans, CoBuildingServerOptions options)
     : _plans(std::move(plans)),
       _options(std::move(options)),
@@ -73,6 +104,9 @@ CoBuildingServer::~CoBuildingServer() { _sockets->Stop(); }
 
 void CoBuildingServer::Construct() {
     _sockets->AddService(std::string(PATH), Bind(this, &CoBuildingServer::OnOpened));
+    _sockets->SetTurnedAway([keptAway = _keptAway](const WebSocketConnection::Handshake& request) {
+        return keptAway->IsAway(request.Headers.Find(INSTALL_ID_HEADER).value_or(""));
+    });
     _sockets->Start();
     if (!_sockets->IsListening()) throw IOException(Format("Cannot listen on port {0}.", _options.Port));
     _delivery.emplace(FrameStage::Update, Bind(this, &CoBuildingServer::Deliver));
@@ -279,6 +313,7 @@ void CoBuildingServer::Send(const std::string& installId, const std::string& typ
         if (type == Message::MessageHandoverAcknowledged) _keptForAbsent[installId].push_back(std::move(text));
         return;
     }
+    if (type == Message::MessageBuildStep) _firstSteps.try_emplace(installId, Time::UnscaledNow());
     const std::optional<LinkFault> struck = Strike(*link, type, true);
     const auto was = [&](LinkFault::Kind kind) { return struck && struck->What == kind; };
     if (was(LinkFault::Kind::Cut)) return;
@@ -298,6 +333,7 @@ void CoBuildingServer::Post(const std::string& installId, WebSocketConnection& c
 }
 
 void CoBuildingServer::Deliver() {
+    StrikeInTime();
     const double now = Time::UnscaledNow();
     for (auto& [installId, held] : _held) {
         Link* link = LinkOfInstall(installId);
@@ -312,28 +348,90 @@ void CoBuildingServer::Deliver() {
 std::optional<LinkFault> CoBuildingServer::Strike(Link& link, const std::string& at, bool isMessage) {
     const auto fault = std::ranges::find_if(_faults, [&](const LinkFault& each) {
         const bool atMessagesOnly = each.What == LinkFault::Kind::Garble || each.What == LinkFault::Kind::Reorder;
-        return each.InstallId == link.InstallId && (each.At.empty() || each.At == at) && (isMessage || !atMessagesOnly);
+        return !each.After && IsFor(each, link) && (each.At.empty() || each.At == at) && (isMessage || !atMessagesOnly);
     });
     if (fault == _faults.end()) return std::nullopt;
     const LinkFault struck = *fault;
     _faults.erase(fault);
+    if (!_sockets->Connection(link.Id)) return std::nullopt;
+    Befall(link, struck, at);
+    return struck;
+}
+
+void CoBuildingServer::Befall(const Link& link, const LinkFault& fault, const std::string& at) {
     const auto connection = _sockets->Connection(link.Id);
-    if (!connection) return std::nullopt;
+    if (!connection) return;
     constexpr std::array KINDS{"cut", "stalled", "slowed", "garbled", "reordered"};
     constexpr std::array HARMS{"damaged",     "truncated",    "oversized",   "mistyped",
                                "Brotli bomb", "deep nesting", "unknown type"};
-    Log::Info(Format("The link of {0} is {1} at {2}{3}.", link.InstallId, KINDS[int(struck.What)], at,
-                     struck.What == LinkFault::Kind::Garble ? Format(" ({0})", HARMS[int(struck.Harm)]) : ""));
-    if (struck.What == LinkFault::Kind::Cut) connection->Cut();
-    if (struck.What == LinkFault::Kind::Stall) connection->SetStalled(true);
-    if (struck.What == LinkFault::Kind::Slow) _delays[link.InstallId] = struck.Delay;
-    return struck;
+    Log::Info(Format("The link of {0} is {1} at {2}{3}.", link.InstallId, KINDS[int(fault.What)], at,
+                     fault.What == LinkFault::Kind::Garble ? Format(" ({0})", HARMS[int(fault.Harm)]) : ""));
+    const bool lasts = fault.What == LinkFault::Kind::Stall || fault.What == LinkFault::Kind::Slow;
+    if (lasts && fault.Lasts > Seconds::zero()) _releases[link.InstallId] = Time::UnscaledNow() + fault.Lasts.count();
+    if (fault.What == LinkFault::Kind::Slow) _delays[link.InstallId] = fault.Delay;
+    if (fault.What == LinkFault::Kind::Stall) connection->SetStalled(true);
+    if (fault.What == LinkFault::Kind::Cut && fault.Lasts > Seconds::zero()) {
+        const std::scoped_lock lock(_keptAway->Mutex);
+        _keptAway->Until[link.InstallId] = std::chrono::steady_clock::now() +
+                                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(fault.Lasts);
+    }
+    // Last: the link may end inside the cut, and the device's record with it.
+    if (fault.What == LinkFault::Kind::Cut) connection->Cut();
+}
+
+void CoBuildingServer::StrikeInTime() {
+    const double now = Time::UnscaledNow();
+    for (auto fault = _faults.begin(); fault != _faults.end();) {
+        Link* link = nullptr;
+        for (auto& [id, each] : _links) {
+            if (fault->After && IsFor(*fault, each)) link = &each;
+        }
+        const double* firstStep = link ? Engine::Find(_firstSteps, link->InstallId) : nullptr;
+        if (!firstStep || now < *firstStep + fault->After->count()) {
+            ++fault;
+            continue;
+        }
+        const LinkFault struck = *fault;
+        fault = _faults.erase(fault);
+        Befall(*link, struck, Format("{0} s into its build", Numbers::ToString(struck.After->count())));
+    }
+    for (auto release = _releases.begin(); release != _releases.end();) {
+        if (release->second > now) {
+            ++release;
+            continue;
+        }
+        const std::string installId = release->first;
+        release = _releases.erase(release);
+        Release(installId);
+    }
+}
+
+bool CoBuildingServer::KeptAway::IsAway(const std::string& installId) {
+    const std::scoped_lock lock(Mutex);
+    const auto until = Until.find(installId);
+    return until != Until.end() && std::chrono::steady_clock::now() < until->second;
+}
+
+bool CoBuildingServer::IsFor(const LinkFault& fault, const Link& link) const {
+    if (fault.Builder.empty()) return link.InstallId == fault.InstallId;
+    const std::string device = InstallIdOf(fault.Builder);
+    return !device.empty() && link.InstallId == device;
+}
+
+std::string CoBuildingServer::InstallIdOf(std::string_view builderId) const {
+    for (const auto& [id, session] : _sessions) {
+        for (const auto& builder : session->Record()->Builders()) {
+            if (builder->Id == builderId) return builder->InstallId;
+        }
+    }
+    return "";
 }
 
 void CoBuildingServer::Inject(LinkFault fault) { _faults.push_back(std::move(fault)); }
 
 void CoBuildingServer::Release(const std::string& installId) {
     _delays.erase(installId);
+    _releases.erase(installId);
     if (Link* link = LinkOfInstall(installId)) {
         if (const auto connection = _sockets->Connection(link->Id)) {
             connection->SetStalled(false);

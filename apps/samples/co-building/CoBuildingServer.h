@@ -33,7 +33,8 @@ struct PartyLedger {
 
 /// What befalls one device's link, for tests that lose, slow or confuse a device on purpose. It strikes once, when a
 /// message of the type `At` is about to go out to the device or an action of that name has come in from it; without
-/// `At`, at the next of either. The last two kinds strike at messages only.
+/// `At`, at the next of either; with `After`, at a moment of the build, whatever passes then. The last two kinds strike
+/// at messages only.
 struct LinkFault {
     enum class Kind {
         /// The link drops without a close frame, and the message with it.
@@ -54,6 +55,19 @@ struct LinkFault {
     Kind What = Kind::Cut;
     Engine::Seconds Delay{};
     FrameHarm Harm = FrameHarm::Damage;
+    /// In place of `InstallId`: the device of the builder that its party knows by this id, such as "builder-2", once
+    /// it has been in the party; also on a new link before it rejoins.
+    std::string Builder;
+    /// Strikes this long after the device was first given a step.
+    std::optional<Engine::Seconds> After;
+    /// A stall or a slow link ends by itself this long after it began, and a cut device is turned away this long when
+    /// it tries to come back, as a network that is gone for a while; zero leaves a stall or a slow link to `Release`.
+    Engine::Seconds Lasts{};
+
+    /// Reads "KIND:BUILDER:WHEN[:SECONDS]", as a command line gives it: cut, stall or slow; the builder's id; a message
+    /// or action type, or "+S" for S seconds after the builder's first step; how long a cut device is kept away or a
+    /// stall lasts, or how late each message of a slow link comes. Throws `ArgumentException` on anything else.
+    static LinkFault Read(std::string_view text);
 };
 
 /// The sample co-building server: parties of two to eight devices build one sub-model together over WebSocket, each
@@ -120,6 +134,13 @@ private:
     void Deliver();
     /// The fault that struck the link at the message or the action, having done what it does to the link itself.
     std::optional<LinkFault> Strike(Link& link, const std::string& at, bool isMessage);
+    /// Does to the link what the fault does to it.
+    void Befall(const Link& link, const LinkFault& fault, const std::string& at);
+    /// Strikes the faults whose moment has come, and ends the stalls and slow links whose time is up.
+    void StrikeInTime();
+    bool IsFor(const LinkFault& fault, const Link& link) const;
+    /// The device of the builder of that id in a party, or empty while none has it.
+    std::string InstallIdOf(std::string_view builderId) const;
     Link* LinkOfInstall(const std::string& installId);
     PartySession* Find(const std::string& sessionId);
 
@@ -131,11 +152,21 @@ private:
     std::vector<LinkFault> _faults;
     std::map<std::string, std::deque<Held>> _held;
     std::map<std::string, Engine::Seconds> _delays;
+    /// When each device was first given a step, and when its stall or slow link ends by itself, by install id.
+    std::map<std::string, double> _firstSteps;
+    std::map<std::string, double> _releases;
     /// Messages that wait for the next one to the device, by install id.
     std::map<std::string, std::vector<std::string>> _overtaken;
     /// Acknowledgements for devices that are away, by install id.
     std::map<std::string, std::vector<std::string>> _keptForAbsent;
     std::optional<Engine::FrameHook> _delivery;
+    /// The devices that a cut keeps away, until when; the sockets' thread asks it at each handshake.
+    struct KeptAway {
+        std::mutex Mutex;
+        std::map<std::string, std::chrono::steady_clock::time_point> Until;
+        bool IsAway(const std::string& installId);
+    };
+    std::shared_ptr<KeptAway> _keptAway = std::make_shared<KeptAway>();
     std::vector<PartyLedger> _ledgers;
 
     /// What the REST routes give, kept apart for their threads.

@@ -495,6 +495,64 @@ TEST_F(Party, CutsStallsAndSlowsOneLinkAtTheMessageAsked) {
     EXPECT_EQ(First->NextType(), "builderleftsession");
 }
 
+// As a command line names a fault: by the builder's id in its party, and at a moment of its build.
+TEST_F(Party, StrikesTheBuilderNamedAtAMomentOfItsBuildAndEndsAStallByItself) {
+    First->Send("startbuild");
+    First->NextType();
+    Second->NextType();
+    Server->Inject(LinkFault::Read("stall:builder-2:+1:2"));
+    EXPECT_TRUE(Second->Pending().empty());
+    EXPECT_EQ(Server->WaitingFaults(), 1u) << "the moment counts from the builder's first step";
+
+    Second->Send("idlebuilder");
+    ASSERT_EQ(Second->NextType(), "buildstep");
+    ASSERT_TRUE(Struck());
+    Second->Send("buildersinsession");
+    EXPECT_TRUE(Second->Pending().empty());
+    EXPECT_EQ(Second->NextType(), "sessionbuilders") << "the stall ends by itself";
+
+    // A builder is known by its id on a new link too, before it has rejoined; a cut that keeps it away turns its next
+    // handshakes down until the time is up.
+    Server->Inject(LinkFault::Read("cut:builder-2:joinsession:2"));
+    Second = Connect("install-b");
+    Second->Send("joinsession",
+                 JsonValue::Object({{"SessionId", SessionId}, {"BuilderName", "Builder"}, {"ProductNumber", PRODUCT}}));
+    EXPECT_TRUE(Second->HasEnded());
+    EXPECT_EQ(Server->WaitingFaults(), 0u);
+    EXPECT_ANY_THROW(Connect("install-b"));
+    EXPECT_NE(Connect("install-a"), nullptr) << "only that device is kept away";
+    {
+        const BackgroundWork waiting;
+        RunFor(std::chrono::seconds(2));
+    }
+    EXPECT_NE(Connect("install-b"), nullptr);
+}
+
+TEST(LinkFaults, AreReadAsACommandLineGivesThem) {
+    using Kind = LinkFault::Kind;
+    const LinkFault cut = LinkFault::Read("cut:builder-1:+30");
+    EXPECT_EQ(cut.What, Kind::Cut);
+    EXPECT_EQ(cut.Builder, "builder-1");
+    EXPECT_EQ(cut.After, Seconds(30));
+    EXPECT_EQ(cut.At, "");
+    EXPECT_EQ(cut.Lasts, Seconds(0));
+    EXPECT_EQ(LinkFault::Read("cut:builder-1:+30:5").Lasts, Seconds(5)) << "kept away for a while";
+    const LinkFault stall = LinkFault::Read("stall:builder-2:completestep:40");
+    EXPECT_EQ(stall.What, Kind::Stall);
+    EXPECT_EQ(stall.At, "completestep");
+    EXPECT_FALSE(stall.After);
+    EXPECT_EQ(stall.Lasts, Seconds(40));
+    const LinkFault slow = LinkFault::Read("slow:builder-2:buildstep:2.5");
+    EXPECT_EQ(slow.Delay, Seconds(2.5));
+    EXPECT_EQ(slow.Lasts, Seconds(0)) << "a slow link stays slow";
+
+    for (const char* wrong :
+         {"", "cut", "cut:builder-1", "cut:builder-1:+30:0", "cut::buildstep", "cut:builder-1:", "cut:builder-1:+",
+          "cut:builder-1:+-3", "stall:builder-2:buildstep", "stall:builder-2:buildstep:0",
+          "stall:builder-2:buildstep:2:3", "garble:builder-1:buildstep", "slow:builder-2:+10:soon"})
+        EXPECT_THROW(LinkFault::Read(wrong), ArgumentException) << wrong;
+}
+
 TEST_F(Party, GarblesAMessageAheadOfItselfLetsTheNextOneOvertakeItAndEndsTheLinkOnAnOversizedOne) {
     First->Send("startbuild");
     First->NextType();
