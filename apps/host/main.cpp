@@ -53,7 +53,8 @@ void Declare(CLI::App& app, Arguments& arguments) {
     // Lets scripts/run put its own defaults in front of the user's options.
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--product", arguments.Launch.Product, "The product number")->type_name("ID")->capture_default_str();
-    app.add_flag("--continue", arguments.Launch.Continue, "Go on where the user left off");
+    app.add_flag("--continue", arguments.Launch.Continue,
+                 "Go on where the user left off; on a tour together, in the party that the app had");
     app.add_flag("--previewer", arguments.Launch.Previewer, "Open the model previewer first");
     app.add_option("--device", arguments.Device, "The device to simulate")
         ->check(CLI::IsMember({"phone", "tablet"}))
@@ -229,7 +230,9 @@ void RunTogetherTour(Driver& driver, const Arguments& arguments) {
         std::fflush(stdout);
         driver.Screenshot(folder / fmt::format("{:03}-{}.png", ++pictures, screen));
     };
-    if (arguments.PartyCode.empty()) {
+    if (arguments.Launch.Continue) {
+        tour.Rejoin();
+    } else if (arguments.PartyCode.empty()) {
         tour.HostParty(arguments.PartySize);
     } else {
         tour.JoinParty(arguments.PartyCode);

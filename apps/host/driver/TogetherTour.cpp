@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <cmath>
+#include <utility>
 
 namespace QudaHostApp {
 namespace {
@@ -42,11 +44,17 @@ constexpr double FLASH_SECONDS = 2;
 constexpr double DEVELOPING_SECONDS = 4.2;
 /// The step view's button, which it offers once an earlier step of the sub-build came from somebody else.
 constexpr auto TROUBLESHOOTER_BUTTON = "MediumTonalTroubleshooterButton";
+/// The troubleshooter's own button, which shows that it opened.
+constexpr auto TROUBLESHOOTER_FORWARD = "MediumTonalRightArrowButton";
 /// The longest that the server may leave a builder without news: others build meanwhile.
 constexpr std::chrono::seconds MOST_TIME_WITHOUT_NEWS{150};
 /// A builder held on its first step hears only of whole sub-builds that the others finish, and one of them can take
 /// minutes of steps on a busy machine.
 constexpr std::chrono::seconds MOST_TIME_HELD_WITHOUT_NEWS{600};
+/// What the connection logs when its socket fails, as when the link is cut.
+constexpr std::string_view SOCKET_FAILED = "Error! ";
+/// A server that has said nothing for this long is pictured, once until it speaks again.
+constexpr std::chrono::seconds SILENCE{20};
 /// A step that is told to the tour's owner now and then, and not each one.
 constexpr int STEPS_BETWEEN_PICTURES = 8;
 
@@ -69,14 +77,24 @@ std::string_view TypeOf(std::string_view message) {
 
 } // namespace
 
-int TogetherTour::Received(std::string_view type) {
+void TogetherTour::ReadEvents() {
     const std::vector<BridgeEvent>& events = _driver.Events();
     for (; _readEvents < events.size(); ++_readEvents) {
         const BridgeEvent& event = events[_readEvents];
         if (IsMessage(event)) ++_received[std::string(TypeOf(event.Text))];
+        if (event.Name == "OnVexelLog" && event.Text.starts_with(SOCKET_FAILED)) ++_linkLosses;
     }
+}
+
+int TogetherTour::Received(std::string_view type) {
+    ReadEvents();
     const auto found = _received.find(type);
     return found == _received.end() ? 0 : found->second;
+}
+
+int TogetherTour::LinkLosses() {
+    ReadEvents();
+    return _linkLosses;
 }
 
 int TogetherTour::BuildersInSession() const {
@@ -99,6 +117,20 @@ bool TogetherTour::TapIfThere(const std::string& name) {
     if (!quda_find_object(name.c_str(), &place.X, &place.Y)) return false;
     _driver.Tap(place);
     return true;
+}
+
+bool TogetherTour::StandsStill(const std::string& name) {
+    constexpr double LOOK_SECONDS = 0.2;
+    constexpr int MOST_LOOKS = 15;
+    Point before{-1, -1};
+    for (int look = 0; look < MOST_LOOKS; ++look) {
+        Point place;
+        if (!quda_find_object(name.c_str(), &place.X, &place.Y)) return false;
+        if (std::hypot(place.X - before.X, place.Y - before.Y) < 0.5f) return true;
+        before = place;
+        _driver.Wait(LOOK_SECONDS);
+    }
+    return false;
 }
 
 void TogetherTour::Show(const std::string& screen) {
@@ -146,6 +178,11 @@ void TogetherTour::JoinParty(const std::string& code) {
     Show("lobby");
 }
 
+void TogetherTour::Rejoin() {
+    _driver.WaitFor("OnExperienceStart");
+    ShowAndTap("rejoin-avatar-chooser", "AvatarEditorReadyButton");
+}
+
 void TogetherTour::BuildToCelebration() {
     // The others build on their own clocks, so how long the server has been silent is told by the wall clock.
     using Clock = std::chrono::steady_clock;
@@ -153,7 +190,20 @@ void TogetherTour::BuildToCelebration() {
     Clock::time_point lastNews = Clock::now();
     int picturedSteps = -STEPS_BETWEEN_PICTURES;
     int handovers = 0;
+    bool isPopupPictured = false;
+    // What the network does is pictured as the builder sees it: its own link lost, another builder gone and back, a
+    // server that has gone quiet.
+    int linkLosses = LinkLosses();
+    int departures = Received("builderleftsession");
+    int arrivals = Received("builderjoinedsession");
+    bool isSilencePictured = false;
+    const auto pictureWhenMore = [&](int now, int& before, const char* screen) {
+        if (now > std::exchange(before, now)) Show(screen);
+    };
     while (!IsInReach("FinishedButton")) {
+        pictureWhenMore(LinkLosses(), linkLosses, "link-lost");
+        pictureWhenMore(Received("builderleftsession"), departures, "builder-away");
+        pictureWhenMore(Received("builderjoinedsession"), arrivals, "builder-back");
         const int steps = Received("buildstep");
         // A builder who waits for the others hears of each sub-build that they finish.
         const int now = steps + Received("handoversubbuild") + Received("handoveracknowledged") +
@@ -163,6 +213,9 @@ void TogetherTour::BuildToCelebration() {
         if (now != news) {
             news = now;
             lastNews = Clock::now();
+            isSilencePictured = false;
+        } else if (Clock::now() - lastNews > SILENCE && !std::exchange(isSilencePictured, true)) {
+            Show("silence");
         } else if (Clock::now() - lastNews > limit) {
             throw HostError(fmt::format("no news from the server for {}; what can be tapped now: {}", limit,
                                         quda_tappable_names()));
@@ -196,10 +249,15 @@ void TogetherTour::BuildToCelebration() {
             Show("hub");
             TapIfThere("BuildButton");
         } else if (IsInReach("PrimaryButton") && IsInReach("Close")) {
-            // A popup over the hub, such as the one that says that no step is free now: read, then answered.
-            _driver.Wait(1);
+            // A popup, such as the one that says that no step is free now or the one that offers to rejoin after the
+            // link was lost: read, then answered. One that stays while its button waits is pictured once.
+            // A popup that the library takes away by itself, as the one that offers to rejoin once the link is
+            // back, may be gone before it has come in.
+            if (StandsStill("PrimaryButton") && !std::exchange(isPopupPictured, true)) Show("popup");
+            _driver.Wait(0.5);
             TapIfThere("PrimaryButton");
         }
+        if (!IsInReach("PrimaryButton")) isPopupPictured = false;
         _driver.Wait(PAUSE_SECONDS);
     }
     Show("end-film");
@@ -222,8 +280,10 @@ void TogetherTour::BuildToCelebration() {
 
 void TogetherTour::LookBack() {
     _hasLookedBack = true;
-    _driver.Tap(TROUBLESHOOTER_BUTTON, Driver::ABSENT_NAME_LIMIT_SECONDS);
+    // The button goes with the step, which a hand-over or the end of the build can take away at any frame.
+    if (!TapIfThere(TROUBLESHOOTER_BUTTON)) return;
     _driver.Wait(2);
+    if (!IsInReach(TROUBLESHOOTER_FORWARD)) return;
     Show("troubleshooter");
     const Point size = _driver.ScreenSize();
     // The strip of finished steps runs along the bottom; a swipe to the right goes back in time.
@@ -232,7 +292,7 @@ void TogetherTour::LookBack() {
     _driver.Drag(from, to);
     _driver.Wait(2);
     Show("troubleshooter-back");
-    _driver.Tap("MediumTonalRightArrowButton", Driver::ABSENT_NAME_LIMIT_SECONDS);
+    _driver.Tap(TROUBLESHOOTER_FORWARD, Driver::ABSENT_NAME_LIMIT_SECONDS);
     _driver.Wait(2);
 }
 

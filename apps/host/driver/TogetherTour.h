@@ -25,6 +25,9 @@ public:
     void HostParty(int builders);
     /// Joins the party with that code and chooses an avatar; the host starts.
     void JoinParty(const std::string& code);
+    /// Comes back into the party that the app had when it was ended: the launcher opens the avatar chooser of a
+    /// session under way.
+    void Rejoin();
     /// Presses on through the hub, the steps and the hand-overs until the model is finished and celebrated. Looks
     /// back through the finished steps once, when the troubleshooter is offered.
     void BuildToCelebration();
@@ -37,9 +40,14 @@ public:
     int Received(std::string_view type);
     /// The builders in the session, as the server last said.
     int BuildersInSession() const;
+    /// How often the link to the server was lost so far.
+    int LinkLosses();
 
 private:
     bool TapIfThere(const std::string& name);
+    /// Whether the object has come to rest within three seconds; false once it is gone.
+    bool StandsStill(const std::string& name);
+    void ReadEvents();
     void Show(const std::string& screen);
     /// Waits for the button, tells of the screen, then taps it.
     void ShowAndTap(const std::string& screen, const std::string& button);
@@ -50,6 +58,7 @@ private:
     bool _hasLookedBack = false;
     /// The server's messages by type, counted as far as the events have been read: a tour asks several times a frame.
     std::map<std::string, int, std::less<>> _received;
+    int _linkLosses = 0;
     std::size_t _readEvents = 0;
 };
 
