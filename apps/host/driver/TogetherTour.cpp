@@ -51,6 +51,8 @@ constexpr std::chrono::seconds MOST_TIME_WITHOUT_NEWS{150};
 /// A builder held on its first step hears only of whole sub-builds that the others finish, and one of them can take
 /// minutes of steps on a busy machine.
 constexpr std::chrono::seconds MOST_TIME_HELD_WITHOUT_NEWS{600};
+/// From a popup's buttons standing in place until its card has risen, on a busy machine.
+constexpr double POPUP_ENTRANCE_SECONDS = 2;
 /// What the connection logs when its socket fails, as when the link is cut.
 constexpr std::string_view SOCKET_FAILED = "Error! ";
 /// A server that has said nothing for this long is pictured, once until it speaks again.
@@ -252,8 +254,11 @@ void TogetherTour::BuildToCelebration() {
             // A popup, such as the one that says that no step is free now or the one that offers to rejoin after the
             // link was lost: read, then answered. One that stays while its button waits is pictured once.
             // A popup that the library takes away by itself, as the one that offers to rejoin once the link is
-            // back, may be gone before it has come in.
-            if (StandsStill("PrimaryButton") && !std::exchange(isPopupPictured, true)) Show("popup");
+            // back, may be gone before it has come in; its card waits for its layout before it rises.
+            if (StandsStill("PrimaryButton")) {
+                _driver.Wait(POPUP_ENTRANCE_SECONDS);
+                if (IsInReach("PrimaryButton") && !std::exchange(isPopupPictured, true)) Show("popup");
+            }
             _driver.Wait(0.5);
             TapIfThere("PrimaryButton");
         }
