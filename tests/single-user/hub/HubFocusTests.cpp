@@ -137,7 +137,7 @@ void Untwin(MekLib::Arena& arena, SceneBrickSpan bricks) {
     for (const SceneBrick* brick : bricks)
         for (ScenePart* part : brick->Parts) {
             MekLib::Part* other = part->PartRef->Clone(arena);
-            other->PersistentId = "other-" + part->PartRef->PersistentId;
+            other->PersistentId = arena.NewText("other-" + part->PartRef->PersistentId);
             part->PartRef = other;
         }
 }

@@ -142,7 +142,7 @@ TEST(HubStartup, AnOpenStoryChoiceMorphsFromTheFinishedModelThroughEachChoiceAnd
 void Disown(MekLib::Arena& arena, SceneBrickSpan finished, const SceneBrickList& bricks) {
     for (SceneBrick* brick : Hoym::Among(finished, bricks)) {
         MekLib::Brick* other = brick->Brick->Clone(arena);
-        other->PersistentId = "other-" + brick->Brick->PersistentId.value_or("");
+        other->PersistentId = arena.NewText("other-" + brick->Brick->PersistentId.value_or(""));
         brick->Brick = other;
     }
 }
