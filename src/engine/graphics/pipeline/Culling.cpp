@@ -104,6 +104,9 @@ bool CanCull(const Camera& camera) {
 }
 
 RendererList::RendererList(const CullingResults& visible, const RendererListFilter& filter) {
+    size_t expected = visible.Renderers.size();
+    for (const VisibleBatch& entry : visible.Batches) expected += entry.Source->Members()->size();
+    _draws.reserve(expected);
     for (const VisibleRenderer& entry : visible.Renderers) Add(entry, filter);
     for (const VisibleBatch& entry : visible.Batches) Add(entry, visible.View, filter);
 
@@ -136,25 +139,30 @@ void RendererList::Add(const VisibleBatch& visible, const std::optional<CullingV
     if (!Layers::Contains(filter.Layers, visible.Layer) || batch.IsEmpty()) return;
     const bool isOneByOne = filter.Sorting == DrawSorting::None || filter.Sorting == DrawSorting::Transparent;
     Mesh* geometry = &batch.Geometry();
+    const RendererBatch::MemberList& members = *batch.Members();
+    bool isHeld = false;
+    const auto hold = [&] {
+        if (!std::exchange(isHeld, true)) _held.emplace_back(visible.Source, batch.Members());
+    };
     const auto& materials = batch.Materials();
     for (int slot = 0; slot < Count(materials); ++slot) {
         const Material* material = DrawnMaterial(materials[slot], filter);
         if (!material) continue;
+        hold();
         const int subMesh = std::min(slot, geometry->SubMeshCount() - 1);
         if (!isOneByOne) {
             // The earliest member stands for all: they share all that the key reads but the creation number.
-            const VisibleRenderer first{batch.Members()->front(), geometry, visible.Layer, visible.Distance};
+            const VisibleRenderer first{members.front(), geometry, visible.Layer, visible.Distance};
             _draws.push_back({SortKey(first, *material, slot, filter.Sorting), first.Source, geometry, material,
-                              subMesh, _lastPass, visible.Source, batch.Members()});
+                              subMesh, _lastPass, &batch, &members});
             continue;
         }
-        const std::shared_ptr<const RendererBatch::MemberList>& members = batch.Members();
         const std::span<const Bounds> bounds = batch.MemberBounds();
-        for (size_t i = 0; i < members->size(); ++i) {
+        for (size_t i = 0; i < members.size(); ++i) {
             if (view && !bounds[i].TouchesVolume(view->Volume)) continue;
-            const VisibleRenderer seen{(*members)[i], geometry, visible.Layer, view ? view->DistanceTo(bounds[i]) : 0};
+            const VisibleRenderer seen{members[i], geometry, visible.Layer, view ? view->DistanceTo(bounds[i]) : 0};
             _draws.push_back({SortKey(seen, *material, slot, filter.Sorting), seen.Source, geometry, material, subMesh,
-                              _lastPass, visible.Source, members, static_cast<int>(i)});
+                              _lastPass, &batch, &members, static_cast<int>(i)});
         }
     }
 }
@@ -178,6 +186,7 @@ void RendererList::Draw() const {
     std::vector<Run> runs;
     std::vector<Matrix4x4> poses;
     std::vector<Vector4> values;
+    if (!_held.empty()) poses.reserve(_draws.size());
     for (size_t i = 0; i < _draws.size();) {
         if (!_draws[i].IsMember()) {
             ++i;
@@ -212,7 +221,7 @@ void RendererList::Draw() const {
         if (!draw.Batch || draw.IsMember()) {
             Graphics::DrawMesh(*draw.Geometry, draw.SubMesh, PoseOf(draw), *draw.Surface, draw.Pass,
                                &draw.Source->PropertyBlockFor(draw.SubMesh));
-        } else if (draw.Batch->Members() == draw.Members) {
+        } else if (draw.IsBatchAsMade()) {
             draw.Batch->Draw(draw.SubMesh, *draw.Surface, draw.Pass);
         } else {
             // The batch has changed since: the members that it had then are drawn on their own.
@@ -226,8 +235,7 @@ void RendererList::Draw() const {
 
 const Matrix4x4& RendererList::PoseOf(const Entry& draw) {
     // The batch keeps the poses of its members, as long as they are the members that the list was made with.
-    if (draw.IsMember() && draw.Batch->Members() == draw.Members)
-        return draw.Batch->Poses()[static_cast<size_t>(draw.Member)];
+    if (draw.IsMember() && draw.IsBatchAsMade()) return draw.Batch->Poses()[static_cast<size_t>(draw.Member)];
     return draw.Source->ObjectToWorld();
 }
 
@@ -243,9 +251,8 @@ size_t RendererList::RunEnd(size_t first, std::vector<Matrix4x4>& poses, bool& a
             break;
         const Matrix4x4& pose = PoseOf(draw);
         // Mirrored poses turn the front faces round, which holds for a whole draw.
-        const bool isMirrored = draw.Batch->Members() == draw.Members
-                                    ? draw.Batch->IsMirrored(static_cast<size_t>(draw.Member))
-                                    : Graphics::IsMirroring(pose);
+        const bool isMirrored = draw.IsBatchAsMade() ? draw.Batch->IsMirrored(static_cast<size_t>(draw.Member))
+                                                     : Graphics::IsMirroring(pose);
         if (end == first) areMirrored = isMirrored;
         if (isMirrored != areMirrored) break;
         poses.push_back(pose);

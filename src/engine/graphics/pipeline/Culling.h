@@ -104,13 +104,15 @@ private:
         const Material* Surface;
         int SubMesh;
         int Pass;
-        /// For a batch: the batch, and its members as they were when the list was made.
-        std::shared_ptr<RendererBatch> Batch;
-        std::shared_ptr<const RendererBatch::MemberList> Members;
+        /// For a batch: the batch, and its members as they were when the list was made, which the list holds.
+        RendererBatch* Batch = nullptr;
+        const RendererBatch::MemberList* Members = nullptr;
         /// For a member of a batch that takes its own place in the order: where it stood among those members.
         int Member = -1;
 
         bool IsMember() const { return Member >= 0; }
+        /// Whether the batch still has those members.
+        bool IsBatchAsMade() const { return Batch->Members().get() == Members; }
     };
 
     void Add(const VisibleRenderer& visible, const RendererListFilter& filter);
@@ -127,6 +129,8 @@ private:
     static const Matrix4x4& PoseOf(const Entry& draw);
 
     std::vector<Entry> _draws;
+    /// What the entries of batches point into, once for each batch.
+    std::vector<std::pair<std::shared_ptr<RendererBatch>, std::shared_ptr<const RendererBatch::MemberList>>> _held;
     /// The pass of the last shader asked about, since neighbouring draws mostly share one.
     const Shader* _lastShader = nullptr;
     int _lastPass = -1;
