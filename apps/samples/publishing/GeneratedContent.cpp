@@ -39,14 +39,30 @@ void GeneratedContent::Put(const std::string& path, Bytes file) {
 }
 
 void GeneratedContent::WriteTo(const std::filesystem::path& folder) {
+    std::vector<std::string> numbers;
+    {
+        const std::scoped_lock lock(_mutex);
+        numbers = Map(_catalogue, &CatalogueEntry::Number);
+    }
+    MakeEach(numbers, [&](const std::string& path) { Files::WriteBytes(folder / path, Require(Read(path))); });
+}
+
+void GeneratedContent::MakeFilesOf(const std::string& number) {
+    // JSON is made again at each read anyway.
+    MakeEach({number}, [this](const std::string& path) {
+        if (!path.ends_with(".json")) Read(path);
+    });
+}
+
+void GeneratedContent::MakeEach(const std::vector<std::string>& numbers,
+                                const std::function<void(const std::string&)>& use) {
     std::vector<std::string> paths;
     {
         const std::scoped_lock lock(_mutex);
-        for (const CatalogueEntry& entry : _catalogue) Prepare(entry.Number);
+        for (const std::string& number : numbers) Prepare(number);
         paths = Map(_files, [](const auto& file) { return file.first; });
     }
-    ParallelFor(Count(paths),
-                [&](int index) { Files::WriteBytes(folder / paths[index], Require(Read(paths[index]))); });
+    ParallelFor(Count(paths), [&](int index) { use(paths[index]); });
 }
 
 std::shared_ptr<GeneratedContent::File> GeneratedContent::FindFile(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include "samples/products/Catalogue.h"
 
+#include <functional>
 #include <mutex>
 
 namespace QudaPlatform::Samples {
@@ -20,6 +21,9 @@ public:
 
     /// Writes every file of every product.
     void WriteTo(const std::filesystem::path& folder);
+    /// Makes every file of the product, and every other file known by then, at once and in parallel: a content
+    /// service has its files before anybody asks, and the largest take longer to make than a client waits for one.
+    void MakeFilesOf(const std::string& number);
 
 private:
     struct File {
@@ -29,6 +33,8 @@ private:
     };
 
     std::shared_ptr<File> FindFile(const std::string& path);
+    /// Prepares the products, then hands `use` the path of every file known by then, in parallel.
+    void MakeEach(const std::vector<std::string>& numbers, const std::function<void(const std::string&)>& use);
     void Prepare(const std::string& number);
     void Add(FileMakers files, bool replaces);
 

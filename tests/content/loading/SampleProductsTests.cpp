@@ -13,7 +13,11 @@ class SampleProducts : public testing::TestWithParam<const char*> {};
 
 TEST_P(SampleProducts, LoadWholeWithACleanLog) {
     const VerboseLog log;
-    LoadedProduct product(GetParam());
+    // As a content service keeps them: the castle's instructions take a busy machine longer to write than an asset
+    // waits for its answer, and the retry would be logged.
+    LoadedProduct product;
+    product.Service.Content().MakeFilesOf(GetParam());
+    product.Load(GetParam());
     product.LoadMedia();
 
     ASSERT_THAT(product.Accessor->SkuInfo->SubModels, testing::Not(IsEmpty()));
