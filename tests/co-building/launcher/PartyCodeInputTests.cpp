@@ -25,10 +25,9 @@ namespace {
 
 using namespace Testing;
 
-/// Keeps the ids of the sounds that screens ask for, and plays none.
 /// The party-code screen with its sheet shown at the bottom, as the launcher places it, over a real connection manager.
 /// The test does what the launcher does with a typed code; the scripted server refuses 111111 and lets every other code
-/// in.
+/// in. While `HoldsRefusal` is set, the refusal waits for `Refuse`, so that a test sees the code being checked.
 struct PartyCodeInput : GraphicsTest {
     PartyCodeInput() {
         UseCoBuildingScreens(*Host, Sounds);
@@ -36,9 +35,10 @@ struct PartyCodeInput : GraphicsTest {
         Server.OnAction = [this](ScriptedCoBuildingServer::Peer& peer, const std::string& action,
                                  const JsonValue& data) {
             if (action != "joinwithpincode") return;
-            if (data["Pincode"].AsString() == "111111")
-                return Server.Send(peer,
-                                   ServerFrames::Message("wrongorexpiredpincode", R"({"Message":"Pin mismatch"})"));
+            if (data["Pincode"].AsString() == "111111") {
+                if (!HoldsRefusal) Refuse(peer);
+                return;
+            }
             const std::string me = ServerFrames::Builder("b-2", Device->InstallId, 1);
             const std::string host = ServerFrames::Builder("b-1", "install-host", 0);
             Server.Send(peer, ServerFrames::SessionJoined(ServerFrames::Session("party-1", "Lobby", {host, me}), me));
@@ -68,6 +68,10 @@ struct PartyCodeInput : GraphicsTest {
         View = Host->Root->GetComponentInChildren<PartyCodeInputPresentation>(true);
     }
 
+    void Refuse(const ScriptedCoBuildingServer::Peer& peer) const {
+        Server.Send(peer, ServerFrames::Message("wrongorexpiredpincode", R"({"Message":"Pin mismatch"})"));
+    }
+
     void Type(const std::string& code) {
         for (const char digit : code) {
             Tap(FindTappable(std::string("Key") + digit));
@@ -84,9 +88,11 @@ struct PartyCodeInput : GraphicsTest {
     Handle<PartyCodeInputPresentation> View;
     std::vector<std::string> Submitted;
     std::vector<bool> BackButton;
+    bool HoldsRefusal = false;
 };
 
 TEST_F(PartyCodeInput, SixTapsSendTheCodeARefusalTurnsTheBoxesRedAndASecondCodeGetsIn) {
+    HoldsRefusal = true;
     Open();
     Type("11111");
     EXPECT_EQ(View->FigureSprite(), ToyFigureSprites::Pose(5).Get());
@@ -102,6 +108,8 @@ TEST_F(PartyCodeInput, SixTapsSendTheCodeARefusalTurnsTheBoxesRedAndASecondCodeG
     View->GetKeyboard()->OnDeletePressed();
     EXPECT_EQ(View->GetPasscodeField()->GetCurrentData(), "111111");
 
+    ASSERT_TRUE(Server.WaitFor([&] { return Server.CountOf("joinwithpincode") == 1; }));
+    Refuse(Server.Last());
     ASSERT_TRUE(Server.WaitFor([&] { return View->HasFailedAttempt(); }));
     RunFrames(2);
     SavePicture(Display::Capture(), "party-code-input-refused-phone");
