@@ -248,7 +248,7 @@ Point Driver::WaitForObject(const std::string& name, double absentLimitSeconds) 
             [&] {
                 Point found;
                 const bool isThere = quda_find_object(name.c_str(), &found.X, &found.Y);
-                if (isThere || quda_has_object(name.c_str()) || IsLoading()) seenOrLoading = _seconds;
+                if (isThere || IsLoading() || quda_has_object(name.c_str())) seenOrLoading = _seconds;
                 if (_seconds - seenOrLoading > absentLimitSeconds) throw HostError("timed out waiting for " + awaited);
                 const std::optional<Point> before = std::exchange(place, isThere ? std::optional(found) : std::nullopt);
                 return isThere && before && std::hypot(found.X - before->X, found.Y - before->Y) < 0.1f;
