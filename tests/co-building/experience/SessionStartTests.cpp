@@ -9,6 +9,7 @@
 #include "co-building/loading/VarnelSkuDataLoader.h"
 #include "co-building/manager/VarnelManager.h"
 #include "co-building/session/ISessionManagerControl.h"
+#include "co-building/step-views/StepViewEvents.h"
 #include "content/launch/QudaAppSettings.h"
 #include "content/product/SubModelInfo.h"
 #include "engine/storage/Settings.h"
@@ -18,6 +19,7 @@
 #include "support/co-building/ExperienceKeeper.h"
 #include "support/engine/Frames.h"
 #include "support/samples/SampleService.h"
+#include "visualizer/step-view/IStepVisualizerControl.h"
 
 #include <gmock/gmock.h>
 
@@ -134,6 +136,28 @@ TEST_F(SessionStartTest, TheStartedBuildLoadsTheSessionWaitsForItsHistoryAndHand
 
     StartSession();
     EXPECT_TRUE(Log.Has("Session Already Loaded! Cant Start session again"));
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
+TEST_F(SessionStartTest, AViewChangeWhoseFadeIsCutShortStillEndsAndTheNextChangeComes) {
+    HostAndStartTheBuild();
+    StartSession();
+    ASSERT_TRUE(RunUntil([&] { return Experience->IsInBuildingExperience(); }));
+    ISessionManagerControl& session = *Experience->SessionManager();
+    const auto restored = [&](const std::string& view) { return Log.CountOf("RestoreView callback - View: " + view); };
+    ASSERT_TRUE(RunUntil([&] { return restored("DuzeControl") == 1; }));
+
+    // The hub's model is fading from the shared view when something settles the view at once.
+    DuzeContinueButtonClickedEventArgument resume;
+    session.Notify(resume);
+    RunFrames(3);
+    session.GetStepVisualizerControl()->GhostBricks({}, 0);
+    EXPECT_TRUE(RunUntil([&] { return restored("TimelineViewControl") == 1; }, 10s));
+
+    // Every later change waited for the one that never ended.
+    DuzeShowEventArgument back;
+    session.Notify(back);
+    EXPECT_TRUE(RunUntil([&] { return restored("DuzeControl") == 2; }, 10s));
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 

@@ -85,6 +85,9 @@ struct Hub : GraphicsTest {
     BiStep* Current() const { return Timeline->GetCurrentStep()->As<BiStep>(); }
     Transform& Eye() const { return Stage.CameraPose(); }
     PlatformMainCamera& MainCamera() const { return *Stage.View->GetStepCamera()->GetComponent<PlatformMainCamera>(); }
+    SceneObject& ViewObject() const {
+        return *dynamic_cast<Presentation&>(*Stage.View->GetUIPresentationSortOrder()).GetSceneObject();
+    }
     bool InputOn() const {
         auto* view = dynamic_cast<Presentation*>(Stage.View->GetUIPresentationSortOrder());
         return view->GetComponent<GraphicRaycaster>()->Enabled();
@@ -222,6 +225,30 @@ TEST_F(Hub, LeavingPutsTheStepBackAtItsRestPoseAndLeavesNoFullRateRequest) {
     EXPECT_LT(Vector3::Distance(Eye().Position(), Current()->MainView->CameraData->position), 1e-3f)
         << "the camera is back at the step's pose";
     EXPECT_TRUE(FullRateRequests().empty()) << "no request for the full frame rate is left behind";
+}
+
+TEST_F(Hub, HandsThe3DViewBackAlsoWhenItsFadeIsCutShort) {
+    // An instant change of the shared view, or the view switched off, stops the fade of the hub's model.
+    const std::vector<std::pair<std::string, std::function<void()>>> cuts{
+        {"bricks ghosted at once", [this] { Stage.View->GhostBricks({}, 0); }},
+        {"the view switched off", [this] { ViewObject().SetActive(false); }},
+    };
+    for (const auto& [cut, apply] : cuts) {
+        SCOPED_TRACE(cut);
+        Create();
+        Enter();
+        Duze->ShowHome(true);
+        RunFor(1s);
+        bool left = false;
+        Duze->TransitionOut([&] { left = true; }, false);
+        Duze->HideImmediate();
+        RunFrames(3);
+        apply();
+        EXPECT_TRUE(RunUntil([&] { return left; }, 5s)) << "the session manager waits for this to switch views";
+        ViewObject().SetActive(true);
+        Duze->Dispose();
+        RunFrames(1);
+    }
 }
 
 TEST_F(Hub, AFinishedModelTurnsOnceInTwoSecondsAndCelebratesFromTheFirstSecond) {
