@@ -2,7 +2,7 @@
 
 #include "engine/core/Collections.h"
 #include "engine/input/EventSystem.h"
-#include "engine/scene/ComponentScheduler.h"
+#include "engine/scene/ActiveObjects.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/widgets/Selectable.h"
@@ -20,15 +20,11 @@ bool IsButton(const Component& component) {
 std::vector<SceneObject*> FindActive(std::string_view path) {
     const std::string ending = "/" + std::string(path);
     std::vector<SceneObject*> found;
-    // A script asks every frame while it waits, and a model has thousands of objects with several components each:
-    // each object is met once, through its transform, and its name rules out nearly all before anything else is read.
-    for (const Component* component : ComponentScheduler::Instance().Living()) {
-        if (!component) continue;
-        SceneObject* object = component->GetSceneObject();
-        const Transform* transform = object->GetTransform();
-        if (component != transform || !ending.ends_with(object->Name) || !object->ActiveInHierarchy()) continue;
-        if (("/" + transform->Path()).ends_with(ending)) found.push_back(object);
-    }
+    // A script asks every frame while it waits, in a scene of thousands of objects: the name rules out nearly all.
+    ForEachActiveObject([&](SceneObject& object) {
+        if (ending.ends_with(object.Name) && ("/" + object.GetTransform()->Path()).ends_with(ending))
+            found.push_back(&object);
+    });
     return found;
 }
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/async/Routine.h"
+#include "engine/scene/ActiveObjects.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/Scene.h"
 #include "support/engine/Frames.h"
@@ -174,7 +175,14 @@ TEST(SceneObject, SearchesSkipInactiveObjectsUnlessAsked) {
     EXPECT_EQ(SceneObject::Find("/Root/Hidden/Leaf"), first->GetSceneObject());
     EXPECT_EQ(SceneObject::Find("/Hidden/Leaf"), nullptr);
     EXPECT_EQ(SceneObject::Find("//"), nullptr);
+    const auto visited = [] {
+        std::vector<std::string> names;
+        ForEachActiveObject([&](SceneObject& object) { names.push_back(object.Name); });
+        return names;
+    };
+    EXPECT_THAT(visited(), ElementsAre("Root", "Hidden", "Leaf")) << "each object once, whatever it holds";
     hidden->SetActive(false);
+    EXPECT_THAT(visited(), ElementsAre("Root"));
 
     EXPECT_THAT(root->GetComponentsInChildren<Scripted>(), ElementsAre(second));
     EXPECT_THAT(root->GetComponentsInChildren<Scripted>(true), ElementsAre(second, first));
