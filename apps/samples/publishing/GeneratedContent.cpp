@@ -1,5 +1,7 @@
 #include "samples/publishing/GeneratedContent.h"
 
+#include <atomic>
+
 #include "engine/async/Workers.h"
 #include "engine/core/Collections.h"
 #include "engine/storage/Files.h"
@@ -47,11 +49,12 @@ void GeneratedContent::WriteTo(const std::filesystem::path& folder) {
     MakeEach(numbers, [&](const std::string& path) { Files::WriteBytes(folder / path, Require(Read(path))); });
 }
 
-void GeneratedContent::MakeFilesOf(const std::string& number) {
-    // JSON is made again at each read anyway.
-    MakeEach({number}, [this](const std::string& path) {
-        if (!path.ends_with(".json")) Read(path);
+int GeneratedContent::MakeInstructionsOf(const std::string& number) {
+    std::atomic<int> made = 0;
+    MakeEach({number}, [&](const std::string& path) {
+        if (path.starts_with("Skus/" + number + "/") && path.ends_with(".xml") && Read(path)) ++made;
     });
+    return made;
 }
 
 void GeneratedContent::MakeEach(const std::vector<std::string>& numbers,

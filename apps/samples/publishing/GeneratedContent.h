@@ -21,9 +21,10 @@ public:
 
     /// Writes every file of every product.
     void WriteTo(const std::filesystem::path& folder);
-    /// Makes every file of the product, and every other file known by then, at once and in parallel: a content
-    /// service has its files before anybody asks, and the largest take longer to make than a client waits for one.
-    void MakeFilesOf(const std::string& number);
+    /// Makes the product's instructions at once, in parallel: a content service has its files before anybody asks,
+    /// and the instructions of a large model take a busy machine longer to write than a client waits for them. Gives
+    /// how many files it made.
+    int MakeInstructionsOf(const std::string& number);
 
 private:
     struct File {

@@ -16,7 +16,7 @@ TEST_P(SampleProducts, LoadWholeWithACleanLog) {
     // As a content service keeps them: the castle's instructions take a busy machine longer to write than an asset
     // waits for its answer, and the retry would be logged.
     LoadedProduct product;
-    product.Service.Content().MakeFilesOf(GetParam());
+    ASSERT_GT(product.Service.Content().MakeInstructionsOf(GetParam()), 0);
     product.Load(GetParam());
     product.LoadMedia();
 
