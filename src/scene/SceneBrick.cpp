@@ -350,6 +350,13 @@ void SceneBrick::ReplaceRenderers(const SceneObject& removePart, const SceneObje
     LoseLayers();
 }
 
+void SceneBrick::AddRenderersOf(const ScenePartGeometry& geometry) {
+    // They stand on the layers that their copy was made with until the next `SetVisibility` writes them.
+    LoseLayers();
+    Append(Renderers, geometry.Renderers);
+    Append(TransparentRenderers, geometry.TransparentRenderers);
+}
+
 void SceneBrick::AddPartsFromBrick(SceneBrick& other) {
     for (const Handle<ScenePart>& part : other.Parts) part->GetTransform()->SetParent(GetTransform());
     Append(Parts, std::exchange(other.Parts, {}));

@@ -119,6 +119,8 @@ public:
     bool QuickSetup(BrickDraft* draft, MekLib::Brick* brick);
     void ConstructWithExistingParts(const std::vector<std::pair<MekLib::Part*, SceneObject*>>& parts);
     void ReplaceRenderers(const SceneObject& removePart, const SceneObject& addPart);
+    /// Takes in the renderers of a shape given to one of its parts after setup, such as an explosion's variant.
+    void AddRenderersOf(const ScenePartGeometry& geometry);
     void AddPartsFromBrick(SceneBrick& other);
 
     /// The box around the vertices that `MeshVertices` components hold: in the target space, or else in the camera's

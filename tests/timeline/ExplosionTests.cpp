@@ -172,6 +172,17 @@ TEST_F(Explosions, AVariantShapeShowsOnlyWhileExploded) {
     EXPECT_EQ(countVariants(), 0);
 }
 
+TEST_F(Explosions, AVariantShapeOfAHiddenBrickIsNotDrawn) {
+    Load(Sku::WORKSHOP, "Workshop");
+    const ZemoraStep* step = _path.FirstStep(HasVariant);
+    VisibilityManager::SetVisibility(_path.Data->SceneBricksList, SceneBrickVisibility::Hidden);
+    _manager->SetExplosions(step->MainView);
+    _manager->ApplyExplosions(ExplosionMask::NoArrows);
+    for (const SceneBrick* brick : _path.Data->SceneBricksList)
+        for (const Renderer* renderer : brick->GetComponentsInChildren<Renderer>())
+            EXPECT_EQ(renderer->GetSceneObject()->Layer(), RenderConstants::INVISIBLE_LAYER) << renderer->ObjectName();
+}
+
 TEST_F(Explosions, TemporaryOnesGiveWayToWhatWasThereBefore) {
     Load(Sku::CAR);
     const auto steps = Filter(_path.Data->Steps, [](const ZemoraStep* step) { return IsExploded(*step); });

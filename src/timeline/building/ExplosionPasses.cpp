@@ -82,10 +82,8 @@ bool TimelineDataBuilder::AddVariantGeometry(const MekLib::Explode& explosion, c
     const std::string variantId = std::to_string(exploded.Variant->Id);
     if (!part->AddVariantGeometry(*brick.Draft, FindExplosionDraft(variantId), &explosion, variantId)) return false;
 
-    if (const ScenePartGeometry* geometry = ValueOr(part->VariantGeometries, &explosion)) {
-        Append(brick.Renderers, geometry->Renderers);
-        Append(brick.TransparentRenderers, geometry->TransparentRenderers);
-    }
+    if (const ScenePartGeometry* geometry = ValueOr(part->VariantGeometries, &explosion))
+        brick.AddRenderersOf(*geometry);
     brick.CalculateBounds(true);
     VisibilityManager::SetVisibility(&brick, SceneBrickVisibility::Hidden);
     return true;
