@@ -219,13 +219,17 @@ void VideoPlayerPresentation::OnLateUpdate() {
         SetPlaybackProgress(static_cast<float>(_player->CurrentTime() / _player->Duration()));
 }
 
-// White words over a light film cannot be read, so they stand on a dark band as large as they are.
+// White words over a light film cannot be read, so they stand on a dark band as large as they are. The words are
+// measured again only when they or their room change: a subtitle stands for seconds, and it is asked for every frame.
 void VideoPlayerPresentation::FitSubtitleBacking() {
-    const bool shown = !_subtitleText->GetText().empty();
+    const std::string& words = _subtitleText->GetText();
+    const float room = _subtitleText->GetRectTransform()->Width();
+    if (words == _fittedSubtitle && room == _fittedSubtitleRoom) return;
+    _fittedSubtitle = words;
+    _fittedSubtitleRoom = room;
+    const bool shown = !words.empty();
     if (_subtitleBacking->GetSceneObject()->ActiveSelf() != shown) _subtitleBacking->GetSceneObject()->SetActive(shown);
-    if (!shown) return;
-    const Vector2 words = _subtitleText->PreferredSize(_subtitleText->GetRectTransform()->Width());
-    _subtitleBacking->SetSizeDelta(words + SUBTITLE_PADDING * 2);
+    if (shown) _subtitleBacking->SetSizeDelta(_subtitleText->PreferredSize(room) + SUBTITLE_PADDING * 2);
 }
 
 void VideoPlayerPresentation::OnPlaybackEvent(VideoPlayer*, VideoEventKind kind, VideoError error) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "agents/video-player/VideoPlayerParts.h"
 #include "engine/video/VideoOutputs.h"
 #include "engine/video/VideoPlayer.h"
@@ -96,6 +98,9 @@ private:
     Handle<VideoSubtitles> _subtitles;
     Handle<Text> _subtitleText;
     Handle<RectTransform> _subtitleBacking;
+    /// The words and room that the band was last fitted to.
+    std::string _fittedSubtitle;
+    float _fittedSubtitleRoom = -1;
     Handle<Text> _name;
     Handle<SceneObject> _spinner;
     Handle<SceneObject> _darkening;
