@@ -101,6 +101,28 @@ TEST_F(MalformedFile, WithAnEmptyOrRepeatedId) {
     });
 }
 
+// A taken id is found a little after its element is read; the error stays that of the first fault in the file.
+TEST_F(MalformedFile, WithARepeatedIdBeforeAnotherFault) {
+    const auto bricks = [](int first, int last) {
+        std::string xml;
+        for (int id = first; id <= last; ++id) xml += fmt::format("<Brick id='b{}'/>", id);
+        return xml;
+    };
+    ExpectRefused({
+        {FileWithBricks(NEWEST, "<Brick id='b1'/><Brick id='b1'/><Brick id='b2' designID='7'/>"),
+         "The id 'b1' is defined twice"},
+        {FileWithBricks(NEWEST, "<Brick id='b1'/><Brick id='b1'/><Brick uuid=' '/>"), "The id 'b1' is defined twice"},
+        // Across kinds, in the order of the file.
+        {FileWithBricks(NEWEST, "<Brick id='b1'><Part id='p1'/></Brick><Brick id='b2'><Part id='p1'/></Brick>"
+                                "<Brick id='b1'/>"),
+         "The id 'p1' is defined twice"},
+        // Both found while later bricks are read, and neither at the end.
+        {FileWithBricks(NEWEST, bricks(1, 30) + bricks(3, 4) + bricks(31, 60)), "The id 'b3' is defined twice"},
+        {FileWithBricks(NEWEST, bricks(1, 30) + bricks(3, 4) + bricks(31, 60) + "<Brick id='b61' designID='7'/>"),
+         "The id 'b3' is defined twice"},
+    });
+}
+
 TEST_F(MalformedFile, WithADanglingReference) {
     const std::string undefined = "The id '99' is not defined";
     ExpectRefused({

@@ -144,14 +144,21 @@ void ReadCameras(const ReadContext& context, XmlElement root) {
 void ReadBricks(const ReadContext& context, XmlElement root) {
     const auto nodes = root.Child("Bricks").Children("Brick");
     context.Loaded.ReserveBricks(nodes.size());
-    for (const XmlElement node : nodes) {
-        Brick& brick = *AddBrick(context, node);
-        brick.Design = context.ReadIdentifier(node, "designID", "version");
-        brick.DecorationBrief = context.ReadIdentifier(node, "decorationBriefId", "decorationBriefVersion");
-        brick.ItemNos = ReadString(node, "itemNos");
-        brick.Behaviors = context.Objects.NewList(ReadBehaviors(node));
-        ReadParts(context, node, brick);
+    try {
+        for (const XmlElement node : nodes) {
+            Brick& brick = *AddBrick(context, node);
+            brick.Design = context.ReadIdentifier(node, "designID", "version");
+            brick.DecorationBrief = context.ReadIdentifier(node, "decorationBriefId", "decorationBriefVersion");
+            brick.ItemNos = ReadString(node, "itemNos");
+            brick.Behaviors = context.Objects.NewList(ReadBehaviors(node));
+            ReadParts(context, node, brick);
+        }
+    } catch (...) {
+        // A key taken before the fault came first in the file, and its error is the one to report.
+        context.Loaded.SettleKeys();
+        throw;
     }
+    context.Loaded.SettleKeys();
 }
 
 void ReadOverrides(const ReadContext& context, XmlElement biNode, const BuildingInstruction& instruction) {

@@ -73,14 +73,14 @@ void KeyTable::Reserve(std::size_t count) {
     if (count * 4 > _slots.size() * 3) Rehash(std::bit_ceil(std::max<std::size_t>(count * 4 / 3 + 1, 16)));
 }
 
-void KeyTable::Add(std::string_view key, void* object) {
+void KeyTable::Add(std::string_view key, void* object) { Insert(Append(key, object)); }
+
+std::uint32_t KeyTable::Append(std::string_view key, void* object) {
     if (_entries.size() == _entries.capacity()) Reserve(std::max<std::size_t>(_entries.size() * 2, 16));
-    const auto hash = static_cast<std::uint32_t>(HashOf(key));
-    Slot& slot = _slots[SlotOf(key, hash)];
-    if (slot.Entry != 0) throw Engine::ArgumentException(fmt::format("The id '{}' is defined twice", key));
     Entry& entry = _entries.emplace_back();
     entry.Object = object;
     entry.Size = static_cast<std::uint32_t>(key.size());
+    entry.Hash = static_cast<std::uint32_t>(HashOf(key));
     if (key.size() <= SHORT_KEY) {
         key.copy(entry.Short, key.size());
     } else {
@@ -88,7 +88,19 @@ void KeyTable::Add(std::string_view key, void* object) {
         entry.Long = text;
         key.copy(text, key.size());
     }
-    slot = {static_cast<std::uint32_t>(_entries.size()), hash};
+    __builtin_prefetch(&_slots[entry.Hash & (_slots.size() - 1)], 1);
+    return static_cast<std::uint32_t>(_entries.size());
+}
+
+void KeyTable::Insert(std::uint32_t number) {
+    Entry& entry = _entries[number - 1];
+    Slot& slot = _slots[SlotOf(entry.Key(), entry.Hash)];
+    if (slot.Entry != 0) {
+        // The entry stays behind, unreachable.
+        entry.Object = nullptr;
+        throw Engine::ArgumentException(fmt::format("The id '{}' is defined twice", entry.Key()));
+    }
+    slot = {number, entry.Hash};
 }
 
 void KeyTable::Remove(std::string_view key) {
@@ -142,19 +154,53 @@ void LoadMap::ReserveBricks(std::size_t count) {
     _brickList.reserve(count);
 }
 
-Brick* LoadMap::AddBrick(Key key) { return _brickList.emplace_back(Create(_bricks, NotBlank(key, "brick"))); }
+template <class T>
+T* LoadMap::CreateSettlingLater(Table<T>& table, Key key) {
+    T* object = _arena.New<T>();
+    AddSettlingLater(table.Untyped(), key.Text(), object);
+    if (!key.IsNumber()) object->PersistentId = _arena.NewText(key.Text());
+    return object;
+}
+
+void LoadMap::AddSettlingLater(KeyTable& table, std::string_view key, void* object) {
+    // The slot of the oldest was asked for as many adds ago as the ring holds.
+    if (_pendingCount == _pending.size()) SettleOldest();
+    _pending[(_firstPending + _pendingCount) % _pending.size()] = {&table, table.Append(key, object)};
+    ++_pendingCount;
+}
+
+void LoadMap::SettleOldest() {
+    const PendingKey oldest = _pending[_firstPending];
+    _firstPending = (_firstPending + 1) % _pending.size();
+    --_pendingCount;
+    try {
+        oldest.Table->Insert(oldest.Entry);
+    } catch (...) {
+        // The keys after a taken one came later in the file: the first fault is the one to report.
+        _pendingCount = 0;
+        throw;
+    }
+}
+
+void LoadMap::SettleKeys() {
+    while (_pendingCount > 0) SettleOldest();
+}
+
+Brick* LoadMap::AddBrick(Key key) {
+    return _brickList.emplace_back(CreateSettlingLater(_bricks, NotBlank(key, "brick")));
+}
 
 Brick* LoadMap::AddBrick(int refId, std::string_view uuid) {
     const Key number = NotBlank(refId, "brick");
     if (uuid.empty()) return AddBrick(number);
     Brick* brick = AddBrick(uuid);
-    _bricks.Add(number.Text(), brick);
+    AddSettlingLater(_bricks.Untyped(), number.Text(), brick);
     return brick;
 }
 
-Part* LoadMap::AddPart(Key key) { return Create(_parts, NotBlank(key, "part")); }
+Part* LoadMap::AddPart(Key key) { return CreateSettlingLater(_parts, NotBlank(key, "part")); }
 
-Bone* LoadMap::AddBone(Key key) { return Create(_bones, NotBlank(key, "bone")); }
+Bone* LoadMap::AddBone(Key key) { return CreateSettlingLater(_bones, NotBlank(key, "bone")); }
 
 SubBuild* LoadMap::AddSubBuild(Key key) { return Create(_subBuilds, NotBlank(key, "subbuild")); }
 

@@ -36,6 +36,11 @@ class KeyTable {
 public:
     /// Throws an `ArgumentException` for a key that is taken.
     void Add(std::string_view key, void* object);
+    /// The first half of an add: holds the key, not yet found, and starts fetching the memory where it goes.
+    /// Returns the number that `Insert` takes to end the add.
+    std::uint32_t Append(std::string_view key, void* object);
+    /// Makes an appended key found; throws as `Add` does.
+    void Insert(std::uint32_t entry);
     void Remove(std::string_view key);
     void Reserve(std::size_t count);
     void* Find(std::string_view key) const;
@@ -50,6 +55,7 @@ private:
     struct Entry {
         void* Object = nullptr;
         std::uint32_t Size = 0;
+        std::uint32_t Hash = 0;
         union {
             char Short[SHORT_KEY];
             const char* Long;
@@ -86,6 +92,7 @@ public:
     void Add(std::string_view key, T* object) { KeyTable::Add(key, object); }
     T* Find(std::string_view key) const { return static_cast<T*>(KeyTable::Find(key)); }
     T* At(std::string_view key) const { return static_cast<T*>(KeyTable::At(key)); }
+    KeyTable& Untyped() { return *this; }
 };
 
 /// Creates the objects of one read that the file can refer to, and resolves those references.
@@ -102,11 +109,17 @@ public:
     CameraInfo* AddCamera(Key key);
     /// Makes room for this many bricks, each with one part and one bone, as most have.
     void ReserveBricks(std::size_t count);
+    // Bricks, parts and bones are found once `SettleKeys` ran. Their keys go into their tables a few adds late, so
+    // that the memory for each key is fetched while the reader goes on: the tables of a large file outgrow the cache,
+    // and an add would otherwise wait for memory, each in turn. A key that is taken still throws, in the order of
+    // adding, at the latest when the keys settle.
     Brick* AddBrick(Key key);
     /// One brick under its number and, unless that is empty, under its uuid too.
     Brick* AddBrick(int refId, std::string_view uuid);
     Part* AddPart(Key key);
     Bone* AddBone(Key key);
+    /// Ends the adds of bricks, parts and bones; throws for the first key of them that was taken.
+    void SettleKeys();
     SubBuild* AddSubBuild(Key key);
     Step* AddStep(Key key);
     Explode* AddExplode(Key key);
@@ -140,8 +153,20 @@ public:
     const std::vector<Brick*>& GetBricks() const { return _brickList; }
 
 private:
+    /// An appended key that its table does not find yet.
+    struct PendingKey {
+        KeyTable* Table = nullptr;
+        std::uint32_t Entry = 0;
+    };
+    /// Enough adds for the memory of the oldest to arrive, few enough for its slot to stay in the cache.
+    static constexpr std::size_t PENDING_KEYS = 16;
+
     template <class T>
     T* Create(Table<T>& table, Key key);
+    template <class T>
+    T* CreateSettlingLater(Table<T>& table, Key key);
+    void AddSettlingLater(KeyTable& table, std::string_view key, void* object);
+    void SettleOldest();
     void RegisterNode(std::string_view uuid, BaseNode* node);
 
     Arena& _arena;
@@ -155,6 +180,10 @@ private:
     Table<BaseNode> _nodes;
     Table<BuildingInstruction> _buildingInstructions;
     std::vector<Brick*> _brickList;
+    // A ring of the keys not settled yet, oldest first.
+    std::array<PendingKey, PENDING_KEYS> _pending;
+    std::size_t _firstPending = 0;
+    std::size_t _pendingCount = 0;
 };
 
 /// The copies of bricks, with their parts and bones, that one instruction uses in place of the document's.
