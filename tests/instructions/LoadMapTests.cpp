@@ -29,6 +29,17 @@ TEST(KeyTable, FindsEveryKeyThroughGrowthAndRemovals) {
     for (int index = 0; index < COUNT; ++index)
         EXPECT_EQ(table.Find(KeyOf(index)), index % 3 == 0 ? nullptr : &objects[index]) << KeyOf(index);
 
+    // Looked up together, in batches and past their ends, with keys that were never added among them.
+    std::vector<std::string> keys;
+    for (int index = 0; index < COUNT + 100; ++index) keys.push_back(KeyOf(index));
+    const std::vector<std::string_view> views(keys.begin(), keys.end());
+    std::vector<void*> found(views.size(), &objects[0]);
+    table.FindEach(views, found);
+    for (std::size_t index = 0; index < views.size(); ++index)
+        ASSERT_EQ(found[index], table.Find(views[index])) << index;
+    KeyTable().FindEach(views, found);
+    EXPECT_THAT(found, testing::Each(nullptr));
+
     for (int index = 0; index < COUNT; index += 3) table.Add(KeyOf(index), &objects[index]);
     for (int index = 0; index < COUNT; ++index) ASSERT_EQ(table.At(KeyOf(index)), &objects[index]);
     EXPECT_THROW(table.Add(KeyOf(7), &objects[0]), Engine::ArgumentException);

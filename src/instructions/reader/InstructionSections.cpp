@@ -26,10 +26,16 @@ std::vector<InBrick> ReadInBricks(const ReadContext& context, XmlElement stepNod
     const auto nodes = stepNode.Children("In");
     std::vector<InBrick> inBricks;
     inBricks.reserve(nodes.size());
-    for (const XmlElement node : nodes)
-        inBricks.push_back({.Name = ReadString(node, "name"),
-                            .Brick = context.DereferenceBrick(context.ReadKey(node, "brickRef")),
-                            .Behaviors = ReadBehaviors(node)});
+    std::vector<Key> keys;
+    keys.reserve(nodes.size());
+    for (const XmlElement node : nodes) {
+        OptionalText name = ReadString(node, "name");
+        keys.push_back(context.ReadKey(node, "brickRef"));
+        inBricks.push_back({.Name = std::move(name), .Behaviors = ReadBehaviors(node)});
+    }
+    std::vector<Brick*> bricks(keys.size());
+    context.DereferenceBricks(keys, bricks);
+    for (std::size_t index = 0; index < bricks.size(); ++index) inBricks[index].Brick = bricks[index];
     return inBricks;
 }
 

@@ -126,6 +126,34 @@ void* KeyTable::Find(std::string_view key) const {
     return slot.Entry == 0 ? nullptr : _entries[slot.Entry - 1].Object;
 }
 
+void KeyTable::FindEach(std::span<const std::string_view> keys, std::span<void*> objects) const {
+    if (_slots.empty()) {
+        std::ranges::fill(objects, nullptr);
+        return;
+    }
+    const std::size_t mask = _slots.size() - 1;
+    std::array<std::uint32_t, BATCH> hashes;
+    for (std::size_t first = 0; first < keys.size(); first += BATCH) {
+        const std::span<const std::string_view> batch = keys.subspan(first, std::min(BATCH, keys.size() - first));
+        for (std::size_t index = 0; index < batch.size(); ++index) {
+            hashes[index] = static_cast<std::uint32_t>(HashOf(batch[index]));
+            __builtin_prefetch(&_slots[hashes[index] & mask]);
+        }
+        // The entry of the first slot with the same hash nearly always holds the key.
+        for (std::size_t index = 0; index < batch.size(); ++index) {
+            for (std::size_t slot = hashes[index] & mask; _slots[slot].Entry != 0; slot = (slot + 1) & mask) {
+                if (_slots[slot].Hash != hashes[index]) continue;
+                __builtin_prefetch(&_entries[_slots[slot].Entry - 1]);
+                break;
+            }
+        }
+        for (std::size_t index = 0; index < batch.size(); ++index) {
+            const Slot& slot = _slots[SlotOf(batch[index], hashes[index])];
+            objects[first + index] = slot.Entry == 0 ? nullptr : _entries[slot.Entry - 1].Object;
+        }
+    }
+}
+
 void* KeyTable::At(std::string_view key) const {
     void* object = Find(key);
     if (!object) throw Engine::KeyNotFoundException(fmt::format("The id '{}' is not defined", key));
@@ -196,6 +224,16 @@ Brick* LoadMap::AddBrick(int refId, std::string_view uuid) {
     Brick* brick = AddBrick(uuid);
     AddSettlingLater(_bricks.Untyped(), number.Text(), brick);
     return brick;
+}
+
+void LoadMap::GetBricks(std::span<const Key> keys, std::span<Brick*> bricks) const {
+    // An empty key finds nothing, as no brick is added under one.
+    std::array<std::string_view, 16> texts;
+    for (std::size_t first = 0; first < keys.size(); first += texts.size()) {
+        const std::size_t count = std::min(texts.size(), keys.size() - first);
+        for (std::size_t index = 0; index < count; ++index) texts[index] = keys[first + index].Text();
+        _bricks.FindEach(std::span(texts).first(count), bricks.subspan(first, count));
+    }
 }
 
 Part* LoadMap::AddPart(Key key) { return CreateSettlingLater(_parts, NotBlank(key, "part")); }

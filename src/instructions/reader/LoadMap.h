@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory_resource>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
     void Remove(std::string_view key);
     void Reserve(std::size_t count);
     void* Find(std::string_view key) const;
+    /// `Find` for each key, with the memory of all of them asked for first, so that their waits overlap.
+    void FindEach(std::span<const std::string_view> keys, std::span<void*> objects) const;
     /// Throws a `KeyNotFoundException`.
     void* At(std::string_view key) const;
 
@@ -70,6 +73,9 @@ private:
         std::uint32_t Hash = 0;
     };
 
+    /// Keys that `FindEach` looks up together.
+    static constexpr std::size_t BATCH = 16;
+
     /// The slot that holds the key, or the empty one where it would go.
     std::size_t SlotOf(std::string_view key, std::uint32_t hash) const;
     void Rehash(std::size_t slotCount);
@@ -92,6 +98,10 @@ public:
     void Add(std::string_view key, T* object) { KeyTable::Add(key, object); }
     T* Find(std::string_view key) const { return static_cast<T*>(KeyTable::Find(key)); }
     T* At(std::string_view key) const { return static_cast<T*>(KeyTable::At(key)); }
+    void FindEach(std::span<const std::string_view> keys, std::span<T*> objects) const {
+        static_assert(sizeof(T*) == sizeof(void*));
+        KeyTable::FindEach(keys, {reinterpret_cast<void**>(objects.data()), objects.size()});
+    }
     KeyTable& Untyped() { return *this; }
 };
 
@@ -139,6 +149,8 @@ public:
     // An empty key gives null. So does an unknown brick, part or bone, while any other unknown key throws.
     CameraInfo* GetCamera(Key key) const { return key.IsBlank() ? nullptr : _cameras.At(key.Text()); }
     Brick* GetBrick(Key key) const { return key.IsEmpty() ? nullptr : _bricks.Find(key.Text()); }
+    /// `GetBrick` for each key; the look-ups overlap, which spares a long list most of their waits for memory.
+    void GetBricks(std::span<const Key> keys, std::span<Brick*> bricks) const;
     Part* GetPart(Key key) const { return key.IsBlank() ? nullptr : _parts.Find(key.Text()); }
     Bone* GetBone(Key key) const { return key.IsBlank() ? nullptr : _bones.Find(key.Text()); }
     SubBuild* GetSubBuild(Key key) const { return key.IsBlank() ? nullptr : _subBuilds.At(key.Text()); }

@@ -42,6 +42,14 @@ Brick* ReadContext::DereferenceBrick(Key key) const {
     return copy ? copy : Loaded.GetBrick(key);
 }
 
+void ReadContext::DereferenceBricks(std::span<const Key> keys, std::span<Brick*> bricks) const {
+    Loaded.GetBricks(keys, bricks);
+    if (!BiBrickMap) return;
+    for (std::size_t index = 0; index < keys.size(); ++index) {
+        if (Brick* copy = BiBrickMap->GetBrick(keys[index].Text())) bricks[index] = copy;
+    }
+}
+
 Part* ReadContext::DereferencePart(Key key) const {
     Part* copy = BiBrickMap ? BiBrickMap->GetPart(key.Text()) : nullptr;
     return copy ? copy : Loaded.GetPart(key);
@@ -53,9 +61,11 @@ Bone* ReadContext::DereferenceBone(Key key) const {
 }
 
 std::vector<Brick*> ReadContext::ReadBrickRefs(XmlElement element) const {
-    std::vector<Brick*> bricks;
-    for (const XmlElement child : element.Children("Brick"))
-        AppendIfFound(bricks, DereferenceBrick(ReadUuidReference(child, "brickRef")));
+    std::vector<Key> keys;
+    for (const XmlElement child : element.Children("Brick")) keys.emplace_back(ReadUuidReference(child, "brickRef"));
+    std::vector<Brick*> bricks(keys.size());
+    DereferenceBricks(keys, bricks);
+    std::erase(bricks, nullptr);
     return bricks;
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct ReadContext {
     Key ReadKey(XmlElement element, std::string_view name) const;
 
     Brick* DereferenceBrick(Key key) const;
+    /// `DereferenceBrick` for each key, with their look-ups overlapping.
+    void DereferenceBricks(std::span<const Key> keys, std::span<Brick*> bricks) const;
     Part* DereferencePart(Key key) const;
     Bone* DereferenceBone(Key key) const;
 
