@@ -4,7 +4,6 @@
 
 #include <pugixml.hpp>
 
-#include <span>
 #include <sstream>
 
 namespace Engine {
@@ -51,7 +50,7 @@ void Index(XmlTree& tree, std::size_t textSize) {
         const auto firstAttribute = static_cast<std::uint32_t>(tree.Attributes.size());
         for (pugi::xml_attribute attribute = source.first_attribute(); attribute;
              attribute = attribute.next_attribute())
-            tree.Attributes.push_back({attribute.name(), attribute.value()});
+            tree.Attributes.emplace_back(attribute.name(), attribute.value());
         const auto firstChild = static_cast<std::uint32_t>(tree.Nodes.size());
         for (pugi::xml_node child = source.first_child(); child; child = child.next_sibling()) {
             tree.Nodes.push_back({.Name = NameOf(child),
@@ -91,21 +90,15 @@ bool VisitInOrder(const XmlTree& tree, const XmlNode& node, Visitor& visit) {
 } // namespace
 
 std::optional<std::string_view> XmlElement::Attribute(std::string_view name) const {
-    if (!_node) return std::nullopt;
-    const XmlAttribute* attributes = _tree->Attributes.data() + _node->FirstAttribute;
-    for (std::uint32_t index = 0; index < _node->AttributeCount; ++index) {
-        if (IsSameName(attributes[index].Name, name)) return attributes[index].Value;
+    for (const XmlAttribute& attribute : Attributes()) {
+        if (IsSameName(attribute.Name(), name)) return attribute.Value();
     }
     return std::nullopt;
 }
 
-std::vector<std::pair<std::string_view, std::string_view>> XmlElement::Attributes() const {
-    std::vector<std::pair<std::string_view, std::string_view>> attributes;
-    if (!_node) return attributes;
-    const XmlAttribute* first = _tree->Attributes.data() + _node->FirstAttribute;
-    for (const XmlAttribute& attribute : std::span(first, _node->AttributeCount))
-        attributes.emplace_back(attribute.Name, attribute.Value);
-    return attributes;
+std::span<const XmlAttribute> XmlElement::Attributes() const {
+    if (!_node) return {};
+    return {_tree->Attributes.data() + _node->FirstAttribute, _node->AttributeCount};
 }
 
 std::string XmlElement::InnerText() const {

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,9 +28,16 @@ class XmlElementRange;
 struct XmlTree;
 
 /// One attribute as a parsed document stores it.
-struct XmlAttribute {
-    std::string_view Name;
-    std::string_view Value;
+class XmlAttribute {
+public:
+    XmlAttribute(std::string_view name, std::string_view value) : _name(name), _value(value) {}
+
+    std::string_view Name() const { return _name; }
+    std::string_view Value() const { return _value; }
+
+private:
+    std::string_view _name;
+    std::string_view _value;
 };
 
 /// One node as a parsed document stores it. The children of a node lie side by side, and so do its attributes,
@@ -58,7 +66,9 @@ public:
     std::string_view Name() const { return _node ? _node->Name : std::string_view(); }
     std::optional<std::string_view> Attribute(std::string_view name) const;
     bool HasAttribute(std::string_view name) const { return Attribute(name).has_value(); }
-    std::vector<std::pair<std::string_view, std::string_view>> Attributes() const;
+    /// The attributes in the order of the text, walked in place: a reader that wants several of them looks at each
+    /// once, rather than searching for every name.
+    std::span<const XmlAttribute> Attributes() const;
     /// All text inside the element, that of its descendants included.
     std::string InnerText() const;
     std::string OuterXml() const;

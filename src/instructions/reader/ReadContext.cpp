@@ -20,8 +20,8 @@ std::vector<Behavior> ReadEntries(XmlElement list) {
     std::vector<Behavior> entries;
     for (const XmlElement node : list.ChildNodes()) {
         Behavior& entry = entries.emplace_back(Behavior{std::string(node.Name())});
-        for (const auto& [name, value] : node.Attributes())
-            entry.Attributes.push_back({std::string(name), std::string(value)});
+        for (const Engine::XmlAttribute& attribute : node.Attributes())
+            entry.Attributes.push_back({std::string(attribute.Name()), std::string(attribute.Value())});
     }
     return entries;
 }

@@ -50,6 +50,20 @@ TEST(Xml, AnAttributeIsFoundByItsWholeNameOnly) {
     EXPECT_EQ(XmlElement().Attribute("a"), std::nullopt);
 }
 
+TEST(Xml, AnElementsAttributesAreItsOwnInTheOrderOfTheText) {
+    const auto document = XmlDocument::Parse(R"(<r z="1" a="&lt;2&gt;"><e/><c b="" a="4"><d x="5"/></c></r>)");
+    const XmlElement root = document.Root();
+    const auto pairs = [](XmlElement element) {
+        return Map(element.Attributes(), [](const XmlAttribute& a) { return std::pair(a.Name(), a.Value()); });
+    };
+    using Pair = std::pair<std::string_view, std::string_view>;
+    EXPECT_THAT(pairs(root), ElementsAre(Pair("z", "1"), Pair("a", "<2>")));
+    EXPECT_THAT(pairs(root.Child("c")), ElementsAre(Pair("b", ""), Pair("a", "4")));
+    EXPECT_THAT(pairs(root.Child("c").Child("d")), ElementsAre(Pair("x", "5")));
+    EXPECT_TRUE(root.Child("e").Attributes().empty());
+    EXPECT_TRUE(XmlElement().Attributes().empty());
+}
+
 TEST(Xml, WalksChildrenAndSelectionsInDocumentOrder) {
     const auto document = XmlDocument::Parse(R"(<r><a n="1"><b n="2"/>t<b n="3"/></a><b n="4"><a n="5"/></b></r>)");
     const XmlElement root = document.Root();
