@@ -5,7 +5,10 @@
 #include "single-user/progress/SkuProgressController.h"
 #include "timeline-data/core/CoreDeepTimelineBuilder.h"
 #include "timeline-data/core/CoreTimelineDataBuilder.h"
+#include "timeline-data/flow/Archetypes.h"
 #include "timeline-data/flow/BiDependencyHelper.h"
+#include "timeline-data/flow/BiFlowHelper.h"
+#include "timeline-data/flow/GraphNodeExtensions.h"
 
 namespace QudaPlatform {
 namespace {
@@ -58,6 +61,14 @@ std::vector<MekLib::BuildingInstruction*> InstructionsInOrder(SubModelInfo& subM
                [](const auto& entry) { return entry.Current; });
 }
 
+/// A graph that ends in a choice between finished models shows, until the choice is made, the model that every
+/// choice builds on, as its hub does.
+const MekLib::BINode* BaseModelBeforeTheChoice(SubModelInfo& subModel) {
+    const BiFlowHelper flow(subModel.BuildingExperience());
+    const auto* shape = flow.ArchetypeAs<MixedProgressionWithSingleChoiceGroupArchetype>();
+    return shape ? shape->BaseModelEoahNode : nullptr;
+}
+
 } // namespace
 
 Task<PreviewTimeline> PreviewTimeline::Build(SubModelInfo& subModel, const SkuProgressController* progress) {
@@ -74,8 +85,12 @@ Task<PreviewTimeline> PreviewTimeline::Build(SubModelInfo& subModel, const SkuPr
 
 FinishedModel FinishedModel::Of(SubModelInfo& subModel) {
     if (subModel.HasBIGraph()) {
-        const auto [step, view] = subModel.GetEOAHViewAndStepInfo();
-        return {Require(Require(subModel.GetEOAHBINode()).BI).RootSubBuild, step, Require(view).View};
+        const MekLib::BINode* finale = subModel.GetEOAHBINode();
+        if (!finale) finale = BaseModelBeforeTheChoice(subModel);
+        if (!finale || !finale->BI)
+            throw InvalidOperationException("The instruction graph does not end in a finished model.");
+        MekLib::Step* step = GetEOAHStep(finale);
+        return {finale->BI->RootSubBuild, step, step->EndOnHighViews.back()->View};
     }
     MekLib::SubBuild* root = Require(subModel.FirstBuildingInstruction()).RootSubBuild;
     if (root->Steps.empty() || root->Steps.front()->EndOnHighViews.empty())

@@ -17,7 +17,8 @@ struct PreviewTimeline {
     static Task<PreviewTimeline> Build(SubModelInfo& subModel, const SkuProgressController* progress);
 };
 
-/// Where in the instructions the finished model is shown.
+/// Where in the instructions the finished model is shown: before a choice between finished models, the one that
+/// every choice builds on.
 struct FinishedModel {
     MekLib::SubBuild* Root = nullptr;
     MekLib::Step* Step = nullptr;

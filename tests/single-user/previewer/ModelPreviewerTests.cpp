@@ -6,11 +6,14 @@
 #include "scene/SceneBrick.h"
 #include "single-user/previewer/IModelPreviewerControl.h"
 #include "single-user/previewer/IOverrideableModelPreviewerPresentation.h"
+#include "single-user/previewer/PreviewTimeline.h"
 #include "single-user/progress/SkuProgressController.h"
 #include "support/content/LoadedProduct.h"
 #include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
 #include "support/services/ServicesHost.h"
+#include "timeline-data/flow/Archetypes.h"
+#include "timeline-data/flow/BiFlowHelper.h"
 
 namespace QudaPlatform {
 namespace {
@@ -31,14 +34,14 @@ struct HostControls final : Object, virtual IOverrideableModelPreviewerPresentat
 };
 
 struct ModelPreviewer : GraphicsTest {
-    ModelPreviewer() {
+    explicit ModelPreviewer(const std::string& productNumber = Sku::CAR) : Product(productNumber) {
         RenderPipeline::SetAsset(Resources::Load<TavoRenderPipelineAsset>("Quda TRP Pipeline"));
         Progress->Load();
     }
 
     Task<> Open() {
         Previewer = Host->Create<IModelPreviewerControl>(CreateModelPreviewerOptions{
-            Car.Accessor, [this] { return Host->Themes->CurrentFranchiseData(); }, Progress});
+            Product.Accessor, [this] { return Host->Themes->CurrentFranchiseData(); }, Progress});
         return Previewer->LoadAndShow({});
     }
 
@@ -47,9 +50,10 @@ struct ModelPreviewer : GraphicsTest {
                             [=](SceneBrick* brick) { return brick->Visibility == visibility; }));
     }
 
-    LoadedProduct Car{Sku::CAR};
+    LoadedProduct Product;
     Ref<ServicesHost> Host = Make<ServicesHost>();
-    Ref<SkuProgressController> Progress = Make<SkuProgressController>(Car.Accessor->SkuInfo, "ada", Host->Persistence);
+    Ref<SkuProgressController> Progress =
+        Make<SkuProgressController>(Product.Accessor->SkuInfo, "ada", Host->Persistence);
     Ref<IModelPreviewerControl> Previewer;
 };
 
@@ -80,8 +84,8 @@ TEST_F(ModelPreviewer, ShowsAnUnbuiltModelSolidAndLeavesNoBrickBehind) {
 }
 
 TEST_F(ModelPreviewer, GhostsWhatIsNotBuiltAndFollowsTheHostsSlider) {
-    const MekLib::SubBuild* path = PathsOf(*Car.Accessor->SkuInfo->SubModels[0]).at(0);
-    const PathProgress record = Progress->GetPathProgress(Car.Accessor->SkuInfo->SubModels[0], path);
+    const MekLib::SubBuild* path = PathsOf(*Product.Accessor->SkuInfo->SubModels[0]).at(0);
+    const PathProgress record = Progress->GetPathProgress(Product.Accessor->SkuInfo->SubModels[0], path);
     record->started = true;
     record->savedStepUuid = "no such step";
     record->savedStepName = *path->Steps.at(2)->Name;
@@ -102,11 +106,33 @@ TEST_F(ModelPreviewer, GhostsWhatIsNotBuiltAndFollowsTheHostsSlider) {
 }
 
 TEST_F(ModelPreviewer, EndsWithTheErrorOfAFailedLoad) {
-    Car.Service.Inject({.Route = "/bricks/", .Status = 500});
+    Product.Service.Inject({.Route = "/bricks/", .Status = 500});
     const Task<> preview = Open();
     ASSERT_TRUE(RunUntil([&] { return preview.IsCompleted(); }));
     EXPECT_NE(preview.Error(), nullptr);
     EXPECT_EQ(preview.Status(), TaskStatus::Faulted);
+}
+
+/// The workshop ends in a choice between two finished models.
+struct ChoicePreviewer : ModelPreviewer {
+    ChoicePreviewer() : ModelPreviewer(Sku::WORKSHOP) {}
+};
+
+TEST_F(ChoicePreviewer, ShowsTheModelThatEveryChoiceBuildsOn) {
+    const LogCapture log;
+    SubModelInfo& subModel = *Product.SubModel();
+    const FinishedModel model = FinishedModel::Of(subModel);
+    ASSERT_EQ(subModel.GetEOAHBINode(), nullptr);
+    const BiFlowHelper flow(subModel.BuildingExperience());
+    EXPECT_EQ(model.Root,
+              flow.ArchetypeAs<MixedProgressionWithSingleChoiceGroupArchetype>()->BaseModelEoahNode->BI->RootSubBuild);
+
+    Await(Open());
+    RunFor(1s);
+    SavePicture(Display::Capture(), "previewer-choice");
+    EXPECT_GT(CountOf(SceneBrickVisibility::Visible), 100);
+    EXPECT_EQ(CountOf(SceneBrickVisibility::Visible), Count(FindComponents<SceneBrick>(true)));
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
 }
 
 } // namespace
