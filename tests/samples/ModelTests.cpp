@@ -4,6 +4,7 @@
 #include "instructions/model/BuildingExperience.h"
 #include "samples/model/BuildCheck.h"
 #include "samples/model/Builder.h"
+#include "samples/model/Framing.h"
 #include "samples/products/Catalogue.h"
 
 using namespace QudaPlatform::Samples;
@@ -30,7 +31,39 @@ Vector2 InFitting(const MekLib::View& view, Vector3 point) {
     return (project(view.ModelTransformation.Rotation.Value * point) * 2 - min - max) / (max - min);
 }
 
+/// The steps of an assembly and of the sub-builds in it whose bricks are all out of sight behind what stands already,
+/// from each side from which the step may be seen.
+void FindHiddenSteps(const Model& model, const Assembly& assembly, std::vector<std::string>& hidden) {
+    std::vector<Bounds> standing;
+    for (int index = 0; index < Count(assembly.Steps); ++index) {
+        const BuildStep& step = assembly.Steps[index];
+        for (const Assembly& mounted : step.Mounted) FindHiddenSteps(model, mounted, hidden);
+        const std::vector<Bounds> added = Map(step.Bricks, [&](int brick) { return model.Bricks[brick].Extent(); });
+        // Parts pulled apart are seen anyway.
+        if (!added.empty() && step.Main.Explosions.empty()) {
+            const std::vector<float> sides =
+                step.Main.Yaw ? std::vector{*step.Main.Yaw} : std::vector{0.f, 180.f, -90.f, 90.f};
+            const bool isSeen = std::ranges::any_of(sides, [&](float yaw) {
+                return Viewpoint(yaw - assembly.Yaw, false).CountHidden(added, standing) < Count(added);
+            });
+            if (!isSeen) hidden.push_back(fmt::format("{} {}", assembly.Name, index + 1));
+        }
+        for (const int brick : step.AllBricks()) standing.push_back(model.Bricks[brick].Extent());
+    }
+}
+
 } // namespace
+
+TEST(SampleProducts, EveryStepAddsSomethingThatCanBeSeen) {
+    for (const CatalogueEntry& entry : Catalogue()) {
+        const Product product = entry.Make();
+        std::vector<std::string> hidden;
+        for (const SubModel& subModel : product.SubModels)
+            for (const Assembly& instruction : subModel.Plan->Instructions)
+                FindHiddenSteps(*subModel.Plan, instruction, hidden);
+        EXPECT_THAT(hidden, testing::IsEmpty()) << entry.Number;
+    }
+}
 
 TEST(BuildCheck, FindsWhatCannotBeBuilt) {
     const auto onPlate = [](Element element, Spot spot) -> Plan {

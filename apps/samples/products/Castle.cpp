@@ -142,6 +142,11 @@ private:
             const int depth = FromEdge(x, z, GROUND);
             return depth >= 3 && depth < 3 + thickness && (isBetweenTowers(x) || isBetweenTowers(z));
         };
+        // The road to the keep first: once the wall stands, the wall and the keep hide it from every side.
+        const auto isRoad = [](int x, int z) {
+            return x >= GATE_FROM && x < GATE_FROM + 6 && z >= (GROUND + KEEP) / 2;
+        };
+        Lay(Course::Tiles, {0, 1, 0}, Square(GROUND, [&](int x, int z) { return isRoad(x, z) ? 'S' : '.'; }));
         for (int level = 0; level < WALL_COURSES; ++level) {
             const int y = 1 + 3 * level;
             if (level == GATE_COURSES - 1)
@@ -160,23 +165,21 @@ private:
             Square(GROUND, [&](int x, int z) { return isWall(x, z, 1) && (x + z) % 4 < 2 ? 'L' : '.'; }));
         Lay(Course::Tiles, top,
             Square(GROUND, [&](int x, int z) { return isWall(x, z, 3) && !isWall(x, z, 1) ? 'C' : '.'; }));
-        const auto isRoad = [](int x, int z) {
-            return x >= GATE_FROM && x < GATE_FROM + 6 && z >= (GROUND + KEEP) / 2;
-        };
-        Lay(Course::Tiles, {0, 1, 0}, Square(GROUND, [&](int x, int z) { return isRoad(x, z) ? 'S' : '.'; }));
     }
 
-    /// Flowers along the outside of the wall and around the keep, as many as bring the count to its round figure.
+    /// Flowers along the outside of the wall and the towers, as many as bring the count to its round figure. The
+    /// courtyard has none: the walls and the keep hide it from every side.
     void Garden() {
         constexpr std::array COLOURS{Red, Yellow, White, Pink, Purple};
         int planted = 0;
-        for (const int depth : {0, 12, 2, 10, 1, 11, 13, 9}) {
+        for (const int depth : {0, 2, 1}) {
             for (int cell = 0; cell < GROUND * GROUND && Count(_model.Bricks) < BRICK_COUNT; ++cell) {
                 const int x = cell % GROUND;
                 const int z = cell / GROUND;
                 const bool isByTower = std::max(std::min(x, GROUND - 1 - x), std::min(z, GROUND - 1 - z)) <= TOWER;
                 const bool isByRoad = std::abs(2 * x + 1 - GROUND) < 7 && z > GROUND / 2;
-                if (FromEdge(x, z, GROUND) != depth || isByTower || isByRoad || (x + z) % 2 == 1) continue;
+                if (FromEdge(x, z, GROUND) != depth || (isByTower && depth > 0) || isByRoad || (x + z) % 2 == 1)
+                    continue;
                 if (planted % 4 == 0) _b.Step();
                 _b.Put(COLOURS[planted++ / 2 % COLOURS.size()], Flower(), {x, 1, z});
             }
