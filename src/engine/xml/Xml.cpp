@@ -8,8 +8,8 @@
 
 namespace Engine {
 
-/// The document and its nodes in breadth-first order: the document itself first, then the children of each node
-/// together, in the order of the text.
+/// The document and its nodes: the document itself first, and the children of each node together, in the order of
+/// the text.
 struct XmlTree {
     pugi::xml_document Document;
     std::vector<XmlNode> Nodes;
@@ -30,21 +30,24 @@ std::string_view NameOf(pugi::xml_node node) {
 }
 
 /// Stores every node below the document once, and fails once a node lies `MAXIMUM_DEPTH` below the root's level.
+/// The nodes are visited in the order of the text, which is the order in which the parser laid them and their texts
+/// out in memory, so that the walk streams through it rather than crossing the whole document once for each level.
 void Index(XmlTree& tree, std::size_t textSize) {
     // Guesses from the length of the text, which spare a large document most of the copies of growing; what is
     // never filled is never touched.
     tree.Nodes.reserve(textSize / 64 + 1);
     tree.Attributes.reserve(textSize / 32);
     tree.Nodes.push_back({.Source = tree.Document.internal_object()});
-    std::size_t levelEnd = 1;
-    int depth = -1;
-    for (std::size_t index = 0; index < tree.Nodes.size(); ++index) {
-        if (index == levelEnd) {
-            levelEnd = tree.Nodes.size();
-            if (++depth >= XmlDocument::MAXIMUM_DEPTH)
-                throw XmlException(
-                    Format("Invalid XML: elements nest more than {0} deep.", XmlDocument::MAXIMUM_DEPTH));
-        }
+    struct Visit {
+        std::uint32_t Index;
+        int Depth;
+    };
+    std::vector<Visit> pending{{0, -1}};
+    while (!pending.empty()) {
+        const auto [index, depth] = pending.back();
+        pending.pop_back();
+        if (depth >= XmlDocument::MAXIMUM_DEPTH)
+            throw XmlException(Format("Invalid XML: elements nest more than {0} deep.", XmlDocument::MAXIMUM_DEPTH));
         // The accessors rather than pugixml's ranges, which cost several calls an entry.
         const pugi::xml_node source(tree.Nodes[index].Source);
         const auto firstAttribute = static_cast<std::uint32_t>(tree.Attributes.size());
@@ -55,7 +58,7 @@ void Index(XmlTree& tree, std::size_t textSize) {
         for (pugi::xml_node child = source.first_child(); child; child = child.next_sibling()) {
             tree.Nodes.push_back({.Name = NameOf(child),
                                   .Source = child.internal_object(),
-                                  .Parent = static_cast<std::uint32_t>(index),
+                                  .Parent = index,
                                   .IsElement = child.type() == pugi::node_element});
         }
         XmlNode& node = tree.Nodes[index];
@@ -63,6 +66,9 @@ void Index(XmlTree& tree, std::size_t textSize) {
         node.AttributeCount = static_cast<std::uint32_t>(tree.Attributes.size()) - firstAttribute;
         node.FirstChild = firstChild;
         node.ChildCount = static_cast<std::uint32_t>(tree.Nodes.size()) - firstChild;
+        // The children side by side, each before those of the next; the first is visited first.
+        for (std::uint32_t child = node.FirstChild + node.ChildCount; child-- > node.FirstChild;)
+            pending.push_back({child, depth + 1});
     }
 }
 

@@ -99,5 +99,31 @@ TEST(Xml, MalformedAndBottomlessTextsFail) {
     }
 }
 
+TEST(Xml, NodesNestAtMostTheirLimitDeep) {
+    struct Case {
+        int Depth;
+        std::string_view Inside;
+        bool Fails;
+    };
+    const int most = XmlDocument::MAXIMUM_DEPTH;
+    // A text is a node a level below its element.
+    for (const auto& [depth, inside, fails] :
+         {Case{most, "", false}, Case{most - 1, "x", false}, Case{most, "x", true}, Case{most + 1, "", true}}) {
+        std::string text;
+        for (int level = 0; level < depth; ++level) text += "<a n='" + std::to_string(level) + "'>";
+        text += inside;
+        for (int level = 0; level < depth; ++level) text += "</a>";
+        if (fails) {
+            EXPECT_THROW(XmlDocument::Parse(text), XmlException) << depth;
+            continue;
+        }
+        const XmlDocument document = XmlDocument::Parse(text);
+        XmlElement deepest = document.Root();
+        while (deepest.Child("a")) deepest = deepest.Child("a");
+        EXPECT_EQ(deepest.Attribute("n"), std::to_string(depth - 1));
+        EXPECT_EQ(deepest.InnerText(), inside);
+    }
+}
+
 } // namespace
 } // namespace Engine
