@@ -32,23 +32,24 @@ std::errc ReadAll(std::string_view text, auto& value, auto... base) {
 }
 
 // A decimal of at most 19 digits and 22 decimals, without an exponent, is read as an integer and one division by a
-// power of ten, both exact in a double (digits up to 2^53, powers up to 10^22), so that the double is the number
-// correctly rounded. That double rounds to the float nearest the number unless it lies exactly halfway between two
-// floats, where the number itself may lie a little to either side: those, and every other text, are left to
-// `std::from_chars`.
-constexpr int MOST_DIGITS = 19;
+// power of ten. Where both are exact in a float (digits up to 2^24, powers up to 10^10), as for most numbers of a
+// file, the float quotient is the number correctly rounded. Otherwise both are exact in a double (digits up to 2^53,
+// powers up to 10^22), so that the double is the number correctly rounded; that double rounds to the float nearest
+// the number unless it lies exactly halfway between two floats, where the number itself may lie a little to either
+// side: those, and every other text, are left to `std::from_chars`.
+constexpr std::size_t MOST_DIGITS = 19;
+constexpr std::uint64_t MOST_EXACT_FLOAT_INTEGER = std::uint64_t(1) << 24;
 constexpr std::uint64_t MOST_EXACT_INTEGER = std::uint64_t(1) << 53;
-constexpr auto POWERS_OF_TEN = [] {
-    std::array<double, 23> powers{1};
+template <class T, std::size_t COUNT>
+constexpr auto PowersOfTen() {
+    std::array<T, COUNT> powers{1};
     for (std::size_t index = 1; index < powers.size(); ++index) powers[index] = powers[index - 1] * 10;
     return powers;
-}();
+}
+constexpr auto FLOAT_POWERS_OF_TEN = PowersOfTen<float, 11>();
+constexpr auto POWERS_OF_TEN = PowersOfTen<double, 23>();
 
-constexpr auto POWERS_OF_TEN_INTEGERS = [] {
-    std::array<std::uint64_t, 9> powers{1};
-    for (std::size_t index = 1; index < powers.size(); ++index) powers[index] = powers[index - 1] * 10;
-    return powers;
-}();
+constexpr auto POWERS_OF_TEN_INTEGERS = PowersOfTen<std::uint64_t, 9>();
 
 bool IsDigit(char letter) { return letter >= '0' && letter <= '9'; }
 
@@ -95,8 +96,23 @@ std::errc Read(std::string_view text, bool& value) {
     return value || Strings::EqualsIgnoreCase(text, "false") ? std::errc{} : std::errc::invalid_argument;
 }
 
+/// Reads a text of plain digits too short to overflow `T`, the form of nearly every integer of a file.
+template <std::integral T>
+bool ReadPlainDigits(std::string_view text, T& value) {
+    if (text.empty() || text.size() > std::numeric_limits<T>::digits10) return false;
+    T digits = 0;
+    for (const char letter : text) {
+        const unsigned digit = static_cast<unsigned char>(letter) - unsigned('0');
+        if (digit > 9) return false;
+        digits = static_cast<T>(digits * 10 + digit);
+    }
+    value = digits;
+    return true;
+}
+
 template <std::integral T>
 std::errc Read(std::string_view text, T& value) {
+    if (ReadPlainDigits(text, value)) return std::errc{};
     if (std::is_unsigned_v<T> && text.starts_with('-')) {
         const std::errc error = ReadAll(text.substr(1), value);
         return error == std::errc{} && value != 0 ? std::errc::result_out_of_range : error;
@@ -242,23 +258,26 @@ std::from_chars_result FromChars(const char* first, const char* last, float& val
     std::uint64_t digits = 0;
     const char* const wholeStart = next;
     next = ReadDigits(next, last, digits);
-    std::ptrdiff_t decimals = 0;
-    std::ptrdiff_t digitCount = next - wholeStart;
+    std::size_t decimals = 0;
+    auto digitCount = static_cast<std::size_t>(next - wholeStart);
     if (next != last && *next == '.') {
         const char* const fractionStart = ++next;
         // Decimals run long; a whole part is mostly a digit or two.
         const bool isLittleEndian = std::endian::native == std::endian::little;
         next = isLittleEndian && last - next >= 8 ? ReadEightDigits(next, digits) : next;
         next = ReadDigits(next, last, digits);
-        decimals = next - fractionStart;
+        decimals = static_cast<std::size_t>(next - fractionStart);
         digitCount += decimals;
     }
     const bool hasExponent = next != last && (*next == 'e' || *next == 'E');
-    if (digitCount == 0 || digitCount > MOST_DIGITS || decimals >= std::ssize(POWERS_OF_TEN) ||
-        digits > MOST_EXACT_INTEGER || hasExponent)
-        return std::from_chars(first, last, value);
-    const double exact =
-        static_cast<double>(static_cast<std::int64_t>(digits)) / POWERS_OF_TEN[static_cast<std::size_t>(decimals)];
+    if (digitCount == 0 || digitCount > MOST_DIGITS || hasExponent) return std::from_chars(first, last, value);
+    if (digits <= MOST_EXACT_FLOAT_INTEGER && decimals < FLOAT_POWERS_OF_TEN.size()) {
+        const float exact = static_cast<float>(static_cast<std::uint32_t>(digits)) / FLOAT_POWERS_OF_TEN[decimals];
+        value = negative ? -exact : exact;
+        return {next, std::errc{}};
+    }
+    if (decimals >= POWERS_OF_TEN.size() || digits > MOST_EXACT_INTEGER) return std::from_chars(first, last, value);
+    const double exact = static_cast<double>(static_cast<std::int64_t>(digits)) / POWERS_OF_TEN[decimals];
     if (IsHalfwayBetweenFloats(exact)) return std::from_chars(first, last, value);
     value = static_cast<float>(negative ? -exact : exact);
     return {next, std::errc{}};

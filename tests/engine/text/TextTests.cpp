@@ -53,6 +53,37 @@ TEST(Numbers, ParsingIsStrictButAllowsBlanksSignsAndGroups) {
     EXPECT_THROW(Numbers::Parse<std::uint64_t>("-1"), OverflowException);
 }
 
+TEST(Numbers, IntegersOfEveryLengthReadAsTheStandardLibraryReadsThem) {
+    const auto checkOne = [](auto zero, std::string_view text) {
+        using T = decltype(zero);
+        T standard{};
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), standard);
+        const bool whole = error == std::errc{} && end == text.data() + text.size();
+        EXPECT_EQ(Numbers::TryParse<T>(text), whole ? std::optional(standard) : std::nullopt) << text;
+    };
+    const auto check = [&](std::string_view text) {
+        checkOne(0, text);
+        checkOne(0u, text);
+        checkOne(std::int64_t(0), text);
+        checkOne(std::uint64_t(0), text);
+    };
+    // Digits of every length up to past each type's range, the largest values and the first beyond them.
+    RandomGenerator random(7);
+    for (int length = 1; length <= 21; ++length) {
+        for (int round = 0; round < 200; ++round) {
+            std::string text;
+            for (int letter = 0; letter < length; ++letter) text += static_cast<char>('0' + random.Range(0, 10));
+            if (round % 50 == 0) text.back() = 'x';
+            check(text);
+        }
+    }
+    for (const char* text :
+         {"2147483647", "2147483648", "4294967295", "4294967296", "9223372036854775807", "9223372036854775808",
+          "18446744073709551615", "18446744073709551616", "000000000000000000001"}) {
+        check(text);
+    }
+}
+
 /// Both readers' answers to one text, the value as bits, so that a sign of zero or a last bit counts.
 std::string ReadBoth(std::string_view text) {
     const auto describe = [&](std::from_chars_result result, float value) {
@@ -87,6 +118,12 @@ TEST(Numbers, FloatsReadAsTheStandardLibraryReadsThem) {
                              "16777216",
                              "16777217",
                              "16777219",
+                             "1677721.6",
+                             "1.6777217",
+                             "-0.0000000001",
+                             "0.00000000001",
+                             "0.9999999999",
+                             "9999999.999",
                              "9007199254740993",
                              "0.5000000298023224",
                              "0.5000000298023223",
