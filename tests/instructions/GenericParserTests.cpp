@@ -24,6 +24,29 @@ private:
     Engine::XmlDocument _document;
 };
 
+// Names of one length, prefixes of each other, longer than a word and of a word's length.
+constexpr std::array<std::string_view, 8> KNOWN{
+    "version", "itemNos", "id", "idx", "designID", "design", "decorationBriefVersion", "a"};
+
+TEST_F(GenericParserTest, FindsKnownAttributesAsALookUpOfEachNameDoes) {
+    const std::string longest(70, 'a');
+    for (const std::string& attributes : std::vector<std::string>{
+             "",
+             "version='1' itemNos='2' id='' idx='3'",
+             "itemNos='x' version='y'",
+             "design='d' designID='7;A' decorationBriefVersion='v' a='0'",
+             "decorationBriefVersio='no' decorationBriefVersionX='no' designid='no' Version='no' ids='no'",
+             "other='1' " + longest + "='2' a='3'",
+             "a='first' a='second' id='1' id='2'",
+         }) {
+        const Engine::XmlElement element = Element(attributes);
+        const KnownAttributes<KNOWN> known(element);
+        for (std::size_t index = 0; index < KNOWN.size(); ++index)
+            EXPECT_EQ(known[index], element.Attribute(KNOWN[index])) << attributes << ": " << KNOWN[index];
+    }
+    EXPECT_EQ(KnownAttributes<KNOWN>(Engine::XmlElement())[0], std::nullopt);
+}
+
 TEST_F(GenericParserTest, ReadsScalars) {
     for (const char* text : {"YES", "True", "1"}) EXPECT_TRUE(ReadBoolean(Value(text), "v")) << text;
     for (const char* text : {" 1", "2", "on", ""}) EXPECT_EQ(ReadOptionalBoolean(Value(text), "v"), false) << text;

@@ -10,11 +10,49 @@ using Engine::FormatException;
 
 namespace {
 
-Brick* AddBrick(const ReadContext& context, XmlElement node) {
-    if (context.Has(Feature::UUID_REFERENCES)) return context.Loaded.AddBrick(context.ReadOwnKey(node));
-    const std::string_view uuidKey = context.Has(Feature::BRICK_UUID_KEYS) ? ReadUuidReference(node, "uuid") : "";
-    Brick* brick = context.Loaded.AddBrick(ReadReference(node, "refID"), uuidKey);
-    if (const OptionalText uuid = ReadString(node, "uuid")) brick->PersistentId = context.Objects.NewText(*uuid);
+// What the bricks section reads of each element, in every version, each found in one walk over the element. Each
+// element defines its key by one of the first two.
+constexpr std::size_t UUID = 0;
+constexpr std::size_t REF_ID = 1;
+
+namespace BrickAttribute {
+enum : std::size_t { DESIGN = REF_ID + 1, VERSION, DECORATION_BRIEF, DECORATION_BRIEF_VERSION, ITEM_NOS };
+constexpr std::array<std::string_view, 7> NAMES{
+    "uuid", "refID", "designID", "version", "decorationBriefId", "decorationBriefVersion", "itemNos"};
+} // namespace BrickAttribute
+
+namespace PartAttribute {
+enum : std::size_t { MATERIALS = REF_ID + 1, PART_TYPE, VARIANT, VERSION, DESIGN, DECORATION };
+constexpr std::array<std::string_view, 8> NAMES{"uuid",      "refID",   "materials", "partType",
+                                                "variantID", "version", "designID",  "decoration"};
+} // namespace PartAttribute
+
+namespace BoneAttribute {
+enum : std::size_t { TRANSFORMATION = REF_ID + 1, POSITION, ROTATION };
+constexpr std::array<std::string_view, 5> NAMES{"uuid", "refID", "transformation", "position", "rotation"};
+} // namespace BoneAttribute
+
+/// The key by which an element of the bricks section defines itself.
+template <const auto& NAMES>
+Key ReadOwnKey(const ReadContext& context, const KnownAttributes<NAMES>& attributes) {
+    return context.ReadKey(attributes[context.Has(Feature::UUID_REFERENCES) ? UUID : REF_ID]);
+}
+
+/// Only the oldest files have a revision of its own.
+template <const auto& NAMES>
+Identifier ReadIdentifier(const ReadContext& context, const KnownAttributes<NAMES>& attributes, std::size_t id,
+                          std::size_t revision) {
+    return context.ReadIdentifier(attributes[id],
+                                  context.Has(Feature::JOINED_IDENTIFIERS) ? std::nullopt : attributes[revision]);
+}
+
+Brick* AddBrick(const ReadContext& context, const KnownAttributes<BrickAttribute::NAMES>& attributes) {
+    if (context.Has(Feature::UUID_REFERENCES)) return context.Loaded.AddBrick(ReadOwnKey(context, attributes));
+    const std::string_view uuidKey =
+        context.Has(Feature::BRICK_UUID_KEYS) ? attributes[UUID].value_or("") : std::string_view();
+    Brick* brick =
+        context.Loaded.AddBrick(attributes[REF_ID] ? Engine::Numbers::Parse<int>(*attributes[REF_ID]) : -1, uuidKey);
+    if (const auto uuid = attributes[UUID]) brick->PersistentId = context.Objects.NewText(*uuid);
     return brick;
 }
 
@@ -47,29 +85,37 @@ void ReadSticker(const ReadContext& context, XmlElement partNode, Part& part) {
 }
 
 void ReadBones(const ReadContext& context, XmlElement parentNode, Part& part, const Identifier& shape) {
+    using namespace BoneAttribute;
     for (const XmlElement node : parentNode.Children("Bone")) {
-        Bone* bone = context.Loaded.AddBone(context.ReadOwnKey(node));
+        const KnownAttributes<NAMES> attributes(node);
+        Bone* bone = context.Loaded.AddBone(ReadOwnKey(context, attributes));
         part.GetShapeSpecificBones(shape).Add(context.Objects, bone);
         if (context.Has(Feature::OVERRIDES)) bone->Parent = &part;
-        bone->Transformation = ReadTransformation(node);
+        bone->Transformation =
+            ReadTransformation(attributes[TRANSFORMATION], attributes[POSITION], attributes[ROTATION]);
         bone->Behaviors = context.Objects.NewList(ReadBehaviors(node));
     }
 }
 
 void ReadParts(const ReadContext& context, XmlElement brickNode, Brick& brick) {
+    using namespace PartAttribute;
     const auto nodes = brickNode.Children("Part");
     brick.Parts = context.Objects.NewList<Part*>(nodes.size());
     for (const XmlElement node : nodes) {
-        Part& part = *brick.Parts.Add(context.Objects, context.Loaded.AddPart(context.ReadOwnKey(node)));
+        const KnownAttributes<NAMES> attributes(node);
+        Part& part = *brick.Parts.Add(context.Objects, context.Loaded.AddPart(ReadOwnKey(context, attributes)));
         part.Parent = &brick;
-        part.Surfaces = ReadSurfaceDescriptions(node, "materials", context.Objects);
-        part.PartType = ReadPartType(node, "partType");
-        part.Variant = context.ReadOptionalIdentifier(node, "variantID", "version");
-        part.Design = context.ReadIdentifier(node, "designID", part.Variant ? "" : "version");
+        part.Surfaces = ReadSurfaceDescriptions(attributes[MATERIALS], context.Objects);
+        part.PartType = ReadPartType(attributes[PART_TYPE]);
+        if (attributes[VARIANT]) part.Variant = ReadIdentifier(context, attributes, VARIANT, VERSION);
+        if (part.Variant)
+            part.Design = context.ReadIdentifier(attributes[DESIGN], std::nullopt);
+        else
+            part.Design = ReadIdentifier(context, attributes, DESIGN, VERSION);
         if (part.PartType == Part::Type::Sticker)
             ReadSticker(context, node, part);
         else
-            part.Decorations = ReadDecorationDescriptions(node, "decoration");
+            part.Decorations = ReadDecorationDescriptions(attributes[DECORATION]);
 
         ReadBones(context, node, part, part.Shape());
         if (!context.Has(Feature::OVERRIDES)) continue;
@@ -146,10 +192,12 @@ void ReadBricks(const ReadContext& context, XmlElement root) {
     context.Loaded.ReserveBricks(nodes.size());
     try {
         for (const XmlElement node : nodes) {
-            Brick& brick = *AddBrick(context, node);
-            brick.Design = context.ReadIdentifier(node, "designID", "version");
-            brick.DecorationBrief = context.ReadIdentifier(node, "decorationBriefId", "decorationBriefVersion");
-            brick.ItemNos = ReadString(node, "itemNos");
+            using namespace BrickAttribute;
+            const KnownAttributes<NAMES> attributes(node);
+            Brick& brick = *AddBrick(context, attributes);
+            brick.Design = ReadIdentifier(context, attributes, DESIGN, VERSION);
+            brick.DecorationBrief = ReadIdentifier(context, attributes, DECORATION_BRIEF, DECORATION_BRIEF_VERSION);
+            brick.ItemNos = OptionalText(attributes[ITEM_NOS]);
             brick.Behaviors = context.Objects.NewList(ReadBehaviors(node));
             ReadParts(context, node, brick);
         }

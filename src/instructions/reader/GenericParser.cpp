@@ -43,8 +43,8 @@ void ForEachPiece(std::string_view text, auto visit) {
 }
 
 /// Visits the "first:second" pieces of a list and skips the others.
-void ForEachPair(XmlElement element, std::string_view name, auto visit) {
-    ForEachPiece(element.Attribute(name).value_or(""), [&](std::string_view piece) {
+void ForEachPair(const std::optional<std::string_view>& text, auto visit) {
+    ForEachPiece(text.value_or(""), [&](std::string_view piece) {
         if (const auto pair = SplitExactly<2>(piece, ':')) visit(pair->front(), pair->back());
     });
 }
@@ -89,9 +89,14 @@ std::optional<std::array<float, N>> ParseFloats(std::string_view text) {
 
 /// A `T` made from exactly `N` floats.
 template <class T, std::size_t N>
-std::optional<T> ReadFloatsAs(XmlElement element, std::string_view name) {
-    const auto values = ParseFloats<N>(element.Attribute(name).value_or(""));
+std::optional<T> ParseFloatsAs(const std::optional<std::string_view>& text) {
+    const auto values = ParseFloats<N>(text.value_or(""));
     return values ? std::optional(std::make_from_tuple<T>(*values)) : std::nullopt;
+}
+
+template <class T, std::size_t N>
+std::optional<T> ReadFloatsAs(XmlElement element, std::string_view name) {
+    return ParseFloatsAs<T, N>(element.Attribute(name));
 }
 
 RowMatrix ParseMatrix(std::string_view text) {
@@ -131,7 +136,11 @@ std::string_view ReadUuidReference(XmlElement element, std::string_view name) {
 int ReadReference(XmlElement element, std::string_view name) { return ReadOptionalInt(element, name).value_or(-1); }
 
 std::optional<int> ReadOptionalInt(XmlElement element, std::string_view name) {
-    return ReadOptional(element, name, Parse<int>);
+    return ReadOptionalInt(element.Attribute(name));
+}
+
+std::optional<int> ReadOptionalInt(const std::optional<std::string_view>& text) {
+    return text ? std::optional(Parse<int>(*text)) : std::nullopt;
 }
 
 int ReadInt(XmlElement element, std::string_view name) { return ReadOptionalInt(element, name).value_or(0); }
@@ -148,10 +157,16 @@ std::vector<int> ReadIntList(XmlElement element, std::string_view name) {
 }
 
 std::optional<float> ReadOptionalFloat(XmlElement element, std::string_view name) {
-    return ReadOptional(element, name, Parse<float>);
+    return ReadOptionalFloat(element.Attribute(name));
+}
+
+std::optional<float> ReadOptionalFloat(const std::optional<std::string_view>& text) {
+    return text ? std::optional(Parse<float>(*text)) : std::nullopt;
 }
 
 float ReadFloat(XmlElement element, std::string_view name) { return ReadOptionalFloat(element, name).value_or(0); }
+
+float ReadFloat(const std::optional<std::string_view>& text) { return ReadOptionalFloat(text).value_or(0); }
 
 std::optional<bool> ReadOptionalBoolean(XmlElement element, std::string_view name) {
     return ReadOptional(element, name, ParseBoolean);
@@ -173,6 +188,10 @@ Vector3 ReadVector3(XmlElement element, std::string_view name, Vector3 fallback)
     return ReadFloatsAs<Vector3, 3>(element, name).value_or(fallback);
 }
 
+Vector3 ReadVector3(const std::optional<std::string_view>& text, Vector3 fallback) {
+    return ParseFloatsAs<Vector3, 3>(text).value_or(fallback);
+}
+
 Quaternion ReadQuaternion(XmlElement element, std::string_view name) {
     return ReadFloatsAs<Quaternion, 4>(element, name).value_or(Quaternion::Identity);
 }
@@ -185,7 +204,19 @@ std::optional<Box> ReadOptionalBox(XmlElement element, std::string_view name) {
     return ReadFloatsAs<Box, 6>(element, name);
 }
 
+std::optional<Box> ReadOptionalBox(const std::optional<std::string_view>& text) { return ParseFloatsAs<Box, 6>(text); }
+
 Box ReadBox(XmlElement element, std::string_view name) { return ReadOptionalBox(element, name).value_or(Box()); }
+
+Box ReadBox(const std::optional<std::string_view>& text) { return ReadOptionalBox(text).value_or(Box()); }
+
+Transformation ReadTransformation(const std::optional<std::string_view>& matrix,
+                                  const std::optional<std::string_view>& position,
+                                  const std::optional<std::string_view>& rotation) {
+    if (matrix) return Transformation(ParseMatrix(*matrix));
+    return {ParseFloatsAs<Vector3, 3>(position).value_or(Vector3()),
+            ParseFloatsAs<Quaternion, 4>(rotation).value_or(Quaternion::Identity)};
+}
 
 Transformation ReadTransformation(XmlElement element, std::string_view prefix) {
     if (prefix.empty()) return ReadPose(element, "transformation", "position", "rotation");
@@ -194,25 +225,38 @@ Transformation ReadTransformation(XmlElement element, std::string_view prefix) {
 }
 
 std::optional<BIOrientation> ReadBIOrientation(XmlElement element, bool isStep) {
-    if (isStep && !element.HasAttribute("pivot") && !element.HasAttribute("rotation") &&
-        !element.HasAttribute("position"))
-        return std::nullopt;
-    return BIOrientation{.Pivot = ReadVector3(element, "pivot"),
-                         .Rotation = ReadVector3(element, "rotation") * RADIANS_PER_DEGREE,
-                         .Translation = ReadVector3(element, "position")};
+    return ReadBIOrientation(element.Attribute("pivot"), element.Attribute("rotation"), element.Attribute("position"),
+                             isStep);
+}
+
+std::optional<BIOrientation> ReadBIOrientation(const std::optional<std::string_view>& pivot,
+                                               const std::optional<std::string_view>& rotation,
+                                               const std::optional<std::string_view>& position, bool isStep) {
+    if (isStep && !pivot && !rotation && !position) return std::nullopt;
+    return BIOrientation{.Pivot = ReadVector3(pivot),
+                         .Rotation = ReadVector3(rotation) * RADIANS_PER_DEGREE,
+                         .Translation = ReadVector3(position)};
 }
 
 List<SurfaceDescription> ReadSurfaceDescriptions(XmlElement element, std::string_view name, Arena& arena) {
+    return ReadSurfaceDescriptions(element.Attribute(name), arena);
+}
+
+List<SurfaceDescription> ReadSurfaceDescriptions(const std::optional<std::string_view>& text, Arena& arena) {
     List<SurfaceDescription> surfaces;
-    ForEachPair(element, name, [&](std::string_view color, std::string_view shader) {
+    ForEachPair(text, [&](std::string_view color, std::string_view shader) {
         surfaces.Add(arena, {Parse<int>(color), ParseEnum<SurfaceDescription::Shader>(shader)});
     });
     return surfaces;
 }
 
 std::vector<DecorationDescription> ReadDecorationDescriptions(XmlElement element, std::string_view name) {
+    return ReadDecorationDescriptions(element.Attribute(name));
+}
+
+std::vector<DecorationDescription> ReadDecorationDescriptions(const std::optional<std::string_view>& text) {
     std::vector<DecorationDescription> decorations;
-    ForEachPair(element, name, [&](std::string_view imageId, std::string_view surface) {
+    ForEachPair(text, [&](std::string_view imageId, std::string_view surface) {
         const auto [image, revision] = SplitExactly<2>(imageId, ';').value_or(std::array{imageId, std::string_view()});
         decorations.push_back({std::string(imageId), std::string(surface), std::string(image), std::string(revision)});
     });
@@ -229,8 +273,10 @@ std::int64_t ParseMember(std::string_view text, const Engine::EnumTable& members
     throw FormatException(fmt::format("String ({}) is not an encoded enum of type ({})", text, QualifiedName(members)));
 }
 
-Part::Type ReadPartType(XmlElement element, std::string_view name) {
-    return ReadOptional(element, name, ParseEnum<Part::Type>).value_or(Part::Type::Rigid);
+Part::Type ReadPartType(XmlElement element, std::string_view name) { return ReadPartType(element.Attribute(name)); }
+
+Part::Type ReadPartType(const std::optional<std::string_view>& text) {
+    return text ? ParseEnum<Part::Type>(*text) : Part::Type::Rigid;
 }
 
 std::optional<PreferredFitting> ReadOptionalPreferredFitting(XmlElement element, std::string_view name) {
@@ -242,7 +288,11 @@ PreferredFitting ReadPreferredFitting(XmlElement element, std::string_view name)
 }
 
 std::optional<BICamera::Type> ReadBICameraType(XmlElement element, std::string_view name) {
-    return ReadOptional(element, name, ParseEnum<BICamera::Type>);
+    return ReadBICameraType(element.Attribute(name));
+}
+
+std::optional<BICamera::Type> ReadBICameraType(const std::optional<std::string_view>& text) {
+    return text ? std::optional(ParseEnum<BICamera::Type>(*text)) : std::nullopt;
 }
 
 } // namespace GenericParser

@@ -97,10 +97,11 @@ void ReadSteps(const ReadContext& context, XmlElement parentNode, SubBuild& pare
 void ReadSubBuildAttributes(const ReadContext& context, XmlElement node, SubBuild& target) {
     target.Name = ReadString(node, "name");
     target.ArrowDesign = ReadExplosionArrowDesign(context, node);
-    target.BICamera = ReadBICamera(context, node, BICamera::Type::Standard);
-    target.VisibleElementsCameraFitting = ReadBox(node, "visibleFitting");
-    target.OrientationReference = ReadBIOrientationReference(context, node, false);
-    target.Orientation = ReadBIOrientation(node, false).value();
+    const Placement attributes(node);
+    target.BICamera = ReadBICamera(context, attributes, BICamera::Type::Standard);
+    target.VisibleElementsCameraFitting = ReadBox(attributes[PlacementAttribute::VISIBLE_FITTING]);
+    target.OrientationReference = ReadBIOrientationReference(context, attributes, false);
+    target.Orientation = ReadBIOrientation(attributes, false).value();
 }
 
 void ReadSubuild(const ReadContext& context, XmlElement node, SubBuild& target) {

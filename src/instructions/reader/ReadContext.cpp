@@ -28,13 +28,18 @@ std::vector<Behavior> ReadEntries(XmlElement list) {
 
 } // namespace
 
-Key ReadContext::ReadOwnKey(XmlElement element) const {
-    return ReadKey(element, Has(Feature::UUID_REFERENCES) ? "uuid" : "refID");
-}
+Key ReadContext::ReadOwnKey(XmlElement element) const { return ReadKey(element, OwnKeyName()); }
+
+std::string_view ReadContext::OwnKeyName() const { return Has(Feature::UUID_REFERENCES) ? "uuid" : "refID"; }
 
 Key ReadContext::ReadKey(XmlElement element, std::string_view name) const {
     if (Has(Feature::UUID_REFERENCES)) return ReadUuidReference(element, name);
     return ReadReference(element, name);
+}
+
+Key ReadContext::ReadKey(const std::optional<std::string_view>& text) const {
+    if (Has(Feature::UUID_REFERENCES)) return text.value_or("");
+    return text ? Engine::Numbers::Parse<int>(*text) : -1;
 }
 
 Brick* ReadContext::DereferenceBrick(Key key) const {
@@ -90,8 +95,14 @@ std::vector<Part*> ReadContext::ReadPartRefs(XmlElement element) const {
 
 Identifier ReadContext::ReadIdentifier(XmlElement element, std::string_view idName,
                                        std::string_view revisionName) const {
-    if (!Has(Feature::JOINED_IDENTIFIERS)) return {ReadLong(element, idName), ReadString(element, revisionName)};
-    const auto text = element.Attribute(idName);
+    const bool joined = Has(Feature::JOINED_IDENTIFIERS);
+    return ReadIdentifier(element.Attribute(idName), joined ? std::nullopt : element.Attribute(revisionName));
+}
+
+Identifier ReadContext::ReadIdentifier(const std::optional<std::string_view>& text,
+                                       const std::optional<std::string_view>& revision) const {
+    if (!Has(Feature::JOINED_IDENTIFIERS))
+        return {text ? Engine::Numbers::Parse<std::int64_t>(*text) : 0, OptionalText(revision)};
     if (!text) return {};
     const auto pieces = SplitExactly<2>(*text, ';');
     if (!pieces) throw Engine::FormatException(fmt::format("Invalid identifier {}", *text));

@@ -30,6 +30,10 @@ struct ReadContext {
     Key ReadOwnKey(XmlElement element) const;
     /// The key that an attribute refers to.
     Key ReadKey(XmlElement element, std::string_view name) const;
+    /// The same from the attribute's text.
+    Key ReadKey(const std::optional<std::string_view>& text) const;
+    /// The name of the attribute by which an element defines its key.
+    std::string_view OwnKeyName() const;
 
     Brick* DereferenceBrick(Key key) const;
     /// `DereferenceBrick` for each key, with their look-ups overlapping.
@@ -49,6 +53,9 @@ struct ReadContext {
     Identifier ReadIdentifier(XmlElement element, std::string_view idName, std::string_view revisionName) const;
     std::optional<Identifier> ReadOptionalIdentifier(XmlElement element, std::string_view idName,
                                                      std::string_view revisionName) const;
+    /// The same from the attributes' texts.
+    Identifier ReadIdentifier(const std::optional<std::string_view>& id,
+                              const std::optional<std::string_view>& revision) const;
 };
 
 std::vector<Meta> ReadMetas(XmlElement element);

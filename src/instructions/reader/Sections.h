@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "instructions/reader/ReadContext.h"
@@ -29,8 +32,46 @@ std::vector<RealSizeView*> ReadRealSizeViews(const ReadContext& context, XmlElem
 std::vector<EndOnHighView*> ReadEndOnHighViews(const ReadContext& context, XmlElement parentNode, Step& parent);
 /// Each shows the sub-build's last step; a sub-build without steps has none.
 std::vector<StartImageView*> ReadStartImageViews(const ReadContext& context, XmlElement parentNode, SubBuild& parent);
-BICamera ReadBICamera(const ReadContext& context, XmlElement node, BICamera::Type defaultCameraType);
-BIOrientationReference ReadBIOrientationReference(const ReadContext& context, XmlElement node, bool isStep);
+
+/// What a view or a sub-build reads of its element to place its camera and its model, in every version, found in one
+/// walk over the element.
+namespace PlacementAttribute {
+enum : std::size_t {
+    UUID,
+    CAMERA_REF,
+    CAMERA_TYPE,
+    CAMERA_FOCUS_POINT,
+    CAMERA_DISTANCE,
+    CAMERA_SCALE_FACTOR,
+    IN_BRICKS_FITTING,
+    VISIBLE_FITTING,
+    SUB_BUILD_FITTING,
+    RANGE_FITTING,
+    ORIGIN_REF,
+    PIVOT,
+    ROTATION,
+    POSITION,
+};
+inline constexpr std::array<std::string_view, 14> NAMES{"uuid",
+                                                        "cameraRef",
+                                                        "cameraType",
+                                                        "cameraFocusPoint",
+                                                        "cameraDistance",
+                                                        "cameraScaleFactor",
+                                                        "inBricksFitting",
+                                                        "visibleFitting",
+                                                        "subBuildFitting",
+                                                        "rangeFitting",
+                                                        "originRef",
+                                                        "pivot",
+                                                        "rotation",
+                                                        "position"};
+} // namespace PlacementAttribute
+using Placement = GenericParser::KnownAttributes<PlacementAttribute::NAMES>;
+
+BICamera ReadBICamera(const ReadContext& context, const Placement& attributes, BICamera::Type defaultCameraType);
+BIOrientationReference ReadBIOrientationReference(const ReadContext& context, const Placement& attributes, bool isStep);
+std::optional<BIOrientation> ReadBIOrientation(const Placement& attributes, bool isStep);
 
 // ExplosionSections.cpp
 std::vector<Explode*> ReadExplosions(const ReadContext& context, XmlElement parentNode, Explode* parent);

@@ -8,10 +8,10 @@ using namespace GenericParser;
 
 namespace {
 
-std::optional<float> ReadScaleFactor(const ReadContext& context, XmlElement node) {
-    if (context.Has(Feature::FLOAT_SCALE_FACTORS)) return ReadOptionalFloat(node, "cameraScaleFactor");
+std::optional<float> ReadScaleFactor(const ReadContext& context, const std::optional<std::string_view>& text) {
+    if (context.Has(Feature::FLOAT_SCALE_FACTORS)) return ReadOptionalFloat(text);
     if (!context.Has(Feature::PERCENT_SCALE_FACTORS)) return std::nullopt;
-    const std::optional<int> percent = ReadOptionalInt(node, "cameraScaleFactor");
+    const std::optional<int> percent = ReadOptionalInt(text);
     return percent ? std::optional(static_cast<float>(*percent) / 100) : std::nullopt;
 }
 
@@ -130,32 +130,41 @@ std::vector<Wrapper*> ReadViewsNamed(const ReadContext& context, XmlElement pare
 
 } // namespace
 
-BICamera ReadBICamera(const ReadContext& context, XmlElement node, BICamera::Type defaultCameraType) {
-    return {.CustomCamera = context.Loaded.GetCamera(context.ReadKey(node, "cameraRef")),
-            .CameraType = ReadBICameraType(node, "cameraType").value_or(defaultCameraType),
-            .FocusPoint = ReadVector3(node, "cameraFocusPoint"),
-            .CameraDistance = ReadFloat(node, "cameraDistance"),
-            .ScaleFactor = ReadScaleFactor(context, node)};
+BICamera ReadBICamera(const ReadContext& context, const Placement& attributes, BICamera::Type defaultCameraType) {
+    using namespace PlacementAttribute;
+    return {.CustomCamera = context.Loaded.GetCamera(context.ReadKey(attributes[CAMERA_REF])),
+            .CameraType = ReadBICameraType(attributes[CAMERA_TYPE]).value_or(defaultCameraType),
+            .FocusPoint = ReadVector3(attributes[CAMERA_FOCUS_POINT]),
+            .CameraDistance = ReadFloat(attributes[CAMERA_DISTANCE]),
+            .ScaleFactor = ReadScaleFactor(context, attributes[CAMERA_SCALE_FACTOR])};
 }
 
-BIOrientationReference ReadBIOrientationReference(const ReadContext& context, XmlElement node, bool isStep) {
-    const std::string_view origin = node.Attribute("originRef").value_or("");
-    if (origin.empty()) return {.Inherit = isStep};
-    if (origin == "none") return {.Inherit = false};
-    return {.Inherit = false, .ReferenceBone = context.DereferenceBone(context.ReadKey(node, "originRef"))};
+BIOrientationReference ReadBIOrientationReference(const ReadContext& context, const Placement& attributes,
+                                                  bool isStep) {
+    const std::optional<std::string_view>& origin = attributes[PlacementAttribute::ORIGIN_REF];
+    if (!origin || origin->empty()) return {.Inherit = isStep};
+    if (*origin == "none") return {.Inherit = false};
+    return {.Inherit = false, .ReferenceBone = context.DereferenceBone(context.ReadKey(origin))};
+}
+
+std::optional<BIOrientation> ReadBIOrientation(const Placement& attributes, bool isStep) {
+    using namespace PlacementAttribute;
+    return GenericParser::ReadBIOrientation(attributes[PIVOT], attributes[ROTATION], attributes[POSITION], isStep);
 }
 
 View* ReadView(const ReadContext& context, XmlElement viewNode, Step* step, View::Owner parent) {
+    using namespace PlacementAttribute;
     View& view = *context.Objects.New<View>(step, parent);
     view.Explosions = ReadExplosions(context, viewNode, nullptr);
-    view.PersistentId = ReadString(viewNode, "uuid");
-    view.BICamera = ReadBICamera(context, viewNode, BICamera::Type::Inherited);
-    view.InBricksCameraFitting = ReadBox(viewNode, "inBricksFitting");
-    view.VisibleElementsCameraFitting = ReadBox(viewNode, "visibleFitting");
-    view.SubBuildElementsCameraFitting = ReadBox(viewNode, "subBuildFitting");
-    view.InternalCameraRangeFitting = ReadOptionalBox(viewNode, "rangeFitting");
-    view.LocalOrientationReference = ReadBIOrientationReference(context, viewNode, true);
-    view.LocalOrientation = ReadBIOrientation(viewNode, true);
+    const Placement attributes(viewNode);
+    view.PersistentId = OptionalText(attributes[UUID]);
+    view.BICamera = ReadBICamera(context, attributes, BICamera::Type::Inherited);
+    view.InBricksCameraFitting = ReadBox(attributes[IN_BRICKS_FITTING]);
+    view.VisibleElementsCameraFitting = ReadBox(attributes[VISIBLE_FITTING]);
+    view.SubBuildElementsCameraFitting = ReadBox(attributes[SUB_BUILD_FITTING]);
+    view.InternalCameraRangeFitting = ReadOptionalBox(attributes[RANGE_FITTING]);
+    view.LocalOrientationReference = ReadBIOrientationReference(context, attributes, true);
+    view.LocalOrientation = ReadBIOrientation(attributes, true);
     if (context.Has(Feature::VIEW_BRICKS)) {
         view.AddedBricks = ReadAddedViewBricks(context, viewNode);
         view.RemovedBricks = ReadRemovedViewBricks(context, viewNode);
