@@ -22,6 +22,9 @@ void ReadViewDefaults(const ReadContext& context, XmlElement node, auto& target)
         target.InternalPreferredFitting = ReadOptionalPreferredFitting(node, "preferredFitting");
 }
 
+/// What a step reads of each of its bricks.
+constexpr std::array<std::string_view, 2> IN_ATTRIBUTES{"name", "brickRef"};
+
 std::vector<InBrick> ReadInBricks(const ReadContext& context, XmlElement stepNode) {
     const auto nodes = stepNode.Children("In");
     std::vector<InBrick> inBricks;
@@ -29,8 +32,9 @@ std::vector<InBrick> ReadInBricks(const ReadContext& context, XmlElement stepNod
     std::vector<Key> keys;
     keys.reserve(nodes.size());
     for (const XmlElement node : nodes) {
-        OptionalText name = ReadString(node, "name");
-        keys.push_back(context.ReadKey(node, "brickRef"));
+        const KnownAttributes<IN_ATTRIBUTES> attributes(node);
+        OptionalText name(attributes[0]);
+        keys.push_back(context.ReadKey(attributes[1]));
         inBricks.push_back({.Name = std::move(name), .Behaviors = ReadBehaviors(node)});
     }
     std::vector<Brick*> bricks(keys.size());
