@@ -32,13 +32,17 @@ public:
         _b.Step().Put(DarkGrey, Plate(2, 4), {{15, 1, 22}, {31, 1, 22}});
         constexpr int KEEP_AT = (GROUND - KEEP) / 2;
         constexpr int SPIRE_AT = (GROUND - SPIRE) / 2;
+        // The walls rise first and the roofs come last, so that the castle looks finished only when it is.
         const int keepTop = Tower({KEEP_AT, 1, KEEP_AT}, KEEP, KEEP_COURSES);
+        CurtainWall();
+        std::vector<Spot> towerTops;
+        for (const int z : {1, GROUND - 1 - TOWER}) {
+            for (const int x : {GROUND - 1 - TOWER, 1})
+                towerTops.push_back({x, Tower({x, 1, z}, TOWER, TOWER_COURSES), z});
+        }
         Battlements({KEEP_AT, keepTop, KEEP_AT}, KEEP);
         Roof({SPIRE_AT, Tower({SPIRE_AT, keepTop, SPIRE_AT}, SPIRE, SPIRE_COURSES), SPIRE_AT}, SPIRE);
-        CurtainWall();
-        for (const int z : {1, GROUND - 1 - TOWER}) {
-            for (const int x : {GROUND - 1 - TOWER, 1}) Roof({x, Tower({x, 1, z}, TOWER, TOWER_COURSES), z}, TOWER);
-        }
+        for (const Spot top : towerTops) Roof(top, TOWER);
         Garden();
     }
 
