@@ -24,6 +24,8 @@ constexpr auto PHOTO_CARD_BUTTON = "PhotoMomentCard(Clone)/Button";
 constexpr double MOST_SECONDS_OF_CELEBRATION = 60;
 /// What the celebration logs as its confetti begins to fall.
 constexpr auto CONFETTI = "Confetti isPlaying: True";
+/// The screen that the hub reports as the celebration of the finished model begins; its confetti follows.
+constexpr auto CELEBRATION_SCREEN = "\"name\":\"DuZE Celebration\"";
 /// A builder who waits in the hand-over screen's row for their turn.
 constexpr auto QUEUED_BUBBLE = "AvatarContainer/AvatarBubble(Clone)";
 constexpr auto TRAY_STICKER = "Tray/Grid/Sticker(Clone)";
@@ -85,6 +87,11 @@ void TogetherTour::ReadEvents() {
         const BridgeEvent& event = events[_readEvents];
         if (IsMessage(event)) ++_received[std::string(TypeOf(event.Text))];
         if (event.Name == "OnVexelLog" && event.Text.starts_with(SOCKET_FAILED)) ++_linkLosses;
+        if (event.Name == "OnTrackingEvent" && Engine::Strings::Contains(event.Text, CELEBRATION_SCREEN))
+            _isCelebrating = true;
+        // A finished sub-build has confetti of its own.
+        if (_isCelebrating && event.Name == "OnVexelLog" && Engine::Strings::Contains(event.Text, CONFETTI))
+            _hasConfettiFallen = true;
     }
 }
 
@@ -97,6 +104,11 @@ int TogetherTour::Received(std::string_view type) {
 int TogetherTour::LinkLosses() {
     ReadEvents();
     return _linkLosses;
+}
+
+bool TogetherTour::HasConfettiFallen() {
+    ReadEvents();
+    return _hasConfettiFallen;
 }
 
 int TogetherTour::BuildersInSession() const {
@@ -202,7 +214,9 @@ void TogetherTour::BuildToCelebration() {
     const auto pictureWhenMore = [&](int now, int& before, const char* screen) {
         if (now > std::exchange(before, now)) Show(screen);
     };
-    while (!IsInReach("FinishedButton")) {
+    // The celebration's finished button takes a tap for about a second before the confetti and again after it, and
+    // a tour that meanwhile pictures the hub or waits on a step may miss that second.
+    while (!IsInReach("FinishedButton") && !HasConfettiFallen()) {
         pictureWhenMore(LinkLosses(), linkLosses, "link-lost");
         pictureWhenMore(Received("builderleftsession"), departures, "builder-away");
         pictureWhenMore(Received("builderjoinedsession"), arrivals, "builder-back");
@@ -265,18 +279,12 @@ void TogetherTour::BuildToCelebration() {
         if (!IsInReach("PrimaryButton")) isPopupPictured = false;
         _driver.Wait(PAUSE_SECONDS);
     }
-    Show("end-film");
     // After the film the camera turns once around the model, and the confetti and the builders' figures come in on
     // the way.
-    const std::size_t before = _driver.Events().size();
-    _driver.WaitUntil(
-        [&] {
-            return std::any_of(_driver.Events().begin() + static_cast<std::ptrdiff_t>(before), _driver.Events().end(),
-                               [](const BridgeEvent& event) {
-                                   return event.Name == "OnVexelLog" && Engine::Strings::Contains(event.Text, CONFETTI);
-                               });
-        },
-        "the confetti", MOST_SECONDS_OF_CELEBRATION);
+    if (!HasConfettiFallen()) {
+        Show("end-film");
+        _driver.WaitUntil([&] { return HasConfettiFallen(); }, "the confetti", MOST_SECONDS_OF_CELEBRATION);
+    }
     _driver.Wait(0.3);
     Show("celebration");
     _driver.Wait(1.2);

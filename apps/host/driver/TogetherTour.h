@@ -42,6 +42,8 @@ public:
     int BuildersInSession() const;
     /// How often the link to the server was lost so far.
     int LinkLosses();
+    /// Whether the confetti of the finished model's celebration has begun to fall.
+    bool HasConfettiFallen();
 
 private:
     bool TapIfThere(const std::string& name);
@@ -59,6 +61,8 @@ private:
     /// The server's messages by type, counted as far as the events have been read: a tour asks several times a frame.
     std::map<std::string, int, std::less<>> _received;
     int _linkLosses = 0;
+    bool _isCelebrating = false;
+    bool _hasConfettiFallen = false;
     std::size_t _readEvents = 0;
 };
 
