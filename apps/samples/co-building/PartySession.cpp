@@ -324,8 +324,8 @@ void PartySession::SendStep(Member& member) {
         message->MultiBuildProgress = std::make_shared<MultiBuildProgress>();
         message->MultiBuildProgress->Current = copy->MultibuildIndex;
         message->MultiBuildProgress->Total = copy->Multiplier;
-        if (copy->ParentStep)
-            message->MultiBuildProgress->SubBuildIdForMultiBuildWidget = copy->ParentStep->ParentSubBuild->Id;
+        // The device shows this copy in its multi-build widget: its pictures, and whether this is its last step.
+        message->MultiBuildProgress->SubBuildIdForMultiBuildWidget = copy->Id;
     }
     message->Progress = _session->Progress.value_or(0);
     message->ProgressDecimals = _session->ProgressDecimals.value_or(0);

@@ -370,12 +370,15 @@ TEST_F(SampleCoBuildingServer, FinishesTheCopiesOfAMultiBuildAtOneReport) {
     }
     EXPECT_EQ(step["Message"]["MultiBuildProgress"]["Current"].AsInt(), 0);
     EXPECT_EQ(step["Message"]["MultiBuildProgress"]["Total"].AsInt(), 3);
+    // The device pictures that sub-build in its multi-build widget, as many times as there are copies.
+    const std::string widget = step["Message"]["MultiBuildProgress"]["SubBuildIdForMultiBuildWidget"].AsString();
 
     host->Send("completemultibuild", Step(step["Message"]["StepId"].AsString()));
     std::vector<std::string> completed;
     while (host->NextType(&step) == "subbuildcompleted") completed.push_back(step["Message"]["SubBuildId"].AsString());
     EXPECT_EQ(completed.size(), 3u) << "all three barrels";
     EXPECT_EQ(std::set(completed.begin(), completed.end()).size(), 3u);
+    EXPECT_THAT(completed, testing::Contains(widget)) << "a barrel, not the quay that holds the barrels";
     ASSERT_EQ(step["MessageType"].AsString(), "buildstep");
     EXPECT_EQ(step["Message"]["MultiBuildProgress"]["Total"].AsInt(), 2) << "a bollard next";
 
