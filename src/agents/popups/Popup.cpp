@@ -62,8 +62,11 @@ Ui::Node Popup::Frame(float width, Ui::Node card, bool portrait) {
 Ui::Node Popup::Column(Ui::Node column, std::vector<Ui::Node> content, Ui::Node buttons, bool portrait) {
     using namespace Kit;
     const Align alignment = portrait ? Align::Top : Align::TopLeft;
+    // A card's few words read as unfinished when their last line holds only one of them.
     const auto paragraph = [=](std::string name, const Typography::TextStyle& style) {
-        return Label(std::move(name), style, Colors::Text::Default, alignment).With<ComputeTextHeight>();
+        return Label(std::move(name), style, Colors::Text::Default, alignment)
+            .Set(&Text::SetBalancesLines, true)
+            .With<ComputeTextHeight>();
     };
     content.push_back(paragraph("Title", Typography::HeadingLG).Into(&Popup::Title));
     content.push_back(paragraph("Description", Typography::BodyLG).Into(&Popup::Description));

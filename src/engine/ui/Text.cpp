@@ -68,7 +68,8 @@ public:
 
 private:
     TextLayout::Lines Break(float maxWidth, float size) const {
-        return _layout.Break(_format.WordWrap && maxWidth > 0 && size > 0 ? maxWidth / size : Math::INFINITE);
+        const float width = _format.WordWrap && maxWidth > 0 && size > 0 ? maxWidth / size : Math::INFINITE;
+        return _format.BalancesLines ? _layout.BreakEvenly(width) : _layout.Break(width);
     }
 
     /// The leading above the first line and below the last may hang over, so a line fits in one em.

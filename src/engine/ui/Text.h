@@ -34,6 +34,8 @@ struct TextFormat {
     float FontSizeMax = 72;
     /// A multiple of the font's own line height.
     float LineSpacing = 1;
+    /// Wrapped lines of about even width, for headings and short paragraphs (see `TextLayout::BreakEvenly`).
+    bool BalancesLines = false;
     /// Reads <b>, <color=#RRGGBB[AA]>, <link=ID> and <br> tags. Leave it off for anything that a user typed.
     bool RichText = false;
     /// Null for the default font.
@@ -63,6 +65,7 @@ public:
     void SetWordWrap(bool wrap) { Set(&TextFormat::WordWrap, wrap); }
     void SetOverflow(TextOverflow overflow) { Set(&TextFormat::Overflow, overflow); }
     void SetLineSpacing(float spacing) { Set(&TextFormat::LineSpacing, spacing); }
+    void SetBalancesLines(bool balances) { Set(&TextFormat::BalancesLines, balances); }
     void SetRichText(bool isRich) { Set(&TextFormat::RichText, isRich); }
     void SetAutoSize(bool autoSize) { Set(&TextFormat::AutoSize, autoSize); }
     /// Also switches auto-sizing on.

@@ -2,6 +2,7 @@
 #include "agents/popups/Popup.h"
 #include "engine/device/Device.h"
 #include "engine/storage/Resources.h"
+#include "engine/text/Format.h"
 #include "framework/helpers/UiHelpers.h"
 #include "services/localization/LocalizationService.h"
 #include "support/engine/Gestures.h"
@@ -158,6 +159,51 @@ TEST(PopupCatalogue, EveryPopupHasItsTextsAndFitsATablet) {
     SavePicture(Display::Capture(), "popup-tablet");
     EXPECT_TRUE(FindTappable("SecondaryButton"));
 }
+
+/// How wide the ink of each line of a text is on the screen, from its first line down.
+std::vector<int> WidthsOfInkedLines(const Bitmap& picture, Rect area) {
+    std::vector<int> widths;
+    bool wasInked = false;
+    for (int y = Math::FloorToInt(area.YMax()); y >= Math::FloorToInt(area.y); --y) {
+        int left = INT_MAX, right = -1;
+        for (int x = Math::FloorToInt(area.x); x <= Math::FloorToInt(area.XMax()); ++x) {
+            const Color32 pixel = PixelAt(picture, Vector2(float(x), float(y)));
+            if (pixel.r + pixel.g + pixel.b < 3 * 180) left = std::min(left, x), right = std::max(right, x);
+        }
+        if (right >= 0 && !wasInked) widths.push_back(0);
+        if (right >= 0) widths.back() = std::max(widths.back(), right - left + 1);
+        wasInked = right >= 0;
+    }
+    return widths;
+}
+
+/// On a phone held sideways or on a tablet, in English or German.
+class PopupWords : public GraphicsTest, public testing::WithParamInterface<std::tuple<bool, std::string>> {};
+
+TEST_P(PopupWords, NeverLeaveAWordAloneOnTheLastLine) {
+    const auto [isTablet, locale] = GetParam();
+    if (isTablet) Device::Describe(Device::SimulatedTablet());
+    const auto host = Make<ServicesHost>();
+    host->Factory->LocalizationService->SetCurrentLocale(locale);
+    const Ref<IPopupManagerControl> queue = host->Create<IPopupManagerControl>(CreatePopupManagerOptions{});
+    for (const char* name : {"ReconnectPopup", "StartNoMoreStepsPopup", "RecommendedBuildersPopup"}) {
+        queue->ShowPopup({.PopupName = name});
+        RunFor(1s);
+        const Bitmap picture = Display::Capture();
+        SavePicture(picture, Format("popup-words-{0}-{1}-{2}", isTablet ? "tablet" : "phone", locale, name));
+        const Popup& popup = *FindComponents<Popup>().at(0);
+        for (const Text* text : {popup.Title.Get(), popup.Description.Get()}) {
+            const std::vector<int> lines = WidthsOfInkedLines(picture, Utils::GetScreenRect(text->GetRectTransform()));
+            ASSERT_FALSE(lines.empty()) << name << ": " << text->GetText();
+            EXPECT_GE(lines.back(), std::ranges::max(lines) / 3) << name << ": " << text->GetText();
+        }
+        queue->ClosePopup();
+        RunFor(1s);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DevicesAndLanguages, PopupWords,
+                         testing::Combine(testing::Bool(), testing::Values(std::string("en"), std::string("de"))));
 
 } // namespace
 

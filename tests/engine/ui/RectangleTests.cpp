@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiTweens.h"
 #include "engine/ui/ViewBuilder.h"
+#include "engine/ui/text/TextLayout.h"
 #include "support/engine/Frames.h"
 
 namespace {
@@ -204,6 +205,40 @@ TEST(Text, IsMeasuredWrappedShrunkAndCutAtOnce) {
     EXPECT_NEAR(text->RenderedFontSize(), 10, 0.3f);
     text->SetWeight(FontWeight::Bold);
     EXPECT_GT(text->PreferredWidth(), line.x);
+}
+
+TEST(Text, BalancedLinesAreAsManyAsAndNoneHoldsALoneWord) {
+    const Font& font = Font::Default();
+    const auto words = [](const TextLayout::Line& line) {
+        return 1 + std::ranges::count(line.Glyphs, true, &TextLayout::Glyph::IsSpace);
+    };
+    for (const std::string content : {"Your building party is still going on.", "No steps are free right now",
+                                      "Die anderen können ohne dich weiterbauen."}) {
+        // Just wide enough for all but the last word, which greedy breaking leaves on a line of its own.
+        const float width = TextLayout(content.substr(0, content.rfind(' ')), font, FontWeight::Regular, false)
+                                .Break(Math::INFINITE)
+                                .Width +
+                            0.01f;
+        const TextLayout layout(content, font, FontWeight::Regular, false);
+        const TextLayout::Lines greedy = layout.Break(width);
+        ASSERT_EQ(greedy.Items.size(), 2u) << content;
+        ASSERT_EQ(words(greedy.Items.back()), 1) << content;
+
+        const TextLayout::Lines even = layout.BreakEvenly(width);
+        ASSERT_EQ(even.Items.size(), 2u) << content;
+        EXPECT_GT(words(even.Items.back()), 1) << content;
+        EXPECT_LT(even.Width, greedy.Width) << content;
+
+        auto* text = PlainText("Text", content, {.FontSize = 20, .BalancesLines = true}).Build<Text>();
+        text->GetRectTransform()->SetWidth(width * 20);
+        EXPECT_EQ(text->LineCount(), 2) << content;
+        EXPECT_NEAR(text->PreferredSize(width * 20).x, even.Width * 20, 0.5f) << content;
+    }
+    // A line that fits, and a word too long for any line, are broken as ever.
+    const TextLayout oneLine("Join again", font, FontWeight::Regular, false);
+    EXPECT_EQ(oneLine.BreakEvenly(100).Items.size(), 1u);
+    const TextLayout cut("Bau-Party-Fortschritt", font, FontWeight::Regular, false);
+    EXPECT_EQ(cut.BreakEvenly(2).Items.size(), cut.Break(2).Items.size());
 }
 
 TEST(Text, CopesWithAnyScriptAndWithBrokenInput) {

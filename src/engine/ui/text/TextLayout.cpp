@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 namespace Engine {
@@ -171,6 +172,27 @@ TextLayout::Lines TextLayout::Break(float maxWidth) const {
         lines.Items.push_back(MakeLine(start, end));
         lines.Width = std::max(lines.Width, lines.Items.back().Width);
         start = end;
+    }
+    return lines;
+}
+
+TextLayout::Lines TextLayout::BreakEvenly(float maxWidth) const {
+    Lines lines = Break(maxWidth);
+    const std::size_t count = lines.Items.size();
+    if (count < 2 || lines.CutsAWord || !std::isfinite(maxWidth)) return lines;
+    // The line count only grows as the width shrinks, so the narrowest width that keeps it is found by halving.
+    constexpr int STEPS = 12;
+    float fits = lines.Width;
+    float tooNarrow = lines.Width / static_cast<float>(count);
+    for (int step = 0; step < STEPS; ++step) {
+        const float width = (fits + tooNarrow) / 2;
+        const Lines tried = Break(width);
+        if (tried.Items.size() == count && !tried.CutsAWord) {
+            fits = width;
+            lines = tried;
+        } else {
+            tooNarrow = width;
+        }
     }
     return lines;
 }

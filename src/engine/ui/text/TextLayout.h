@@ -47,6 +47,9 @@ public:
 
     /// Breaks at line feeds, and between words wherever a line would get wider than `maxWidth`.
     Lines Break(float maxWidth) const;
+    /// Breaks into as many lines as `Break` does, at the narrowest width that keeps them that many, so that the lines
+    /// of a wrapped heading or short paragraph are about as wide as each other and none is left with one short word.
+    Lines BreakEvenly(float maxWidth) const;
     /// Shortens the line until it and a closing "…" fit in `maxWidth`.
     void EndWithEllipsis(Line& line, float maxWidth) const;
 
