@@ -157,6 +157,16 @@ struct KillsAndFullDisks : testing::Test {
         return std::make_unique<HostProcess>(options, Folder / fmt::format("run-{}.txt", Runs));
     }
 
+    /// Its first start sets up the library's data cache and writes the cache's version file, and the library does not
+    /// start where it cannot: a disk that fills before then is full from the outset. On a busy machine that can take
+    /// longer than a moment in the start, so the disk fills only after it.
+    void AwaitDataCache(HostProcess& host) const {
+        const fs::path version = Data / "library" / "persistent" / "datacache" / "cache_version.txt";
+        const auto end = std::chrono::steady_clock::now() + 300s;
+        while (host.IsRunning() && !Files::Exists(version) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(5ms);
+    }
+
     /// Half of the moments fall in the start, where the caches fill, and the rest anywhere in the build.
     std::chrono::milliseconds AMoment() {
         const float seconds = Random.Value() < 0.5f ? Random.Range(0.0f, 4.0f) : Random.Range(0.0f, 25.0f);
@@ -172,8 +182,10 @@ struct KillsAndFullDisks : testing::Test {
         std::vector<std::string> options = HostOptions(events);
         options.insert(options.end(), {"--script", Folder / "check.txt"});
         HostProcess check(options, Folder / "check.txt.out");
-        ASSERT_TRUE(check.Await(300s));
-        ASSERT_TRUE(check.Succeeded()) << Files::ReadText(Folder / "check.txt.out");
+        const bool ended = check.Await(300s);
+        if (!ended) check.Kill();
+        ASSERT_TRUE(ended && check.Succeeded())
+            << (ended ? "" : "no start within 300 s\n") << Files::ReadText(Folder / "check.txt.out");
 
         const std::vector<JsonValue> said = EventsOf(events);
         EXPECT_THAT(ErrorLinesOf(said), testing::IsEmpty());
@@ -233,6 +245,7 @@ TEST_F(KillsAndFullDisks, AFullDiskLosesNoProgressAndTheNextStartWorks) {
         const auto filled = AMoment();
         const auto killed = filled + AMoment();
         const auto host = StartBuilding(events);
+        AwaitDataCache(*host);
         bool ended = host->Await(filled);
         const fs::path filler = Fill(library);
         ended = ended || host->Await(killed - filled);
