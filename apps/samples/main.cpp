@@ -1,4 +1,5 @@
 #include "engine/async/FrameLoop.h"
+#include "engine/core/Collections.h"
 #include "samples/co-building/CoBuildingServer.h"
 #include "samples/publishing/GeneratedContent.h"
 #include "samples/service/ContentService.h"
@@ -11,13 +12,16 @@ using namespace QudaPlatform::Samples;
 
 namespace {
 
-void Write(const std::filesystem::path& folder, const std::vector<std::string>& numbers) {
+void Write(const std::filesystem::path& folder, const std::vector<std::string>& numbers, bool onlyMedia) {
     std::vector<CatalogueEntry> catalogue = Catalogue();
+    if (onlyMedia) Engine::Append(catalogue, TestCatalogue());
     if (!numbers.empty()) {
         std::erase_if(catalogue,
                       [&](const CatalogueEntry& entry) { return std::ranges::count(numbers, entry.Number) == 0; });
     }
-    GeneratedContent(std::move(catalogue)).WriteTo(folder);
+    GeneratedContent content(std::move(catalogue));
+    if (onlyMedia) return content.WriteMediaTo(folder);
+    content.WriteTo(folder);
 }
 
 void Serve(const std::filesystem::path& folder, int port, const std::vector<std::string>& faults) {
@@ -59,6 +63,9 @@ int main(int argc, char** argv) {
     CLI::App* write = app.add_subcommand("write", "Generate the products into a folder");
     write->add_option("DIR", folder, "The folder, which is created")->required();
     write->add_option("--product", numbers, "Only these products")->check(CLI::IsMember(known));
+    bool onlyMedia = false;
+    write->add_flag("--media", onlyMedia,
+                    "Only the pictures and films, of the test products too, which the tests read rather than make");
     CLI::App* serve = app.add_subcommand("serve", "Serve a written folder on loopback until interrupted");
     serve->add_option("DIR", folder, "The folder")->required()->check(CLI::ExistingDirectory);
     serve->add_option("--port", port, "0 for any free one")->capture_default_str()->check(CLI::Range(0, 65535));
@@ -82,7 +89,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     try {
-        if (*write) Write(folder, numbers);
+        if (*write) Write(folder, numbers, onlyMedia);
         if (*serve) Serve(folder, port, faults);
     } catch (const std::exception& error) {
         fmt::print(stderr, "quda-samples: {}\n", error.what());

@@ -169,6 +169,33 @@ TEST(ContentService, ServesAWrittenFolderAndNothingOutsideIt) {
     EXPECT_THROW(ContentService(std::make_shared<FolderContent>(root), port), IOException);
 }
 
+TEST(ContentService, TakesItsOwnPicturesAndFilmsFromAFolderButMakesThoseThatATestPuts) {
+    const auto folder = Folders::Persistent() / "media";
+    GeneratedContent({Catalogue().front()}).WriteMediaTo(folder);
+    std::vector<std::string> pictures;
+    std::vector<std::string> films;
+    for (const auto& file : Files::ListFilesRecursively(folder)) {
+        const std::string path = file.lexically_relative(folder).generic_string();
+        ASSERT_TRUE(path.ends_with(".png") || path.ends_with(".mp4")) << path;
+        (path.ends_with(".png") ? pictures : films).push_back(path);
+    }
+    ASSERT_GE(pictures.size(), 2u);
+    ASSERT_FALSE(films.empty());
+
+    // Marked, so that what comes from the folder shows.
+    Files::WriteText(folder / pictures[0], "taken");
+    Files::WriteText(folder / films[0], "taken");
+    const Bytes made = Require(GeneratedContent({Catalogue().front()}).Read(pictures[1]));
+    Files::Delete(folder / pictures[1]);
+    GeneratedContent content({Catalogue().front()});
+    content.TakeMediaFrom(folder);
+    content.Put(films[0], ToBytes("put"));
+
+    EXPECT_EQ(AsText(Require(content.Read(pictures[0]))), "taken");
+    EXPECT_TRUE(Require(content.Read(pictures[1])) == made) << "a file that the folder lacks is made";
+    EXPECT_EQ(AsText(Require(content.Read(films[0]))), "put");
+}
+
 TEST(ContentService, AnswersTheRoutesAddedToItAndNamesTheirAddressesInItsDocuments) {
     SampleService service;
     service.AddRoutes([](std::string_view path) -> std::optional<Answer> {

@@ -9,9 +9,14 @@
 #include "samples/publishing/GlobalFiles.h"
 
 namespace QudaPlatform::Samples {
+namespace {
+
+bool IsMedia(const std::string& path) { return path.ends_with(".png") || path.ends_with(".mp4"); }
+
+} // namespace
 
 GeneratedContent::GeneratedContent(std::vector<CatalogueEntry> catalogue) : _catalogue(std::move(catalogue)) {
-    Add(GlobalFiles(), true);
+    Add(GlobalFiles(), true, true);
     Add(ProductLists(_catalogue), true);
 }
 
@@ -22,6 +27,7 @@ std::optional<Bytes> GeneratedContent::Read(const std::string& path) {
     if (path.ends_with(".json")) return file->Make(*this);
 
     const std::scoped_lock lock(file->Mutex);
+    if (!file->Made && file->IsStock && _media && IsMedia(path)) file->Made = _media->Read(path);
     if (!file->Made) file->Made = file->Make(*this);
     return file->Made;
 }
@@ -41,12 +47,17 @@ void GeneratedContent::Put(const std::string& path, Bytes file) {
 }
 
 void GeneratedContent::WriteTo(const std::filesystem::path& folder) {
-    std::vector<std::string> numbers;
-    {
-        const std::scoped_lock lock(_mutex);
-        numbers = Map(_catalogue, &CatalogueEntry::Number);
-    }
-    MakeEach(numbers, [&](const std::string& path) { Files::WriteBytes(folder / path, Require(Read(path))); });
+    MakeEach(Numbers(), [&](const std::string& path) { Files::WriteBytes(folder / path, Require(Read(path))); });
+}
+
+void GeneratedContent::WriteMediaTo(const std::filesystem::path& folder) {
+    MakeEach(Numbers(), [&](const std::string& path) {
+        if (IsMedia(path)) Files::WriteBytes(folder / path, Require(Read(path)));
+    });
+}
+
+void GeneratedContent::TakeMediaFrom(const std::filesystem::path& folder) {
+    _media = std::make_unique<FolderContent>(folder);
 }
 
 int GeneratedContent::MakeInstructionsOf(const std::string& number) {
@@ -55,6 +66,11 @@ int GeneratedContent::MakeInstructionsOf(const std::string& number) {
         if (path.starts_with("Skus/" + number + "/") && path.ends_with(".xml") && Read(path)) ++made;
     });
     return made;
+}
+
+std::vector<std::string> GeneratedContent::Numbers() {
+    const std::scoped_lock lock(_mutex);
+    return Map(_catalogue, &CatalogueEntry::Number);
 }
 
 void GeneratedContent::MakeEach(const std::vector<std::string>& numbers,
@@ -84,16 +100,17 @@ std::shared_ptr<GeneratedContent::File> GeneratedContent::FindFile(const std::st
 void GeneratedContent::Prepare(const std::string& number) {
     const auto entry = std::ranges::find(_catalogue, number, &CatalogueEntry::Number);
     if (entry == _catalogue.end() || !entry->Make) return;
-    Add(FilesOf(entry->Make()), false);
+    Add(FilesOf(entry->Make()), false, true);
     entry->Make = nullptr;
 }
 
-void GeneratedContent::Add(FileMakers files, bool replaces) {
+void GeneratedContent::Add(FileMakers files, bool replaces, bool isStock) {
     for (auto& [path, make] : files) {
         std::shared_ptr<File>& file = _files[path];
         if (file && !replaces) continue;
         file = std::make_shared<File>();
         file->Make = std::move(make);
+        file->IsStock = isStock;
     }
 }
 

@@ -86,6 +86,7 @@ CoBuildingParty::CoBuildingParty()
           Experience = experience;
           return Ref<BaseQudaExperience>(experience);
       }) {
+    Content.TakeMadeMedia();
     Content.AddRoutes([server = Server.Get()](std::string_view path) { return server->AnswerRest(path); });
     // The service's own document names other servers; the built-in one takes the settings'.
     Content.Inject({.Route = "varnel_config", .Status = 500});

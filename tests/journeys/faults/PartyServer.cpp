@@ -18,6 +18,7 @@ PartyServer::PartyServer(SampleService& content)
     : _content(content),
       _plans(std::make_shared<ProductPlans>(Catalogue())),
       _server(Engine::Make<CoBuildingServer>(_plans, CoBuildingServerOptions{})) {
+    _content.TakeMadeMedia();
     // The content outlives the server, whose routes it answers.
     _content.AddRoutes([server = _server.Get()](std::string_view path) { return server->AnswerRest(path); });
     _content.Replace(std::string(WRITTEN_CO_BUILDING_URL), _server->WebSocketUrl());

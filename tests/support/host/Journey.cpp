@@ -25,6 +25,7 @@ std::string LinesOnlyIn(const std::string& text, const std::string& other) {
 } // namespace
 
 Journey::Journey() {
+    Service.TakeMadeMedia();
     Options.DataFolder = Engine::Folders::Data();
     Options.OnEvent = [this](const BridgeEvent& event) {
         constexpr int ERROR_SEVERITY = 3;

@@ -2,6 +2,8 @@
 
 #include "engine/core/Collections.h"
 #include "engine/json/JsonValue.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/Folders.h"
 
 namespace Testing {
 
@@ -23,6 +25,12 @@ SampleService::SampleService() : SampleService(std::make_shared<GeneratedContent
 SampleService::SampleService(std::shared_ptr<GeneratedContent> content)
     : ContentService(content), _content(std::move(content)) {
     BecomeLibraryOrigin();
+}
+
+void SampleService::TakeMadeMedia() {
+    // Where tests/CMakeLists.txt has the build put them.
+    const std::filesystem::path folder = Engine::AssetPath().parent_path() / "quda-sample-media";
+    if (Engine::Files::DirectoryExists(folder)) _content->TakeMediaFrom(folder);
 }
 
 std::vector<std::string> SampleService::Targets(std::string_view targetContains) const {

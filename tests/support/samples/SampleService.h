@@ -25,6 +25,9 @@ public:
 
     QudaPlatform::Samples::GeneratedContent& Content() { return *_content; }
     std::string Url(std::string_view target) const { return Origin() + std::string(target); }
+    /// Serves the pictures and films that the build has made for the journeys, rather than make them again: together
+    /// they take a tenth of a journey's time. Call before the first request.
+    void TakeMadeMedia();
 
     /// How many requests had the text in their path or query.
     int CountOf(std::string_view targetContains) const { return int(Requests(targetContains).size()); }
