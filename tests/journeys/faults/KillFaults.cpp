@@ -65,6 +65,38 @@ public:
         return !IsRunning();
     }
 
+    /// True when it ends by itself, false once it has used no processor time for that long, as a host that hangs
+    /// does. A busy machine stretches how long a host takes, by far more than its own time limits allow for, but
+    /// not how long it goes without running.
+    bool AwaitWhileRunning(std::chrono::seconds stillLimit) {
+        auto used = ProcessorTime();
+        auto moved = std::chrono::steady_clock::now();
+        while (IsRunning()) {
+            std::this_thread::sleep_for(50ms);
+            const auto now = std::chrono::steady_clock::now();
+            if (const auto time = ProcessorTime(); time != used) {
+                used = time;
+                moved = now;
+            } else if (now - moved > stillLimit) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /// Of all its threads so far, in clock ticks.
+    long ProcessorTime() const {
+        std::istringstream stat(Files::TryReadText(fmt::format("/proc/{}/stat", _pid)).value_or(""));
+        // Its name, in parentheses, may hold spaces; user and system time are the 12th and 13th fields after it.
+        std::string skipped;
+        std::getline(stat, skipped, ')');
+        for (int field = 0; field < 11; ++field) stat >> skipped;
+        long user = 0;
+        long system = 0;
+        stat >> user >> system;
+        return user + system;
+    }
+
     void Kill() {
         kill(_pid, SIGKILL);
         waitpid(_pid, &_status, 0);
@@ -132,6 +164,10 @@ std::optional<JsonValue> RecordOf(const std::vector<JsonValue>& events, bool isL
 
 /// The car is built again and again with --continue, and its host dies at moments that the seed picks.
 struct KillsAndFullDisks : testing::Test {
+    /// A start takes 4 s on a quiet machine and minutes on one short of processors and memory; a host that hangs
+    /// uses no processor time at all.
+    static constexpr auto STILL_LIMIT = 120s;
+
     fs::path Folder = Engine::Folders::Data() / "kills";
     fs::path Data = Folder / "data";
     std::uint32_t Seed = Soak::Seed();
@@ -182,10 +218,14 @@ struct KillsAndFullDisks : testing::Test {
         std::vector<std::string> options = HostOptions(events);
         options.insert(options.end(), {"--script", Folder / "check.txt"});
         HostProcess check(options, Folder / "check.txt.out");
-        const bool ended = check.Await(300s);
+        const auto began = std::chrono::steady_clock::now();
+        const bool ended = check.AwaitWhileRunning(STILL_LIMIT);
         if (!ended) check.Kill();
+        if (const auto took = std::chrono::steady_clock::now() - began; took > 300s)
+            Soak::Progress(fmt::format("A start took {} s", std::chrono::ceil<std::chrono::seconds>(took).count()));
         ASSERT_TRUE(ended && check.Succeeded())
-            << (ended ? "" : "no start within 300 s\n") << Files::ReadText(Folder / "check.txt.out");
+            << (ended ? "" : fmt::format("the host did nothing for {} s\n", STILL_LIMIT.count()))
+            << Files::ReadText(Folder / "check.txt.out");
 
         const std::vector<JsonValue> said = EventsOf(events);
         EXPECT_THAT(ErrorLinesOf(said), testing::IsEmpty());
