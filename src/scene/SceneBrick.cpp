@@ -1,6 +1,9 @@
 #include "scene/SceneBrick.h"
 
 #include <algorithm>
+#include <bit>
+#include <map>
+#include <tuple>
 
 #include "content/assets/BrickGeometryAsset.h"
 #include "content/configuration/Constants.h"
@@ -26,17 +29,66 @@ void FillSlots(Renderer& renderer, const Ref<Material>& material) {
     renderer.SetSharedMaterials(std::vector(std::max(Count(renderer.SharedMaterials()), 1), material));
 }
 
-/// An action that has a renderer wear what `construct` makes of its material. The copy ends with its last wearer.
+/// The copies that renderers wear for a toggle, by the material and the toggle that each was made of. Renderers of one
+/// material toggled alike wear one copy, so that they still draw as one batch: a model's outlined bricks would
+/// otherwise each be a draw of their own. A copy is handed on only while neither it nor its source has changed since it
+/// was made, so every renderer wears what a copy of its own would be.
+class WornCopies {
+public:
+    static WornCopies& Instance() {
+        static auto& copies = *new WornCopies;
+        return copies;
+    }
+
+    /// The copy of `source` named `name` for the toggle that `suffix` and `mark` tell apart, made by `make` unless a
+    /// renderer wears it already.
+    template <class Make>
+    Ref<Material> Get(const Material& source, const std::string& suffix, float mark, Make make) {
+        const std::string name = CleanName(source) + suffix;
+        Worn& worn = _copies[{Handle<const Material>(source).Identity(), suffix, std::bit_cast<uint32_t>(mark)}];
+        if (worn.Copy.IsAlive() && !worn.Copy->IsDoomed() && worn.Copy->Version() == worn.CopyVersion &&
+            source.Version() == worn.SourceVersion && worn.Copy->Name == name)
+            return worn.Copy.Get();
+        const Ref<Material> copy = make(name);
+        worn = {source, source.Version(), copy, copy->Version()};
+        if (_copies.size() >= _sweepAt) Sweep();
+        return copy;
+    }
+
+private:
+    using Key = std::tuple<const void*, std::string, uint32_t>;
+    struct Worn {
+        /// Keeps the identity of the key from being taken by another material.
+        Handle<const Material> Source;
+        uint64_t SourceVersion = 0;
+        Handle<Material> Copy;
+        uint64_t CopyVersion = 0;
+    };
+
+    /// Forgets the copies that nobody wears any more.
+    void Sweep() {
+        std::erase_if(_copies, [](const auto& entry) { return !entry.second.Copy.IsAlive(); });
+        _sweepAt = std::max<size_t>(MIN_SWEEP, 2 * _copies.size());
+    }
+
+    static constexpr size_t MIN_SWEEP = 256;
+    std::map<Key, Worn> _copies;
+    size_t _sweepAt = MIN_SWEEP;
+};
+
+/// An action that has a renderer wear what `construct` makes of its material; `mark` tells apart copies that
+/// `construct` makes differently under one suffix. The copy ends with its last wearer.
 template <class Construct>
-auto WearCopy(std::string suffix, Construct construct, const char* keyword = nullptr) {
+auto WearCopy(std::string suffix, Construct construct, const char* keyword = nullptr, float mark = 0) {
     return [=](Renderer& renderer) {
         const Ref<Material> source = renderer.SharedMaterial();
         if (!source) return;
-        const Ref<Material> copy =
-            std::invoke(construct, MaterialFactory::Instance(), *source, CleanName(*source) + suffix);
-        CopyKeywords(*copy, *source);
-        if (keyword) copy->EnableKeyword(keyword);
-        FillSlots(renderer, copy);
+        FillSlots(renderer, WornCopies::Instance().Get(*source, suffix, mark, [&](const std::string& name) {
+            const Ref<Material> copy = std::invoke(construct, MaterialFactory::Instance(), *source, name);
+            CopyKeywords(*copy, *source);
+            if (keyword) copy->EnableKeyword(keyword);
+            return copy;
+        }));
     };
 }
 
@@ -275,9 +327,10 @@ void SceneBrick::ToggleSelectionMark(bool on, float mark) {
     if (!on) return RestoreMaterials();
     _currentMark = mark;
     const std::string suffix = Constants::MP_MARK + std::to_string(Math::RoundToInt(_currentMark * 1000));
-    BackupMaterials(WearCopy(suffix, [mark](MaterialFactory& factory, const Material& source, const std::string& name) {
+    const auto construct = [mark](MaterialFactory& factory, const Material& source, const std::string& name) {
         return factory.ConstructSelectionMarkMaterial(source, name, mark);
-    }));
+    };
+    BackupMaterials(WearCopy(suffix, construct, nullptr, mark));
 }
 
 void SceneBrick::ToggleEmission(bool on) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "content/assets/AssetCache.h"
+#include "content/configuration/Constants.h"
 #include "content/materials/MaterialFactory.h"
 #include "engine/device/Device.h"
 #include "instructions/model/Explode.h"
@@ -215,6 +216,46 @@ TEST_F(SceneBricks, TogglesGiveBackTheVerySameMaterialsAndLeakNone) {
     RunFrames();
     EXPECT_EQ(MaterialsOf(brick), plain);
     EXPECT_EQ(LiveObjectCount(), objects);
+}
+
+TEST_F(SceneBricks, OutlinedAlikeShareOneCopyThatDrawsAsOneBatchYetChangesAlone) {
+    SceneBrick* first = _shop.Block(Plastic::RED);
+    SceneBrick* second = _shop.Block(Plastic::RED, {2, 0, 0});
+    SceneBrick* blue = _shop.Block(Plastic::BLUE, {4, 0, 0});
+    SceneBrick* single = _shop.Block(Plastic::RED, {6, 0, 0});
+    const std::vector<Material*> plain = MaterialsOf(first);
+    for (SceneBrick* brick : {first, second, blue}) brick->ToggleSelectionMark(true, 0.5f);
+    single->ToggleSelectionMark(true, 0.5001f);
+
+    Material* copy = MaterialsOf(first)[0];
+    EXPECT_EQ(MaterialsOf(second), MaterialsOf(first));
+    EXPECT_NE(MaterialsOf(blue)[0], copy);
+    EXPECT_NE(MaterialsOf(single)[0], copy) << "Marks that round alike are still other outlines.";
+    EXPECT_EQ(MaterialsOf(single)[0]->Name, copy->Name);
+    EXPECT_EQ(copy->GetFloat(Constants::SHADER_MARK), 0.5f);
+    const auto& batches = Renderer::EnabledOn(first->Renderers[0]->GetSceneObject()->Layer()).Batches;
+    EXPECT_TRUE(std::ranges::any_of(batches, [&](const auto& batch) {
+        return batch->Members()->size() == 2 && Contains(*batch->Members(), first->Renderers[0].Get()) &&
+               Contains(*batch->Members(), second->Renderers[0].Get());
+    }));
+
+    // A renderer that makes its material its own, or a copy changed in place, is not handed to those outlined later.
+    first->Renderers[0]->OwnMaterial()->SetFloat(Constants::SHADER_MARK, 0.9f);
+    EXPECT_EQ(second->Renderers[0]->SharedMaterial()->GetFloat(Constants::SHADER_MARK), 0.5f);
+    second->Renderers[1]->SharedMaterial()->SetFloat(Constants::SHADER_MARK, 0.7f);
+    SceneBrick* later = _shop.Block(Plastic::RED, {8, 0, 0});
+    later->ToggleSelectionMark(true, 0.5f);
+    EXPECT_EQ(MaterialsOf(later)[1]->GetFloat(Constants::SHADER_MARK), 0.5f);
+    // Nor a copy of what its source was before it changed.
+    plain[0]->SetMainColor(Color::Green);
+    SceneBrick* recoloured = _shop.Block(Plastic::RED, {10, 0, 0});
+    recoloured->ToggleSelectionMark(true, 0.5f);
+    EXPECT_EQ(MaterialsOf(recoloured)[0]->MainColor(), Color::Green);
+    EXPECT_NE(MaterialsOf(later)[0]->MainColor(), Color::Green);
+
+    second->ToggleSelectionMark(false, 0);
+    EXPECT_EQ(MaterialsOf(second), plain);
+    EXPECT_EQ(MaterialsOf(later)[0]->GetFloat(Constants::SHADER_MARK), 0.5f) << "Its other wearers keep the copy.";
 }
 
 TEST_F(SceneBricks, AreCountedAndGroupedByTheirLook) {

@@ -51,6 +51,9 @@ public:
     bool DrawsLike(const Material& other) const;
     /// The values of the shader's instanced properties as shaders get them, a number in x, in the shader's order.
     std::span<const Vector4> InstanceValues() const { return Traits().InstanceValues; }
+    /// Rises with every change of its shader, values, keywords or queue, so that what was made of it can tell when
+    /// it no longer matches.
+    uint64_t Version() const { return _changes; }
 
 protected:
     PropertyValue& Edit(PropertyId id) override;
