@@ -166,6 +166,23 @@ TEST(TimelineContext, APathEndsInAClosingStepWithItsOwnCamera) {
     EXPECT_FALSE(finale->GetCurrentStep()->As<BiStep>()->MainView->ActiveBricks.empty());
 }
 
+// The closing step lists no parts, so the panel is away while it shows: its model must not keep the panel's room.
+TEST(TimelineContext, AClosingStepThatTheStoryFollowsFramesTheModelWithoutThePanelsRoomToo) {
+    const SampleTimeline inventor(Sku::WORKSHOP, "Inventor");
+    const std::vector<std::string> kinds = KindsOf(*inventor.Timeline);
+    const auto closingAt = std::ranges::find(kinds, "CustomBiStep");
+    ASSERT_NE(closingAt, kinds.end());
+    ASSERT_EQ(kinds.back(), "MediaStep_Image");
+
+    const BiStep* closing = inventor.Step(static_cast<int>(closingAt - kinds.begin()));
+    const BiStep* last = inventor.Step(static_cast<int>(closingAt - kinds.begin()) - 1);
+    EXPECT_FALSE(closing->HasEopContent());
+    EXPECT_EQ(closing->MainView->CameraData, last->MainView->CameraData);
+    ASSERT_NE(closing->MainView->EnlargedCameraData, nullptr);
+    EXPECT_EQ(closing->MainView->EnlargedCameraData, last->MainView->EnlargedCameraData);
+    EXPECT_LT(closing->MainView->EnlargedCameraData->padding.x, closing->MainView->CameraData->padding.x);
+}
+
 TEST(TimelineContext, TheExploreTimelineDropsOnlyTheVideos) {
     const SampleTimeline machine(Sku::WORKSHOP, "Machine");
     ExpectNumberedWithoutGaps(*machine.Timeline);

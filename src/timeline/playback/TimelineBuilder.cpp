@@ -14,10 +14,10 @@ namespace {
 
 using Wrappers = std::unordered_map<const CoreTimelineStep*, Ref<ZemoraStep>>;
 
-std::shared_ptr<StepCameraData> SourceCameraOf(const CoreCustomBiStep& closing, const Wrappers& wrappers) {
+const ViewInfo* SourceViewOf(const CoreCustomBiStep& closing, const Wrappers& wrappers) {
     if (const ZemoraStep* source = ValueOr(wrappers, closing.SourceBiStep))
         for (const ViewInfo* view : source->AllMainViews())
-            if (view->CoreViewInfo.get() == closing.SourceView) return view->CameraData;
+            if (view->CoreViewInfo.get() == closing.SourceView) return view;
     return nullptr;
 }
 
@@ -28,7 +28,11 @@ Ref<TimelineStep> Wrap(CoreTimelineStep* core, TimelineArena& records, const Wra
     const auto* closing = core->As<CoreCustomBiStep>();
     if (!closing) return wrappers.at(core);
 
-    const auto view = Make<CustomViewInfo>(records.Share(closing->MainView), SourceCameraOf(*closing, wrappers));
+    const ViewInfo* source = SourceViewOf(*closing, wrappers);
+    const auto view = Make<CustomViewInfo>(records.Share(closing->MainView), source ? source->CameraData : nullptr);
+    // The closing view lists no parts, so the parts panel is away and the model stands in the room that it leaves,
+    // as after any step whose panel makes room; a closing copy that is the last step has both cameras made anew.
+    if (source) view->EnlargedCameraData = source->EnlargedCameraData;
     view->SetupSceneBricks(data.BricksMap);
     const auto step = Make<CustomBiStep>(view);
     step->ParentSubBuild = data.GetSubBuildInfoOfCore(closing->ParentSubBuild);
