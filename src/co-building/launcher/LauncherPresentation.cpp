@@ -19,6 +19,8 @@ constexpr float CONTENT_FADE_IN = 0.2f;
 constexpr float TABLET_CONTENT_FADE_IN = 0.3f;
 constexpr float SHEET_CORNER_RADIUS = 32;
 constexpr auto BACK_SOUND = "vn_back_button";
+/// Around the tablet's sheet; the top one keeps it below the back button, which would otherwise cover its corner.
+constexpr Insets TABLET_SHEET_MARGINS{24, 24, 104, 24};
 
 const LibrarySound BACK_BUTTON(AudioLibrary::VARNEL, BACK_SOUND, {{.Length = 0.07f, .Hertz = 700, .EndHertz = 460}});
 
@@ -84,8 +86,7 @@ Ui::Node LauncherPresentation::Template() {
             }),
             Node("TabletRoot").Stretch().Into(&Self::_tabletRoot).Children({
                 Node("LeftSide").Anchors({0, 0}, {0.5f, 1}).Into(&Self::_tabletLeftSide).Children({
-                    // Below the back button, which would otherwise cover the card's corner.
-                    Card("SheetBackground", Colors::Layer::Default, BorderRadius::Xxl).Stretch({24, 24, 104, 24})
+                    Card("SheetBackground", Colors::Layer::Default, BorderRadius::Xxl).Stretch(TABLET_SHEET_MARGINS)
                         .Into(&Self::_tabletSheetBackground).Children({
                         Node("SheetContent").Stretch().Into(&Self::_sheetTransformTablet),
                     }),
@@ -186,11 +187,35 @@ void LauncherPresentation::SetTabletSheetContent(LauncherSheetContent* content) 
     }
     _tabletLeftSide->SetAnchors({0, 0}, {0.5f, 1});
     _tabletRightSide->SetAnchors({0.5f, 0}, {1, 1});
+    FitTabletSheet(content->PreferredHeight());
     content->GetTransform()->SetParent(_sheetTransformTablet, false);
     Fill(content->Rect());
     content->GetSceneObject()->SetActive(true);
     if (CanvasGroup* group = content->GetCanvasGroup())
         Tweens::Fade(group, 1, TABLET_CONTENT_FADE_IN).SetTarget(content);
+}
+
+// A content that asks for a height gets a card as high as it is, in the middle of the screen's height and clear of the
+// back button; the others, and any that the half cannot hold, fill the half below the button.
+void LauncherPresentation::FitTabletSheet(float contentHeight) {
+    if (!_tabletSheetBackground) return;
+    RectTransform* card = _tabletSheetBackground->GetRectTransform();
+    const float height = _tabletLeftSide->Size().y;
+    const float room = height - TABLET_SHEET_MARGINS.Top - TABLET_SHEET_MARGINS.Bottom;
+    const float left = TABLET_SHEET_MARGINS.Left;
+    const float right = TABLET_SHEET_MARGINS.Right;
+    if (contentHeight <= 0 || contentHeight >= room) {
+        card->SetAnchors(Vector2::Zero, Vector2::One);
+        card->SetOffsets({left, TABLET_SHEET_MARGINS.Bottom}, {-right, -TABLET_SHEET_MARGINS.Top});
+        return;
+    }
+    if ((height - contentHeight) / 2 >= TABLET_SHEET_MARGINS.Top) {
+        card->SetAnchors({0, 0.5f}, {1, 0.5f});
+        card->SetOffsets({left, -contentHeight / 2}, {-right, contentHeight / 2});
+        return;
+    }
+    card->SetAnchors({0, 1}, {1, 1});
+    card->SetOffsets({left, -TABLET_SHEET_MARGINS.Top - contentHeight}, {-right, -TABLET_SHEET_MARGINS.Top});
 }
 
 void LauncherPresentation::ToggleElements(bool toggle) {

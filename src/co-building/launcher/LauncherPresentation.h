@@ -87,6 +87,7 @@ protected:
 private:
     void BindButtons();
     void SetTabletSheetContent(LauncherSheetContent* content);
+    void FitTabletSheet(float contentHeight);
     void LayOutPhone();
     RectTransform* ActiveBackground() const;
 

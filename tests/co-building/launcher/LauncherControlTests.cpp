@@ -10,7 +10,9 @@
 #include "co-building/simulated-server/LocalServer.h"
 #include "content/launch/QudaAppSettings.h"
 #include "content/product/SubModelInfo.h"
+#include "engine/device/Device.h"
 #include "engine/device/Screen.h"
+#include "engine/graphics/Display.h"
 #include "engine/input/ScreenSearch.h"
 #include "engine/storage/Resources.h"
 #include "services/audio/AudioLibrary.h"
@@ -18,6 +20,7 @@
 #include "support/co-building/ExperienceKeeper.h"
 #include "support/engine/Frames.h"
 #include "support/engine/Gestures.h"
+#include "support/engine/Pixels.h"
 #include "support/samples/SampleService.h"
 
 #include <gmock/gmock.h>
@@ -199,6 +202,49 @@ TEST_F(Launcher, LeavingThePartyAfterTheQuestionTellsTheServer) {
     Experience->HandleDebugRequest(DebugRequestPrimaryPopupAction());
     EXPECT_TRUE(RunUntil([&] { return Log.Has(R"({"action":"leavesession")"); }));
     EXPECT_TRUE(RunUntil([&] { return !HasPopup() && OnHostOrJoin() && !InSession(); }));
+}
+
+/// The launcher on a tablet held sideways, described before the experience starts.
+struct OnATablet {
+    OnATablet() {
+        Engine::Device::Describe(Engine::Device::SimulatedTablet());
+        Engine::Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
+    }
+};
+struct TabletLauncher : OnATablet, Launcher {};
+
+// The keypad's card and the avatar chooser's panel are as high as what they hold, in the middle of the screen's
+// height, and clear of the back button and the simulated server's wrench.
+TEST_F(TabletLauncher, ItsCardsAreAsHighAsWhatTheyHoldAndClearOfItsButtons) {
+    const auto rect = [](std::string_view name) {
+        const SceneObject* object = SceneObject::Find(std::string(name));
+        return object ? ScreenRectOf(object->GetTransform()) : Rect();
+    };
+    const auto screenHeight = static_cast<float>(Engine::Screen::Height());
+    TapWhenThere("JoinCardButton");
+    ASSERT_TRUE(RunUntil([&] { return Has("Key0"); }));
+    RunFor(1s);
+    SavePicture(Display::Capture(), "launcher-party-code-tablet");
+    const Rect card = rect("SheetBackground");
+    const Rect keys = rect("KeypadHolder");
+    const Rect back = rect("BackButtonTablet");
+    EXPECT_LE(card.height, (keys.YMax() - keys.YMin()) * 1.5f) << "the card holds the boxes and the keys";
+    EXPECT_GE(keys.YMin() - card.YMin(), 0);
+    EXPECT_NEAR(card.Center().y, screenHeight / 2, screenHeight * 0.05f);
+    EXPECT_FALSE(card.Overlaps(back));
+
+    Tap(FindTappable("BackButtonTablet"));
+    Host();
+    TapWhenThere("ReadyButton");
+    TapWhenThere("ConfirmButton");
+    ASSERT_TRUE(RunUntil([&] { return Has("AvatarEditorReadyButton"); }));
+    RunFor(1s);
+    SavePicture(Display::Capture(), "launcher-avatar-chooser-tablet");
+    const Rect selector = rect("AvatarSelector");
+    const Rect wrench = rect("DevButtonTablet");
+    ASSERT_GT(wrench.width, 0) << "the simulated server's wrench shows";
+    EXPECT_FALSE(selector.Overlaps(wrench));
+    EXPECT_LE(selector.height, rect("AvatarContent").height * 1.1f);
 }
 
 TEST(LauncherSounds, EverySoundOfTheJoiningScreensIsInTheLibrary) {

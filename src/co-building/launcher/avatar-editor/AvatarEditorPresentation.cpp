@@ -54,6 +54,18 @@ float CellSize() { return DisplayUtility::IsTablet() ? 104 : 78; }
 /// that it scrolls; the rows at either end clear the fade once scrolled to.
 constexpr float SCROLL_FADE = 24;
 constexpr float FADE_CORNER_RADIUS = 12;
+constexpr int COLUMNS = 4;
+constexpr Vector2 CELL_SPACING{4, 8};
+/// Between the card's edge and the scrolled grid.
+constexpr float SELECTOR_INSET = 8;
+/// The share of the screen's height that a selector beside the avatar may take at most.
+constexpr float LANDSCAPE_SELECTOR_SHARE = 0.88f;
+
+/// The height of every row of avatars with the room that their fades take at either end.
+float GridHeight() {
+    const int rows = (Builder::MaxNumberOfAvatars + COLUMNS - 1) / COLUMNS;
+    return static_cast<float>(rows) * CellSize() + static_cast<float>(rows - 1) * CELL_SPACING.y + 2 * SCROLL_FADE;
+}
 
 /// White, opaque at the edge that it lies on and clear towards the middle; tinted with the panel's colour.
 Ref<Sprite> PaintEdgeFade(bool top) {
@@ -130,11 +142,11 @@ Ui::Node AvatarEditorPresentation::Template() {
     const float cell = CellSize();
     const Node grid = Node("AvatarContent")
                           .Grid({.CellSize = {cell, cell},
-                                 .Spacing = {4, 8},
+                                 .Spacing = CELL_SPACING,
                                  .Padding = {8, 8, SCROLL_FADE, SCROLL_FADE},
                                  .Alignment = Align::Top,
                                  .Constraint = GridConstraint::FixedColumnCount,
-                                 .ConstraintCount = 4})
+                                 .ConstraintCount = COLUMNS})
                           .FitHeight()
                           .Into(&Self::_avatarContentParent);
     // clang-format off
@@ -145,9 +157,9 @@ Ui::Node AvatarEditorPresentation::Template() {
             Card("AvatarSelector", Colors::Layer::Default, BorderRadius::Xl).With<FranchiseColorComponent>()
                 .Into(&Self::_avatarSelectorParent)
                 .Children({
-                ScrollArea("AvatarScroll", Axis::Vertical, grid).Stretch(8).Into(&Self::_avatarScrollRect),
+                ScrollArea("AvatarScroll", Axis::Vertical, grid).Stretch(SELECTOR_INSET).Into(&Self::_avatarScrollRect),
                 // Rounded so as to stay within the card's corners.
-                Node("Fades").Stretch(8).Clip(FADE_CORNER_RADIUS).PassTouches().Children({
+                Node("Fades").Stretch(SELECTOR_INSET).Clip(FADE_CORNER_RADIUS).PassTouches().Children({
                     EdgeFade("TopFade", true),
                     EdgeFade("BottomFade", false),
                 }),
@@ -448,10 +460,15 @@ void AvatarEditorPresentation::PlaceSelector() {
     if (_isPortrait) {
         _avatarSelectorParent->SetAnchors({0, 0.13f}, {1, 0.55f});
         _avatarSelectorParent->SetOffsets({16, 0}, {-16, 0});
-    } else {
-        _avatarSelectorParent->SetAnchors({0.5f, 0.06f}, {1, 0.94f});
-        _avatarSelectorParent->SetOffsets({24, 0}, {-24, 0});
+        return;
     }
+    // Beside the avatar the card is as high as its rows, in the middle of the screen's height; where they need more
+    // than it may take, it scrolls.
+    const auto* area = dynamic_cast<const RectTransform*>(_avatarSelectorParent->GetTransform()->Parent());
+    const float room = area ? LANDSCAPE_SELECTOR_SHARE * area->Size().y : 0;
+    const float height = room > 0 ? std::min(room, GridHeight() + 2 * SELECTOR_INSET) : GridHeight();
+    _avatarSelectorParent->SetAnchors({0.5f, 0.5f}, {1, 0.5f});
+    _avatarSelectorParent->SetOffsets({24, -height / 2}, {-24, height / 2});
 }
 
 void AvatarEditorPresentation::AssignStartButton() {

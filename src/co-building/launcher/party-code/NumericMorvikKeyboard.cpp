@@ -128,7 +128,7 @@ void NumericMorvikKeyboard::RefreshLayout() {
 bool NumericMorvikKeyboard::ShouldUseTabletLayout() const {
     if (!DisplayUtility::IsTablet()) return false;
     const float available = CalculateAvailableHeight();
-    return available <= 0 || available >= TabletHeightNeeded;
+    return available <= 0 || available >= TabletHeight;
 }
 
 float NumericMorvikKeyboard::CalculateAvailableHeight() const {

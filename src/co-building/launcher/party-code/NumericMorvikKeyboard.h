@@ -40,6 +40,8 @@ public:
     static constexpr float TabletRowHeight = 75;
     static constexpr float PhoneRowHeight = 59;
     static constexpr int NumberOfRows = 4;
+    /// What the four tablet rows and their three gaps need.
+    static constexpr float TabletHeight = NumberOfRows * TabletRowHeight + (NumberOfRows - 1) * 12;
 
     /// The keypad, as wide and high as its rows.
     static Ui::Node Template(std::string name = "Keypad");
@@ -60,9 +62,6 @@ protected:
     void OnCreate() override;
 
 private:
-    /// What the four tablet rows and their three gaps need.
-    static constexpr float TabletHeightNeeded = NumberOfRows * TabletRowHeight + (NumberOfRows - 1) * 12;
-
     static Ui::Node Key(int value);
     static Ui::Node Row(int index, std::vector<Ui::Node> keys);
 

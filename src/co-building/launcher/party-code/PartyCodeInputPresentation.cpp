@@ -19,6 +19,8 @@ namespace {
 const Ui::ViewTemplate<PartyCodeInputPresentation> TEMPLATE{"Presentations/CoBuilding/PartyCodeInput"};
 
 constexpr float FIGURE_WAIT = 0.5f;
+constexpr Insets SHEET_PADDING{24, 24, 20, 16};
+constexpr float SHEET_SPACING = 16;
 /// The figure goes when the room above the sheet is much flatter than the figure itself.
 constexpr float FIGURE_ASPECT_TOLERANCE = 0.75f;
 constexpr SafeZoneMargins PHONE_MARGINS{
@@ -61,11 +63,11 @@ Ui::Node PartyCodeInputPresentation::Content(bool forTablet) {
     if (forTablet != DisplayUtility::IsTablet()) return Node("Empty");
     return Node("Column")
         .Stretch()
-        .Column({.Spacing = 16, .Padding = {24, 24, 20, 16}, .Alignment = Align::Top, .ExpandWidth = true})
+        .Column({.Spacing = SHEET_SPACING, .Padding = SHEET_PADDING, .Alignment = Align::Top, .ExpandWidth = true})
         .Children({
             PasscodeField::Template().Into(&Self::_passcodeField),
             Node("KeypadHolder")
-                .Height(ByDevice(260, 336))
+                .Height(ByDevice(260, NumericMorvikKeyboard::TabletHeight))
                 .Children({
                     NumericMorvikKeyboard::Template().At(Align::Top).Into(&Self::_keyboard),
                 }),
@@ -76,7 +78,10 @@ Ui::Node PartyCodeInputPresentation::Template() {
     return Screen({
         Elements({Intro()}),
         PhoneSheet(400, 380, {Content(false)}),
-        TabletSheet(0, 0, {Content(true)}),
+        // As high as the boxes and the keys: a card of the half's height left a third of it empty.
+        TabletSheet(SHEET_PADDING.Top + PasscodeField::TabletHeight + SHEET_SPACING +
+                        NumericMorvikKeyboard::TabletHeight + SHEET_PADDING.Bottom,
+                    0, {Content(true)}),
     });
 }
 

@@ -16,7 +16,7 @@ struct BoxMeasures {
     Vector2 Size;
     float MinHeight;
 };
-constexpr BoxMeasures TABLET_BOX{{56, 72}, 64};
+constexpr BoxMeasures TABLET_BOX{{56, PasscodeField::TabletHeight}, 64};
 constexpr BoxMeasures PHONE_BOX{{48, 64}, 56};
 constexpr float MIN_BOX_WIDTH = 40;
 

@@ -50,6 +50,9 @@ private:
 /// the code is checked, the boxes bob up and down one after the other.
 class PasscodeField final : public UiComponent {
 public:
+    /// The height of a tablet's boxes.
+    static constexpr float TabletHeight = 72;
+
     static Ui::Node Template(std::string name = "PasscodeField", int digits = 6);
 
     /// When the last box is filled.

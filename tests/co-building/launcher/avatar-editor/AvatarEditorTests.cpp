@@ -202,6 +202,13 @@ TEST_F(AvatarEditor, LooksFinishedOnAPhoneInPortraitAndOnATablet) {
             cut += AreClose(PixelAt(picture, {x, scroll.YMin() - 2}), background, 12) &&
                    !AreClose(PixelAt(picture, {x, scroll.YMin() + 1}), background, 12);
         EXPECT_EQ(cut, 0) << "tablet " << tablet;
+        // Beside the avatar, the panel is as high as its rows: one of the screen's height left a third of it empty.
+        if (tablet) {
+            const Rect rows = ScreenRectOf(View->GetTransform()->FindDescendant("AvatarContent"));
+            EXPECT_LE(panel.height, rows.height * 1.1f);
+            EXPECT_GE(panel.YMin(), 0);
+            EXPECT_LE(panel.YMax(), static_cast<float>(Engine::Screen::Height()));
+        }
     }
 }
 
