@@ -1,5 +1,6 @@
 #include "co-building/handover/HandoverPresentation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "co-building/experience/TermsCollection.h"
@@ -42,6 +43,11 @@ constexpr Vector2 COLUMN_INSET{16, 8};
 /// Above and below the column in the panel of a pass hand-over.
 float PanelPadding() { return Kit::ByDevice(16, 24); }
 float ColumnHeight() { return HandoverPresentation::AvatarSize() + ColumnSpacing() + QueueHeight(); }
+/// Above the builders, as much room as the row of waiting builders has below them, so that they stand in the middle
+/// whether or not anybody waits; only where the height allows it.
+float Balance(float room) { return std::clamp(room - ColumnHeight(), 0.0f, ColumnSpacing() + QueueHeight()); }
+constexpr float CONFIRM_ROW_HEIGHT = 72;
+constexpr float BOTTOM_GAP_HEIGHT = 32;
 
 void Kill(Sequence& sequence, bool complete) {
     // Forget first: a completion may build the next one into the same field.
@@ -89,7 +95,7 @@ Ui::Node HandoverPresentation::Template() {
                             // Drawn smaller as a whole where the screen is short; the next hand-over's builder comes
                             // to stand in it, beside the laid-out column.
                             Node("Fit").Anchors({0, 0.5f}, {1, 0.5f}).Into(&Self::_column).Children({
-                            Node("Column").Stretch()
+                            Node("Column").Stretch().Into(&Self::_columnLayout)
                                 .Column({.Spacing = ColumnSpacing(), .ControlWidth = false, .ControlHeight = false})
                                 .Children({
                                 Node("Builders").Height(avatar)
@@ -113,11 +119,11 @@ Ui::Node HandoverPresentation::Template() {
                     }),
                 }),
                 Node("ButtonGap").With([](LayoutElement& gap) { gap.SetPreferredHeight(56); }).Into(&Self::_buttonGap),
-                Node("ConfirmRow").Height(72).Children({
+                Node("ConfirmRow").Height(CONFIRM_ROW_HEIGHT).Children({
                     ActionButton("ConfirmButton").At(Align::Center).Group().Into(&Self::_confirmButton)
                         .Into(&Self::_confirmButtonGroup),
                 }),
-                Node("BottomGap").With([](LayoutElement& gap) { gap.SetPreferredHeight(32); })
+                Node("BottomGap").With([](LayoutElement& gap) { gap.SetPreferredHeight(BOTTOM_GAP_HEIGHT); })
                     .Into(&Self::_bottomGap),
             }),
         }),
@@ -172,7 +178,8 @@ void HandoverPresentation::RefreshLayout() {
 
     const float sides = tablet ? (_isModal ? 32 : 80) : 32;
     _innerLayout->SetPadding(tablet ? Insets{sides, sides, 0, 0} : Insets{32, 32, 40, 0});
-    _buttonGap->SetPreferredHeight(tablet ? 72 : 56);
+    const float buttonGap = tablet ? 72 : 56;
+    _buttonGap->SetPreferredHeight(buttonGap);
 
     const float avatar = AvatarSize();
     for (OutlinePanel* circle : {_leftCircle.Get(), _rightCircle.Get()}) {
@@ -192,9 +199,12 @@ void HandoverPresentation::RefreshLayout() {
     // The panel of a pass hand-over asks for the room of its column, and the column of the screen puts it in the
     // middle with its button below; without a size of its own it kept the one that it was last given, the whole
     // height after a received hand-over, so that on a tablet it stood against the top of the screen.
-    const float width = _innerLayout->GetRectTransform()->Width() - _innerLayout->Padding().Total().x;
-    _content->SetPreferredWidth(_isModal ? width : -1);
-    _content->SetPreferredHeight(_isModal ? ColumnHeight() + 2 * (COLUMN_INSET.y + PanelPadding()) : -1);
+    const Vector2 inner = _innerLayout->GetRectTransform()->Size() - _innerLayout->Padding().Total();
+    const float panelPadding = 2 * (COLUMN_INSET.y + PanelPadding());
+    // A panel keeps as much room above it as its button has below.
+    if (_isModal) _balance = Balance(inner.y - buttonGap - CONFIRM_ROW_HEIGHT - 2 * BOTTOM_GAP_HEIGHT - panelPadding);
+    _content->SetPreferredWidth(_isModal ? inner.x : -1);
+    _content->SetPreferredHeight(_isModal ? ColumnHeight() + _balance + panelPadding : -1);
     ApplyColors();
     _bottomGap->GetSceneObject()->SetActive(_isModal);
     Layout::RebuildImmediate(_safeZonesFromSettingsComponent->GetRectTransform());
@@ -206,11 +216,13 @@ void HandoverPresentation::RefreshLayout() {
 // all in the modal panel: the column, the badge and the picture are then drawn smaller together, so that the row
 // neither reaches the button nor is cut off by the panel.
 void HandoverPresentation::FitColumn() {
-    const float height = ColumnHeight();
     const float room = _modalMask->GetRectTransform()->Height() - 2 * COLUMN_INSET.y;
+    if (!_isModal) _balance = Balance(room);
+    const float height = ColumnHeight() + _balance;
     _fit = room > 0 ? std::min(1.0f, room / height) : 1.0f;
     RectTransform* column = _column;
     column->SetOffsets({COLUMN_INSET.x, -height / 2}, {-COLUMN_INSET.x, height / 2});
+    _columnLayout->SetOffsets(Vector2::Zero, {0, -_balance});
     column->SetLocalScale(Vector3::One * _fit);
     Layout::RebuildImmediate(column);
     const float badge = (IsTablet() ? 80 : 64) * _fit;

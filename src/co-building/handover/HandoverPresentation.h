@@ -115,8 +115,11 @@ private:
     Handle<HandoverMiddleArrow> _middleArrow;
     Handle<CanvasGroup> _middleArrowGroup;
     Handle<RectTransform> _column;
+    Handle<RectTransform> _columnLayout;
     /// How much smaller than drawn for the column is shown, to fit the height that the screen leaves it.
     float _fit = 1;
+    /// The room kept above the builders.
+    float _balance = 0;
     Handle<SafeZonesFromSettingsComponent> _safeZonesFromSettingsComponent;
     Handle<LayoutElement> _content;
     Handle<VerticalLayoutGroup> _innerLayout;

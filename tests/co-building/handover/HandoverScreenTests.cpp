@@ -426,6 +426,24 @@ TEST_F(HandoverScreen, LooksFinishedOnAPhoneAndATablet) {
     }
 }
 
+// While nobody waits, a received hand-over's builders stand in the middle of the room above the button, as far as its
+// height allows, not above an empty band that the row of waiting builders keeps.
+TEST_F(HandoverScreen, AReceivedHandOversBuildersStandInTheMiddleWhileNobodyWaits) {
+    Engine::Device::Describe(Engine::Device::SimulatedTablet());
+    Engine::Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
+    Screen->Dispose();
+    RunFrames(2);
+    Open();
+    Await(Receive({1}));
+    RunFor(2s);
+    SavePicture(Display::Capture(), "handover-receive-alone-tablet");
+    ASSERT_EQ(View->QueuedSlotCount(), 0);
+    const Rect builders = ScreenRectOf(View->GetTransform()->FindDescendant("Builders"));
+    const Rect room = ScreenRectOf(View->GetTransform()->FindDescendant("ModalMask"));
+    const float emptyRow = std::abs((room.YMax() - builders.YMax()) - (builders.YMin() - room.YMin()));
+    EXPECT_LE(emptyRow, room.height * 0.15f) << "as much room above the builders as below, or nearly";
+}
+
 // A pass hand-over's panel holds its builders and their row, in the middle of the screen with its button below it,
 // whether it is the screen's first hand-over or follows a received one, which fills the screen: the panel kept the
 // size that the received one had given it, and on a tablet it stood against the top of the screen.
@@ -464,7 +482,8 @@ TEST_F(HandoverScreen, APassHandOversPanelHoldsItsBuildersInTheMiddleWithItsButt
             EXPECT_GE(panel.XMax(), builders.XMax()) << place;
             EXPECT_GE(panel.YMax(), builders.YMax()) << place;
             EXPECT_LE(panel.YMin(), row.YMin()) << place << ": so does their row";
-            EXPECT_LE(panel.height, (builders.YMax() - row.YMin()) * 1.5f) << place << ": and not much more";
+            EXPECT_LE(panel.height, (2 * builders.YMax() - builders.YMin() - row.YMin()) * 1.3f)
+                << place << ": and not much more than them with their row's room below and as much above";
             EXPECT_GE(panel.YMin() - button.YMax(), 16) << place << ": the button stands below the panel";
             EXPECT_GE(button.YMin(), 0) << place;
             Acknowledge(2, 2);
