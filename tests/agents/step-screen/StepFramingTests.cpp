@@ -95,8 +95,6 @@ void ExpectInTheFreeView(const StepScreenStage& stage, const BiStep& step, const
     for (SceneBrick* brick : step.IntroducedBricks()) {
         if (brick->IsHidden() || !Contains(step.CurrentView->ActiveBricks, brick)) continue;
         const Rect rect = ScreenRectOf(eye, brick);
-        fmt::print("DBG {} {} {} {} {} {}\n", stage.Cursor(), brick->GetSceneObject()->Name, rect.x, rect.y,
-                   rect.XMax(), rect.YMax());
         EXPECT_EQ(view.Faults(rect), "") << step.Name() << " (" << stage.Cursor() << "), "
                                          << brick->GetSceneObject()->Name << " at " << rect;
     }
