@@ -147,7 +147,9 @@ void HomeOfYourModelControl::FocusOnEOAHView() {
     // Progress may have regrouped the paths.
     OnHomeOfYourModelContextChanged(CreateContext(Abstraction->InitialSubModel));
     EnterScreen(MAIN_VIEW_SCREEN);
+    // The move back replaces any reset under way.
     _stepVisualizer->ClearResetCameraPositionFlag();
+    _isResettingCamera = false;
     TrackReturnToMainView();
 
     HideAllBricks();
@@ -155,7 +157,9 @@ void HomeOfYourModelControl::FocusOnEOAHView() {
     _stepVisualizer->ShowBricks(ModelBricks(), 0);
     DismissDetailsView();
 
-    const Action<> onArrival = Bind(this, &Self::EnterMainView);
+    // A double tap on the way replaces the move with a reset, and the overview must still come, or its input stays
+    // locked and no hotspot shows.
+    const Action<> onArrival = CalledEvenIfDropped(Bind(this, &Self::EnterMainView));
     if (!_lastSelectedPath) return _stepVisualizer->MoveCamera(_eoahCustomCameraData, 0, onArrival);
     _stepVisualizer->MoveCamera(FindPathData(_lastSelectedPath->Id)->ZoomedInCameraData, _eoahCustomCameraData,
                                 ZOOM_DURATION, onArrival);
@@ -165,7 +169,8 @@ void HomeOfYourModelControl::EnterMainView() {
     _hoymMenu->Show(Bind(this, [this] { _inputLocker->Unlock(); }));
     ShowModelMenuIfNecessary();
     AddClosingMoment();
-    SetupHotspots();
+    // Hotspots laid out while a reset turns the camera would stand beside nothing; the reset's end lays them out.
+    if (!_isResettingCamera) SetupHotspots();
     _lastSelectedPath = nullptr;
     Presentation->StartTrackingTimer();
 }

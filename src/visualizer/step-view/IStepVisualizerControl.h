@@ -180,4 +180,9 @@ public:
     virtual void EndHighRefreshRateClip(HighRefreshRateType refreshRateType) = 0;
 };
 
+/// A callback for the view that runs once: when the view calls it, or on the next frame once the view has dropped it
+/// uncalled, as it does when something else stops or replaces the animation. What waits on it then goes on all the
+/// same; since that may be after its owner has gone, give it a `Bind`.
+Action<> CalledEvenIfDropped(Action<> onComplete);
+
 } // namespace QudaPlatform

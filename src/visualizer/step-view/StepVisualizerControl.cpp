@@ -1,4 +1,5 @@
 #include "content/device/DeviceUtils.h"
+#include "engine/async/FrameLoop.h"
 #include "engine/async/Wait.h"
 #include "framework/agents/AgentFactory.h"
 #include "framework/agents/Control.h"
@@ -14,6 +15,30 @@
 #include "visualizer/tutorials/TutorialAnimation.h"
 
 namespace QudaPlatform {
+
+namespace {
+
+/// Runs its callback from the last copy's end, unless some copy ran it before.
+struct CalledOnce {
+    explicit CalledOnce(Action<> onComplete) : OnComplete(std::move(onComplete)) {}
+    CalledOnce(const CalledOnce&) = delete;
+    ~CalledOnce() {
+        // The view drops a callback inside one of its own calls, which is no place to go on from.
+        if (!std::exchange(IsCalled, true)) FrameLoop::Post([onComplete = OnComplete] { onComplete(); });
+    }
+    void operator()() {
+        if (!std::exchange(IsCalled, true)) OnComplete();
+    }
+
+    const Action<> OnComplete;
+    bool IsCalled = false;
+};
+
+} // namespace
+
+Action<> CalledEvenIfDropped(Action<> onComplete) {
+    return Action<>([once = std::make_shared<CalledOnce>(std::move(onComplete))] { (*once)(); });
+}
 
 FranchiseStepVisualizerCustomization::FranchiseStepVisualizerCustomization(FranchiseData* franchiseData) {
     if (franchiseData) BackgroundTexture = franchiseData->LoadBackgroundImage();

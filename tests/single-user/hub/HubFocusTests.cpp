@@ -99,6 +99,34 @@ TEST_F(HubFocus, ADoubleTapTurnsTheCameraBackAndTheHotspotsWaitUntilItIsThere) {
         EXPECT_TRUE(Hub.IsBesideItsBricks(*path, Finished())) << Hoym::NameOf(*path);
 }
 
+TEST_F(HubFocus, ADoubleTapWhileTheCameraGoesBackToTheOverviewStillEndsThereWithTheHotspots) {
+    OpenOnTheOverview();
+    const Vector3 home = Hub.Eye().Position();
+    const Vector2 away = AwayFromTheHotspots(Hub);
+    FocusOnTheFoot();
+
+    // The reset that the taps ask for replaces the move back, which then never calls back.
+    Tap("DetailsBackButton");
+    Tap(away);
+    Tap(away);
+    ASSERT_GT(Vector3::Distance(home, Hub.Eye().Position()), 1) << "the taps came after the move back";
+    bool cameBackEarly = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const bool isHome = Vector3::Distance(home, Hub.Eye().Position()) < 0.01f;
+            cameBackEarly |= !Hub.Hotspots().empty() && !isHome;
+            return isHome && Hub.Hotspots().size() == 3;
+        },
+        5s));
+    EXPECT_FALSE(cameBackEarly);
+
+    // The overview answers again: its hotspots focus their paths.
+    RunFor(1s);
+    FocusOnTheFoot();
+    EXPECT_TRUE(Hub.Hotspots().empty());
+    EXPECT_NE(FindTappable("DetailsBackButton"), nullptr);
+}
+
 TEST_F(HubFocus, TheSliderMovesTheBorderBetweenTheSolidAndTheGhostedBricksOfTheFocusedPath) {
     // The foot is a plate and two bricks, one a step, and it has been built to its second step.
     const PathProgress record =
