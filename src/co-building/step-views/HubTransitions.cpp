@@ -1,6 +1,5 @@
 #include "co-building/step-views/HubTransitions.h"
 
-#include "engine/async/FrameLoop.h"
 #include "engine/async/Wait.h"
 #include "engine/graphics/Camera.h"
 #include "timeline/TimelineContext.h"
@@ -16,23 +15,13 @@ namespace {
 
 constexpr float CUT_FADE_TIME = 0.5f;
 
-/// Ends a wait when the callback that should have ended it goes uncalled.
-struct Ending {
-    explicit Ending(TaskCompletionSource<> done) : Done(std::move(done)) {}
-    Ending(const Ending&) = delete;
-    ~Ending() {
-        if (!Done.IsCompleted()) FrameLoop::Post([done = Done] { done.TrySetResult(); });
-    }
-    const TaskCompletionSource<> Done;
-};
-
 /// Waits for an operation that calls back. The 3D view drops the callback of a fade that something else cuts short
 /// (an instant change of its bricks, the view switched off): the wait then ends on the next frame all the same, so
 /// that the transition still comes to its end and calls back, and the view change that waits for it goes on.
 template <class Start>
 Task<> Callback(Start start) {
     const TaskCompletionSource<> done;
-    start(Action<>([ending = std::make_shared<Ending>(done)] { ending->Done.TrySetResult(); }));
+    start(CalledEvenIfDropped([done] { done.TrySetResult(); }));
     co_await done.GetTask();
 }
 
