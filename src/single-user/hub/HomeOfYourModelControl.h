@@ -153,6 +153,8 @@ private:
     void HandleFocusOnPath();
     void FocusOnEOAHView();
     void EnterMainView();
+    /// Keeps double taps off the model until the camera has flown, and then calls `onArrival`.
+    Action<> HoldDoubleTapsUntil(Action<> onArrival);
     void HighlightBricks(int sliderValue);
     void SetupHotspots();
     bool AreAllNodesCompleted() const;

@@ -131,7 +131,7 @@ void HomeOfYourModelControl::FocusOnPath(Ref<Hoym::Node> path) {
         _stepVisualizer->GhostBricks(Hoym::Except(bricks, built), 0);
         _stepVisualizer->ShowBricks(built, 0);
     }
-    _stepVisualizer->MoveCamera(FocusedPath().ZoomedInCameraData, ZOOM_DURATION);
+    _stepVisualizer->MoveCamera(FocusedPath().ZoomedInCameraData, ZOOM_DURATION, HoldDoubleTapsUntil({}));
 
     CreateDetailsView(isLocked, *path);
     if (!HasMultiplePaths() && !Abstraction->IsMergedHalvornSku) AddClosingMoment();
@@ -147,9 +147,7 @@ void HomeOfYourModelControl::FocusOnEOAHView() {
     // Progress may have regrouped the paths.
     OnHomeOfYourModelContextChanged(CreateContext(Abstraction->InitialSubModel));
     EnterScreen(MAIN_VIEW_SCREEN);
-    // The move back replaces any reset under way.
     _stepVisualizer->ClearResetCameraPositionFlag();
-    _isResettingCamera = false;
     TrackReturnToMainView();
 
     HideAllBricks();
@@ -157,20 +155,27 @@ void HomeOfYourModelControl::FocusOnEOAHView() {
     _stepVisualizer->ShowBricks(ModelBricks(), 0);
     DismissDetailsView();
 
-    // A double tap on the way replaces the move with a reset, and the overview must still come, or its input stays
-    // locked and no hotspot shows.
-    const Action<> onArrival = CalledEvenIfDropped(Bind(this, &Self::EnterMainView));
+    const Action<> onArrival = HoldDoubleTapsUntil(Bind(this, &Self::EnterMainView));
     if (!_lastSelectedPath) return _stepVisualizer->MoveCamera(_eoahCustomCameraData, 0, onArrival);
     _stepVisualizer->MoveCamera(FindPathData(_lastSelectedPath->Id)->ZoomedInCameraData, _eoahCustomCameraData,
                                 ZOOM_DURATION, onArrival);
+}
+
+/// A reset would replace the flight and go back to where the flight before ended: to the overview from a path's zoom,
+/// and the overview, whose input this flight unlocks, would never come.
+Action<> HomeOfYourModelControl::HoldDoubleTapsUntil(Action<> onArrival) {
+    _stepVisualizer->SetupAllowedGestures(Gestures::Swipe);
+    return CalledEvenIfDropped(Bind(this, [this, onArrival] {
+        _stepVisualizer->SetupAllowedGestures(Gestures::Swipe | Gestures::DoubleTap);
+        onArrival();
+    }));
 }
 
 void HomeOfYourModelControl::EnterMainView() {
     _hoymMenu->Show(Bind(this, [this] { _inputLocker->Unlock(); }));
     ShowModelMenuIfNecessary();
     AddClosingMoment();
-    // Hotspots laid out while a reset turns the camera would stand beside nothing; the reset's end lays them out.
-    if (!_isResettingCamera) SetupHotspots();
+    SetupHotspots();
     _lastSelectedPath = nullptr;
     Presentation->StartTrackingTimer();
 }

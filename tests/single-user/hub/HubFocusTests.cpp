@@ -105,7 +105,7 @@ TEST_F(HubFocus, ADoubleTapWhileTheCameraGoesBackToTheOverviewStillEndsThereWith
     const Vector2 away = AwayFromTheHotspots(Hub);
     FocusOnTheFoot();
 
-    // The reset that the taps ask for replaces the move back, which then never calls back.
+    // A reset would replace the move back, which would then never unlock the overview.
     Tap("DetailsBackButton");
     Tap(away);
     Tap(away);
@@ -124,6 +124,23 @@ TEST_F(HubFocus, ADoubleTapWhileTheCameraGoesBackToTheOverviewStillEndsThereWith
     RunFor(1s);
     FocusOnTheFoot();
     EXPECT_TRUE(Hub.Hotspots().empty());
+    EXPECT_NE(FindTappable("DetailsBackButton"), nullptr);
+}
+
+TEST_F(HubFocus, ADoubleTapWhileTheCameraZoomsOntoAPathLeavesThePathFramed) {
+    OpenOnTheOverview();
+    const Vector2 away = AwayFromTheHotspots(Hub);
+    FocusOnTheFoot();
+    const Vector3 framed = Hub.Eye().Position();
+    Tap("DetailsBackButton");
+    ASSERT_TRUE(RunUntil([&] { return Hub.Hotspots().size() == 3; }, 5s));
+    RunFor(1s);
+
+    Tap(ScreenCenterOf(Hub.Hotspots().at("Foot")));
+    Tap(away);
+    Tap(away);
+    RunFor(2s);
+    EXPECT_LT(Vector3::Distance(framed, Hub.Eye().Position()), 0.01f);
     EXPECT_NE(FindTappable("DetailsBackButton"), nullptr);
 }
 
