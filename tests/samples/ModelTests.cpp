@@ -5,6 +5,7 @@
 #include "samples/model/BuildCheck.h"
 #include "samples/model/Builder.h"
 #include "samples/model/Framing.h"
+#include "samples/model/InstructionsWriter.h"
 #include "samples/products/Catalogue.h"
 
 using namespace QudaPlatform::Samples;
@@ -52,6 +53,16 @@ void FindHiddenSteps(const Model& model, const Assembly& assembly, std::vector<s
     }
 }
 
+/// The sides from which each sub-build's steps are seen, one list of yaws for each sub-build, in building order.
+void CollectSides(const MekLib::SubBuild& subBuild, std::vector<std::vector<float>>& sides) {
+    const std::size_t own = sides.size();
+    sides.emplace_back();
+    for (const MekLib::Step* step : subBuild.Steps) {
+        sides[own].push_back(step->Orientation().Rotation.y);
+        for (const MekLib::SubBuild* mounted : step->SubBuilds) CollectSides(*mounted, sides);
+    }
+}
+
 } // namespace
 
 TEST(SampleProducts, EveryStepAddsSomethingThatCanBeSeen) {
@@ -62,6 +73,28 @@ TEST(SampleProducts, EveryStepAddsSomethingThatCanBeSeen) {
             for (const Assembly& instruction : subModel.Plan->Instructions)
                 FindHiddenSteps(*subModel.Plan, instruction, hidden);
         EXPECT_THAT(hidden, testing::IsEmpty()) << entry.Number;
+    }
+}
+
+TEST(SampleProducts, TheModelTurnsCalmly) {
+    // A child who sees the model turn round and back on the next tap loses their place: once it has turned, it stays
+    // off the side it came from for at least two more steps.
+    for (const CatalogueEntry& entry : Catalogue()) {
+        const Product product = entry.Make();
+        for (const SubModel& subModel : product.SubModels) {
+            const auto experience = MekLib::BuildingExperienceFactory::Create(WriteInstructions(*subModel.Plan));
+            for (const MekLib::BuildingInstruction* instruction : experience->BuildingInstructions) {
+                std::vector<std::vector<float>> sides;
+                CollectSides(*instruction->RootSubBuild, sides);
+                for (const std::vector<float>& yaws : sides) {
+                    for (int step = 1; step < Count(yaws); ++step) {
+                        if (yaws[step] == yaws[step - 1]) continue;
+                        for (int later = step + 1; later < std::min(step + 3, Count(yaws)); ++later)
+                            EXPECT_NE(yaws[later], yaws[step - 1]) << entry.Number << " step " << later + 1;
+                    }
+                }
+            }
+        }
     }
 }
 

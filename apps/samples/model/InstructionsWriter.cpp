@@ -179,7 +179,9 @@ private:
         }
     }
 
-    /// Turning the model costs the builder effort, so it stays as it is until most of a step is out of sight.
+    /// Each turn of the model costs the builder their place in it, so the model keeps its side while at least half of a
+    /// step can be seen from there, and only then turns to the side that shows the step best. A side that would do as
+    /// well is no reason to turn: a model sent round and back on neighbouring steps looks as if it were spinning.
     float FindYaw(const BuildStep& step, const BrickList& visible, float current, float assemblyYaw) const {
         if (!step.Mounted.empty() || !step.Brought.empty()) return 0;
         const std::vector<Bounds> added = BoxesOf(step.Bricks, step.Main.Explosions);
@@ -187,7 +189,6 @@ private:
         const auto hiddenFrom = [&](float yaw) {
             return Viewpoint(yaw - assemblyYaw, false).CountHidden(added, obstacles);
         };
-        if (hiddenFrom(0) == 0) return 0;
         if (2 * hiddenFrom(current) <= Count(added)) return current;
         return std::ranges::min({current, 0.0f, 180.0f, -90.0f, 90.0f}, {}, hiddenFrom);
     }

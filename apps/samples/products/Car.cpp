@@ -25,9 +25,10 @@ void Cabin(Builder& b) {
     b.Step().Put(ClearOrange, RoundPlate(1), {{3, 12, 0}, {3, 12, 3}});
 }
 
+/// The near wheels first, seen from where the builder already looks; then the car turns once for the far ones.
 void Wheels(Builder& b) {
-    b.Step().Attach(Yellow, Wheel(), "front axle", 1).Attach(Yellow, Wheel(), "rear axle", 1).Explode().SeenFrom(180);
     b.Step().Attach(Yellow, Wheel(), "front axle", 0).Attach(Yellow, Wheel(), "rear axle", 0).Explode();
+    b.Step().Attach(Yellow, Wheel(), "front axle", 1).Attach(Yellow, Wheel(), "rear axle", 1).Explode().SeenFrom(180);
 }
 
 } // namespace
