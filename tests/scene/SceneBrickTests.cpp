@@ -242,10 +242,10 @@ TEST_F(SceneBricks, OutlinedAlikeShareOneCopyThatDrawsAsOneBatchYetChangesAlone)
     // A renderer that makes its material its own, or a copy changed in place, is not handed to those outlined later.
     first->Renderers[0]->OwnMaterial()->SetFloat(Constants::SHADER_MARK, 0.9f);
     EXPECT_EQ(second->Renderers[0]->SharedMaterial()->GetFloat(Constants::SHADER_MARK), 0.5f);
-    second->Renderers[1]->SharedMaterial()->SetFloat(Constants::SHADER_MARK, 0.7f);
+    second->Renderers[0]->SharedMaterial()->SetFloat(Constants::SHADER_MARK, 0.7f);
     SceneBrick* later = _shop.Block(Plastic::RED, {8, 0, 0});
     later->ToggleSelectionMark(true, 0.5f);
-    EXPECT_EQ(MaterialsOf(later)[1]->GetFloat(Constants::SHADER_MARK), 0.5f);
+    EXPECT_EQ(MaterialsOf(later)[0]->GetFloat(Constants::SHADER_MARK), 0.5f);
     // Nor a copy of what its source was before it changed.
     plain[0]->SetMainColor(Color::Green);
     SceneBrick* recoloured = _shop.Block(Plastic::RED, {10, 0, 0});
