@@ -51,7 +51,11 @@ std::vector<std::string> SplitWith(std::string_view text, std::size_t separatorS
 
 } // namespace
 
-bool IsBlank(std::string_view text) { return TrimView(text).empty(); }
+bool IsBlank(std::string_view text) {
+    // The letters of `WHITE_SPACE` (the blank, and tab to carriage return) tested in place: most texts asked about are
+    // ids and numbers, answered at their first letter.
+    return std::ranges::all_of(text, [](char letter) { return letter == ' ' || (letter >= '\t' && letter <= '\r'); });
+}
 
 bool IsDigits(std::string_view text) {
     const auto characters = icu::UnicodeString::fromUTF8(text);

@@ -38,6 +38,16 @@ TEST(Strings, SplitTrimAndCase) {
     EXPECT_TRUE(Strings::EqualsIgnoreCase("Æble", "æBLE"));
 }
 
+TEST(Strings, ATextIsBlankWhenItHasOnlyWhiteSpace) {
+    for (const std::string_view text : {"", " ", " \t\n\v\f\r "}) EXPECT_TRUE(Strings::IsBlank(text)) << text;
+    // The letters around tab to carriage return, a zero and a non-breaking space are no white space.
+    using namespace std::string_view_literals;
+    for (const std::string_view text : {"a"sv, "  a"sv, "a  "sv, "\x08"sv, "\x0e"sv, "\0"sv, "\xc2\xa0"sv})
+        EXPECT_FALSE(Strings::IsBlank(text)) << text;
+    EXPECT_TRUE(Strings::IsNullOrBlank(std::nullopt));
+    EXPECT_FALSE(Strings::IsNullOrBlank(std::string("x")));
+}
+
 TEST(Numbers, ParsingIsStrictButAllowsBlanksSignsAndGroups) {
     EXPECT_EQ(Numbers::Parse<int>(" +12 "), 12);
     EXPECT_EQ(Numbers::Parse<float>("\t0.5"), 0.5f);
