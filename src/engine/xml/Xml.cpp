@@ -72,16 +72,6 @@ void Index(XmlTree& tree, std::size_t textSize) {
     }
 }
 
-/// Names are short, and a letter-by-letter comparison spares a look-up the call into the C library and the
-/// registers that it must save for that call.
-bool IsSameName(std::string_view stored, std::string_view wanted) {
-    if (stored.size() != wanted.size()) return false;
-    for (std::size_t index = 0; index < wanted.size(); ++index) {
-        if (stored[index] != wanted[index]) return false;
-    }
-    return true;
-}
-
 /// Visits the node and those below it in document order, until the visitor answers false.
 template <class Visitor>
 bool VisitInOrder(const XmlTree& tree, const XmlNode& node, Visitor& visit) {
@@ -97,7 +87,7 @@ bool VisitInOrder(const XmlTree& tree, const XmlNode& node, Visitor& visit) {
 
 std::optional<std::string_view> XmlElement::Attribute(std::string_view name) const {
     for (const XmlAttribute& attribute : Attributes()) {
-        if (IsSameName(attribute.Name(), name)) return attribute.Value();
+        if (IsSameXmlName(attribute.Name(), name)) return attribute.Value();
     }
     return std::nullopt;
 }
@@ -153,7 +143,8 @@ std::vector<XmlElement> XmlElement::Descendants(std::string_view name) const {
     std::vector<XmlElement> descendants;
     if (!_node) return descendants;
     auto collect = [&](const XmlNode& node) {
-        if (node.IsElement && (name.empty() || node.Name == name)) descendants.push_back(XmlElement(_tree, &node));
+        if (node.IsElement && (name.empty() || IsSameXmlName(node.Name, name)))
+            descendants.push_back(XmlElement(_tree, &node));
         return true;
     };
     const XmlNode* children = _tree->ChildrenOf(*_node);

@@ -27,6 +27,16 @@ struct XmlException : Exception {
 class XmlElementRange;
 struct XmlTree;
 
+/// Names are short, and a letter-by-letter comparison spares a look-up the call into the C library and the
+/// registers that it must save for that call.
+inline bool IsSameXmlName(std::string_view stored, std::string_view wanted) {
+    if (stored.size() != wanted.size()) return false;
+    for (std::size_t index = 0; index < wanted.size(); ++index) {
+        if (stored[index] != wanted[index]) return false;
+    }
+    return true;
+}
+
 /// One attribute as a parsed document stores it.
 class XmlAttribute {
 public:
@@ -135,7 +145,7 @@ public:
         }
         bool Matches(const XmlNode& node) const {
             if (_filter == Filter::Nodes) return true;
-            return node.IsElement && (_filter == Filter::Elements || node.Name == _name);
+            return node.IsElement && (_filter == Filter::Elements || IsSameXmlName(node.Name, _name));
         }
 
         const XmlTree* _tree = nullptr;
