@@ -82,6 +82,23 @@ double SliderStepMs(const std::string& number) {
                           [&] { screen.Screen->Raise(SliderDragEventArgument(screen.Timeline->Cursor() + 1)); });
 }
 
+/// A child meets the castle's last two steps, the finished model and the end, on every build, and they cost far more
+/// to change to than the steps that the row above samples. Each is reached from the step before it, settled.
+double SliderOntoTheEndMs() {
+    const ProductScreen castle(Samples::Sku::CASTLE);
+    const int count = castle.Timeline->StepCount();
+    double slowest = 0;
+    for (const int step : {count - 2, count - 1}) {
+        slowest = std::max(slowest, MedianChangeMs(
+                                        [&] {
+                                            castle.Screen->Raise(SliderDragEventArgument(step - 1));
+                                            FrameLoop::RunFrame(16ms);
+                                        },
+                                        [&] { castle.Screen->Raise(SliderDragEventArgument(step)); }));
+    }
+    return slowest;
+}
+
 /// A step change should cost what it changes, which is about as much in a big model as in a small one.
 double SliderStepGrowth() {
     const auto castle = Bench::MeasureInChild([] { return SliderStepMs(Samples::Sku::CASTLE); });
@@ -92,6 +109,8 @@ double SliderStepGrowth() {
 
 const Bench::Figure SLIDE{"an instant step change in the castle, ms", Bench::Goal::AtMost, 4,
                           [] { return SliderStepMs(Samples::Sku::CASTLE); }};
+const Bench::Figure SLIDE_TO_END{"the slower instant step change onto one of the castle's last two steps, ms",
+                                 Bench::Goal::AtMost, 4, SliderOntoTheEndMs};
 const Bench::Figure SLIDE_GROWTH{"an instant step change in the castle over one in the lighthouse", Bench::Goal::AtMost,
                                  2, SliderStepGrowth};
 const Bench::Figure NEXT{"Next to the first frame of its transition in the castle, ms", Bench::Goal::AtMost, 8,

@@ -278,6 +278,45 @@ TEST_F(Drawing, BatchesFollowWhatTheirMembersChangeInPlace) {
     EXPECT_THAT(Seen({-1, 0, 0}), IsColor(Color::Red));
 }
 
+TEST_F(Drawing, BatchesTakeInAtOnceWhatCameAndWentSinceTheyWereRead) {
+    constexpr int ASIDE = 4;
+    const auto red = Make<Material>("Unlit/Color");
+    red->SetMainColor(Color::Red);
+    std::vector<Renderer*> quads;
+    for (int i = 0; i < 8; ++i) {
+        SceneObject* object = SceneObject::Create("Quad");
+        object->GetTransform()->SetPosition({i * 0.5f - 1.75f, 0, 0});
+        quads.push_back(MeshRenderer::AddTo(*object, Primitives::SharedMesh(PrimitiveType::Quad), red));
+    }
+    const auto batchOn = [&](int layer) {
+        const CullingResults results = Cull(*_camera, Layers::Mask(layer));
+        return results.Batches.empty() ? std::vector<Renderer*>() : *results.Batches.front().Source->Members();
+    };
+    ASSERT_EQ(batchOn(0), quads);
+
+    // Unread in between: leaving, coming back, leaving for good, coming anew at another's place in memory.
+    for (const int i : {5, 1, 3, 6}) quads[i]->GetSceneObject()->SetLayer(ASIDE);
+    quads[3]->GetSceneObject()->SetLayer(0);
+    quads[2]->SetEnabled(false);
+    quads[2]->SetEnabled(true);
+    quads[6]->GetSceneObject()->SetLayer(0);
+    quads[6]->GetTransform()->SetPosition({0, 1, 0});
+    quads[7]->GetSceneObject()->SetLayer(ASIDE);
+    quads[7]->GetSceneObject()->SetLayer(0);
+    quads[0]->GetSceneObject()->DestroyImmediate();
+    SceneObject* late = SceneObject::Create("Late");
+    late->GetTransform()->SetPosition({0, -1, 0});
+    Renderer* lateQuad = MeshRenderer::AddTo(*late, Primitives::SharedMesh(PrimitiveType::Quad), red);
+
+    EXPECT_EQ(batchOn(0), (std::vector{quads[2], quads[3], quads[4], quads[6], quads[7], lateQuad}));
+    EXPECT_EQ(batchOn(ASIDE), (std::vector{quads[1], quads[5]}));
+    const Bitmap batched = Display::Capture();
+    EXPECT_THAT(PixelAt(batched, _camera->WorldToScreenPoint({0, 1, 0}).XY()), IsColor(Color::Red));
+    Renderer::SetBatches(false);
+    EXPECT_EQ(CountDifferences(batched, Display::Capture()), 0);
+    Renderer::SetBatches(true);
+}
+
 TEST_F(Drawing, BlocksKeywordsAndStencilPropertiesTakeEffect) {
     Shader::Register(TWO_PASS_SHADER);
     Renderer* quad = AddQuad({}, Color::Red, "Test/TwoPasses");

@@ -13,8 +13,14 @@ bool ById(const Renderer* a, const Renderer* b) { return a->InstanceId() < b->In
 
 } // namespace
 
-const std::vector<Ref<Material>>& RendererBatch::Materials() const {
+const std::vector<Ref<Material>>& RendererBatch::Materials() {
+    Regroup();
     return Require(_members->empty() ? nullptr : _members->front()).SharedMaterials();
+}
+
+const std::shared_ptr<const RendererBatch::MemberList>& RendererBatch::Members() {
+    Regroup();
+    return _members;
 }
 
 RendererBatch::MemberList& RendererBatch::EditMembers() {
@@ -24,34 +30,77 @@ RendererBatch::MemberList& RendererBatch::EditMembers() {
     return const_cast<MemberList&>(*_members);
 }
 
-void RendererBatch::Add(Renderer& renderer) {
-    MemberList& members = EditMembers();
-    const auto at = std::ranges::upper_bound(members, &renderer, ById);
-    const auto index = static_cast<size_t>(at - members.begin());
-    members.insert(at, &renderer);
-    _poses.insert(_poses.begin() + static_cast<ptrdiff_t>(index), renderer.ObjectToWorld());
-    _poseStamps.insert(_poseStamps.begin() + static_cast<ptrdiff_t>(index), renderer.GetTransform()->ChangeStamp());
-    _isMirrored.insert(_isMirrored.begin() + static_cast<ptrdiff_t>(index), Graphics::IsMirroring(_poses[index]));
-    _bounds.insert(_bounds.begin() + static_cast<ptrdiff_t>(index), BoundsAt(_poses[index]));
-    _firstUnsent = std::min(_firstUnsent, index);
-    _unsentEnd = members.size();
-}
+void RendererBatch::Add(Renderer& renderer) { _joining.insert(&renderer); }
 
 void RendererBatch::Remove(Renderer& renderer) {
+    if (_joining.erase(&renderer) == 0) _leaving.insert(&renderer);
+}
+
+void RendererBatch::Regroup() {
+    if (_joining.empty() && _leaving.empty()) return;
     MemberList& members = EditMembers();
-    const auto at = std::ranges::lower_bound(members, &renderer, ById);
-    if (at == members.end() || *at != &renderer) return;
-    const auto index = at - members.begin();
-    members.erase(at);
-    _poses.erase(_poses.begin() + index);
-    _poseStamps.erase(_poseStamps.begin() + index);
-    _isMirrored.erase(_isMirrored.begin() + index);
-    _bounds.erase(_bounds.begin() + index);
-    _firstUnsent = std::min(_firstUnsent, static_cast<size_t>(index));
+    size_t firstChanged = members.size();
+    if (!_leaving.empty()) {
+        size_t kept = 0;
+        for (size_t i = 0; i < members.size(); ++i) {
+            if (_leaving.contains(members[i])) {
+                firstChanged = std::min(firstChanged, i);
+                continue;
+            }
+            members[kept] = members[i];
+            _poses[kept] = _poses[i];
+            _poseStamps[kept] = _poseStamps[i];
+            _isMirrored[kept] = _isMirrored[i];
+            _bounds[kept] = _bounds[i];
+            ++kept;
+        }
+        members.resize(kept);
+        _poses.resize(kept);
+        _poseStamps.resize(kept);
+        _isMirrored.resize(kept);
+        _bounds.resize(kept);
+        _leaving.clear();
+    }
+    if (!_joining.empty()) {
+        std::vector<Renderer*> joining(_joining.begin(), _joining.end());
+        std::ranges::sort(joining, ById);
+        _joining.clear();
+        // Merged from the back, so that each member moves once however many join before it.
+        const size_t oldSize = members.size();
+        const size_t newSize = oldSize + joining.size();
+        members.resize(newSize);
+        _poses.resize(newSize);
+        _poseStamps.resize(newSize);
+        _isMirrored.resize(newSize);
+        _bounds.resize(newSize);
+        size_t old = oldSize;
+        size_t next = joining.size();
+        for (size_t at = newSize; next > 0;) {
+            --at;
+            if (old > 0 && ById(joining[next - 1], members[old - 1])) {
+                --old;
+                members[at] = members[old];
+                _poses[at] = _poses[old];
+                _poseStamps[at] = _poseStamps[old];
+                _isMirrored[at] = _isMirrored[old];
+                _bounds[at] = _bounds[old];
+                continue;
+            }
+            Renderer& renderer = *joining[--next];
+            members[at] = &renderer;
+            _poses[at] = renderer.ObjectToWorld();
+            _poseStamps[at] = renderer.GetTransform()->ChangeStamp();
+            _isMirrored[at] = Graphics::IsMirroring(_poses[at]);
+            _bounds[at] = BoundsAt(_poses[at]);
+            firstChanged = std::min(firstChanged, at);
+        }
+    }
+    _firstUnsent = std::min(_firstUnsent, firstChanged);
     _unsentEnd = members.size();
 }
 
 void RendererBatch::ReadPoses() {
+    Regroup();
     // No pose can have changed since.
     if (_posesReadAt == WorldPoseChanges()) return;
     const MemberList& members = *_members;
@@ -121,8 +170,8 @@ void RendererBatch::Upload() {
 }
 
 void RendererBatch::Draw(int subMesh, const Material& material, int pass) {
-    if (_members->empty()) return;
     ReadPoses();
+    if (_members->empty()) return;
     Upload();
     const SubMesh range = _key.Geometry->GetSubMesh(subMesh);
     for (size_t first = 0; first < _poses.size();) {

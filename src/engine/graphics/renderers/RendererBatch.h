@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <span>
+#include <unordered_set>
 
 namespace Engine {
 
@@ -23,7 +24,9 @@ struct BatchKey {
 };
 
 /// The enabled renderers of one layer that share a `BatchKey`, drawn as instances of one mesh. Their poses stay in a GL
-/// buffer from frame to frame, and only those of renderers that moved, came or went are written again.
+/// buffer from frame to frame, and only those of renderers that moved, came or went are written again. Renderers that
+/// come and go are taken in when the batch is next read, all at once: a step that moves thousands of bricks to another
+/// layer and back would otherwise shift the whole batch for each of them.
 class RendererBatch {
 public:
     /// In the order of their creation. A list of draws keeps the members that it was made with, so a change of
@@ -35,9 +38,9 @@ public:
     const BatchKey& Key() const { return _key; }
     Mesh& Geometry() const { return *_key.Geometry; }
     /// The materials of its members, which are the same for all of them.
-    const std::vector<Ref<Material>>& Materials() const;
-    const std::shared_ptr<const MemberList>& Members() const { return _members; }
-    bool IsEmpty() const { return _members->empty(); }
+    const std::vector<Ref<Material>>& Materials();
+    const std::shared_ptr<const MemberList>& Members();
+    bool IsEmpty() const { return _members->size() + _joining.size() == _leaving.size(); }
     /// A bit for each pass tag of the materials' shaders, as `EnabledRenderer::PassTags`.
     uint64_t PassTags = 0;
 
@@ -57,6 +60,8 @@ private:
     void Add(Renderer& renderer);
     void Remove(Renderer& renderer);
     MemberList& EditMembers();
+    /// Takes in the renderers that came and went since the batch was last read.
+    void Regroup();
     /// Reads the poses of the members that moved since they were last read.
     void ReadPoses();
     Bounds BoundsAt(const Matrix4x4& pose) const { return _key.Geometry->LocalBounds().Transformed(pose); }
@@ -64,6 +69,10 @@ private:
 
     BatchKey _key;
     std::shared_ptr<const MemberList> _members = std::make_shared<MemberList>();
+    /// Renderers added since the last `Regroup`, and members removed since. A renderer added and removed again in
+    /// between is in neither; one removed and added again is in both, since it may be another at the same address.
+    std::unordered_set<Renderer*> _joining;
+    std::unordered_set<const Renderer*> _leaving;
     /// One for each member, in the same order.
     std::vector<Matrix4x4> _poses;
     std::vector<uint64_t> _poseStamps;
