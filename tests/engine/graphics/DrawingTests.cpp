@@ -310,6 +310,12 @@ TEST_F(Drawing, BatchesTakeInAtOnceWhatCameAndWentSinceTheyWereRead) {
 
     EXPECT_EQ(batchOn(0), (std::vector{quads[2], quads[3], quads[4], quads[6], quads[7], lateQuad}));
     EXPECT_EQ(batchOn(ASIDE), (std::vector{quads[1], quads[5]}));
+    for (const int layer : {0, ASIDE}) {
+        RendererBatch& batch = *Cull(*_camera, Layers::Mask(layer)).Batches.front().Source;
+        const std::vector<Renderer*> members = *batch.Members();
+        for (size_t i = 0; i < members.size(); ++i)
+            EXPECT_EQ(batch.Poses()[i], members[i]->ObjectToWorld()) << "layer " << layer << ", member " << i;
+    }
     const Bitmap batched = Display::Capture();
     EXPECT_THAT(PixelAt(batched, _camera->WorldToScreenPoint({0, 1, 0}).XY()), IsColor(Color::Red));
     Renderer::SetBatches(false);
