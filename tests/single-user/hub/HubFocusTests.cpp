@@ -31,6 +31,20 @@ struct HubFocus : testing::Test {
         Tap(ScreenCenterOf(Hub.Hotspots().at("Foot")));
         RunFor(1s);
     }
+    /// The camera reaches `home` within 5 s, and the three hotspots stand only once it is there.
+    testing::AssertionResult ComesHomeBeforeItsHotspots(const Vector3& home) {
+        bool cameBackEarly = false;
+        const bool arrived = RunUntil(
+            [&] {
+                const bool isHome = Vector3::Distance(home, Hub.Eye().Position()) < 0.01f;
+                cameBackEarly |= !Hub.Hotspots().empty() && !isHome;
+                return isHome && Hub.Hotspots().size() == 3;
+            },
+            5s);
+        if (!arrived) return testing::AssertionFailure() << "the camera was not home with three hotspots within 5 s";
+        if (cameBackEarly) return testing::AssertionFailure() << "hotspots stood before the camera was home";
+        return testing::AssertionSuccess();
+    }
     const SharedSceneBrickList& Finished() const { return Context->Overview.ViewInfo->ActiveBricks; }
     SceneBrickList FootBricks() const { return Hoym::Among(Finished(), Foot->SceneBricks); }
 
@@ -86,15 +100,7 @@ TEST_F(HubFocus, ADoubleTapTurnsTheCameraBackAndTheHotspotsWaitUntilItIsThere) {
 
     DoubleTap(start);
     EXPECT_TRUE(Hub.Hotspots().empty());
-    bool cameBackEarly = false;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            const bool isHome = Vector3::Distance(home, Hub.Eye().Position()) < 0.01f;
-            cameBackEarly |= !Hub.Hotspots().empty() && !isHome;
-            return isHome && Hub.Hotspots().size() == 3;
-        },
-        5s));
-    EXPECT_FALSE(cameBackEarly);
+    ASSERT_TRUE(ComesHomeBeforeItsHotspots(home));
     for (const Hoym::Node* path : Context->HotspotInfos)
         EXPECT_TRUE(Hub.IsBesideItsBricks(*path, Finished())) << Hoym::NameOf(*path);
 }
@@ -110,15 +116,7 @@ TEST_F(HubFocus, ADoubleTapWhileTheCameraGoesBackToTheOverviewStillEndsThereWith
     Tap(away);
     Tap(away);
     ASSERT_GT(Vector3::Distance(home, Hub.Eye().Position()), 1) << "the taps came after the move back";
-    bool cameBackEarly = false;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            const bool isHome = Vector3::Distance(home, Hub.Eye().Position()) < 0.01f;
-            cameBackEarly |= !Hub.Hotspots().empty() && !isHome;
-            return isHome && Hub.Hotspots().size() == 3;
-        },
-        5s));
-    EXPECT_FALSE(cameBackEarly);
+    ASSERT_TRUE(ComesHomeBeforeItsHotspots(home));
 
     // The overview answers again: its hotspots focus their paths.
     RunFor(1s);
