@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstring>
 #include <sstream>
 
 namespace Engine {
@@ -11,11 +12,17 @@ namespace Engine {
 /// The document and its nodes: the document itself first, and the children of each node together, in the order of
 /// the text.
 struct XmlTree {
+    /// The parser works in this copy of the text, and ends each name and value in it with a zero.
+    std::unique_ptr<char[]> Text;
+    std::size_t TextSize = 0;
     pugi::xml_document Document;
     std::vector<XmlNode> Nodes;
+    /// The parser's node for each of `Nodes`.
+    std::vector<pugi::xml_node_struct*> Sources;
     std::vector<XmlAttribute> Attributes;
 
     const XmlNode* ChildrenOf(const XmlNode& node) const { return Nodes.data() + node.FirstChild; }
+    pugi::xml_node SourceOf(const XmlNode& node) const { return pugi::xml_node(Sources[&node - Nodes.data()]); }
 };
 
 namespace {
@@ -29,15 +36,48 @@ std::string_view NameOf(pugi::xml_node node) {
     }
 }
 
+/// Where the zeros that end the names and values lie, which the parser does not record. Where it worked in the
+/// text itself, an attribute written `name="value"` has its name's zero over the "=", two letters before the value,
+/// and a value followed by ` next=` its zero on its closing quote, two letters before the next name; an element's
+/// name, a blank before its first attribute. The letters between are blanks, "=" and quotes, so that a zero found
+/// there is the end. Other texts (a last value, an element without attributes, blanks around the "=", entities
+/// that shortened a value) are measured where they are read, and a text that the parser converted into a buffer of
+/// its own is measured here.
+class ZeroEnds {
+public:
+    ZeroEnds(const XmlTree& tree, pugi::xml_node root) {
+        const auto address = [](const char* letter) { return reinterpret_cast<std::uintptr_t>(letter); };
+        const char* const text = tree.Text.get();
+        _inText = address(root.name()) >= address(text) && address(root.name()) < address(text + tree.TextSize);
+    }
+
+    /// Where the zero that ends `text` should stand, with `next` the start of what follows it.
+    std::uint32_t Expected(const char* text, const char* next) const {
+        if (!_inText) return static_cast<std::uint32_t>(std::strlen(text));
+        return next - text >= 2 ? static_cast<std::uint32_t>(next - text - 2) : 0;
+    }
+    /// Where it stands for a text that nothing follows.
+    std::uint32_t Unknown(const char* text) const {
+        return _inText ? 0 : static_cast<std::uint32_t>(std::strlen(text));
+    }
+
+private:
+    bool _inText = false;
+};
+
 /// Stores every node below the document once, and fails once a node lies `MAXIMUM_DEPTH` below the root's level.
 /// The nodes are visited in the order of the text, which is the order in which the parser laid them and their texts
 /// out in memory, so that the walk streams through it rather than crossing the whole document once for each level.
-void Index(XmlTree& tree, std::size_t textSize) {
+/// The text itself is not read here.
+void Index(XmlTree& tree, pugi::xml_node root) {
+    const ZeroEnds ends(tree, root);
     // Guesses from the length of the text, which spare a large document most of the copies of growing; what is
     // never filled is never touched.
-    tree.Nodes.reserve(textSize / 64 + 1);
-    tree.Attributes.reserve(textSize / 32);
-    tree.Nodes.push_back({.Source = tree.Document.internal_object()});
+    tree.Nodes.reserve(tree.TextSize / 64 + 1);
+    tree.Sources.reserve(tree.TextSize / 64 + 1);
+    tree.Attributes.reserve(tree.TextSize / 32);
+    tree.Nodes.push_back({});
+    tree.Sources.push_back(tree.Document.internal_object());
     struct Visit {
         std::uint32_t Index;
         int Depth;
@@ -49,17 +89,37 @@ void Index(XmlTree& tree, std::size_t textSize) {
         if (depth >= XmlDocument::MAXIMUM_DEPTH)
             throw XmlException(Format("Invalid XML: elements nest more than {0} deep.", XmlDocument::MAXIMUM_DEPTH));
         // The accessors rather than pugixml's ranges, which cost several calls an entry.
-        const pugi::xml_node source(tree.Nodes[index].Source);
+        const pugi::xml_node source(tree.Sources[index]);
         const auto firstAttribute = static_cast<std::uint32_t>(tree.Attributes.size());
-        for (pugi::xml_attribute attribute = source.first_attribute(); attribute;
-             attribute = attribute.next_attribute())
-            tree.Attributes.emplace_back(attribute.name(), attribute.value());
+        if (const pugi::xml_attribute first = source.first_attribute()) {
+            const char* name = first.name();
+            const char* value = first.value();
+            XmlNode& node = tree.Nodes[index];
+            node.NameSize = ends.Expected(node.NameData, name + 1) & 0x7fff'ffff;
+            for (pugi::xml_attribute next = first.next_attribute(); next; next = next.next_attribute()) {
+                const char* nextName = next.name();
+                tree.Attributes.emplace_back(name, ends.Expected(name, value), value, ends.Expected(value, nextName));
+                name = nextName;
+                value = next.value();
+            }
+            tree.Attributes.emplace_back(name, ends.Expected(name, value), value, ends.Unknown(value));
+        } else if (XmlNode& node = tree.Nodes[index]; node.IsElement) {
+            node.NameSize = ends.Unknown(node.NameData) & 0x7fff'ffff;
+        }
         const auto firstChild = static_cast<std::uint32_t>(tree.Nodes.size());
         for (pugi::xml_node child = source.first_child(); child; child = child.next_sibling()) {
-            tree.Nodes.push_back({.Name = NameOf(child),
-                                  .Source = child.internal_object(),
-                                  .Parent = index,
-                                  .IsElement = child.type() == pugi::node_element});
+            XmlNode& added = tree.Nodes.emplace_back();
+            added.Parent = index;
+            if (child.type() == pugi::node_element) {
+                // Its size is known once its attributes are.
+                added.NameData = child.name();
+                added.IsElement = 1;
+            } else {
+                const std::string_view name = NameOf(child);
+                added.NameData = name.data();
+                added.NameSize = name.size();
+            }
+            tree.Sources.push_back(child.internal_object());
         }
         XmlNode& node = tree.Nodes[index];
         node.FirstAttribute = firstAttribute;
@@ -101,7 +161,7 @@ std::string XmlElement::InnerText() const {
     std::string text;
     if (!_node) return text;
     auto append = [&](const XmlNode& node) {
-        if (!node.IsElement && node.Name != "#comment") text += pugi::xml_node(node.Source).value();
+        if (!node.IsElement && node.Name() != "#comment") text += _tree->SourceOf(node).value();
         return true;
     };
     const XmlNode* children = _tree->ChildrenOf(*_node);
@@ -111,7 +171,7 @@ std::string XmlElement::InnerText() const {
 
 std::string XmlElement::OuterXml() const {
     std::ostringstream text;
-    pugi::xml_node(_node ? _node->Source : nullptr).print(text, "", pugi::format_raw);
+    (_node ? _tree->SourceOf(*_node) : pugi::xml_node()).print(text, "", pugi::format_raw);
     return text.str();
 }
 
@@ -143,7 +203,7 @@ std::vector<XmlElement> XmlElement::Descendants(std::string_view name) const {
     std::vector<XmlElement> descendants;
     if (!_node) return descendants;
     auto collect = [&](const XmlNode& node) {
-        if (node.IsElement && (name.empty() || IsSameXmlName(node.Name, name)))
+        if (node.IsElement && (name.empty() || IsSameXmlName(node.Name(), name)))
             descendants.push_back(XmlElement(_tree, &node));
         return true;
     };
@@ -156,14 +216,14 @@ std::vector<XmlElement> XmlElement::Select(const std::string& path) const {
     std::vector<XmlElement> elements;
     if (!_node) return elements;
     try {
-        pugi::xpath_node_set matches = pugi::xml_node(_node->Source).select_nodes(path.c_str());
+        pugi::xpath_node_set matches = _tree->SourceOf(*_node).select_nodes(path.c_str());
         matches.sort();
         // Both lists are in document order, so one walk over the document pairs them up.
         auto next = matches.begin();
         auto pair = [&](const XmlNode& node) {
             while (next != matches.end() && !next->node()) ++next;
             if (next == matches.end()) return false;
-            if (next->node().internal_object() != node.Source) return true;
+            if (next->node() != _tree->SourceOf(node)) return true;
             if (node.IsElement) elements.push_back(XmlElement(_tree, &node));
             ++next;
             return true;
@@ -182,13 +242,22 @@ XmlElement XmlElement::SelectFirst(const std::string& path) const {
 
 XmlDocument XmlDocument::Parse(std::string_view text) {
     auto tree = std::make_shared<XmlTree>();
-    const pugi::xml_parse_result status =
-        tree->Document.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_comments);
+    // The copy that the parser would make itself, but one whose bounds are known.
+    tree->Text = std::make_unique_for_overwrite<char[]>(text.size());
+    tree->TextSize = text.size();
+    if (!text.empty()) std::memcpy(tree->Text.get(), text.data(), text.size());
+    const pugi::xml_parse_result status = tree->Document.load_buffer_inplace(
+        tree->Text.get(), tree->TextSize, pugi::parse_default | pugi::parse_comments);
     if (!status) throw XmlException(Format("Invalid XML at offset {0}: {1}.", status.offset, status.description()));
     int roots = 0;
-    for (const pugi::xml_node node : tree->Document) roots += node.type() == pugi::node_element ? 1 : 0;
+    pugi::xml_node root;
+    for (const pugi::xml_node node : tree->Document) {
+        if (node.type() != pugi::node_element) continue;
+        root = node;
+        ++roots;
+    }
     if (roots != 1) throw XmlException("Invalid XML: there are multiple root elements.");
-    Index(*tree, text.size());
+    Index(*tree, root);
     XmlDocument result;
     result._tree = std::move(tree);
     return result;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -12,10 +13,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-namespace pugi {
-struct xml_node_struct;
-} // namespace pugi
 
 namespace Engine {
 
@@ -37,31 +34,47 @@ inline bool IsSameXmlName(std::string_view stored, std::string_view wanted) {
     return true;
 }
 
+/// The size of a name or value that the parser ended with a zero. `expected` is where that zero stands when the text
+/// is written the common way; the index records it without reading the text, so that the text is first read where
+/// it is used. Where the zero is elsewhere, the text is measured.
+inline std::uint32_t XmlTextSize(const char* text, std::uint32_t expected) {
+    return text[expected] == '\0' ? expected : static_cast<std::uint32_t>(std::strlen(text));
+}
+
 /// One attribute as a parsed document stores it.
 class XmlAttribute {
 public:
-    XmlAttribute(std::string_view name, std::string_view value) : _name(name), _value(value) {}
+    /// The sizes are those for `XmlTextSize`.
+    XmlAttribute(const char* name, std::uint32_t nameSize, const char* value, std::uint32_t valueSize)
+        : _name(name), _value(value), _nameSize(nameSize), _valueSize(valueSize) {}
 
-    std::string_view Name() const { return _name; }
-    std::string_view Value() const { return _value; }
+    std::string_view Name() const { return {_name, XmlTextSize(_name, _nameSize)}; }
+    std::string_view Value() const { return {_value, XmlTextSize(_value, _valueSize)}; }
 
 private:
-    std::string_view _name;
-    std::string_view _value;
+    // Pointers and sizes apart rather than two views, so that an attribute takes 24 bytes and not 32.
+    const char* _name;
+    const char* _value;
+    std::uint32_t _nameSize;
+    std::uint32_t _valueSize;
 };
 
 /// One node as a parsed document stores it. The children of a node lie side by side, and so do its attributes,
-/// so that readers walk arrays rather than chase pointers.
+/// so that readers walk arrays rather than chase pointers; what only the rarer look-ups need lies elsewhere, so that
+/// a node takes 32 bytes.
 struct XmlNode {
     /// "#text", "#cdata-section" or "#comment" for those, the tag for an element.
-    std::string_view Name;
-    pugi::xml_node_struct* Source = nullptr;
+    std::string_view Name() const { return {NameData, XmlTextSize(NameData, NameSize)}; }
+
+    const char* NameData = "";
+    /// The size for `XmlTextSize`.
+    std::uint32_t NameSize : 31 = 0;
+    std::uint32_t IsElement : 1 = 0;
     std::uint32_t Parent = 0;
     std::uint32_t FirstChild = 0;
     std::uint32_t ChildCount = 0;
     std::uint32_t FirstAttribute = 0;
     std::uint32_t AttributeCount = 0;
-    bool IsElement = false;
 };
 
 /// A read-only view of one element, valid while its document lives. An absent element is false, and has no name,
@@ -73,7 +86,7 @@ public:
     explicit operator bool() const { return _node != nullptr; }
     bool operator==(const XmlElement&) const = default;
 
-    std::string_view Name() const { return _node ? _node->Name : std::string_view(); }
+    std::string_view Name() const { return _node ? _node->Name() : std::string_view(); }
     std::optional<std::string_view> Attribute(std::string_view name) const;
     bool HasAttribute(std::string_view name) const { return Attribute(name).has_value(); }
     /// The attributes in the order of the text, walked in place: a reader that wants several of them looks at each
@@ -145,7 +158,7 @@ public:
         }
         bool Matches(const XmlNode& node) const {
             if (_filter == Filter::Nodes) return true;
-            return node.IsElement && (_filter == Filter::Elements || IsSameXmlName(node.Name, _name));
+            return node.IsElement && (_filter == Filter::Elements || IsSameXmlName(node.Name(), _name));
         }
 
         const XmlTree* _tree = nullptr;

@@ -64,6 +64,53 @@ TEST(Xml, AnElementsAttributesAreItsOwnInTheOrderOfTheText) {
     EXPECT_TRUE(XmlElement().Attributes().empty());
 }
 
+TEST(Xml, NamesAndValuesKeepTheirSizesHoweverTheyAreWritten) {
+    using Pair = std::pair<std::string_view, std::string_view>;
+    struct Case {
+        std::string Text;
+        std::string_view Element;
+        std::vector<Pair> Attributes;
+    };
+    const std::string longName(70, 'n');
+    const auto utf16 = [](std::string_view text) {
+        std::string wide = "\xff\xfe";
+        for (const char letter : text) wide += std::string{letter, '\0'};
+        return wide;
+    };
+    const std::vector<Case> cases = {
+        {R"(<Brick uuid="b1" designID="3001;A" itemNos="7"/>)",
+         "Brick",
+         {{"uuid", "b1"}, {"designID", "3001;A"}, {"itemNos", "7"}}},
+        // Blanks of every kind and number around names, "=" and values.
+        {"<Brick  uuid = \"b1\"\tdesignID ='x'\n\n itemNos= \"\"   a=\"1\" />",
+         "Brick",
+         {{"uuid", "b1"}, {"designID", "x"}, {"itemNos", ""}, {"a", "1"}}},
+        // Entities and line ends that the parser shortens, before the last value and as it.
+        {"<e a=\"x&amp;y\" b=\"&#x41;&lt;\" c=\"1\r\n2\" d=\"3\t4\" f=\"&quot;\"/>",
+         "e",
+         {{"a", "x&y"}, {"b", "A<"}, {"c", "1 2"}, {"d", "3 4"}, {"f", "\""}}},
+        {R"(<e a="" b="" c=""><f/></e>)", "e", {{"a", ""}, {"b", ""}, {"c", ""}}},
+        {R"(<Steps><Step/></Steps>)", "Steps", {}},
+        {"<" + longName + " " + longName + "=\"" + longName + "\" b=\"2\"/>",
+         longName,
+         {{longName, longName}, {"b", "2"}}},
+        // A text that the parser converts into a buffer of its own.
+        {utf16(R"(<Part uuid="p1" partType = "rigid"><Bone/></Part>)"),
+         "Part",
+         {{"uuid", "p1"}, {"partType", "rigid"}}},
+    };
+    for (const Case& test : cases) {
+        const auto document = XmlDocument::Parse(test.Text);
+        const XmlElement root = document.Root();
+        EXPECT_EQ(root.Name(), test.Element) << test.Text;
+        EXPECT_EQ(Map(root.Attributes(), [](const XmlAttribute& a) { return Pair(a.Name(), a.Value()); }),
+                  test.Attributes)
+            << test.Text;
+        for (const auto& [name, value] : test.Attributes) EXPECT_EQ(root.Attribute(name), value) << name;
+        for (const XmlElement child : root.Children()) EXPECT_EQ(root.Child(child.Name()), child);
+    }
+}
+
 TEST(Xml, WalksChildrenAndSelectionsInDocumentOrder) {
     const auto document = XmlDocument::Parse(R"(<r><a n="1"><b n="2"/>t<b n="3"/></a><b n="4"><a n="5"/></b></r>)");
     const XmlElement root = document.Root();
