@@ -52,20 +52,18 @@ std::optional<std::int64_t> EnumTable::Find(std::string_view name, bool ignoreCa
         }
         return combined;
     }
-    // The exact spelling wins over an earlier name that differs in case only, both found in one walk. Where names
-    // and text are ASCII, which the text is looked at for only once an exact match has failed, letters compare one
-    // by one; any other text is folded.
-    const Entry* caseless = nullptr;
-    std::optional<bool> isAscii;
+    // The exact spelling wins over an earlier name that differs in case only.
+    const auto exact = std::ranges::find(Entries, name, &Entry::Name);
+    if (exact != Entries.end()) return exact->Value;
+    if (!ignoreCase) return std::nullopt;
+    // ASCII letters that differ in case only are of one size, and compare one by one; other texts are folded.
+    const bool isAscii = _namesAreAscii && IsAscii(name);
     for (const Entry& entry : Entries) {
-        if (entry.Name == name) return entry.Value;
-        if (!ignoreCase || caseless) continue;
-        if (!isAscii) isAscii = _namesAreAscii && IsAscii(name);
-        const bool same = *isAscii ? std::ranges::equal(entry.Name, name, {}, AsciiLower, AsciiLower)
-                                   : Strings::EqualsIgnoreCase(entry.Name, name);
-        if (same) caseless = &entry;
+        const bool same = isAscii ? std::ranges::equal(entry.Name, name, {}, AsciiLower, AsciiLower)
+                                  : Strings::EqualsIgnoreCase(entry.Name, name);
+        if (same) return entry.Value;
     }
-    return caseless ? std::optional(caseless->Value) : std::nullopt;
+    return std::nullopt;
 }
 
 bool EnumTable::IsDefined(std::int64_t value) const {
