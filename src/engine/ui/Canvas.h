@@ -110,6 +110,8 @@ struct CanvasStatistics {
     int LayoutRebuilds = 0;
     int MeshRebuilds = 0;
     int BatchRebuilds = 0;
+    /// Each time that a text was broken into lines, to be measured or drawn.
+    int TextBreaks = 0;
 
     static CanvasStatistics& Current();
     int Total() const { return LayoutRebuilds + MeshRebuilds + BatchRebuilds; }

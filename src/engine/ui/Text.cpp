@@ -5,6 +5,9 @@
 #include "engine/ui/text/GlyphAtlas.h"
 #include "engine/ui/text/TextLayout.h"
 
+#include <cmath>
+#include <optional>
+
 namespace Engine {
 namespace {
 
@@ -27,9 +30,15 @@ public:
         : _layout(text, font, format.Weight, format.RichText), _format(format) {}
 
     Vector2 Measure(float maxWidth) const {
-        const float size = _format.AutoSize ? _format.FontSizeMax : _format.FontSize;
-        const TextLayout::Lines lines = Break(maxWidth, size);
-        return Vector2(lines.Width, HeightOf(lines)) * size;
+        // Layouts and height fitters ask on every pass, mostly at the widths that they asked at before: the one that
+        // the text stands at and no limit at all. A balanced text breaks its lines a dozen times to be measured.
+        std::optional<Measured>& measured = std::isfinite(maxWidth) ? _atWidth : _unwrapped;
+        if (!measured || measured->MaxWidth != maxWidth) {
+            const float size = _format.AutoSize ? _format.FontSizeMax : _format.FontSize;
+            const TextLayout::Lines lines = Break(maxWidth, size);
+            measured = Measured{maxWidth, Vector2(lines.Width, HeightOf(lines)) * size};
+        }
+        return measured->Size;
     }
 
     float FontSizeFor(Vector2 room) const {
@@ -67,7 +76,13 @@ public:
     }
 
 private:
+    struct Measured {
+        float MaxWidth;
+        Vector2 Size;
+    };
+
     TextLayout::Lines Break(float maxWidth, float size) const {
+        ++CanvasStatistics::Current().TextBreaks;
         const float width = _format.WordWrap && maxWidth > 0 && size > 0 ? maxWidth / size : Math::INFINITE;
         return _format.BalancesLines ? _layout.BreakEvenly(width) : _layout.Break(width);
     }
@@ -86,6 +101,8 @@ private:
 
     TextLayout _layout;
     TextFormat _format;
+    mutable std::optional<Measured> _atWidth;
+    mutable std::optional<Measured> _unwrapped;
 };
 
 Text::Text() = default;

@@ -3,6 +3,8 @@
 #include "engine/device/Device.h"
 #include "engine/storage/Resources.h"
 #include "engine/text/Format.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/layout/LayoutElement.h"
 #include "framework/helpers/UiHelpers.h"
 #include "services/localization/LocalizationService.h"
 #include "support/engine/Gestures.h"
@@ -140,6 +142,30 @@ TEST_F(Popups, ALandscapeDialogGivesItsPictureRoomBesideTheTexts) {
     EXPECT_TRUE(card.Contains(picture.Min()) && card.Contains(picture.Max()));
     // A row of three copies in the skip question was a row of crumbs on a phone at a quarter of the card.
     EXPECT_GE(picture.width, 0.4f * card.width);
+}
+
+// Every frame the dialog's texts are fitted to their lines, and a balanced text breaks them a dozen times to be
+// measured.
+TEST_F(Popups, AStandingDialogMeasuresItsWordsOnlyWhenTheyOrItsWidthChange) {
+    Queue->ShowPopup({.PopupName = "CYPResetProgress"});
+    RunFor(1s);
+    const Popup& popup = *FindComponents<Popup>().at(0);
+    const int settled = CanvasStatistics::Current().TextBreaks;
+    RunFrames(10);
+    EXPECT_EQ(CanvasStatistics::Current().TextBreaks, settled);
+
+    const float oneLine = popup.Description->GetRectTransform()->Height();
+    popup.Description->SetText(popup.Description->GetText() + "\n" + popup.Description->GetText());
+    RunFrames(2);
+    EXPECT_GT(CanvasStatistics::Current().TextBreaks, settled);
+    EXPECT_GT(popup.Description->GetRectTransform()->Height(), 1.5f * oneLine) << "the new words' height";
+
+    const float twoLines = popup.Description->GetRectTransform()->Height();
+    RectTransform& description = *popup.Description->GetRectTransform();
+    description.GetSceneObject()->GetOrAddComponent<LayoutElement>()->SetIgnoreLayout(true);
+    description.SetWidth(description.Width() / 3);
+    RunFrames(2);
+    EXPECT_GT(popup.Description->GetRectTransform()->Height(), twoLines) << "the narrower width's height";
 }
 
 TEST(PopupCatalogue, EveryPopupHasItsTextsAndFitsATablet) {
