@@ -19,6 +19,8 @@ namespace {
 const Ui::ViewTemplate<StepNavigationPresentation> TEMPLATE{"Presentations/NaturalScale/StepNavigation"};
 
 constexpr float GAP_ABOVE_SLIDER = 16;
+/// The share of the screen's width that an open parts panel takes beside the margin that this view keeps too.
+constexpr float OPEN_PARTS_PANEL_SHARE = 0.18f;
 constexpr int SPARKLE_COUNT = 8;
 
 /// A fading button takes no taps, so the fades are short.
@@ -105,6 +107,7 @@ Ui::Node StepNavigationPresentation::Template() {
     // clang-format off
     return Node().Screen().Children({
         SafeArea().Children({
+            Node("PartsPanelColumn").At(Align::BottomLeft).Into(&Self::_partsPanelColumn),
             Fading(SliderControl::Template())
                 .Anchors({0, 0}, {1, 0})
                 .Height(SliderControl::HEIGHT)
@@ -223,8 +226,15 @@ void StepNavigationPresentation::SetProgressVisuals(ProgressVisuals progressVisu
 }
 
 void StepNavigationPresentation::FitSlider() {
+    // The panel's column reaches down beside the Back button and is wider than it, so the slider would start inside
+    // it, with its first steps under the panel's edge.
+    RectTransform* back = _previousButton->GetRectTransform();
+    const float screenWidth =
+        static_cast<float>(DisplayUtility::GetScreenSize().x) / DisplayUtility::GetDisplayScaleFactor();
+    _partsPanelColumn->SetSize({Math::Max(back->Width(), OPEN_PARTS_PANEL_SHARE * screenWidth), back->Height()});
+
     auto* fit = _sliderControl->RequireComponent<FitBetween>();
-    fit->LeftSidedElement = _previousButton->GetRectTransform();
+    fit->LeftSidedElement = _partsPanelColumn;
     fit->RightSidedElement = _nextButton->GetRectTransform();
     fit->Fit();
 }

@@ -91,6 +91,8 @@ private:
     Handle<ConfigurableButton> _previousButton;
     Handle<ConfigurableButton> _activeNextButton;
     Handle<SliderControl> _sliderControl;
+    /// The bottom of an open parts panel's column, which the slider keeps clear of.
+    Handle<RectTransform> _partsPanelColumn;
     ProgressBarAnimationController _progressBarNext;
     ProgressBarAnimationController _progressBarPrevious;
     ProgressBarAnimationSettings _progressBarAnimationSettings;

@@ -131,6 +131,30 @@ TEST_F(StepScreen, NextOnlyShrinksAFullScreenPanelAndBackRetracesThat) {
     EXPECT_TRUE(stage.ShowsCurrentStep());
 }
 
+class OpenPanel : public GraphicsTest, public testing::WithParamInterface<bool> {};
+
+// The panel's column reaches down beside the Back button, wider than it, and the slider was fitted beside the button.
+TEST_P(OpenPanel, EndsWhereTheSliderBegins) {
+    if (GetParam()) Device::Describe(Device::SimulatedTablet());
+    StepScreenStage stage(Sku::CAR);
+    stage.SkipBags();
+    stage.Prefer(Open);
+    stage.Open();
+    stage.GoTo(1);
+    stage.Settle();
+    ASSERT_EQ(stage.Panel().State(), Open);
+    stage.Photograph(GetParam() ? "open-panel-and-slider-tablet" : "open-panel-and-slider-phone");
+
+    const Rect column = ScreenRectOf(RectOf(SceneObject::Find("Panel")));
+    const Rect slider = ScreenRectOf(FindComponents<SliderControl>().at(0)->GetRectTransform());
+    const Rect next = ScreenRectOf(stage.Navigation().GetNextButtonRectTransform());
+    EXPECT_GE(slider.x, column.XMax());
+    EXPECT_LE(slider.XMax(), next.x);
+    EXPECT_GT(slider.width, Screen::Width() / 2.0f) << "room for the steps of a long path";
+}
+
+INSTANTIATE_TEST_SUITE_P(OnTablet, OpenPanel, testing::Bool());
+
 TEST_F(StepScreen, APanelChangeDuringATransitionStopsAtTheScreen) {
     const CarStage stage;
     const auto changes = stage.Host->Collect<EopEnlargementChangedDataEventArgument>();
