@@ -1,12 +1,23 @@
 #include "agents/augmentations/AugmentationsPresentation.h"
 
 #include "agents/aid-parts/AidViews.h"
+#include "engine/ui/layout/Layout.h"
+#include "engine/ui/layout/LayoutElement.h"
 #include "ui-kit/display/SafeZones.h"
 
 namespace QudaPlatform {
 namespace {
 
 const Ui::ViewTemplate<AugmentationsPresentation> TEMPLATE{"Presentations/Augmentations"};
+
+constexpr float POPUP_PADDING = 16;
+constexpr float POPUP_SPACING = 8;
+/// The shape of the story's pictures, for a picture that is not there.
+constexpr float PICTURE_ASPECT = 16.0f / 9;
+
+float PopupWidth() { return Kit::ByDevice(480, 680); }
+/// As high as the card may grow, words and picture together.
+float PopupHeight() { return Kit::ByDevice(340, 560); }
 
 /// An empty line takes no room.
 void SetLine(Text& label, const std::string& text) {
@@ -38,9 +49,10 @@ Ui::Node AugmentationsPresentation::Template() {
         Dimmer("StoryPopup")
             .With([](SafeZoneLayoutComponent& layout) { layout.IgnoreRegion = {true, true, true, true}; })
             .Into(&Self::_popup).Children({
-            Card("Card").Size(ByDevice(480, 680), ByDevice(340, 560)).Column({.Spacing = 8, .Padding = 16}).Children({
+            Card("Card").Width(PopupWidth()).Column({.Spacing = POPUP_SPACING, .Padding = POPUP_PADDING}).FitHeight()
+                .Children({
                 Label("Headline", Typography::HeadingLG).Width(ByDevice(360, 520)).Into(&Self::_popupHeadline),
-                Node("PictureArea").Size(0).GrowWidth().GrowHeight().Children({
+                Node("PictureArea").Size(0).GrowWidth().Into(&Self::_popupPictureArea).Children({
                     RawPicture("PopupPicture").Aspect(1).Into(&Self::_popupImage),
                 }),
                 Label("Legal", Typography::BodySM, Colors::Text::Subdued).Into(&Self::_popupLegal),
@@ -77,6 +89,21 @@ void AugmentationsPresentation::ShowPopup(const std::string& headline, Texture* 
     SetLine(*_popupLegal, legal);
     ShowFitted(*_popupImage, popupImage);
     _popupImage->SetEnabled(popupImage != nullptr);
+    FitPopupPicture(popupImage);
+}
+
+// The card is as high as the lines that it has: a popup without a headline or a legal line shows no empty band for
+// them, nor around a picture that is wider than the card's old shape.
+void AugmentationsPresentation::FitPopupPicture(const Texture* picture) {
+    Layout::RebuildImmediate(_popupPictureArea->ParentRect());
+    float room = PopupHeight() - 2 * POPUP_PADDING;
+    for (const Text* line : {_popupHeadline.Get(), _popupLegal.Get()})
+        if (line->GetSceneObject()->ActiveSelf())
+            room -= line->PreferredSize(line->GetRectTransform()->Width()).y + POPUP_SPACING;
+    const float aspect = picture ? static_cast<float>(picture->Width()) / picture->Height() : PICTURE_ASPECT;
+    const float width = PopupWidth() - 2 * POPUP_PADDING;
+    _popupPictureArea->GetSceneObject()->GetOrAddComponent<LayoutElement>()->SetPreferredHeight(
+        Math::Min(width / aspect, room));
 }
 
 void AugmentationsPresentation::HideImmediate() {

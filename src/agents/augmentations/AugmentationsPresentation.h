@@ -40,6 +40,7 @@ public:
 
 private:
     void OnCreate() override;
+    void FitPopupPicture(const Texture* picture);
 
     Handle<SceneObject> _headlineContainer;
     Handle<Text> _title;
@@ -48,6 +49,7 @@ private:
     std::vector<Handle<ConfigurableButton>> _buttons;
     Handle<SceneObject> _popup;
     Handle<Text> _popupHeadline;
+    Handle<RectTransform> _popupPictureArea;
     Handle<RawImage> _popupImage;
     Handle<Text> _popupLegal;
     Handle<ConfigurableButton> _closePopupButton;

@@ -2,6 +2,7 @@
 #include "cache/DataDiskCache.h"
 #include "directing/contracts/IAugmentationsControl.h"
 #include "directing/contracts/IImagePlayerControl.h"
+#include "engine/device/Screen.h"
 #include "engine/graphics/Display.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -163,6 +164,44 @@ TEST_F(StoryMoments, OnlyFilledButtonsShowAndOpenTheirPopup) {
     RunFrames(2);
     EXPECT_TRUE(FindTappable("LeftInspiration"));
     EXPECT_TRUE(errorPicture.IsAlive());
+}
+
+// A popup's card was of one size, and a picture without a headline or a legal line stood in white bands.
+TEST_F(StoryMoments, APopupIsAsHighAsItsLinesAndItsPictureFillsItsWidth) {
+    constexpr const char* PICTURE = "https://x/dream.png";
+    DataDiskCache::Instance().SaveTexture(PICTURE, Utils::CreateTextureForColor(Color::Red, 320, 180)->EncodeToPng());
+    const struct {
+        std::optional<EnrichmentText> Headline, Legal;
+    } cases[] = {{}, {EnrichmentText{"The inventor's dream"}, EnrichmentText{"Pictures may differ from the set."}}};
+    for (const auto& words : cases) {
+        const auto popup = std::make_shared<StoryItemAugmentationPopup>();
+        popup->CenterTriggerButton = {words.Headline, StoryItemAugmentationTitle{.Url = PICTURE}};
+        popup->LegalSubtitle = words.Legal;
+        const Ref<IAugmentationsControl> story = Host->Create<IAugmentationsControl>();
+        story->Show({popup});
+        Tap("CenterInspiration");
+        RunFrames(2);
+        SavePicture(Display::Capture(), words.Headline ? "story-popup-with-words" : "story-popup-picture-alone");
+
+        const Rect card = ScreenRectOf(RectOf(SceneObject::Find("Card")));
+        const Rect picture = ScreenRectOf(RectOf(SceneObject::Find("PopupPicture")));
+        const float point = card.width / (DisplayUtility::IsTablet() ? 680 : 480);
+        EXPECT_NEAR(picture.width / picture.height, 16.0f / 9, 0.05f);
+        if (!words.Headline) {
+            EXPECT_NEAR(picture.width, card.width - 32 * point, 2) << "the card's width less its padding";
+            EXPECT_NEAR(card.height, picture.height + 32 * point, 2) << "the picture and the padding";
+        } else {
+            // The card grows no higher than it was, and the picture gives up a little of its width for the words.
+            const float lines = ScreenRectOf(RectOf(SceneObject::Find("Headline"))).height +
+                                ScreenRectOf(RectOf(SceneObject::Find("Legal"))).height;
+            EXPECT_NEAR(card.height, picture.height + lines + (32 + 16) * point, 2) << "the lines, spacing and padding";
+            EXPECT_GT(picture.width, 0.9f * card.width);
+        }
+        EXPECT_GE(card.y, 0);
+        EXPECT_LE(card.YMax(), float(Screen::Height()));
+        story->Dispose();
+        RunFrames(1);
+    }
 }
 
 // The step screen's root keeps clear of a phone's cut-out, but a popup's dimming covers the whole screen.
