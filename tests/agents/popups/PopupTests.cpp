@@ -186,23 +186,6 @@ TEST(PopupCatalogue, EveryPopupHasItsTextsAndFitsATablet) {
     EXPECT_TRUE(FindTappable("SecondaryButton"));
 }
 
-/// How wide the ink of each line of a text is on the screen, from its first line down.
-std::vector<int> WidthsOfInkedLines(const Bitmap& picture, Rect area) {
-    std::vector<int> widths;
-    bool wasInked = false;
-    for (int y = Math::FloorToInt(area.YMax()); y >= Math::FloorToInt(area.y); --y) {
-        int left = INT_MAX, right = -1;
-        for (int x = Math::FloorToInt(area.x); x <= Math::FloorToInt(area.XMax()); ++x) {
-            const Color32 pixel = PixelAt(picture, Vector2(float(x), float(y)));
-            if (pixel.r + pixel.g + pixel.b < 3 * 180) left = std::min(left, x), right = std::max(right, x);
-        }
-        if (right >= 0 && !wasInked) widths.push_back(0);
-        if (right >= 0) widths.back() = std::max(widths.back(), right - left + 1);
-        wasInked = right >= 0;
-    }
-    return widths;
-}
-
 /// On a phone held sideways or on a tablet, in English or German.
 class PopupWords : public GraphicsTest, public testing::WithParamInterface<std::tuple<bool, std::string>> {};
 

@@ -188,6 +188,12 @@ TEST_P(ModelMenuLook, TheMenuWithItsThreeCardsOnPhoneAndTablet) {
     for (auto* node : std::initializer_list<const SceneNode*>{View->VideoCard()->_playButton.Get(), View->CloseButton(),
                                                               View->PhotoCard()->ActionButton.Get()})
         EXPECT_TRUE(IsTappable(node)) << node;
+
+    // The survey's question left its last word alone on a tablet.
+    const Text& question = *Require(View->NpsCard()->GetTransform()->Find("Title")).RequireComponent<Text>();
+    const std::vector<int> lines = WidthsOfInkedLines(Display::Capture(), ScreenRectOf(question.GetRectTransform()));
+    ASSERT_FALSE(lines.empty()) << question.GetText();
+    EXPECT_GE(lines.back(), std::ranges::max(lines) / 2) << question.GetText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ModelMenuLook, testing::Bool());

@@ -1,5 +1,6 @@
 #include "support/engine/Pixels.h"
 
+#include <climits>
 #include <fstream>
 
 namespace Testing {
@@ -40,6 +41,22 @@ int CountDifferences(const Bitmap& a, const Bitmap& b, int tolerance) {
     int count = 0;
     for (size_t i = 0; i < a.Pixels.size(); ++i) count += !AreClose(a.Pixels[i], b.Pixels[i], tolerance);
     return count;
+}
+
+std::vector<int> WidthsOfInkedLines(const Bitmap& picture, Rect area) {
+    std::vector<int> widths;
+    bool wasInked = false;
+    for (int y = Math::FloorToInt(area.YMax()); y >= Math::FloorToInt(area.y); --y) {
+        int left = INT_MAX, right = -1;
+        for (int x = Math::FloorToInt(area.x); x <= Math::FloorToInt(area.XMax()); ++x) {
+            const Color32 pixel = PixelAt(picture, Vector2(float(x), float(y)));
+            if (pixel.r + pixel.g + pixel.b < 3 * 180) left = std::min(left, x), right = std::max(right, x);
+        }
+        if (right >= 0 && !wasInked) widths.push_back(0);
+        if (right >= 0) widths.back() = std::max(widths.back(), right - left + 1);
+        wasInked = right >= 0;
+    }
+    return widths;
 }
 
 void SavePicture(const Bitmap& picture, const std::string& name) {

@@ -4,6 +4,7 @@
 #include "support/engine/Frames.h"
 
 #include <gmock/gmock.h>
+#include <vector>
 
 namespace Testing {
 
@@ -23,6 +24,8 @@ bool AreClose(Engine::Color32 a, Engine::Color32 b, int tolerance = 3);
 testing::Matcher<Engine::Color32> IsColor(Engine::Color expected, int tolerance = 3);
 int CountPixels(const Engine::Bitmap& picture, Engine::Color color, int tolerance = 3);
 int CountDifferences(const Engine::Bitmap& a, const Engine::Bitmap& b, int tolerance = 0);
+/// How wide the ink of each line of a dark text is within that area of the picture, from its first line down.
+std::vector<int> WidthsOfInkedLines(const Engine::Bitmap& picture, Engine::Rect area);
 
 /// For looking at: writes NAME.png into the folder that QUDA_PICTURES names, and does nothing when that is not set.
 void SavePicture(const Engine::Bitmap& picture, const std::string& name);

@@ -33,7 +33,9 @@ Node NpsCardTemplate() {
     return Card("NpsCard", Colors::White, BorderRadius::Lg).Size(ByDevice(264, 320), CARD_HEIGHT)
         .Column({.Spacing = 16, .Padding = 24}).Children({
         Icon("Smile", Types::Icon::ModalMenuHappy, 96, Colors::Purple1000),
-        Label("Title", Typography::HeadingSM, Colors::Text::Default).Height(72).ShrinkToFit(),
+        // A question of a few words reads as unfinished with its last one alone on a line.
+        Label("Title", Typography::HeadingSM, Colors::Text::Default).Height(72).ShrinkToFit()
+            .Set(&Text::SetBalancesLines, true),
         ActionButton("SurveyButton", {.text = "Tell us"}),
     });
     // clang-format on
