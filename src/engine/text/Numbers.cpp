@@ -251,6 +251,15 @@ INSTANTIATE_PARSING(float)
 INSTANTIATE_PARSING(double)
 
 std::from_chars_result FromChars(const char* first, const char* last, float& value) {
+    // A lone digit, as most of the zeros and ones of a matrix are, is read before anything that longer forms need
+    // is set up.
+    if (first != last && IsDigit(*first)) {
+        const bool alone = last - first == 1 || (!IsDigit(first[1]) && first[1] != '.' && (first[1] | 0x20) != 'e');
+        if (alone) {
+            value = static_cast<float>(*first - '0');
+            return {first + 1, std::errc{}};
+        }
+    }
     const char* next = first;
     const bool negative = next != last && *next == '-';
     next += negative ? 1 : 0;
