@@ -18,17 +18,17 @@ struct XmlTree {
     pugi::xml_document Document;
     std::vector<XmlNode> Nodes;
     /// The parser's node for each of `Nodes`.
-    std::vector<pugi::xml_node_struct*> Sources;
+    std::vector<pugi::xml_node> Sources;
     std::vector<XmlAttribute> Attributes;
 
     const XmlNode* ChildrenOf(const XmlNode& node) const { return Nodes.data() + node.FirstChild; }
-    pugi::xml_node SourceOf(const XmlNode& node) const { return pugi::xml_node(Sources[&node - Nodes.data()]); }
+    pugi::xml_node SourceOf(const XmlNode& node) const { return Sources[&node - Nodes.data()]; }
 };
 
 namespace {
 
-std::string_view NameOf(pugi::xml_node node) {
-    switch (node.type()) {
+std::string_view NameOf(pugi::xml_node node, pugi::xml_node_type type) {
+    switch (type) {
     case pugi::node_pcdata: return "#text";
     case pugi::node_cdata: return "#cdata-section";
     case pugi::node_comment: return "#comment";
@@ -77,7 +77,7 @@ void Index(XmlTree& tree, pugi::xml_node root) {
     tree.Sources.reserve(tree.TextSize / 64 + 1);
     tree.Attributes.reserve(tree.TextSize / 32);
     tree.Nodes.push_back({});
-    tree.Sources.push_back(tree.Document.internal_object());
+    tree.Sources.push_back(tree.Document);
     struct Visit {
         std::uint32_t Index;
         int Depth;
@@ -86,10 +86,8 @@ void Index(XmlTree& tree, pugi::xml_node root) {
     while (!pending.empty()) {
         const auto [index, depth] = pending.back();
         pending.pop_back();
-        if (depth >= XmlDocument::MAXIMUM_DEPTH)
-            throw XmlException(Format("Invalid XML: elements nest more than {0} deep.", XmlDocument::MAXIMUM_DEPTH));
         // The accessors rather than pugixml's ranges, which cost several calls an entry.
-        const pugi::xml_node source(tree.Sources[index]);
+        const pugi::xml_node source = tree.Sources[index];
         const auto firstAttribute = static_cast<std::uint32_t>(tree.Attributes.size());
         if (const pugi::xml_attribute first = source.first_attribute()) {
             const char* name = first.name();
@@ -107,28 +105,35 @@ void Index(XmlTree& tree, pugi::xml_node root) {
             node.NameSize = ends.Unknown(node.NameData) & 0x7fff'ffff;
         }
         const auto firstChild = static_cast<std::uint32_t>(tree.Nodes.size());
-        for (pugi::xml_node child = source.first_child(); child; child = child.next_sibling()) {
+        for (pugi::xml_node child = source.first_child();; child = child.next_sibling()) {
+            const pugi::xml_node_type type = child.type();
+            if (type == pugi::node_null) break;
+            if (depth + 1 >= XmlDocument::MAXIMUM_DEPTH)
+                throw XmlException(
+                    Format("Invalid XML: elements nest more than {0} deep.", XmlDocument::MAXIMUM_DEPTH));
             XmlNode& added = tree.Nodes.emplace_back();
             added.Parent = index;
-            if (child.type() == pugi::node_element) {
+            if (type == pugi::node_element) {
                 // Its size is known once its attributes are.
                 added.NameData = child.name();
                 added.IsElement = 1;
             } else {
-                const std::string_view name = NameOf(child);
+                const std::string_view name = NameOf(child, type);
                 added.NameData = name.data();
                 added.NameSize = name.size();
             }
-            tree.Sources.push_back(child.internal_object());
+            tree.Sources.push_back(child);
         }
         XmlNode& node = tree.Nodes[index];
         node.FirstAttribute = firstAttribute;
         node.AttributeCount = static_cast<std::uint32_t>(tree.Attributes.size()) - firstAttribute;
         node.FirstChild = firstChild;
         node.ChildCount = static_cast<std::uint32_t>(tree.Nodes.size()) - firstChild;
-        // The children side by side, each before those of the next; the first is visited first.
-        for (std::uint32_t child = node.FirstChild + node.ChildCount; child-- > node.FirstChild;)
-            pending.push_back({child, depth + 1});
+        // The elements side by side, each before those of the next; the first is visited first. Texts and comments
+        // have nothing more to index.
+        for (std::uint32_t child = node.FirstChild + node.ChildCount; child-- > node.FirstChild;) {
+            if (tree.Nodes[child].IsElement) pending.push_back({child, depth + 1});
+        }
     }
 }
 
