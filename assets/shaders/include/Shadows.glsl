@@ -1,5 +1,6 @@
 // Sampling of the main light's shadow atlas.
-//! keywords _TAVO_ENABLE_SHADOWS _DIRECTIONAL_PCF3
+//! keywords _TAVO_ENABLE_SHADOWS
+//! keyword _DIRECTIONAL_PCF3 under _TAVO_ENABLE_SHADOWS
 
 #if defined(FRAGMENT) && defined(_TAVO_ENABLE_SHADOWS)
 uniform highp sampler2DShadow _ShadowMap;

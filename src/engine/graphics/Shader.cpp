@@ -122,6 +122,8 @@ private:
             AddProperty(words);
         } else if (command == "keywords") {
             for (const std::string& word : words) _shader._keywords.push_back({word});
+        } else if (command == "keyword" && words.at(1) == "under") {
+            _shader._keywords.push_back({.Id = words.at(0), .Under = KeywordIndex(words.at(2))});
         } else if (command == "keyword") {
             _shader._keywords.push_back({words.at(0), words.at(2)});
         } else if (command == "instanced") {
@@ -132,6 +134,14 @@ private:
         } else {
             SetState(command, words);
         }
+    }
+
+    /// Only a keyword named above can be another's `Under`.
+    int KeywordIndex(const std::string& name) const {
+        const auto& keywords = _shader._keywords;
+        const auto found = std::ranges::find(keywords, PropertyId(name), &Shader::Keyword::Id);
+        if (found == keywords.end()) throw std::invalid_argument("No such keyword above: " + name);
+        return static_cast<int>(found - keywords.begin());
     }
 
     void AddPass(const Words& tags) { _shader._passes.push_back({{tags.begin(), tags.end()}, _common.State}); }
@@ -323,6 +333,10 @@ DefaultTexture Shader::DefaultTextureOf(PropertyId id) const {
 
 Gl::Program& Shader::GetProgram(int pass, uint32_t keywordMask, bool withInstanceValues) const {
     withInstanceValues &= !_instanced.empty();
+    // Those under another come after it, so a chain is cleared from its top down.
+    for (size_t bit = 0; bit < _keywords.size(); ++bit)
+        if (const std::optional<int> under = _keywords[bit].Under; under && !(keywordMask >> *under & 1))
+            keywordMask &= ~(1u << bit);
     for (const Variant& variant : _variants)
         if (variant.Pass == pass && variant.KeywordMask == keywordMask &&
             variant.HasInstanceValues == withInstanceValues)

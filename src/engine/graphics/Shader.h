@@ -38,6 +38,8 @@ public:
     struct Keyword {
         PropertyId Id;
         std::optional<PropertyId> Texture;
+        /// The index of the keyword without which this one changes nothing, and so selects no variant of its own.
+        std::optional<int> Under;
     };
 
     /// A number or vector that each instance of one draw may have a value of its own of.
@@ -72,8 +74,9 @@ public:
     /// Distinct for each shader, for sorting.
     int Index() const { return _index; }
 
-    /// For the engine. Bit n of the mask is keyword n. With instance values, the instanced properties come from each
-    /// instance rather than from uniforms. Throws when the variant does not compile.
+    /// For the engine. Bit n of the mask is keyword n; a keyword whose `Under` is off is left out. With instance
+    /// values, the instanced properties come from each instance rather than from uniforms. Throws when the variant does
+    /// not compile.
     Gl::Program& GetProgram(int pass, uint32_t keywordMask, bool withInstanceValues = false) const;
 
     /// Values for every shader whose material does not set them. They do not keep a texture alive.

@@ -454,6 +454,42 @@ TEST_F(Drawing, EveryShippedShaderCompilesWithAndWithoutItsKeywordsAndInstanceVa
     }
 }
 
+TEST_F(Drawing, AKeywordUnderAnotherSelectsNoVariantOfItsOwnWhileThatOneIsOff) {
+    const Shader& shader = *Shader::Register(R"(//! shader Test/Under
+//! keywords OUTER
+//! keyword INNER under OUTER
+//! keyword DEEPEST under INNER
+//! keywords LONE
+#include "include/Common.glsl"
+#ifdef VERTEX
+void main() { gl_Position = ObjectToClip(aPosition); }
+#else
+out vec4 outColor;
+void main() {
+    outColor = vec4(1.0);
+#if defined(OUTER) && defined(INNER)
+    outColor.r = 0.0;
+#if defined(DEEPEST)
+    outColor.g = 0.0;
+#endif
+#endif
+#ifdef LONE
+    outColor.b = 0.0;
+#endif
+}
+#endif
+)");
+    constexpr uint32_t OUTER = 1, INNER = 2, DEEPEST = 4, LONE = 8;
+    const auto program = [&](uint32_t keywords) { return &shader.GetProgram(0, keywords); };
+    const std::pair<uint32_t, uint32_t> alike[] = {
+        {INNER, 0}, {INNER | DEEPEST, 0}, {DEEPEST | LONE, LONE}, {OUTER | DEEPEST, OUTER}};
+    for (const auto& [keywords, sameAs] : alike) EXPECT_EQ(program(keywords), program(sameAs)) << keywords;
+    EXPECT_NE(program(OUTER | INNER), program(OUTER));
+    EXPECT_NE(program(OUTER | INNER | DEEPEST), program(OUTER | INNER));
+    EXPECT_THROW(Shader::Register("//! shader Faulty/Under\n//! keyword INNER under OUTER\n//! keywords OUTER\n"),
+                 FormatException);
+}
+
 TEST_F(Drawing, FaultyShadersAreReported) {
     EXPECT_EQ(Shader::Find("No/Such"), nullptr);
     EXPECT_THROW(Shader::Register("//! shader Bad\n//! cull Sideways\n"), FormatException);
