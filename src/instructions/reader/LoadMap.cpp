@@ -35,8 +35,19 @@ std::uint64_t HashOf(std::string_view key) {
         std::memcpy(&word, key.data() + offset, sizeof word);
         hash = mix(hash, word);
     }
+    // The last word overlaps the ones before, so that its load has a size known here and needs no call.
+    const auto load = [&key]<class Word>(std::size_t at, Word word) {
+        std::memcpy(&word, key.data() + at, sizeof word);
+        return std::uint64_t(word);
+    };
+    const std::size_t size = key.size();
     std::uint64_t tail = 0;
-    std::memcpy(&tail, key.data() + offset, key.size() - offset);
+    if (size >= 8)
+        tail = load(size - 8, std::uint64_t());
+    else if (size >= 4)
+        tail = load(0, std::uint32_t()) | load(size - 4, std::uint32_t()) << 32;
+    else if (size > 0)
+        tail = load(0, std::uint8_t()) | load(size / 2, std::uint8_t()) << 8 | load(size - 1, std::uint8_t()) << 16;
     return mix(hash, tail);
 }
 
@@ -73,22 +84,19 @@ void KeyTable::Reserve(std::size_t count) {
     if (count * 4 > _slots.size() * 3) Rehash(std::bit_ceil(std::max<std::size_t>(count * 4 / 3 + 1, 16)));
 }
 
-void KeyTable::Add(std::string_view key, void* object) { Insert(Append(key, object)); }
+void KeyTable::Add(std::string_view key, void* object, KeyText text) { Insert(Append(key, object, text)); }
 
-std::uint32_t KeyTable::Append(std::string_view key, void* object) {
+std::uint32_t KeyTable::Append(std::string_view key, void* object, KeyText text) {
     if (_entries.size() == _entries.capacity()) Reserve(std::max<std::size_t>(_entries.size() * 2, 16));
-    Entry& entry = _entries.emplace_back();
-    entry.Object = object;
-    entry.Size = static_cast<std::uint32_t>(key.size());
-    entry.Hash = static_cast<std::uint32_t>(HashOf(key));
-    if (key.size() <= SHORT_KEY) {
-        key.copy(entry.Short, key.size());
-    } else {
-        char* text = static_cast<char*>(_memory.allocate(key.size(), 1));
-        entry.Long = text;
-        key.copy(text, key.size());
+    const char* characters = key.data();
+    if (text == KeyText::Copied && !key.empty()) {
+        char* copy = static_cast<char*>(_memory.allocate(key.size(), 1));
+        key.copy(copy, key.size());
+        characters = copy;
     }
-    __builtin_prefetch(&_slots[entry.Hash & (_slots.size() - 1)], 1);
+    const auto hash = static_cast<std::uint32_t>(HashOf(key));
+    _entries.push_back({object, characters, static_cast<std::uint32_t>(key.size()), hash});
+    __builtin_prefetch(&_slots[hash & (_slots.size() - 1)], 1);
     return static_cast<std::uint32_t>(_entries.size());
 }
 
@@ -139,14 +147,19 @@ void KeyTable::FindEach(std::span<const std::string_view> keys, std::span<void*>
             hashes[index] = static_cast<std::uint32_t>(HashOf(batch[index]));
             __builtin_prefetch(&_slots[hashes[index] & mask]);
         }
-        // The entry of the first slot with the same hash nearly always holds the key.
+        // The entry of the first slot with the same hash nearly always holds the key, whose characters come next.
+        std::array<const Entry*, BATCH> candidates;
         for (std::size_t index = 0; index < batch.size(); ++index) {
+            candidates[index] = nullptr;
             for (std::size_t slot = hashes[index] & mask; _slots[slot].Entry != 0; slot = (slot + 1) & mask) {
                 if (_slots[slot].Hash != hashes[index]) continue;
-                __builtin_prefetch(&_entries[_slots[slot].Entry - 1]);
+                candidates[index] = &_entries[_slots[slot].Entry - 1];
+                __builtin_prefetch(candidates[index]);
                 break;
             }
         }
+        for (std::size_t index = 0; index < batch.size(); ++index)
+            if (candidates[index]) __builtin_prefetch(candidates[index]->Text);
         for (std::size_t index = 0; index < batch.size(); ++index) {
             const Slot& slot = _slots[SlotOf(batch[index], hashes[index])];
             objects[first + index] = slot.Entry == 0 ? nullptr : _entries[slot.Entry - 1].Object;
@@ -185,15 +198,21 @@ void LoadMap::ReserveBricks(std::size_t count) {
 template <class T>
 T* LoadMap::CreateSettlingLater(Table<T>& table, Key key) {
     T* object = _arena.New<T>();
-    AddSettlingLater(table.Untyped(), key.Text(), object);
-    if (!key.IsNumber()) object->PersistentId = _arena.NewText(key.Text());
+    if (key.IsNumber()) {
+        AddSettlingLater(table.Untyped(), key.Text(), object, KeyTable::KeyText::Copied);
+        return object;
+    }
+    // The id lives in the arena, which outlasts the tables: it is the key too.
+    const Text id = _arena.NewText(key.Text());
+    object->PersistentId = id;
+    AddSettlingLater(table.Untyped(), id, object, KeyTable::KeyText::Lasting);
     return object;
 }
 
-void LoadMap::AddSettlingLater(KeyTable& table, std::string_view key, void* object) {
+void LoadMap::AddSettlingLater(KeyTable& table, std::string_view key, void* object, KeyTable::KeyText text) {
     // The slot of the oldest was asked for as many adds ago as the ring holds.
     if (_pendingCount == _pending.size()) SettleOldest();
-    _pending[(_firstPending + _pendingCount) % _pending.size()] = {&table, table.Append(key, object)};
+    _pending[(_firstPending + _pendingCount) % _pending.size()] = {&table, table.Append(key, object, text)};
     ++_pendingCount;
 }
 
@@ -222,7 +241,7 @@ Brick* LoadMap::AddBrick(int refId, std::string_view uuid) {
     const Key number = NotBlank(refId, "brick");
     if (uuid.empty()) return AddBrick(number);
     Brick* brick = AddBrick(uuid);
-    AddSettlingLater(_bricks.Untyped(), number.Text(), brick);
+    AddSettlingLater(_bricks.Untyped(), number.Text(), brick, KeyTable::KeyText::Copied);
     return brick;
 }
 
@@ -267,17 +286,19 @@ Bag& LoadMap::AddBag(OptionalText uuid, Bag::BagCategory category, OptionalText 
 
 Configuration& LoadMap::AddConfiguration(ConfigType type) { return Configurations.emplace_back(Configuration{type}); }
 
+// The copies' ids live in the model's arena, which outlasts the map.
 void BrickMap::AddFullBrickMapping(Brick& brick) {
-    _bricks.Add(brick.PersistentId.value_or(""), &brick);
+    using enum KeyTable::KeyText;
+    _bricks.Add(brick.PersistentId.value_or(""), &brick, Lasting);
     for (Part* part : brick.Parts) {
-        _parts.Add(part->PersistentId, part);
-        for (Bone* bone : part->Bones()) _bones.Add(bone->PersistentId, bone);
+        _parts.Add(part->PersistentId, part, Lasting);
+        for (Bone* bone : part->Bones()) _bones.Add(bone->PersistentId, bone, Lasting);
     }
 }
 
 void BrickMap::ReplaceBones(const Part& part, const List<Bone*>& newBones) {
     for (const Bone* bone : part.Bones()) _bones.Remove(bone->PersistentId);
-    for (Bone* bone : newBones) _bones.Add(bone->PersistentId, bone);
+    for (Bone* bone : newBones) _bones.Add(bone->PersistentId, bone, KeyTable::KeyText::Lasting);
 }
 
 } // namespace Tavo::MekLib::Internal

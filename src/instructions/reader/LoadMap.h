@@ -35,11 +35,14 @@ private:
 /// The objects of one kind by key.
 class KeyTable {
 public:
+    /// Whether the table keeps a copy of a key's characters, or the caller's own, which outlast the table.
+    enum class KeyText { Copied, Lasting };
+
     /// Throws an `ArgumentException` for a key that is taken.
-    void Add(std::string_view key, void* object);
+    void Add(std::string_view key, void* object, KeyText text = KeyText::Copied);
     /// The first half of an add: holds the key, not yet found, and starts fetching the memory where it goes.
     /// Returns the number that `Insert` takes to end the add.
-    std::uint32_t Append(std::string_view key, void* object);
+    std::uint32_t Append(std::string_view key, void* object, KeyText text = KeyText::Copied);
     /// Makes an appended key found; throws as `Add` does.
     void Insert(std::uint32_t entry);
     void Remove(std::string_view key);
@@ -51,20 +54,15 @@ public:
     void* At(std::string_view key) const;
 
 private:
-    static constexpr std::uint32_t SHORT_KEY = 40;
-
-    /// One key and its object, in the order of adding. A key as long as a uuid is held in the entry itself, so that a
-    /// look-up that reaches the entry compares it there.
+    /// One key and its object, in the order of adding. The key's characters are mostly the object's own id, which a
+    /// look-up that finds the object reads next to it, so that the entries of a large file stay small.
     struct Entry {
         void* Object = nullptr;
+        const char* Text = nullptr;
         std::uint32_t Size = 0;
         std::uint32_t Hash = 0;
-        union {
-            char Short[SHORT_KEY];
-            const char* Long;
-        };
 
-        std::string_view Key() const { return {Size <= SHORT_KEY ? Short : Long, Size}; }
+        std::string_view Key() const { return {Text, Size}; }
     };
     /// The number of an entry (one more than its index, 0 when empty) and its key's hash, so that probing past other
     /// keys reads no entry.
@@ -80,7 +78,7 @@ private:
     std::size_t SlotOf(std::string_view key, std::uint32_t hash) const;
     void Rehash(std::size_t slotCount);
 
-    // Holds the text of longer keys, so that a large file costs few allocations.
+    // Holds the copied keys, so that a large file costs few allocations.
     std::pmr::monotonic_buffer_resource _memory;
     std::vector<Entry> _entries;
     // Open addressing with linear probing, at most three quarters full: slots are so small that the table of a large
@@ -95,7 +93,9 @@ public:
     using KeyTable::Remove;
     using KeyTable::Reserve;
 
-    void Add(std::string_view key, T* object) { KeyTable::Add(key, object); }
+    using KeyTable::KeyText;
+
+    void Add(std::string_view key, T* object, KeyText text = KeyText::Copied) { KeyTable::Add(key, object, text); }
     T* Find(std::string_view key) const { return static_cast<T*>(KeyTable::Find(key)); }
     T* At(std::string_view key) const { return static_cast<T*>(KeyTable::At(key)); }
     void FindEach(std::span<const std::string_view> keys, std::span<T*> objects) const {
@@ -177,7 +177,7 @@ private:
     T* Create(Table<T>& table, Key key);
     template <class T>
     T* CreateSettlingLater(Table<T>& table, Key key);
-    void AddSettlingLater(KeyTable& table, std::string_view key, void* object);
+    void AddSettlingLater(KeyTable& table, std::string_view key, void* object, KeyTable::KeyText text);
     void SettleOldest();
     void RegisterNode(std::string_view uuid, BaseNode* node);
 
