@@ -398,6 +398,10 @@ void BaseVarnelTimelineViewControl::TransitionOut(Action<> onComplete, bool imme
     IVarnelTransitionSelector* selector = VnTransitionSelector();
     if (!_transitionSequencePlayer || !selector) return onComplete();
     const Ref<ITransitionSequence> sequence = selector->SelectBasicOutTransition(CurrentStep(), false, immediate);
+    // The player refuses a sequence while another plays: a step change still under way (a bag waiting to be opened)
+    // is ended first, or the view would be handed away with that change still driving the 3D view and its end
+    // bringing the controls back over the next view.
+    if (IsTransitionPlaying()) _transitionSequencePlayer->CancelPlayback();
     _transitionSequencePlayer->PlaySequence(sequence).OnCompleted(std::move(onComplete));
 }
 

@@ -382,6 +382,43 @@ TEST_F(StepView, OpensOnlyTheBagsThatTheServerNames) {
     EXPECT_FALSE(opened);
 }
 
+TEST_F(StepView, HandedAwayWhileABagWaitsTheViewEndsThatChangeAndLeavesNoControlsBehind) {
+    StartAt(LANTERN + 1);
+    Open();
+    GoLive();
+    IBagVisualizerControl& bags = *View->GetBagVisualizerControl();
+    Stage.TapNext();
+    Give(LANTERN + 2, R"("BagsToOpen":[3])");
+    ASSERT_TRUE(RunUntil([&] { return bags.IsShowingBag(); }, 5s));
+
+    // As the session manager hands the 3D view to the troubleshooter or the hub.
+    const LogCapture log;
+    bool away = false;
+    View->TransitionOut(
+        [&] {
+            away = true;
+            EXPECT_FALSE(Stage.Screen->IsTransitionPlaying()) << "the bag's change still drives the 3D view";
+        },
+        false);
+    ASSERT_TRUE(RunUntil([&] { return away; }, 5s));
+    View->HideImmediate();
+    RunFor(1s);
+    EXPECT_FALSE(View->GetTopPanelControl()->IsShowing()) << "the wrench and the avatar stay over the next view";
+    EXPECT_FALSE(Stage.Navigation().IsShowing());
+    EXPECT_FALSE(bags.IsShowingBag());
+    EXPECT_FALSE(log.Has("Cannot play a new sequence"));
+
+    // Taken back, the step is whole, and Next goes on to the server.
+    View->Restore({}, false);
+    ASSERT_TRUE(RunUntil([&] { return Settled() && !bags.IsShowingBag(); }, 5s));
+    RunFor(1s);
+    EXPECT_TRUE(ShowsCurrentStep());
+    EXPECT_TRUE(View->GetTopPanelControl()->IsShowing());
+    GoLive();
+    Stage.TapNext();
+    EXPECT_TRUE(Server.WaitFor([&] { return Sent("completestep") == 2; }));
+}
+
 TEST_F(StepView, ANextTapDuringATransitionHurriesItAndAsksTheServerNothing) {
     StartAt(CANOPY);
     Open();
