@@ -1,12 +1,17 @@
 #include "engine/device/Screen.h"
+#include "engine/graphics/ImageCodec.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/widgets/Selectable.h"
 #include "support/engine/Gestures.h"
+#include "support/engine/Pixels.h"
 #include "support/host/Journey.h"
+
+#include <fstream>
 
 namespace Testing {
 namespace {
@@ -42,7 +47,17 @@ std::vector<std::pair<std::string, Rect>> ButtonsBeneath(const Transform& card) 
     return buttons;
 }
 
-class SmallPartsWarningPlace : public Journey, public testing::WithParamInterface<FirstScreen> {};
+class SmallPartsWarningPlace : public Journey, public testing::WithParamInterface<FirstScreen> {
+protected:
+    Bitmap Screenshot() {
+        const auto file = std::filesystem::temp_directory_path() / "small-parts-warning.png";
+        Host().Screenshot(file);
+        std::ifstream stream(file, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(stream), {}};
+        std::filesystem::remove(file);
+        return ImageCodec::Decode(bytes).value();
+    }
+};
 
 TEST_P(SmallPartsWarningPlace, StandsOnTheScreenAndOverNoButton) {
     if (GetParam().OnTablet) Options.Device = quda_simulated_tablet();
@@ -64,6 +79,12 @@ TEST_P(SmallPartsWarningPlace, StandsOnTheScreenAndOverNoButton) {
     EXPECT_GT(buttons.size(), 1);
     for (const auto& [name, rect] : buttons)
         EXPECT_FALSE(rect.Overlaps(place)) << name << " at " << rect << " under " << place;
+
+    // Narrowed between a phone's buttons, the sentence left its last word alone on a line.
+    const Text& body = *Require(card->Find("Texts/Body")).RequireComponent<Text>();
+    const std::vector<int> lines = WidthsOfInkedLines(Screenshot(), Testing::ScreenRectOf(body.GetSceneObject()));
+    ASSERT_FALSE(lines.empty()) << body.GetText();
+    EXPECT_GE(lines.back(), std::ranges::max(lines) / 3) << body.GetText();
 }
 
 INSTANTIATE_TEST_SUITE_P(

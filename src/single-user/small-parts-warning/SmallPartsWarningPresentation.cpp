@@ -97,7 +97,9 @@ Ui::Node SmallPartsWarningPresentation::Template() {
                 Node("Texts").Width(TEXT_WIDTH).Column({.Spacing = 4, .Alignment = Align::Left}).Into(&Self::_texts)
                     .Children({
                     Label("Heading", Typography::Heading2XS, Colors::Text::Default, Align::Left).Into(&Self::_heading),
-                    Label("Body", Typography::BodySM, Colors::Text::Default, Align::Left).Into(&Self::_body),
+                    // Narrowed between a phone's buttons, the sentence left its last word on a line of its own.
+                    Label("Body", Typography::BodySM, Colors::Text::Default, Align::Left)
+                        .Set(&Text::SetBalancesLines, true).Into(&Self::_body),
                 }),
                 Node("Close").Size(ByDevice(48, 58)).Children({
                     RoundButton("CloseWarning", Types::Icon::Close, Types::ColorStyle::SecondaryOnWhite).Into(&Self::_close),
