@@ -63,9 +63,10 @@ Node IntroTemplate() {
                     }),
                     Node("Texts").Size(side * 0.9f, side * 0.6f).At(Align::Center, {side * 0.5f, 0})
                         .Column({.Spacing = 12}).Children({
-                        Label("Title", Typography::Heading2XL, Colors::White)
+                        Label("Title", Typography::Heading2XL, Colors::White).Set(&Text::SetBalancesLines, true)
                             .Into(&Self::_revealPhotoUndevelopedTextTitle),
-                        Label("Description", Typography::BodyLG, Colors::White)
+                        // On a phone the sentence left "the photo" alone on its second line.
+                        Label("Description", Typography::BodyLG, Colors::White).Set(&Text::SetBalancesLines, true)
                             .Into(&Self::_revealPhotoUndevelopedTextDescription),
                     }),
                 }),

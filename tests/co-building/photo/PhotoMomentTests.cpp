@@ -367,7 +367,12 @@ TEST_P(PhotoMomentLook, TheStagesOnPhoneAndTablet) {
     RunFor(2.5s);
     SavePicture(Display::Capture(), "photo-countdown-" + device);
     RunFor(3.8s);
-    SavePicture(Display::Capture(), "photo-undeveloped-" + device);
+    const Bitmap undeveloped = Display::Capture();
+    SavePicture(undeveloped, "photo-undeveloped-" + device);
+    const Text& description = *Require(SceneObject::Find("Undeveloped/Texts/Description")).RequireComponent<Text>();
+    const std::vector<int> lines = WidthsOfInkedLines(undeveloped, ScreenRectOf(description.GetRectTransform()), true);
+    ASSERT_FALSE(lines.empty()) << description.GetText();
+    EXPECT_GE(lines.back(), std::ranges::max(lines) / 2) << description.GetText();
     Tap(Vector2{10, 10});
     RunFor(5.2s);
     SavePicture(Display::Capture(), "photo-developed-" + device);

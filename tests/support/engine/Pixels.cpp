@@ -43,14 +43,16 @@ int CountDifferences(const Bitmap& a, const Bitmap& b, int tolerance) {
     return count;
 }
 
-std::vector<int> WidthsOfInkedLines(const Bitmap& picture, Rect area) {
+std::vector<int> WidthsOfInkedLines(const Bitmap& picture, Rect area, bool lightInk) {
     std::vector<int> widths;
     bool wasInked = false;
     for (int y = Math::FloorToInt(area.YMax()); y >= Math::FloorToInt(area.y); --y) {
         int left = INT_MAX, right = -1;
         for (int x = Math::FloorToInt(area.x); x <= Math::FloorToInt(area.XMax()); ++x) {
             const Color32 pixel = PixelAt(picture, Vector2(float(x), float(y)));
-            if (pixel.r + pixel.g + pixel.b < 3 * 180) left = std::min(left, x), right = std::max(right, x);
+            const int lightness = pixel.r + pixel.g + pixel.b;
+            if (lightInk ? lightness > 3 * 200 : lightness < 3 * 180)
+                left = std::min(left, x), right = std::max(right, x);
         }
         if (right >= 0 && !wasInked) widths.push_back(0);
         if (right >= 0) widths.back() = std::max(widths.back(), right - left + 1);

@@ -24,8 +24,9 @@ bool AreClose(Engine::Color32 a, Engine::Color32 b, int tolerance = 3);
 testing::Matcher<Engine::Color32> IsColor(Engine::Color expected, int tolerance = 3);
 int CountPixels(const Engine::Bitmap& picture, Engine::Color color, int tolerance = 3);
 int CountDifferences(const Engine::Bitmap& a, const Engine::Bitmap& b, int tolerance = 0);
-/// How wide the ink of each line of a dark text is within that area of the picture, from its first line down.
-std::vector<int> WidthsOfInkedLines(const Engine::Bitmap& picture, Engine::Rect area);
+/// How wide the ink of each line of a dark (or light) text is within that area of the picture, from its first line
+/// down.
+std::vector<int> WidthsOfInkedLines(const Engine::Bitmap& picture, Engine::Rect area, bool lightInk = false);
 
 /// For looking at: writes NAME.png into the folder that QUDA_PICTURES names, and does nothing when that is not set.
 void SavePicture(const Engine::Bitmap& picture, const std::string& name);
