@@ -86,10 +86,13 @@ Node EditTemplate() {
     using Self = PhotoEditController;
     const bool tablet = DisplayUtility::IsTablet();
     const float side = PhotoSide(), margin = 24;
-    // The frame's mover. Saving slides it by its own width less the back button's column (a phone) or by its own
-    // width (a tablet), so it is placed where that lands it beside the column, or against the right edge.
+    // The frame's mover. Saving slides it to its own width less the back button's column (a phone) or to its own
+    // width (a tablet) left of its anchor, so it is placed where that lands it beside the column. On a tablet the
+    // pivot lies a margin inside the frame, so that the frame stays where it is, that margin from the right edge:
+    // a pivot on its edge put the saved photo against the screen's edge, as if cut off.
     const Vector2 anchor = tablet ? Vector2{1, 0.5f} : Vector2{0.63f, 0.5f};
-    const float restX = tablet ? -(side + margin) : 56;
+    const Vector2 pivot = tablet ? Vector2{margin / side, 0.5f} : Vector2{0.5f, 0.5f};
+    const float restX = tablet ? -side : 56;
     // clang-format off
     return Node("Edit").Stretch().With<Self>().Children({
         Node("Container").Stretch().Group().CatchTouches().Inactive().With<StickerPlacementController>()
@@ -105,7 +108,7 @@ Node EditTemplate() {
                     }),
             }),
             Node("Holder").Stretch().Into(&Self::_polaroidHolder).Children({
-                Node("Resizer").Anchors(anchor, anchor).Pivot(tablet ? Vector2{0, 0.5f} : Vector2{0.5f, 0.5f})
+                Node("Resizer").Anchors(anchor, anchor).Pivot(pivot)
                     .Size(side).Offset({restX, 0}).Into(&Self::_polaroidResizer).Children({
                     Card("Polaroid", Colors::White, BorderRadius::Xs).Stretch().Into(&Self::_polaroid)
                         .With([](MaxSizeFitter& fitter) { fitter.aspectRatioFit = 1; }).Children({

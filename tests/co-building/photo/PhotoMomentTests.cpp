@@ -386,6 +386,15 @@ TEST_P(PhotoMomentLook, TheStagesOnPhoneAndTablet) {
     Tap(Editor->_doneButton.Get());
     RunFor(1s);
     SavePicture(Display::Capture(), "photo-save-" + device);
+    // The saved photo keeps clear of the screen's edges: on a tablet it once stood against the right one.
+    const Rect photo = ScreenRectOf(Editor->_polaroid.Get());
+    const Rect screen(0, 0, static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height()));
+    constexpr float CLEARANCE = 8;
+    EXPECT_GE(photo.x, screen.x + CLEARANCE) << photo;
+    EXPECT_GE(photo.y, screen.y + CLEARANCE) << photo;
+    EXPECT_LE(photo.XMax(), screen.XMax() - CLEARANCE) << photo;
+    EXPECT_LE(photo.YMax(), screen.YMax() - CLEARANCE) << photo;
+    EXPECT_FALSE(photo.Overlaps(ScreenRectOf(Editor->_saveButton->GetRectTransform()))) << photo;
     EXPECT_TRUE(IsTappable(Editor->_saveButton.Get()));
     EXPECT_TRUE(IsTappable(Editor->_skipSaveButton.Get()));
     EXPECT_TRUE(IsTappable(Editor->_backSaveButton.Get()));
