@@ -281,6 +281,17 @@ TEST_F(ComponentTest, BagBadgeTakesTheBagsThatItsLabelNeeds) {
     }
 }
 
+TEST_F(ComponentTest, BagBadgeKeepsThePicturesThatItHasShown) {
+    auto* badge = Show<BagBadge>(BagBadge::Template());
+    const Image* bags = Part(badge, "Icon")->GetComponent<Image>();
+    badge->PrintLabel("1-6");
+    const Handle<Sprite> pair = bags->GetSprite();
+    badge->PrintLabel("8");
+    RunFrames();
+    badge->PrintLabel("1-6");
+    EXPECT_EQ(bags->GetSprite(), pair.Get());
+}
+
 /// One page of the catalogue: everything side by side, on a coloured backdrop.
 Node Sheet(std::vector<Node> rows) {
     return Backdrop("Sheet", Colors::Azure100, Colors::Blue600)

@@ -1,5 +1,6 @@
 #include "ui-kit/components/BagBadge.h"
 
+#include "engine/core/Collections.h"
 #include "ui-kit/resources/Artwork.h"
 #include "ui-kit/tokens/Colors.h"
 #include "ui-kit/tokens/Typography.h"
@@ -39,6 +40,7 @@ void BagBadge::PrintLabel(const std::string& label) {
     if (!_label) return;
     const BagDisplay display = DisplayFor(label.size());
     _label->GetRectTransform()->SetAnchors(display.AnchorMin, display.AnchorMax);
+    if (!Contains(_keptIcons, display.Icon)) _keptIcons.push_back(display.Icon);
     _icon->SetSprite(display.Icon);
     _label->SetText(label);
 }

@@ -27,6 +27,9 @@ private:
 
     Handle<Text> _label;
     Handle<Image> _icon;
+    /// Each picture that it has shown: a badge of the parts panel goes from one to another from step to step, and
+    /// painting the pair of bags again took longer than the rest of the step change.
+    std::vector<Ref<Sprite>> _keptIcons;
 };
 
 /// The label of a bag-number badge.
