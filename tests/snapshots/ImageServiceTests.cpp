@@ -3,8 +3,10 @@
 #include "engine/graphics/renderers/Renderer.h"
 #include "engine/storage/Folders.h"
 #include "framework/helpers/TextureExtensions.h"
+#include "rendering/CameraUtils.h"
 #include "rendering/VisibilityManager.h"
 #include "rendering/cameras/PlatformMainCamera.h"
+#include "scene/BoundsUtils.h"
 #include "snapshots/batch/CombineGridSolver.h"
 #include "snapshots/batch/SnapshotRowPacker.h"
 #include "support/rendering/BrickStage.h"
@@ -117,6 +119,32 @@ TEST_F(ImageServiceTest, AViewPictureHasAtLeastOnePixelAndIsSavedAsAPngWhereAske
     const auto saved = Map(std::vector(std::filesystem::directory_iterator(folder), {}),
                            [](const auto& file) { return file.path().filename().string(); });
     EXPECT_THAT(saved, testing::UnorderedElementsAre("plain.png", "named.png"));
+}
+
+// Two dozen entries do not fit the view in which the largest fills two fifths of it, which then grows: each entry's
+// rectangle must be where its bricks end up, as large as their renderers' box, whichever way the layout took it.
+TEST_F(ImageServiceTest, TheLayoutFramesEveryEntryByItsRenderersAlsoOnceTheViewHasGrown) {
+    CameraUtils::SetCameraMode(*_camera, true);
+    const Vector2 container = _camera->PixelSize().ToVector2();
+    for (const bool rebuildsBounds : {true, false}) {
+        BatchBrickEntries entries;
+        for (int index = 0; index < 23; ++index)
+            entries.push_back(Entry(_shop.Block(Plastic::RED, {index * 3.0f, 0, 0})));
+        const SceneBrickList assembly{_shop.Block(Plastic::BLUE, {0, 5, 0}), _shop.Block(Plastic::BLUE, {1, 6, 2})};
+        entries.push_back(BatchBrickEntry::Create(std::make_shared<ElementOverviewGroupEntry>(
+            assembly, 1, ElementOverviewGroupType::SimpleBuild, nullptr, nullptr)));
+
+        SnapshotRowPacker layout;
+        const auto placed = layout.PackObjects(*_camera, entries, container, std::nullopt, rebuildsBounds);
+        ASSERT_EQ(placed.size(), entries.size());
+        for (const SnapshotObjectEntry& entry : placed) {
+            const Rect seen = BoundsUtils::GetScreenBounds(
+                *_camera, BoundsUtils::GetBounds(entry.Data->Bricks, BoundsUtils::BoundType::MeshBounds));
+            EXPECT_LT(Vector2::Distance(seen.Center(), entry.ScreenRect.Center()), 0.05f) << rebuildsBounds;
+            EXPECT_LT(Vector2::Distance(seen.Size(), entry.ScreenRect.Size()), 0.05f) << rebuildsBounds;
+            EXPECT_TRUE(entry.ScreenRect.YMax() <= container.y) << rebuildsBounds;
+        }
+    }
 }
 
 TEST(SnapshotLayoutTest, FillsRowsTallestFirst) {

@@ -16,13 +16,24 @@ constexpr int PADDING = 5;
 constexpr int MAX_ATTEMPTS = 10;
 constexpr float GROWTH = 1.6f;
 
-std::vector<SnapshotObjectEntry> Measure(const Camera& camera, const BatchBrickEntries& objects) {
-    return Map(objects, [&](const std::shared_ptr<BatchBrickEntry>& entry) {
-        entry->WorldBounds = BoundsUtils::GetBounds(entry->Bricks, BoundsUtils::BoundType::MeshBounds);
-        return SnapshotObjectEntry{.Data = entry,
-                                   .ScreenRect = BoundsUtils::GetScreenBounds(camera, entry->WorldBounds),
-                                   .WorldBounds = entry->WorldBounds};
-    });
+/// Whether `GetAppropriateBounds` takes the bounds of every renderer anew, which is what the measure takes.
+bool TakesRendererBounds(const SceneBrickList& bricks, bool useVertexBounds, bool recalculateBounds) {
+    return !useVertexBounds &&
+           (recalculateBounds || bricks.empty() || bricks.front()->GetBrickBounds().Size().SqrMagnitude() <= 0.1f);
+}
+
+std::vector<SnapshotObjectEntry> Measure(const Camera& camera, const BatchBrickEntries& objects,
+                                         std::span<const Bounds> rendererBounds) {
+    std::vector<SnapshotObjectEntry> entries;
+    entries.reserve(objects.size());
+    for (size_t index = 0; index < objects.size(); ++index) {
+        BatchBrickEntry& entry = *objects[index];
+        entry.WorldBounds = rendererBounds[index];
+        entries.push_back({.Data = objects[index],
+                           .ScreenRect = BoundsUtils::GetScreenBounds(camera, entry.WorldBounds),
+                           .WorldBounds = entry.WorldBounds});
+    }
+    return entries;
 }
 
 void MoveOntoRect(const Camera& camera, const SnapshotObjectEntry& entry) {
@@ -74,11 +85,10 @@ void SnapshotRowPacker::TranslateGroup(BatchBrickEntry& entry, Vector3 delta) {
 Bounds SnapshotRowPacker::GetAppropriateBounds(const SceneBrickList& brickList, bool useVertexBounds,
                                                bool recalculateBounds) {
     if (brickList.empty()) return {};
-    const Bounds& cached = brickList.front()->GetBrickBounds();
-    if (useVertexBounds || recalculateBounds || cached.Size().SqrMagnitude() <= 0.1f)
-        return BoundsUtils::GetBounds(brickList, useVertexBounds ? BoundsUtils::BoundType::Vertex
-                                                                 : BoundsUtils::BoundType::MeshBounds);
-    Bounds bounds = cached;
+    if (useVertexBounds) return BoundsUtils::GetBounds(brickList, BoundsUtils::BoundType::Vertex);
+    if (TakesRendererBounds(brickList, useVertexBounds, recalculateBounds))
+        return BoundsUtils::GetBounds(brickList, BoundsUtils::BoundType::MeshBounds);
+    Bounds bounds = brickList.front()->GetBrickBounds();
     if (brickList.size() > 1)
         bounds.Encapsulate(
             BoundsUtils::GetBounds({brickList.begin() + 1, brickList.end()}, BoundsUtils::BoundType::MeshBounds));
@@ -110,20 +120,31 @@ std::vector<SnapshotObjectEntry> SnapshotRowPacker::PackObjects(Camera& camera, 
     camera.GetTransform()->SetPositionAndRotation(Vector3::Zero, Quaternion::Identity);
     const float aspect = containerSize.x / containerSize.y;
     float needed = 0;
+    bool lastTookRendererBounds = false;
     for (const auto& entry : objects) {
         Pose(*entry);
         const bool isElement = entry->GroupType <= ElementOverviewGroupType::Sticker;
+        lastTookRendererBounds = TakesRendererBounds(entry->Bricks, isElement, rebuildBounds);
         entry->WorldBounds = GetAppropriateBounds(entry->Bricks, isElement, rebuildBounds);
         const Vector2 size = ToCameraSpaceSize(entry->WorldBounds, camera);
         needed = Math::Max(needed, Math::Max(size.y, size.x / aspect) * 0.5f / CELL_SHARE);
     }
     camera.OrthographicSize = maximumOrthoSize.value_or(needed > 0 ? needed : EMPTY_ORTHO_SIZE);
 
-    std::vector<SnapshotObjectEntry> entries = Measure(camera, objects);
+    // Nothing moves between the measures, which only the camera's size tells apart, so the renderers' bounds are
+    // taken once. The last entry may have them already: no later pose has moved its bricks since.
+    std::vector<Bounds> measured;
+    measured.reserve(objects.size());
+    for (const auto& entry : objects) {
+        const bool isTaken = lastTookRendererBounds && &entry == &objects.back();
+        measured.push_back(isTaken ? entry->WorldBounds
+                                   : BoundsUtils::GetBounds(entry->Bricks, BoundsUtils::BoundType::MeshBounds));
+    }
+    std::vector<SnapshotObjectEntry> entries = Measure(camera, objects, measured);
     for (int attempt = 0; attempt < MAX_ATTEMPTS; ++attempt) {
         if (PackRectsRow(entries, containerSize, PADDING, PADDING) || maximumOrthoSize) break;
         camera.OrthographicSize *= GROWTH;
-        entries = Measure(camera, objects);
+        entries = Measure(camera, objects, measured);
     }
 
     for (SnapshotObjectEntry& entry : entries) {
