@@ -247,6 +247,36 @@ TEST_F(TabletLauncher, ItsCardsAreAsHighAsWhatTheyHoldAndClearOfItsButtons) {
     EXPECT_LE(selector.height, rect("AvatarContent").height * 1.1f);
 }
 
+// Before and after the avatars, the host's card holds the party code and its button in its middle: at the card's top
+// they left more than half of it empty.
+TEST_F(TabletLauncher, ThePartyCodesCardsHoldTheirPartsInTheirMiddle) {
+    const auto rect = [](std::string_view name) {
+        const SceneObject* object = SceneObject::Find(std::string(name));
+        return object ? ScreenRectOf(object->GetTransform()) : Rect();
+    };
+    const auto expectInTheMiddle = [&](std::string_view first, std::string_view last, const char* screen) {
+        const Rect card = rect("SheetBackground");
+        const float above = card.YMax() - rect(first).YMax();
+        const float below = rect(last).YMin() - card.YMin();
+        EXPECT_GT(above, 0) << screen;
+        EXPECT_GT(below, 0) << screen;
+        EXPECT_NEAR(above, below, card.height * 0.1f) << screen << ": " << above << " above, " << below << " below";
+    };
+    Host();
+    ASSERT_TRUE(RunUntil([&] { return Has("ReadyButton"); }));
+    RunFor(1s);
+    SavePicture(Display::Capture(), "launcher-pre-lobby-tablet");
+    expectInTheMiddle("PinViewerPanel", "ReadyButton", "pre-lobby");
+
+    TapWhenThere("ReadyButton");
+    TapWhenThere("ConfirmButton");
+    TapWhenThere("AvatarEditorReadyButton");
+    ASSERT_TRUE(RunUntil([&] { return Has("StartButton"); }));
+    RunFor(1s);
+    SavePicture(Display::Capture(), "launcher-lobby-tablet");
+    expectInTheMiddle("RecommendedBuildersTag", "StartButton", "lobby");
+}
+
 TEST(LauncherSounds, EverySoundOfTheJoiningScreensIsInTheLibrary) {
     const Ref<AudioLibrary> library = Resources::Load<AudioLibrary>(AudioLibrary::VARNEL);
     ASSERT_TRUE(library);

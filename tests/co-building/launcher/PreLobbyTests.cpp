@@ -119,8 +119,10 @@ TEST_F(PreLobby, TheCountReadsOnTheBackdropOfALightSheetedThemeOnAPhoneAndATable
         RunFor(0.3s);
         const Bitmap picture = Display::Capture();
         SavePicture(picture, tablet ? "pre-lobby-count-tablet" : "pre-lobby-count-phone");
-        const Transform* count = View->GetTransform()->FindDescendant("BuildersCount");
-        ASSERT_TRUE(count);
+        // The count of the layout that shows: the other layout's stands inactive, where the sheet's own text may be.
+        const std::vector<SceneObject*> counts = ScreenSearch::FindActive("BuildersCount");
+        ASSERT_EQ(counts.size(), 1);
+        const Transform* count = counts.front()->GetTransform();
         EXPECT_GT(StrongestContrastIn(picture, count, backdrop), 4.5f);
         Screen->Dispose();
         RunFrames(2);

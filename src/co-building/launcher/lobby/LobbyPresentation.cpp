@@ -69,11 +69,13 @@ Ui::Node LobbyPresentation::Layout(std::string name) {
         });
 }
 
-Ui::Node LobbyPresentation::SheetParts() {
+Ui::Node LobbyPresentation::SheetParts(bool forTablet) {
     using namespace Kit;
+    // A tablet's card is as high as the screen's half, and its parts stand in its middle as on the launcher's other
+    // cards: at its top they left more than half of it empty below the button.
     return Node("Parts")
         .Stretch({24, 24, 20, 28})
-        .Column({.Spacing = 12, .Alignment = Align::Top, .ExpandWidth = true})
+        .Column({.Spacing = 12, .Alignment = forTablet ? Align::Center : Align::Top, .ExpandWidth = true})
         .Children({
             RecommendedBuildersTag::Template(TAG),
             Label(SUB_TITLE, Typography::BodyLG, Colors::Text::Varnel::Subdued).Height(48).With<LayoutElement>(),
@@ -91,8 +93,8 @@ Ui::Node LobbyPresentation::Template() {
             Layout("PortraitLayout").Into(&Self::_portraitLayoutParent),
             Layout("LandscapeLayout").Inactive().Into(&Self::_landscapeLayoutParent),
         }),
-        PhoneSheet(460, 420, {SheetParts()}),
-        TabletSheet(0, 0, {SheetParts()}),
+        PhoneSheet(460, 420, {SheetParts(false)}),
+        TabletSheet(0, 0, {SheetParts(true)}),
     });
 }
 

@@ -63,7 +63,7 @@ protected:
 
 private:
     static Ui::Node Layout(std::string name);
-    static Ui::Node SheetParts();
+    static Ui::Node SheetParts(bool forTablet);
 
     void RefreshSubTitleText();
     void RefreshStartButton();

@@ -54,11 +54,13 @@ Ui::Node PreLobbyPresentation::Layout(std::string name, bool portrait) {
     return Node(std::move(name)).Stretch().Children({std::move(column)});
 }
 
-Ui::Node PreLobbyPresentation::SheetParts() {
+Ui::Node PreLobbyPresentation::SheetParts(bool forTablet) {
     using namespace Kit;
+    // A tablet's card is as high as the screen's half, and its parts stand in its middle as on the launcher's other
+    // cards: at its top they left more than half of it empty below the button.
     return Node("Parts")
         .Stretch({24, 24, 24, 32})
-        .Column({.Spacing = 16, .Alignment = Align::Top, .ExpandWidth = true})
+        .Column({.Spacing = 16, .Alignment = forTablet ? Align::Center : Align::Top, .ExpandWidth = true})
         .Children({
             Node(PIN_VIEWER_PANEL)
                 .Height(ByDevice(150, 170))
@@ -78,8 +80,8 @@ Ui::Node PreLobbyPresentation::Template() {
             Layout("PortraitLayout", true).Into(&Self::_portraitLayoutParent),
             Layout("LandscapeLayout", false).Inactive().Into(&Self::_landscapeLayoutParent),
         }),
-        PhoneSheet(300, 260, {SheetParts()}),
-        TabletSheet(0, 0, {SheetParts()}),
+        PhoneSheet(300, 260, {SheetParts(false)}),
+        TabletSheet(0, 0, {SheetParts(true)}),
     });
 }
 

@@ -37,7 +37,7 @@ protected:
 private:
     /// One variant of the screen's elements; both have the same names.
     static Ui::Node Layout(std::string name, bool portrait);
-    static Ui::Node SheetParts();
+    static Ui::Node SheetParts(bool forTablet);
 
     void Refresh();
 
