@@ -100,6 +100,25 @@ TEST_F(Lobby, TheHostCanStartOnlyOnceASecondBuilderIsInAndThenSendsStartBuild) {
     EXPECT_FALSE(View->StartButton()->GetSceneObject()->ActiveSelf()) << "hidden while the start is under way";
 }
 
+// With two builders in, the subtitle says so in two lines of about even width: on a phone it left "ready." alone on
+// the second.
+TEST_F(Lobby, OnAPhoneTheSubtitleBreaksIntoLinesOfAboutEvenWidth) {
+    Engine::Screen::SetOrientation(ScreenOrientation::Portrait);
+    Open(true);
+    SecondBuilderJoins();
+    RunFor(0.5s);
+    // Without the launcher the ring stands over the sheet; only the sheet's light words are looked at.
+    View->GetTransform()->FindDescendant("Elements")->GetSceneObject()->SetActive(false);
+    RunFrames(2);
+    const Bitmap picture = Display::Capture();
+    SavePicture(picture, "lobby-subtitle-phone");
+    const Transform* subtitle = Screen->GetSheetContent()->GetTransform()->FindDescendant("SubTitle");
+    ASSERT_TRUE(subtitle);
+    const std::vector<int> lines = WidthsOfInkedLines(picture, ScreenRectOf(subtitle), true);
+    ASSERT_EQ(lines.size(), 2) << View->SubTitle();
+    EXPECT_GE(lines.back(), lines.front() / 2) << View->SubTitle();
+}
+
 TEST_F(Lobby, AGuestWaitsWithADisabledButtonWhateverTheCount) {
     Device::Describe(Device::SimulatedTablet());
     Engine::Screen::SetOrientation(ScreenOrientation::LandscapeLeft);

@@ -5,6 +5,7 @@
 #include "co-building/launcher/LauncherSheetContent.h"
 #include "engine/device/Screen.h"
 #include "engine/text/Strings.h"
+#include "engine/ui/Text.h"
 #include "services/localization/LocalizationService.h"
 #include "ui-kit/Kit.h"
 #include "ui-kit/display/DisplayUtility.h"
@@ -78,7 +79,11 @@ Ui::Node LobbyPresentation::SheetParts(bool forTablet) {
         .Column({.Spacing = 12, .Alignment = forTablet ? Align::Center : Align::Top, .ExpandWidth = true})
         .Children({
             RecommendedBuildersTag::Template(TAG),
-            Label(SUB_TITLE, Typography::BodyLG, Colors::Text::Varnel::Subdued).Height(48).With<LayoutElement>(),
+            // Two builders in, the sentence left "ready." alone on a phone's second line.
+            Label(SUB_TITLE, Typography::BodyLG, Colors::Text::Varnel::Subdued)
+                .Set(&Text::SetBalancesLines, true)
+                .Height(48)
+                .With<LayoutElement>(),
             Node(PIN_VIEWER_SORT_ORDER).Height(0),
             ActionButton(START_BUTTON, {.size = Types::Size::Large, .audioId = BUTTON_SOUND}),
             ActionButton(WAIT_BUTTON, {.size = Types::Size::Large, .style = Types::ColorStyle::Secondary}),
