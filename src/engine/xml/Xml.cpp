@@ -22,6 +22,11 @@ struct XmlTree {
     std::vector<XmlAttribute> Attributes;
 
     const XmlNode* ChildrenOf(const XmlNode& node) const { return Nodes.data() + node.FirstChild; }
+    /// Whether the parser left `letter` in `Text`, rather than in a converted copy of its own.
+    bool HoldsText(const char* letter) const {
+        const auto address = [](const char* at) { return reinterpret_cast<std::uintptr_t>(at); };
+        return address(letter) >= address(Text.get()) && address(letter) < address(Text.get() + TextSize);
+    }
     pugi::xml_node SourceOf(const XmlNode& node) const { return Sources[&node - Nodes.data()]; }
 };
 
@@ -45,11 +50,7 @@ std::string_view NameOf(pugi::xml_node node, pugi::xml_node_type type) {
 /// its own is measured here.
 class ZeroEnds {
 public:
-    ZeroEnds(const XmlTree& tree, pugi::xml_node root) {
-        const auto address = [](const char* letter) { return reinterpret_cast<std::uintptr_t>(letter); };
-        const char* const text = tree.Text.get();
-        _inText = address(root.name()) >= address(text) && address(root.name()) < address(text + tree.TextSize);
-    }
+    ZeroEnds(const XmlTree& tree, pugi::xml_node root) : _inText(tree.HoldsText(root.name())) {}
 
     /// Where the zero that ends `text` should stand, with `next` the start of what follows it.
     std::uint32_t Expected(const char* text, const char* next) const {
@@ -246,13 +247,20 @@ XmlElement XmlElement::SelectFirst(const std::string& path) const {
 }
 
 XmlDocument XmlDocument::Parse(std::string_view text) {
+    constexpr unsigned OPTIONS = pugi::parse_default | pugi::parse_comments;
     auto tree = std::make_shared<XmlTree>();
-    // The copy that the parser would make itself, but one whose bounds are known.
-    tree->Text = std::make_unique_for_overwrite<char[]>(text.size());
-    tree->TextSize = text.size();
+    // The copy that the parser would make itself, ending in a zero as that one does, but one whose bounds are known.
+    // The parser takes the last letter that it is given for the end of the text: without the zero, a text ending in
+    // ">" would be read up to a zero inside it, and a cut-off text's fault be told at another place.
+    tree->TextSize = text.size() + 1;
+    tree->Text = std::make_unique_for_overwrite<char[]>(tree->TextSize);
     if (!text.empty()) std::memcpy(tree->Text.get(), text.data(), text.size());
-    const pugi::xml_parse_result status = tree->Document.load_buffer_inplace(
-        tree->Text.get(), tree->TextSize, pugi::parse_default | pugi::parse_comments);
+    tree->Text[text.size()] = '\0';
+    pugi::xml_parse_result status = tree->Document.load_buffer_inplace(tree->Text.get(), tree->TextSize, OPTIONS);
+    // A text in another encoding is converted into a buffer of the parser's own, and there the zero would be read as
+    // a letter: such a text, and a faulty one for the place of its fault, is read again as it was given.
+    if (!status || !tree->HoldsText(tree->Document.document_element().name()))
+        status = tree->Document.load_buffer(text.data(), text.size(), OPTIONS);
     if (!status) throw XmlException(Format("Invalid XML at offset {0}: {1}.", status.offset, status.description()));
     int roots = 0;
     pugi::xml_node root;

@@ -140,9 +140,25 @@ TEST(Xml, MalformedAndBottomlessTextsFail) {
         opening += "<a>";
         closing += "</a>";
     }
+    // A zero inside the last tag of a text whose last letter is ">" ends no text early.
+    const std::string zero("<r><a/></r\0a>", 13);
     for (const std::string& text :
-         std::vector<std::string>{"", "text", "<a>", "<a></b>", "<a/><b/>", opening + closing}) {
+         std::vector<std::string>{"", "text", "<a>", "<a></b>", "<a/><b/>", opening + closing, zero}) {
         EXPECT_THROW(XmlDocument::Parse(text), XmlException) << text.substr(0, 20);
+    }
+    // A text cut off after its last value ends in an unfinished tag, not in a bad value; one without an element ends
+    // where the text does.
+    const std::pair<std::string_view, std::string_view> cutOff[] = {
+        {"<Brick uuid='1'", "Invalid XML at offset 14: Error parsing start element tag."},
+        {"<!-- -->", "Invalid XML at offset 8: No document element found."},
+    };
+    for (const auto& [text, message] : cutOff) {
+        try {
+            XmlDocument::Parse(text);
+            ADD_FAILURE() << text;
+        } catch (const XmlException& error) {
+            EXPECT_EQ(error.what(), message) << text;
+        }
     }
 }
 
