@@ -40,7 +40,7 @@ void ScenePart::Init(MekLib::Part* part, const std::string& partId) {
 
 BrickGeometryAsset* ScenePart::GetFBXPartAsset(const std::string& partId, const BrickDraft& brickDraft) {
     if (dynamic_cast<const StickerDraft*>(&brickDraft)) {
-        const OptionalText& instructionId = brickDraft.Brick->Parts.at(0)->Sticker.BuildingInstructionId;
+        const OptionalText& instructionId = brickDraft.Brick->Parts.at(0)->Sticker().BuildingInstructionId;
         if (BundleAsset* asset = brickDraft.GetBundleAssetWithID(instructionId.value_or("") + "_" + partId))
             return dynamic_cast<BrickGeometryAsset*>(asset);
     }

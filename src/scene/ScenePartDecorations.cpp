@@ -114,7 +114,7 @@ void ScenePartGeometry::SetupSticker(const BrickDraft& brickDraft) {
 
     Renderer& renderer = *shell->RequireComponent<Renderer>();
     ReleaseMaterialOf(renderer);
-    const MekLib::DecorationDescription& decoration = Require(PartRef).Sticker.Decoration;
+    const MekLib::DecorationDescription& decoration = Require(PartRef).Sticker().Decoration;
     // A picture missing from the sheet was reported when the sticker was cut; the sticker then goes blank.
     const auto* asset = dynamic_cast<DecorationAsset*>(brickDraft.GetBundleAssetWithID(decoration.Name));
     renderer.SetSharedMaterial(MaterialFactory::Instance().ConstructDecorationMaterial(

@@ -16,15 +16,15 @@ TEST_F(Sections, AStickerKnowsItsSheetAndAPartDefinedLater) {
         const Part& sticker = *model->Bricks[0]->Parts[0];
         const Part& wall = *model->Bricks[1]->Parts[0];
         const bool isPlaced = version.Minor != 11;
-        EXPECT_EQ(sticker.Sticker.StickerSheet, Identifier{123});
-        EXPECT_EQ(sticker.Sticker.Decoration.Name, "123_4");
+        EXPECT_EQ(sticker.Sticker().StickerSheet, Identifier{123});
+        EXPECT_EQ(sticker.Sticker().Decoration.Name, "123_4");
         EXPECT_THAT(sticker.Decorations, IsEmpty());
-        EXPECT_EQ(sticker.Sticker.Anchor, isPlaced ? Vector2(1, 2) : Vector2());
-        EXPECT_EQ(sticker.Sticker.PartStuckTo, isPlaced ? &wall : nullptr);
-        EXPECT_EQ(model->Bricks[0]->Parts[1]->Sticker.StickerSheet, (Identifier{77, "2"}));
-        EXPECT_EQ(model->Bricks[0]->Parts[1]->Sticker.PartStuckTo, nullptr);
+        EXPECT_EQ(sticker.Sticker().Anchor, isPlaced ? Vector2(1, 2) : Vector2());
+        EXPECT_EQ(sticker.Sticker().PartStuckTo, isPlaced ? &wall : nullptr);
+        EXPECT_EQ(model->Bricks[0]->Parts[1]->Sticker().StickerSheet, (Identifier{77, "2"}));
+        EXPECT_EQ(model->Bricks[0]->Parts[1]->Sticker().PartStuckTo, nullptr);
         EXPECT_EQ(wall.Decorations.size(), 1u);
-        EXPECT_EQ(wall.Sticker.Anchor, Vector2());
+        EXPECT_EQ(wall.Sticker().Anchor, Vector2());
     }
 }
 
@@ -211,7 +211,7 @@ TEST_F(Overrides, EveryReferenceOfTheInstructionSeesOneCopy) {
     EXPECT_EQ(Changed.Explosions()[0]->ExplodedParts.at(0).Part, hose->Parts[0]);
     EXPECT_THAT(File.BuildingInstructions[0]->VisibilityRanges[0].Bricks, ElementsAre(hose));
 
-    const StickerDescription& sticker = Changed.InBricks[0].Brick->Parts[0]->Sticker;
+    const StickerDescription& sticker = Changed.InBricks[0].Brick->Parts[0]->Sticker();
     EXPECT_EQ(sticker.PartStuckTo, hose->Parts[0]);
     EXPECT_EQ(sticker.Anchor, Vector2(1, 2));
     EXPECT_EQ(sticker.BuildingInstructionId, "changed");
@@ -222,7 +222,7 @@ TEST_F(Overrides, TheDocumentAndOtherInstructionsAreUntouched) {
     EXPECT_EQ(hose.Bones().at(0)->PersistentId, "straight");
     EXPECT_EQ(hose.GetShapeSpecificBones({2, "A"}).at(0)->Transformation.Position, Position3D());
     EXPECT_EQ(hose.GetShapeSpecificBones({3, "A"}).at(0)->Transformation.Position, Position3D());
-    EXPECT_EQ(Plain.InBricks[0].Brick->Parts[0]->Sticker.PartStuckTo, Plain.InBricks[2].Brick->Parts[0]);
+    EXPECT_EQ(Plain.InBricks[0].Brick->Parts[0]->Sticker().PartStuckTo, Plain.InBricks[2].Brick->Parts[0]);
     EXPECT_EQ(Plain.InBricks[2].Brick, Changed.InBricks[2].Brick);
 }
 

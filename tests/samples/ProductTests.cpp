@@ -113,13 +113,13 @@ private:
     }
 
     void ExpectStickerIsServed(const MekLib::Brick& brick, const MekLib::Part& part) {
-        const auto& sheetId = part.Sticker.StickerSheet;
+        const auto& sheetId = part.Sticker().StickerSheet;
         const BundleContents& sheet = Bundle("StickerSheets", fmt::format("{}_{}_{}", _product, _id, sheetId.Id),
                                              _revision + "_" + *sheetId.Revision);
         EXPECT_TRUE(Named(sheet.Objects, std::to_string(part.Design.Id)));
         EXPECT_TRUE(Named(sheet.Objects, *brick.PersistentId));
-        EXPECT_TRUE(Named(sheet.Textures, part.Sticker.Decoration.Name));
-        EXPECT_TRUE(part.Sticker.PartStuckTo);
+        EXPECT_TRUE(Named(sheet.Textures, part.Sticker().Decoration.Name));
+        EXPECT_TRUE(part.Sticker().PartStuckTo);
     }
 
     std::string _api;

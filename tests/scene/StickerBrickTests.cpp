@@ -26,7 +26,7 @@ struct StickerBricks : testing::Test, BundleService {
         MekLib::Brick* brick = _shop.Describe(Plastic::WHITE, {1, 0, 0}, design);
         brick->PersistentId = _shop.Model().NewText(brickId);
         brick->Parts[0]->PartType = MekLib::Part::Type::Sticker;
-        brick->Parts[0]->Sticker.Decoration.Name = picture;
+        brick->Parts[0]->SetSticker({.Decoration = {.Name = picture}});
         return brick;
     }
 

@@ -93,11 +93,11 @@ void StickerDraft::PopulateDataEntities() {
     const MekLib::Part& part = *Brick->Parts.at(0);
     const std::string dieCutName = ToText(part.Design.Id);
     const std::string brickId = Brick->PersistentId.value_or("");
-    const std::string& decorationName = part.Sticker.Decoration.Name;
+    const std::string& decorationName = part.Sticker().Decoration.Name;
 
     SceneObject* dieCut = _stickerSheet->GetStickerGeometry(dieCutName);
     SceneObject* deformed =
-        _stickerSheet->GetStickerGeometry(part.Sticker.BuildingInstructionId.value_or("") + "_" + brickId);
+        _stickerSheet->GetStickerGeometry(part.Sticker().BuildingInstructionId.value_or("") + "_" + brickId);
     if (!deformed) deformed = _stickerSheet->GetStickerGeometry(brickId);
     Texture2D* decoration = _stickerSheet->GetStickerDeco(decorationName);
 

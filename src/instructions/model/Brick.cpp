@@ -22,6 +22,18 @@ Part::ShapeBones* Part::Find(const Identifier& shape) {
     return found == _otherShapes.end() ? nullptr : &*found;
 }
 
+const StickerDescription& Part::Sticker() const {
+    static const StickerDescription NO_STICKER;
+    return _sticker.Description ? *_sticker.Description : NO_STICKER;
+}
+
+void Part::SetSticker(StickerDescription sticker) {
+    if (_sticker.Description)
+        *_sticker.Description = std::move(sticker);
+    else
+        _sticker.Description = std::make_unique<StickerDescription>(std::move(sticker));
+}
+
 const Part::ShapeBones* Part::Find(const Identifier& shape) const { return const_cast<Part*>(this)->Find(shape); }
 
 Part::ShapeBones& Part::Add(const Identifier& shape, List<Bone*> bones) {

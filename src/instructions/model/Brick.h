@@ -1,6 +1,7 @@
 #pragma once
 
 #include <list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,7 +88,6 @@ public:
     Text PersistentId;
     Type PartType = Type::Rigid;
     List<SurfaceDescription> Surfaces;
-    StickerDescription Sticker;
     /// Empty for a sticker, whose decoration is in `Sticker`.
     std::vector<DecorationDescription> Decorations;
     List<Behavior> Behaviors;
@@ -95,6 +95,10 @@ public:
     Identifier Design;
 
     const Identifier& Shape() const { return Variant ? *Variant : Design; }
+
+    /// All empty but for a sticker part.
+    const StickerDescription& Sticker() const;
+    void SetSticker(StickerDescription sticker);
 
     /// The bones of the current shape.
     List<Bone*>& Bones() { return GetShapeSpecificBones(Shape()); }
@@ -117,10 +121,25 @@ private:
     const ShapeBones* Find(const Identifier& shape) const;
     ShapeBones& Add(const Identifier& shape, List<Bone*> bones);
 
+    /// Holds a sticker's description apart, and gives a copy of the part a copy of it.
+    class StickerBox {
+    public:
+        StickerBox() = default;
+        StickerBox(const StickerBox& other) { *this = other; }
+        StickerBox& operator=(const StickerBox& other) {
+            Description = other.Description ? std::make_unique<StickerDescription>(*other.Description) : nullptr;
+            return *this;
+        }
+
+        std::unique_ptr<StickerDescription> Description;
+    };
+
     // Nearly every part has one shape, which is held in place, so that reading a part allocates no entry; the others
     // are in a list, because callers hold references to the entries.
     std::optional<ShapeBones> _firstShape;
     std::list<ShapeBones> _otherShapes;
+    // Few parts are stickers, and a description takes more room than the rest of a part.
+    StickerBox _sticker;
 };
 
 DESCRIBE_ENUM(Part::Type, Rigid, Flex, Sticker)

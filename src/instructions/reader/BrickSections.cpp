@@ -71,16 +71,19 @@ void ReadSticker(const ReadContext& context, XmlElement partNode, Part& part) {
             fmt::format("Sticker parts must contain exactly one decoration: {} has invalid decorations: {}",
                         part.Design.ToString(), decorations.size()));
 
-    StickerDescription& sticker = part.Sticker;
-    sticker.Decoration = decorations.front();
+    StickerDescription sticker{.Decoration = decorations.front()};
     sticker.StickerSheet = context.ReadIdentifier(partNode, "stickerSheetId", "stickerSheetVersion");
     if (sticker.StickerSheet.Id == 0) sticker.StickerSheet = SheetOfImage(sticker.Decoration.ImageId);
 
     const XmlElement placement = partNode.Child("Sticker");
-    if (!placement || !context.Has(Feature::STICKER_PLACEMENT)) return;
-    sticker.Anchor = ReadVector2(placement, "anchor");
-    context.PostLoadActions.push_back([context, &sticker, target = context.ReadKey(placement, "stuckToPartRef")] {
-        sticker.PartStuckTo = context.Loaded.GetPart(target);
+    const bool isPlaced = placement && context.Has(Feature::STICKER_PLACEMENT);
+    if (isPlaced) sticker.Anchor = ReadVector2(placement, "anchor");
+    part.SetSticker(std::move(sticker));
+    if (!isPlaced) return;
+    context.PostLoadActions.push_back([context, &part, target = context.ReadKey(placement, "stuckToPartRef")] {
+        StickerDescription placed = part.Sticker();
+        placed.PartStuckTo = context.Loaded.GetPart(target);
+        part.SetSticker(std::move(placed));
     });
 }
 
@@ -137,13 +140,16 @@ void OverrideVariant(const ReadContext& context, Part& original, Part& copy, con
     copy.ReplaceBones(std::move(bones), variant);
 }
 
-void OverrideSticker(const ReadContext& context, XmlElement node, StickerDescription& sticker,
-                     const BuildingInstruction& instruction) {
+void OverrideSticker(const ReadContext& context, XmlElement node, Part& copy, const BuildingInstruction& instruction) {
+    StickerDescription sticker = copy.Sticker();
     sticker.Anchor = ReadOptionalVector2(node, "anchor").value_or(sticker.Anchor);
     sticker.BuildingInstructionId = instruction.PersistentId;
+    copy.SetSticker(std::move(sticker));
     // A later override may still copy the brick that it is stuck to.
-    context.PostLoadActions.push_back([context, &sticker, target = context.ReadKey(node, "stuckToPartRef")] {
-        sticker.PartStuckTo = context.DereferencePart(target);
+    context.PostLoadActions.push_back([context, &copy, target = context.ReadKey(node, "stuckToPartRef")] {
+        StickerDescription placed = copy.Sticker();
+        placed.PartStuckTo = context.DereferencePart(target);
+        copy.SetSticker(std::move(placed));
     });
 }
 
@@ -159,7 +165,7 @@ void ReadPartOverrides(const ReadContext& context, XmlElement node, const Buildi
     if (auto decorations = ReadDecorationDescriptions(node, "decoration"); !decorations.empty())
         copy.Decorations = std::move(decorations);
     if (const XmlElement sticker = node.Child("Sticker"); sticker && copy.PartType == Part::Type::Sticker)
-        OverrideSticker(context, sticker, copy.Sticker, instruction);
+        OverrideSticker(context, sticker, copy, instruction);
 }
 
 void ReadBoneOverrides(const ReadContext& context, XmlElement node) {

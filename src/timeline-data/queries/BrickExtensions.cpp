@@ -41,11 +41,11 @@ bool BrickExtensions::IsVariantBrick(const MekLib::Brick& brick) {
 }
 
 MekLib::Identifier BrickExtensions::GetStickerSheet(const MekLib::Brick& brick) {
-    return IsStickerBrick(brick) ? brick.Parts.front()->Sticker.StickerSheet : MekLib::Identifier{};
+    return IsStickerBrick(brick) ? brick.Parts.front()->Sticker().StickerSheet : MekLib::Identifier{};
 }
 
 MekLib::DecorationDescription BrickExtensions::GetStickerDecorationDescription(const MekLib::Brick& brick) {
-    return brick.Parts.empty() ? MekLib::DecorationDescription{} : brick.Parts.front()->Sticker.Decoration;
+    return brick.Parts.empty() ? MekLib::DecorationDescription{} : brick.Parts.front()->Sticker().Decoration;
 }
 
 std::string BrickExtensions::ResourceTag(const MekLib::Brick& brick) {

@@ -121,7 +121,7 @@ void TimelineDataBuilder::RegisterParts() {
 
     // Through a clear brick, the back of a sticker shows too.
     for (const auto& [sticker, sceneBrick] : stickers) {
-        const ScenePart* base = ValueOr(_partToScenePart, sticker->Sticker.PartStuckTo);
+        const ScenePart* base = ValueOr(_partToScenePart, sticker->Sticker().PartStuckTo);
         if (base && base->CurrentGeometry && base->CurrentGeometry->IsTransparent()) sceneBrick->SetDoubleColor(true);
     }
 }

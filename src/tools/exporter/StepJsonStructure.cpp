@@ -42,7 +42,7 @@ PartJsonStructure::PartJsonStructure(const Tavo::MekLib::Part& part)
     : Id(part.PersistentId),
       PartType(EnumName(part.PartType)),
       ShapeId(part.Shape().Id),
-      StickerDescription(part.Sticker),
+      StickerDescription(part.Sticker()),
       DesignId(part.Design.Id) {
     for (const auto& surface : part.Surfaces) Surfaces.emplace_back(surface);
     for (const auto& decoration : part.Decorations) Decorations.emplace_back(decoration);

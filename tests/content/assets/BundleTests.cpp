@@ -196,8 +196,7 @@ TEST_F(BundleTest, AStickerIsCutFromItsSheetWhichKeepsThePieces) {
     MekLib::Part part;
     part.PartType = MekLib::Part::Type::Sticker;
     part.Design.Id = 900;
-    part.Sticker.Decoration.Name = "7_3_x";
-    part.Sticker.BuildingInstructionId = "other";
+    part.SetSticker({.Decoration = {.Name = "7_3_x"}, .BuildingInstructionId = "other"});
     MekLib::Arena arena;
     MekLib::Brick brick;
     brick.Parts = arena.NewList({&part});

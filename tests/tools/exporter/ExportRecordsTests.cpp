@@ -84,9 +84,9 @@ TEST(PartRecord, NamesItsTypeShaderAndTheSurfaceThatItsStickerCovers) {
     sticker.PartType = Part::Type::Sticker;
     sticker.Design.Id = 7001;
     sticker.Variant = Tavo::MekLib::Identifier{7002};
-    sticker.Sticker.StickerSheet.Id = 88;
-    sticker.Sticker.PartStuckTo = &target;
-    sticker.Sticker.Decoration = {.ImageId = "img", .SurfaceName = "Front", .Name = "Sign", .Revision = "2"};
+    sticker.SetSticker({.StickerSheet = {88},
+                        .Decoration = {.ImageId = "img", .SurfaceName = "Front", .Name = "Sign", .Revision = "2"},
+                        .PartStuckTo = &target});
     Tavo::MekLib::Arena arena;
     sticker.Surfaces.Add(arena, {.ColorId = 5, .ShaderId = Tavo::MekLib::SurfaceDescription::Shader::Rubber});
 
