@@ -26,7 +26,8 @@ void SetLayer(const RendererHandles& renderers, int layer) {
 }
 
 void FillSlots(Renderer& renderer, const Ref<Material>& material) {
-    renderer.SetSharedMaterials(std::vector(std::max(Count(renderer.SharedMaterials()), 1), material));
+    if (renderer.SharedMaterials().size() <= 1) return renderer.SetSharedMaterial(material);
+    renderer.SetSharedMaterials(std::vector(renderer.SharedMaterials().size(), material));
 }
 
 /// The copies that renderers wear for a toggle, by the material and the toggle that each was made of. Renderers of one
@@ -44,13 +45,14 @@ public:
     /// renderer wears it already.
     template <class Make>
     Ref<Material> Get(const Material& source, const std::string& suffix, float mark, Make make) {
-        const std::string name = CleanName(source) + suffix;
         Worn& worn = _copies[{Handle<const Material>(source).Identity(), suffix, std::bit_cast<uint32_t>(mark)}];
+        // Names compared as they were when the copy was made: a source of the same name has the same clean name.
         if (worn.Copy.IsAlive() && !worn.Copy->IsDoomed() && worn.Copy->Version() == worn.CopyVersion &&
-            source.Version() == worn.SourceVersion && worn.Copy->Name == name)
+            source.Version() == worn.SourceVersion && source.Name == worn.SourceName && worn.Copy->Name == worn.Name)
             return worn.Copy.Get();
+        std::string name = CleanName(source) + suffix;
         const Ref<Material> copy = make(name);
-        worn = {source, source.Version(), copy, copy->Version()};
+        worn = {source, source.Version(), source.Name, copy, copy->Version(), std::move(name)};
         if (_copies.size() >= _sweepAt) Sweep();
         return copy;
     }
@@ -61,8 +63,11 @@ private:
         /// Keeps the identity of the key from being taken by another material.
         Handle<const Material> Source;
         uint64_t SourceVersion = 0;
+        std::string SourceName;
         Handle<Material> Copy;
         uint64_t CopyVersion = 0;
+        /// The name that the copy was given.
+        std::string Name;
     };
 
     /// Forgets the copies that nobody wears any more.
@@ -347,7 +352,8 @@ void SceneBrick::ToggleGrayscale(bool on) {
 void SceneBrick::BackupMaterials(const std::function<void(Renderer&)>& action) {
     for (const Handle<Renderer>& renderer : Renderers) {
         if (!renderer) continue;
-        _materialBuffer.try_emplace(renderer, renderer->SharedMaterial());
+        if (std::ranges::find(_materialBuffer, renderer, &SavedMaterial::first) == _materialBuffer.end())
+            _materialBuffer.emplace_back(renderer, renderer->SharedMaterial());
         if (action) action(*renderer);
     }
 }

@@ -152,7 +152,10 @@ private:
 
     static inline std::uint32_t _lastNumber = 0;
     std::uint32_t _number = ++_lastNumber;
-    std::unordered_map<Handle<Renderer>, Ref<Material>> _materialBuffer;
+    /// The material that each renderer wore before its toggles, in the order in which they were saved: a brick has a
+    /// few renderers, which a list finds faster than a table would.
+    using SavedMaterial = std::pair<Handle<Renderer>, Ref<Material>>;
+    std::vector<SavedMaterial> _materialBuffer;
     float _currentMark = 0;
     Bounds _brickBounds;
     bool _layersFollowVisibility = false;

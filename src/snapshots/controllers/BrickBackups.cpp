@@ -2,12 +2,14 @@
 
 #include "engine/graphics/renderers/Renderer.h"
 
+#include <ranges>
+
 namespace QudaPlatform {
 
 void BrickDataBackup::BackupAndChangeLayers(SceneBrick& brick) {
     for (const RendererHandles* renderers : {&brick.Renderers, &brick.TransparentRenderers})
         for (const Handle<Renderer>& renderer : *renderers)
-            if (renderer) _layers.try_emplace(renderer, renderer->GetSceneObject()->Layer());
+            if (renderer) _layers.emplace_back(renderer, renderer->GetSceneObject()->Layer());
     brick.SetLayers(_opaqueLayer, _transparentLayer);
 }
 
@@ -16,7 +18,7 @@ void BrickDataBackup::BackupAndChangeLayers(const SceneBrickList& bricks) {
 }
 
 void BrickDataBackup::RecoverLayers() const {
-    for (const auto& [renderer, layer] : _layers)
+    for (const auto& [renderer, layer] : std::views::reverse(_layers))
         if (renderer) renderer->GetSceneObject()->SetLayer(layer);
 }
 

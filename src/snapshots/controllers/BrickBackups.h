@@ -23,7 +23,10 @@ public:
 private:
     int _opaqueLayer;
     int _transparentLayer;
-    OrderedMap<Handle<Renderer>, int> _layers;
+    /// Each renderer beside the layer that it was on, filed again whenever its brick comes again: they are put back
+    /// from the last to the first, so the first layer wins, and a picture of thousands of bricks files them without a
+    /// table.
+    std::vector<std::pair<Handle<Renderer>, int>> _layers;
 };
 
 /// Remembers the local poses of bricks, and puts them back when it ends.
