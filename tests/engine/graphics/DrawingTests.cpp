@@ -308,14 +308,32 @@ TEST_F(Drawing, BatchesTakeInAtOnceWhatCameAndWentSinceTheyWereRead) {
     late->GetTransform()->SetPosition({0, -1, 0});
     Renderer* lateQuad = MeshRenderer::AddTo(*late, Primitives::SharedMesh(PrimitiveType::Quad), red);
 
-    EXPECT_EQ(batchOn(0), (std::vector{quads[2], quads[3], quads[4], quads[6], quads[7], lateQuad}));
-    EXPECT_EQ(batchOn(ASIDE), (std::vector{quads[1], quads[5]}));
-    for (const int layer : {0, ASIDE}) {
-        RendererBatch& batch = *Cull(*_camera, Layers::Mask(layer)).Batches.front().Source;
-        const std::vector<Renderer*> members = *batch.Members();
-        for (size_t i = 0; i < members.size(); ++i)
-            EXPECT_EQ(batch.Poses()[i], members[i]->ObjectToWorld()) << "layer " << layer << ", member " << i;
-    }
+    const auto expectBatches = [&](const std::vector<Renderer*>& onLayer0, const std::vector<Renderer*>& aside) {
+        EXPECT_EQ(batchOn(0), onLayer0);
+        EXPECT_EQ(batchOn(ASIDE), aside);
+        for (const int layer : {0, ASIDE}) {
+            RendererBatch& batch = *Cull(*_camera, Layers::Mask(layer)).Batches.front().Source;
+            const std::vector<Renderer*> members = *batch.Members();
+            for (size_t i = 0; i < members.size(); ++i)
+                EXPECT_EQ(batch.Poses()[i], members[i]->ObjectToWorld()) << "layer " << layer << ", member " << i;
+        }
+    };
+    expectBatches({quads[2], quads[3], quads[4], quads[6], quads[7], lateQuad}, {quads[1], quads[5]});
+    // Members whose places the last reading moved leave and come again, one of them moved while it was away.
+    for (Renderer* quad : {quads[6], lateQuad, quads[2]}) quad->GetSceneObject()->SetLayer(ASIDE);
+    quads[5]->GetSceneObject()->SetLayer(0);
+    quads[2]->GetTransform()->SetPosition({0.25f, 0.5f, 0});
+    quads[2]->GetSceneObject()->SetLayer(0);
+    expectBatches({quads[2], quads[3], quads[4], quads[5], quads[7]}, {quads[1], quads[6], lateQuad});
+    // Everyone leaves a batch and comes back, and then leaves it for good.
+    const std::vector<Renderer*> aside{quads[1], quads[6], lateQuad};
+    for (const int layer : {0, ASIDE})
+        for (Renderer* quad : aside) quad->GetSceneObject()->SetLayer(layer);
+    expectBatches({quads[2], quads[3], quads[4], quads[5], quads[7]}, aside);
+    for (Renderer* quad : aside) quad->GetSceneObject()->SetLayer(0);
+    EXPECT_TRUE(Cull(*_camera, Layers::Mask(ASIDE)).Batches.empty());
+    EXPECT_EQ(batchOn(0),
+              (std::vector{quads[1], quads[2], quads[3], quads[4], quads[5], quads[6], quads[7], lateQuad}));
     const Bitmap batched = Display::Capture();
     EXPECT_THAT(PixelAt(batched, _camera->WorldToScreenPoint({0, 1, 0}).XY()), IsColor(Color::Red));
     Renderer::SetBatches(false);

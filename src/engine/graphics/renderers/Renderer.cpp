@@ -2,7 +2,7 @@
 
 #include "engine/core/Collections.h"
 
-#include <map>
+#include <unordered_map>
 
 namespace Engine {
 namespace {
@@ -11,9 +11,11 @@ namespace {
 /// the batches of each layer are found by what their members share.
 struct Registry {
     std::array<LayerRenderers, Layers::COUNT + 1> PerLayer;
-    std::array<std::map<BatchKey, RendererBatch*>, Layers::COUNT> BatchesByKey;
+    std::array<std::unordered_map<BatchKey, RendererBatch*, BatchKeyHash>, Layers::COUNT> BatchesByKey;
     /// How many changes of mesh filters each layer's batches have seen.
     std::array<uint64_t, Layers::COUNT + 1> MeshChangesSeen{};
+    /// The layers that may list batches that everyone has left.
+    std::array<bool, Layers::COUNT> MayHoldEmptyBatches{};
     bool IsBatching = true;
 };
 
@@ -85,6 +87,7 @@ const Bounds& Renderer::WorldBounds() {
 }
 
 const LayerRenderers& Renderer::EnabledOn(int layer, std::optional<PropertyId> passTag) {
+    DropEmptyBatches();
     // A material that has changed its shader may draw other passes on every renderer that wears it.
     static uint64_t knownShaderChanges = 0;
     if (std::exchange(knownShaderChanges, Material::ShaderChanges()) != Material::ShaderChanges())
@@ -93,7 +96,28 @@ const LayerRenderers& Renderer::EnabledOn(int layer, std::optional<PropertyId> p
             for (const auto& batch : renderers.Batches) batch->PassTags = batch->Members()->front()->PassTags();
         }
     Settle(layer, passTag);
+    DropEmptyBatches();
     return Registered().PerLayer[ListOf(layer)];
+}
+
+void Renderer::DropEmptyBatches() {
+    for (int layer = 0; layer < Layers::COUNT; ++layer) {
+        if (!std::exchange(Registered().MayHoldEmptyBatches[layer], false)) continue;
+        auto& batches = Registered().PerLayer[layer].Batches;
+        for (size_t slot = 0; slot < batches.size();) {
+            if (!batches[slot]->IsEmpty()) {
+                ++slot;
+                continue;
+            }
+            Registered().BatchesByKey[layer].erase(batches[slot]->Key());
+            // Lists of draws that hold the batch keep it until they go.
+            if (slot + 1 != batches.size()) {
+                batches[slot] = std::move(batches.back());
+                batches[slot]->_slot = slot;
+            }
+            batches.pop_back();
+        }
+    }
 }
 
 bool Renderer::Batches() { return Registered().IsBatching; }
@@ -132,8 +156,7 @@ void Renderer::OnEnable() { Register(); }
 
 void Renderer::OnLayerChanged() {
     if (!IsRegistered() || ListOf(GetSceneObject()->Layer()) == _listedLayer) return;
-    Unregister();
-    Register();
+    Reregister();
 }
 
 bool Renderer::MayJoinBatch() {
@@ -142,12 +165,14 @@ bool Renderer::MayJoinBatch() {
            std::ranges::all_of(_materials, [](const Ref<Material>& material) { return material.IsAlive(); });
 }
 
-std::optional<BatchKey> Renderer::WantedBatch() {
-    if (!MayJoinBatch()) return std::nullopt;
-    BatchKey key{BatchableMesh(), {}, SortingOrder, CastShadows};
-    key.Materials.reserve(_materials.size());
+bool Renderer::WantsBatch(BatchKey& key) {
+    if (!MayJoinBatch()) return false;
+    key.Geometry = BatchableMesh();
+    key.SortingOrder = SortingOrder;
+    key.CastShadows = CastShadows;
+    key.Materials.clear();
     for (const Ref<Material>& material : _materials) key.Materials.push_back(material.Get());
-    return key;
+    return true;
 }
 
 bool Renderer::FitsBatch(const BatchKey& key, bool meshMayDiffer) {
@@ -159,16 +184,20 @@ void Renderer::Register() {
     if (IsRegistered()) return;
     _listedLayer = ListOf(GetSceneObject()->Layer());
     LayerRenderers& renderers = Registered().PerLayer[_listedLayer];
-    if (std::optional<BatchKey> key = WantedBatch()) {
-        RendererBatch*& batch = Registered().BatchesByKey[_listedLayer][*key];
-        if (!batch) {
-            renderers.Batches.push_back(std::make_shared<RendererBatch>(std::move(*key)));
-            batch = renderers.Batches.back().get();
+    // Reused, so that the thousands of renderers of a model that change layer look their batch up without allocating.
+    static BatchKey wanted;
+    if (WantsBatch(wanted)) {
+        auto& batches = Registered().BatchesByKey[_listedLayer];
+        auto found = batches.find(wanted);
+        if (found == batches.end()) {
+            renderers.Batches.push_back(std::make_shared<RendererBatch>(wanted));
+            RendererBatch* batch = renderers.Batches.back().get();
             batch->_slot = renderers.Batches.size() - 1;
             batch->PassTags = PassTags();
+            found = batches.emplace(batch->Key(), batch).first;
         }
-        batch->Add(*this);
-        _batch = batch;
+        _batch = found->second;
+        _batch->Add(*this);
         return;
     }
     _slot = Count(renderers.Singles);
@@ -177,7 +206,7 @@ void Renderer::Register() {
 
 void Renderer::Reregister() {
     if (!IsRegistered()) return;
-    Unregister();
+    Unregister(true);
     Register();
 }
 
@@ -198,19 +227,12 @@ void Renderer::UpdatePassTags() {
 
 void Renderer::OnDisable() { Unregister(); }
 
-void Renderer::Unregister() {
+void Renderer::Unregister(bool mayReturn) {
     if (RendererBatch* batch = std::exchange(_batch, nullptr)) {
         batch->Remove(*this);
-        if (!batch->IsEmpty()) return;
-        Registered().BatchesByKey[_listedLayer].erase(batch->Key());
-        // Lists of draws that hold the batch keep it until they go.
-        auto& batches = Registered().PerLayer[_listedLayer].Batches;
-        const size_t slot = batch->_slot;
-        if (slot + 1 != batches.size()) {
-            batches[slot] = std::move(batches.back());
-            batches[slot]->_slot = slot;
-        }
-        batches.pop_back();
+        if (batch->IsEmpty()) Registered().MayHoldEmptyBatches[_listedLayer] = true;
+        // What is enabled no more lets its batch go at once, with any that others left for good.
+        if (!mayReturn) DropEmptyBatches();
         return;
     }
     if (_slot < 0) return;

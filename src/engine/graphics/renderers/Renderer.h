@@ -90,14 +90,17 @@ private:
     friend class RendererBatch;
 
     void MakeOwn(Ref<Material>& material);
-    /// The batch that it would join now, if any.
-    std::optional<BatchKey> WantedBatch();
+    /// Whether it would join a batch now, and which: `key` is overwritten.
+    bool WantsBatch(BatchKey& key);
     bool FitsBatch(const BatchKey& key, bool meshMayDiffer);
     bool IsRegistered() const { return _slot >= 0 || _batch; }
     void Register();
-    void Unregister();
+    /// A renderer that `mayReturn` leaves its batch listed though it was the last: a snapshot moves what it shows to
+    /// a layer of its own and back, and each renderer then takes its old place again. Such batches go at the next cull.
+    void Unregister(bool mayReturn = false);
     /// Into the list or the batch that suits it now.
     void Reregister();
+    static void DropEmptyBatches();
     bool MayJoinBatch();
     static void Settle(int layer, std::optional<PropertyId> passTag);
     uint64_t PassTags() const;
@@ -108,8 +111,12 @@ private:
     uint32_t _instanceId = ++_lastInstanceId;
     /// Where it stands in the list of the layer that it was enabled on, or -1.
     int _slot = -1;
-    /// Or the batch of that layer that it belongs to.
+    /// Or the batch of that layer that it belongs to, and where it stands among the batch's members or among those
+    /// that wait to join it; once it has left as a member, where it stood, until it is added to a batch again.
     RendererBatch* _batch = nullptr;
+    size_t _batchSlot = 0;
+    bool _isJoining = false;
+    bool _hasLeftMember = false;
     int _listedLayer = 0;
     std::vector<Ref<Material>> _materials;
     std::vector<Handle<Material>> _ownMaterials;

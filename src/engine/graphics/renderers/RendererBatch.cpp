@@ -30,28 +30,54 @@ RendererBatch::MemberList& RendererBatch::EditMembers() {
     return const_cast<MemberList&>(*_members);
 }
 
-void RendererBatch::Add(Renderer& renderer) { _joining.insert(&renderer); }
+void RendererBatch::Add(Renderer& renderer) {
+    // A member that left since the batch was last read and comes back takes its place again: a snapshot moves what it
+    // shows to a layer of its own and back before the frame reads their batches.
+    const size_t slot = renderer._batchSlot;
+    if (std::exchange(renderer._hasLeftMember, false) && slot < _hasLeft.size() && _hasLeft[slot] &&
+        (*_members)[slot] == &renderer) {
+        _hasLeft[slot] = false;
+        --_leavingCount;
+        return;
+    }
+    renderer._batchSlot = _joining.size();
+    renderer._isJoining = true;
+    _joining.push_back(&renderer);
+}
 
 void RendererBatch::Remove(Renderer& renderer) {
-    if (_joining.erase(&renderer) == 0) _leaving.insert(&renderer);
+    const size_t slot = renderer._batchSlot;
+    if (!std::exchange(renderer._isJoining, false)) {
+        _hasLeft[slot] = true;
+        ++_leavingCount;
+        renderer._hasLeftMember = true;
+        return;
+    }
+    _joining[slot] = _joining.back();
+    _joining[slot]->_batchSlot = slot;
+    _joining.pop_back();
 }
 
 void RendererBatch::Regroup() {
-    if (_joining.empty() && _leaving.empty()) return;
+    if (_joining.empty() && _leavingCount == 0) return;
     MemberList& members = EditMembers();
     size_t firstChanged = members.size();
-    if (!_leaving.empty()) {
+    if (_leavingCount > 0) {
+        // Those that left are not looked at: they may be gone.
         size_t kept = 0;
         for (size_t i = 0; i < members.size(); ++i) {
-            if (_leaving.contains(members[i])) {
+            if (_hasLeft[i]) {
                 firstChanged = std::min(firstChanged, i);
                 continue;
             }
-            members[kept] = members[i];
-            _poses[kept] = _poses[i];
-            _poseStamps[kept] = _poseStamps[i];
-            _isMirrored[kept] = _isMirrored[i];
-            _bounds[kept] = _bounds[i];
+            if (kept != i) {
+                members[kept] = members[i];
+                members[kept]->_batchSlot = kept;
+                _poses[kept] = _poses[i];
+                _poseStamps[kept] = _poseStamps[i];
+                _isMirrored[kept] = _isMirrored[i];
+                _bounds[kept] = _bounds[i];
+            }
             ++kept;
         }
         members.resize(kept);
@@ -59,34 +85,35 @@ void RendererBatch::Regroup() {
         _poseStamps.resize(kept);
         _isMirrored.resize(kept);
         _bounds.resize(kept);
-        _leaving.clear();
+        _leavingCount = 0;
     }
     if (!_joining.empty()) {
-        std::vector<Renderer*> joining(_joining.begin(), _joining.end());
-        std::ranges::sort(joining, ById);
-        _joining.clear();
+        std::ranges::sort(_joining, ById);
         // Merged from the back, so that each member moves once however many join before it.
         const size_t oldSize = members.size();
-        const size_t newSize = oldSize + joining.size();
+        const size_t newSize = oldSize + _joining.size();
         members.resize(newSize);
         _poses.resize(newSize);
         _poseStamps.resize(newSize);
         _isMirrored.resize(newSize);
         _bounds.resize(newSize);
         size_t old = oldSize;
-        size_t next = joining.size();
+        size_t next = _joining.size();
         for (size_t at = newSize; next > 0;) {
             --at;
-            if (old > 0 && ById(joining[next - 1], members[old - 1])) {
+            if (old > 0 && ById(_joining[next - 1], members[old - 1])) {
                 --old;
                 members[at] = members[old];
+                members[at]->_batchSlot = at;
                 _poses[at] = _poses[old];
                 _poseStamps[at] = _poseStamps[old];
                 _isMirrored[at] = _isMirrored[old];
                 _bounds[at] = _bounds[old];
                 continue;
             }
-            Renderer& renderer = *joining[--next];
+            Renderer& renderer = *_joining[--next];
+            renderer._batchSlot = at;
+            renderer._isJoining = false;
             members[at] = &renderer;
             _poses[at] = renderer.ObjectToWorld();
             _poseStamps[at] = renderer.GetTransform()->ChangeStamp();
@@ -94,7 +121,9 @@ void RendererBatch::Regroup() {
             _bounds[at] = BoundsAt(_poses[at]);
             firstChanged = std::min(firstChanged, at);
         }
+        _joining.clear();
     }
+    _hasLeft.assign(members.size(), false);
     _firstUnsent = std::min(_firstUnsent, firstChanged);
     _unsentEnd = members.size();
 }

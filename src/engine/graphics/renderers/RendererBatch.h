@@ -6,7 +6,6 @@
 
 #include <memory>
 #include <span>
-#include <unordered_set>
 
 namespace Engine {
 
@@ -21,12 +20,25 @@ struct BatchKey {
     bool CastShadows = true;
 
     auto operator<=>(const BatchKey&) const = default;
+    bool operator==(const BatchKey&) const = default;
+};
+
+struct BatchKeyHash {
+    size_t operator()(const BatchKey& key) const {
+        size_t hash = std::hash<const void*>()(key.Geometry);
+        const auto mix = [&](size_t value) { hash ^= value + 0x9e3779b97f4a7c15 + (hash << 6) + (hash >> 2); };
+        for (const Material* material : key.Materials) mix(std::hash<const void*>()(material));
+        mix(std::hash<int>()(key.SortingOrder));
+        mix(key.CastShadows);
+        return hash;
+    }
 };
 
 /// The enabled renderers of one layer that share a `BatchKey`, drawn as instances of one mesh. Their poses stay in a GL
 /// buffer from frame to frame, and only those of renderers that moved, came or went are written again. Renderers that
 /// come and go are taken in when the batch is next read, all at once: a step that moves thousands of bricks to another
-/// layer and back would otherwise shift the whole batch for each of them.
+/// layer and back would otherwise shift the whole batch for each of them. Each renderer knows its place among the
+/// members or those that wait to join, so noting that it came or went costs the same in a batch of any size.
 class RendererBatch {
 public:
     /// In the order of their creation. A list of draws keeps the members that it was made with, so a change of
@@ -40,7 +52,7 @@ public:
     /// The materials of its members, which are the same for all of them.
     const std::vector<Ref<Material>>& Materials();
     const std::shared_ptr<const MemberList>& Members();
-    bool IsEmpty() const { return _members->size() + _joining.size() == _leaving.size(); }
+    bool IsEmpty() const { return _members->size() + _joining.size() == _leavingCount; }
     /// A bit for each pass tag of the materials' shaders, as `EnabledRenderer::PassTags`.
     uint64_t PassTags = 0;
 
@@ -69,10 +81,12 @@ private:
 
     BatchKey _key;
     std::shared_ptr<const MemberList> _members = std::make_shared<MemberList>();
-    /// Renderers added since the last `Regroup`, and members removed since. A renderer added and removed again in
-    /// between is in neither; one removed and added again is in both, since it may be another at the same address.
-    std::unordered_set<Renderer*> _joining;
-    std::unordered_set<const Renderer*> _leaving;
+    /// Renderers added since the last `Regroup`, in no order, and for each member whether it was removed since. A
+    /// renderer added and removed again in between is in neither. A member removed and added again is a member as
+    /// before; one destroyed and another made at its address is not, since only the removed renderer knows its place.
+    std::vector<Renderer*> _joining;
+    std::vector<bool> _hasLeft;
+    size_t _leavingCount = 0;
     /// One for each member, in the same order.
     std::vector<Matrix4x4> _poses;
     std::vector<uint64_t> _poseStamps;
