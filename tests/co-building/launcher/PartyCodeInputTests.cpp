@@ -25,6 +25,26 @@ namespace {
 
 using namespace Testing;
 
+/// How high the bands of a panel are above and below what is drawn on it, clear of its rounded corners, through which
+/// the backdrop shows.
+std::pair<float, float> BandsAboveAndBelowTheInk(const Bitmap& picture, const Transform* panel) {
+    constexpr int CORNER = 32;
+    const Rect area = ScreenRectOf(panel);
+    const Color paper = MostCommonColorIn(picture, panel);
+    std::optional<int> top, bottom;
+    for (int y = Math::FloorToInt(area.YMax()) - 1; y > Math::FloorToInt(area.y); --y) {
+        for (int x = Math::FloorToInt(area.x) + CORNER; x < Math::FloorToInt(area.XMax()) - CORNER; ++x) {
+            if (Color::ContrastRatio(Color(PixelAt(picture, Vector2(float(x), float(y)))), paper) < 3) continue;
+            if (!top) top = y;
+            bottom = y;
+            break;
+        }
+    }
+    // Nothing drawn: as lopsided as can be.
+    if (!top) return {area.height, 0};
+    return {area.YMax() - static_cast<float>(*top), static_cast<float>(*bottom) - area.y};
+}
+
 /// The party-code screen with its sheet shown at the bottom, as the launcher places it, over a real connection manager.
 /// The test does what the launcher does with a typed code; the scripted server refuses 111111 and lets every other code
 /// in. While `HoldsRefusal` is set, the refusal waits for `Refuse`, so that a test sees the code being checked.
@@ -216,6 +236,13 @@ TEST_F(PartyCodeInput, LooksFinishedOnAPhoneInPortraitAndOnATablet) {
         EXPECT_TRUE(View->IsFigureShown());
         EXPECT_EQ(View->FigureSprite(), ToyFigureSprites::Pose(3).Get());
         EXPECT_GT(CountPixels(picture, Colors::White, 10), 2000) << "the keys";
+        // The heading and the hint stand in the middle of their panel's height: the hint once touched its bottom edge
+        // while the heading kept a wide band above it. (On a tablet this stage lets the keys cover the panel.)
+        if (!tablet) {
+            const Transform* panel = View->GetTransform()->FindDescendant("Texts");
+            const auto [above, below] = BandsAboveAndBelowTheInk(picture, panel);
+            EXPECT_NEAR(above, below, ScreenRectOf(panel).height * 0.06f) << above << " above the texts, " << below;
+        }
         Screen->Dispose();
         RunFrames(2);
     }

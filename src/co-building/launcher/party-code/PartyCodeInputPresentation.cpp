@@ -19,6 +19,8 @@ namespace {
 const Ui::ViewTemplate<PartyCodeInputPresentation> TEMPLATE{"Presentations/CoBuilding/PartyCodeInput"};
 
 constexpr float FIGURE_WAIT = 0.5f;
+/// Beside the intro's texts, within their panel.
+constexpr float TEXTS_PADDING = 12;
 constexpr Insets SHEET_PADDING{24, 24, 20, 16};
 constexpr float SHEET_SPACING = 16;
 /// The figure goes when the room above the sheet is much flatter than the figure itself.
@@ -32,6 +34,9 @@ constexpr SafeZoneMargins PHONE_MARGINS{
 Ui::Node PartyCodeInputPresentation::Intro() {
     using namespace Kit;
     using Self = PartyCodeInputPresentation;
+    // A text of the panel asks for no more than the panel's width, and wraps in it.
+    const float panelWidth = ByDevice(230, 300);
+    const auto wrapped = [=](LayoutElement& text) { text.SetPreferredWidth(panelWidth - 2 * TEXTS_PADDING); };
     // clang-format off
     return Node("SafeZone").Stretch().With<SafeZonesFromSettingsComponent>().Into(&Self::_safeZonesComponent).Children({
         Node("Column").Stretch().Column({.Spacing = 12, .Alignment = Align::Center, .ExpandWidth = true}).Children({
@@ -42,13 +47,15 @@ Ui::Node PartyCodeInputPresentation::Intro() {
                     .Into(&Self::_tokkelImage).Into(&Self::_tokkelRectTransform),
                 // The texts take the theme's text colour, which is made for its sheets, so they sit on a panel of the
                 // sheets' colour rather than on the backdrop.
-                Panel("Texts", Colors::Layer::Default, BorderRadius::Lg).Size(ByDevice(230, 300), ByDevice(110, 150))
-                    .Column({.Spacing = 6, .Padding = {12, 0}, .ExpandWidth = true}).Into(&Self::_textsPanel)
-                    .Children({
+                // The heading and the hint are as high as their lines, together in the middle of the panel: boxes of
+                // a fixed height kept a wide band above the heading and let the hint touch the panel's bottom edge.
+                Panel("Texts", Colors::Layer::Default, BorderRadius::Lg).Size(panelWidth, ByDevice(110, 150))
+                    .Column({.Spacing = 6, .Padding = {TEXTS_PADDING, 0}, .Alignment = Align::Left, .ExpandWidth = true})
+                    .Into(&Self::_textsPanel).Children({
                     Label("Header", Typography::HeadingMD, Colors::Text::Varnel::Default, Align::Left)
-                        .Height(ByDevice(60, 72)).Into(&Self::_headerText),
+                        .With(wrapped).Into(&Self::_headerText),
                     Label("Feedback", Typography::BodyMD, Colors::Text::Varnel::Subdued, Align::Left)
-                        .Height(ByDevice(44, 56)).Into(&Self::_feedbackText),
+                        .With(wrapped).Into(&Self::_feedbackText),
                 }),
             }),
             Node("TextToPincodePadding").Height(0).With<LayoutElement>().Into(&Self::_textToPincodePadding),
