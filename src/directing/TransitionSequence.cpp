@@ -1,5 +1,6 @@
 #include "directing/TransitionSequence.h"
 
+#include "directing/contracts/IElementOverviewControl.h"
 #include "directing/transitions/BagOpeningTransitionSequence.h"
 #include "engine/core/Log.h"
 
@@ -39,6 +40,11 @@ Task<> TransitionSequence::PlayTransitions(CancellationToken token) {
     OnSequenceStarted();
     OnTransitionStart(Context);
 
+    // An instant change plays its transitions to their ends within this call, and one that shows the parts panel (as
+    // entering a multi-build does) comes before the one that hands it the new step: the panel's picture of the last
+    // step would be drawn over unseen. The hold ends before anything is waited for.
+    std::optional<ElementOverviewRenderHold> panelHold;
+    if (Context->IsInstant) panelHold.emplace();
     // By index, since transitions may be added on the way.
     for (int index = 0; index < Count(_transitions); ++index) {
         if (Context->IsOrphaned()) co_return;
@@ -51,6 +57,7 @@ Task<> TransitionSequence::PlayTransitions(CancellationToken token) {
         const Task<> played = transition->Execute().WithCancellation(token);
         // Only the builder can open a bag.
         if (Context->IsInstant && !transition.As<BagOpeningTransitionSequence>()) transition->Complete();
+        if (!played.IsCompleted()) panelHold.reset();
         if (co_await played.SuppressCancellation()) {
             transition->Kill();
             CompleteUnstarted(index + 1);

@@ -52,7 +52,8 @@ struct EopEnlargeExitedEvent final : EventArgument {};
 
 /// While one lives, the parts panel's grid puts off the renders that it is asked for until it is looked at again or
 /// the last hold ends, and drops one that a later render replaces unseen: a step change asks for its picture up to
-/// three times. Hold it only over calls into the panel; the panel draws what it holds before it calls out.
+/// three times. Hold it only over calls into the panel, or over the transitions of an instant step change, which end
+/// within one call; the panel draws what it holds before it calls out.
 class [[nodiscard]] ElementOverviewRenderHold {
 public:
     ElementOverviewRenderHold() { ++_depth; }

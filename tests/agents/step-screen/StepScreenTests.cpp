@@ -1,6 +1,7 @@
 #include "agents/attention-panel/IAttentionPanelControl.h"
 #include "agents/basic-customization/IBasicCustomizationControl.h"
 #include "agents/explore-overlay/IExploreOverlayControl.h"
+#include "agents/parts-panel/BricksWidgetPresentation.h"
 #include "agents/step-screen/DebugAutoplayBridge.h"
 #include "agents/step-screen/StepDebugEvents.h"
 #include "agents/touch-tracking/ITrackingTouchEventsControl.h"
@@ -9,6 +10,8 @@
 #include "directing/contracts/IBagVisualizerControl.h"
 #include "directing/contracts/IMultiBuildPreviewControl.h"
 #include "engine/device/Device.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/pipeline/RenderPipeline.h"
 #include "samples/products/Catalogue.h"
 #include "scene/SceneBrick.h"
 #include "scene/SceneBrickExtensions.h"
@@ -78,6 +81,28 @@ TEST_P(CutMultiBuild, StillLeavesTheStepWholeWithItsPanel) {
     for (SceneBrick* brick : first.CurrentView->ActiveBricks)
         if (!Contains(first.CurrentView->GhostableBricks, brick)) EXPECT_TRUE(brick->IsVisible());
     EXPECT_EQ(stage.Panel().State(), Open);
+}
+
+TEST_F(StepScreen, AnInstantChangeIntoAMultiBuildDrawsThePanelsPictureOnce) {
+    StepScreenStage stage(Sku::LIGHTHOUSE, "Harbour");
+    stage.SkipBags();
+    stage.Open();
+    const BiStep& first = *stage.Sample.FirstStep([](BiStep& step) {
+        const auto copy = step.GetMultiBuildData();
+        return copy && copy->MultiBuildIndex == 0 && step.HasEopContent();
+    });
+    stage.GoTo(first.IndexInCurrentTimeline() - 1);
+    const auto pictures = std::make_shared<int>(0);
+    RenderPipeline::CameraStarted() += [pictures](Camera* camera) {
+        *pictures += camera->TargetTexture && camera->TargetTexture->Name == "PrepareRenderTexture";
+    };
+
+    stage.Screen->Raise(SliderDragEventArgument(first.IndexInCurrentTimeline()));
+    EXPECT_EQ(*pictures, 1);
+    EXPECT_EQ(stage.Panel().State(), Open);
+    const auto* grid = FindComponent<BricksWidgetPresentation>();
+    ASSERT_FALSE(grid->ActiveElements().empty());
+    for (const EopElement* element : grid->ActiveElements()) EXPECT_EQ(element->Data->GroupEntry->BiStep.Get(), &first);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tapped, CutMultiBuild, testing::Values(Seconds(0.3), Seconds(1.5)), [](const auto& info) {
