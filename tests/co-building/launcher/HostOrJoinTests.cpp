@@ -1,4 +1,6 @@
+#include "co-building/launcher/LauncherSheetContent.h"
 #include "co-building/launcher/host-or-join/IHostOrJoinControl.h"
+#include "co-building/ui/VarnelFranchiseData.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
 #include "engine/input/ScreenSearch.h"
@@ -7,6 +9,7 @@
 #include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
 #include "support/services/ServicesHost.h"
+#include "ui-kit/Kit.h"
 
 namespace QudaPlatform::CoBuilding {
 namespace {
@@ -60,6 +63,31 @@ TEST_F(HostOrJoin, EachCardHoldsItsButtonInEnglishAndInGermanOnAPhoneAndATablet)
             Screen->Dispose();
             RunFrames(2);
         }
+    }
+}
+
+// The sheet's bricks take the theme's text colour, as its title does: they kept the default theme's light colour, and
+// all but vanished on a theme's light sheet.
+TEST_F(HostOrJoin, TheSheetsBricksStandOutOnTheSheetOfEveryTheme) {
+    const Ref<VarnelFranchiseData> coloured = ColouredCoBuildingTheme();
+    for (const bool withColours : {false, true}) {
+        if (withColours) Themes->SetFranchiseData(coloured);
+        const auto* theme = dynamic_cast<VarnelFranchiseData*>(Themes->CurrentFranchiseData());
+        ASSERT_NE(theme, nullptr);
+        const Color sheet = theme->IdentityColors().Layer->LightColor();
+        Kit::Backdrop("Backdrop", sheet, sheet).Build(Host->Root);
+        Engine::Screen::SetOrientation(ScreenOrientation::Portrait);
+        Open("en-gb");
+        PlaceSheetAsTheLauncherDoes(*Screen->GetSheetContent());
+        RunFrames(2);
+        const Bitmap picture = Display::Capture();
+        SavePicture(picture, withColours ? "host-or-join-sheet-light" : "host-or-join-sheet-dark");
+        const Transform* bricks = Screen->GetSheetContent()->GetTransform()->FindDescendant("Bricks");
+        ASSERT_TRUE(bricks);
+        EXPECT_GT(StrongestContrastIn(picture, bricks, sheet), 3) << (withColours ? "light" : "dark") << " sheet";
+        Screen->Dispose();
+        RunFrames(2);
+        for (SceneObject* old : ScreenSearch::FindActive("Backdrop")) old->Destroy();
     }
 }
 

@@ -148,6 +148,8 @@ protected:
         for (HostOrJoinCard* card : Cards())
             if (card) card->SetFranchiseData(*theme);
         for (Text* title : _titles) title->SetColor(theme->TextColor());
+        // Drawn in the default theme's light colour, they all but vanished on a theme's light sheet.
+        for (Graphic* bricks : _sheetBricks) bricks->SetColor(theme->TextColor());
     }
 
 private:
@@ -167,6 +169,7 @@ private:
     Handle<HostOrJoinCardHolder> _currentView;
     bool _isLoading = false;
     std::vector<Handle<Text>> _titles;
+    std::vector<Handle<Graphic>> _sheetBricks;
 };
 
 Ui::Node HostOrJoinPresentation::CardNode(std::string name, Types::Icon icon, std::string term, bool wide) {
@@ -224,7 +227,8 @@ Ui::Node HostOrJoinPresentation::Sheet(float height) {
         .Stretch()
         .Column({.Spacing = 8, .Padding = 32, .Alignment = Align::Center})
         .Children({
-            Icon("Bricks", Types::Icon::LooseBricks, height > 300 ? 120.f : 56.f, Colors::Icon::Varnel::Default),
+            Icon("Bricks", Types::Icon::LooseBricks, height > 300 ? 120.f : 56.f, Colors::Icon::Varnel::Default)
+                .Into(&Self::_sheetBricks),
             Label("Title", Typography::HeadingXL, Colors::Text::Default).Height(48).Into(&Self::_titles),
         });
 }
