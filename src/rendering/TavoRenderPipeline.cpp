@@ -20,6 +20,11 @@ Vector2Int RenderResolution(const Camera& camera, const TRPCamera& trpCamera) {
     return {std::max(size.x, 1), std::max(size.y, 1)};
 }
 
+bool IsTransparentPass(const std::unique_ptr<IRenderPass>& pass) {
+    const RenderPassType type = pass->GetPassType();
+    return type == RenderPassType::Transparent || type == RenderPassType::GhostingTransparent;
+}
+
 } // namespace
 
 Ref<RenderPipeline> TavoRenderPipelineAsset::CreatePipeline() { return Make<TavoRenderPipeline>(this); }
@@ -84,7 +89,7 @@ void TavoRenderPipeline::RenderCamera(Camera& camera, bool mayReuse) {
 
     RenderPassContext frame{camera, *trpCamera, _renderGraph, _pipelineAsset->Settings, _staticAllocatedRenderData};
     try {
-        if (PrepareTargets(*trpCamera, resolution)) frame.Persistent = &_persistentRenderData;
+        if (PrepareTargets(*trpCamera, *passes, resolution)) frame.Persistent = &_persistentRenderData;
         if (frame.Persistent && mayReuse && CanReuse(*trpCamera) && !passes->empty()) {
             frame.IsLast = true;
             passes->back()->AddUnsafeRenderPass(frame);
@@ -101,11 +106,17 @@ void TavoRenderPipeline::RenderCamera(Camera& camera, bool mayReuse) {
 }
 
 /// Says whether the frame renders into the persistent targets.
-bool TavoRenderPipeline::PrepareTargets(const TRPCamera& trpCamera, Vector2Int resolution) {
+bool TavoRenderPipeline::PrepareTargets(const TRPCamera& trpCamera, const RenderPassList& passes,
+                                        Vector2Int resolution) {
     const bool isMainCamera = trpCamera.CameraType == TRPCameraType::MainSceneCameraDP;
     const bool recreated = isMainCamera && _persistentRenderData.CreateOrUpdate(
                                                resolution, _pipelineAsset->Settings.ShadowParameters.AtlasSize);
-    _staticAllocatedRenderData.CreateOrUpdate(&trpCamera, resolution);
+    // Only the transparent passes draw into the static targets. Sized for a camera without them, such as the
+    // confetti's, they would be made again at its size in each of its frames, and at the main camera's in the next.
+    if (std::ranges::any_of(passes, &IsTransparentPass))
+        _staticAllocatedRenderData.CreateOrUpdate(&trpCamera, resolution);
+    else
+        _staticAllocatedRenderData.GetCameraTextureHandle(&trpCamera);
     _persistentRenderData.ImportToGraph(_renderGraph);
     _staticAllocatedRenderData.ImportToGraph(_renderGraph);
     // New targets sit out one frame, which then lacks shadows, ghosts and outlines. A screen that is drawn only when it

@@ -38,7 +38,7 @@ private:
     void OnDestroy() override;
     void Render(const std::vector<Camera*>& cameras) override;
     void RenderCamera(Camera& camera, bool mayReuse);
-    bool PrepareTargets(const TRPCamera& trpCamera, Vector2Int resolution);
+    bool PrepareTargets(const TRPCamera& trpCamera, const RenderPassList& passes, Vector2Int resolution);
     bool CanReuse(const TRPCamera& trpCamera) const;
     void RecordAllPasses(RenderPassList& passes, RenderPassContext& frame, Vector2Int resolution);
 

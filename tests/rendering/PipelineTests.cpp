@@ -392,6 +392,23 @@ TEST_F(Pipeline, ACameraThatDrawsIntoATextureKeepsTheFrameFromReusingImages) {
     EXPECT_THAT(Passes(), ElementsAre("Final Pass"));
 }
 
+// The confetti's camera draws no transparency into a square of its own before the main camera's frames.
+TEST_F(Pipeline, ACameraWithoutTransparencyLeavesTheTransparentTargetsAsTheyWere) {
+    Display::SetDrawsEveryFrame(true);
+    AddPane(0, Color::Red);
+    RunFrames(2);
+    const Ref<Texture> nearest = Shader::Globals().GetTexture("_Layer0Tex");
+    ASSERT_EQ(nearest->Size(), (Vector2Int{240, 160}));
+
+    Camera* confetti = SceneObject::Create("Confetti")->AddComponent<Camera>();
+    confetti->GetSceneObject()->AddComponent<TRPCamera>()->CameraType = TRPCameraType::EOPCameraSimple;
+    confetti->TargetTexture = Make<RenderTexture>(32, 32);
+    confetti->Depth = -1;
+    RunFrames(3);
+    EXPECT_EQ(Shader::Globals().GetTexture("_Layer0Tex").Get(), nearest.Get());
+    EXPECT_TRUE(nearest.IsAlive());
+}
+
 TEST_F(Pipeline, ABypassCameraFilmsIntoItsTextureAndBlendsOnlyWhenSomethingIsTransparent) {
     _trp->SetBypassRenderingState(true);
     const auto film = Make<RenderTexture>(120, 80);
