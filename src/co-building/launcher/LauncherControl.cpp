@@ -1,5 +1,6 @@
 #include "agents/popups/IPopupManagerControl.h"
 #include "co-building/connection/IConnectionManager.h"
+#include "co-building/connection/ResponseMessage.h"
 #include "co-building/connection/Session.h"
 #include "co-building/connection/WebSocketMessageBroadcast.h"
 #include "co-building/experience/VarnelAgentFactory.h"
@@ -118,6 +119,8 @@ private:
     /// Runs once, when the first screen has shown.
     Action<> _pendingShowCallback;
     bool _wasDisconnectRequested = false;
+    /// The stored session is being joined again, and the server has not let the builder in yet.
+    bool _isRejoiningStoredSession = false;
     bool _returnInLobby = false;
     bool _isSessionStarted = false;
     bool _recommendedBuildersPopupShown = false;
@@ -233,6 +236,7 @@ void LauncherControl::HandleNewSession() {
 
 void LauncherControl::HandleExistingSession() {
     BeginConnecting();
+    _isRejoiningStoredSession = true;
     Abstraction->SetQueueBuildMessages(true);
     Abstraction->JoinSessionWithSessionId(StoredSession(), Abstraction->Sku(),
                                           Bind(this, &LauncherControl::HandleSessionState));
@@ -275,6 +279,7 @@ bool LauncherControl::HandleScreenEvent(EventArgument& event) {
         SwitchForward(Type::PartyCodeInput);
     } else if (event.Is<ContinueRequestedEventArgument>()) {
         BeginConnecting();
+        _isRejoiningStoredSession = true;
         Abstraction->SetQueueBuildMessages(true);
         Abstraction->JoinSessionWithSessionId(StoredSession(), Abstraction->Sku(), {});
         if (auto* screen = StateManager().TryGetCurrentAgentAs<IHostOrJoinControl>()) screen->ToggleLoading(true);
@@ -387,6 +392,7 @@ void LauncherControl::OnSessionMessage(const std::string& opCode, const std::sha
 }
 
 void LauncherControl::OnSessionJoined(std::shared_ptr<Session> session) {
+    _isRejoiningStoredSession = false;
     const std::string stored = Abstraction->StoredSessionId(session->ProductNumber);
     Abstraction->IsFreshSession = stored.empty() || stored != session->Id;
     if (stored.empty() && session->Builders().size() >= 2)
@@ -430,6 +436,13 @@ void LauncherControl::OnSimpleMessage(const std::string& messageType) {
 }
 
 void LauncherControl::OnConnectionError(const std::string& errorType) {
+    // A server that refuses to let the builder back into the stored session no longer holds it (it has ended, or the
+    // server has forgotten it): the builder would wait on the loading screen for good, so the session is forgotten
+    // and a new one can begin.
+    if (errorType == ResponseMessage::BadRequest && std::exchange(_isRejoiningStoredSession, false)) {
+        Abstraction->ForgetSessionId(Abstraction->Sku());
+        return HandleConnectionError(ConnectionErrorPopup);
+    }
     if (errorType == WRONG_CLIENT_VERSION) return HandleConnectionError(NeedUpgradePopup);
     if (errorType != CONNECTION_ERROR && errorType != SOCKET_CONNECTION_ERROR) return;
     if (std::exchange(_wasDisconnectRequested, false)) return;

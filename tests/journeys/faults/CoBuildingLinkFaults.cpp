@@ -4,6 +4,7 @@
 #include "co-building/launcher/ILauncherControl.h"
 #include "engine/core/Collections.h"
 #include "engine/text/Strings.h"
+#include "support/engine/Gestures.h"
 
 namespace Testing {
 namespace {
@@ -99,6 +100,30 @@ TEST_F(CoBuildingKill, AContinuedStartRejoinsAndIsGivenTheStepItHad) {
     EXPECT_TRUE(FinishSteps(1));
     EXPECT_TRUE(GoesOn(StepsOfOthers()));
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
+// The party ends while the app is away: the builder under test leaves it as a child who quits does, its app goes,
+// and the other builder leaves too, so the server no longer holds it. A continued start is refused the stored
+// session: it says so, and the launcher lets the builder host a new party, in place of a loading screen that waits
+// for good.
+TEST_F(CoBuildingKill, AContinuedStartOfAPartyThatHasEndedSaysSoAndOffersANewOne) {
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    const std::string sessionId = Connection().Session()->Id;
+    Connection().ActionsHandler().SendLeaveSession().Forget();
+    ASSERT_TRUE(PlayUntil([&] { return !Server->SessionOf(InstallId()); })) << Story();
+    Kill();
+    for (const auto& other : Others) other->Manager->ActionsHandler().SendLeaveSession().Forget();
+    Awaited = "the party to end on the server";
+    ASSERT_TRUE(PlayUntil([&] { return !Server->AnswerRest("/api/v1/Sessions/" + sessionId); })) << Story();
+
+    Launch(true);
+    Awaited = "the launcher to say that the party is gone";
+    ASSERT_TRUE(PlayUntil([&] { return Contains(Popups, std::string("ErrorSembraPopup")) && IsOnTheLauncher(); }))
+        << Story();
+    EXPECT_TRUE(Log.Has("No session " + sessionId));
+    EXPECT_FALSE(Connection().IsConnected());
+    Awaited = "the card that hosts a new party";
+    EXPECT_TRUE(PlayUntil([] { return FindTappable("HostCardButton") != nullptr; })) << Story();
 }
 
 INSTANTIATE_TEST_SUITE_P(Journeys, CoBuildingLinkFaults, testing::ValuesIn(AllCases()),
