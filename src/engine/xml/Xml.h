@@ -173,7 +173,11 @@ public:
     Iterator begin() const { return {*this, _begin}; }
     Iterator end() const { return {*this, _end}; }
     bool empty() const { return begin() == end(); }
-    std::size_t size() const { return static_cast<std::size_t>(std::distance(begin(), end())); }
+    /// Every node counts without being looked at; elements are counted by walking them.
+    std::size_t size() const {
+        if (_filter == Filter::Nodes) return static_cast<std::size_t>(_end - _begin);
+        return static_cast<std::size_t>(std::distance(begin(), end()));
+    }
 
 private:
     friend class XmlElement;

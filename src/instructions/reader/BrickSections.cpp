@@ -102,9 +102,9 @@ void ReadBones(const ReadContext& context, XmlElement parentNode, Part& part, co
 
 void ReadParts(const ReadContext& context, XmlElement brickNode, Brick& brick) {
     using namespace PartAttribute;
-    const auto nodes = brickNode.Children("Part");
-    brick.Parts = context.Objects.NewList<Part*>(nodes.size());
-    for (const XmlElement node : nodes) {
+    // Room for each child, nearly all of which are parts: counting the parts alone would walk them once more.
+    brick.Parts = context.Objects.NewList<Part*>(brickNode.ChildNodes().size());
+    for (const XmlElement node : brickNode.Children("Part")) {
         const KnownAttributes<NAMES> attributes(node);
         Part& part = *brick.Parts.Add(context.Objects, context.Loaded.AddPart(ReadOwnKey(context, attributes)));
         part.Parent = &brick;
@@ -194,10 +194,12 @@ void ReadCameras(const ReadContext& context, XmlElement root) {
 }
 
 void ReadBricks(const ReadContext& context, XmlElement root) {
-    const auto nodes = root.Child("Bricks").Children("Brick");
-    context.Loaded.ReserveBricks(nodes.size());
+    const XmlElement section = root.Child("Bricks");
+    // Room for each child of the section, nearly all of which are bricks: counting the bricks alone would read every
+    // brick's name once more, far apart in a large file, before reading the bricks.
+    context.Loaded.ReserveBricks(section.ChildNodes().size());
     try {
-        for (const XmlElement node : nodes) {
+        for (const XmlElement node : section.Children("Brick")) {
             using namespace BrickAttribute;
             const KnownAttributes<NAMES> attributes(node);
             Brick& brick = *AddBrick(context, attributes);

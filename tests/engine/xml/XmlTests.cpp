@@ -122,6 +122,9 @@ TEST(Xml, WalksChildrenAndSelectionsInDocumentOrder) {
     EXPECT_EQ(first.Children().size(), 2);
     EXPECT_TRUE(first.Children("c").empty());
     EXPECT_THAT(Map(first.ChildNodes(), &XmlElement::Name), ElementsAre("b", "#text", "b"));
+    EXPECT_EQ(first.ChildNodes().size(), 3);
+    EXPECT_EQ(first.Child("b").ChildNodes().size(), 0);
+    EXPECT_EQ(first.Child("c").ChildNodes().size(), 0);
     EXPECT_EQ((*std::next(first.ChildNodes().begin())).Parent(), first);
     EXPECT_THAT(numbers(root.Descendants()), ElementsAre("1", "2", "3", "4", "5"));
     // Paths may leave the element, and what is no element is left out.
