@@ -1,9 +1,15 @@
 #include "engine/core/Collections.h"
+#include "engine/graphics/ImageCodec.h"
+#include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "host/driver/Tour.h"
+#include "support/engine/Gestures.h"
 #include "support/host/Journey.h"
+
+#include <fstream>
+#include <unistd.h>
 
 namespace Testing {
 namespace {
@@ -34,6 +40,30 @@ protected:
             Host().Wait(1);
         }
         ASSERT_TRUE(tour.IsInStepView());
+    }
+
+    /// How many pixels show the sun's warm yellow within the object's rectangle and a margin around it; -1 without it.
+    int SunAround(const std::string& objectName, float margin) {
+        const auto file = std::filesystem::temp_directory_path() / fmt::format("hub-sun-{}.png", getpid());
+        Host().Screenshot(file);
+        std::ifstream stream(file, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(stream), {}};
+        std::filesystem::remove(file);
+        const Engine::Bitmap screen = Engine::ImageCodec::Decode(bytes).value();
+        const auto objects = Engine::ScreenSearch::FindActive(objectName);
+        if (objects.empty()) return -1;
+        const Engine::Rect rect = ScreenRectOf(objects.front());
+        int count = 0;
+        for (int y = std::max(0, int(rect.YMin() - margin)); y < std::min(screen.Height, int(rect.YMax() + margin));
+             ++y) {
+            for (int x = std::max(0, int(rect.XMin() - margin)); x < std::min(screen.Width, int(rect.XMax() + margin));
+                 ++x) {
+                const Engine::Color32 pixel = screen.At(x, y);
+                // The sky, the clouds, the button and its cross are all as blue as they are red, or bluer.
+                if (pixel.r > pixel.b + 60) ++count;
+            }
+        }
+        return count;
     }
 };
 
@@ -121,6 +151,8 @@ TEST_P(Workshop, IsBuiltThroughEachBranchOfItsChoiceToTheClosingMomentAndLeft) {
         // Each option slides in on its own before they stand side by side.
         Host().Wait(10);
         Picture("hub-choice-" + Device());
+        // The picture's sun stands clear of the close button, also where a wide phone crops its top and bottom.
+        EXPECT_EQ(SunAround("TimelineView_CloseButtonId", 16), 0);
         // The two options stand side by side, the rocket on the left.
         const QudaHostApp::Point rocket = Host().WaitForObject("Choice");
         Host().Tap(branch == "Rocket" ? rocket : QudaHostApp::Point{screen.X - rocket.X, rocket.Y});
@@ -172,6 +204,7 @@ TEST_P(WorkshopChoice, LeftOpenIsOfferedAgainAfterARelaunch) {
     // After the intro, which morphs through both endings.
     Host().WaitForObject("Choice");
     Picture("hub-open-choice-" + Device());
+    EXPECT_EQ(SunAround("CloseChoiceMoment", 16), 0);
     EXPECT_THAT(Tracked("closing"), testing::IsEmpty()) << "the model is not finished before the choice is made";
     Host().Tap("Choice");
     ReachStepView(tour);

@@ -104,7 +104,7 @@ Product AnimalsProduct(const std::string& number) {
         const std::string picture = product.AddPortrait("Choose" + name, *option, option->Plan->FinishedBricks());
         choices.Add(JsonValue::Object({{"subModelName", name}, {"subModelImageUrl", picture}}));
     }
-    const std::string meadow = product.AddPicture("Choice", [] { return Landscape(MEADOW_THEME.Colours, {768, 432}); });
+    const std::string meadow = product.AddPicture("Choice", [] { return Backdrop(MEADOW_THEME.Colours, {768, 432}); });
     duck.Enrichment.Set("StoryChoices",
                         JsonValue::Object({{"BackgroundImageUrl", meadow}, {"Choices", std::move(choices)}}));
     duck.Enrichment.Set("Paths",

@@ -246,7 +246,7 @@ JsonValue ChoicePictures(Product& product, const SubModel& subModel) {
         choices.Add(JsonValue::Object({{"biNodeUuid", model.NodeId(path + " option")}, {"imageUrl", picture}}));
     }
     const std::string background =
-        product.AddPicture("Choice", [] { return Landscape(WORKSHOP_THEME.Colours, {768, 432}); });
+        product.AddPicture("Choice", [] { return Backdrop(WORKSHOP_THEME.Colours, {768, 432}); });
     return JsonValue::Object({{"ChoiceNodeUuid", model.NodeId(CHOICE)},
                               {"BackgroundImageUrl", background},
                               {"Choices", std::move(choices)}});
