@@ -1,7 +1,10 @@
 #include <fstream>
 
 #include "engine/graphics/ImageCodec.h"
+#include "engine/input/ScreenSearch.h"
+#include "engine/scene/SceneObject.h"
 #include "host/driver/Tour.h"
+#include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
 #include "support/host/Journey.h"
 
@@ -218,6 +221,32 @@ TEST_F(HubOverview, TheStartFilmPlaysOnceAcrossRestarts) {
     EXPECT_TRUE(startAndWatch());
     Host().Exit();
     EXPECT_FALSE(startAndWatch());
+}
+
+/// The parameter says whether the device is a tablet.
+class StartFilm : public HubOverview, public testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(, StartFilm, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Tablet" : "Phone"; });
+
+TEST_P(StartFilm, ItsWhiteCloseButtonStandsOnTheSkyAndNotOnACloud) {
+    if (GetParam()) Options.Device = quda_simulated_tablet();
+    Start(Sku::WORKSHOP);
+    Host().WaitForObject("CloseButton");
+    Host().Wait(1);
+    const Bitmap screen = Screen(GetParam() ? "start-film-tablet" : "start-film-phone");
+    const Engine::Rect button = ScreenRectOf(Engine::ScreenSearch::FindActive("CloseButton").at(0));
+    // A band around the button, a little way out from its edge: the sky there is paler than white, a cloud white.
+    int white = 0;
+    for (int y = std::max(0, int(button.YMin()) - 16); y < std::min(screen.Height, int(button.YMax()) + 16); ++y) {
+        for (int x = std::max(0, int(button.XMin()) - 16); x < std::min(screen.Width, int(button.XMax()) + 16); ++x) {
+            const bool isNearTheButton =
+                x > button.XMin() - 4 && x < button.XMax() + 4 && y > button.YMin() - 4 && y < button.YMax() + 4;
+            const Engine::Color32 pixel = screen.At(x, y);
+            if (!isNearTheButton && pixel.r > 250 && pixel.g > 250 && pixel.b > 250) ++white;
+        }
+    }
+    EXPECT_LT(white, 20) << "at " << button;
 }
 
 } // namespace

@@ -60,14 +60,15 @@ Bitmap Sky(const Palette& palette) {
 namespace {
 
 /// `skyline` is the height of the sun's centre; the clouds keep to their places around it. The sun stands on the
-/// right, or mirrored on the left.
+/// right, or mirrored on the left; there the large cloud stands further in, clear of the top right corner, where a
+/// story's screens have their close button.
 Bitmap PaintLandscape(const Palette& palette, Vector2Int size, float skyline, bool isMirrored = false) {
     Painter painter(size);
     const float width = painter.Width();
     const auto across = [&](float x) { return isMirrored ? width - x : x; };
     painter.Gradient(Paler(palette.Light, 0.7f), palette.Light)
         .Disc({across(width - 0.22f), skyline}, 0.1f, Paler(palette.Accent, 0.3f));
-    PaintCloud(painter, {across(0.14f * width), skyline - 0.02f}, 0.09f);
+    PaintCloud(painter, {across((isMirrored ? 0.35f : 0.14f) * width), skyline - 0.02f}, 0.09f);
     PaintCloud(painter, {across(0.7f * width), skyline - 0.14f}, 0.06f);
     painter.Waves(0.34f, 0.025f, 0.9f, Color::Lerp(palette.Light, palette.Dark, 0.3f));
     return painter.Waves(0.18f, 0.03f, 0.7f, Color::Lerp(palette.Light, palette.Dark, 0.5f), 0.4f).Picture();
