@@ -44,8 +44,10 @@ void TavoRenderPipeline::OnDestroy() {
 
 void TavoRenderPipeline::ReleaseRenderData() {
     _persistentRenderData.Cleanup();
+    _pictureRenderData.Cleanup();
     _staticAllocatedRenderData.Cleanup();
     _persistentRenderData = {};
+    _pictureRenderData = {};
     _staticAllocatedRenderData = {};
 }
 
@@ -89,7 +91,8 @@ void TavoRenderPipeline::RenderCamera(Camera& camera, bool mayReuse) {
 
     RenderPassContext frame{camera, *trpCamera, _renderGraph, _pipelineAsset->Settings, _staticAllocatedRenderData};
     try {
-        if (PrepareTargets(*trpCamera, *passes, resolution)) frame.Persistent = &_persistentRenderData;
+        if (PersistentRenderData* targets = PrepareTargets(camera, *trpCamera, *passes, resolution))
+            frame.Persistent = targets;
         if (frame.Persistent && mayReuse && CanReuse(*trpCamera) && !passes->empty()) {
             frame.IsLast = true;
             passes->back()->AddUnsafeRenderPass(frame);
@@ -105,23 +108,29 @@ void TavoRenderPipeline::RenderCamera(Camera& camera, bool mayReuse) {
     camera.Viewport = viewport;
 }
 
-/// Says whether the frame renders into the persistent targets.
-bool TavoRenderPipeline::PrepareTargets(const TRPCamera& trpCamera, const RenderPassList& passes,
-                                        Vector2Int resolution) {
+/// The persistent targets that the frame renders into, if any.
+PersistentRenderData* TavoRenderPipeline::PrepareTargets(const Camera& camera, const TRPCamera& trpCamera,
+                                                         const RenderPassList& passes, Vector2Int resolution) {
     const bool isMainCamera = trpCamera.CameraType == TRPCameraType::MainSceneCameraDP;
-    const bool recreated = isMainCamera && _persistentRenderData.CreateOrUpdate(
-                                               resolution, _pipelineAsset->Settings.ShadowParameters.AtlasSize);
+    // A picture of another size than the view, such as the parts' picture at the factored size on a screen taller
+    // than the tier's height, has targets of its own: made again at its size, the view's would be made again in its
+    // next frame, and that frame would go without shadows, ghosts and outlines.
+    const bool isPictureOfItsOwnSize = isMainCamera && camera.LiveTargetTexture() && _persistentRenderData.IsSetup &&
+                                       _persistentRenderData.RenderResolution != resolution;
+    PersistentRenderData& persistent = isPictureOfItsOwnSize ? _pictureRenderData : _persistentRenderData;
+    const bool recreated =
+        isMainCamera && persistent.CreateOrUpdate(resolution, _pipelineAsset->Settings.ShadowParameters.AtlasSize);
     // Only the transparent passes draw into the static targets. Sized for a camera without them, such as the
     // confetti's, they would be made again at its size in each of its frames, and at the main camera's in the next.
     if (std::ranges::any_of(passes, &IsTransparentPass))
         _staticAllocatedRenderData.CreateOrUpdate(&trpCamera, resolution);
     else
         _staticAllocatedRenderData.GetCameraTextureHandle(&trpCamera);
-    _persistentRenderData.ImportToGraph(_renderGraph);
+    persistent.ImportToGraph(_renderGraph);
     _staticAllocatedRenderData.ImportToGraph(_renderGraph);
     // New targets sit out one frame, which then lacks shadows, ghosts and outlines. A screen that is drawn only when it
     // is captured has skipped the frame that would have made them, so there they serve at once.
-    return isMainCamera && !(recreated && Display::DrawsEveryFrame());
+    return isMainCamera && !(recreated && Display::DrawsEveryFrame()) ? &persistent : nullptr;
 }
 
 bool TavoRenderPipeline::CanReuse(const TRPCamera& trpCamera) const {

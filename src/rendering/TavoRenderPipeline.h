@@ -38,7 +38,8 @@ private:
     void OnDestroy() override;
     void Render(const std::vector<Camera*>& cameras) override;
     void RenderCamera(Camera& camera, bool mayReuse);
-    bool PrepareTargets(const TRPCamera& trpCamera, const RenderPassList& passes, Vector2Int resolution);
+    PersistentRenderData* PrepareTargets(const Camera& camera, const TRPCamera& trpCamera, const RenderPassList& passes,
+                                         Vector2Int resolution);
     bool CanReuse(const TRPCamera& trpCamera) const;
     void RecordAllPasses(RenderPassList& passes, RenderPassContext& frame, Vector2Int resolution);
 
@@ -46,6 +47,8 @@ private:
     RenderGraph _renderGraph{"RenderGraphPass"};
     std::map<TRPCameraType, std::optional<RenderPassList>> _renderPassCameraConfiguration;
     PersistentRenderData _persistentRenderData;
+    /// Those of the pictures that are not of the view's size.
+    PersistentRenderData _pictureRenderData;
     StaticAllocatedRenderData _staticAllocatedRenderData;
 };
 

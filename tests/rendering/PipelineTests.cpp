@@ -315,7 +315,7 @@ TEST_F(Pipeline, IdleFramesRunOnlyTheFinalPassAndShowTheSameImage) {
     EXPECT_EQ(RenderTexture::AllocationCount(), allocations);
     EXPECT_EQ(CountDifferences(Display::Target().ReadBitmap(), generated), 0);
 
-    // The first size overwrites the kept image, and the second has the targets made anew.
+    // The first size overwrites the kept image, and the second draws into targets of its own.
     for (const Vector2Int size : {Vector2Int{60, 40}, Vector2Int{32, 32}}) {
         SnapshotConfig config = ClearSnapshot(size);
         config.CameraTypeOverride = TRPCameraType::MainSceneCameraDP;
@@ -407,6 +407,30 @@ TEST_F(Pipeline, ACameraWithoutTransparencyLeavesTheTransparentTargetsAsTheyWere
     RunFrames(3);
     EXPECT_EQ(Shader::Globals().GetTexture("_Layer0Tex").Get(), nearest.Get());
     EXPECT_TRUE(nearest.IsAlive());
+}
+
+// On a screen taller than the High tier's height the parts' picture is smaller than the view, which keeps its size.
+TEST_F(Pipeline, APictureOfAnotherSizeLeavesTheViewItsOutlinesInTheFrameAfterIt) {
+    Display::SetDrawsEveryFrame(true);
+    AddBlock({}, Color::Blue)->SharedMaterial()->SetFloat("_Mark", 0.25f);
+    AddBlock({3, 0, 0}, Color::Green, SNAPSHOT_LAYER);
+    _trp->EnableOutline = true;
+    RunFrames(2);
+    const Bitmap outlined = Display::Target().ReadBitmap();
+    ASSERT_GT(CountPixels(outlined, Color::Red), 0);
+
+    std::vector<Bitmap> pictures;
+    for (const Vector2Int size : {Vector2Int{64, 64}, Vector2Int{64, 64}, Vector2Int{240, 160}, Vector2Int{64, 64}}) {
+        SnapshotConfig config = ClearSnapshot(size);
+        config.CameraTypeOverride = TRPCameraType::MainSceneCameraDP;
+        _trp->RenderSnapshot(config, _camera);
+        if (size.x == 64) pictures.push_back(config.TargetTexture->ReadBitmap());
+        RunFrames();
+        EXPECT_EQ(CountDifferences(Display::Target().ReadBitmap(), outlined), 0) << size.x;
+    }
+    // The first drew without persistent targets, as new ones sit out a frame; the others drew into their own.
+    ASSERT_GT(CountPixels(pictures[0], Color::Green, 60), 0);
+    for (const Bitmap& picture : pictures) EXPECT_EQ(CountDifferences(picture, pictures[0]), 0);
 }
 
 TEST_F(Pipeline, ABypassCameraFilmsIntoItsTextureAndBlendsOnlyWhenSomethingIsTransparent) {

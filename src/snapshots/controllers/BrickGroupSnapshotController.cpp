@@ -72,7 +72,7 @@ Ref<RenderTexture> BrickGroupSnapshotController::TakeBrickGroupSnapshot(const Sc
 void BrickGroupSnapshotController::Configure(RenderTexture* texture, const SnapshotSettings& settings) {
     const bool ghosts = settings.RenderGhostedBricks;
     SetTarget(texture, settings.OverrideTextureSize);
-    // Ghosts need the main view's persistent targets, which are of its size.
+    // Ghosts need persistent targets; a picture shares the main view's where it has the view's size.
     if (ghosts) Config.TargetTextureSize = GetDefaultResolution();
     Config.CameraTypeOverride = ghosts ? TRPCameraType::MainSceneCameraDP : TRPCameraType::SnapshotCamera;
     Config.GhostLayers = ghosts ? SNAPSHOT_GHOSTED_LAYER.Bit() : -1;
