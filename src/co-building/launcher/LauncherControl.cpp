@@ -456,6 +456,11 @@ void LauncherControl::ExitSession() {
     Track(Labels::VN_CONNECTION_ERROR_POPUP_ACCEPT);
     if (Abstraction->NoSkuStart()) return RaiseExit();
     StateManager().SwitchState(State(Type::HostOrJoin, false), true);
+    // A link that dropped for a moment may have come straight back into the party: the builder leaves it as the
+    // screen does, or the others would wait in the lobby for someone who is choosing to host or join.
+    if (!Abstraction->IsConnected()) return;
+    _wasDisconnectRequested = true;
+    Abstraction->DoDisconnect(true);
 }
 
 void LauncherControl::HandleConnectionError(const std::string& popupName) {

@@ -126,6 +126,31 @@ TEST_F(CoBuildingKill, AContinuedStartOfAPartyThatHasEndedSaysSoAndOffersANewOne
     EXPECT_TRUE(PlayUntil([] { return FindTappable("HostCardButton") != nullptr; })) << Story();
 }
 
+using CoBuildingLobbyFaults = CoBuildingParty;
+
+// The host's link drops for a moment as the other builder comes into its lobby, and comes straight back into the
+// party. The launcher says that the link was lost, and the child's OK takes it back to hosting or joining: it must
+// leave the party it has left on screen too, or the other builder waits in the lobby for a host who is not there.
+TEST_F(CoBuildingLobbyFaults, AHostWhoseLinkDroppedInTheLobbyLeavesThePartyOnItsWayBackToHostOrJoin) {
+    Others.push_back(std::make_unique<OtherBuilder>(Content.Origin(), Server->WebSocketUrl(), "install-other-1"));
+    Server->Inject({InstallId(), "builderjoinedsession", LinkFault::Kind::Cut});
+    Connection().HostSession(Sku::CO_BUILDING);
+    Awaited = "the session to be hosted";
+    ASSERT_TRUE(PlayUntil([&] { return Contains(Heard, "sessionjoined") && Connection().IsConnected(); })) << Story();
+    const std::string sessionId = Connection().Session()->Id;
+    Others.front()->Join(sessionId);
+
+    Awaited = "the lost link to be told and answered";
+    ASSERT_TRUE(PlayUntil([&] { return Contains(Popups, std::string("ConnectionErrorPopup")) && IsOnTheLauncher(); }))
+        << Story();
+    EXPECT_EQ(Server->WaitingFaults(), 0u) << "the fault struck";
+    Awaited = "the host to have left the party";
+    EXPECT_TRUE(PlayUntil([&] { return !Connection().IsConnected() && !Server->SessionOf(InstallId()); }, 20s))
+        << Story();
+    EXPECT_TRUE(IsOnTheLauncher());
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Journeys, CoBuildingLinkFaults, testing::ValuesIn(AllCases()),
                          [](const testing::TestParamInfo<LinkCase>& info) { return info.param.Name; });
 
