@@ -5,6 +5,7 @@
 #include "co-building/launcher/LauncherSheetContent.h"
 #include "co-building/launcher/lobby/ILobbyControl.h"
 #include "co-building/launcher/lobby/LobbyPresentation.h"
+#include "co-building/manager/VarnelSettingsController.h"
 #include "co-building/ui/AvatarDataManager.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"
 #include "engine/device/Device.h"
@@ -55,6 +56,7 @@ struct Lobby : GraphicsTest {
         LobbyControlCreateOptions options;
         options.FranchiseManager = Themes;
         options.ConnectionManager = Device->Manager;
+        options.SettingsController = Settings;
         options.Sku = "900107";
         Screen = Host->Create<ILobbyControl>(options);
         PlaceSheetAsTheLauncherDoes(*Screen->GetSheetContent());
@@ -76,6 +78,7 @@ struct Lobby : GraphicsTest {
     ScriptedCoBuildingServer Server;
     Ref<TestDevice> Device = Make<TestDevice>(Server, "install-a");
     Ref<ServicesHost> Host = Make<ServicesHost>();
+    Ref<VarnelSettingsController> Settings = Make<VarnelSettingsController>(Host->Persistence, "user-a");
     Ref<FranchiseManager> Themes = CoBuildingThemes();
     Ref<ILobbyControl> Screen;
     Handle<LobbyPresentation> View;
@@ -118,6 +121,39 @@ TEST_F(Lobby, OnAPhoneTheSubtitleBreaksIntoLinesOfAboutEvenWidth) {
     ASSERT_EQ(lines.size(), 2) << View->SubTitle();
     EXPECT_GE(lines.back(), lines.front() / 2) << View->SubTitle();
 }
+
+// The host leaves and the server makes this device host with nobody else in. A device that keeps the party (a guest
+// who came in by its code) may go on alone, as it could when it comes back to the party later; one that keeps no
+// party needs a second builder first.
+struct LobbyLeftAlone : Lobby, ::testing::WithParamInterface<bool> {};
+
+TEST_P(LobbyLeftAlone, TheNewHostMayStartExactlyWhenItsDeviceKeepsTheParty) {
+    const bool keepsTheParty = GetParam();
+    if (keepsTheParty) Settings->AddSession("900107", "party-1");
+    Engine::Screen::SetOrientation(ScreenOrientation::Portrait);
+    Open(false);
+    int newHosts = 0;
+    View->NewHost += [&] { ++newHosts; };
+    ASSERT_FALSE(View->IsHost());
+
+    const std::vector<std::string> left{Frames::Builder("b-2", Device->InstallId, 1)};
+    Server.Send(Server.Last(), Frames::Message("builderleftsession",
+                                               R"({"Session":)" + Frames::Session("party-1", "Lobby", left) +
+                                                   R"(,"Builder":)" + Frames::Builder("b-1", "install-host", 0) + "}"));
+    ASSERT_TRUE(Server.WaitFor([&] { return View->IsHost(); }));
+    RunFor(0.5s);
+    EXPECT_TRUE(View->StartButton()->GetSceneObject()->ActiveSelf());
+    EXPECT_FALSE(View->WaitButton()->GetSceneObject()->ActiveSelf());
+    EXPECT_EQ(View->StartButton()->IsEnabled(), keepsTheParty);
+    EXPECT_EQ(newHosts, 1);
+    Tap(FindTappable("StartButton"));
+    RunFrames(2);
+    if (keepsTheParty) ASSERT_TRUE(Server.WaitFor([&] { return Server.CountOf("startbuild") == 1; }));
+    EXPECT_EQ(Server.CountOf("startbuild"), keepsTheParty ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, LobbyLeftAlone, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "KeepingTheParty" : "KeepingNone"; });
 
 TEST_F(Lobby, AGuestWaitsWithADisabledButtonWhateverTheCount) {
     Device::Describe(Device::SimulatedTablet());
