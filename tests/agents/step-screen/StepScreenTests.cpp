@@ -55,12 +55,8 @@ TEST_F(StepScreen, NextDuringATransitionEndsItWithoutAdvancing) {
     EXPECT_TRUE(stage.ShowsCurrentStep());
 }
 
-/// How long after Next the builder taps it again on entering a multi-build: while the bricks fade, or during the
-/// announcement of the copies.
-class CutMultiBuild : public GraphicsTest, public testing::WithParamInterface<Seconds> {};
-
-TEST_P(CutMultiBuild, StillLeavesTheStepWholeWithItsPanel) {
-    StepScreenStage stage(Sku::LIGHTHOUSE, "Harbour");
+/// Opens the screen on the step before the first copy of a multi-build that has a parts list, and gives that copy.
+const BiStep& OpenBeforeTheFirstMultiBuild(StepScreenStage& stage) {
     stage.SkipBags();
     stage.Open();
     const BiStep& first = *stage.Sample.FirstStep([](BiStep& step) {
@@ -68,6 +64,16 @@ TEST_P(CutMultiBuild, StillLeavesTheStepWholeWithItsPanel) {
         return copy && copy->MultiBuildIndex == 0 && step.HasEopContent();
     });
     stage.GoTo(first.IndexInCurrentTimeline() - 1);
+    return first;
+}
+
+/// How long after Next the builder taps it again on entering a multi-build: while the bricks fade, or during the
+/// announcement of the copies.
+class CutMultiBuild : public GraphicsTest, public testing::WithParamInterface<Seconds> {};
+
+TEST_P(CutMultiBuild, StillLeavesTheStepWholeWithItsPanel) {
+    StepScreenStage stage(Sku::LIGHTHOUSE, "Harbour");
+    const BiStep& first = OpenBeforeTheFirstMultiBuild(stage);
 
     stage.TapNext();
     RunFor(GetParam());
@@ -85,13 +91,7 @@ TEST_P(CutMultiBuild, StillLeavesTheStepWholeWithItsPanel) {
 
 TEST_F(StepScreen, AnInstantChangeIntoAMultiBuildDrawsThePanelsPictureOnce) {
     StepScreenStage stage(Sku::LIGHTHOUSE, "Harbour");
-    stage.SkipBags();
-    stage.Open();
-    const BiStep& first = *stage.Sample.FirstStep([](BiStep& step) {
-        const auto copy = step.GetMultiBuildData();
-        return copy && copy->MultiBuildIndex == 0 && step.HasEopContent();
-    });
-    stage.GoTo(first.IndexInCurrentTimeline() - 1);
+    const BiStep& first = OpenBeforeTheFirstMultiBuild(stage);
     const auto pictures = std::make_shared<int>(0);
     RenderPipeline::CameraStarted() += [pictures](Camera* camera) {
         *pictures += camera->TargetTexture && camera->TargetTexture->Name == "PrepareRenderTexture";

@@ -70,21 +70,10 @@ void RendererBatch::Regroup() {
                 firstChanged = std::min(firstChanged, i);
                 continue;
             }
-            if (kept != i) {
-                members[kept] = members[i];
-                members[kept]->_batchSlot = kept;
-                _poses[kept] = _poses[i];
-                _poseStamps[kept] = _poseStamps[i];
-                _isMirrored[kept] = _isMirrored[i];
-                _bounds[kept] = _bounds[i];
-            }
+            if (kept != i) MoveMember(members, i, kept);
             ++kept;
         }
-        members.resize(kept);
-        _poses.resize(kept);
-        _poseStamps.resize(kept);
-        _isMirrored.resize(kept);
-        _bounds.resize(kept);
+        ResizeMembers(members, kept);
         _leavingCount = 0;
     }
     if (!_joining.empty()) {
@@ -92,23 +81,13 @@ void RendererBatch::Regroup() {
         // Merged from the back, so that each member moves once however many join before it.
         const size_t oldSize = members.size();
         const size_t newSize = oldSize + _joining.size();
-        members.resize(newSize);
-        _poses.resize(newSize);
-        _poseStamps.resize(newSize);
-        _isMirrored.resize(newSize);
-        _bounds.resize(newSize);
+        ResizeMembers(members, newSize);
         size_t old = oldSize;
         size_t next = _joining.size();
         for (size_t at = newSize; next > 0;) {
             --at;
             if (old > 0 && ById(_joining[next - 1], members[old - 1])) {
-                --old;
-                members[at] = members[old];
-                members[at]->_batchSlot = at;
-                _poses[at] = _poses[old];
-                _poseStamps[at] = _poseStamps[old];
-                _isMirrored[at] = _isMirrored[old];
-                _bounds[at] = _bounds[old];
+                MoveMember(members, --old, at);
                 continue;
             }
             Renderer& renderer = *_joining[--next];
@@ -126,6 +105,23 @@ void RendererBatch::Regroup() {
     _hasLeft.assign(members.size(), false);
     _firstUnsent = std::min(_firstUnsent, firstChanged);
     _unsentEnd = members.size();
+}
+
+void RendererBatch::MoveMember(MemberList& members, size_t from, size_t to) {
+    members[to] = members[from];
+    members[to]->_batchSlot = to;
+    _poses[to] = _poses[from];
+    _poseStamps[to] = _poseStamps[from];
+    _isMirrored[to] = _isMirrored[from];
+    _bounds[to] = _bounds[from];
+}
+
+void RendererBatch::ResizeMembers(MemberList& members, size_t size) {
+    members.resize(size);
+    _poses.resize(size);
+    _poseStamps.resize(size);
+    _isMirrored.resize(size);
+    _bounds.resize(size);
 }
 
 void RendererBatch::ReadPoses() {

@@ -74,6 +74,9 @@ private:
     MemberList& EditMembers();
     /// Takes in the renderers that came and went since the batch was last read.
     void Regroup();
+    /// A member and what is kept of it beside it, in the parallel lists.
+    void MoveMember(MemberList& members, size_t from, size_t to);
+    void ResizeMembers(MemberList& members, size_t size);
     /// Reads the poses of the members that moved since they were last read.
     void ReadPoses();
     Bounds BoundsAt(const Matrix4x4& pose) const { return _key.Geometry->LocalBounds().Transformed(pose); }
