@@ -144,6 +144,8 @@ void CelebrationDuzeScreenPresentation::InternalOnDestroy() {
 
 void CelebrationDuzeScreenPresentation::CancelAnimation() {
     if (_cancellationTokenSource) std::exchange(_cancellationTokenSource, std::nullopt)->Cancel();
+    // Earlier celebrations, and those past their figures' entrance, end with it.
+    _celebrationsCancellation.Renew();
 }
 
 void CelebrationDuzeScreenPresentation::CleanUpUsers() {
@@ -208,7 +210,7 @@ void CelebrationDuzeScreenPresentation::HideBuilders(Action<> onComplete) {
 
 void CelebrationDuzeScreenPresentation::StartCelebrationAnimation(Action<> onComplete) {
     // A celebration already running is replaced as the current one, not stopped.
-    _cancellationTokenSource.emplace();
+    _cancellationTokenSource = CancellationTokenSource::Linked({_celebrationsCancellation.Token()});
     const CancellationToken token = _cancellationTokenSource->Token();
     const int run = ++_celebrationRuns;
     Animator().AnimateHide([] {}, 0);
@@ -216,11 +218,11 @@ void CelebrationDuzeScreenPresentation::StartCelebrationAnimation(Action<> onCom
         if (image) image->Hide(nullptr, 0);
     if (_avatarContainer) _avatarContainer->GetSceneObject()->SetActive(true);
     AnimateShowSequenceCelebrationAsync(Bind(this,
-                                             [this, run, onComplete = std::move(onComplete)] {
+                                             [this, run, token, onComplete = std::move(onComplete)] {
                                                  // A later run's source stays, so that a hide can still stop it.
                                                  if (run == _celebrationRuns) _cancellationTokenSource.reset();
                                                  const float wait = float(_userImages.size()) * STOP_WAIT_PER_AVATAR;
-                                                 StartRoutine(StopCelebration(wait, onComplete));
+                                                 StopCelebration(wait, onComplete, token).Forget();
                                              }),
                                         token)
         .Forget();
@@ -266,12 +268,16 @@ Task<> CelebrationDuzeScreenPresentation::PlayConfetti(CancellationToken cancell
         if (image) image->SetColor({0, 0, 0, 0});
 }
 
-Routine CelebrationDuzeScreenPresentation::StopCelebration(float wait, Action<> onComplete) {
-    co_await Delay(wait);
-    HideBuilders(Bind(this, [this, onComplete = std::move(onComplete)] {
+// Only the screen's own hide, or new builders, stop the ending: a screen switched off with the view it stands in ends
+// its celebration all the same, and comes back with its panels in place.
+Task<> CelebrationDuzeScreenPresentation::StopCelebration(float wait, Action<> onComplete,
+                                                          CancellationToken cancellationToken) {
+    co_await Delay(wait, cancellationToken);
+    HideBuilders(Bind(this, [this, cancellationToken, onComplete = std::move(onComplete)] {
+        if (cancellationToken.IsCancellationRequested()) return;
         if (_particleEffects) _particleEffects->Hide();
-        Animator().AnimateShow([onComplete] {
-            if (onComplete) onComplete();
+        Animator().AnimateShow([cancellationToken, onComplete] {
+            if (onComplete && !cancellationToken.IsCancellationRequested()) onComplete();
         });
     }));
 }

@@ -7,7 +7,6 @@
 #include "co-building/avatars/AvatarLayoutManager.h"
 #include "co-building/hub/BaseDuzeScreen.h"
 #include "engine/async/Cancellation.h"
-#include "engine/async/Routine.h"
 #include "engine/async/Task.h"
 #include "ui-kit/Kit.h"
 #include "visualizer/confetti/ConfettiOptions.h"
@@ -72,7 +71,7 @@ private:
     void CancelAnimation();
     Task<> AnimateShowSequenceCelebrationAsync(Action<> onComplete, CancellationToken cancellationToken);
     Task<> PlayConfetti(CancellationToken cancellationToken);
-    Routine StopCelebration(float wait, Action<> onComplete);
+    Task<> StopCelebration(float wait, Action<> onComplete, CancellationToken cancellationToken);
 
     Handle<RectTransform> _uiRoot;
     Handle<RawImage> _middleConfetti, _leftConfetti, _rightConfetti;
@@ -86,6 +85,8 @@ private:
     std::vector<Handle<AvatarFullImage>> _userImages;
     std::vector<Handle<RectTransform>> _userParents;
     std::optional<CancellationTokenSource> _cancellationTokenSource;
+    /// Every celebration under way, also one whose figures have all come in, ends when it is cancelled.
+    CancellationTokenSource _celebrationsCancellation;
     /// Counts the celebrations started, so that only the newest one ends the current source.
     int _celebrationRuns = 0;
     std::optional<BrickConfettiOptions> _confettiOptions;

@@ -171,6 +171,7 @@ public:
 
     void ShowCelebration(bool rotateModel, bool instant) override {
         if (std::exchange(_showingCelebration, true)) return;
+        ++_celebrationsStarted;
         if (IsHandoverActive()) _handoverControl->HideImmediate();
         if (IPopupManagerControl* popups = Abstraction->PopupManagerControl();
             popups && IsNoMoreStepsActive() && popups->HasActivePopup())
@@ -183,7 +184,7 @@ public:
             return _celebrationAgent->Show(Bind(this, [this] {
                 _celebrationAgent->PlayVideoIfAvailable(Bind(this, [this] {
                     PlayCelebrationSound();
-                    RotateStepVisualizerCameraAroundTheModel().Forget();
+                    RotateStepVisualizerCameraAroundTheModel(_celebrationsStarted).Forget();
                 }));
             }));
         // The rotating way relies on `Restore` for the hub's own object; this one shows it.
@@ -438,7 +439,10 @@ private:
     void SetCurrentScreen(IBaseDuzeScreenControl* screen) {
         if (screen == _currentDuzeScreen.Get()) return;
         if (_currentDuzeScreen) _currentDuzeScreen->HideImmediate();
+        // The hidden celebration never ends by itself: the model goes back to the child now.
+        const bool cutShort = _showingCelebration && _currentDuzeScreen == _celebrationAgent.Get();
         _currentDuzeScreen = screen;
+        if (cutShort) FinishCelebration();
     }
 
     void FinishCelebration() {
@@ -448,7 +452,7 @@ private:
     }
 
     // Once a turn has begun the hub counts as celebrating until it is disposed.
-    Task<> RotateStepVisualizerCameraAroundTheModel() {
+    Task<> RotateStepVisualizerCameraAroundTheModel(int celebration) {
         _rotateCelebrationCancellationTokenSource.emplace();
         const CancellationToken token = _rotateCelebrationCancellationTokenSource->Token();
         const Ref<BiStep> target = GetEoahStep();
@@ -468,7 +472,14 @@ private:
                     .OnUpdate(FullRate());
         }
         co_await Delay(CELEBRATION_AFTER, token);
+        // A celebration that the child left, or that another screen cut short, in its first second is over.
+        if (!IsStillCelebrating(celebration)) co_return;
         if (_celebrationAgent) _celebrationAgent->ShowCelebrationAnimation(Bind(this, &DuzeControl::FinishCelebration));
+    }
+
+    bool IsStillCelebrating(int celebration) const {
+        return _showingCelebration && celebration == _celebrationsStarted &&
+               _currentDuzeScreen == _celebrationAgent.Get();
     }
 
     void SetupShadows() {
@@ -607,6 +618,8 @@ private:
     Tween _rotateCameraTween;
     Sequence _shadowFade;
     bool _showingCelebration = false;
+    /// Counts the celebrations, so that a turn's late start belongs to the one that began it.
+    int _celebrationsStarted = 0;
     Ref<IHandoverControl> _handoverControl;
     bool _disableBrickAnimation = false;
 };

@@ -7,6 +7,7 @@
 #include "engine/async/Time.h"
 #include "engine/device/Screen.h"
 #include "engine/graphics/Display.h"
+#include "support/engine/Frames.h"
 #include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
 #include "support/services/ServicesHost.h"
@@ -189,6 +190,40 @@ TEST_F(CelebrationView, ASecondCelebrationDoesNotStopTheFirstButAHideDoes) {
     View->Show(nullptr);
     RunFor(4s);
     EXPECT_EQ(ends, 2) << "the hidden celebration never completes";
+}
+
+// The screen may go off with the view that it stands in. Its celebration ends all the same, and the screen comes back
+// finished: the panels in their places and the figures gone. Only its own hide stops a celebration, at any moment.
+TEST_F(CelebrationView, OnlyItsOwnHideStopsACelebration) {
+    LogCapture log;
+    View->SetBuilders(Builders(1));
+    RectTransform* panel = nullptr;
+    for (RectTransform* rect : View->GetSceneObject()->GetComponentsInChildren<RectTransform>(true))
+        if (rect->ObjectName() == "TopLeftPanel") panel = rect;
+    ASSERT_TRUE(panel);
+    const float shown = panel->AnchoredPosition().x;
+    SceneObject* around = View->GetTransform()->Parent()->GetSceneObject();
+    bool ended = false;
+    View->StartCelebrationAnimation([&] { ended = true; });
+    RunFor(0.5s);
+    around->SetActive(false);
+    EXPECT_TRUE(RunUntil([&] { return ended; }, 6s));
+    around->SetActive(true);
+    RunFrames(1);
+    EXPECT_EQ(panel->AnchoredPosition().x, shown);
+    EXPECT_EQ(AlphaOf(*View->UserImages()[0]), 0);
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+
+    // One figure: it is in at 1.1 s and leaves from 1.5 s to 3 s, and the panels are back at 3.5 s.
+    for (const auto at : {500ms, 1300ms, 2000ms, 3200ms}) {
+        int ends = 0;
+        View->StartCelebrationAnimation([&] { ++ends; });
+        RunFor(at);
+        View->Hide(nullptr);
+        RunFor(4s);
+        EXPECT_EQ(ends, 0) << "hidden at " << at.count() << " ms";
+        View->Show(nullptr);
+    }
 }
 
 TEST_F(CelebrationView, ShowBuildersCallsBackOnceAndTheModelMenuButtonMovesBeforeItsEvent) {

@@ -368,6 +368,42 @@ TEST_F(Hub, DisposedInTheFirstSecondOfTheTurnItCelebratesNothing) {
     EXPECT_TRUE(!confetti || confetti->GetColor().a == 0);
 }
 
+// Another screen, or the child's leaving, may cut a celebration short in the turn's first second or later. It is over
+// then: no celebration starts on the hidden screen, and where the hub stays the model is the child's again at once.
+TEST_F(Hub, ACelebrationCutShortIsOverAndLeavesTheModelToTheChild) {
+    LogCapture log;
+    Create();
+    Complete();
+    Enter();
+    auto* celebration = View<CelebrationDuzeScreenPresentation>();
+    const struct {
+        const char* Cut;
+        std::chrono::milliseconds At;
+    } cases[] = {{"home", 200ms}, {"no more steps", 1200ms}, {"home", 1200ms}, {"leave", 200ms}};
+    for (const auto& cut : cases) {
+        SCOPED_TRACE(testing::Message() << cut.Cut << " at " << cut.At.count() << " ms");
+        Duze->ShowCelebration(true, false);
+        RunFor(cut.At);
+        const std::string_view how = cut.Cut;
+        if (how == "home") Duze->ShowHome(false);
+        if (how == "no more steps") Duze->ShowNoMoreSteps();
+        if (how == "leave") Leave();
+        const bool stays = how != "leave";
+        if (stays) EXPECT_TRUE(InputOn()) << "at once";
+        bool celebrated = false;
+        for (const double until = Time::Now() + 5; Time::Now() < until;) {
+            RunFrames(1);
+            celebrated |= celebration->IsCelebrationAnimationPlaying();
+        }
+        EXPECT_FALSE(celebrated) << "no celebration after the cut";
+        if (stays) EXPECT_TRUE(InputOn()) << "and later";
+        EXPECT_THAT(log.Errors(), testing::IsEmpty());
+        if (!stays) Enter();
+        Duze->ShowCompleted();
+        EXPECT_TRUE(celebration->IsActive()) << "the finished model's screen comes when asked";
+    }
+}
+
 TEST_F(Hub, WithoutAStepTheFinishedModelIsSolidAndLeavingMovesNoCamera) {
     Timeline->Timeline().clear();
     Create();
