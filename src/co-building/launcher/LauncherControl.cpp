@@ -454,6 +454,8 @@ void LauncherControl::OnConnectionError(const std::string& errorType) {
 
 void LauncherControl::ExitSession() {
     Track(Labels::VN_CONNECTION_ERROR_POPUP_ACCEPT);
+    // A rejoin that lost its link is over; a refusal that comes later is not about the stored session.
+    _isRejoiningStoredSession = false;
     if (Abstraction->NoSkuStart()) return RaiseExit();
     StateManager().SwitchState(State(Type::HostOrJoin, false), true);
     // A link that dropped for a moment may have come straight back into the party: the builder leaves it as the
@@ -464,6 +466,7 @@ void LauncherControl::ExitSession() {
 }
 
 void LauncherControl::HandleConnectionError(const std::string& popupName) {
+    _isRejoiningStoredSession = false;
     Abstraction->SetForceReconnectOnAbnormalClose(false);
     Abstraction->DoDisconnect(false);
     StateManager().SwitchState(State(Type::HostOrJoin, false), true);

@@ -1,12 +1,16 @@
 #include "co-building/avatars/AvatarLayoutPresentation.h"
 #include "co-building/connection/ConnectionManager.h"
+#include "co-building/connection/ResponseMessage.h"
 #include "co-building/connection/Session.h"
 #include "co-building/experience/VarnelExperience.h"
+#include "co-building/launcher/ILauncherControl.h"
 #include "co-building/launcher/build-selector/BuildSelectorControl.h"
+#include "co-building/launcher/host-or-join/IHostOrJoinControl.h"
 #include "co-building/loading/VarnelSkuDataLoader.h"
 #include "co-building/manager/ILocalServerController.h"
 #include "co-building/manager/VarnelExperienceFactory.h"
 #include "co-building/manager/VarnelManager.h"
+#include "co-building/manager/VarnelSettingsController.h"
 #include "co-building/simulated-server/LocalServer.h"
 #include "content/launch/QudaAppSettings.h"
 #include "content/product/SubModelInfo.h"
@@ -40,7 +44,7 @@ struct Launcher : testing::Test {
         args.SessionIdPrefix = "Builder_VNTest";
         const auto settings = std::make_shared<QudaAppSettings>();
         settings->SetDefaultRenderPipelineAsset = false;
-        Manager = Make<VarnelManager>(args, settings, LocalServerFactory::Create());
+        Manager = Make<VarnelManager>(args, settings, Server);
         Manager->ExperienceExitEndEvent += [this](const ExitExperienceArguments&) {
             ++Exits;
             return Task<>();
@@ -77,6 +81,7 @@ struct Launcher : testing::Test {
     const VarnelExperienceFactory::Registration Keeper = KeepExperienceIn(Experience);
     SampleService Content;
     LogCapture Log;
+    const Ref<ILocalServerController> Server = LocalServerFactory::Create();
     Ref<VarnelManager> Manager;
     Handle<VarnelExperience> Experience;
     int Exits = 0;
@@ -191,6 +196,31 @@ TEST_F(Launcher, AFullPartyAndALostLinkLeadBackToHostingOrJoiningWithTheirPopups
         RunFor(0.6s);
     }
     EXPECT_EQ(Exits, 0);
+}
+
+// A rejoin of the stored party may end before the server answers it: the link goes, or the party is full. A refusal
+// that comes later, of a new party say, is not the stored party's, which stays for the next try.
+TEST_F(Launcher, ARejoinCutShortLeavesTheStoredPartyToALaterRefusal) {
+    const std::pair<const char*, std::function<void(ConnectionManager&)>> ends[] = {
+        {"lost", [](ConnectionManager& connection) { connection.OnErrorEvent("connection-error"); }},
+        {"full", [](ConnectionManager& connection) { connection.OnSimpleMessage("maxbuildersreached"); }},
+    };
+    for (const auto& [name, end] : ends) {
+        Manager->SettingsController()->AddSession(Sku::FUNFAIR, "party-kept");
+        Server->SetLatency(3000);
+        ContinueRequestedEventArgument resume;
+        Experience->Launcher()->Notify(resume);
+        end(*Experience->Connection());
+        ASSERT_TRUE(RunUntil([&] { return HasPopup(); })) << name;
+        Experience->HandleDebugRequest(DebugRequestPrimaryPopupAction());
+        ASSERT_TRUE(RunUntil([&] { return !HasPopup() && OnHostOrJoin(); })) << name;
+        Server->SetLatency(0);
+        RunFor(3.5s);
+
+        Experience->Connection()->OnErrorEvent(std::string(ResponseMessage::BadRequest));
+        RunFrames(2);
+        EXPECT_EQ(Manager->SettingsController()->GetSessionId(Sku::FUNFAIR), "party-kept") << name;
+    }
 }
 
 TEST_F(Launcher, LeavingThePartyAfterTheQuestionTellsTheServer) {
