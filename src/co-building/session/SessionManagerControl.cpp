@@ -406,6 +406,9 @@ void SessionManagerControl::ShowNoMoreSteps() {
     _updateNoMoreStepsCheck.StopUpdating();
     IDuzeControl* duze = _duzeControl.Get();
     if (!duze || duze->IsNoMoreStepsActive()) return;
+    // The server's "no steps" outlives the end of the build, which the hub celebrates instead.
+    const std::shared_ptr<Session> session = Abstraction->ConnectionManager->Session();
+    if (Abstraction->ConnectionManager->IsComplete() || (session && session->IsCompleted())) return;
     SetProcessingHandovers(false);
     SetView(duze, Bind(this, [this] {
                 if (IDuzeControl* hub = _duzeControl.Get()) hub->ShowNoMoreSteps();

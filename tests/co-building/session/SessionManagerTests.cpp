@@ -582,6 +582,32 @@ TEST_F(SessionManagerTest, TheEndOfTheBuildBringsTheHubsCelebrationFromAnyView) 
                                        "hub ShowCelebration rotating"));
 }
 
+// The server had no step for this builder while a hand-over was on screen, and then the model was finished: the
+// finished model's celebration stays, and no "no more steps" comes over it, neither from the waiting check nor from a
+// hand-over that hides later.
+TEST_F(SessionManagerTest, AFinishedModelLeavesNoMoreStepsUnsaid) {
+    Start();
+    Raise(DuzeContinueButtonClickedEventArgument{});
+    StepView().HandoverActive = true;
+    Server.Send(Server.Last(), Frames::Message("nostepsavailable", "{}"));
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->HasNoMoreSteps(); }));
+    RunFrames(2);
+    Journal().clear();
+    const auto popups = Host->Collect<PopupEventArgument>();
+    const std::string me = Frames::Builder("b-1", "install-a", 0);
+    Server.Send(Server.Last(),
+                Frames::Message("buildcomplete", R"({"Session":)" + Frames::Session("party-1", "Completed", {me}) +
+                                                     R"(,"Builder":)" + me + "}"));
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->IsComplete(); }));
+    StepView().HandoverActive = false;
+    RunFrames(3);
+    Raise(HandoverHideEventArgument{});
+    RunFrames(3);
+    EXPECT_THAT(Journal(), ElementsAre("step view TransitionOut", "step view HideImmediate", "hub Restore",
+                                       "hub ShowCelebration rotating"));
+    EXPECT_THAT(*popups, testing::IsEmpty());
+}
+
 TEST_F(SessionManagerTest, AfterAReconnectTheTimelineEndsWithTheStepInHandAndTheHubShows) {
     Start();
     IBuildHistoryRequestHandler& history = Device->Manager->BuildHistoryRequestHandler();
