@@ -104,6 +104,7 @@ public:
         Presentation->RemoveEopIconSubscriber(subscriber);
     }
 
+    float ColumnWidth() const override { return Presentation->ColumnWidth(); }
     bool InStateTransition() const override { return Presentation->IsInStateTransition(); }
     float GetTransitionProgress() const override { return Presentation->GetTransitionProgress(); }
     void SetAutoRotate(bool autoRotate) override { Presentation->SetAutoRotate(autoRotate); }

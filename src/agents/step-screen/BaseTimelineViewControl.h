@@ -126,6 +126,8 @@ protected:
     virtual void CreateEOP();
     virtual void CreateStepNavigation();
     void CreateStepNavigationWith(ProgressVisuals progressVisuals);
+    /// The slider keeps clear of the parts panel only as far as the panel reaches.
+    void FitNavigationBesidePanel();
     virtual void CreateAttentionPanel();
     virtual void CreateMultiBuildPreview();
     virtual void CreateConflictingElements();

@@ -155,6 +155,11 @@ void BaseTimelineViewControl::CreateStepNavigation() { CreateStepNavigationWith(
 void BaseTimelineViewControl::CreateStepNavigationWith(ProgressVisuals progressVisuals) {
     const CreateStepNavigationOptions options{.CanSlideForward = true, .ProgressVisuals = progressVisuals};
     _stepNavigation = BindForTransitions(CreateChild<IStepNavigationControl>(options, ON_TOP));
+    FitNavigationBesidePanel();
+}
+
+void BaseTimelineViewControl::FitNavigationBesidePanel() {
+    if (_stepNavigation && _elementOverview) _stepNavigation->SetPanelColumnWidth(_elementOverview->ColumnWidth());
 }
 
 void BaseTimelineViewControl::CreateAttentionPanel() {

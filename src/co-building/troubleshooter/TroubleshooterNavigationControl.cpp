@@ -110,6 +110,8 @@ public:
         Presentation->SetProgressVisuals(progressVisuals);
     }
     ProgressVisuals GetProgressVisuals() const override { return _progressVisuals; }
+    /// The thumbnail strip lays itself out.
+    void SetPanelColumnWidth(float) override {}
 
     void SetSliderVisibility(bool isVisible) override {
         if (_isDragging) return HandleTryToHideWhileSliderIsBeingDragged();

@@ -45,6 +45,9 @@ public:
     virtual void ToggleCompleteCheckmarkAtEnd(bool enabled) = 0;
     virtual void SetProgressVisuals(ProgressVisuals progressVisuals) = 0;
     virtual ProgressVisuals GetProgressVisuals() const = 0;
+    /// How far a panel at the screen's left reaches past the margin beside the Back button, in points. The slider
+    /// starts right of it, or of the Back button where that is wider.
+    virtual void SetPanelColumnWidth(float width) = 0;
 
     /// The completion look also enables the button.
     virtual void SetNextButtonLook(NextButtonLook look) = 0;

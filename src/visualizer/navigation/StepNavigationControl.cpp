@@ -52,6 +52,7 @@ public:
     void SetSliderVisibility(bool isVisible) override { Presentation->SetSliderVisibility(isVisible || _isDragging); }
     void ToggleCompleteCheckmarkAtEnd(bool enabled) override { Presentation->ToggleCompleteCheckmarkAtEnd(enabled); }
     ProgressVisuals GetProgressVisuals() const override { return Abstraction->ProgressVisuals; }
+    void SetPanelColumnWidth(float width) override { Presentation->SetPanelColumnWidth(width); }
 
     void SetProgressVisuals(ProgressVisuals progressVisuals) override {
         Abstraction->ProgressVisuals = progressVisuals;

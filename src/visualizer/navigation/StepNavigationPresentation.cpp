@@ -19,8 +19,6 @@ namespace {
 const Ui::ViewTemplate<StepNavigationPresentation> TEMPLATE{"Presentations/NaturalScale/StepNavigation"};
 
 constexpr float GAP_ABOVE_SLIDER = 16;
-/// The share of the screen's width that an open parts panel takes beside the margin that this view keeps too.
-constexpr float OPEN_PARTS_PANEL_SHARE = 0.18f;
 constexpr int SPARKLE_COUNT = 8;
 
 /// A fading button takes no taps, so the fades are short.
@@ -225,13 +223,17 @@ void StepNavigationPresentation::SetProgressVisuals(ProgressVisuals progressVisu
     FitSlider();
 }
 
+void StepNavigationPresentation::SetPanelColumnWidth(float width) {
+    if (width == _panelColumnWidth) return;
+    _panelColumnWidth = width;
+    FitSlider();
+}
+
 void StepNavigationPresentation::FitSlider() {
-    // The panel's column reaches down beside the Back button and is wider than it, so the slider would start inside
-    // it, with its first steps under the panel's edge.
+    // An open parts panel's column reaches down beside the Back button and is wider than it, so the slider would
+    // start inside it, with its first steps under the panel's edge. A collapsed or hidden panel leaves the room free.
     RectTransform* back = _previousButton->GetRectTransform();
-    const float screenWidth =
-        static_cast<float>(DisplayUtility::GetScreenSize().x) / DisplayUtility::GetDisplayScaleFactor();
-    _partsPanelColumn->SetSize({Math::Max(back->Width(), OPEN_PARTS_PANEL_SHARE * screenWidth), back->Height()});
+    _partsPanelColumn->SetSize({Math::Max(back->Width(), _panelColumnWidth), back->Height()});
 
     auto* fit = _sliderControl->RequireComponent<FitBetween>();
     fit->LeftSidedElement = _partsPanelColumn;

@@ -61,6 +61,7 @@ public:
     void SetSliderDragStart(int dragStartIndex);
     void SetSliderVisibility(bool isVisible);
     void ToggleCompleteCheckmarkAtEnd(bool enabled);
+    void SetPanelColumnWidth(float width);
 
     void SetNextButtonClassic();
     void SetNextButtonComplete();
@@ -91,13 +92,14 @@ private:
     Handle<ConfigurableButton> _previousButton;
     Handle<ConfigurableButton> _activeNextButton;
     Handle<SliderControl> _sliderControl;
-    /// The bottom of an open parts panel's column, which the slider keeps clear of.
+    /// The bottom of a parts panel's column, or the Back button where that is wider: the slider starts right of it.
     Handle<RectTransform> _partsPanelColumn;
     ProgressBarAnimationController _progressBarNext;
     ProgressBarAnimationController _progressBarPrevious;
     ProgressBarAnimationSettings _progressBarAnimationSettings;
 
     ProgressVisuals _progressVisuals = ProgressVisuals::None;
+    float _panelColumnWidth = 0;
     int _sliderRange = 0;
     /// What the progress bars last showed.
     int _lastSliderIndex = 0;

@@ -2,6 +2,7 @@
 #include "agents/basic-customization/IBasicCustomizationControl.h"
 #include "agents/explore-overlay/IExploreOverlayControl.h"
 #include "agents/parts-panel/BricksWidgetPresentation.h"
+#include "agents/parts-panel/ElementOverviewPresentation.h"
 #include "agents/step-screen/DebugAutoplayBridge.h"
 #include "agents/step-screen/StepDebugEvents.h"
 #include "agents/touch-tracking/ITrackingTouchEventsControl.h"
@@ -156,29 +157,47 @@ TEST_F(StepScreen, NextOnlyShrinksAFullScreenPanelAndBackRetracesThat) {
     EXPECT_TRUE(stage.ShowsCurrentStep());
 }
 
-class OpenPanel : public GraphicsTest, public testing::WithParamInterface<bool> {};
+class PanelBesideSlider : public GraphicsTest,
+                          public testing::WithParamInterface<std::tuple<bool, ElementOverviewState>> {};
 
-// The panel's column reaches down beside the Back button, wider than it, and the slider was fitted beside the button.
-TEST_P(OpenPanel, EndsWhereTheSliderBegins) {
-    if (GetParam()) Device::Describe(Device::SimulatedTablet());
+// An open panel's column reaches down beside the Back button, wider than it, and the slider was fitted beside the
+// button; then it kept that room while the panel was collapsed. A full-screen panel lies under the navigation.
+TEST_P(PanelBesideSlider, LeavesNoWiderGapBesideBackThanBesideNext) {
+    const auto [onTablet, state] = GetParam();
+    if (onTablet) Device::Describe(Device::SimulatedTablet());
     StepScreenStage stage(Sku::CAR);
     stage.SkipBags();
-    stage.Prefer(Open);
+    stage.Prefer(state);
     stage.Open();
     stage.GoTo(1);
-    stage.Settle();
-    ASSERT_EQ(stage.Panel().State(), Open);
-    stage.Photograph(GetParam() ? "open-panel-and-slider-tablet" : "open-panel-and-slider-phone");
+    // Only a step that Next brings opens full screen.
+    if (state == Fullscreen) {
+        stage.TapNext();
+        RunFor(3s);
+    } else {
+        stage.Settle();
+    }
+    ASSERT_EQ(stage.Panel().State(), state);
+    stage.Photograph(Format("{0}-panel-and-slider-{1}", state, onTablet ? "tablet" : "phone"));
 
     const Rect column = ScreenRectOf(RectOf(SceneObject::Find("Panel")));
+    const Rect back = ScreenRectOf(stage.Navigation().GetPreviousButtonRectTransform());
     const Rect slider = ScreenRectOf(FindComponents<SliderControl>().at(0)->GetRectTransform());
     const Rect next = ScreenRectOf(stage.Navigation().GetNextButtonRectTransform());
-    EXPECT_GE(slider.x, column.XMax());
-    EXPECT_LE(slider.XMax(), next.x);
+    const float besideLeft =
+        std::max(back.XMax(), std::min(column.XMax(), ElementOverviewPresentation::GetCameraPadding()));
+    EXPECT_GE(slider.x, besideLeft);
+    EXPECT_LE(slider.x - besideLeft, next.x - slider.XMax() + 4);
+    EXPECT_GE(next.x, slider.XMax());
     EXPECT_GT(slider.width, Screen::Width() / 2.0f) << "room for the steps of a long path";
 }
 
-INSTANTIATE_TEST_SUITE_P(OnTablet, OpenPanel, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(OnTablet, PanelBesideSlider,
+                         testing::Combine(testing::Bool(), testing::Values(Open, Collapsed, Fullscreen)),
+                         [](const auto& info) {
+                             return Format("{0}{1}", std::get<1>(info.param),
+                                           std::get<0>(info.param) ? "Tablet" : "Phone");
+                         });
 
 TEST_F(StepScreen, APanelChangeDuringATransitionStopsAtTheScreen) {
     const CarStage stage;
