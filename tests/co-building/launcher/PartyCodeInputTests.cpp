@@ -199,6 +199,40 @@ TEST_F(PartyCodeInput, TheDeleteKeyStandsOutOnTheSheetOfEveryTheme) {
     }
 }
 
+// The typed digits stand out of their boxes on a theme's light sheet as on the default's dark one: white on the
+// darkened light sheet, they could hardly be read.
+TEST_F(PartyCodeInput, TheTypedDigitsCanBeReadOnTheSheetOfEveryTheme) {
+    auto* plain = dynamic_cast<VarnelFranchiseData*>(Themes->CurrentFranchiseData());
+    const Ref<VarnelFranchiseData> coloured = ColouredCoBuildingTheme();
+    ASSERT_TRUE(plain);
+    for (VarnelFranchiseData* theme : {plain, coloured.Get()}) {
+        Themes->SetFranchiseData(theme);
+        const Color sheet = theme->IdentityColors().Layer->LightColor();
+        SceneObject* backdrop = Kit::Backdrop("Backdrop", sheet, sheet).Build(Host->Root);
+        for (const bool tablet : {false, true}) {
+            Device::Describe(tablet ? Device::SimulatedTablet() : Device::SimulatedPhone());
+            Screen::SetOrientation(tablet ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
+            Open();
+            Type("480");
+            RunFor(0.5s);
+            const Bitmap picture = Display::Capture();
+            SavePicture(picture, std::string("party-code-digits-") + (theme == plain ? "dark-" : "light-") +
+                                     (tablet ? "tablet" : "phone"));
+            const auto& boxes = View->GetPasscodeField()->Digits();
+            for (std::size_t box = 0; box < 3; ++box) {
+                const Transform* digit = boxes[box]->GetTransform()->FindDescendant("Digit");
+                EXPECT_GT(StrongestContrastIn(picture, digit, MostCommonColorIn(picture, digit)), 4.5f)
+                    << "box " << box << " on the " << (theme == plain ? "dark" : "light") << " sheet, "
+                    << (tablet ? "tablet" : "phone");
+            }
+            Screen->Dispose();
+            RunFrames(2);
+        }
+        backdrop->Destroy();
+        RunFrames(2);
+    }
+}
+
 TEST_F(PartyCodeInput, ItsTextsCanBeReadAboveTheSheetWhetherTheThemeHasColoursOfItsOwnOrNot) {
     // A theme with colours has dark text for its light sheets; the backdrop around the sheet stays dark.
     Kit::Backdrop("Backdrop", Colors::Purple1000, Colors::Purple1200).Build(Host->Root);

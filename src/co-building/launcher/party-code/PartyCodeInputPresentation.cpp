@@ -154,12 +154,16 @@ void PartyCodeInputPresentation::OnFirstFrame() {
 }
 
 void PartyCodeInputPresentation::OnUpdateFranchiseData() {
-    // A theme without colours of its own wears the default theme's dark sheet, and needs its light delete key too.
-    if (const VarnelFranchiseData* theme = GetFranchiseData(); _keyboard && theme)
-        _keyboard->SetColorUseDefaultColors(theme->ThemeName() == VarnelFranchiseData::defaultThemeName ||
-                                            !theme->ThemeColorsData());
-    if (const VarnelFranchiseData* theme = GetFranchiseData(); _textsPanel && theme)
-        if (const auto& layer = theme->IdentityColors().Layer) _textsPanel->SetPrimaryColor(layer->LightColor());
+    // A theme without colours of its own wears the default theme's dark sheet, and needs its light delete key and
+    // white digits too; a theme's light sheet shows through the boxes, on which its text colour reads.
+    if (const VarnelFranchiseData* theme = GetFranchiseData()) {
+        const bool darkSheet = theme->ThemeName() == VarnelFranchiseData::defaultThemeName || !theme->ThemeColorsData();
+        if (_keyboard) _keyboard->SetColorUseDefaultColors(darkSheet);
+        if (_passcodeField)
+            _passcodeField->SetDigitColor(darkSheet ? Colors::Text::On::TonalDark::Enabled : theme->TextColor());
+        if (const auto& layer = theme->IdentityColors().Layer; _textsPanel && layer)
+            _textsPanel->SetPrimaryColor(layer->LightColor());
+    }
     BaseLauncherScreenPresentation::OnUpdateFranchiseData();
 }
 

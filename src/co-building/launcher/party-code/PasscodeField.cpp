@@ -38,8 +38,13 @@ void PasscodeDigit::OnCreate() {
     _rectTransform = GetRectTransform();
     _layoutElement = GetSceneObject()->GetComponent<LayoutElement>();
     if (_background) _background->SetPrimaryColor(Colors::Action::Tonal::Dark::Enabled);
-    if (_text) _text->SetColor(Colors::Text::On::TonalDark::Enabled);
+    if (_text) _text->SetColor(_textColor);
     RefreshLayout();
+}
+
+void PasscodeDigit::SetTextColor(Color color) {
+    _textColor = color;
+    if (_text) _text->SetColor(color);
 }
 
 void PasscodeDigit::RefreshLayout() {
@@ -144,6 +149,10 @@ void PasscodeField::ShowLoadingAnimation() {
     for (const Handle<PasscodeDigit>& box : _digits) box->SetDefault();
     if (!_loadingAnimation) BuildLoadingAnimation();
     _loadingAnimation.Play();
+}
+
+void PasscodeField::SetDigitColor(Color color) {
+    for (const Handle<PasscodeDigit>& box : _digits) box->SetTextColor(color);
 }
 
 void PasscodeField::SetSelectionColor(Color color) {

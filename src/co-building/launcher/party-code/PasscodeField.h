@@ -27,6 +27,8 @@ public:
     void SetDefault();
     void Clear();
     void RefreshLayout();
+    /// White unless told otherwise: the tile only darkens the sheet, and a light sheet wants dark digits.
+    void SetTextColor(Color color);
 
     const std::string& Digit() const;
     bool IsOutlined() const;
@@ -44,6 +46,8 @@ private:
     Handle<RectTransform> _rectTransform;
     Handle<LayoutElement> _layoutElement;
     Color _outlineColor;
+    /// The design's text on a dark tile.
+    Color _textColor = Color::White;
 };
 
 /// The six boxes of a party code. It keeps the digits entered so far and marks the box that the next one fills; while
@@ -65,6 +69,7 @@ public:
     void ShowFailedAttempt();
     void ShowLoadingAnimation();
     void SetSelectionColor(Color color);
+    void SetDigitColor(Color color);
     const std::string& GetCurrentData() const { return _passcode; }
 
     const std::vector<Handle<PasscodeDigit>>& Digits() const { return _digits; }
