@@ -6,8 +6,10 @@
 #include "co-building/ui/AvatarDataManager.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"
+#include "engine/device/Device.h"
 #include "support/co-building/CoBuildingScreens.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
+#include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
 #include "support/services/ServicesHost.h"
 #include "ui-kit/Kit.h"
@@ -108,6 +110,31 @@ TEST_F(PartyPanel, DisablingThePanelWhileABubbleShrinksTakesThatBubbleAwayAndAnI
     Panel->ShowImmediate({});
     RunFrames(2);
     EXPECT_EQ(Order(), std::vector<std::string>{"Builder0"});
+}
+
+// The own bubble's label stands beside the next builder, as the hub shows the panel: on a tablet it covered the lower
+// left of the second builder's avatar.
+TEST_F(PartyPanel, TheOwnLabelKeepsClearOfTheNextBuilderOnAPhoneAndATablet) {
+    Device->JoinStartedSession("party-1", "b-1");
+    for (const bool tablet : {false, true}) {
+        Panel->Dispose();
+        RunFrames(2);
+        Device::Describe(tablet ? Device::SimulatedTablet() : Device::SimulatedPhone());
+        auto* theme = dynamic_cast<VarnelFranchiseData*>(Themes->CurrentFranchiseData());
+        Panel = Host->Create<IPartyPanelControl>(PartyPanelOptions{theme, Device->Manager});
+        View = Host->Root->GetComponentInChildren<PartyPanelPresentation>(true);
+        Send("sessionjoined", {0, 1, 2}, 0);
+        ASSERT_TRUE(Server.WaitFor([&] { return View->Bubbles().size() == 3; }));
+        Panel->ShowImmediate({});
+        RunFor(0.7s);
+        SavePicture(Display::Capture(), tablet ? "party-panel-tablet" : "party-panel-phone");
+        const Transform* label = View->Bubbles()[0]->GetTransform()->FindDescendant("NameBubble");
+        const Transform* next = View->Bubbles()[1]->GetTransform()->FindDescendant("Main");
+        ASSERT_TRUE(label && next);
+        EXPECT_LT(ScreenRectOf(label).XMax(), ScreenRectOf(next).x)
+            << (tablet ? "tablet" : "phone") << ": the label ends at " << ScreenRectOf(label).XMax()
+            << ", the next avatar begins at " << ScreenRectOf(next).x;
+    }
 }
 
 TEST_F(PartyPanel, TheAddButtonAsksForThePartyCode) {

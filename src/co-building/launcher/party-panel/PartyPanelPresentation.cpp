@@ -19,6 +19,10 @@ const Ui::ViewTemplate<PartyPanelPresentation> TEMPLATE{"Presentations/CoBuildin
 
 float BubbleSize() { return DisplayUtility::IsTablet() ? 72 : 56; }
 
+/// Between the bubbles: a tablet's own bubble is as wide as its place, and its label, which reaches out to the right,
+/// covered the next builder's avatar with the phone's gap.
+float BubbleSpacing() { return DisplayUtility::IsTablet() ? 36 : 8; }
+
 AvatarBubbleSize BubbleSizeClass() {
     return DisplayUtility::IsTablet() ? AvatarBubbleSize::large : AvatarBubbleSize::medium;
 }
@@ -29,10 +33,10 @@ Ui::Node PartyPanelPresentation::Template() {
     using namespace Kit;
     using Self = PartyPanelPresentation;
     return Node()
-        .Row({.Spacing = 8, .ControlHeight = false})
+        .Row({.Spacing = BubbleSpacing(), .ControlHeight = false})
         .Fit()
         .Children({
-            Node("Container").Row({.Spacing = 8, .ControlHeight = false}).Fit().Into(&Self::_container),
+            Node("Container").Row({.Spacing = BubbleSpacing(), .ControlHeight = false}).Fit().Into(&Self::_container),
             RoundButton("AddToParty", Types::Icon::AddBuilder, Types::ColorStyle::Secondary, Types::Size::Medium)
                 .Into(&Self::_addToPartyButton),
             Node("BubbleWidth")
