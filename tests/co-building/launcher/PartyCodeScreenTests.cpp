@@ -4,12 +4,14 @@
 #include "co-building/ui/AvatarDataManager.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"
+#include "engine/device/Screen.h"
 #include "services/audio/IAudioManager.h"
 #include "support/co-building/CoBuildingScreens.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
 #include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
 #include "support/services/ServicesHost.h"
+#include "ui-kit/Kit.h"
 
 namespace QudaPlatform::CoBuilding {
 namespace {
@@ -79,6 +81,28 @@ TEST_F(PartyCodeScreen, EachTapOnCloseIsOneDismissal) {
         window->HideImmediate({});
     }
     EXPECT_EQ(dismissed->size(), 2u);
+}
+
+// The window's corners are round, as every card of building together is: its gradient was drawn square, and only
+// what stands in it was clipped to the rounded window.
+TEST_F(PartyCodeScreen, TheWindowHasRoundCorners) {
+    Kit::Backdrop("Backdrop", Colors::White, Colors::White).Build(Host->Root);
+    // As the hub stands.
+    Engine::Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
+    const Ref<IPartyCodeScreenControl> window =
+        Host->Create<IPartyCodeScreenControl>(CreatePartyCodeScreenOptions{.ConnectionManager = Device->Manager});
+    window->ShowImmediate({});
+    RunFor(0.3s);
+    const Bitmap picture = Display::Capture();
+    SavePicture(picture, "party-code-window-phone");
+    const Rect area = ScreenRectOf(Host->Root->FindDescendant("Window"));
+    // Just outside the window, the dimmed backdrop; just inside a corner, the same; halfway down an edge, the window's
+    // own colour.
+    const Color32 outside = PixelAt(picture, {area.x - 3, area.Center().y});
+    EXPECT_FALSE(AreClose(PixelAt(picture, {area.x + 3, area.Center().y}), outside, 10));
+    for (const Vector2 corner : {Vector2(area.x + 3, area.y + 3), Vector2(area.XMax() - 4, area.YMax() - 4)})
+        EXPECT_TRUE(AreClose(PixelAt(picture, corner), outside, 10))
+            << "the corner at " << corner.x << ", " << corner.y;
 }
 
 } // namespace

@@ -34,11 +34,13 @@ public:
         // clang-format off
         return Node().Screen().Children({
             Dimmer(),
-            Node("Window").Size(700, 342).Clip(64)
-                .With([](RadialGradientBackground& gradient) {
-                    gradient.SetOptions({{Colors::Purple1000, Colors::Purple1200}});
-                }).Into(&Self::_rootRectTransform)
-                .Into(&Self::_radialGradientBackground).Children({
+            // The window's rounded clip holds its gradient too: drawn by the window itself, the gradient kept
+            // square corners.
+            Node("Window").Size(700, 342).Clip(64).Into(&Self::_rootRectTransform).Children({
+                RawPicture("Gradient").Stretch()
+                    .With([](RadialGradientBackground& gradient) {
+                        gradient.SetOptions({{Colors::Purple1000, Colors::Purple1200}});
+                    }).Into(&Self::_radialGradientBackground),
                 Node("Row").Stretch({32, 32, 28, 28}).Row({.Spacing = 16, .ExpandHeight = true}).Children({
                     Panel("PinBackground", Colors::Layer::Varnel::Default, BorderRadius::Lg).GrowWidth()
                         .Into(&Self::_pinBackgroundImage).Children({
