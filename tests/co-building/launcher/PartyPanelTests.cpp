@@ -112,28 +112,33 @@ TEST_F(PartyPanel, DisablingThePanelWhileABubbleShrinksTakesThatBubbleAwayAndAnI
     EXPECT_EQ(Order(), std::vector<std::string>{"Builder0"});
 }
 
-// The own bubble's label stands beside the next builder, as the hub shows the panel: on a tablet it covered the lower
-// left of the second builder's avatar.
-TEST_F(PartyPanel, TheOwnLabelKeepsClearOfTheNextBuilderOnAPhoneAndATablet) {
+// The own bubble's label keeps clear of what follows it, as the hub shows the panel: on a tablet it covered the lower
+// left of the second builder's avatar, and on a phone the edge of the add button while the builder was alone.
+TEST_F(PartyPanel, TheOwnLabelKeepsClearOfWhatFollowsItOnAPhoneAndATablet) {
     Device->JoinStartedSession("party-1", "b-1");
     for (const bool tablet : {false, true}) {
-        Panel->Dispose();
-        RunFrames(2);
-        Device::Describe(tablet ? Device::SimulatedTablet() : Device::SimulatedPhone());
-        auto* theme = dynamic_cast<VarnelFranchiseData*>(Themes->CurrentFranchiseData());
-        Panel = Host->Create<IPartyPanelControl>(PartyPanelOptions{theme, Device->Manager});
-        View = Host->Root->GetComponentInChildren<PartyPanelPresentation>(true);
-        Send("sessionjoined", {0, 1, 2}, 0);
-        ASSERT_TRUE(Server.WaitFor([&] { return View->Bubbles().size() == 3; }));
-        Panel->ShowImmediate({});
-        RunFor(0.7s);
-        SavePicture(Display::Capture(), tablet ? "party-panel-tablet" : "party-panel-phone");
-        const Transform* label = View->Bubbles()[0]->GetTransform()->FindDescendant("NameBubble");
-        const Transform* next = View->Bubbles()[1]->GetTransform()->FindDescendant("Main");
-        ASSERT_TRUE(label && next);
-        EXPECT_LT(ScreenRectOf(label).XMax(), ScreenRectOf(next).x)
-            << (tablet ? "tablet" : "phone") << ": the label ends at " << ScreenRectOf(label).XMax()
-            << ", the next avatar begins at " << ScreenRectOf(next).x;
+        for (const bool alone : {true, false}) {
+            Panel->Dispose();
+            RunFrames(2);
+            Device::Describe(tablet ? Device::SimulatedTablet() : Device::SimulatedPhone());
+            auto* theme = dynamic_cast<VarnelFranchiseData*>(Themes->CurrentFranchiseData());
+            Panel = Host->Create<IPartyPanelControl>(PartyPanelOptions{theme, Device->Manager});
+            View = Host->Root->GetComponentInChildren<PartyPanelPresentation>(true);
+            const std::vector<int> builders = alone ? std::vector<int>{0} : std::vector<int>{0, 1, 2};
+            Send("sessionjoined", builders, 0);
+            ASSERT_TRUE(Server.WaitFor([&] { return View->Bubbles().size() == builders.size(); }));
+            Panel->ShowImmediate({});
+            RunFor(0.7s);
+            const std::string where = std::string(tablet ? "tablet" : "phone") + (alone ? ", alone" : ", three");
+            SavePicture(Display::Capture(), "party-panel-" + where);
+            const Transform* label = View->Bubbles()[0]->GetTransform()->FindDescendant("NameBubble");
+            const Transform* next = alone ? View->GetTransform()->FindDescendant("AddToParty")
+                                          : View->Bubbles()[1]->GetTransform()->FindDescendant("Main");
+            ASSERT_TRUE(label && next);
+            EXPECT_LT(ScreenRectOf(label).XMax(), ScreenRectOf(next).x)
+                << where << ": the label ends at " << ScreenRectOf(label).XMax() << ", what follows begins at "
+                << ScreenRectOf(next).x;
+        }
     }
 }
 

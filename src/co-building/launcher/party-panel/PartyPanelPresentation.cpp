@@ -19,9 +19,10 @@ const Ui::ViewTemplate<PartyPanelPresentation> TEMPLATE{"Presentations/CoBuildin
 
 float BubbleSize() { return DisplayUtility::IsTablet() ? 72 : 56; }
 
-/// Between the bubbles: a tablet's own bubble is as wide as its place, and its label, which reaches out to the right,
-/// covered the next builder's avatar with the phone's gap.
-float BubbleSpacing() { return DisplayUtility::IsTablet() ? 36 : 8; }
+/// Between the bubbles and before the add button. The own bubble's label reaches out to the right of its place: with
+/// a gap of 8 it covered the next builder's avatar on a tablet, whose bubbles fill their places, and the edge of the
+/// add button on a phone while the builder was alone.
+float BubbleSpacing() { return DisplayUtility::IsTablet() ? 36 : 14; }
 
 AvatarBubbleSize BubbleSizeClass() {
     return DisplayUtility::IsTablet() ? AvatarBubbleSize::large : AvatarBubbleSize::medium;
