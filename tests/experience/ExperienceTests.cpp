@@ -92,7 +92,11 @@ struct Experiences : testing::Test {
                 Heard.push_back(id);
             };
     }
-    ~Experiences() override { Manager->DestroyImmediate(); }
+    ~Experiences() override {
+        Manager->DestroyImmediate();
+        // The configuration is kept across starts, and points at this service's port.
+        BiLoadManager::Initialize();
+    }
 
     Task<> Hear(const char* event) {
         Heard.push_back(event);

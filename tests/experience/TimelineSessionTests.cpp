@@ -17,13 +17,16 @@ using Stored = PlayerPrefsTimelineSessionPersistence;
 
 struct BuildSession : testing::Test {
     BuildSession() {
+        // A session lowers the process's idle limit for good, so an earlier test's would stay.
+        TimelineSession::ForegroundTimeoutInSeconds = 600;
+        Session = TimelineSession::Factory::StartTracking("900101", "Car", "VX1", "Body", nullptr);
         Session->OnSKUExit += [this](const TimelineSessionRecord& record) {
             Exits.push_back(record.ExitType);
             Latest = record;
         };
     }
 
-    Ref<TimelineSession> Session = TimelineSession::Factory::StartTracking("900101", "Car", "VX1", "Body", nullptr);
+    Ref<TimelineSession> Session;
     std::vector<ExitType> Exits;
     TimelineSessionRecord Latest;
 };

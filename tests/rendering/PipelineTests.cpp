@@ -518,7 +518,13 @@ TEST_F(Pipeline, FaultyCamerasAndListsAreReportedAndTheRestIsDrawn) {
 
     EXPECT_EQ(_log.CountOf("No TRPCamera found on camera Bare"), 2);
     EXPECT_EQ(_log.CountOf("No camera configuration found!"), 1);
-    EXPECT_EQ(_log.CountOf("Unable to create render pass 13"), 1);
+    // The library's logger, once any test of the process has made it, writes each failure a second time.
+    EXPECT_EQ(std::ranges::count_if(_log.Entries,
+                                    [](const LogEntry& entry) {
+                                        return entry.Message.starts_with(
+                                            "NotSupportedException: Unable to create render pass 13");
+                                    }),
+              1);
     _log.Entries.clear();
 }
 

@@ -2,8 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/async/Time.h"
+#include "engine/device/Screen.h"
+#include "engine/graphics/Display.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/pipeline/RenderPipeline.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
+#include "engine/storage/Preferences.h"
+#include "engine/storage/Resources.h"
 #include "engine/text/Guid.h"
 
 extern "C" {
@@ -22,14 +30,61 @@ extern "C" {
 }
 }
 
+namespace {
+
+/// Gives the process its folders, which are empty until used.
+void UseFolders(const std::filesystem::path& root) {
+    Engine::Folders::SetRoot(root);
+    Engine::Folders::SetStreaming(root / "streaming");
+    Engine::Folders::SetDesktop(root / "desktop");
+}
+
+/// Starts each test of a process as it would start in a process of its own: with folders and preferences of its own,
+/// in an empty scene under the default ambient light, with the built-in pipeline, no resource kept, nothing drawn
+/// unasked and the system's sleep timeout. What an earlier test left would otherwise be drawn, found, called back or
+/// read in the next, and a resource that it changed would stay changed.
+class FreshStartForEachTest final : public testing::EmptyTestEventListener {
+public:
+    explicit FreshStartForEachTest(std::filesystem::path root) : _root(std::move(root)) {}
+
+private:
+    void OnTestStart(const testing::TestInfo&) override {
+        if (_started++ > 0) Reset();
+    }
+
+    void Reset() const {
+        const std::vector<Engine::Scene*> scenes = Engine::Scene::All();
+        for (Engine::Scene* scene : scenes) {
+            if (scene == scenes.front()) {
+                for (Engine::SceneObject* root : scene->Roots()) root->DestroyImmediate();
+                scene->MakeActive();
+            } else {
+                scene->Unload();
+            }
+        }
+        Engine::AmbientLighting::Current() = {};
+        Engine::RenderPipeline::SetAsset(nullptr);
+        Engine::Display::SetDrawsEveryFrame(false);
+        Engine::Screen::SetSleepTimeout(Engine::SleepTimeout::SystemSetting);
+        Engine::Resources::ReleaseUnused();
+        Engine::CollectObjects();
+        UseFolders(_root / std::to_string(_started));
+        Engine::Preferences::Reload();
+    }
+
+    std::filesystem::path _root;
+    int _started = 0;
+};
+
+} // namespace
+
 int main(int argumentCount, char** arguments) {
     testing::InitGoogleMock(&argumentCount, arguments);
     Engine::Time::Simulate();
 
     const auto root = std::filesystem::temp_directory_path() / ("quda-test-" + Engine::Guid::NewGuid().ToString());
-    Engine::Folders::SetRoot(root);
-    Engine::Folders::SetStreaming(root / "streaming");
-    Engine::Folders::SetDesktop(root / "desktop");
+    UseFolders(root);
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshStartForEachTest(root));
     const int result = RUN_ALL_TESTS();
     Engine::Files::DeleteDirectory(root);
     return result;
