@@ -19,6 +19,7 @@
 #include "engine/storage/Settings.h"
 #include "experience/BaseQudaExperience.h"
 #include "rendering/TavoRenderPipeline.h"
+#include "rendering/VisibilityManager.h"
 #include "services/ab-tests/AbTestFramework.h"
 #include "services/events/PlatformDebugRequests.h"
 #include "services/settings/PlatformAppSettingsController.h"
@@ -258,6 +259,8 @@ Task<> BaseQudaManager::ReleaseSharedResources() {
     MaterialLibraryAsset::Dispose();
     MaterialFactory::Initialize();
     MorvikResources::Dispose();
+    // The counts are of the bricks that went with the scene; the next start would take them for bricks of its own.
+    VisibilityManager::Clear();
     co_await Attempt([] { return AssetCache::ClearCache(true); });
     AssetCache::PruneMaterialsCache();
     DataDiskCache::DestroyInstance();

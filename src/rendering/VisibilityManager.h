@@ -13,7 +13,7 @@ class SceneBrick;
 enum class SceneBrickVisibility;
 
 /// Changes the visibility of bricks, and counts them so that the main camera knows cheaply which passes it needs.
-/// The counts last as long as the process.
+/// The counts are the process's, and an experience's exit clears them with its bricks.
 namespace VisibilityManager {
 
 /// Tells brick handles apart by the brick they were made from, without reading their lifelines, so that two to

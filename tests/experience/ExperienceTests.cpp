@@ -13,6 +13,8 @@
 #include "experience/BaseQudaExperience.h"
 #include "experience/BaseQudaManager.h"
 #include "instructions/BuildingExperienceFactory.h"
+#include "rendering/VisibilityManager.h"
+#include "scene/SceneBrick.h"
 #include "services/events/PlatformDebugRequests.h"
 #include "services/settings/PlatformAppSettingsController.h"
 #include "services/theming/FranchiseManager.h"
@@ -179,6 +181,31 @@ TEST_F(Experiences, NoFailureStopsAnExitOrBlocksTheNext) {
     }
     EXPECT_FALSE(Manager->Experience);
     EXPECT_THAT(Log.Errors(), testing::Contains("InvalidOperationException: broken").Times(3));
+}
+
+TEST_F(Experiences, TheNextStartCountsNoGhostedSilhouettedOrShownBricksOfTheLast) {
+    Start();
+    const auto model =
+        Sketch::Read({Sketch::Instruction("i", {Sketch::Step("s", {Sketch::In("brick")})}), Sketch::Bag("brick")});
+    for (const SceneBrickVisibility visibility :
+         {SceneBrickVisibility::Ghosted, SceneBrickVisibility::Silhouette, SceneBrickVisibility::Visible}) {
+        auto* brick = SceneObject::Create("Brick")->AddComponent<SceneBrick>();
+        brick->Brick = model->Bags.Numbered.at(0).Bricks.at(0);
+        brick->IsTransparent = true;
+        VisibilityManager::SetVisibility(brick, visibility);
+    }
+    ASSERT_TRUE(VisibilityManager::HasGhostedBricks() && VisibilityManager::HasSilhouetteBricks());
+    Manager->RequestExperienceExit();
+    AwaitExitEnd();
+
+    const Ref<BareManager> next = Make<BareManager>(Sku::CAR);
+    Await(next->StartExperienceAsync());
+    // Still counted, they would have the camera draw ghosts and silhouettes that are not there, and leaving a
+    // sub-build wait for those ghosts to fade.
+    EXPECT_FALSE(VisibilityManager::HasGhostedBricks());
+    EXPECT_FALSE(VisibilityManager::HasSilhouetteBricks());
+    EXPECT_THAT(VisibilityManager::TransparentBrickRefCount(), testing::IsEmpty());
+    next->DestroyImmediate();
 }
 
 TEST_F(Experiences, ACustomEventReachesTheHostWithTheProductAndTheContexts) {
