@@ -151,7 +151,9 @@ public:
     }
     bool IsHandoverActive() const override { return _handoverControl && _handoverControl->IsHandoverActive(); }
 
+    // The parts list goes first, as before the finished model: the home screen would stand over it, button on button.
     void ShowHome(bool firstShow) override {
+        CloseElementList();
         ReportScreen(VarnelScreens::DuzeHome);
         SetCurrentScreen(_homeAgent);
         Presentation->ShowImmediate();
@@ -162,6 +164,7 @@ public:
     }
 
     void ShowNoMoreSteps() override {
+        CloseElementList();
         _homeAgent->SetNoMoreSteps(true);
         SetCurrentScreen(_homeAgent);
         Presentation->ShowImmediate();

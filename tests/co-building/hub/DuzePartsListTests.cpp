@@ -1,3 +1,5 @@
+#include "agents/element-list/ElementBrickViewPresentation.h"
+#include "agents/element-list/ElementInfo.h"
 #include "agents/element-list/ElementListPresentation.h"
 #include "agents/element-list/IElementListControl.h"
 #include "co-building/experience/SkuOptionsService.h"
@@ -138,6 +140,49 @@ TEST_F(HubPartsList, OpensOverTheHubAndClosingItBringsTheSolidAndGhostedModelBac
     EXPECT_TRUE(Duze->IsActive()) << "the home screen is back";
     EXPECT_FALSE(list && list->GetSceneObject()->ActiveInHierarchy());
     EXPECT_EQ(Looks(), before) << "the same bricks solid and ghosted as before";
+}
+
+// The server may say that it has no step for this builder while the parts list is open, or the hub may be asked for
+// its home: the list, and a brick opened from it, close first, as before the finished model, and the model comes back,
+// rather than the home screen standing over the list with its buttons on the list's.
+TEST_F(HubPartsList, TheHomeScreenComesOnlyAfterTheListHasClosed) {
+    LogCapture log;
+    Open(true);
+    ASSERT_TRUE(Server.WaitFor([&] {
+        const SceneBrickList finished = BricksOf(Finished());
+        return std::all_of(finished.begin(), finished.end(), [](const auto& b) { return b->IsVisible(); });
+    }));
+    const std::vector<SceneBrickVisibility> before = Looks();
+    const auto shown = [this]<class T>(T*) {
+        for (T* view : Host->Root->GetComponentsInChildren<T>(true))
+            if (view->GetSceneObject()->ActiveInHierarchy()) return true;
+        return false;
+    };
+    for (const bool noMoreSteps : {true, false}) {
+        for (const bool brickOpened : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << (noMoreSteps ? "no more steps" : "home") << (brickOpened ? ", a brick opened" : ""));
+            Duze->Notify(*std::make_unique<DuzeElementsListButtonClickedArgument>());
+            RunFor(1s);
+            if (brickOpened) {
+                const std::vector<ElementInfo*> cards = FindComponents<ElementInfo>();
+                ASSERT_FALSE(cards.empty());
+                cards.front()->Release();
+                RunFor(1s);
+                ASSERT_TRUE(shown(static_cast<ElementBrickViewPresentation*>(nullptr)));
+            }
+            if (noMoreSteps)
+                Duze->ShowNoMoreSteps();
+            else
+                Duze->ShowHome(false);
+            RunFor(1s);
+            EXPECT_FALSE(shown(static_cast<ElementListPresentation*>(nullptr)));
+            EXPECT_FALSE(shown(static_cast<ElementBrickViewPresentation*>(nullptr)));
+            EXPECT_TRUE(Duze->IsActive());
+            EXPECT_EQ(Looks(), before) << "the model is back";
+        }
+    }
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
 }
 
 TEST_F(HubPartsList, WithoutAStepClosingItGivesTheWholeModelItsLook) {
