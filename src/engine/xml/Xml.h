@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -34,22 +33,14 @@ inline bool IsSameXmlName(std::string_view stored, std::string_view wanted) {
     return true;
 }
 
-/// The size of a name or value that the parser ended with a zero. `expected` is where that zero stands when the text
-/// is written the common way; the index records it without reading the text, so that the text is first read where
-/// it is used. Where the zero is elsewhere, the text is measured.
-inline std::uint32_t XmlTextSize(const char* text, std::uint32_t expected) {
-    return text[expected] == '\0' ? expected : static_cast<std::uint32_t>(std::strlen(text));
-}
-
 /// One attribute as a parsed document stores it.
 class XmlAttribute {
 public:
-    /// The sizes are those for `XmlTextSize`.
     XmlAttribute(const char* name, std::uint32_t nameSize, const char* value, std::uint32_t valueSize)
         : _name(name), _value(value), _nameSize(nameSize), _valueSize(valueSize) {}
 
-    std::string_view Name() const { return {_name, XmlTextSize(_name, _nameSize)}; }
-    std::string_view Value() const { return {_value, XmlTextSize(_value, _valueSize)}; }
+    std::string_view Name() const { return {_name, _nameSize}; }
+    std::string_view Value() const { return {_value, _valueSize}; }
 
 private:
     // Pointers and sizes apart rather than two views, so that an attribute takes 24 bytes and not 32.
@@ -59,19 +50,22 @@ private:
     std::uint32_t _valueSize;
 };
 
-/// One node as a parsed document stores it. The children of a node lie side by side, and so do its attributes,
-/// so that readers walk arrays rather than chase pointers; what only the rarer look-ups need lies elsewhere, so that
-/// a node takes 32 bytes.
+/// One node as a parsed document stores it. The nodes lie in the order of the text, so that a node's first child is
+/// the node after it, and each child knows how far on its next sibling lies; the attributes of a node lie side by
+/// side. Readers thus walk forward through memory rather than chase pointers. What only the rarer look-ups need lies
+/// elsewhere, so that a node takes 32 bytes.
 struct XmlNode {
     /// "#text", "#cdata-section" or "#comment" for those, the tag for an element.
-    std::string_view Name() const { return {NameData, XmlTextSize(NameData, NameSize)}; }
+    std::string_view Name() const { return {NameData, NameSize}; }
+    const XmlNode* FirstChild() const { return ChildCount != 0 ? this + 1 : nullptr; }
+    const XmlNode* NextSibling() const { return ToNextSibling != 0 ? this + ToNextSibling : nullptr; }
 
     const char* NameData = "";
-    /// The size for `XmlTextSize`.
     std::uint32_t NameSize : 31 = 0;
     std::uint32_t IsElement : 1 = 0;
     std::uint32_t Parent = 0;
-    std::uint32_t FirstChild = 0;
+    /// How many nodes further on the next sibling lies; 0 for the last child.
+    std::uint32_t ToNextSibling = 0;
     std::uint32_t ChildCount = 0;
     std::uint32_t FirstAttribute = 0;
     std::uint32_t AttributeCount = 0;
@@ -134,7 +128,7 @@ public:
 
         XmlElement operator*() const { return {_tree, _node}; }
         Iterator& operator++() {
-            ++_node;
+            _node = _node->NextSibling();
             Skip();
             return *this;
         }
@@ -149,12 +143,12 @@ public:
         friend class XmlElementRange;
 
         Iterator(const XmlElementRange& range, const XmlNode* node)
-            : _tree(range._tree), _node(node), _end(range._end), _filter(range._filter), _name(range._name) {
+            : _tree(range._tree), _node(node), _filter(range._filter), _name(range._name) {
             Skip();
         }
 
         void Skip() {
-            while (_node != _end && !Matches(*_node)) ++_node;
+            while (_node && !Matches(*_node)) _node = _node->NextSibling();
         }
         bool Matches(const XmlNode& node) const {
             if (_filter == Filter::Nodes) return true;
@@ -163,31 +157,30 @@ public:
 
         const XmlTree* _tree = nullptr;
         const XmlNode* _node = nullptr;
-        const XmlNode* _end = nullptr;
         Filter _filter = Filter::Nodes;
         std::string_view _name;
     };
 
     XmlElementRange() = default;
 
-    Iterator begin() const { return {*this, _begin}; }
-    Iterator end() const { return {*this, _end}; }
+    Iterator begin() const { return {*this, _first}; }
+    Iterator end() const { return {*this, nullptr}; }
     bool empty() const { return begin() == end(); }
     /// Every node counts without being looked at; elements are counted by walking them.
     std::size_t size() const {
-        if (_filter == Filter::Nodes) return static_cast<std::size_t>(_end - _begin);
+        if (_filter == Filter::Nodes) return _count;
         return static_cast<std::size_t>(std::distance(begin(), end()));
     }
 
 private:
     friend class XmlElement;
 
-    XmlElementRange(const XmlTree* tree, const XmlNode* begin, const XmlNode* end, Filter filter, std::string_view name)
-        : _tree(tree), _begin(begin), _end(end), _filter(filter), _name(name) {}
+    XmlElementRange(const XmlTree* tree, const XmlNode& parent, Filter filter, std::string_view name)
+        : _tree(tree), _first(parent.FirstChild()), _count(parent.ChildCount), _filter(filter), _name(name) {}
 
     const XmlTree* _tree = nullptr;
-    const XmlNode* _begin = nullptr;
-    const XmlNode* _end = nullptr;
+    const XmlNode* _first = nullptr;
+    std::uint32_t _count = 0;
     Filter _filter = Filter::Nodes;
     std::string_view _name;
 };
@@ -204,6 +197,8 @@ public:
     XmlElement Root() const;
 
 private:
+    friend struct XmlReaders;
+
     std::shared_ptr<const XmlTree> _tree;
 };
 

@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/Collections.h"
+#include "engine/math/Random.h"
 #include "engine/xml/Xml.h"
+#include "engine/xml/XmlReaders.h"
+
+#include <functional>
 
 namespace Engine {
 namespace {
@@ -189,6 +193,179 @@ TEST(Xml, NodesNestAtMostTheirLimitDeep) {
         EXPECT_EQ(deepest.Attribute("n"), std::to_string(depth - 1));
         EXPECT_EQ(deepest.InnerText(), inside);
     }
+}
+
+/// Everything that readers can learn of a document, or the message of its fault.
+std::string Describe(std::string_view text, const std::function<XmlDocument(std::string_view)>& parse) {
+    std::string out;
+    try {
+        const XmlDocument document = parse(text);
+        const std::function<void(XmlElement, int)> describe = [&](XmlElement element, int depth) {
+            out += std::string(depth, ' ') + std::string(element.Name());
+            for (const XmlAttribute& attribute : element.Attributes()) {
+                out += " [" + std::string(attribute.Name()) + "]=[" + std::string(attribute.Value()) + "]";
+                if (element.Attribute(attribute.Name()) == std::nullopt) out += " unfound";
+            }
+            out += " text=[" + element.InnerText() + "] nodes " + std::to_string(element.ChildNodes().size()) +
+                   " elements " + std::to_string(element.Children().size()) + "\n";
+            for (const XmlElement child : element.ChildNodes()) {
+                if (child.Parent() != element) out += "wrong parent\n";
+                if (child.Name().starts_with('#')) {
+                    out += std::string(depth + 1, ' ') + std::string(child.Name()) + "\n";
+                } else {
+                    describe(child, depth + 1);
+                }
+            }
+        };
+        const XmlElement root = document.Root();
+        describe(root, 0);
+        out += "descendants";
+        for (const XmlElement element : root.Descendants()) out += " " + std::string(element.Name());
+        out += "\nselected";
+        for (const XmlElement element : root.Select("//*[@*] | /*/*[last()]")) out += " " + std::string(element.Name());
+        out += "\n" + root.OuterXml();
+    } catch (const XmlException& error) {
+        out = std::string("fails: ") + error.what();
+    }
+    return out;
+}
+
+std::string ReadByParse(std::string_view text) { return Describe(text, XmlDocument::Parse); }
+std::string ReadByLibrary(std::string_view text) { return Describe(text, XmlReaders::Library); }
+bool IsReadOwn(std::string_view text) { return XmlReaders::Own(text).has_value(); }
+
+TEST(Xml, TheOwnReadingYieldsWhatTheLibraryReads) {
+    struct Case {
+        std::string Text;
+        bool IsOwn;
+    };
+    std::string deep;
+    for (int level = 0; level < XmlDocument::MAXIMUM_DEPTH; ++level) deep += "<a>";
+    std::string closing;
+    for (int level = 0; level < XmlDocument::MAXIMUM_DEPTH; ++level) closing += "</a>";
+    const std::string tooDeep = deep + "x" + closing;
+    deep += closing;
+    const std::vector<Case> cases = {
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- top -->\n<r a=\"1\" b='2'>\n <e "
+         "x=\"&amp;&lt;&gt;&quot;&apos;\"/>"
+         "t<![CDATA[ <x> ]]><!--in-->u</r>\n<!-- after -->\n<?tail?>\n",
+         true},
+        {"\xef\xbb\xbf<?xml version='1.0' encoding='latin1'?><r a='\xc3\xa9'/>", true},
+        {"<r  a = \"1\"\n\tb\r\n=\r\n'2' ><e\n/></r >", true},
+        // Line ends and tabs in values become spaces, a line end of two letters one space.
+        {"<r a=\"1\r\n2\r3\n4\t5\r\r\n\" b=\"&#65;&#x42;&#xe9;&#x20AC;&#x1F600;&#1114111;x\" c='\"&amp;\"'/>", true},
+        {"<r a=\"it's\" b='say \"hi\"' c=\"<b>\" d=\"\" e='' a=\"twice\"/>", true},
+        {"<r> x <a/> y &amp; z\r\n<b>t&#x41;&#x20ac;\r\r</b><c></c>  \t\r\n <![CDATA[\r\n&amp;]]></r>", true},
+        {"<ns:r-1.x _a:b-c.d=\"v\" Z9=\"w\"><_/><:/></ns:r-1.x>", true},
+        {"<r a=\"\xe2\x82\xac\">\xc3\xa9<!---->\xf0\x9f\x98\x80<!-- - -- ---></r>", true},
+        {"\n\t <r/>\r\n", true},
+        {"<r><![CDATA[]]><![CDATA[a]]]]><![CDATA[>]]></r>", true},
+        {deep, true},
+        // Read as the library reads them, which the own reading leaves to it.
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"\xe9\"/>", false},
+        {"<?xml version='1.0' encoding='Latin1'?><r>\xe9</r>", false},
+        {std::string("\xff\xfe<\0r\0/\0>\0", 10), false},
+        {"<r a=\"&foo;&#X41;&#x;&#0;&#65\" b=\"&amp\"/>", false},
+        {"<r \xc3\xa9=\"1\"><\xc3\xa9/></r>", false},
+        {"<r>a &unknown; & b &#0;</r>", false},
+        {"<!DOCTYPE r><r/>", false},
+        {"x<r/>y", false},
+        {"<![CDATA[x]]><r/>", false},
+        {"<r><?pi x?></r>", false},
+        {"<r a=\"&#x110000;\" b=\"&#xD800;\"/>", false},
+        // Faults, told as the library tells them.
+        {"", false},
+        {"text", false},
+        {"<r>", false},
+        {"<r></b>", false},
+        {"<r/><r/>", false},
+        {"<r a=1/>", false},
+        {"<r a='1'b='2'/>", false},
+        {"<r a='1></r>", false},
+        {"<r><!-- x</r>", false},
+        {"<r><![CDATA[x</r>", false},
+        {"<r></r", false},
+        {"<r/", false},
+        {"<?xml", false},
+        {"<r a", false},
+        {"<r a=", false},
+        {"</r>", false},
+        {"<r><", false},
+        {"<r>x", false},
+        {std::string("<r><a/></r\0a>", 13), false},
+        {std::string("<r a='\0'/>", 10), false},
+        {tooDeep, false},
+    };
+    for (const auto& [text, isOwn] : cases) {
+        EXPECT_EQ(IsReadOwn(text), isOwn) << text;
+        EXPECT_EQ(ReadByParse(text), ReadByLibrary(text)) << text;
+    }
+}
+
+TEST(Xml, TheOwnReadingYieldsWhatTheLibraryReadsOfChangedTexts) {
+    // Texts changed at random in the places and letters where readings may part.
+    const std::string seed =
+        "<?xml version=\"1.0\"?>\n<!-- m -->\n<M a=\"1\" b='x&amp;y'>\n <B id=\"k\" v=\"1 2\t3\"><P/>"
+        "t&lt;<![CDATA[c]]></B>\r\n <B id='&#x41;'\n/><!--e--></M>\n";
+    const std::string_view letters[] = {"<",
+                                        ">",
+                                        "/",
+                                        "=",
+                                        "\"",
+                                        "'",
+                                        " ",
+                                        "\n",
+                                        "\r",
+                                        "\t",
+                                        "&",
+                                        ";",
+                                        "#",
+                                        "x",
+                                        "a",
+                                        "-",
+                                        "!",
+                                        "?",
+                                        "[",
+                                        "]",
+                                        std::string_view("\0", 1),
+                                        "\xc3",
+                                        "\xa9",
+                                        "&amp;",
+                                        "&#65;",
+                                        "<!--",
+                                        "-->",
+                                        "<![CDATA[",
+                                        "]]>",
+                                        "<a/>",
+                                        "</B>",
+                                        "<?p?>",
+                                        "&#x10FFFF;",
+                                        "&#xD800;",
+                                        "\xef\xbb\xbf",
+                                        "encoding='latin1'"};
+    RandomGenerator random(11);
+    int own = 0;
+    int read = 0;
+    const int texts = 4'000;
+    for (int count = 0; count < texts; ++count) {
+        std::string text = seed;
+        for (int change = random.Range(1, 4); change-- > 0;) {
+            const auto at = static_cast<std::size_t>(random.Range(0, static_cast<int>(text.size()) + 1));
+            switch (random.Range(0, 3)) {
+            case 0: text.insert(at, letters[random.Range(0, std::size(letters))]); break;
+            case 1: text.erase(at, static_cast<std::size_t>(random.Range(1, 4))); break;
+            default:
+                text.insert(at,
+                            text.substr(static_cast<std::size_t>(random.Range(0, static_cast<int>(text.size()))), 6));
+            }
+        }
+        own += IsReadOwn(text) ? 1 : 0;
+        const std::string described = ReadByLibrary(text);
+        read += described.starts_with("fails: ") ? 0 : 1;
+        ASSERT_EQ(ReadByParse(text), described) << text;
+    }
+    // Most texts that the library still reads are taken by the own reading, so that it is what is compared.
+    EXPECT_GT(own, read / 2) << read;
 }
 
 } // namespace
