@@ -88,6 +88,14 @@ constexpr std::array<std::uint8_t, 256> LETTERS = [] {
     return letters;
 }();
 
+// What ends a run of plain letters in a value lies below "(", which `SkipPlainWords` relies on.
+static_assert([] {
+    for (int letter = '('; letter < 256; ++letter) {
+        if ((LETTERS[letter] & VALUE_STOP) != 0) return false;
+    }
+    return true;
+}());
+
 bool Is(char letter, Letter kind) { return (LETTERS[static_cast<unsigned char>(letter)] & kind) != 0; }
 
 /// Whether `text` goes on with `word`; it stops at the text's zero, which no word holds.
@@ -340,6 +348,7 @@ private:
         const char quote = *_at;
         if (quote != '"' && quote != '\'') return false;
         const char* value = ++_at;
+        SkipPlainWords();
         for (;;) {
             while (!Is(*_at, VALUE_STOP)) ++_at;
             if (*_at == quote) break;
@@ -351,6 +360,18 @@ private:
         }
         _tree.Attributes.emplace_back(name, nameSize, value, static_cast<std::uint32_t>(_at - value));
         return AfterValue();
+    }
+
+    /// Steps over the letters of a value eight at a time while none of them is below "(": the letters that may end
+    /// a run of plain ones all are, and most values (ids, numbers, lists of them) hold none such.
+    void SkipPlainWords() {
+        constexpr std::uint64_t ONES = 0x0101'0101'0101'0101;
+        while (_end - _at >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, _at, sizeof word);
+            if (((word - ONES * '(') & ~word & ONES * 0x80) != 0) return;
+            _at += 8;
+        }
     }
 
     /// The rest of a value that holds entities, line ends or tabs, written anew as the library writes it: blanks
