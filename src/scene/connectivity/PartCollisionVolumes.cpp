@@ -42,8 +42,10 @@ Colliders* ScenePartGeometry::CreateCollisionVolumes(Transform& target, const st
     auto* group = collisionPart->AddComponent<Colliders>();
 
     const XmlDocument document = GetXmlDocument(metaXml);
+    // The root's children by name rather than by path, for which the XML library would read the text a second time.
+    const XmlElement root = document.Root().Name() == "TAVOPrimitive" ? document.Root() : XmlElement();
     Transform& parent = *collisionPart->GetTransform();
-    if (const XmlElement collision = document.Root().SelectFirst("/TAVOPrimitive/Collision")) {
+    if (const XmlElement collision = root.Child("Collision")) {
         int counter = -1;
         for (const XmlElement& node : collision.ChildNodes()) {
             ++counter;
@@ -51,7 +53,7 @@ Colliders* ScenePartGeometry::CreateCollisionVolumes(Transform& target, const st
             if (node.Name() == "Sphere") ConstructSphereCollider(node, parent, counter);
         }
     }
-    if (const XmlElement collisionAdd = document.Root().SelectFirst("/TAVOPrimitive/CollisionAdd")) {
+    if (const XmlElement collisionAdd = root.Child("CollisionAdd")) {
         int counter = 0;
         for (const XmlElement& tube : collisionAdd.Children("Tube")) ConstructBooleanCollider(tube, parent, counter++);
     }
