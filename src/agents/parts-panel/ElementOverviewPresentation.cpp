@@ -209,6 +209,14 @@ void ElementOverviewPresentation::SetElementsData(const ElementOverviewGroupEntr
     if (showBricks) _bricksWidget->AnimateElementsIn();
 }
 
+float ElementOverviewPresentation::ColumnWidth() const {
+    // Wider than open, the panel lies under the navigation and leaves it the strip along the bottom, so the room
+    // beside Back closes as the panel goes on to full screen.
+    const float open = WidthOf(State::Open);
+    if (_visiblePanelWidth <= open) return Math::Max(_visiblePanelWidth - _margins.Left, 0.0f);
+    return (open - _margins.Left) * Math::InverseLerp(GetScreenWidth(1), open, _visiblePanelWidth);
+}
+
 float ElementOverviewPresentation::WidthOf(State state) const {
     switch (state) {
     case State::Collapsed: return _margins.Left + 8;

@@ -54,11 +54,8 @@ public:
     bool IsInStateTransition() const { return _currentSequence.IsActive(); }
     float GetTransitionProgress() const;
     bool IsWiderThanHalf() const { return WidthFraction() > WIDE_FROM; }
-    /// How far the panel reaches past its left margin, up to its open width: wider, it is full screen, and what
-    /// stands along the screen's bottom stands over it.
-    float ColumnWidth() const {
-        return Math::Clamp(_visiblePanelWidth - _margins.Left, 0.0f, GetScreenWidth(OPEN_WIDTH));
-    }
+    /// How far the panel's column reaches past its left margin beside the step navigation.
+    float ColumnWidth() const;
 
     /// An empty list leaves the grid as it is.
     void SetElementsData(const ElementOverviewGroupEntries& entries, bool showBricks);

@@ -99,7 +99,8 @@ public:
     virtual void AddEopIconSubscriber(IEopItemIconSubscriber* subscriber) = 0;
     virtual void RemoveEopIconSubscriber(IEopItemIconSubscriber* subscriber) = 0;
 
-    /// How far the panel reaches past its left margin beside the step navigation, in points, up to its open width.
+    /// How far the panel reaches past its left margin beside the step navigation, in points: up to its open width,
+    /// and none once it is full screen, which leaves the navigation the strip along the bottom.
     virtual float ColumnWidth() const = 0;
     virtual bool InStateTransition() const = 0;
     /// 1 when no animation runs.

@@ -231,7 +231,8 @@ void StepNavigationPresentation::SetPanelColumnWidth(float width) {
 
 void StepNavigationPresentation::FitSlider() {
     // An open parts panel's column reaches down beside the Back button and is wider than it, so the slider would
-    // start inside it, with its first steps under the panel's edge. A collapsed or hidden panel leaves the room free.
+    // start inside it, with its first steps under the panel's edge. A collapsed, hidden or full-screen panel leaves
+    // the room free.
     RectTransform* back = _previousButton->GetRectTransform();
     _partsPanelColumn->SetSize({Math::Max(back->Width(), _panelColumnWidth), back->Height()});
 

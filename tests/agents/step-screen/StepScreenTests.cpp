@@ -2,7 +2,6 @@
 #include "agents/basic-customization/IBasicCustomizationControl.h"
 #include "agents/explore-overlay/IExploreOverlayControl.h"
 #include "agents/parts-panel/BricksWidgetPresentation.h"
-#include "agents/parts-panel/ElementOverviewPresentation.h"
 #include "agents/step-screen/DebugAutoplayBridge.h"
 #include "agents/step-screen/StepDebugEvents.h"
 #include "agents/touch-tracking/ITrackingTouchEventsControl.h"
@@ -161,7 +160,8 @@ class PanelBesideSlider : public GraphicsTest,
                           public testing::WithParamInterface<std::tuple<bool, ElementOverviewState>> {};
 
 // An open panel's column reaches down beside the Back button, wider than it, and the slider was fitted beside the
-// button; then it kept that room while the panel was collapsed. A full-screen panel lies under the navigation.
+// button; then it kept that room while the panel was collapsed or full screen, where the panel lies under the
+// navigation.
 TEST_P(PanelBesideSlider, LeavesNoWiderGapBesideBackThanBesideNext) {
     const auto [onTablet, state] = GetParam();
     if (onTablet) Device::Describe(Device::SimulatedTablet());
@@ -184,8 +184,7 @@ TEST_P(PanelBesideSlider, LeavesNoWiderGapBesideBackThanBesideNext) {
     const Rect back = ScreenRectOf(stage.Navigation().GetPreviousButtonRectTransform());
     const Rect slider = ScreenRectOf(FindComponents<SliderControl>().at(0)->GetRectTransform());
     const Rect next = ScreenRectOf(stage.Navigation().GetNextButtonRectTransform());
-    const float besideLeft =
-        std::max(back.XMax(), std::min(column.XMax(), ElementOverviewPresentation::GetCameraPadding()));
+    const float besideLeft = std::max(back.XMax(), state == Fullscreen ? 0 : column.XMax());
     EXPECT_GE(slider.x, besideLeft);
     EXPECT_LE(slider.x - besideLeft, next.x - slider.XMax() + 4);
     EXPECT_GE(next.x, slider.XMax());
