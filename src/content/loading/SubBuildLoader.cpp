@@ -41,6 +41,14 @@ private:
     OrderedSet<DesignId> _all;
 };
 
+/// A finished load whose draft nobody has unloaded since: a dropped timeline unloads the drafts of its sub-builds, and
+/// its accessors then hold no bricks.
+bool IsStillLoaded(const SubBuildLoader::LoadTask& load) {
+    if (load.Status() != TaskStatus::Succeeded) return false;
+    const Ref<SubBuildAssetsAccessor> accessor = load.Result();
+    return accessor && accessor->SubBuildDraft && !accessor->SubBuildDraft->IsInit();
+}
+
 SubBuildLoader::LoadTask MissingSubBuild() {
     TavoLogger::LogWarning(QudaPlatformLogCategories::Loaders, "Problem loading steps for path");
     const TaskCompletionSource<Ref<SubBuildAssetsAccessor>> failed;
@@ -81,8 +89,7 @@ SubBuildLoader::LoadTask SubBuildLoader::LoadSubBuild(MekLib::SubBuild* subBuild
                                                       Progress<> progress, Progress<SubBuildDraft*> draftProgress) {
     if (!subBuild) return MissingSubBuild();
     const LoadTask* cached = Find(_accessorCache, subBuild);
-    if (cached && (cached->Status() == TaskStatus::Pending || cached->Status() == TaskStatus::Succeeded))
-        return *cached;
+    if (cached && (cached->Status() == TaskStatus::Pending || IsStillLoaded(*cached))) return *cached;
 
     const LoadTask load = LoadAnew(subBuild, token, progress, draftProgress);
     return _accessorCache[subBuild] = load;

@@ -204,5 +204,46 @@ TEST_F(SkuDataLoaderTest, SubModelDataLoadsEverySubModelOnceAndAFailureDropsEver
     EXPECT_EQ(Loader().GetCurrentSubModelData()->SubModelInfo->VxId, quay);
 }
 
+// Going back while the sub-models load cancels the load; the next start loads them all again and whole, whether the
+// cancel came before anything was read or after a sub-model had its timeline.
+TEST_F(SkuDataLoaderTest, ASubModelLoadCancelledOnTheWayLeavesTheNextLoadWhole) {
+    ServeMetadata(Sku::CO_BUILDING);
+    ASSERT_EQ(Load(Sku::CO_BUILDING).Completions, 1);
+    const auto firstHasItsTimeline = [&] {
+        const auto& records = Loader().GetAllSubModelData();
+        return !records.empty() && records.front()->TimelineContext != nullptr;
+    };
+    for (const auto& [name, cancelWhen] : {
+             std::pair<const char*, std::function<bool()>>{"at once", [&] { return Loader().IsLoading(); }},
+             std::pair<const char*, std::function<bool()>>{"after the first sub-model", firstHasItsTimeline},
+         }) {
+        auto cancelled = std::make_shared<Outcome>();
+        Loader()
+            .LoadAllSubModelData(
+                nullptr, [cancelled] { ++cancelled->Completions; },
+                [cancelled](std::exception_ptr failure) { cancelled->Failure = failure; })
+            .Forget();
+        ASSERT_TRUE(RunUntil(cancelWhen)) << name;
+        Loader().CancelLoad();
+        ASSERT_TRUE(RunUntil([&] { return cancelled->Ended(); })) << name;
+        EXPECT_TRUE(ExceptionAs<OperationCanceledException>(cancelled->Failure)) << name;
+        EXPECT_TRUE(Loader().GetAllSubModelData().empty()) << name;
+
+        const Outcome again = Run(&VarnelSkuDataLoader::LoadAllSubModelData);
+        ASSERT_EQ(again.Completions, 1) << name << ": " << DescribeException(again.Failure);
+        ASSERT_EQ(Loader().GetAllSubModelData().size(), 2u) << name;
+        for (const auto& record : Loader().GetAllSubModelData()) {
+            ASSERT_NE(record->TimelineContext, nullptr) << name << ": " << record->SubModelInfo->VxId;
+            EXPECT_EQ(record->SubBuildAssetsAccessors.size(),
+                      record->SubModelInfo->BuildingExperience()->BuildingInstructions.size())
+                << name;
+        }
+        // The next round starts from nothing loaded.
+        Experience->SkuOptions()->SetSkuData(Sku::CAR, "", "");
+        ASSERT_EQ(Load(Sku::CO_BUILDING).Completions, 1) << name;
+    }
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
 } // namespace
 } // namespace QudaPlatform::CoBuilding
