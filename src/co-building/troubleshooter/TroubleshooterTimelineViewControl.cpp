@@ -419,7 +419,22 @@ void TroubleshooterTimelineViewControl::ExitTroubleShooterMode() {
     _stepVisualizer->SetCustomization(FranchiseStepVisualizerCustomization(CurrentTheme()));
     if (TimelineStep* last = _vnTimeline->GetLastStep()) last->IsLastInCurrentTimeline() = false;
     _vnTimeline->RestoreExperienceDataCache();
+    KeepTheStepInHand();
     Raise(CloseTroubleshooterEvent{});
+}
+
+void TroubleshooterTimelineViewControl::KeepTheStepInHand() {
+    // The history ends at the step that was current on entry. A step that the server gave after it, which the step view
+    // had not reached yet, would leave the timeline with it, and the step view would report the one before again.
+    const IConnectionManager* connection = Abstraction->ConnectionManager.Get();
+    const std::shared_ptr<BuildStep> inHand = connection ? connection->CurrentBuildStep : nullptr;
+    if (!inHand || connection->IsComplete()) return;
+    for (auto step = _vnTimeline->Timeline().rbegin(); step != _vnTimeline->Timeline().rend(); ++step) {
+        if (!step->As<ZemoraStep>()) continue;
+        if (GetId(**step) == inHand->StepId) return;
+        break;
+    }
+    _vnTimeline->AddNewBuildStep(inHand);
 }
 
 const Ui::ViewTemplate<TroubleshooterTimelineViewPresentation> TEMPLATE{

@@ -82,6 +82,8 @@ private:
     void MoveToStep(int index);
     Task<> ResetGhostedBricks(int index, CancellationToken token);
     void ExitTroubleShooterMode();
+    /// Puts the step that the server gave last back at the end of the shared timeline, where the history lacks it.
+    void KeepTheStepInHand();
     void SetCameraPadding(Vector4 padding);
     double GetCurrentTimeSpentInTroubleshooter() const;
     void OnCloseButtonClicked();

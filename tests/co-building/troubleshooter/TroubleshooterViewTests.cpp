@@ -270,6 +270,34 @@ TEST_F(TroubleshooterView, TheCloseButtonEndsItFirstAndThenReportsTheTimeSpentAn
     EXPECT_FALSE(View->IsActive());
 }
 
+// The server's next step can come while the step view still shows the one before, as when the troubleshooter opens
+// over the step change: its history ends at the step that was current, and the step view must get the newer one back.
+TEST_F(TroubleshooterView, ClosingItLeavesTheTimelineWithTheStepThatTheServerGaveLast) {
+    for (const bool behind : {true, false}) {
+        SCOPED_TRACE(behind ? "the step view had not reached the newest step" : "it was on the newest step");
+        Timeline = Make<VarnelInstructionsTimeline>(Stage.Sample.Context);
+        BuiltUpTo(5);
+        auto inHand = std::make_shared<BuildStep>();
+        inHand->StepId = BuildOrder[5]->Id();
+        inHand->MultiBuildIndex = -1;
+        Device->Manager->CurrentBuildStep = inHand;
+        if (behind) Timeline->SetCursor(Timeline->StepCount() - 2);
+        Open();
+        const int cursor = Timeline->Cursor();
+        const int count = Timeline->StepCount();
+
+        Tap("MediumTonalRightArrowButton");
+        RunFrames(2);
+        ASSERT_EQ(std::ranges::count(Stage.Host->EventNames, "CloseTroubleshooterEvent"), 1);
+        ASSERT_NE(Timeline->GetLastStep(), nullptr);
+        EXPECT_EQ(TimelineStepExtensions::GetId(*Timeline->GetLastStep()), BuildOrder[5]->Id());
+        EXPECT_EQ(Timeline->StepCount(), behind ? count + 1 : count) << "once, and only where it was missing";
+        EXPECT_EQ(Timeline->Cursor(), cursor) << "the step view comes back where the builder was";
+        View->Dispose();
+        Stage.Host->EventNames.clear();
+    }
+}
+
 TEST_F(TroubleshooterView, TheInstantStepsMoveAtOnceAndAreTrackedAsTheTroubleshooters) {
     BuiltUpTo(8);
     Open();
