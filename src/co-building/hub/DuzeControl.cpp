@@ -442,10 +442,13 @@ private:
     void SetCurrentScreen(IBaseDuzeScreenControl* screen) {
         if (screen == _currentDuzeScreen.Get()) return;
         if (_currentDuzeScreen) _currentDuzeScreen->HideImmediate();
-        // The hidden celebration never ends by itself: the model goes back to the child now.
-        const bool cutShort = _showingCelebration && _currentDuzeScreen == _celebrationAgent.Get();
+        EndCelebrationCutShort();
         _currentDuzeScreen = screen;
-        if (cutShort) FinishCelebration();
+    }
+
+    // A hidden celebration never ends by itself: the model goes back to the child now, and the turn starts none.
+    void EndCelebrationCutShort() {
+        if (_showingCelebration && _currentDuzeScreen == _celebrationAgent.Get()) FinishCelebration();
     }
 
     void FinishCelebration() {
@@ -592,6 +595,7 @@ private:
         list->Show();
         if (_progressVisualizer) _progressVisualizer->HideImmediate();
         if (_currentDuzeScreen) _currentDuzeScreen->HideImmediate();
+        EndCelebrationCutShort();
     }
 
     void CloseElementList() {

@@ -5,6 +5,7 @@
 #include "co-building/experience/SkuOptionsService.h"
 #include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/experience/VarnelExperience.h"
+#include "co-building/hub/CelebrationDuzeScreenPresentation.h"
 #include "co-building/hub/IDuzeControl.h"
 #include "co-building/loading/VarnelSkuDataLoader.h"
 #include "co-building/manager/VarnelManager.h"
@@ -14,6 +15,7 @@
 #include "co-building/ui/VarnelFranchiseFactory.h"
 #include "content/launch/QudaAppSettings.h"
 #include "content/product/SubModelInfo.h"
+#include "engine/async/Time.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/Settings.h"
 #include "rendering/TavoRenderPipeline.h"
@@ -182,6 +184,35 @@ TEST_F(HubPartsList, TheHomeScreenComesOnlyAfterTheListHasClosed) {
             EXPECT_EQ(Looks(), before) << "the model is back";
         }
     }
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+}
+
+// The corner buttons take a touch in the finished model's first second, while the camera turns: the parts list then
+// ends the celebration, which does not start later on the hidden screen, and closing the list brings the finished
+// model's screen back.
+TEST_F(HubPartsList, OpenedAsTheFinishedModelTurnsItEndsTheCelebration) {
+    LogCapture log;
+    Open(true);
+    Server.Send(Server.Last(),
+                Frames::Message("buildcomplete",
+                                R"({"Session":)" +
+                                    Frames::Session("party-1", "Completed", {Frames::Builder("b-1", "install-a", 0)}) +
+                                    "}"));
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->IsComplete(); }));
+    Duze->ShowCelebration(true, false);
+    RunFor(0.2s);
+    Duze->Notify(*std::make_unique<DuzeElementsListButtonClickedArgument>());
+    auto* celebration = Host->Root->GetComponentInChildren<CelebrationDuzeScreenPresentation>(true);
+    ASSERT_TRUE(celebration);
+    bool celebrated = false;
+    for (const double until = Time::Now() + 5; Time::Now() < until;) {
+        RunFrames(1);
+        celebrated |= celebration->IsCelebrationAnimationPlaying();
+    }
+    EXPECT_FALSE(celebrated) << "under the list";
+    Duze->Notify(*std::make_unique<ElementListExitedEventArgument>());
+    RunFor(1s);
+    EXPECT_TRUE(celebration->IsActive());
     EXPECT_THAT(log.Errors(), testing::IsEmpty());
 }
 
