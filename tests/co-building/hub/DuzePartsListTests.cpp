@@ -16,6 +16,7 @@
 #include "content/launch/QudaAppSettings.h"
 #include "content/product/SubModelInfo.h"
 #include "engine/async/Time.h"
+#include "engine/input/GraphicRaycaster.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/Settings.h"
 #include "rendering/TavoRenderPipeline.h"
@@ -213,6 +214,42 @@ TEST_F(HubPartsList, OpenedAsTheFinishedModelTurnsItEndsTheCelebration) {
     Duze->Notify(*std::make_unique<ElementListExitedEventArgument>());
     RunFor(1s);
     EXPECT_TRUE(celebration->IsActive());
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+}
+
+// The corner buttons come back half a second before a celebration ends. The parts list opened then hides the
+// celebration's screen, whose ending then never comes: the model is the child's again once the list is closed, and
+// the next finished model celebrates.
+TEST_F(HubPartsList, OpenedAsTheCornerButtonsComeBackItLeavesTheModelToTheChild) {
+    LogCapture log;
+    Open(true);
+    Server.Send(Server.Last(),
+                Frames::Message("buildcomplete",
+                                R"({"Session":)" +
+                                    Frames::Session("party-1", "Completed", {Frames::Builder("b-1", "install-a", 0)}) +
+                                    "}"));
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->IsComplete(); }));
+    const auto inputOn = [this] {
+        auto* view = dynamic_cast<Presentation*>(View->GetUIPresentationSortOrder());
+        return view->GetComponent<GraphicRaycaster>()->Enabled();
+    };
+    auto* celebration = Host->Root->GetComponentInChildren<CelebrationDuzeScreenPresentation>(true);
+    const double begun = Time::Now();
+    Duze->ShowCelebration(false, false);
+    ASSERT_TRUE(RunUntil(inputOn, 10s));
+    const Seconds length(Time::Now() - begun);
+
+    Duze->ShowCelebration(false, false);
+    RunFor(length - 0.25s);
+    ASSERT_FALSE(inputOn());
+    Duze->Notify(*std::make_unique<DuzeElementsListButtonClickedArgument>());
+    RunFor(1s);
+    Duze->Notify(*std::make_unique<ElementListExitedEventArgument>());
+    RunFor(1.5s);
+    EXPECT_TRUE(inputOn());
+    Duze->ShowCelebration(false, false);
+    RunFrames(1);
+    EXPECT_TRUE(celebration && celebration->IsCelebrationAnimationPlaying()) << "the next celebration starts";
     EXPECT_THAT(log.Errors(), testing::IsEmpty());
 }
 
