@@ -2,6 +2,7 @@
 
 #include "agents/choice-moment/IChoiceMomentControl.h"
 #include "agents/step-screen/StepDebugEvents.h"
+#include "agents/tutorial/ITutorialControl.h"
 #include "directing/contracts/IBagVisualizerControl.h"
 #include "directing/contracts/IElementOverviewControl.h"
 #include "framework/agents/AgentFactory.h"
@@ -26,6 +27,7 @@
 #include "visualizer/navigation/IStepNavigationControl.h"
 #include "visualizer/navigation/StepNavigationEvents.h"
 #include "visualizer/step-view/IStepVisualizerControl.h"
+#include "visualizer/step-view/StepVisualizerEvents.h"
 
 namespace QudaPlatform {
 namespace {
@@ -188,6 +190,10 @@ void TimelineViewControl::Notify(EventArgument& event) {
         FadeMusicIn();
     } else if (auto* reward = event.As<RewardsFinished>()) {
         OnRewardFinished(*reward);
+    } else if (event.Is<BrickAnimationCompleteEventArgument>() && !_rewardsAgent->IsHidden()) {
+        // The bricks of the step left have landed under the badge. The next step's tutorial waits for its own
+        // bricks, which come once the badge has gone.
+        return;
     }
     Route(event);
 }
@@ -237,6 +243,8 @@ void TimelineViewControl::OnNextClicked() {
     const RewardBadgeType badge = badges ? badges->GetBadgeType(previous->Name()) : RewardBadgeType::None;
     if (badge != RewardBadgeType::None) {
         badges->RemoveMapping(previous->Name());
+        // A step change stops the hands when its transition starts; under the badge they would go on teaching.
+        if (_tutorialControl) _tutorialControl->StopCurrentTutorial(false);
         return _rewardsAgent->Show(badge);
     }
 

@@ -1,5 +1,6 @@
 #include "agents/choice-moment/IChoiceMomentControl.h"
 #include "agents/explore-overlay/IExploreOverlayControl.h"
+#include "agents/tutorial/ITutorialControl.h"
 #include "content/loading/SkuAssetAccessor.h"
 #include "directing/contracts/IBagVisualizerControl.h"
 #include "directing/contracts/IVideoPlayerControl.h"
@@ -114,6 +115,37 @@ TEST_F(StepView, ABadgeIsGrantedOnceAndHoldsTheTransitionBack) {
     stage.GoTo(1);
     stage.TapNext();
     EXPECT_TRUE(stage.Screen->IsTransitionPlaying());
+}
+
+TEST_F(StepView, ABadgeStopsTheHandsOfATutorialAndStartsNoneWhileItStands) {
+    ViewStage stage;
+    stage.AppSettings->OnboardingTutorialEnabled = true;
+    stage.Options.BadgeMappingManager = Make<BadgeMappingManager>();
+    const auto isTeaching = [&] { return stage.Child<ITutorialControl>()->IsTutorialPlaying(); };
+    stage.OpenAt(1);
+    while (!RunUntil(isTeaching, 3s) && stage.Cursor() < stage.LastIndex() - 2) {
+        stage.TapNext();
+        stage.Settle();
+    }
+    ASSERT_TRUE(isTeaching());
+    const int taught = stage.Cursor();
+    for (const int step : {taught, taught + 1})
+        stage.Options.BadgeMappingManager->AddMapping(Sku::CAR, stage.Sample.Step(step)->Name(), RewardBadgeType::Arm);
+    const int changes = stage.Heard("StepChangedEventArgument");
+
+    // Left while its hands are teaching.
+    stage.TapNext();
+    EXPECT_FALSE(isTeaching());
+    Tap("Skip");
+    ASSERT_TRUE(RunUntil([&] { return stage.Heard("StepChangedEventArgument") == changes + 1; }, 10s));
+
+    // Left while its bricks still fly in: they land under the badge, and no tutorial of the step to come starts.
+    stage.TapNext();
+    RunFor(3s);
+    stage.Photograph("badge-over-step");
+    EXPECT_FALSE(isTeaching());
+    Tap("Skip");
+    ASSERT_TRUE(RunUntil(isTeaching, 10s)) << "the next step's bricks bring its tutorial";
 }
 
 TEST_F(StepView, AContinuedPathGoesOnAtItsEndAndBackAtItsStart) {
