@@ -1,15 +1,9 @@
 #include "engine/core/Collections.h"
-#include "engine/graphics/ImageCodec.h"
-#include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "host/driver/Tour.h"
-#include "support/engine/Gestures.h"
 #include "support/host/Journey.h"
-
-#include <fstream>
-#include <unistd.h>
 
 namespace Testing {
 namespace {
@@ -40,30 +34,6 @@ protected:
             Host().Wait(1);
         }
         ASSERT_TRUE(tour.IsInStepView());
-    }
-
-    /// How many pixels show the sun's warm yellow within the object's rectangle and a margin around it; -1 without it.
-    int SunAround(const std::string& objectName, float margin) {
-        const auto file = std::filesystem::temp_directory_path() / fmt::format("hub-sun-{}.png", getpid());
-        Host().Screenshot(file);
-        std::ifstream stream(file, std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(stream), {}};
-        std::filesystem::remove(file);
-        const Engine::Bitmap screen = Engine::ImageCodec::Decode(bytes).value();
-        const auto objects = Engine::ScreenSearch::FindActive(objectName);
-        if (objects.empty()) return -1;
-        const Engine::Rect rect = ScreenRectOf(objects.front());
-        int count = 0;
-        for (int y = std::max(0, int(rect.YMin() - margin)); y < std::min(screen.Height, int(rect.YMax() + margin));
-             ++y) {
-            for (int x = std::max(0, int(rect.XMin() - margin)); x < std::min(screen.Width, int(rect.XMax() + margin));
-                 ++x) {
-                const Engine::Color32 pixel = screen.At(x, y);
-                // The sky, the clouds, the button and its cross are all as blue as they are red, or bluer.
-                if (pixel.r > pixel.b + 60) ++count;
-            }
-        }
-        return count;
     }
 };
 

@@ -208,7 +208,7 @@ Product Modular() {
     JsonValue left = tell.Story("Left", "The left post", "First things first");
     left.Set("EndOnAHighVideo", tell.PathVideo("LeftDone", "Left"));
     const std::string background =
-        product.AddPicture("Background", [] { return Landscape(TOWN_THEME.Colours, {384, 216}); });
+        product.AddPicture("Background", [] { return Backdrop(TOWN_THEME.Colours, {768, 432}); });
     const JsonValue configuration =
         JsonValue::Object({{"LockProgression", true},
                            {"DisablePathCardCheckmark", false},

@@ -3,8 +3,15 @@
 #include "engine/async/FrameLoop.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Collections.h"
+#include "engine/graphics/ImageCodec.h"
+#include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneNode.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/storage/Folders.h"
+#include "support/engine/Gestures.h"
+
+#include <fstream>
+#include <unistd.h>
 
 namespace Testing {
 
@@ -95,6 +102,28 @@ std::vector<JsonValue> Journey::Tracked(std::string_view identifier) {
 void Journey::Picture(const std::string& name) {
     if (const char* folder = std::getenv("QUDA_PICTURES"))
         Host().Screenshot(std::filesystem::path(folder) / (name + ".png"));
+}
+
+int Journey::SunAround(const std::string& objectName, float margin) {
+    const auto file = std::filesystem::temp_directory_path() / fmt::format("journey-sun-{}.png", getpid());
+    Host().Screenshot(file);
+    std::ifstream stream(file, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(stream), {}};
+    std::filesystem::remove(file);
+    const Engine::Bitmap screen = Engine::ImageCodec::Decode(bytes).value();
+    const auto objects = Engine::ScreenSearch::FindActive(objectName);
+    if (objects.empty()) return -1;
+    const Engine::Rect rect = ScreenRectOf(objects.front());
+    int count = 0;
+    for (int y = std::max(0, int(rect.YMin() - margin)); y < std::min(screen.Height, int(rect.YMax() + margin)); ++y) {
+        for (int x = std::max(0, int(rect.XMin() - margin)); x < std::min(screen.Width, int(rect.XMax() + margin));
+             ++x) {
+            const Engine::Color32 pixel = screen.At(x, y);
+            // The sky, the clouds, the button and its cross are all as blue as they are red, or bluer.
+            if (pixel.r > pixel.b + 60) ++count;
+        }
+    }
+    return count;
 }
 
 } // namespace Testing

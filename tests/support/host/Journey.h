@@ -43,6 +43,8 @@ protected:
     std::vector<Engine::JsonValue> Tracked(std::string_view identifier);
     /// Saves the screen into $QUDA_PICTURES, if that is set.
     void Picture(const std::string& name);
+    /// How many pixels show the sun's warm yellow within the object's rectangle and a margin around it; -1 without it.
+    int SunAround(const std::string& objectName, float margin);
 
     SampleService Service;
     QudaHostApp::DriverOptions Options;
