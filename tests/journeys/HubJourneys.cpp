@@ -62,9 +62,11 @@ protected:
 
     /// Out of the closing moment by its home button, with nothing left behind.
     void LeaveFromTheClosingMoment(const std::string& picture) {
-        Look("ClosingMomentHome", picture + "-" + Device());
-        // Nothing of the hub shows between the panel's cards and its buttons: no hotspot, no single path's details.
+        // Its buttons take touches as soon as they begin to fade in, which takes half a second.
+        Host().WaitForObject("ClosingMomentHome");
         Host().Wait(1);
+        Picture("hub-" + picture + "-" + Device());
+        // Nothing of the hub shows between the panel's cards and its buttons: no hotspot, no single path's details.
         for (const Engine::Transform* transform : Engine::FindComponents<Engine::Transform>()) {
             const std::string& name = transform->GetSceneObject()->Name;
             const bool isHubControl = name.starts_with("Hotspot ") || transform->Path().ends_with("BottomPanel/Slider");
