@@ -6,6 +6,9 @@
 #include "engine/device/Screen.h"
 #include "engine/graphics/pipeline/RenderPipeline.h"
 #include "engine/storage/Settings.h"
+#include "host/driver/TogetherTour.h"
+#include "host/driver/Tour.h"
+#include "rendering/VisibilityManager.h"
 #include "single-user/progress/SkuProgressController.h"
 
 namespace Testing {
@@ -164,6 +167,73 @@ TEST_F(Lifecycle, UnloadingAtAnyMomentEndsTheExperienceWithoutAWord) {
         EXPECT_FALSE(RenderPipeline::Asset());
         EXPECT_THAT(quda_live_counts(), testing::StartsWith("tasks: 0\ntweens: 0\nGL resources: 0\n"));
     }
+}
+
+TEST_F(Lifecycle, AScriptStartsTheNextProductOnceTheLastHasEnded) {
+    for (const char* line : {"start", "start 900101 alone", "start 900107 together now"})
+        EXPECT_THROW(QudaHostApp::Script{line}, QudaHostApp::HostError) << line;
+    Start(Sku::CAR);
+    EXPECT_THAT([&] { Play("wait 1\nstart 900107"); },
+                testing::ThrowsMessage<QudaHostApp::HostError>(
+                    testing::StartsWith("script line 2: cannot start 900107 before the last experience has ended")));
+
+    Play("send OnRequestExperienceExit\nwait-for OnExperienceExitEnd\nstart 900107 together\nwait-for "
+         "OnExperienceStart");
+    Play("send OnRequestExperienceExit\nwait-for OnExperienceExitEnd");
+    EXPECT_EQ(Last("OnExitQuda")["experienceType"], "Varnel");
+    EXPECT_EQ(Last("OnExitQuda")["skuId"], Sku::CO_BUILDING);
+    Play("start 900102\nwait-for OnSkuLoaded");
+    EXPECT_EQ(Host().Events("OnSkuLoaded").back().Text, Sku::LIGHTHOUSE);
+}
+
+TEST_F(Lifecycle, OneProductAfterAnotherInOneProcessEachStartsWholeWhereverTheLastWasLeft) {
+    const QudaHostApp::CoBuildingLaunch simulatedServer{.UseLocalServer = true};
+    // Each exit leaves the process as the load left it, its sounds ended.
+    const auto leave = [&](const std::string& moment) {
+        Host().Exit();
+        EXPECT_EQ(LeftBehind(), "") << moment;
+    };
+    // A product built alone opens on its own first screen, and no brick of the last one is drawn as a ghost or a
+    // silhouette.
+    const auto open = [&](const std::string& product, const std::string& firstButton) {
+        Start(product);
+        Host().WaitForObject(firstButton);
+        Play("wait 2");
+        Picture("reopen-" + product);
+        EXPECT_EQ(QudaPlatform::VisibilityManager::GhostedBrickCount(), 0) << product;
+        EXPECT_EQ(QudaPlatform::VisibilityManager::SilhouetteBrickCount(), 0) << product;
+    };
+
+    open(Sku::CAR, "PathCard Car");
+    QudaHostApp::Tour car(Host(), Sku::CAR);
+    car.BuildAllCards();
+    leave("in the celebration of the finished car");
+
+    open(Sku::LIGHTHOUSE, "PathCard Harbour");
+    QudaHostApp::Tour lighthouse(Host(), Sku::LIGHTHOUSE);
+    ASSERT_TRUE(lighthouse.OpenCard(lighthouse.Paths().front()));
+    lighthouse.BuildToStep(3);
+    Play("tap NextButton\nwait 0.2");
+    leave("in a transition inside the pier's multi-build");
+
+    Host().Start({.Product = Sku::CO_BUILDING, .Together = simulatedServer});
+    QudaHostApp::TogetherTour quay(Host());
+    quay.HostParty(1);
+    Play("wait 0.3");
+    leave("while the quay's sub-builds load");
+
+    open(Sku::WORKSHOP, "ElementsListButton");
+    Play("tap ElementsListButton\nwait 1");
+    leave("in the hub's parts list");
+
+    // A product that was never built together offers to host or join, whatever party the last one had.
+    Host().Start({.Product = Sku::FUNFAIR, .Together = simulatedServer});
+    Host().WaitForObject("HostCardButton");
+    Picture("reopen-together-" + Sku::FUNFAIR);
+    leave("in the launcher");
+
+    open(Sku::CAR, "PathCard Car");
+    EXPECT_TRUE(QudaHostApp::Tour(Host(), Sku::CAR).CurrentPath().IsComplete());
 }
 
 TEST_F(Lifecycle, TheHostIsTheAuthorityOnProgress) {

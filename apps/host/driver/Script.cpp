@@ -49,6 +49,20 @@ Step Parse(const std::string& verb, const std::string& rest) {
     if (const auto message = SplitWord(rest); verb == "send" && quda_is_command(message.first.c_str()))
         return [=](Driver& driver) { driver.Send(message.first, message.second); };
     if (verb == "screenshot") return [=](Driver& driver) { driver.Screenshot(rest); };
+    if (const auto [product, mode] = SplitWord(rest); verb == "start" && (mode.empty() || mode == "together")) {
+        // As a host opens the next product once the last experience has ended; the library's own server stands in
+        // for the co-building one, which the host's samples come without.
+        Launch launch{.Product = product};
+        if (!mode.empty()) launch.Together = CoBuildingLaunch{.UseLocalServer = true};
+        return [=](Driver& driver) {
+            // The library would only log that the running experience stays, and the script would go on in it.
+            if (driver.IsRunning())
+                throw HostError(fmt::format("cannot start {} before the last experience has ended: send "
+                                            "OnRequestExperienceExit and wait-for OnExperienceExitEnd first",
+                                            launch.Product));
+            driver.Start(launch);
+        };
+    }
     return {};
 }
 

@@ -56,10 +56,16 @@ void Journey::Start(const QudaHostApp::Launch& launch) {
 void Journey::Unload() {
     if (!_host) return;
     EXPECT_NO_THROW(_host->Exit());
-    if (const std::string counts = SettledCounts(); counts != _countsAtLoad)
-        ADD_FAILURE() << "The experience has left something behind:\n" << LinesOnlyIn(counts, _countsAtLoad);
+    if (const std::string left = LeftBehind(); !left.empty())
+        ADD_FAILURE() << "The experience has left something behind:\n" << left;
     _host.reset();
     CheckErrors();
+}
+
+std::string Journey::LeftBehind() {
+    Host();
+    const std::string counts = SettledCounts();
+    return counts == _countsAtLoad ? std::string() : LinesOnlyIn(counts, _countsAtLoad);
 }
 
 std::string Journey::SettledCounts() {

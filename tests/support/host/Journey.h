@@ -45,6 +45,8 @@ protected:
     void Picture(const std::string& name);
     /// How many pixels show the sun's warm yellow within the object's rectangle and a margin around it; -1 without it.
     int SunAround(const std::string& objectName, float margin);
+    /// Once downloads and sounds have ended: the live counts that differ from those after the library loaded.
+    std::string LeftBehind();
 
     SampleService Service;
     QudaHostApp::DriverOptions Options;
