@@ -25,15 +25,20 @@ Ref<Sprite> PaintItemBackground() {
     return SpriteBuilder(SIZE.x, SIZE.y).Fill(Shape::Box({{0, 0}, SIZE}, 14)).Build();
 }
 
-/// Opaque in the middle, fading to nothing towards the left and right ends.
+/// Opaque in the middle, fading to nothing in a narrow band at the left and right ends. The mask's softness lets only
+/// the middle of its alpha ramp show, so the band is painted for it: what shows fades from nothing at the very edge,
+/// and a thumbnail that lies inside the strip is drawn whole. A ramp painted from 0 to 1 showed only around its half
+/// way, a fifth of its width inside the edge, and dimmed the thumbnails next to the ends of a short row.
 Ref<Sprite> PaintHorizontalFade() {
-    constexpr int WIDTH = 256;
-    constexpr int FADE = 40;
+    constexpr int WIDTH = 512;
+    // A thirty-second of the strip: 24 points on a phone held sideways.
+    constexpr int FADE = 16;
     const auto texture = Make<Texture2D>(WIDTH, 4);
     for (int x = 0; x < WIDTH; ++x) {
-        const float edge = std::min(x + 0.5f, WIDTH - x - 0.5f) / FADE;
-        const float t = Math::Clamp01(edge);
-        for (int y = 0; y < 4; ++y) texture->SetPixel(x, y, Color::White.WithAlpha(t * t * (3 - 2 * t)));
+        const float t = Math::Clamp01(std::min(x + 0.5f, WIDTH - x - 0.5f) / FADE);
+        const float shown = t * t * (3 - 2 * t);
+        const float alpha = 0.5f * (1 - FADE_MASK_SOFTNESS) + FADE_MASK_SOFTNESS * shown;
+        for (int y = 0; y < 4; ++y) texture->SetPixel(x, y, Color::White.WithAlpha(alpha));
     }
     texture->SetWrapMode(TextureWrapMode::Clamp);
     texture->Apply();

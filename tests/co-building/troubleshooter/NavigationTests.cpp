@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "services/audio/IAudioManager.h"
 #include "support/co-building/CoBuildingScreens.h"
+#include "support/engine/Gestures.h"
 #include "support/rendering/BrickStage.h"
 #include "support/services/ServicesHost.h"
 #include "support/timeline/SampleTimeline.h"
@@ -242,22 +243,28 @@ TEST_F(NavigationOverAPath, ShowsRealThumbnailsThatFadeOutAtTheEdgesOnPhoneAndTa
         const Bitmap screen = Display::Capture();
         SavePicture(screen, tablet ? "troubleshooter-strip-tablet" : "troubleshooter-strip-phone");
 
-        // The cards are white where no brick is drawn; towards the ends they fade into the background.
-        const auto whiteness = [&](const TroubleshooterContentItem* item) {
-            const auto corners = item->GetRectTransform()->WorldCorners();
-            const Color32 pixel = PixelAt(screen, {corners[0].x + 6, corners[1].y - 6});
+        // The cards are white where no brick is drawn; at the ends of the strip they fade into the background.
+        const Rect row = ScreenRectOf(Strip().Viewport()->ViewportContainerRect()->Find("ViewportMask"));
+        const auto whiteness = [&](float x, const TroubleshooterContentItem* item) {
+            const Color32 pixel = PixelAt(screen, {x, ScreenRectOf(item).YMax() - 6});
             return pixel.r + pixel.g + pixel.b;
         };
-        const TroubleshooterContentItem* outermost = nullptr;
         const TroubleshooterContentItem* middle = nullptr;
-        for (const auto& item : Strip().Viewport()->ActiveItems()) {
-            const bool onScreen = item->GetRectTransform()->WorldCorners()[0].x >= 0;
-            if (onScreen && (!outermost || item->ItemIndex < outermost->ItemIndex)) outermost = item.Get();
+        for (const auto& item : Strip().Viewport()->ActiveItems())
             if (item->ItemIndex == count / 2) middle = item.Get();
+        ASSERT_TRUE(middle);
+        const int white = whiteness(ScreenRectOf(middle).XMin() + 6, middle);
+        EXPECT_GE(white, 3 * 250) << "tablet " << tablet;
+        int cutAtAnEnd = 0;
+        for (const float end : {row.XMin() + 2, row.XMax() - 2}) {
+            for (const auto& item : Strip().Viewport()->ActiveItems()) {
+                const Rect card = ScreenRectOf(item.Get());
+                if (card.XMin() > end || card.XMax() < end) continue;
+                ++cutAtAnEnd;
+                EXPECT_LT(whiteness(end, item.Get()), white - 20) << "tablet " << tablet << " at " << end;
+            }
         }
-        ASSERT_TRUE(outermost && middle);
-        EXPECT_GE(whiteness(middle), 3 * 250) << "tablet " << tablet;
-        EXPECT_LT(whiteness(outermost), whiteness(middle) - 20) << "tablet " << tablet;
+        EXPECT_GT(cutAtAnEnd, 0) << "tablet " << tablet;
         Navigation->Dispose();
         RunFrames(2);
     }

@@ -326,5 +326,38 @@ TEST_F(ThumbnailStrip, TheFrameSurroundsTheSelectedThumbnailWhichDrawsIn) {
     EXPECT_EQ(ItemOf(2)->GetRectTransform()->Size(), slot->Size());
 }
 
+// The row fades out in a narrow band at the strip's very ends only: a thumbnail inside the strip is drawn whole. The
+// fade reached a fifth of the strip's width in, and dimmed the thumbnails next to the ends of a short row.
+TEST_F(ThumbnailStrip, FadesOutOnlyAtTheVeryEndsOfTheStrip) {
+    Build(40);
+    const Rect strip = ScreenRectOf(Row().ViewportContainerRect());
+    const float band = strip.width / 24;
+    // Scrolled so that a thumbnail's middle stands 20 points inside the right end; every one in view shows its grey
+    // placeholder.
+    const float width = Row().ViewportWidth();
+    const int cut = static_cast<int>(std::ceil(width / 2 / 136)) + 1;
+    Row().SetContentPosition(Row().CalculateCenterOfStep(cut) - width + 20);
+    Row().UpdateContentAnchoredPosition();
+    Row().UpdateVisibleItems();
+    RunFrames(2);
+    const Bitmap picture = Display::Capture();
+    int whole = 0;
+    for (const auto& item : Row().ActiveItems()) {
+        const Rect card = ScreenRectOf(item.Get());
+        const Color32 middle = PixelAt(picture, card.Center());
+        if (item->ItemIndex == cut) {
+            EXPECT_FALSE(AreClose(PixelAt(picture, {strip.XMax() - 2, card.Center().y}), middle, 40))
+                << "the end of the strip fades the thumbnail that it cuts";
+        } else if (card.XMin() >= strip.XMin() + band && card.XMax() <= strip.XMax() - band) {
+            ++whole;
+            for (const float x : {card.XMin() + 3, card.XMax() - 3})
+                EXPECT_TRUE(AreClose(PixelAt(picture, {x, card.Center().y}), middle, 4))
+                    << "step " << item->ItemIndex << " at " << x << " of a strip from " << strip.XMin() << " to "
+                    << strip.XMax();
+        }
+    }
+    EXPECT_GE(whole, 2);
+}
+
 } // namespace
 } // namespace QudaPlatform::CoBuilding
