@@ -46,6 +46,8 @@ float ColumnHeight() { return HandoverPresentation::AvatarSize() + ColumnSpacing
 /// Above the builders, as much room as the row of waiting builders has below them, so that they stand in the middle
 /// whether or not anybody waits; only where the height allows it.
 float Balance(float room) { return std::clamp(room - ColumnHeight(), 0.0f, ColumnSpacing() + QueueHeight()); }
+/// The builders in the middle of the gap below them, in which the count badge stands, and as much room above.
+float LoneColumnHeight() { return HandoverPresentation::AvatarSize() + 2 * ColumnSpacing(); }
 constexpr float CONFIRM_ROW_HEIGHT = 72;
 constexpr float BOTTOM_GAP_HEIGHT = 32;
 
@@ -201,10 +203,11 @@ void HandoverPresentation::RefreshLayout() {
     // height after a received hand-over, so that on a tablet it stood against the top of the screen.
     const Vector2 inner = _innerLayout->GetRectTransform()->Size() - _innerLayout->Padding().Total();
     const float panelPadding = 2 * (COLUMN_INSET.y + PanelPadding());
-    // A panel keeps as much room above it as its button has below.
-    if (_isModal) _balance = Balance(inner.y - buttonGap - CONFIRM_ROW_HEIGHT - 2 * BOTTOM_GAP_HEIGHT - panelPadding);
+    // A panel keeps as much room above it as its button has below, and the room of a row that may come.
+    if (_isModal)
+        _panelBalance = Balance(inner.y - buttonGap - CONFIRM_ROW_HEIGHT - 2 * BOTTOM_GAP_HEIGHT - panelPadding);
     _content->SetPreferredWidth(_isModal ? inner.x : -1);
-    _content->SetPreferredHeight(_isModal ? ColumnHeight() + _balance + panelPadding : -1);
+    _content->SetPreferredHeight(_isModal ? ColumnHeight() + _panelBalance + panelPadding : -1);
     ApplyColors();
     _bottomGap->GetSceneObject()->SetActive(_isModal);
     Layout::RebuildImmediate(_safeZonesFromSettingsComponent->GetRectTransform());
@@ -212,13 +215,24 @@ void HandoverPresentation::RefreshLayout() {
     FitColumn();
 }
 
+float HandoverPresentation::ColumnRoom() const { return _modalMask->GetRectTransform()->Height() - 2 * COLUMN_INSET.y; }
+
+bool HandoverPresentation::KeepsRowRoom(const Transform* leaving) const {
+    return QueuedSlotCount(leaving) > 0 || ColumnRoom() >= AvatarSize() + 2 * (ColumnSpacing() + QueueHeight());
+}
+
 // A phone held sideways leaves the builders, their row and the gap between them less height than they take, above
 // all in the modal panel: the column, the badge and the picture are then drawn smaller together, so that the row
-// neither reaches the button nor is cut off by the panel.
-void HandoverPresentation::FitColumn() {
-    const float room = _modalMask->GetRectTransform()->Height() - 2 * COLUMN_INSET.y;
-    if (!_isModal) _balance = Balance(room);
-    const float height = ColumnHeight() + _balance;
+// neither reaches the button nor is cut off by the panel. While nobody waits there, the builders stand in the middle
+// of the room without the row's: above its empty band they stood high in the panel and on the screen.
+void HandoverPresentation::FitColumn(const Transform* leaving) {
+    const float room = ColumnRoom();
+    _keepsRowRoom = KeepsRowRoom(leaving);
+    if (!_keepsRowRoom)
+        _balance = ColumnSpacing();
+    else
+        _balance = _isModal ? _panelBalance : Balance(room);
+    const float height = (_keepsRowRoom ? ColumnHeight() : LoneColumnHeight()) + (_keepsRowRoom ? _balance : 0);
     _fit = room > 0 ? std::min(1.0f, room / height) : 1.0f;
     RectTransform* column = _column;
     column->SetOffsets({COLUMN_INSET.x, -height / 2}, {-COLUMN_INSET.x, height / 2});
@@ -228,6 +242,21 @@ void HandoverPresentation::FitColumn() {
     const float badge = (IsTablet() ? 80 : 64) * _fit;
     _subBuildCountRect->SetSize({badge, badge});
     _subBuildImage->GetRectTransform()->SetSize(Vector2::One * AvatarSize() * 0.6f * _fit);
+}
+
+// The first builder who comes to wait, or the last who leaves, changes the column while the screen shows: what stands
+// by the builders, or flies to them, moves with them.
+void HandoverPresentation::FollowWaitingRow(const Transform* leaving) {
+    if (KeepsRowRoom(leaving) == _keepsRowRoom) return;
+    const Vector3 rightSlot = _rightSide->Position();
+    FitColumn(leaving);
+    _rightUserTargetPosition += _rightSide->Position() - rightSlot;
+    const bool isMoving = _showNextSequence.IsActive();
+    if (_rightUser && _rightUser->Parent() != _rightSide.Get() && !isMoving)
+        _rightUser->SetPosition(_rightUserTargetPosition);
+    if (_currentSubBuildCount > 1 && !_showSequence.IsActive() && !isMoving)
+        _subBuildCountRect->SetPosition(BadgeRestPosition());
+    if (_handoverAnimation) GenerateHandoverSequence();
 }
 
 void HandoverPresentation::ApplyColors() {
@@ -287,10 +316,10 @@ const std::string& HandoverPresentation::CountText() const { return _subBuildCou
 const std::string& HandoverPresentation::ConfirmButtonText() const { return _confirmButton->GetOptions()->text; }
 bool HandoverPresentation::IsConfirmButtonLocked() const { return _confirmButton->IsLocked(); }
 float HandoverPresentation::ArrowIconAngle() const { return _middleArrow->Icon()->LocalEulerAngles().z; }
-int HandoverPresentation::QueuedSlotCount() const {
+int HandoverPresentation::QueuedSlotCount(const Transform* leaving) const {
     int count = 0;
     for (Transform* slot : _avatarQueue->Container()->Children())
-        if (!slot->GetSceneObject()->IsDoomed()) ++count;
+        if (slot != leaving && !slot->GetSceneObject()->IsDoomed()) ++count;
     return count;
 }
 
@@ -305,15 +334,23 @@ void HandoverPresentation::PlaceCountBadgeAtArrow() {
     _subBuildCountRect->SetLocalScale(Vector3::Zero);
 }
 
-Sequence HandoverPresentation::CountSequence() {
+Vector3 HandoverPresentation::BadgeRestPosition() const {
     const float height = _subBuildCountRect->Height();
     const float offset = (IsTablet() ? 32 : 16) * _fit;
-    const Vector3 below = _middleArrow->GetTransform()->Position() -
-                          GetRectTransform()->TransformVector({0, height / 2 + offset + height / 2, 0});
+    return _middleArrow->GetTransform()->Position() -
+           GetRectTransform()->TransformVector({0, height / 2 + offset + height / 2, 0});
+}
+
+Sequence HandoverPresentation::CountSequence() {
+    // From the arrow to below it, wherever the column stands by then: a builder who comes to wait moves it.
+    const auto moveBelow = [this](float progress) {
+        _subBuildCountRect->SetPosition(
+            Vector3::Lerp(_middleArrow->GetTransform()->Position(), BadgeRestPosition(), progress));
+    };
     return Sequence::Create(this)
         .AppendCallback(Bind(this, &HandoverPresentation::PlaceCountBadgeAtArrow))
         .Append(Tweens::Scale(_subBuildCountRect.Get(), 1, 0.666f).SetEase(Ease::OutBack))
-        .Append(Tweens::Move(_subBuildCountRect.Get(), below, 0.666f).SetEase(Ease::OutQuad));
+        .Append(Tweens::Value(this, 0.0f, 1.0f, 0.666f, moveBelow).SetEase(Ease::OutQuad));
 }
 
 void HandoverPresentation::InitializeWithHandoverInfo(RectTransform* left, RectTransform* right, bool isPassHandover,
@@ -358,6 +395,7 @@ void HandoverPresentation::Show(Action<> onComplete) {
                           .Join(Tweens::Scale(_rightUser.Get(), 1, 0.3f).SetEase(Ease::OutBack).SetDelay(0.1f))
                           .SetDelay(0.2f))
                 .AppendCallback(Bind(this, [this] {
+                    FollowWaitingRow(nullptr);
                     for (const Sequence& held : std::exchange(_suspendedQueueElements, {})) held.Play();
                 }));
         if (_currentSubBuildCount > 1) _showSequence.Append(CountSequence());
@@ -488,8 +526,11 @@ void HandoverPresentation::ShowNext(RectTransform* dequeuedAvatar, bool isPassHa
     }
     if (subbuildCount > 1) next.Append(CountSequence());
     _showNextSequence = next.OnComplete(Bind(this, [this, onComplete] {
+        _showNextSequence = {};
         if (onComplete) onComplete();
-        if (!_isClearingAnimations) GenerateHandoverSequence();
+        if (_isClearingAnimations) return;
+        FollowWaitingRow(nullptr);
+        GenerateHandoverSequence();
     }));
     _showNextSequence.Play();
     UpdateConfirmButton();
@@ -497,10 +538,13 @@ void HandoverPresentation::ShowNext(RectTransform* dequeuedAvatar, bool isPassHa
 
 RectTransform* HandoverPresentation::GetNewQueuedAvatarParent() {
     auto [slot, slideIn] = _avatarQueue->AddNewQueueItem();
-    if (_showSequence.IsActive() && _showSequence.IsPlaying())
+    if (_showSequence.IsActive() && _showSequence.IsPlaying()) {
         _suspendedQueueElements.push_back(slideIn);
-    else
+    } else {
+        // The column of a hand-over that moves on makes room once it has.
+        if (!_showNextSequence.IsActive()) FollowWaitingRow(nullptr);
         slideIn.Play();
+    }
     UpdateConfirmButton();
     return slot;
 }
@@ -511,7 +555,11 @@ void HandoverPresentation::RemoveQueuedAvatarParent(RectTransform* avatar, Actio
         if (onComplete) onComplete();
         return;
     }
-    collapse.AppendCallback(onComplete).Play();
+    // The slot goes only once the collapse has ended.
+    const Handle<Transform> slot = avatar->Parent()->Parent();
+    collapse.AppendCallback(onComplete)
+        .AppendCallback(Bind(this, [this, slot] { FollowWaitingRow(slot.Get()); }))
+        .Play();
 }
 
 bool HandoverPresentation::IsHiding() const { return _hideSequence.IsActive() && _hideSequence.IsPlaying(); }

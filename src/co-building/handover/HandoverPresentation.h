@@ -65,7 +65,8 @@ public:
     RectTransform* LeftUser() const { return _leftUser; }
     RectTransform* PictureRect() const;
     float ArrowIconAngle() const;
-    int QueuedSlotCount() const;
+    /// The slots of the waiting row, less one that is leaving.
+    int QueuedSlotCount(const Transform* leaving = nullptr) const;
 
 protected:
     void OnCreate() override;
@@ -88,10 +89,16 @@ private:
     void SetSubBuildCount(int count);
     void PlaceCountBadgeAtArrow();
     Sequence CountSequence();
+    /// Below the arrow, where the count badge rests.
+    Vector3 BadgeRestPosition() const;
     void OnConfirmClicked();
     void SetInput(bool enabled);
     Vector3 WorldOffset(float points) const;
-    void FitColumn();
+    /// The height that the column may take.
+    float ColumnRoom() const;
+    bool KeepsRowRoom(const Transform* leaving) const;
+    void FitColumn(const Transform* leaving = nullptr);
+    void FollowWaitingRow(const Transform* leaving);
 
     Handle<CanvasGroup> _canvasGroup;
     Handle<RawImage> _subBuildImage;
@@ -120,6 +127,10 @@ private:
     float _fit = 1;
     /// The room kept above the builders.
     float _balance = 0;
+    /// What a pass hand-over's panel keeps above its builders and their row.
+    float _panelBalance = 0;
+    /// Whether the column keeps the room of the row of waiting builders below the builders.
+    bool _keepsRowRoom = true;
     Handle<SafeZonesFromSettingsComponent> _safeZonesFromSettingsComponent;
     Handle<LayoutElement> _content;
     Handle<VerticalLayoutGroup> _innerLayout;

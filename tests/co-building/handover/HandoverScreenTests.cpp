@@ -426,22 +426,52 @@ TEST_F(HandoverScreen, LooksFinishedOnAPhoneAndATablet) {
     }
 }
 
-// While nobody waits, a received hand-over's builders stand in the middle of the room above the button, as far as its
-// height allows, not above an empty band that the row of waiting builders keeps.
+// While nobody waits, a received hand-over's builders stand in the middle of the room above the button, not above an
+// empty band that the row of waiting builders keeps; on a phone held sideways, which has not the height for both,
+// they stood high on the screen. Once a builder comes to wait, the builders make room for the row, and the picture
+// and the count badge follow them.
 TEST_F(HandoverScreen, AReceivedHandOversBuildersStandInTheMiddleWhileNobodyWaits) {
-    Engine::Device::Describe(Engine::Device::SimulatedTablet());
-    Engine::Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
-    Screen->Dispose();
-    RunFrames(2);
-    Open();
-    Await(Receive({1}));
-    RunFor(2s);
-    SavePicture(Display::Capture(), "handover-receive-alone-tablet");
-    ASSERT_EQ(View->QueuedSlotCount(), 0);
-    const Rect builders = ScreenRectOf(View->GetTransform()->FindDescendant("Builders"));
-    const Rect room = ScreenRectOf(View->GetTransform()->FindDescendant("ModalMask"));
-    const float emptyRow = std::abs((room.YMax() - builders.YMax()) - (builders.YMin() - room.YMin()));
-    EXPECT_LE(emptyRow, room.height * 0.15f) << "as much room above the builders as below, or nearly";
+    for (const bool tablet : {false, true}) {
+        const std::string device = tablet ? "tablet" : "phone";
+        Engine::Device::Describe(tablet ? Engine::Device::SimulatedTablet() : Engine::Device::SimulatedPhone());
+        Engine::Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
+        Screen->Dispose();
+        RunFrames(2);
+        Open();
+        Await(Receive({1}, "2"));
+        RunFor(2.5s);
+        SavePicture(Display::Capture(), "handover-receive-alone-" + device);
+        ASSERT_EQ(View->QueuedSlotCount(), 0);
+        const auto rect = [&](std::string_view name) {
+            return ScreenRectOf(View->GetTransform()->FindDescendant(name));
+        };
+        const Rect builders = rect("Builders");
+        const Rect room = rect("ModalMask");
+        const float emptyRow = std::abs((room.YMax() - builders.YMax()) - (builders.YMin() - room.YMin()));
+        EXPECT_LE(emptyRow, room.height * 0.1f) << device << ": as much room above the builders as below, or nearly";
+        EXPECT_GE(builders.YMin() - rect("CountBadge").YMax(), -builders.height / 2) << device;
+
+        // A second hand-over comes to wait while the first shows.
+        const Task<> second = Receive({2});
+        RunFor(3s);
+        SavePicture(Display::Capture(), "handover-receive-then-waiting-" + device);
+        ASSERT_EQ(View->QueuedSlotCount(), 1) << device;
+        const RowRoom waiting = RowRoomIn(*View);
+        EXPECT_GE(waiting.AboveButton, 16) << device;
+        EXPECT_GE(waiting.BelowBadge, 4) << device;
+        const Rect moved = rect("Builders");
+        EXPECT_GE(moved.YMin(), rect("AvatarQueue").YMax()) << device << ": the row stands below the builders";
+        const Rect badge = rect("CountBadge");
+        EXPECT_LE(badge.YMax(), moved.Center().y) << device << ": the badge stands below the arrow";
+        EXPECT_GE(badge.YMin(), rect("AvatarQueue").YMax() - 4) << device << ": and above the row";
+        const float arrow = ScreenCenterOf(View->GetTransform()->FindDescendant("MiddleArrow")).y;
+        EXPECT_TRUE(RunUntil([&] { return std::abs(ScreenCenterOf(View->PictureRect()).y - arrow) < 1; }, 4s))
+            << device << ": the picture flies along the arrow";
+        Screen->OnNextClicked();
+        RunFor(1s);
+        Screen->OnNextClicked();
+        RunFor(1s);
+    }
 }
 
 // A pass hand-over's panel holds its builders and their row, in the middle of the screen with its button below it,
@@ -481,7 +511,10 @@ TEST_F(HandoverScreen, APassHandOversPanelHoldsItsBuildersInTheMiddleWithItsButt
             EXPECT_LE(panel.XMin(), builders.XMin()) << place << ": the builders lie in the panel";
             EXPECT_GE(panel.XMax(), builders.XMax()) << place;
             EXPECT_GE(panel.YMax(), builders.YMax()) << place;
-            EXPECT_LE(panel.YMin(), row.YMin()) << place << ": so does their row";
+            const float above = panel.YMax() - builders.YMax(), below = builders.YMin() - panel.YMin();
+            EXPECT_NEAR(above, below, panel.height * 0.1f) << place << ": they stand in its middle";
+            // While nobody waits, the row's band lies below the builders whether or not the panel holds it: the
+            // builders make room for the row once a builder waits.
             EXPECT_LE(panel.height, (2 * builders.YMax() - builders.YMin() - row.YMin()) * 1.3f)
                 << place << ": and not much more than them with their row's room below and as much above";
             EXPECT_GE(panel.YMin() - button.YMax(), 16) << place << ": the button stands below the panel";
