@@ -4,6 +4,8 @@
 #include "engine/core/Exception.h"
 #include "experience/BaseQudaExperience.h"
 
+#include <utility>
+
 namespace QudaPlatform::CoBuilding {
 namespace {
 
@@ -19,7 +21,10 @@ LocalServerFactory::Maker& ServerMaker() {
 
 } // namespace
 
-VarnelExperienceFactory::Registration::Registration(Maker maker) { ExperienceMaker() = std::move(maker); }
+VarnelExperienceFactory::Registration::Registration(Maker maker)
+    : _before(std::exchange(ExperienceMaker(), std::move(maker))) {}
+
+VarnelExperienceFactory::Registration::~Registration() { ExperienceMaker() = std::move(_before); }
 
 Ref<BaseQudaExperience> VarnelExperienceFactory::Create(const VarnelExperienceParts& parts) {
     if (!ExperienceMaker()) throw NotSupportedException("This library does not do co-building.");

@@ -55,8 +55,17 @@ namespace VarnelExperienceFactory {
 
 using Maker = std::function<Ref<BaseQudaExperience>(const VarnelExperienceParts&)>;
 
-struct Registration {
+/// Its maker stands in for the one before it while it lives, and that one comes back when it ends, so that a maker
+/// which keeps what it makes somewhere is not called once that place is gone.
+class Registration {
+public:
     explicit Registration(Maker maker);
+    ~Registration();
+    Registration(const Registration&) = delete;
+    Registration& operator=(const Registration&) = delete;
+
+private:
+    Maker _before;
 };
 
 /// Throws `NotSupportedException` while nothing has registered.

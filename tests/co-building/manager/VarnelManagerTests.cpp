@@ -252,5 +252,23 @@ TEST_F(CoBuildingStarts, GiveTheirDefaultsWhenTheServerKeepsItsAnswerBeyondTenSe
     Rest.Release();
 }
 
+TEST(ExperienceMakers, StandInWhileTheyAreRegisteredAndGiveTheOneBeforeBackWhenTheyEnd) {
+    std::vector<std::string> made;
+    const auto maker = [&made](std::string name) {
+        return [&made, name](const VarnelExperienceParts&) {
+            made.push_back(name);
+            return Ref<BaseQudaExperience>();
+        };
+    };
+    const VarnelExperienceParts parts;
+    const VarnelExperienceFactory::Registration outer(maker("outer"));
+    {
+        const VarnelExperienceFactory::Registration inner(maker("inner"));
+        VarnelExperienceFactory::Create(parts);
+    }
+    VarnelExperienceFactory::Create(parts);
+    EXPECT_THAT(made, testing::ElementsAre("inner", "outer"));
+}
+
 } // namespace
 } // namespace QudaPlatform::CoBuilding
