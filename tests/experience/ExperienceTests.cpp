@@ -94,11 +94,7 @@ struct Experiences : testing::Test {
                 Heard.push_back(id);
             };
     }
-    ~Experiences() override {
-        Manager->DestroyImmediate();
-        // The configuration is kept across starts, and points at this service's port.
-        BiLoadManager::Initialize();
-    }
+    ~Experiences() override { Manager->DestroyImmediate(); }
 
     Task<> Hear(const char* event) {
         Heard.push_back(event);

@@ -19,12 +19,6 @@ using enum SceneBrickVisibility;
 /// Boxes that stand in a scene as bricks of one design.
 class BrickBookkeeping : public testing::Test {
 protected:
-    // The counts outlive the bricks, as they would until an exit.
-    ~BrickBookkeeping() override {
-        VisibilityManager::Clear();
-        VisibilityManager::MarkAsCleared();
-    }
-
     SceneBrick* AddBrick(Vector3 position = {}, Vector3 size = Vector3::One,
                          PrimitiveType shape = PrimitiveType::Cube) {
         SceneObject* object = Primitives::Create(shape, _root->GetTransform());

@@ -19,6 +19,7 @@ namespace {
 using namespace Testing;
 using testing::ElementsAre;
 
+/// Emptied as each test that reads it starts: the tests before it in the process may have added to it.
 std::vector<TrackingEvent> sent;
 
 Ref<TrackingService> Listening(Ref<TrackingService> service) {
@@ -29,6 +30,7 @@ Ref<TrackingService> Listening(Ref<TrackingService> service) {
 std::string DataOf(const TrackingContext& record) { return record.TrackingData().ToString(); }
 
 TEST(Tracking, SendsAnEventWithTheStoredContextsAndThenItsOwn) {
+    sent.clear();
     const auto tracking = Listening(Make<TrackingService>());
     const auto product = std::make_shared<ProductTrackingContext>("900101");
     tracking->SetContext(product);
@@ -55,6 +57,7 @@ TEST(Tracking, SendsAnEventWithTheStoredContextsAndThenItsOwn) {
 }
 
 TEST(Tracking, SendsScreenViewsOnceThereIsAScreenToComeFrom) {
+    sent.clear();
     const auto fresh = Listening(Make<TrackingService>());
     for (const char* screen : {"one", "two", "three"}) fresh->UpdateScreen(screen);
     Listening(Make<TrackingService>("shop", "host-id"))->UpdateScreen("one");
@@ -131,6 +134,8 @@ TEST(StepTime, LeavesOutTheTimeInTheBackgroundAndKeepsItsInstallationId) {
 }
 
 TEST(PerformanceMonitor, ReportsTheTenthLowestOfTheLatestThousandFrames) {
+    // The session's first sample is of the frame before it, which a process's first session does not have.
+    FrameLoop::RunFrame(Seconds(0));
     const auto monitor = Make<PerformanceMonitor>();
     monitor->StartSession();
     EXPECT_EQ(monitor->GetAverageFps(), 0);

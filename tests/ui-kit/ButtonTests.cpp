@@ -1,3 +1,4 @@
+#include "engine/core/ScopeExit.h"
 #include "engine/storage/Resources.h"
 #include "ui-kit/KitTest.h"
 #include "ui-kit/button/Click.h"
@@ -57,6 +58,10 @@ TEST_F(ButtonTest, ElevatedSinksAndComesBack) {
     };
     const float content = Part(button, "State/Content")->OffsetMin().y;
     int ticks = 0;
+    // The broadcaster lives as long as the process, and this count only as long as the test.
+    const ScopeExit ticksEnd([before = AnimationEventBroadcaster::OnAnimationUpdate] {
+        AnimationEventBroadcaster::OnAnimationUpdate = before;
+    });
     AnimationEventBroadcaster::OnAnimationUpdate += [&] { ++ticks; };
 
     Press(ScreenCenterOf(button));
@@ -117,6 +122,9 @@ TEST_F(ButtonTest, HoldingRepeatsEverFasterUntilTheFingerSlidesOff) {
 TEST_F(ButtonTest, WaitingSpinsAndOnlyALockSilencesIt) {
     ConfigurableButton* button = ShowButton({.text = "Join"});
     int heard = 0;
+    const ScopeExit unheard([before = ConfigurableButtonEvents::GlobalButtonClicked] {
+        ConfigurableButtonEvents::GlobalButtonClicked = before;
+    });
     ConfigurableButtonEvents::GlobalButtonClicked += [&] { ++heard; };
     button->SetWaiting(true);
     button->SetText("Joining");

@@ -1,3 +1,5 @@
+#include "engine/core/Collections.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/ui/CanvasScaler.h"
 #include "ui-kit/KitTest.h"
 #include "ui-kit/display/BreakpointActivator.h"
@@ -54,6 +56,12 @@ TEST_F(DisplayTest, ADeviceChangeIsToldInOrderAndViewsFollowIt) {
     EXPECT_EQ(root->Size(), Vector2(840, 392));
 
     std::vector<std::string> heard;
+    // The events are the process's, and this list only the test's.
+    const ScopeExit unheard([events = std::tuple(InterfaceEvents::ResolutionChanged, InterfaceEvents::BreakpointChanged,
+                                                 InterfaceEvents::OrientationChanged)] {
+        std::tie(InterfaceEvents::ResolutionChanged, InterfaceEvents::BreakpointChanged,
+                 InterfaceEvents::OrientationChanged) = events;
+    });
     InterfaceEvents::ResolutionChanged += [&] { heard.push_back("resolution"); };
     InterfaceEvents::BreakpointChanged += [&] { heard.push_back("breakpoint"); };
     InterfaceEvents::OrientationChanged += [&] { heard.push_back("orientation"); };
@@ -147,7 +155,8 @@ TEST(OrientationManager, AsksTwiceForTheSiblingAndOutlivesFailures) {
     manager->SetPhoneOrientations({});
     handler->Fails = true;
     manager->SetPhoneOrientations({Portrait});
-    EXPECT_THAT(log.Errors(),
+    // Once a test of the process has made the library's logger, it writes each engine failure a second time.
+    EXPECT_THAT(Filter(log.Errors(), [](const std::string& line) { return !line.starts_with("[TavoExceptions]"); }),
                 ElementsAre("No orientations given to manager, aborting", testing::HasSubstr("No window")));
     EXPECT_FALSE(manager->IsRefreshing());
 }

@@ -47,7 +47,11 @@ struct Reconnects : GraphicsTest {
         };
         Device->JoinStartedSession("party-1", "b-1");
     }
-    void TearDown() override { Handler->Dispose(); }
+    void TearDown() override {
+        // The device first, while the handler that its connection's errors reach is still there.
+        Device->DestroyImmediate();
+        Handler->Dispose();
+    }
 
     std::string Current() const { return Popups->HasActivePopup() ? Popups->CurrentPopUp()->Arguments.PopupName : ""; }
     bool TryAgainIsWaiting() const {

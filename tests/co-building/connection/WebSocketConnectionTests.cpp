@@ -13,6 +13,9 @@ namespace Frames = ServerFrames;
 
 /// The connection's own events, as text.
 struct ConnectionEvents : testing::Test {
+    // Its disposal still reports to the fixture's listeners.
+    ~ConnectionEvents() override { Device->DestroyImmediate(); }
+
     ScriptedCoBuildingServer Server;
     Ref<TestDevice> Device = Make<TestDevice>(Server, "install-a");
     std::vector<std::string> Errors;
@@ -187,6 +190,8 @@ TEST_F(ConnectionEvents, AClosedLinkKeepsItsSocketForTheNextConnectAndListenersA
     Device->JoinStartedSession("party-1", "b-1");
     EXPECT_EQ(Device->SocketsMade, 1);
     EXPECT_EQ(opens, 2);
+    // While this test's own listeners are still there.
+    Device->DestroyImmediate();
 }
 
 TEST_F(ConnectionEvents, ASubBuildIsToldAtOnceAndTheSessionsProgressFollowsFromTheRestServer) {

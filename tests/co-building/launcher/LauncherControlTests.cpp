@@ -13,7 +13,6 @@
 #include "co-building/manager/VarnelSettingsController.h"
 #include "co-building/simulated-server/LocalServer.h"
 #include "content/launch/QudaAppSettings.h"
-#include "content/loading/BiLoadManager.h"
 #include "content/product/SubModelInfo.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
@@ -54,14 +53,7 @@ struct Launcher : testing::Test {
         EXPECT_TRUE(RunUntil([&] { return Experience && Experience->Launcher() && Has("HostCardButton"); }));
         RunFor(0.6s);
     }
-    ~Launcher() override {
-        // The exit lets go of what the next start would take from this one, as a host's next start would find it.
-        if (Exits == 0) Manager->RequestExperienceExit();
-        EXPECT_TRUE(RunUntil([&] { return Exits > 0; }));
-        Manager->DestroyImmediate();
-        // The configuration is kept across starts, and points at this service's port.
-        BiLoadManager::Initialize();
-    }
+    ~Launcher() override { Manager->DestroyImmediate(); }
 
     static bool Has(std::string_view name) { return FindTappable(name) != nullptr; }
     void TapWhenThere(std::string_view name) {

@@ -64,6 +64,8 @@ struct PhotoMoment : BrickStage {
     }
     ~PhotoMoment() override {
         if (Moment) Moment->Dispose();
+        // As the experience's end would, so that no picture is still taken for the moment afterwards.
+        Tasks.CancelPending();
         RunFrames(2);
         fs::remove_all(Data);
     }
@@ -114,6 +116,7 @@ struct PhotoMoment : BrickStage {
         return *ImageCodec::Decode(Files::ReadBytes(Saves->at(index).PersistentDataFilePath));
     }
 
+    const TaskScope Tasks;
     fs::path Data = fs::temp_directory_path() / ("quda-photo-" + std::to_string(::getpid()));
     SampleTimeline Lighthouse{Sku::LIGHTHOUSE};
     Ref<ServicesHost> Host = Make<ServicesHost>();

@@ -112,6 +112,7 @@ TEST_F(Proxy, ReadsTheClientFromTheTokenOrFailsTheConnect) {
         {"a." + WebSocketProxy::EncodeTo64(R"({"name":"Ann"})") + ".c", nullptr},
     };
     for (const auto& c : cases) {
+        const TaskScope waits;
         const Ref<WebSocketProxy> socket = Make<WebSocketProxy>();
         std::vector<std::string> events;
         socket->Failed += [&](const std::string&) { events.push_back("error"); };
@@ -127,6 +128,8 @@ TEST_F(Proxy, ReadsTheClientFromTheTokenOrFailsTheConnect) {
             EXPECT_TRUE(link.IsCompleted()) << c.Header;
             EXPECT_EQ(events, (std::vector<std::string>{"error", "1006"})) << c.Header;
         }
+        // The socket's loop would tell this case's list of its end after the case.
+        waits.CancelPending();
     }
 }
 

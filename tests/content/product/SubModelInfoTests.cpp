@@ -2,6 +2,7 @@
 
 #include "content/assets/TextAsset.h"
 #include "content/product/SkuInfo.h"
+#include "engine/core/ScopeExit.h"
 #include "support/content/VerboseLog.h"
 #include "support/timeline-data/GraphShapes.h"
 #include "timeline-data/side-data/EnrichmentDataModel.h"
@@ -27,6 +28,8 @@ Ref<SubModelInfo> Cart() { return SubModelOf(Write({Instruction("cart", {Step("s
 TEST(SubModelInfo, ParsesEachFileOnceAndBrokenSideFilesOnlyWarn) {
     const VerboseLog log;
     int parses = 0;
+    // The observer is the process's, and this count only the test's.
+    const ScopeExit unobserved([] { SubModelInfo::InstructionsObserver = {}; });
     SubModelInfo::InstructionsObserver = [&] { ++parses; };
     const auto cart = Cart();
     cart->EnrichmentAsset = Document(R"({"EndOnAHigh": {"Enabled": true, "VideoUrl": "end.mp4"}})");

@@ -47,6 +47,12 @@ TEST(PlayerLoop, StepsItemsAtTheirStageUntilTheyAskToLeave) {
     EXPECT_EQ(faulty->Steps, 4);
     EXPECT_EQ(late->Steps, 3);
     EXPECT_EQ(PlayerLoop::ItemCount(FrameStage::Update), 2);
+
+    // Both leave at their next step, so that they do not step on in the tests after this one.
+    faulty->Throws = false;
+    faulty->Steps = late->Steps = 100;
+    Testing::RunFrames(1);
+    EXPECT_EQ(PlayerLoop::ItemCount(FrameStage::Update), 0);
 }
 
 } // namespace

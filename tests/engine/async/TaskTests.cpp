@@ -16,6 +16,7 @@ using namespace Testing;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
+/// Each test that reads it empties it first, since the tests before it in the process may have added to it.
 std::vector<std::string> steps;
 
 struct Worker : Object {
@@ -47,6 +48,7 @@ Task<> Fail() {
 }
 
 TEST(Task, StartsAtOnceAndKeepsItsObjectAliveUntilItEnds) {
+    steps.clear();
     const int before = LiveObjectCount();
     const Task<int> task = Make<Worker>()->Work(1s);
     EXPECT_THAT(steps, ElementsAre("begun"));
@@ -59,6 +61,7 @@ TEST(Task, StartsAtOnceAndKeepsItsObjectAliveUntilItEnds) {
 }
 
 TEST(Task, ResumesInsideTheCancelCallEvenThroughADroppedLinkedSource) {
+    steps.clear();
     const CancellationTokenSource source;
     const Task<int> task = Make<Worker>()->Work(1s, CancellationTokenSource::Linked({{}, source.Token()}).Token());
     source.Cancel();
@@ -111,6 +114,7 @@ TEST(Task, AFailureOfAForgottenTaskGoesToItsHandlerAndACancellationNowhere) {
 }
 
 TEST(Task, WhenAnyEndsWithTheFirstWhileTheOthersRunOn) {
+    steps.clear();
     const Ref<Worker> slow = Make<Worker>();
     const Task<int> slowWork = slow->Work(2s);
     const Task<int> any = WhenAny({slowWork, Delay(0.5s)});
@@ -239,6 +243,7 @@ TEST(TaskScope, CancelsWhatWasBegunInItButNotTheTaskThatEndsIt) {
 }
 
 TEST(Routine, NestsAndEndsWithItsOwner) {
+    steps.clear();
     Ref<Worker> finishing = Make<Worker>();
     finishing->Routines.Start(finishing->Outer());
     finishing->Answer = 0;
@@ -265,6 +270,7 @@ TEST(Workers, BringResultsAndFailuresBackToTheMainThread) {
 }
 
 TEST(FrameLoop, LogsAThrowingCallbackAndGoesOn) {
+    steps.clear();
     const LogCapture log;
     const FrameHook failing(FrameStage::Update, [] { throw InvalidOperationException("oops"); });
     const FrameHook following(FrameStage::Update, [] { steps.push_back("update"); });
@@ -281,10 +287,12 @@ TEST(Time, ScalesTheFrameClockAndItsFixedStepsButNotTheOthers) {
     int fixedSteps = 0;
     const FrameHook counting(FrameStage::FixedUpdate, [&] { ++fixedSteps; });
     const auto date = Time::Calendar();
+    const double start = Time::UnscaledNow();
     Time::SetScale(0.5f);
     Await(Delay(1s));
+    Time::SetScale(1);
     EXPECT_EQ(fixedSteps, 50);
-    EXPECT_NEAR(Time::UnscaledNow(), 2, 1e-3);
+    EXPECT_NEAR(Time::UnscaledNow() - start, 2, 1e-3);
     EXPECT_NEAR(Seconds(Time::Calendar() - date).count(), 2, 1e-3);
 }
 

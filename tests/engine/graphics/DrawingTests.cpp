@@ -1,4 +1,5 @@
 #include "engine/core/Collections.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/device/Device.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Primitives.h"
@@ -50,6 +51,11 @@ Ref<Texture2D> Quadrants() {
     auto texture = Make<Texture2D>(Bitmap{2, 2, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}});
     texture->Filter = FilterMode::Point;
     return texture;
+}
+
+/// Registers the shader once a process: the tests before may have.
+void TwoPassShader() {
+    if (!Shader::Find("Test/TwoPasses")) Shader::Register(TWO_PASS_SHADER);
 }
 
 class Drawing : public GraphicsTest {
@@ -112,7 +118,7 @@ TEST_F(Drawing, TransparentDrawsGoBySortingOrderThenFromTheBack) {
 }
 
 TEST_F(Drawing, ListsHoldOnlyTheirTagQueueLayerAndView) {
-    Shader::Register(TWO_PASS_SHADER);
+    TwoPassShader();
     AddQuad({-1, 0, 0}, Color::Red);
     Renderer* tagged = AddQuad({1, 0, 0}, Color::Red, "Test/TwoPasses");
     AddQuad({0, 0, -9}, Color::Red, "Test/TwoPasses");
@@ -134,7 +140,7 @@ TEST_F(Drawing, ListsHoldOnlyTheirTagQueueLayerAndView) {
 }
 
 TEST_F(Drawing, CullingByTagFollowsEveryChangeOfMaterialOrShader) {
-    Shader::Register(TWO_PASS_SHADER);
+    TwoPassShader();
     const auto found = [&] { return Found(Cull(*_camera, Layers::EVERYTHING, "Special")); };
     Renderer* tagged = AddQuad({1, 0, 0}, Color::Red, "Test/TwoPasses");
     Renderer* second = AddQuad({-1, 0, 0}, Color::Red);
@@ -342,7 +348,7 @@ TEST_F(Drawing, BatchesTakeInAtOnceWhatCameAndWentSinceTheyWereRead) {
 }
 
 TEST_F(Drawing, BlocksKeywordsAndStencilPropertiesTakeEffect) {
-    Shader::Register(TWO_PASS_SHADER);
+    TwoPassShader();
     Renderer* quad = AddQuad({}, Color::Red, "Test/TwoPasses");
     Shader::Globals().SetColor("_Color", Color::Yellow);
     EXPECT_THAT(Seen(), IsColor(Color::Red));
@@ -413,6 +419,8 @@ TEST_F(Drawing, ViewportsTargetsAndTheOverlayComposeTheScreen) {
     offscreen->BackgroundColor = Color::Green;
     const auto material = Make<Material>("Unlit/Color");
     material->SetMainTexture(offscreen->TargetTexture);
+    // The overlay reads this test's locals, so it goes with them.
+    const ScopeExit overlayEnds([overlay = Display::DrawOverlay()] { Display::DrawOverlay() = overlay; });
     Display::DrawOverlay() += [&] {
         offscreen->Render();
         Graphics::DrawMesh(*Primitives::SharedMesh(PrimitiveType::Quad), 0,
@@ -428,18 +436,22 @@ TEST_F(Drawing, ViewportsTargetsAndTheOverlayComposeTheScreen) {
 
 TEST_F(Drawing, NothingTouchesGlUntilSomebodyLooksAndResourcesComeBack) {
     const int objects = LiveObjectCount();
+    // A process that has drawn before keeps its context, and the resources of what it keeps.
+    const bool hadContext = Gl::HasContext();
+    const int resources = GpuResource::LiveCount();
     Renderer* quad = AddQuad({}, Color::White);
     quad->GetComponent<MeshFilter>()->SharedMesh = Make<Mesh>(Primitives::Build(PrimitiveType::Quad));
     quad->SharedMaterial()->SetMainTexture(Quadrants());
     RunFrames(3);
-    EXPECT_FALSE(Gl::HasContext());
+    EXPECT_EQ(Gl::HasContext(), hadContext);
+    EXPECT_EQ(GpuResource::LiveCount(), resources);
 
     Display::SetDrawsEveryFrame(true);
     RunFrames();
-    EXPECT_GT(GpuResource::LiveCount(), 0);
+    EXPECT_GT(GpuResource::LiveCount(), resources);
     quad->GetSceneObject()->Destroy();
     RunFrames();
-    EXPECT_EQ(GpuResource::LiveCount(), 0);
+    EXPECT_EQ(GpuResource::LiveCount(), resources);
     EXPECT_EQ(LiveObjectCount(), objects);
 }
 

@@ -10,6 +10,7 @@ namespace {
 
 using namespace Testing;
 
+/// Emptied at each test's start: the tests before it in the process may have added to it.
 std::string heard;
 
 void Note(const Component& listener, std::string what) { heard += listener.ObjectName() + "." + what + " "; }
@@ -39,6 +40,7 @@ protected:
     Vector2 Middle;
 
     Pointers() {
+        heard.clear();
         using namespace Ui;
         Node()
             .Screen()
@@ -103,6 +105,7 @@ TEST_F(Pointers, EachFingerOfAPinchIsItsOwnDrag) {
 }
 
 TEST(InvisibleTargets, CatchTouchesUntilTheirCanvasIsSwitchedOff) {
+    heard.clear();
     using namespace Ui;
     auto* view = Node()
                      .Screen()

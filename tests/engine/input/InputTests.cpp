@@ -47,6 +47,8 @@ TEST(Input, ASecondPressOfAHeldPointerCancelsTheFirst) {
     EXPECT_EQ(Input::GetTouch(0).Phase, TouchPhase::Canceled);
     RunFrames();
     EXPECT_EQ(Input::GetTouch(0).Position, Vector2(2, 2));
+    Release();
+    RunFrames();
 }
 
 TEST(Input, KeysHaveTheirEnumeratorsNames) {

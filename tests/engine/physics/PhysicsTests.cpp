@@ -1,3 +1,4 @@
+#include "engine/async/FrameLoop.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneObject.h"
 #include "support/engine/Frames.h"
@@ -134,10 +135,14 @@ TEST(Physics, PenetrationDepthOfTwoBoxesAtGivenPosesMatchesTheirFaces) {
 }
 
 TEST(Physics, AWaitForTheNextStepEndsOnlyOnceAFixedStepHasRun) {
+    // How far the clock is into its step depends on the frames that ran before in the process.
+    int steps = 0;
+    const FrameHook counting(FrameStage::FixedUpdate, [&] { ++steps; });
     const Task<> step = Physics::NextStep();
-    RunFor(10ms);
-    EXPECT_FALSE(step.IsCompleted());
-    RunFor(15ms);
+    for (int frame = 0; frame < 3; ++frame) {
+        RunFor(10ms);
+        EXPECT_EQ(step.IsCompleted(), steps > 0) << frame;
+    }
     EXPECT_TRUE(step.IsCompleted());
 }
 

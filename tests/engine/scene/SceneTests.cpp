@@ -13,6 +13,7 @@ using testing::IsEmpty;
 
 namespace {
 
+/// Emptied at each test's start: the tests before it in the process may have added to it.
 std::vector<std::string> calls;
 
 std::vector<std::string> TakeCalls() { return std::exchange(calls, {}); }
@@ -70,6 +71,7 @@ Transform* Node(std::string name, Transform* parent = nullptr) {
 }
 
 TEST(Component, CallbacksComeInOrder) {
+    calls.clear();
     SceneObject* object = SceneObject::Create();
     object->AddComponent<DerivedRecorder>();
     EXPECT_THAT(TakeCalls(), ElementsAre("create", "enable"));
@@ -86,6 +88,7 @@ TEST(Component, CallbacksComeInOrder) {
 }
 
 TEST(Component, WaitsForItsObjectToBeActive) {
+    calls.clear();
     Transform* parent = Node("Parent");
     parent->GetSceneObject()->SetActive(false);
     SceneObject::Create("Never", parent)->AddComponent<Recorder>()->DestroyImmediate();
@@ -128,6 +131,7 @@ TEST(Component, MayDestroyItselfAndItsParentFromAnyCallback) {
 }
 
 TEST(Component, StillReachesTheWholeTreeWhileItIsDestroyed) {
+    calls.clear();
     const Handle<SceneObject> parent = SceneObject::Create("Parent");
     const Handle<SceneObject> child = SceneObject::Create("Child", parent->GetTransform());
     parent->AddComponent<Scripted>()->Destroyed = [=] { calls.push_back(child->Name); };

@@ -15,6 +15,7 @@ using namespace Testing;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
+/// Emptied as each test starts: the tests before it in the process may have added to it.
 std::vector<std::string> steps;
 
 struct PingEventArgument : EventArgument {};
@@ -86,6 +87,8 @@ const AgentKind<ICardControl, CardOptions> KIND([](AgentFactory& factory, auto& 
 });
 
 struct Agents : testing::Test {
+    Agents() { steps.clear(); }
+
     /// The views under the middle of the screen, top first.
     static std::vector<std::string> Hits() {
         RunFrames();

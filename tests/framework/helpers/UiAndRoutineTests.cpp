@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "engine/graphics/Texture.h"
 #include "engine/json/JsonValue.h"
 #include "engine/scene/SceneObject.h"
@@ -71,7 +73,10 @@ TEST(TimedRoutines, FadeShakeAndWait) {
     RunFrames(15);
     EXPECT_NEAR(group->Alpha(), 0.75f, 0.02);
     EXPECT_NEAR(image->GetColor().a, 0.5f, 0.04);
-    EXPECT_GT(rect->EulerAngles().z, 5);
+    // The shake swings with the clock, which the tests before in the process have moved on.
+    const float swing = 10 * static_cast<float>(std::sin(Time::Now() * 5));
+    EXPECT_NEAR(std::remainder(rect->EulerAngles().z - swing, 360.0f), 0, 0.01f);
+    EXPECT_NE(swing, 0);
     EXPECT_EQ(calls, 1);
     RunFrames(20);
     EXPECT_EQ(group->Alpha(), 0.5f);

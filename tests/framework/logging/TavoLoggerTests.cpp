@@ -21,7 +21,6 @@ struct Console : Object, IGameConsoleController {
 };
 
 struct Logger : testing::Test {
-    Logger() { TavoLogger::ReleaseInstance(); }
     std::vector<std::string> Lines() const { return Map(Captured.Entries, &LogEntry::Message); }
     Testing::LogCapture Captured;
 };

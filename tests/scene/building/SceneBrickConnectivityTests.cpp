@@ -38,8 +38,13 @@ protected:
         return lines;
     }
 
+    /// The start of the line of the connection made `later` after the test began: the numbers go on from the tests
+    /// before it in the process.
+    std::string Numbered(int later) const { return "Connect: " + std::to_string(_firstNumber + later) + " \t "; }
+
     LogCapture _log;
     BrickShop _shop;
+    const int _firstNumber = Counter;
 };
 
 TEST_F(SceneBrickConnections, ConnectEveryStackedBrickOnceAndListWhatEachHolds) {
@@ -81,7 +86,7 @@ TEST_F(SceneBrickConnections, CutAMovedGroupLooseAndJoinItWhereItLands) {
     const auto lines = Lines("Connect: ");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], lines[1]);
-    EXPECT_THAT(lines[0], testing::StartsWith("Connect: 0 \t "));
+    EXPECT_THAT(lines[0], testing::StartsWith(Numbered(0)));
 }
 
 TEST_F(SceneBrickConnections, NumberEachSelectedConnectionOnBothSides) {
@@ -93,8 +98,8 @@ TEST_F(SceneBrickConnections, NumberEachSelectedConnectionOnBothSides) {
     ConnectWithSelection(studs.Connections[1].get(), sockets.Connections[1].get());
     const auto lines = Lines("Connect: ");
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_THAT(lines[1], testing::StartsWith("Connect: 0 \t "));
-    EXPECT_THAT(lines[2], testing::StartsWith("Connect: 1 \t "));
+    EXPECT_THAT(lines[1], testing::StartsWith(Numbered(0)));
+    EXPECT_THAT(lines[2], testing::StartsWith(Numbered(1)));
     EXPECT_GT(ConnectedPoints(base), 0);
 }
 

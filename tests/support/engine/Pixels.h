@@ -8,10 +8,16 @@
 
 namespace Testing {
 
-/// A test that fails on any GL error.
+/// A test that fails on any GL error of its own.
 class GraphicsTest : public testing::Test {
 protected:
-    ~GraphicsTest() override { EXPECT_EQ(Engine::Display::GlErrorCount(), 0) << "The log has the GL errors."; }
+    ~GraphicsTest() override {
+        EXPECT_EQ(Engine::Display::GlErrorCount(), _errorsBefore) << "The log has the GL errors.";
+    }
+
+private:
+    // The driver's count is of the whole process.
+    int _errorsBefore = Engine::Display::GlErrorCount();
 };
 
 /// The pixel at a screen point, or at fractions of the width and height; both count from the bottom left.

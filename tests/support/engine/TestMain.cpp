@@ -1,7 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "support/engine/FreshStart.h"
+
+#include "engine/async/Task.h"
 #include "engine/async/Time.h"
+#include "engine/device/Device.h"
 #include "engine/device/Screen.h"
 #include "engine/graphics/Display.h"
 #include "engine/graphics/Light.h"
@@ -13,6 +21,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Resources.h"
 #include "engine/text/Guid.h"
+#include "engine/tween/Tweens.h"
 
 extern "C" {
 
@@ -32,6 +41,11 @@ extern "C" {
 
 namespace {
 
+std::vector<std::function<void()>>& LetGoHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+
 /// Gives the process its folders, which are empty until used.
 void UseFolders(const std::filesystem::path& root) {
     Engine::Folders::SetRoot(root);
@@ -39,10 +53,12 @@ void UseFolders(const std::filesystem::path& root) {
     Engine::Folders::SetDesktop(root / "desktop");
 }
 
-/// Starts each test of a process as it would start in a process of its own: with folders and preferences of its own,
-/// in an empty scene under the default ambient light, with the built-in pipeline, no resource kept, nothing drawn
-/// unasked and the system's sleep timeout. What an earlier test left would otherwise be drawn, found, called back or
-/// read in the next, and a resource that it changed would stay changed.
+/// Starts each test of a process as it would start in a process of its own: with no wait or tween of an earlier test
+/// left, the frame clock at its normal pace, folders and preferences of its own, on the simulated phone held in
+/// landscape, in an empty scene under the default ambient light, with the built-in pipeline, no resource kept, nothing
+/// drawn unasked and the system's sleep timeout, and with what the layers' hooks let go of gone. What an earlier test
+/// left would otherwise be drawn, found, called back or read in the next, and a resource that it changed would stay
+/// changed.
 class FreshStartForEachTest final : public testing::EmptyTestEventListener {
 public:
     explicit FreshStartForEachTest(std::filesystem::path root) : _root(std::move(root)) {}
@@ -50,9 +66,14 @@ public:
 private:
     void OnTestStart(const testing::TestInfo&) override {
         if (_started++ > 0) Reset();
+        _waits.emplace();
     }
 
-    void Reset() const {
+    void Reset() {
+        _waits->CancelPending();
+        Engine::Tweens::KillAll();
+        Engine::Time::SetScale(1);
+        for (const std::function<void()>& letGo : LetGoHooks()) letGo();
         const std::vector<Engine::Scene*> scenes = Engine::Scene::All();
         for (Engine::Scene* scene : scenes) {
             if (scene == scenes.front()) {
@@ -65,6 +86,10 @@ private:
         Engine::AmbientLighting::Current() = {};
         Engine::RenderPipeline::SetAsset(nullptr);
         Engine::Display::SetDrawsEveryFrame(false);
+        Engine::Device::Describe(Engine::Device::SimulatedPhone());
+        Engine::Screen::SetAutoRotation({});
+        Engine::Screen::SetOrientation(Engine::ScreenOrientation::AutoRotation);
+        Engine::Device::Hold(Engine::ScreenOrientation::LandscapeLeft);
         Engine::Screen::SetSleepTimeout(Engine::SleepTimeout::SystemSetting);
         Engine::Resources::ReleaseUnused();
         Engine::CollectObjects();
@@ -74,9 +99,13 @@ private:
 
     std::filesystem::path _root;
     int _started = 0;
+    /// What the test that runs began to wait for.
+    std::optional<Engine::TaskScope> _waits;
 };
 
 } // namespace
+
+void Testing::OnFreshStart(std::function<void()> letGo) { LetGoHooks().push_back(std::move(letGo)); }
 
 int main(int argumentCount, char** arguments) {
     testing::InitGoogleMock(&argumentCount, arguments);

@@ -1,11 +1,8 @@
 #include "support/rendering/BrickStage.h"
 
-#include "content/assets/AssetCache.h"
-#include "content/materials/MaterialFactory.h"
 #include "engine/device/Device.h"
 #include "engine/storage/Resources.h"
 #include "rendering/TavoRenderPipeline.h"
-#include "rendering/VisibilityManager.h"
 #include "rendering/cameras/StepCamera.h"
 
 namespace Testing {
@@ -22,15 +19,7 @@ BrickStage::BrickStage()
     _mover->Position(Record({}, 20));
 }
 
-BrickStage::~BrickStage() {
-    EXPECT_THAT(_log.Errors(), testing::IsEmpty());
-    // What an exit lets go of, so that the next test of the process starts without this one's bricks.
-    VisibilityManager::Clear();
-    VisibilityManager::MarkAsCleared();
-    MaterialLibraryAsset::Dispose();
-    MaterialFactory::Initialize();
-    AssetCache::Initialize();
-}
+BrickStage::~BrickStage() { EXPECT_THAT(_log.Errors(), testing::IsEmpty()); }
 
 std::shared_ptr<StepCameraData> BrickStage::Record(Vector3 target, float distance, Vector3 angles) {
     const Quaternion rotation = Quaternion::Euler(angles);

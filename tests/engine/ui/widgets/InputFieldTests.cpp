@@ -36,6 +36,12 @@ protected:
         Field->OnEndEdit += [this](const std::string& text) { Ends.push_back(text); };
         RunFrames();
     }
+    // The field stays until the next test empties the scene, and its edit ends then.
+    ~TextFields() override {
+        if (!Field) return;
+        Field->OnValueChanged.Clear();
+        Field->OnEndEdit.Clear();
+    }
 
     RectTransform* Mark(std::string_view name) const {
         return RectOf(Field->TextComponent->GetTransform()->Parent()->Find(name));

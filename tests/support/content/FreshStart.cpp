@@ -1,0 +1,29 @@
+#include "support/engine/FreshStart.h"
+
+#include "cache/DataDiskCache.h"
+#include "content/assets/AssetCache.h"
+#include "content/loading/BiLoadManager.h"
+#include "content/materials/MaterialFactory.h"
+#include "engine/storage/Settings.h"
+
+namespace Testing {
+namespace {
+
+using namespace QudaPlatform;
+
+// The configuration, the data cache, the assets and the materials are kept from one start to the next, and what an
+// earlier test kept points at that test's service and folders. A manager's start sets the cache's preferences from
+// its settings; a test that sets them itself leaves them, so they go back to those that a process starts with.
+[[maybe_unused]] const bool REGISTERED =
+    (OnFreshStart([] {
+         BiLoadManager::Initialize();
+         DataDiskCache::DestroyInstance();
+         DataDiskCache::SetCachePreferences({.CacheVersion = Engine::Settings::GetString("application.version")});
+         AssetCache::Initialize();
+         MaterialLibraryAsset::Dispose();
+         MaterialFactory::Initialize();
+     }),
+     true);
+
+} // namespace
+} // namespace Testing
