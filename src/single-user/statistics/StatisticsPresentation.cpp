@@ -46,7 +46,9 @@ Ui::Node StatisticsPresentation::Template() {
         Backdrop("Backdrop", Colors::Blue1200, Color::FromHex(0x0B1F47)),
         Node("Carrousel").Stretch().CatchTouches().Set(&ScrollView::Vertical, false).Into(&Self::_scrollRect).Children({
             // As wide as a card, so that the ends of the scroll range put the first and the last one in the middle.
-            Node("Viewport").Size(ByDevice(400, 560), ByDevice(256, 420)).Offset({0, 12}).Into(&ScrollView::Viewport).Children({
+            // A phone's cards stand a little low, so that the close button in the corner stays above the next one.
+            Node("Viewport").Size(ByDevice(400, 560), ByDevice(256, 420)).Offset({0, ByDevice(-12, 12)})
+                .Into(&ScrollView::Viewport).Children({
                 Node("Cards").At(Align::Left).Row({.Spacing = 24}).Fit().Into(&ScrollView::Content).Into(&Self::_carrouselContent),
             }),
         }),

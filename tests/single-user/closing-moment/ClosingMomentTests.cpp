@@ -154,6 +154,16 @@ TEST_P(HubOverlay, StatisticsShowFourCardsThatSnapWithTheirDots) {
     RunFor(1s);
     EXPECT_THAT(Texts(), IsSupersetOf({"25", "Hours", "Minute", "42 steps", "2 bricks", "3.3 feet"}));
     Look("statistics");
+    // The close button stands clear of the cards, the neighbours that peek in beside the middle one too.
+    const auto cardsUnderClose = [&] {
+        const Rect close = ScreenRectOf(FindTappable("CloseStatistics"));
+        const Transform* cards = Host->Root->FindDescendant("Cards");
+        int count = 0;
+        for (int card = 0; card < cards->ChildCount(); ++card)
+            count += ScreenRectOf(cards->GetChild(card)).Overlaps(close);
+        return count;
+    };
+    EXPECT_EQ(cardsUnderClose(), 0);
 
     const Vector2 middle(Screen::Width() / 2.0f, Screen::Height() / 2.0f);
     Press(middle + Vector2(300, 0));
@@ -163,6 +173,7 @@ TEST_P(HubOverlay, StatisticsShowFourCardsThatSnapWithTheirDots) {
     RunFor(1s);
     EXPECT_NEAR(ScreenCenterOf(Host->Root->FindDescendant("Cards")->GetChild(1)).x, middle.x, 1);
     EXPECT_EQ(Host->Root->FindDescendant("Pagination")->GetChild(1)->GetChild(0)->LocalScale(), Vector3::One);
+    EXPECT_EQ(cardsUnderClose(), 0);
     Tap("CloseStatistics");
     EXPECT_THAT(Host->EventNames, ElementsAre("StatisticsCloseArgument"));
 }
