@@ -5,6 +5,7 @@
 #include "engine/core/Collections.h"
 #include "engine/device/Screen.h"
 #include "engine/graphics/pipeline/RenderPipeline.h"
+#include "engine/storage/Files.h"
 #include "engine/storage/Settings.h"
 #include "host/driver/TogetherTour.h"
 #include "host/driver/Tour.h"
@@ -187,6 +188,8 @@ TEST_F(Lifecycle, AScriptStartsTheNextProductOnceTheLastHasEnded) {
 }
 
 TEST_F(Lifecycle, OneProductAfterAnotherInOneProcessEachStartsWholeWhereverTheLastWasLeft) {
+    // No small-parts warning is shown in this language, which would come only at a product's first start.
+    Options.Locale = "de-de";
     const QudaHostApp::CoBuildingLaunch simulatedServer{.UseLocalServer = true};
     // Each exit leaves the process as the load left it, its sounds ended.
     const auto leave = [&](const std::string& moment) {
@@ -203,6 +206,12 @@ TEST_F(Lifecycle, OneProductAfterAnotherInOneProcessEachStartsWholeWhereverTheLa
         EXPECT_EQ(QudaPlatform::VisibilityManager::GhostedBrickCount(), 0) << product;
         EXPECT_EQ(QudaPlatform::VisibilityManager::SilhouetteBrickCount(), 0) << product;
     };
+
+    // The animals are only looked at, so that their first screen must come back as it was, to the pixel.
+    const std::filesystem::path firstScreen = Options.DataFolder / "animals-first.png";
+    open(Sku::ANIMALS, "SubModelCard sm01");
+    Host().Screenshot(firstScreen);
+    leave("on the card stack");
 
     open(Sku::CAR, "PathCard Car");
     QudaHostApp::Tour car(Host(), Sku::CAR);
@@ -234,6 +243,13 @@ TEST_F(Lifecycle, OneProductAfterAnotherInOneProcessEachStartsWholeWhereverTheLa
 
     open(Sku::CAR, "PathCard Car");
     EXPECT_TRUE(QudaHostApp::Tour(Host(), Sku::CAR).CurrentPath().IsComplete());
+    leave("on the card stack of the finished car");
+
+    const std::filesystem::path againScreen = Options.DataFolder / "animals-again.png";
+    open(Sku::ANIMALS, "SubModelCard sm01");
+    Host().Screenshot(againScreen);
+    EXPECT_TRUE(Files::ReadBytes(againScreen) == Files::ReadBytes(firstScreen))
+        << "the animals' card stack looks other than before the other products";
 }
 
 TEST_F(Lifecycle, TheHostIsTheAuthorityOnProgress) {
