@@ -228,11 +228,8 @@ bool HandoverPresentation::KeepsRowRoom(const Transform* leaving) const {
 void HandoverPresentation::FitColumn(const Transform* leaving) {
     const float room = ColumnRoom();
     _keepsRowRoom = KeepsRowRoom(leaving);
-    if (!_keepsRowRoom)
-        _balance = ColumnSpacing();
-    else
-        _balance = _isModal ? _panelBalance : Balance(room);
-    const float height = (_keepsRowRoom ? ColumnHeight() : LoneColumnHeight()) + (_keepsRowRoom ? _balance : 0);
+    _balance = !_keepsRowRoom ? ColumnSpacing() : _isModal ? _panelBalance : Balance(room);
+    const float height = _keepsRowRoom ? ColumnHeight() + _balance : LoneColumnHeight();
     _fit = room > 0 ? std::min(1.0f, room / height) : 1.0f;
     RectTransform* column = _column;
     column->SetOffsets({COLUMN_INSET.x, -height / 2}, {-COLUMN_INSET.x, height / 2});
