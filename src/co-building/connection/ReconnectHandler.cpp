@@ -109,7 +109,10 @@ void ReconnectHandler::HandleReconnectNeeded(bool error, bool spinner) {
 }
 
 void ReconnectHandler::HandleReconnectErrorEvent(const std::string&) {
-    if (_connectionManager->IsReconnecting() || IsInLobby()) return;
+    // A finished model needs nothing more of the server: its celebration and group photo are the device's own, and
+    // the popup would stand over them for as long as the network is away.
+    const std::shared_ptr<Session> session = _connectionManager->Session();
+    if (_connectionManager->IsReconnecting() || IsInLobby() || (session && session->IsCompleted())) return;
     HandleReconnectNeeded(true, false);
 }
 

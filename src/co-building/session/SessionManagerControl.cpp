@@ -449,6 +449,9 @@ void SessionManagerControl::SyncHistoryAfterReconnect(std::shared_ptr<BuildStep>
                 _vnTimeline->SetCursor(count);
             }
         }
+        // A finished model keeps its celebration, which the session's completion brings: the home would offer to
+        // build on where nothing is left, and take the child away from the celebration and its photo for good.
+        if (connection->Session()->IsCompleted()) return;
         SetView(_duzeControl.Get(), Bind(this, [this] {
                     if (IDuzeControl* hub = _duzeControl.Get()) hub->ShowHome(false);
                 }));

@@ -28,6 +28,8 @@ const std::pair<LinkFault::Kind, const char*> HARMS[] = {
 };
 
 constexpr int STEPS = 3;
+/// The model menu's card that opens the group photo.
+constexpr auto PHOTO_CARD = "PhotoMomentCard(Clone)/Button";
 
 struct LinkCase {
     std::string At;
@@ -148,6 +150,57 @@ TEST_F(CoBuildingLobbyFaults, AHostWhoseLinkDroppedInTheLobbyLeavesThePartyOnIts
     EXPECT_TRUE(PlayUntil([&] { return !Connection().IsConnected() && !Server->SessionOf(InstallId()); }, 20s))
         << Story();
     EXPECT_TRUE(IsOnTheLauncher());
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
+struct CoBuildingFinishedFaults : CoBuildingParty {
+    /// The model menu that ends the celebration stays, without a popup over it, and the hub's home, which offers to
+    /// build on, does not come in its place.
+    testing::AssertionResult KeepsTheModelMenu() {
+        // Long enough for whatever the way back after a lost link does.
+        Awaited = "the model menu to stay";
+        const auto goes = [] { return !FindTappable(PHOTO_CARD) || FindTappable("BuildButton"); };
+        if (PlayUntil([&] { return goes() || !Popup().empty(); }, 30s))
+            return testing::AssertionFailure() << (goes() ? "the model menu went" : "a popup came") << "\n" << Story();
+        return testing::AssertionSuccess();
+    }
+};
+
+// The celebration has ended in the model menu when the network goes for a while. Nothing is left to build and the
+// group photo is the device's own: no popup stands over the menu while the link is away, and the photo opens.
+TEST_F(CoBuildingFinishedFaults, ALinkLostAfterTheCelebrationLeavesTheModelMenuAndThePhotoToTheChild) {
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    ASSERT_TRUE(FinishModel());
+    Awaited = "the celebration to end in the model menu";
+    ASSERT_TRUE(PlayUntil([] { return FindTappable(PHOTO_CARD) != nullptr; })) << Story();
+    // The next keepalive is lost with the link, and the device's own retry is turned away.
+    Server->Inject({.InstallId = InstallId(), .At = "keepalive", .Lasts = 20s});
+    Awaited = "the link to drop";
+    ASSERT_TRUE(PlayUntil([&] { return Server->WaitingFaults() == 0 && !Connection().IsConnected(); }, 60s)) << Story();
+
+    EXPECT_TRUE(KeepsTheModelMenu());
+    Tap(PHOTO_CARD);
+    Awaited = "the group photo";
+    EXPECT_TRUE(PlayUntil([&] { return Log.Has("[PhotoIntro] TakePhotoSequence completed"); }, 60s)) << Story();
+    EXPECT_THAT(Popups, testing::Not(testing::Contains("ReconnectPopup")));
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
+// The link drops as the model is finished, with the word that it is, and stays away for ten seconds. The reconnect
+// popup's "Join again" brings the device back to a finished model: the child celebrates it and keeps the model menu,
+// where the way back after a lost link would otherwise end on the hub's home, which offers nothing to build.
+TEST_F(CoBuildingFinishedFaults, ALinkLostAsTheModelIsFinishedEndsInTheCelebration) {
+    Server->Inject({.InstallId = InstallId(), .At = "buildcomplete", .Lasts = 10s});
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    ASSERT_TRUE(FinishModel([&] { return Server->WaitingFaults() == 0; }));
+    Heard.clear();
+    Awaited = "the link to come back";
+    ASSERT_TRUE(PlayUntil([&] { return Connection().IsConnected() && Contains(Heard, "sessionjoined"); })) << Story();
+    Awaited = "the celebration to end in the model menu";
+    ASSERT_TRUE(PlayUntil([&] { return FindTappable(PHOTO_CARD) && Popup().empty(); }, 90s)) << Story();
+
+    EXPECT_TRUE(KeepsTheModelMenu());
+    EXPECT_TRUE(Connection().IsComplete());
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 

@@ -238,6 +238,21 @@ testing::AssertionResult CoBuildingParty::FinishSteps(int count) {
     return testing::AssertionSuccess();
 }
 
+testing::AssertionResult CoBuildingParty::FinishModel(const std::function<bool()>& until) {
+    std::string finished;
+    Awaited = "the model to be finished";
+    const bool isFinished = PlayUntil(
+        [&] {
+            if (IsBuilding() && Connection().CurrentBuildStep->StepId != finished) {
+                finished = Connection().CurrentBuildStep->StepId;
+                FinishStep();
+            }
+            return until ? until() : Connection().IsComplete();
+        },
+        10min);
+    return isFinished ? testing::AssertionSuccess() : testing::AssertionFailure() << Story();
+}
+
 testing::AssertionResult CoBuildingParty::GoesOn(std::size_t stepsOfOthersBefore) {
     /// What may show: the popups for a lost link or a failed start, whose primary button tries again or goes back,
     /// and the one that says that there is nothing to build for the moment.

@@ -79,6 +79,9 @@ protected:
     void FinishStep();
     /// It finishes that many steps, one after the other, or as many as there are; each time it waits for the next.
     testing::AssertionResult FinishSteps(int count);
+    /// It finishes each step that it is given, while the others build theirs, until the model is finished, or until
+    /// the condition holds when one is given.
+    testing::AssertionResult FinishModel(const std::function<bool()>& until = {});
     /// Its step is the one that the server holds for it, the others have built on, and it showed only popups that
     /// the Parts name for what befell it.
     testing::AssertionResult GoesOn(std::size_t stepsOfOthersBefore);
