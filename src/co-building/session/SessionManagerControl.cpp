@@ -258,6 +258,7 @@ void SessionManagerControl::LoadingFinished(bool isNewSession, Action<> onComple
                        }));
     }
     if (session->IsCompleted()) {
+        _hasCelebrated = true;
         if (duze) duze->EnableShadows(false);
         return SetView(duze, Bind(this, [this, onComplete] {
                            onComplete();
@@ -421,6 +422,9 @@ void SessionManagerControl::ShowNoMoreSteps() {
 }
 
 void SessionManagerControl::OnSessionCompleted(const std::shared_ptr<Session>&) {
+    // A device that comes back into a finished session hears of its end again, while the child may be in the photo
+    // or looking back through the steps: the celebration comes once, also after a first view that was the celebration.
+    if (std::exchange(_hasCelebrated, true)) return;
     SetView(_duzeControl.Get(), Bind(this, [this] {
                 if (IDuzeControl* hub = _duzeControl.Get()) hub->ShowCelebration(true, false);
             }));

@@ -177,6 +177,8 @@ private:
     StepTimeTracker _stepTimeTracker;
     Handle<ApplicationFocusHandler> _appFocusHandler;
     bool _isInTimeline = false;
+    /// The celebration has come, for the session's end or as the first view of a finished session.
+    bool _hasCelebrated = false;
     FrameLoopUpdate _updateNoMoreStepsCheck;
     const EventArgument* _handedDown = nullptr;
 };

@@ -608,6 +608,46 @@ TEST_F(SessionManagerTest, AFinishedModelLeavesNoMoreStepsUnsaid) {
     EXPECT_THAT(*popups, testing::IsEmpty());
 }
 
+// A link that drops after the model is finished brings the device back into a session that it knows as finished: the
+// server tells of its end again, and the history comes after it. The celebration came once, as the model was finished
+// or as the finished session opened, and the child may be in the model menu or its photo by then: neither takes the
+// hub to its home or celebrates again.
+TEST_F(SessionManagerTest, AFinishedSessionKeepsItsCelebrationThroughAReconnect) {
+    const std::string me = Frames::Builder("b-1", "install-a", 0);
+    const std::string finished =
+        R"({"Session":)" + Frames::Session("party-1", "Completed", {me}) + R"(,"Builder":)" + me + "}";
+    int ends = 0;
+    Device->Manager->OnSessionCompleted += [&](const std::shared_ptr<CoBuilding::Session>&) { ++ends; };
+    for (const bool opensFinished : {false, true}) {
+        SCOPED_TRACE(opensFinished ? "opened as finished" : "finished in the step view");
+        if (opensFinished) {
+            Session().State = "Completed";
+            Create();
+            Manager->LoadingFinished(false, [] {});
+        } else {
+            Start();
+            Raise(DuzeContinueButtonClickedEventArgument{});
+            Server.Send(Server.Last(), Frames::Message("buildcomplete", finished));
+            ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->IsComplete(); }));
+        }
+        RunFrames(3);
+        ASSERT_THAT(Journal(), testing::Contains(testing::StartsWith("hub ShowCelebration")));
+        Journal().clear();
+        ends = 0;
+
+        Server.Send(Server.Last(), Frames::Message("sessionjoined", finished));
+        Server.Send(Server.Last(), Frames::Message("buildcomplete", finished));
+        ASSERT_TRUE(Server.WaitFor([&] { return ends == 2; }));
+        RunFrames(3);
+        Manager->SyncHistoryAfterReconnect(nullptr);
+        RunFrames(3);
+        EXPECT_THAT(Journal(), testing::IsEmpty());
+        Manager->Dispose();
+        Manager = nullptr;
+        RunFrames(1);
+    }
+}
+
 TEST_F(SessionManagerTest, AfterAReconnectTheTimelineEndsWithTheStepInHandAndTheHubShows) {
     Start();
     IBuildHistoryRequestHandler& history = Device->Manager->BuildHistoryRequestHandler();
