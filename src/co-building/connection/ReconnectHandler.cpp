@@ -109,10 +109,9 @@ void ReconnectHandler::HandleReconnectNeeded(bool error, bool spinner) {
 }
 
 void ReconnectHandler::HandleReconnectErrorEvent(const std::string&) {
-    // A finished model needs nothing more of the server: its celebration and group photo are the device's own, and
-    // the popup would stand over them for as long as the network is away.
-    const std::shared_ptr<Session> session = _connectionManager->Session();
-    if (_connectionManager->IsReconnecting() || IsInLobby() || (session && session->IsCompleted())) return;
+    // Once the model is finished the popup would stand over the celebration and the photo for as long as the network
+    // is away, saying that the party goes on.
+    if (_connectionManager->IsReconnecting() || IsInLobby() || IsSessionCompleted()) return;
     HandleReconnectNeeded(true, false);
 }
 
@@ -144,7 +143,8 @@ Task<> ReconnectHandler::ShowReconnectPopup(std::chrono::milliseconds delay, boo
         const CancellationToken token = PopupTasksToken();
         co_await WaitWhile(Bind(this, [this] { return _popupManager->HasActivePopup(); }), token);
         if (delay.count() > 0) co_await Delay(Seconds(delay), token);
-        if (token.IsCancellationRequested()) co_return;
+        // The link may have come back meanwhile with the word that the model is finished.
+        if (token.IsCancellationRequested() || IsSessionCompleted()) co_return;
 
         _popupManager->ShowPopup({
             .PopupName = RECONNECT_POPUP,
@@ -448,6 +448,11 @@ bool ReconnectHandler::IsHostedHere(const Session& session) const {
 bool ReconnectHandler::IsInLobby() const {
     const std::shared_ptr<Session> session = _connectionManager ? _connectionManager->Session() : nullptr;
     return session && session->State == SessionStates::Lobby;
+}
+
+bool ReconnectHandler::IsSessionCompleted() const {
+    const std::shared_ptr<Session> session = _connectionManager ? _connectionManager->Session() : nullptr;
+    return session && session->IsCompleted();
 }
 
 void ReconnectHandler::CloseReconnectPopupIfActive() {

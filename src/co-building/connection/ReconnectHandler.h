@@ -91,6 +91,8 @@ private:
     void DropPopupTasks();
     bool IsActivePopup(std::string_view name) const;
     bool IsInLobby() const;
+    /// The model is finished: its celebration and group photo are the device's own, and need nothing of the server.
+    bool IsSessionCompleted() const;
     bool IsHostedHere(const Session& session) const;
     void CloseReconnectPopupIfActive();
 

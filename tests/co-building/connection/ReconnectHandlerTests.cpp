@@ -58,6 +58,14 @@ struct Reconnects : GraphicsTest {
         const std::vector<Popup*> shown = FindComponents<Popup>();
         return shown.size() == 1 && shown[0]->PrimaryButton && shown[0]->PrimaryButton->IsWaiting();
     }
+    /// The server tells that the model is finished, after whatever it sent before.
+    void FinishModel() {
+        const std::string me = Frames::Builder("b-1", "install-a", 0);
+        Server.Send(Server.Last(),
+                    Frames::Message("buildcomplete", R"({"Session":)" + Frames::Session("party-1", "Completed", {me}) +
+                                                         R"(,"Builder":)" + me + "}"));
+        ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->IsComplete(); }));
+    }
     /// The actions of the newest socket but its keepalives, once it has sent as many.
     std::vector<std::string> NewestActions(std::size_t count) {
         std::vector<std::string> actions;
@@ -113,6 +121,37 @@ TEST_F(Reconnects, AFailedRejoinLeavesThePopupAndTryAgainBringsTheBuilderBack) {
     ASSERT_TRUE(Server.WaitFor([&] { return Current().empty(); }));
     EXPECT_EQ(Device->Manager->CurrentBuildStep->StepId, "step-4");
     EXPECT_EQ(Device->Manager->BuildHistoryRequestHandler().GetBuildHistory()->size(), 1);
+}
+
+// The model is finished and the network stays away: nothing is left that needs the server, and the popup, which says
+// that the party goes on, would stand over the celebration and the group photo until the network came back.
+TEST_F(Reconnects, ALinkLostOnceTheModelIsFinishedShowsNoPopup) {
+    FinishModel();
+    Device->Connection->SetVarnelBackendServiceEnvironment(ServiceBackend::QA);
+    Server.Cut(Server.Last());
+    ASSERT_TRUE(Server.WaitFor([&] {
+        return Device->SocketsMade == 2 && !Device->Connection->IsReconnecting() &&
+               Device->Connection->GetConnectionState() == ConnectionState::Disconnected;
+    }));
+    RunFor(3s);
+    EXPECT_EQ(Current(), "");
+    EXPECT_EQ(Exits, 0);
+}
+
+// The popup for a lost link waits behind another one, and the word that the model is finished comes meanwhile, as
+// the link comes back: it does not come over the celebration once the other popup closes.
+TEST_F(Reconnects, APopupThatWaitedBehindAnotherDoesNotComeOverAFinishedModel) {
+    Popups->ShowPopup({.PopupName = QUIT});
+    ASSERT_TRUE(RunUntil([&] { return Current() == QUIT; }, 5s));
+    Handler->HandleReconnectErrorEvent("connection-error");
+    FinishModel();
+    Popups->ClosePopup();
+    bool shown = false;
+    for (int frame = 0; frame < 120 && !shown; ++frame) {
+        RunFrames(1);
+        shown = Current() == RECONNECT;
+    }
+    EXPECT_FALSE(shown);
 }
 
 TEST_F(Reconnects, TryAgainDuringTheRetryAlreadyUnderWayJoinsItWithoutASecondLink) {
