@@ -204,6 +204,59 @@ TEST_F(CoBuildingFinishedFaults, ALinkLostAsTheModelIsFinishedEndsInTheCelebrati
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
+// The network goes as the child leaves the finished model: the link hangs, and the app's goodbye to the party goes
+// nowhere. The experience ends all the same, in place of a screen that waits for a server that says nothing.
+TEST_F(CoBuildingFinishedFaults, LeavingTheFinishedModelOverAHangingLinkEndsTheExperience) {
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    ASSERT_TRUE(FinishModel());
+    Awaited = "the celebration to end in the model menu";
+    ASSERT_TRUE(PlayUntil([] { return FindTappable(PHOTO_CARD) != nullptr; })) << Story();
+    bool ended = false;
+    Manager->ExperienceExitEndEvent += [&](const ExitExperienceArguments&) {
+        ended = true;
+        return Engine::Task<>();
+    };
+    Server->LinkOf(InstallId())->SetStalled(true);
+    Tap("CloseArea/Close");
+    Tap("FinishedButton");
+    Awaited = "the experience to end";
+    EXPECT_TRUE(PlayUntil([&] { return ended; }, 30s)) << (Experience ? Story() : std::string());
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
+struct EndCase {
+    LinkFault::Kind What;
+    std::string Name;
+};
+
+void PrintTo(const EndCase& fault, std::ostream* out) { *out << fault.Name; }
+
+struct CoBuildingEndFaults : CoBuildingFinishedFaults, testing::WithParamInterface<EndCase> {};
+
+// The link hangs for ten seconds, or has every message come two seconds late for as long, as the word that the model
+// is finished goes out. The child ends in the celebration and its model menu with no popup over it, and takes the
+// group photo.
+TEST_P(CoBuildingEndFaults, TheChildCelebratesAndTakesTheGroupPhoto) {
+    Server->Inject({.InstallId = InstallId(), .At = "buildcomplete", .What = GetParam().What, .Delay = 2s});
+    StallLength = 10s;
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    ASSERT_TRUE(FinishModel([&] { return Server->WaitingFaults() == 0; }));
+    Awaited = "the celebration to end in the model menu";
+    ASSERT_TRUE(PlayUntil([&] { return FindTappable(PHOTO_CARD) && Popup().empty(); }, 90s)) << Story();
+
+    EXPECT_TRUE(KeepsTheModelMenu());
+    EXPECT_TRUE(Connection().IsComplete());
+    Tap(PHOTO_CARD);
+    Awaited = "the group photo";
+    EXPECT_TRUE(PlayUntil([&] { return Log.Has("[PhotoIntro] TakePhotoSequence completed"); }, 60s)) << Story();
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, CoBuildingEndFaults,
+                         testing::Values(EndCase{LinkFault::Kind::Stall, "Stalled"},
+                                         EndCase{LinkFault::Kind::Slow, "Slowed"}),
+                         [](const testing::TestParamInfo<EndCase>& info) { return info.param.Name; });
+
 INSTANTIATE_TEST_SUITE_P(Journeys, CoBuildingLinkFaults, testing::ValuesIn(AllCases()),
                          [](const testing::TestParamInfo<LinkCase>& info) { return info.param.Name; });
 
