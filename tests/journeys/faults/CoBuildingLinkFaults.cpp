@@ -227,19 +227,27 @@ TEST_F(CoBuildingFinishedFaults, LeavingTheFinishedModelOverAHangingLinkEndsTheE
 struct EndCase {
     LinkFault::Kind What;
     std::string Name;
+    /// The builders besides the one under test.
+    int Others = 1;
 };
 
 void PrintTo(const EndCase& fault, std::ostream* out) { *out << fault.Name; }
 
 struct CoBuildingEndFaults : CoBuildingFinishedFaults, testing::WithParamInterface<EndCase> {};
 
-// The link hangs for ten seconds, or has every message come two seconds late for as long, as the word that the model
-// is finished goes out. The child ends in the celebration and its model menu with no popup over it, and takes the
-// group photo.
+// The link hangs for ten seconds, or has every message come two seconds late for as long, or is cut and kept away as
+// long in a party of three, as the word that the model is finished goes out. The child ends in the celebration and
+// its model menu with no popup over it, and takes the group photo.
 TEST_P(CoBuildingEndFaults, TheChildCelebratesAndTakesTheGroupPhoto) {
-    Server->Inject({.InstallId = InstallId(), .At = "buildcomplete", .What = GetParam().What, .Delay = 2s});
-    StallLength = 10s;
-    ASSERT_TRUE(GatherAndStart()) << Story();
+    const EndCase& fault = GetParam();
+    const bool isCut = fault.What == LinkFault::Kind::Cut;
+    Server->Inject({.InstallId = InstallId(),
+                    .At = "buildcomplete",
+                    .What = fault.What,
+                    .Delay = 2s,
+                    .Lasts = isCut ? Engine::Seconds(10s) : Engine::Seconds()});
+    if (!isCut) StallLength = 10s;
+    ASSERT_TRUE(GatherAndStart(fault.Others)) << Story();
     ASSERT_TRUE(FinishModel([&] { return Server->WaitingFaults() == 0; }));
     Awaited = "the celebration to end in the model menu";
     ASSERT_TRUE(PlayUntil([&] { return FindTappable(PHOTO_CARD) && Popup().empty(); }, 90s)) << Story();
@@ -254,7 +262,8 @@ TEST_P(CoBuildingEndFaults, TheChildCelebratesAndTakesTheGroupPhoto) {
 
 INSTANTIATE_TEST_SUITE_P(Journeys, CoBuildingEndFaults,
                          testing::Values(EndCase{LinkFault::Kind::Stall, "Stalled"},
-                                         EndCase{LinkFault::Kind::Slow, "Slowed"}),
+                                         EndCase{LinkFault::Kind::Slow, "Slowed"},
+                                         EndCase{LinkFault::Kind::Cut, "CutInAPartyOfThree", 2}),
                          [](const testing::TestParamInfo<EndCase>& info) { return info.param.Name; });
 
 INSTANTIATE_TEST_SUITE_P(Journeys, CoBuildingLinkFaults, testing::ValuesIn(AllCases()),
