@@ -231,6 +231,13 @@ TEST_F(Lifecycle, OneProductAfterAnotherInOneProcessEachStartsWholeWhereverTheLa
     Play("wait 0.3");
     leave("while the quay's sub-builds load");
 
+    // The party of the last start is offered again, and built to its celebration.
+    Host().Start({.Product = Sku::CO_BUILDING, .Together = simulatedServer});
+    Play("tap ContinueCardButton\ntap StartButton");
+    QudaHostApp::TogetherTour(Host()).BuildToCelebration();
+    Picture("reopen-quay-celebration");
+    leave("in the celebration of the quay");
+
     open(Sku::WORKSHOP, "ElementsListButton");
     Play("tap ElementsListButton\nwait 1");
     leave("in the hub's parts list");
