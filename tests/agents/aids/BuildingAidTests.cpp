@@ -10,6 +10,8 @@
 #include "directing/contracts/IAlignmentElementsControl.h"
 #include "engine/device/Device.h"
 #include "engine/graphics/Camera.h"
+#include "engine/input/ScreenSearch.h"
+#include "engine/scene/SceneObject.h"
 #include "scene/SceneBrick.h"
 #include "support/agents/StepScreenStage.h"
 #include "timeline-data/side-data/ElementsData.h"
@@ -164,6 +166,12 @@ TEST_P(BuildingAids, ASpecialVideoPlaysByItselfOnceAndEndsWithTheStepEvenWithout
     RunFor(0.5s);
     Stage->Photograph("special-video");
     EXPECT_TRUE(films.IsShowing());
+    // The film stands beside the open parts panel, clear of its parts and of the handle that sticks out of it.
+    const Rect card = ScreenRectOf(ScreenSearch::FindActive("VideoCard").at(0));
+    for (const char* part : {"Panel/Content", "HandleOpen"}) {
+        const Rect panel = ScreenRectOf(ScreenSearch::FindActive(part).at(0));
+        EXPECT_LT(panel.XMax(), card.XMin()) << part << " at " << panel << ", the film at " << card;
+    }
     films.StopVideo();
     films.PlaySpecialElementsVideo("", video, false);
     EXPECT_TRUE(films.IsHidden());
