@@ -1,4 +1,3 @@
-#include "engine/core/Collections.h"
 #include "engine/core/ScopeExit.h"
 #include "engine/ui/CanvasScaler.h"
 #include "ui-kit/KitTest.h"
@@ -155,8 +154,7 @@ TEST(OrientationManager, AsksTwiceForTheSiblingAndOutlivesFailures) {
     manager->SetPhoneOrientations({});
     handler->Fails = true;
     manager->SetPhoneOrientations({Portrait});
-    // Once a test of the process has made the library's logger, it writes each engine failure a second time.
-    EXPECT_THAT(Filter(log.Errors(), [](const std::string& line) { return !line.starts_with("[TavoExceptions]"); }),
+    EXPECT_THAT(log.Errors(),
                 ElementsAre("No orientations given to manager, aborting", testing::HasSubstr("No window")));
     EXPECT_FALSE(manager->IsRefreshing());
 }

@@ -6,6 +6,7 @@
 #include "content/materials/HalvekDataSet.h"
 #include "content/materials/MaterialExtensions.h"
 #include "content/materials/MaterialFactory.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/graphics/RenderState.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/renderers/Renderer.h"
@@ -58,6 +59,8 @@ TEST_F(MaterialTest, PlasticIsSharedCountedAndPrunedOnceUnused) {
 
 TEST_F(MaterialTest, EveryColourHasABaseInEveryPipeline) {
     const Testing::VerboseLog log;
+    // The pipeline is the process's.
+    const ScopeExit ownPipeline([] { MaterialFactory::Pipeline = TargetPipeline::TRP; });
     for (const TargetPipeline pipeline : EnumValues<TargetPipeline>()) {
         MaterialFactory::Pipeline = pipeline;
         AssetCache::Initialize();
@@ -85,6 +88,8 @@ TEST_F(MaterialTest, PaintCopiesItsPlasticAndGoesWithItsTexture) {
 }
 
 TEST_F(MaterialTest, AServedEntryReplacesItsSurfaceEvenAfterAnExit) {
+    // The counts are the process's, and the tests before may have counted the same plastic.
+    const int plastics = std::max(MaterialReferenceCounter::GetRefCount("10_ShinyPlastic"), 0);
     Factory.MaterialLibrary().ProcessLibraryJson(
         SpecialBrick(R"({"surfacePath": "surfaces/lid", "materialType": "glitter"})"));
     MaterialLibraryAsset::Dispose();
@@ -94,7 +99,7 @@ TEST_F(MaterialTest, AServedEntryReplacesItsSurfaceEvenAfterAnExit) {
     EXPECT_EQ(lid->Name, "10_Replacement_glitter_5_6_surfaces/lid");
     EXPECT_EQ(lid->GetShader()->Name(), "TRP/Brick/Glitter");
     EXPECT_EQ(GetMainColor(*lid), Factory.GetMaterialColor(10));
-    EXPECT_EQ(MaterialReferenceCounter::GetRefCount("10_ShinyPlastic"), 0);
+    EXPECT_EQ(MaterialReferenceCounter::GetRefCount("10_ShinyPlastic"), plastics);
     EXPECT_NE(DressLid(), lid);
 }
 
@@ -154,6 +159,9 @@ TEST(MaterialFactoryOpacity, OnlyAClearColourFadesAndDrawsAfterTheSolids) {
 TEST_F(MaterialTest, MarkingCopiesAreNewUncountedAndOnlyTheLitOnesAreMeasured) {
     using namespace Constants;
     const auto original = Factory.ConstructPlasticMaterial(RED, SHINY);
+    // The counts are the process's, and the tests before may have counted the same plastic.
+    const int counted = MaterialReferenceCounter::GetRefCount(original->Name);
+    EXPECT_GE(counted, 1);
     const std::uint64_t measured = AssetSizeMonitor::Sizes().TotalMaterialCount;
 
     const auto stencil = Factory.ConstructSelectionStencilMaterial(*original, "10_stencil");
@@ -176,7 +184,7 @@ TEST_F(MaterialTest, MarkingCopiesAreNewUncountedAndOnlyTheLitOnesAreMeasured) {
         EXPECT_NE(copy, original.Get());
         EXPECT_EQ(MaterialReferenceCounter::GetRefCount(copy->Name), -1) << copy->Name;
     }
-    EXPECT_EQ(MaterialReferenceCounter::GetRefCount(original->Name), 1);
+    EXPECT_EQ(MaterialReferenceCounter::GetRefCount(original->Name), counted);
 }
 
 TEST(MaterialExtensions, TheFoilFixMovesThePrintToThePaintMapAndShinesOnlyInTheOwnPipeline) {

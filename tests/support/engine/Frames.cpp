@@ -40,9 +40,13 @@ int LogCapture::CountOf(std::string_view text) const {
 }
 
 std::vector<std::string> LogCapture::Errors() const {
+    // Once a test of the process has made the library's logger, it writes each engine failure a second time, under
+    // this name; the failure is there already.
+    constexpr std::string_view REPEATED = "[TavoExceptions] ";
     std::vector<std::string> lines;
     for (const LogEntry& entry : Entries)
-        if (entry.Type != LogType::Log && entry.Type != LogType::Warning) lines.push_back(entry.Message);
+        if (entry.Type != LogType::Log && entry.Type != LogType::Warning && !entry.Message.starts_with(REPEATED))
+            lines.push_back(entry.Message);
     return lines;
 }
 

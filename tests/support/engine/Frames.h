@@ -35,7 +35,7 @@ public:
     /// How many lines contain the text.
     int CountOf(std::string_view text) const;
     bool Has(std::string_view text) const { return CountOf(text) > 0; }
-    /// The errors, failed assertions and exceptions.
+    /// The errors, failed assertions and exceptions, each once.
     std::vector<std::string> Errors() const;
     std::vector<std::string> Warnings() const;
 
