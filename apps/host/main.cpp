@@ -252,7 +252,14 @@ void Run(Arguments arguments) {
         arguments.Launch.Together = arguments.Together;
     }
     std::optional<Script> script;
-    if (!arguments.ScriptFile.empty()) script.emplace(Engine::Files::ReadText(arguments.ScriptFile));
+    if (!arguments.ScriptFile.empty()) {
+        // The next product is built together through the server that the host has, or else the simulated one: the
+        // samples that the host serves itself come without a server. Neither the session nor its reset carry over.
+        const CoBuildingLaunch together{.UseLocalServer =
+                                            arguments.ContentUrl.empty() || arguments.Together.UseLocalServer,
+                                        .ServiceBackend = arguments.Together.ServiceBackend};
+        script.emplace(Engine::Files::ReadText(arguments.ScriptFile), together);
+    }
     const auto samples = arguments.ContentUrl.empty() ? ServeSamples() : nullptr;
 
     DriverOptions& options = arguments.Options;

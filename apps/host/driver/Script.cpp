@@ -30,7 +30,7 @@ std::optional<std::array<float, Count>> Numbers(const std::string& text) {
 }
 
 /// Empty when the line is not a command with the arguments that it takes.
-Step Parse(const std::string& verb, const std::string& rest) {
+Step Parse(const std::string& verb, const std::string& rest, const CoBuildingLaunch& together) {
     if (rest.empty()) return {};
     if (const auto seconds = Numbers<1>(rest); verb == "wait" && seconds && seconds->front() >= 0)
         return [=](Driver& driver) { driver.Wait(seconds->front()); };
@@ -50,10 +50,9 @@ Step Parse(const std::string& verb, const std::string& rest) {
         return [=](Driver& driver) { driver.Send(message.first, message.second); };
     if (verb == "screenshot") return [=](Driver& driver) { driver.Screenshot(rest); };
     if (const auto [product, mode] = SplitWord(rest); verb == "start" && (mode.empty() || mode == "together")) {
-        // As a host opens the next product once the last experience has ended; the library's own server stands in
-        // for the co-building one, which the host's samples come without.
+        // As a host opens the next product once the last experience has ended.
         Launch launch{.Product = product};
-        if (!mode.empty()) launch.Together = CoBuildingLaunch{.UseLocalServer = true};
+        if (!mode.empty()) launch.Together = together;
         return [=](Driver& driver) {
             // The library would only log that the running experience stays, and the script would go on in it.
             if (driver.IsRunning())
@@ -68,14 +67,14 @@ Step Parse(const std::string& verb, const std::string& rest) {
 
 } // namespace
 
-Script::Script(const std::string& text) {
+Script::Script(const std::string& text, CoBuildingLaunch together) {
     std::istringstream lines(text);
     int number = 0;
     for (std::string line; std::getline(lines, line);) {
         ++number;
         const auto [verb, rest] = SplitWord(line);
         if (verb.empty() || verb.starts_with('#')) continue;
-        Step step = Parse(verb, rest);
+        Step step = Parse(verb, rest, together);
         if (!step) throw HostError(fmt::format("script line {}: cannot understand '{}'", number, line));
         _lines.push_back({number, std::move(step)});
     }
