@@ -217,8 +217,10 @@ void HandoverPresentation::RefreshLayout() {
 
 float HandoverPresentation::ColumnRoom() const { return _modalMask->GetRectTransform()->Height() - 2 * COLUMN_INSET.y; }
 
+// Where the room above the builders matches the row's below them, the builders stand in the middle either way.
 bool HandoverPresentation::KeepsRowRoom(const Transform* leaving) const {
-    return QueuedSlotCount(leaving) > 0 || ColumnRoom() >= AvatarSize() + 2 * (ColumnSpacing() + QueueHeight());
+    const float balance = _isModal ? _panelBalance : Balance(ColumnRoom());
+    return QueuedSlotCount(leaving) > 0 || balance >= ColumnSpacing() + QueueHeight();
 }
 
 // A phone held sideways leaves the builders, their row and the gap between them less height than they take, above

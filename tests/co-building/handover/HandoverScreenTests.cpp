@@ -448,7 +448,7 @@ TEST_F(HandoverScreen, AReceivedHandOversBuildersStandInTheMiddleWhileNobodyWait
         const Rect builders = rect("Builders");
         const Rect room = rect("ModalMask");
         const float emptyRow = std::abs((room.YMax() - builders.YMax()) - (builders.YMin() - room.YMin()));
-        EXPECT_LE(emptyRow, room.height * 0.1f) << device << ": as much room above the builders as below, or nearly";
+        EXPECT_LE(emptyRow, 4) << device << ": as much room above the builders as below";
         EXPECT_GE(builders.YMin() - rect("CountBadge").YMax(), -builders.height / 2) << device;
 
         // A second hand-over comes to wait while the first shows.
@@ -467,8 +467,15 @@ TEST_F(HandoverScreen, AReceivedHandOversBuildersStandInTheMiddleWhileNobodyWait
         const float arrow = ScreenCenterOf(View->GetTransform()->FindDescendant("MiddleArrow")).y;
         EXPECT_TRUE(RunUntil([&] { return std::abs(ScreenCenterOf(View->PictureRect()).y - arrow) < 1; }, 4s))
             << device << ": the picture flies along the arrow";
+
+        // The waiting hand-over's turn comes: nobody waits any more, and the builders go back to the middle.
         Screen->OnNextClicked();
-        RunFor(1s);
+        RunFor(2s);
+        SavePicture(Display::Capture(), "handover-receive-next-" + device);
+        ASSERT_EQ(View->QueuedSlotCount(), 0) << device;
+        const Rect back = rect("Builders");
+        EXPECT_LE(std::abs((room.YMax() - back.YMax()) - (back.YMin() - room.YMin())), 4)
+            << device << ": back in the middle";
         Screen->OnNextClicked();
         RunFor(1s);
     }
@@ -512,7 +519,7 @@ TEST_F(HandoverScreen, APassHandOversPanelHoldsItsBuildersInTheMiddleWithItsButt
             EXPECT_GE(panel.XMax(), builders.XMax()) << place;
             EXPECT_GE(panel.YMax(), builders.YMax()) << place;
             const float above = panel.YMax() - builders.YMax(), below = builders.YMin() - panel.YMin();
-            EXPECT_NEAR(above, below, panel.height * 0.1f) << place << ": they stand in its middle";
+            EXPECT_NEAR(above, below, 4) << place << ": they stand in its middle";
             // While nobody waits, the row's band lies below the builders whether or not the panel holds it: the
             // builders make room for the row once a builder waits.
             EXPECT_LE(panel.height, (2 * builders.YMax() - builders.YMin() - row.YMin()) * 1.3f)
