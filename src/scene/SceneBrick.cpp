@@ -295,6 +295,7 @@ void SceneBrick::SetVisibility(SceneBrickVisibility visibility) {
     using namespace RenderConstants;
     Visibility = visibility;
     _layersFollowVisibility = true;
+    ++_layerChanges;
     SceneBrickChanges::Note(*this);
     switch (visibility) {
     case SceneBrickVisibility::Visible: return WriteLayers(OPAQUE_LAYER, TRANSPARENT_LAYER);
@@ -309,8 +310,15 @@ void SceneBrick::SetLayers(int opaque, int transparent) {
     WriteLayers(opaque, transparent);
 }
 
+void SceneBrick::PutBackLayers(const LayerChange& change) {
+    if (_layerChanges != change.After) return;
+    _layersFollowVisibility = change.Followed;
+    _layerChanges = change.Before;
+}
+
 void SceneBrick::LoseLayers() {
     _layersFollowVisibility = false;
+    ++_layerChanges;
     SceneBrickChanges::Note(*this);
 }
 

@@ -88,9 +88,21 @@ public:
     bool Setup(BrickDraft* draft, MekLib::Brick* brick, bool useFirstPart = true, bool useDefaultGeometry = false,
                bool buildCollisionVolumes = false);
 
+    /// Where the renderers stand before a `SetLayers`, for whoever puts each of them back there.
+    struct LayerChange {
+        bool Followed = false;
+        std::uint64_t Before = 0;
+        std::uint64_t After = 0;
+    };
+
     void SetVisibility(SceneBrickVisibility visibility);
     /// Puts the renderers on other layers than their visibility's, until the next `SetVisibility`.
     void SetLayers(int opaque, int transparent);
+    /// The change that the next `SetLayers` makes, taken just before it.
+    LayerChange NextLayerChange() const { return {_layersFollowVisibility, _layerChanges, _layerChanges + 1}; }
+    /// Once every renderer stands again where it stood before `change`: unless that `SetLayers` was not the only
+    /// change of the layers since, the brick is as it was then, and they follow its visibility if they did then.
+    void PutBackLayers(const LayerChange& change);
     /// False once anything but `SetVisibility` may have moved the renderers to other layers.
     bool LayersFollowVisibility() const { return _layersFollowVisibility; }
     void ToggleDefaultGeometries(bool on);
@@ -159,6 +171,8 @@ private:
     float _currentMark = 0;
     Bounds _brickBounds;
     bool _layersFollowVisibility = false;
+    /// Counts the changes of the layers, and goes back with the change that `PutBackLayers` undoes.
+    std::uint64_t _layerChanges = 0;
 };
 
 /// A set of bricks as one bit a brick, for sets that a step change rewrites whole: it reads and writes a brick's bit

@@ -65,6 +65,29 @@ TEST_F(ImageServiceTest, ABrickListedTwiceGoesBackToItsLayerAndPose) {
     EXPECT_EQ(empty.OrthoSize, 20);
 }
 
+/// The next change of visibility then writes only the layers that it changes, and not those of the whole model.
+TEST_F(ImageServiceTest, BricksFollowTheirVisibilityAgainOnceTheOutlineAndAPictureInItPutTheirLayersBack) {
+    SceneBrick* red = _shop.Block(Plastic::RED);
+    SceneBrick* moved = _shop.Block(Plastic::BLUE, {1, 0, 0});
+    SceneBrick* apart = _shop.Block(Plastic::BLUE, {2, 0, 0});
+    for (SceneBrick* brick : {red, moved, apart}) brick->SetVisibility(SceneBrickVisibility::Visible);
+    const auto layerOf = [](const SceneBrick* brick) { return brick->Renderers[0]->GetSceneObject()->Layer(); };
+    const int shown = layerOf(red);
+
+    _main->ApplyOutline({}, {red, moved});
+    // Moved again by another, which does not put it back.
+    moved->SetLayers(RenderConstants::GHOST_LAYER, RenderConstants::GHOST_LAYER);
+    _images->GetBrickGroupBatchSnapshot({Entry(red), Entry(moved), Entry(red), Entry(apart)});
+    EXPECT_TRUE(apart->LayersFollowVisibility());
+    EXPECT_FALSE(red->LayersFollowVisibility());
+    _main->ResetOutline();
+
+    for (SceneBrick* brick : {red, moved, apart}) EXPECT_EQ(layerOf(brick), shown);
+    EXPECT_TRUE(red->LayersFollowVisibility());
+    EXPECT_FALSE(moved->LayersFollowVisibility());
+    EXPECT_TRUE(apart->LayersFollowVisibility());
+}
+
 TEST_F(ImageServiceTest, PicturesTheHiddenBricksOfASampleProduct) {
     SampleTimeline harbour(Sku::LIGHTHOUSE);
     _images = Make<ImageService>(_main, harbour.Context->ExplosionsManager);

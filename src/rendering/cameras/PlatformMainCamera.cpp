@@ -38,9 +38,10 @@ void SwitchOff(Toggle toggle, TRPCamera::Bricks& switched) {
 
 float OutlineColorData::GetLuma(Engine::Color color) { return Utils::GreyScale(color.r, color.g, color.b); }
 
-void LayerResetScope::Store(const SceneBrick& brick) {
+void LayerResetScope::Store(SceneBrick& brick) {
     StoreRenderers(brick.Renderers);
     StoreRenderers(brick.TransparentRenderers);
+    _bricks.emplace_back(&brick, brick.NextLayerChange());
 }
 
 void LayerResetScope::StoreRenderers(const RendererHandles& renderers) {
@@ -51,6 +52,8 @@ void LayerResetScope::StoreRenderers(const RendererHandles& renderers) {
 void LayerResetScope::Dispose() {
     for (; !_entries.empty(); _entries.pop_back())
         if (const auto& [object, layer] = _entries.back(); object) object->SetLayer(layer);
+    for (; !_bricks.empty(); _bricks.pop_back())
+        if (const auto& [brick, change] = _bricks.back(); brick) brick->PutBackLayers(change);
 }
 
 void PlatformMainCamera::OnEnable() {

@@ -5,6 +5,7 @@
 #include "engine/scene/ObjectTemplate.h"
 #include "rendering/TRPCamera.h"
 #include "rendering/cameras/StepCameraData.h"
+#include "scene/SceneBrick.h"
 #include "ui-kit/effects/GradientBackgroundOptions.h"
 
 namespace Engine {
@@ -32,14 +33,18 @@ class LayerResetScope {
 public:
     LayerResetScope() { _entries.reserve(INITIAL_CAPACITY); }
 
-    void Store(const SceneBrick& brick);
+    /// Before the brick's `SetLayers`.
+    void Store(SceneBrick& brick);
     void StoreRenderers(const std::vector<Handle<Renderer>>& renderers);
+    /// The bricks stored then follow their visibility again where they did, so that the next change of visibility
+    /// writes only the layers that it changes.
     void Dispose();
 
 private:
     static constexpr int INITIAL_CAPACITY = 10000;
 
     std::vector<std::pair<Handle<SceneObject>, int>> _entries;
+    std::vector<std::pair<Handle<SceneBrick>, SceneBrick::LayerChange>> _bricks;
 };
 
 /// The camera of the 3D scenes: it outlines and tints bricks, and keeps a shadow plane under the model.

@@ -10,6 +10,7 @@ void BrickDataBackup::BackupAndChangeLayers(SceneBrick& brick) {
     for (const RendererHandles* renderers : {&brick.Renderers, &brick.TransparentRenderers})
         for (const Handle<Renderer>& renderer : *renderers)
             if (renderer) _layers.emplace_back(renderer, renderer->GetSceneObject()->Layer());
+    _changes.emplace_back(&brick, brick.NextLayerChange());
     brick.SetLayers(_opaqueLayer, _transparentLayer);
 }
 
@@ -17,9 +18,13 @@ void BrickDataBackup::BackupAndChangeLayers(const SceneBrickList& bricks) {
     for (const Handle<SceneBrick>& brick : bricks) BackupAndChangeLayers(*brick);
 }
 
-void BrickDataBackup::RecoverLayers() const {
-    for (const auto& [renderer, layer] : std::views::reverse(_layers))
+void BrickDataBackup::RecoverLayers() {
+    const auto layers = std::exchange(_layers, {});
+    for (const auto& [renderer, layer] : std::views::reverse(layers))
         if (renderer) renderer->GetSceneObject()->SetLayer(layer);
+    const auto changes = std::exchange(_changes, {});
+    for (const auto& [brick, change] : std::views::reverse(changes))
+        if (brick) brick->PutBackLayers(change);
 }
 
 BrickTransformBackup::BrickTransformBackup(const SceneBrickList& bricks) {

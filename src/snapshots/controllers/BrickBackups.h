@@ -18,7 +18,9 @@ public:
     /// A brick that comes twice goes back to where it was the first time.
     void BackupAndChangeLayers(SceneBrick& brick);
     void BackupAndChangeLayers(const SceneBrickList& bricks);
-    void RecoverLayers() const;
+    /// Once: the bricks then follow their visibility again where they did, so the next visibility change writes only
+    /// the layers that it changes.
+    void RecoverLayers();
 
 private:
     int _opaqueLayer;
@@ -27,6 +29,7 @@ private:
     /// from the last to the first, so the first layer wins, and a picture of thousands of bricks files them without a
     /// table.
     std::vector<std::pair<Handle<Renderer>, int>> _layers;
+    std::vector<std::pair<Handle<SceneBrick>, SceneBrick::LayerChange>> _changes;
 };
 
 /// Remembers the local poses of bricks, and puts them back when it ends.
