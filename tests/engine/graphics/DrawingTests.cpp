@@ -309,6 +309,13 @@ TEST_F(Drawing, BatchesTakeInAtOnceWhatCameAndWentSinceTheyWereRead) {
     quads[6]->GetTransform()->SetPosition({0, 1, 0});
     quads[7]->GetSceneObject()->SetLayer(ASIDE);
     quads[7]->GetSceneObject()->SetLayer(0);
+    // Changed, and changed back, before anyone looked: as an outline that a picture moves aside and back.
+    const auto blue = Make<Material>("Unlit/Color");
+    quads[4]->SetSharedMaterial(blue);
+    quads[4]->GetSceneObject()->SetLayer(ASIDE);
+    quads[4]->GetSceneObject()->SetLayer(0);
+    quads[4]->SetSharedMaterial(red);
+    quads[0]->GetSceneObject()->SetLayer(ASIDE);
     quads[0]->GetSceneObject()->DestroyImmediate();
     SceneObject* late = SceneObject::Create("Late");
     late->GetTransform()->SetPosition({0, -1, 0});

@@ -16,6 +16,8 @@ struct Registry {
     std::array<uint64_t, Layers::COUNT + 1> MeshChangesSeen{};
     /// The layers that may list batches that everyone has left.
     std::array<bool, Layers::COUNT> MayHoldEmptyBatches{};
+    /// The registered renderers whose layer or materials changed since the last cull.
+    std::vector<Renderer*> Changed;
     bool IsBatching = true;
 };
 
@@ -87,6 +89,7 @@ const Bounds& Renderer::WorldBounds() {
 }
 
 const LayerRenderers& Renderer::EnabledOn(int layer, std::optional<PropertyId> passTag) {
+    ReregisterChanged();
     DropEmptyBatches();
     // A material that has changed its shader may draw other passes on every renderer that wears it.
     static uint64_t knownShaderChanges = 0;
@@ -124,6 +127,7 @@ bool Renderer::Batches() { return Registered().IsBatching; }
 
 void Renderer::SetBatches(bool batches) {
     if (std::exchange(Registered().IsBatching, batches) == batches) return;
+    ReregisterChanged();
     std::vector<Renderer*> all;
     for (const LayerRenderers& renderers : Registered().PerLayer) {
         for (const EnabledRenderer& entry : renderers.Singles) all.push_back(entry.Source);
@@ -154,10 +158,7 @@ void Renderer::Settle(int layer, std::optional<PropertyId> passTag) {
 
 void Renderer::OnEnable() { Register(); }
 
-void Renderer::OnLayerChanged() {
-    if (!IsRegistered() || ListOf(GetSceneObject()->Layer()) == _listedLayer) return;
-    Reregister();
-}
+void Renderer::OnLayerChanged() { ReregisterLater(); }
 
 bool Renderer::MayJoinBatch() {
     return Registered().IsBatching && _listedLayer < Layers::COUNT && !_materials.empty() && PropertyBlock.IsEmpty() &&
@@ -210,6 +211,33 @@ void Renderer::Reregister() {
     Register();
 }
 
+void Renderer::ReregisterLater() {
+    if (!IsRegistered() || _changedSlot >= 0) return;
+    std::vector<Renderer*>& changed = Registered().Changed;
+    _changedSlot = Count(changed);
+    changed.push_back(this);
+}
+
+void Renderer::ReregisterChanged() {
+    // Reused, so that a cull after which nothing changed allocates nothing.
+    static std::vector<Renderer*> changed;
+    std::swap(changed, Registered().Changed);
+    for (Renderer* renderer : changed) renderer->_changedSlot = -1;
+    for (Renderer* renderer : changed)
+        if (!renderer->IsFiledAsItIs()) renderer->Reregister();
+    changed.clear();
+}
+
+bool Renderer::IsFiledAsItIs() {
+    if (ListOf(GetSceneObject()->Layer()) != _listedLayer) return false;
+    static BatchKey wanted;
+    const bool wantsBatch = WantsBatch(wanted);
+    if (_batch) return wantsBatch && wanted == _batch->Key();
+    if (wantsBatch || _slot < 0) return false;
+    Registered().PerLayer[_listedLayer].Singles[_slot].PassTags = PassTags();
+    return true;
+}
+
 uint64_t Renderer::PassTags() const {
     uint64_t tags = 0;
     for (const Ref<Material>& material : _materials) {
@@ -222,12 +250,19 @@ uint64_t Renderer::PassTags() const {
 
 void Renderer::UpdatePassTags() {
     // Other materials may also make it join another batch, or leave its own.
-    Reregister();
+    ReregisterLater();
 }
 
 void Renderer::OnDisable() { Unregister(); }
 
 void Renderer::Unregister(bool mayReturn) {
+    if (_changedSlot >= 0) {
+        std::vector<Renderer*>& changed = Registered().Changed;
+        changed[_changedSlot] = changed.back();
+        changed[_changedSlot]->_changedSlot = _changedSlot;
+        changed.pop_back();
+        _changedSlot = -1;
+    }
     if (RendererBatch* batch = std::exchange(_batch, nullptr)) {
         batch->Remove(*this);
         if (batch->IsEmpty()) Registered().MayHoldEmptyBatches[_listedLayer] = true;

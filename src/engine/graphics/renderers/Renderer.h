@@ -63,11 +63,11 @@ public:
     }
 
     /// Those on a layer that are active and enabled, in no order. A camera that sees a few layers visits only their
-    /// renderers: a snapshot of three bricks on a layer of its own need not pass the thousands of the model. They are
-    /// first sorted again into batches by what was changed in place since (a mesh filter's mesh, a property block, the
-    /// sorting order or shadow casting). A cull for one pass names its tag: only what may have that pass is sorted
-    /// then, since nothing else is drawn, and a snapshot's cull of every layer for one pass need not visit the whole
-    /// model.
+    /// renderers: a snapshot of three bricks on a layer of its own need not pass the thousands of the model. Those
+    /// whose layer or materials changed since the last cull are filed first; all are then sorted again into batches by
+    /// what was changed in place since (a mesh filter's mesh, a property block, the sorting order or shadow casting). A
+    /// cull for one pass names its tag: only what may have that pass is sorted then, since nothing else is drawn, and a
+    /// snapshot's cull of every layer for one pass need not visit the whole model.
     static const LayerRenderers& EnabledOn(int layer, std::optional<PropertyId> passTag = {});
     /// Whether renderers that may share a draw do; on unless switched off.
     static bool Batches();
@@ -100,6 +100,13 @@ private:
     void Unregister(bool mayReturn = false);
     /// Into the list or the batch that suits it now.
     void Reregister();
+    /// After a change of its layer or materials: it is filed again at the next cull, so that the changes made before
+    /// it, such as an outline's and a picture's, cost one filing.
+    void ReregisterLater();
+    /// Files again those that changed since the last cull.
+    static void ReregisterChanged();
+    /// Whether the list or batch that it stands in still suits it.
+    bool IsFiledAsItIs();
     static void DropEmptyBatches();
     bool MayJoinBatch();
     static void Settle(int layer, std::optional<PropertyId> passTag);
@@ -117,6 +124,8 @@ private:
     size_t _batchSlot = 0;
     bool _isJoining = false;
     bool _hasLeftMember = false;
+    /// Where it stands among those to file again at the next cull, or -1.
+    int _changedSlot = -1;
     int _listedLayer = 0;
     std::vector<Ref<Material>> _materials;
     std::vector<Handle<Material>> _ownMaterials;
