@@ -76,11 +76,13 @@ TEST(VarnelThemes, AnEmptyDocumentGivesThePlatformDefaultWithTheDefaultAvatarsAn
     LogCapture log;
     EXPECT_EQ(theme->IdentityColors().Content->LightColor(), Colors::Purple1000);
     EXPECT_EQ(theme->IdentityColors().Layer->DarkColor(), Colors::Layer::Varnel::Strong);
-    // Said once for the theme, whichever record of it is read and however often.
+    // Said once a process for the theme, whichever record of it is read and however often; a test before may have read
+    // the default theme's colours, but no other reads those of this one.
     EXPECT_EQ(factory->FromJson("", std::nullopt)->IdentityColors().Content->LightColor(), Colors::Purple1000);
-    EXPECT_EQ(log.CountOf("Theme colors data not found for theme default, returning default colors."), 1);
-    factory->FromJson(R"({"ThemeId": "harbour"})", std::nullopt)->IdentityColors();
-    EXPECT_EQ(log.CountOf("Theme colors data not found for theme harbour, returning default colors."), 1);
+    EXPECT_LE(log.CountOf("Theme colors data not found for theme default, returning default colors."), 1);
+    for (int read = 0; read < 2; ++read)
+        factory->FromJson(R"({"ThemeId": "uncoloured-harbour"})", std::nullopt)->IdentityColors();
+    EXPECT_EQ(log.CountOf("Theme colors data not found for theme uncoloured-harbour, returning default colors."), 1);
     EXPECT_EQ(theme->TextColor(), Colors::Text::Varnel::Default);
     EXPECT_EQ(theme->SubduedTextColor(), Colors::Text::Varnel::Subdued);
 }
