@@ -31,6 +31,8 @@ struct Leaf : Node {
 };
 
 TEST(Object, IsConstructedWithItsOverridesAndDestroyedOnceAtTheEndOfTheFrame) {
+    // The tests before it in the process may have made nodes.
+    Node::Calls.clear();
     const Ref<Node> leaf = Make<Leaf>();
     const Handle<INamed> handle = leaf;
     leaf->Destroy();

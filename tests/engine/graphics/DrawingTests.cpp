@@ -483,6 +483,8 @@ TEST_F(Drawing, GraphRunsPassesInOrderAndReusesItsTextures) {
 
 TEST_F(Drawing, EveryShippedShaderCompilesWithAndWithoutItsKeywordsAndInstanceValues) {
     for (const std::string& name : Shader::AllNames()) {
+        // The tests of this file register their own, which stay registered for the rest of the process.
+        if (name.starts_with("Test/") || name.starts_with("Faulty/") || name == "Bad" || name == "Broken") continue;
         const Shader& shader = *Shader::Get(name);
         for (int pass = 0; pass < std::ssize(shader.Passes()); ++pass)
             for (const uint32_t keywords : {0u, ~0u})

@@ -300,6 +300,8 @@ TEST(Scene, UnloadingTakesItsObjectsButNotTheLastingOnes) {
     EXPECT_THAT(Scene::All(), ElementsAre(next));
     EXPECT_THAT(Scene::AllRoots(), ElementsAre(lasting.Get()));
     EXPECT_FALSE(first);
+    // It would last into the tests after this one.
+    lasting->DestroyImmediate();
 }
 
 } // namespace

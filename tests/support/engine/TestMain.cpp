@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <locale>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "engine/storage/Folders.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Resources.h"
+#include "engine/storage/StringTables.h"
 #include "engine/text/Guid.h"
 #include "engine/tween/Tweens.h"
 
@@ -46,6 +48,12 @@ std::vector<std::function<void()>>& LetGoHooks() {
     return hooks;
 }
 
+/// The locale of the shipped texts when the process started.
+const std::string& StringTablesLocale() {
+    static const std::string locale = Engine::StringTables::Shipped().SelectedLocale;
+    return locale;
+}
+
 /// Gives the process its folders, which are empty until used.
 void UseFolders(const std::filesystem::path& root) {
     Engine::Folders::SetRoot(root);
@@ -54,11 +62,11 @@ void UseFolders(const std::filesystem::path& root) {
 }
 
 /// Starts each test of a process as it would start in a process of its own: with no wait or tween of an earlier test
-/// left, the frame clock at its normal pace, folders and preferences of its own, on the simulated phone held in
-/// landscape, in an empty scene under the default ambient light, with the built-in pipeline, no resource kept, nothing
-/// drawn unasked and the system's sleep timeout, and with what the layers' hooks let go of gone. What an earlier test
-/// left would otherwise be drawn, found, called back or read in the next, and a resource that it changed would stay
-/// changed.
+/// left, the frame clock at its normal pace, the "C" locale and the texts' first one, folders and preferences of its
+/// own, on the simulated phone held in landscape, in an empty scene under the default ambient light, with the built-in
+/// pipeline, no resource kept, nothing drawn unasked and the system's sleep timeout, and with what the layers' hooks
+/// let go of gone. What an earlier test left would otherwise be drawn, found, called back or read in the next, and a
+/// resource that it changed would stay changed.
 class FreshStartForEachTest final : public testing::EmptyTestEventListener {
 public:
     explicit FreshStartForEachTest(std::filesystem::path root) : _root(std::move(root)) {}
@@ -73,6 +81,8 @@ private:
         _waits->CancelPending();
         Engine::Tweens::KillAll();
         Engine::Time::SetScale(1);
+        std::locale::global(std::locale::classic());
+        Engine::StringTables::Shipped().SelectedLocale = StringTablesLocale();
         for (const std::function<void()>& letGo : LetGoHooks()) letGo();
         const std::vector<Engine::Scene*> scenes = Engine::Scene::All();
         for (Engine::Scene* scene : scenes) {
@@ -110,6 +120,7 @@ void Testing::OnFreshStart(std::function<void()> letGo) { LetGoHooks().push_back
 int main(int argumentCount, char** arguments) {
     testing::InitGoogleMock(&argumentCount, arguments);
     Engine::Time::Simulate();
+    StringTablesLocale();
 
     const auto root = std::filesystem::temp_directory_path() / ("quda-test-" + Engine::Guid::NewGuid().ToString());
     UseFolders(root);
