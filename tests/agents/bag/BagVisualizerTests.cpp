@@ -32,6 +32,24 @@ TEST_F(PlasticBagTest, KeepsAHundredBricksAndTheRareColoursAmongThem) {
     EXPECT_FALSE(Await(opening));
 }
 
+TEST_F(PlasticBagTest, LeavesOutABrickTooLargeForTheBagSoThatABagOfOnlySuchBricksShowsEmpty) {
+    MekLib::Brick* block = _shop.Describe(Plastic::RED);
+    // A plate longer than the bag is wide, however it is turned.
+    MekLib::Brick* plate = _shop.Describe(Plastic::GREY);
+    for (int stud = 1; stud < 20; ++stud) _shop.AddPart(plate, Plastic::GREY, {float(stud), 0, 0});
+    const auto bricksIn = [](PlasticBag* bag, const std::vector<BrickInfo>& infos) {
+        const Task<bool> opening = bag->Show(1, true, infos);
+        std::vector<const MekLib::Brick*> kept;
+        for (const SceneBrick* brick : bag->Bricks()) kept.push_back(brick->Brick);
+        bag->GetSceneObject()->Destroy();
+        EXPECT_FALSE(Await(opening));
+        return kept;
+    };
+    EXPECT_THAT(bricksIn(PlasticBag::Create(), {{block, _shop.DraftOf(block)}, {plate, _shop.DraftOf(plate)}}),
+                testing::ElementsAre(block));
+    EXPECT_THAT(bricksIn(PlasticBag::Create(), {{plate, _shop.DraftOf(plate)}}), testing::IsEmpty());
+}
+
 TEST_F(PlasticBagTest, AnEmptyBagOpensAndASecondProceedEndsTheOpeningAtOnce) {
     PlasticBag* bag = PlasticBag::Create();
     const Task<bool> opening = bag->Show(3, false, {});
