@@ -399,6 +399,11 @@ bool SessionManagerControl::CanShowNoMoreSteps() const {
 }
 
 void SessionManagerControl::CheckNoMoreSteps() {
+    // A step that came while the hand-over showed ended the wait: the builder has something to build after all.
+    if (!Abstraction->ConnectionManager->HasNoMoreSteps()) {
+        Abstraction->NoMoreStepsStartedDirty = false;
+        return _updateNoMoreStepsCheck.StopUpdating();
+    }
     if (CanShowNoMoreSteps()) ShowNoMoreSteps();
 }
 

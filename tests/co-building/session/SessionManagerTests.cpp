@@ -569,6 +569,33 @@ TEST_F(SessionManagerTest, TheNoMoreStepsStateWaitsForAShowingHandoverAndComesOn
     EXPECT_THAT(*popups, testing::IsEmpty());
 }
 
+// The server had nothing for this builder while a hand-over was on screen, and then freed a step for it before the
+// hand-over hid: the builder has a step, so the hand-over leaves it where it is. Were the hub's "no more steps" to come
+// now, the child would wait for a step that it holds, and the others for the sub-build that only it can build.
+TEST_F(SessionManagerTest, AStepThatComesWhileAHandoverShowsCancelsTheWaitingNoMoreSteps) {
+    Start();
+    Raise(DuzeContinueButtonClickedEventArgument{});
+    StepView().HandoverActive = true;
+    Server.Send(Server.Last(), Frames::Message("nostepsavailable", "{}"));
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->HasNoMoreSteps(); }));
+    RunFrames(2);
+    Journal().clear();
+    const auto popups = Host->Collect<PopupEventArgument>();
+    Server.Send(Server.Last(), Frames::BuildStep(StepId(1)));
+    ASSERT_TRUE(Server.WaitFor([&] { return !Device->Manager->HasNoMoreSteps(); }));
+    StepView().HandoverActive = false;
+    RunFrames(3);
+    EXPECT_THAT(Journal(), testing::Not(testing::Contains("hub ShowNoMoreSteps")));
+    EXPECT_THAT(Journal(), testing::Not(testing::Contains("hub Restore")));
+    EXPECT_THAT(*popups, testing::IsEmpty());
+
+    // A later "no steps" is heard again.
+    Server.Send(Server.Last(), Frames::Message("nostepsavailable", "{}"));
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->HasNoMoreSteps(); }));
+    RunFrames(2);
+    EXPECT_THAT(Journal(), testing::Contains("hub ShowNoMoreSteps"));
+}
+
 TEST_F(SessionManagerTest, TheEndOfTheBuildBringsTheHubsCelebrationFromAnyView) {
     Start();
     Raise(DuzeContinueButtonClickedEventArgument{});
