@@ -247,6 +247,8 @@ const AgentKind<IVarnelDebugPanelControl, RecordedPanelOptions, RecordingFactory
 
 struct SessionManagerTest : GraphicsTest {
     SessionManagerTest() {
+        // The test before, in the same process, wrote its views' disposal here as it ended.
+        Journal().clear();
         Host->Factory = Make<RecordingFactory>(*Host->Factory);
         Device->Connection->SetConnectionMonitor(false);
         Device->JoinStartedSession("party-1", "b-1");
