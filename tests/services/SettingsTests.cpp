@@ -95,8 +95,10 @@ TEST(Localization, ChoosesTheNearestLocaleAndFallsBackToEnglish) {
 }
 
 TEST(DefaultLogin, AnswersNoAfterASecond) {
+    // The clock goes on from the tests before it in the process.
+    const double start = Time::Now();
     EXPECT_FALSE(Await(Make<DefaultTavoAuthHandler>()->Login()).success);
-    EXPECT_NEAR(Time::Now(), 1, 0.02);
+    EXPECT_NEAR(Time::Now() - start, 1, 0.02);
 }
 
 } // namespace
