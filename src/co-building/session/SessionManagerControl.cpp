@@ -417,7 +417,13 @@ void SessionManagerControl::ShowNoMoreSteps() {
     if (Abstraction->ConnectionManager->IsComplete() || (session && session->IsCompleted())) return;
     SetProcessingHandovers(false);
     SetView(duze, Bind(this, [this] {
-                if (IDuzeControl* hub = _duzeControl.Get()) hub->ShowNoMoreSteps();
+                IDuzeControl* hub = _duzeControl.Get();
+                // A step that came during the switch ended the wait: the hub's home lets the child build on.
+                if (!Abstraction->ConnectionManager->HasNoMoreSteps()) {
+                    if (hub) hub->ShowHome(false);
+                    return SetProcessingHandovers(true);
+                }
+                if (hub) hub->ShowNoMoreSteps();
                 PopupArguments popup;
                 popup.PopupName = NO_MORE_STEPS_POPUP;
                 popup.OnClose = Bind(this, [this] { SetProcessingHandovers(true); });

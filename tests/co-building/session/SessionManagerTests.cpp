@@ -598,6 +598,31 @@ TEST_F(SessionManagerTest, AStepThatComesWhileAHandoverShowsCancelsTheWaitingNoM
     EXPECT_THAT(Journal(), testing::Contains("hub ShowNoMoreSteps"));
 }
 
+// The same while the step view gives way to the hub: the hub that comes shows its home, from which the child builds on.
+TEST_F(SessionManagerTest, AStepThatComesWhileTheHubComesForNoMoreStepsLeavesItsHome) {
+    Start();
+    Raise(DuzeContinueButtonClickedEventArgument{});
+    Journal().clear();
+    const auto popups = Host->Collect<PopupEventArgument>();
+    HoldTransitions = true;
+    Server.Send(Server.Last(), Frames::Message("nostepsavailable", "{}"));
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->HasNoMoreSteps(); }));
+    RunFrames(2);
+    EXPECT_THAT(Journal(), ElementsAre("step view TransitionOut"));
+    Server.Send(Server.Last(), Frames::BuildStep(StepId(1)));
+    ASSERT_TRUE(Server.WaitFor([&] { return !Device->Manager->HasNoMoreSteps(); }));
+    ReleaseTransitions();
+    RunFrames(2);
+    EXPECT_THAT(Journal(),
+                ElementsAre("step view TransitionOut", "step view HideImmediate", "hub Restore", "hub ShowHome"));
+    EXPECT_THAT(*popups, testing::IsEmpty());
+
+    // Pass hand-overs reach the hub again.
+    Journal().clear();
+    Handovers().AddHandover(Handover("later"));
+    EXPECT_THAT(Journal(), ElementsAre("hub Pass later"));
+}
+
 TEST_F(SessionManagerTest, TheEndOfTheBuildBringsTheHubsCelebrationFromAnyView) {
     Start();
     Raise(DuzeContinueButtonClickedEventArgument{});
