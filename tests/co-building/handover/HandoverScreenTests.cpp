@@ -169,6 +169,11 @@ TEST_F(HandoverScreen, AReceivedSubBuildShowsBothBuildersAndItsPictureAndHoldsSt
 
     Server.Send(Server.Last(), Frames::BuildStep(StepId(3)));
     Server.Send(Server.Last(), Frames::BuildStep(StepId(4)));
+    // Both have reached the device, which holds the latest, before the picture has flown and the child confirms.
+    ASSERT_TRUE(Server.WaitFor([&] {
+        const auto held = Device->Manager->GetQueuedBuildMessage();
+        return held && held->StepId == StepId(4);
+    }));
     RunFor(2.2s);
     EXPECT_EQ(stepsHeard, 0) << "the step change waits for the confirmation";
     EXPECT_TRUE(View->IsPictureFlying());
