@@ -1,6 +1,7 @@
 #include "engine/bundles/BundleContents.h"
 
 #include "engine/bundles/BinaryGltf.h"
+#include "engine/core/Limits.h"
 
 #include <zip.h>
 
@@ -10,8 +11,7 @@
 namespace Engine {
 namespace {
 
-/// Far above any real bundle, and low enough that a hostile archive cannot exhaust memory.
-constexpr zip_uint64_t MAXIMUM_UNPACKED_SIZE = zip_uint64_t{256} << 20;
+constexpr zip_uint64_t MAXIMUM_UNPACKED_SIZE = Limits::LARGEST_UNPACKED_BUNDLE;
 constexpr std::size_t MAXIMUM_PIXELS = std::size_t{128} << 20;
 /// Noon on 1 January 2020 in the archive's own notation, which unlike a `time_t` knows no time zone.
 constexpr zip_uint16_t FIXED_TIME = 12 << 11;

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/Limits.h"
 #include "engine/storage/Files.h"
 #include "engine/text/Format.h"
 #include "engine/text/Strings.h"
@@ -14,8 +15,6 @@
 
 namespace Engine {
 namespace {
-
-constexpr long MOST_REDIRECTS = 32;
 
 /// A line break would let a value add fields, or a whole request, of its own.
 bool IsOneLine(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) == text.npos; }
@@ -46,7 +45,7 @@ public:
         Set(CURLOPT_PROTOCOLS_STR, "http,https,file");
         Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         Set(CURLOPT_FOLLOWLOCATION, 1L);
-        Set(CURLOPT_MAXREDIRS, MOST_REDIRECTS);
+        Set(CURLOPT_MAXREDIRS, Limits::MOST_REDIRECTS);
         Set(CURLOPT_ACCEPT_ENCODING, "");
         Set(CURLOPT_NOSIGNAL, 1L);
         Set(CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(_request.Timeout.count() * 1000)));

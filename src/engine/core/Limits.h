@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "engine/async/Time.h"
+
+/// How much the library takes in from outside, and how long it waits for it: every ceiling and time-out in one place,
+/// each with the reason for its value. What a server, a document or a peer sends may be hostile or broken; past a
+/// ceiling the input is refused as a damaged one is, and nothing grows without bound. docs/testing.md lists them too.
+namespace Engine::Limits {
+
+using namespace std::chrono_literals;
+
+inline constexpr std::size_t KIBIBYTE = std::size_t{1} << 10;
+inline constexpr std::size_t MEBIBYTE = std::size_t{1} << 20;
+
+// Downloads. A body counts as it arrives, after any content encoding is undone, so a small body that unpacks to a
+// large one stops at the same ceiling.
+
+/// The setting, in MiB, for a bundle (parts, decorations, sticker sheets, films): nothing that is sent with a bundle
+/// tells its size, and a product may need larger ones than the default.
+inline constexpr std::string_view LARGEST_BUNDLE_SETTING = "content.largestBundleMegabytes";
+/// Its default, as assets/settings.json has it: a phone holds a bundle twice while it reads it.
+inline constexpr std::size_t LARGEST_BUNDLE_DEFAULT = 128 * MEBIBYTE;
+/// A recipe, a bundle manifest, an enrichment or any other document of content: many times the largest that a product
+/// needs, and a document is held two or three times over while it is parsed.
+inline constexpr std::size_t LARGEST_DOCUMENT = 16 * MEBIBYTE;
+/// A picture (a cover, a texture): four times the largest texture that a device shows, packed.
+inline constexpr std::size_t LARGEST_PICTURE = 32 * MEBIBYTE;
+/// A piece of music or a sound: several minutes of packed sound, which is decoded whole.
+inline constexpr std::size_t LARGEST_SOUND = 32 * MEBIBYTE;
+/// An answer of the content service's REST API: a page of records.
+inline constexpr std::size_t LARGEST_REST_ANSWER = 4 * MEBIBYTE;
+/// A download that names no kind of its own.
+inline constexpr std::size_t LARGEST_BODY = 64 * MEBIBYTE;
+/// The header fields of one answer, redirects each counted anew: real answers carry a few dozen.
+inline constexpr std::size_t MOST_HEADER_FIELDS = 200;
+/// The header lines of one answer together.
+inline constexpr std::size_t LARGEST_HEADERS = 64 * KIBIBYTE;
+/// Redirects that one request follows.
+inline constexpr long MOST_REDIRECTS = 32;
+/// A bundle's entries, unpacked, each and together: a zip's stated sizes may lie, so reading stops there as well.
+inline constexpr std::size_t LARGEST_UNPACKED_BUNDLE = 256 * MEBIBYTE;
+
+// Time-outs. A request has a whole time-out of its own (content 40 s, doubled at each of its two retries), and on top
+// of it gives up on an answer that has come slower than this for this long.
+
+/// The whole time-out of a content request without one of its own; each retry doubles it.
+inline constexpr Seconds CONTENT_REQUEST_TIMEOUT = 40s;
+/// Slower than this is a stalled link, not a slow one: a poor mobile link still brings tens of kilobytes a second.
+inline constexpr std::size_t SLOWEST_BYTES_PER_SECOND = 1 * KIBIBYTE;
+/// How long an answer may stay that slow: three attempts end within about half a minute of loading screen.
+inline constexpr Seconds SLOW_ANSWER_TIMEOUT = 10s;
+
+} // namespace Engine::Limits
