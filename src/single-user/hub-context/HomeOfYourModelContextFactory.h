@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "single-user/hub/HomeOfYourModelContext.h"
+#include "single-user/hub-context/HomeOfYourModelContext.h"
 #include "single-user/model-selection/ModelSelectionEntryInfo.h"
 
 namespace QudaPlatform {

@@ -2,7 +2,7 @@
 
 #include "engine/math/Bounds.h"
 #include "single-user/experience/ModeEvents.h"
-#include "single-user/hub/HomeOfYourModelContext.h"
+#include "single-user/hub-context/HomeOfYourModelContext.h"
 
 namespace Engine {
 class Camera;

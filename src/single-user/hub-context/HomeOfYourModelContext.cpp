@@ -1,4 +1,4 @@
-#include "single-user/hub/HomeOfYourModelContext.h"
+#include "single-user/hub-context/HomeOfYourModelContext.h"
 
 #include "engine/text/Strings.h"
 #include "timeline-data/side-data/EnrichmentDataModel.h"
