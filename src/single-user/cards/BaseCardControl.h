@@ -4,8 +4,8 @@
 #include "framework/agents/Control.h"
 #include "services/theming/FranchiseData.h"
 #include "single-user/cards/BaseCardPresentation.h"
-#include "single-user/experience/ModeEvents.h"
 #include "single-user/progress/SkuProgressController.h"
+#include "single-user/vocabulary/ModeEvents.h"
 
 namespace QudaPlatform {
 

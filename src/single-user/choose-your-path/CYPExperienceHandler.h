@@ -1,8 +1,8 @@
 #pragma once
 
+#include "single-user/cards/ExperienceUtility.h"
 #include "single-user/choose-your-path/IChooseYourPathControl.h"
-#include "single-user/experience/ExperienceUtility.h"
-#include "single-user/experience/IExperienceHandler.h"
+#include "single-user/vocabulary/IExperienceHandler.h"
 
 namespace QudaPlatform {
 

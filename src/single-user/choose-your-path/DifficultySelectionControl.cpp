@@ -7,8 +7,8 @@
 #include "services/tracking/TrackingEvents.h"
 #include "services/tracking/TrackingService.h"
 #include "single-user/choose-your-path/IDifficultySelectionControl.h"
-#include "single-user/experience/ModeEvents.h"
 #include "single-user/progress/SkuProgressSettings.h"
+#include "single-user/vocabulary/ModeEvents.h"
 #include "ui-kit/Kit.h"
 
 namespace QudaPlatform {

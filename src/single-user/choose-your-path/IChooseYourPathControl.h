@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/agents/IControl.h"
-#include "single-user/experience/ModeEvents.h"
+#include "single-user/vocabulary/ModeEvents.h"
 #include "timeline/BuildingInstructionInfo.h"
 
 #include <memory>

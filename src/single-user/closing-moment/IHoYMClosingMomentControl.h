@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/agents/IControl.h"
-#include "single-user/model-selection/ModelSelectionEntryInfo.h"
 #include "single-user/statistics/IStatisticsControl.h"
+#include "single-user/vocabulary/ModelSelectionEntryInfo.h"
 #include "timeline/playback/InputLocker.h"
 
 namespace Engine {

@@ -2,7 +2,7 @@
 
 #include "engine/tween/Tween.h"
 #include "framework/agents/HighRefreshRate.h"
-#include "single-user/model-selection/ModelSelectionEntryInfo.h"
+#include "single-user/vocabulary/ModelSelectionEntryInfo.h"
 #include "ui-kit/Kit.h"
 
 namespace QudaPlatform {

@@ -17,7 +17,6 @@
 #include "services/settings/PlatformAppSettingsController.h"
 #include "services/theming/FranchiseManager.h"
 #include "services/tracking/TrackingService.h"
-#include "single-user/experience/IExperienceHandler.h"
 #include "single-user/experience/VanillaExperience.h"
 #include "single-user/experience/VanillaExperienceAppSettings.h"
 #include "single-user/experience/VanillaExperiments.h"
@@ -27,6 +26,7 @@
 #include "single-user/step-view/IScreenshotController.h"
 #include "single-user/step-view/ITimelineViewControl.h"
 #include "single-user/step-view/ScreenshotControllerContext.h"
+#include "single-user/vocabulary/IExperienceHandler.h"
 #include "ui-kit/display/OrientationManager.h"
 
 namespace QudaPlatform {

@@ -9,12 +9,12 @@
 #include "services/events/PlatformDebugRequests.h"
 #include "services/localization/LocalizationService.h"
 #include "single-user/experience/ExperienceSelector.h"
-#include "single-user/experience/IExperienceHandler.h"
 #include "single-user/experience/MergedExploreTimeline.h"
 #include "single-user/experience/VanillaExperienceAppSettings.h"
 #include "single-user/previewer/IOverrideableModelPreviewerPresentation.h"
 #include "single-user/step-view/ITimelineViewControl.h"
 #include "single-user/tracking/VanillaExperienceTracking.h"
+#include "single-user/vocabulary/IExperienceHandler.h"
 #include "ui-kit/display/OrientationManager.h"
 
 namespace QudaPlatform {

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "single-user/hub-context/HomeOfYourModelContext.h"
-#include "single-user/model-selection/ModelSelectionEntryInfo.h"
+#include "single-user/vocabulary/ModelSelectionEntryInfo.h"
 
 namespace QudaPlatform {
 

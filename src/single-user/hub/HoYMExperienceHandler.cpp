@@ -7,7 +7,7 @@
 #include "framework/agents/ControlFactory.h"
 #include "rendering/TRPCamera.h"
 #include "rendering/environment/ModelEnvironmentConfiguration.h"
-#include "single-user/experience/ExperienceUtility.h"
+#include "single-user/cards/ExperienceUtility.h"
 #include "single-user/hub-context/HomeOfYourModelContextFactory.h"
 
 namespace QudaPlatform {

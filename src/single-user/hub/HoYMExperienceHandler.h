@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/async/Task.h"
-#include "single-user/experience/IExperienceHandler.h"
 #include "single-user/hub/IHomeOfYourModelControl.h"
+#include "single-user/vocabulary/IExperienceHandler.h"
 #include "timeline/BuildingInstructionInfo.h"
 
 namespace QudaPlatform {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/math/Bounds.h"
-#include "single-user/experience/ModeEvents.h"
 #include "single-user/hub-context/HomeOfYourModelContext.h"
+#include "single-user/vocabulary/ModeEvents.h"
 
 namespace Engine {
 class Camera;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/agents/IControl.h"
-#include "single-user/model-selection/ModelSelectionEntryInfo.h"
+#include "single-user/vocabulary/ModelSelectionEntryInfo.h"
 
 namespace Engine {
 class RectTransform;

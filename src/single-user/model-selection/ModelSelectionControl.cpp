@@ -10,9 +10,9 @@
 #include "framework/helpers/TimedRoutines.h"
 #include "services/tracking/TrackingEvents.h"
 #include "services/tracking/TrackingService.h"
-#include "single-user/experience/ModeEvents.h"
 #include "single-user/model-selection/IModelSelectionControl.h"
 #include "single-user/model-selection/ModelSelectionEntry.h"
+#include "single-user/vocabulary/ModeEvents.h"
 #include "ui-kit/Kit.h"
 #include "ui-kit/display/DisplayUtility.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/tween/Tween.h"
-#include "single-user/model-selection/ModelSelectionEntryInfo.h"
+#include "single-user/vocabulary/ModelSelectionEntryInfo.h"
 #include "ui-kit/Kit.h"
 #include "ui-kit/effects/StylizedPanelOptions.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/async/Time.h"
 #include "engine/scene/SceneObject.h"
-#include "single-user/experience/ModeEvents.h"
 #include "single-user/tracking/VanillaTrackingEventFactory.h"
+#include "single-user/vocabulary/ModeEvents.h"
 
 namespace QudaPlatform {
 

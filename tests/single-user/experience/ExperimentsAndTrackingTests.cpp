@@ -5,10 +5,10 @@
 #include "services/settings/PlatformAppSettingsController.h"
 #include "services/tracking/TrackingContexts.h"
 #include "services/tracking/TrackingEventFactory.h"
-#include "single-user/experience/ModeEvents.h"
 #include "single-user/experience/VanillaExperiments.h"
 #include "single-user/rewards/BadgeMappingManager.h"
 #include "single-user/tracking/VanillaExperienceTracking.h"
+#include "single-user/vocabulary/ModeEvents.h"
 #include "support/framework/AgentHost.h"
 
 namespace Testing {

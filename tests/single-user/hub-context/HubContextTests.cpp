@@ -4,7 +4,7 @@
 #include "instructions/model/BuildingExperience.h"
 #include "rendering/TRPCamera.h"
 #include "rendering/TavoRenderPipeline.h"
-#include "single-user/experience/ExperienceUtility.h"
+#include "single-user/cards/ExperienceUtility.h"
 #include "single-user/hub-context/AssemblyGrouping.h"
 #include "single-user/hub-context/HomeOfYourModelContextFactory.h"
 #include "support/engine/Pixels.h"

@@ -1,4 +1,4 @@
-#include "single-user/experience/ExperienceUtility.h"
+#include "single-user/cards/ExperienceUtility.h"
 
 namespace QudaPlatform {
 

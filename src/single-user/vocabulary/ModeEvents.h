@@ -7,7 +7,7 @@
 #include "content/product/SubModelInfo.h"
 #include "engine/core/Describe.h"
 #include "framework/agents/EventArgument.h"
-#include "single-user/model-selection/ModelSelectionEntryInfo.h"
+#include "single-user/vocabulary/ModelSelectionEntryInfo.h"
 
 // What the screens around the step view tell the single-user experience.
 

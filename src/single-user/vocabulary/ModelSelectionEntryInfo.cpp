@@ -1,4 +1,4 @@
-#include "single-user/model-selection/ModelSelectionEntryInfo.h"
+#include "single-user/vocabulary/ModelSelectionEntryInfo.h"
 
 #include "engine/core/Collections.h"
 #include "engine/math/Random.h"
