@@ -43,7 +43,7 @@ struct CreateHomeOfYourModelOptions {
     Ref<LumoProximityBrickService> LumoBrickService;
 };
 
-/// The hub: the finished model in 3D, with a hotspot on each path. Its events are in experience/ModeEvents.h.
+/// The hub: the finished model in 3D, with a hotspot on each path. Its events are in vocabulary/ModeEvents.h.
 /// It starts while it is being created, so the creation throws what the context factory throws.
 class IHomeOfYourModelControl : public virtual IControl {
 public:
