@@ -1,6 +1,6 @@
 #include "Bench.h"
 #include "SampleProduct.h"
-#include "co-building/session/VarnelInstructionsTimeline.h"
+#include "co-building/timeline/VarnelInstructionsTimeline.h"
 #include "timeline-data/side-data/MiscData.h"
 #include "timeline/TimelineContext.h"
 #include "timeline/TimelineFactory.h"

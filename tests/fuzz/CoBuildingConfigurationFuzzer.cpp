@@ -1,8 +1,8 @@
 // The co-building configuration document, from the content service or the app's files: read, and asked what the
 // start-up chain and the screens ask of it.
 
-#include "co-building/manager/VarnelConfiguration.h"
-#include "co-building/manager/VarnelEndpoints.h"
+#include "co-building/configuration/VarnelConfiguration.h"
+#include "co-building/configuration/VarnelEndpoints.h"
 #include "engine/async/FrameLoop.h"
 #include "engine/json/JsonValue.h"
 #include "fuzz/FuzzSupport.h"

@@ -1,12 +1,12 @@
 // A frame from the co-building server, as the device's connection takes it: read by the handler of its type, packed
 // ones unpacked, merged into the session copy and heard by the connection manager, as the screens would hear it.
 
+#include "co-building/configuration/VarnelConfiguration.h"
+#include "co-building/configuration/VarnelEndpoints.h"
 #include "co-building/connection/ConnectionManager.h"
 #include "co-building/connection/WebSocketConnection.h"
 #include "co-building/connection/WebSocketMessageProcessor.h"
 #include "co-building/manager/IdentityHandler.h"
-#include "co-building/manager/VarnelConfiguration.h"
-#include "co-building/manager/VarnelEndpoints.h"
 #include "engine/async/FrameLoop.h"
 #include "engine/json/JsonValue.h"
 #include "fuzz/FuzzSupport.h"

@@ -1,9 +1,9 @@
 // An answer of the co-building server's REST API, read as the client reads each of its three kinds, and what the
 // launcher and the start-up chain then take from it.
 
+#include "co-building/configuration/VarnelConfiguration.h"
 #include "co-building/loading/VarnelLoadUtils.h"
 #include "co-building/manager/ApiClient.h"
-#include "co-building/manager/VarnelConfiguration.h"
 #include "co-building/manager/VarnelManager.h"
 #include "engine/json/Json.h"
 #include "fuzz/FuzzSupport.h"

@@ -1,6 +1,6 @@
 #include "samples/co-building/CoBuildingServer.h"
 
-#include "co-building/connection/ProtocolJson.h"
+#include "co-building/protocol/ProtocolJson.h"
 #include "engine/core/Log.h"
 #include "engine/json/JsonValue.h"
 #include "engine/math/Random.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "co-building/connection/Pincode.h"
-#include "co-building/connection/Session.h"
-#include "co-building/connection/WebSocketAction.h"
+#include "co-building/protocol/Pincode.h"
+#include "co-building/protocol/Session.h"
+#include "co-building/protocol/WebSocketAction.h"
 #include "engine/async/FrameLoop.h"
 #include "engine/net/WebSocketServer.h"
 #include "samples/co-building/HostileFrames.h"

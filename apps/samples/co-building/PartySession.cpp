@@ -1,6 +1,6 @@
 #include "samples/co-building/PartySession.h"
 
-#include "co-building/connection/ProtocolJson.h"
+#include "co-building/protocol/ProtocolJson.h"
 #include "engine/core/Collections.h"
 #include "engine/json/JsonValue.h"
 #include "engine/text/DateTime.h"

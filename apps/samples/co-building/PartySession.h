@@ -1,7 +1,7 @@
 #pragma once
 
-#include "co-building/connection/WebSocketAction.h"
-#include "co-building/connection/WebSocketMessageBroadcast.h"
+#include "co-building/protocol/WebSocketAction.h"
+#include "co-building/protocol/WebSocketMessageBroadcast.h"
 #include "engine/core/Collections.h"
 #include "samples/co-building/ProductPlans.h"
 

@@ -1,7 +1,7 @@
 #include "co-building/avatars/AvatarBubblePresentation.h"
 #include "co-building/connection/IConnectionManager.h"
-#include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "framework/agents/ShowHideControl.h"
 
 namespace QudaPlatform::CoBuilding {

@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "co-building/experience/TermsCollection.h"
 #include "co-building/ui/AvatarDataManager.h"
 #include "co-building/ui/LocalizationServiceExtensions.h"
+#include "co-building/vocabulary/TermsCollection.h"
 #include "engine/async/Time.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"

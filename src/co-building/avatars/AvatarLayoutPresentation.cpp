@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "co-building/launcher/OnboardingBricksEffect.h"
+#include "co-building/ui/OnboardingBricksEffect.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Resources.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "co-building/connection/RequestAsyncHandler.h"
-#include "co-building/connection/WebSocketMessageBroadcast.h"
+#include "co-building/protocol/WebSocketMessageBroadcast.h"
 
 namespace QudaPlatform::CoBuilding {
 

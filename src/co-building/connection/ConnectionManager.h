@@ -3,7 +3,7 @@
 #include <variant>
 
 #include "co-building/connection/IConnectionManager.h"
-#include "co-building/connection/WebSocketMessageBroadcast.h"
+#include "co-building/protocol/WebSocketMessageBroadcast.h"
 
 namespace QudaPlatform::CoBuilding {
 

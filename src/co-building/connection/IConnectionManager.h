@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "co-building/connection/IWebSocketConnection.h"
-#include "co-building/connection/WebSocketMessageBroadcast.h"
+#include "co-building/protocol/WebSocketMessageBroadcast.h"
 #include "engine/async/Task.h"
 
 namespace QudaPlatform {

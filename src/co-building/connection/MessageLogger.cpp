@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "co-building/connection/WebSocketMessageBroadcast.h"
+#include "co-building/protocol/WebSocketMessageBroadcast.h"
 #include "engine/core/Log.h"
 #include "engine/json/JsonValue.h"
 #include "engine/storage/Files.h"

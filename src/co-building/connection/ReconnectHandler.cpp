@@ -5,7 +5,7 @@
 #include "co-building/connection/BuildHistoryRequestHandler.h"
 #include "co-building/connection/ConnectionLogCategories.h"
 #include "co-building/connection/IConnectionManager.h"
-#include "co-building/session/ISessionManagerControl.h"
+#include "co-building/connection/IReconnectHistorySync.h"
 #include "engine/async/Wait.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScopeExit.h"

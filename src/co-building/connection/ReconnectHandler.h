@@ -18,7 +18,7 @@ using namespace Engine;
 
 class IConnectionManager;
 class Session;
-class ISessionManagerControl;
+class IReconnectHistorySync;
 enum class ReconnectionState;
 
 /// Keeps a co-building device usable when its link breaks or the app comes back from a long pause: it offers to try
@@ -38,7 +38,7 @@ public:
           _popupManager(std::move(popupManager)),
           _exitBuildExperience(std::move(exitBuildExperience)) {}
 
-    void SetSessionManager(Handle<ISessionManagerControl> sessionManager) { _sessionManager = sessionManager; }
+    void SetSessionManager(Handle<IReconnectHistorySync> sessionManager) { _sessionManager = sessionManager; }
     void SetIsInBuildingExperience(Callback<bool()> isInBuildingExperience) {
         _isInBuildingExperience = std::move(isInBuildingExperience);
     }
@@ -99,7 +99,7 @@ private:
     Handle<IConnectionManager> _connectionManager;
     Handle<IPopupManagerControl> _popupManager;
     Action<> _exitBuildExperience;
-    Handle<ISessionManagerControl> _sessionManager;
+    Handle<IReconnectHistorySync> _sessionManager;
     Callback<bool()> _isInBuildingExperience;
     Clock _utcNow;
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "co-building/connection/Session.h"
-#include "co-building/connection/WebSocketAction.h"
+#include "co-building/protocol/Session.h"
+#include "co-building/protocol/WebSocketAction.h"
 #include "engine/async/Task.h"
 
 namespace QudaPlatform::CoBuilding {

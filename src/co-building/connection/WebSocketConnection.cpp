@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "co-building/configuration/VarnelEndpoints.h"
 #include "co-building/connection/ConnectionLogCategories.h"
 #include "co-building/connection/MessageLogger.h"
 #include "co-building/connection/WebSocketActionsHandler.h"
@@ -11,7 +12,6 @@
 #include "co-building/connection/WebSocketKeepAliveHandler.h"
 #include "co-building/manager/ApiClient.h"
 #include "co-building/manager/IdentityHandler.h"
-#include "co-building/manager/VarnelEndpoints.h"
 #include "engine/async/Wait.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScopeExit.h"

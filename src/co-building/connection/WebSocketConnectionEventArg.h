@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "co-building/connection/WebSocketMessageBroadcast.h"
+#include "co-building/protocol/WebSocketMessageBroadcast.h"
 #include "engine/net/IWebSocket.h"
 
 // What the connection and its message handlers tell of everything that happens on the socket.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "co-building/connection/ProtocolJson.h"
+#include "co-building/protocol/ProtocolJson.h"
 #include "engine/core/Callback.h"
 
 namespace Engine {

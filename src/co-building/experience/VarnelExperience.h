@@ -1,7 +1,7 @@
 #pragma once
 
-#include "co-building/experience/ExperienceOptions.h"
 #include "co-building/manager/VarnelExperienceFactory.h"
+#include "co-building/vocabulary/ExperienceOptions.h"
 #include "experience/BaseQudaExperience.h"
 #include "framework/async/TaskExtensions.h"
 

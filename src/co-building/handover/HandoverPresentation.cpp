@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "co-building/experience/TermsCollection.h"
+#include "co-building/vocabulary/TermsCollection.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "co-building/handover/HandoverInfo.h"
+#include "co-building/connection/HandoverInfo.h"
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
 #include "framework/agents/IControl.h"

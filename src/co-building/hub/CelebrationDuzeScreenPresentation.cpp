@@ -1,7 +1,7 @@
 #include "co-building/hub/CelebrationDuzeScreenPresentation.h"
 
 #include "co-building/avatars/AvatarFullImage.h"
-#include "co-building/connection/Builder.h"
+#include "co-building/protocol/Builder.h"
 #include "co-building/ui/AvatarDataManager.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "engine/async/Wait.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "co-building/experience/ExperienceOptions.h"
 #include "co-building/hub/BaseDuzeScreen.h"
+#include "co-building/vocabulary/ExperienceOptions.h"
 
 namespace QudaPlatform {
 class BiStep;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "co-building/experience/ExperienceOptions.h"
 #include "co-building/handover/IHandoverHandler.h"
 #include "co-building/step-views/IRestorableVisualizerView.h"
+#include "co-building/vocabulary/ExperienceOptions.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/agents/IControl.h"
 

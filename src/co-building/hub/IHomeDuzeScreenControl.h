@@ -1,7 +1,7 @@
 #pragma once
 
-#include "co-building/experience/VarnelTrackingEvents.h"
 #include "co-building/hub/BaseDuzeScreen.h"
+#include "co-building/vocabulary/VarnelTrackingEvents.h"
 
 namespace QudaPlatform::CoBuilding {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "co-building/session/EndOnAHighTimelineBuilder.h"
+#include "co-building/timeline/EndOnAHighTimelineBuilder.h"
 #include "engine/core/Describe.h"
 #include "framework/agents/IControl.h"
 #include "timeline/TimelineTypes.h"

@@ -1,6 +1,6 @@
 #include "co-building/launcher/BaseLauncherScreen.h"
 
-#include "co-building/experience/VarnelTrackingEvents.h"
+#include "co-building/vocabulary/VarnelTrackingEvents.h"
 
 #include "co-building/launcher/LauncherSheetContent.h"
 #include "co-building/loading/VarnelLoadUtils.h"

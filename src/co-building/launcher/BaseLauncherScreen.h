@@ -1,8 +1,8 @@
 #pragma once
 
-#include "co-building/experience/VarnelShowHideAnimator.h"
 #include "co-building/launcher/ILauncherPresentation.h"
 #include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/ui/VarnelShowHideAnimator.h"
 #include "engine/ui/ViewBuilder.h"
 #include "framework/agents/ShowHideControl.h"
 #include "services/audio/IAudioManager.h"

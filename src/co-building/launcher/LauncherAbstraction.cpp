@@ -2,9 +2,9 @@
 
 #include "co-building/connection/IConnectionManager.h"
 #include "co-building/connection/WebSocketActionsHandler.h"
-#include "co-building/connection/WebSocketMessageBroadcast.h"
 #include "co-building/loading/VarnelSkuDataLoader.h"
 #include "co-building/manager/VarnelSettingsController.h"
+#include "co-building/protocol/WebSocketMessageBroadcast.h"
 
 namespace QudaPlatform::CoBuilding {
 

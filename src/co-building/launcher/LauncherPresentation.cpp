@@ -1,7 +1,7 @@
 #include "co-building/launcher/LauncherPresentation.h"
 
 #include "co-building/launcher/LauncherSheetContent.h"
-#include "co-building/launcher/OnboardingBricksEffect.h"
+#include "co-building/ui/OnboardingBricksEffect.h"
 #include "engine/ui/UiTweens.h"
 #include "services/audio/AudioLibrary.h"
 #include "services/audio/Sounds.h"

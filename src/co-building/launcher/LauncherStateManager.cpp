@@ -1,6 +1,5 @@
 #include "co-building/launcher/LauncherStateManager.h"
 
-#include "co-building/experience/VarnelTrackingEvents.h"
 #include "co-building/launcher/LauncherAbstraction.h"
 #include "co-building/launcher/avatar-editor/IAvatarEditorControl.h"
 #include "co-building/launcher/build-selector/IBuildSelectorControl.h"
@@ -10,6 +9,7 @@
 #include "co-building/launcher/party-code/IPartyCodeInputControl.h"
 #include "co-building/launcher/pre-lobby/IPreLobbyControl.h"
 #include "co-building/loading/VarnelSkuDataLoader.h"
+#include "co-building/vocabulary/VarnelTrackingEvents.h"
 #include "engine/core/Exception.h"
 #include "engine/text/Format.h"
 #include "services/tracking/TrackingService.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "co-building/images/SkuImageGenerator.h"
+#include "co-building/configuration/VarnelConfiguration.h"
+#include "co-building/loading/SkuImageGenerator.h"
 #include "co-building/loading/VarnelLoadUtils.h"
-#include "co-building/manager/VarnelConfiguration.h"
 #include "co-building/ui/AvatarDataManager.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"
 #include "content/assets/AssetSizeMonitor.h"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "co-building/experience/SkuOptionsService.h"
 #include "co-building/loading/ISkuImageGenerator.h"
+#include "co-building/loading/SkuOptionsService.h"
 #include "co-building/manager/ApiClient.h"
 #include "co-building/manager/VarnelExperienceLoadArgs.h"
 #include "engine/async/Cancellation.h"

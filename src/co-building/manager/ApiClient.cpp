@@ -1,7 +1,7 @@
 #include "co-building/manager/ApiClient.h"
 
-#include "co-building/manager/VarnelConfiguration.h"
-#include "co-building/manager/VarnelEndpoints.h"
+#include "co-building/configuration/VarnelConfiguration.h"
+#include "co-building/configuration/VarnelEndpoints.h"
 #include "content/assets/TextAsset.h"
 #include "content/entities/RequestOperator.h"
 #include "engine/json/Json.h"

@@ -2,11 +2,11 @@
 
 #include <charconv>
 
+#include "co-building/configuration/VarnelConfiguration.h"
+#include "co-building/configuration/VarnelEndpoints.h"
 #include "co-building/manager/ApiClient.h"
 #include "co-building/manager/ILocalServerController.h"
 #include "co-building/manager/IdentityHandler.h"
-#include "co-building/manager/VarnelConfiguration.h"
-#include "co-building/manager/VarnelEndpoints.h"
 #include "co-building/manager/VarnelExperienceFactory.h"
 #include "co-building/manager/VarnelSettingsController.h"
 #include "co-building/ui/AvatarDataManager.h"

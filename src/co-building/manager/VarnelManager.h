@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "co-building/experience/VarnelTrackingEvents.h"
 #include "co-building/manager/VarnelExperienceLoadArgs.h"
+#include "co-building/vocabulary/VarnelTrackingEvents.h"
 #include "experience/BaseQudaManager.h"
 
 namespace QudaPlatform {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "co-building/manager/VarnelConfiguration.h"
+#include "co-building/configuration/VarnelConfiguration.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Resources.h"
 #include "engine/text/Strings.h"

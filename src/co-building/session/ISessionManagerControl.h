@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "co-building/experience/ExperienceOptions.h"
+#include "co-building/connection/IReconnectHistorySync.h"
+#include "co-building/vocabulary/ExperienceOptions.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/agents/IControl.h"
 
@@ -28,7 +29,6 @@ struct QudaAppSettings;
 
 namespace QudaPlatform::CoBuilding {
 
-struct BuildStep;
 class IConnectionManager;
 class ILocalServerController;
 class IVarnelDebugPanelControl;
@@ -67,7 +67,7 @@ struct SessionManagerCreateOptions {
 
 /// The agent that runs the building phase of a co-building session: it owns the one 3D view and the screens that
 /// take turns over it.
-class ISessionManagerControl : public virtual IControl {
+class ISessionManagerControl : public virtual IControl, public virtual IReconnectHistorySync {
 public:
     /// The session has loaded and the held step has been delivered: the first screen of the phase is chosen.
     /// `onComplete` releases the held session events once that screen has come; without a session it never runs.
@@ -79,9 +79,6 @@ public:
     virtual IBagVisualizerControl* GetBagVisualizerControl() const = 0;
     virtual IElementOverviewControl* GetEopControl() const = 0;
     virtual IConnectionManager* GetConnectionManager() const = 0;
-    /// Brings the timeline back in line with the server's history after a reconnect, with the step that the server
-    /// gave last, which may be null, and returns to the hub.
-    virtual void SyncHistoryAfterReconnect(std::shared_ptr<BuildStep> cachedCurrentStep) = 0;
     virtual void SetIdleTimerEnabled(bool enableIdle) = 0;
     /// The builder is leaving the building phase: the current step's time is reported.
     virtual void NotifySessionExit() = 0;

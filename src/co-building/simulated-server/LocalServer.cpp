@@ -4,9 +4,9 @@
 #include <charconv>
 #include <ranges>
 
-#include "co-building/connection/ProtocolJson.h"
-#include "co-building/connection/WebSocketMessageBroadcast.h"
 #include "co-building/manager/VarnelManager.h"
+#include "co-building/protocol/ProtocolJson.h"
+#include "co-building/protocol/WebSocketMessageBroadcast.h"
 #include "co-building/ui/AvatarDataManager.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"
 #include "content/loading/BiLoadManager.h"

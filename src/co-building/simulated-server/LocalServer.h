@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "co-building/connection/BuildStep.h"
-#include "co-building/connection/Pincode.h"
-#include "co-building/connection/Session.h"
-#include "co-building/connection/WebSocketAction.h"
 #include "co-building/manager/ILocalServerController.h"
+#include "co-building/protocol/BuildStep.h"
+#include "co-building/protocol/Pincode.h"
+#include "co-building/protocol/Session.h"
+#include "co-building/protocol/WebSocketAction.h"
 #include "co-building/simulated-server/LocalServerOptions.h"
 #include "co-building/simulated-server/SubBuildScheduling.h"
 #include "co-building/simulated-server/WebSocketProxy.h"

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <ranges>
 
-#include "co-building/connection/ProtocolJson.h"
-#include "co-building/connection/WebSocketMessageBroadcast.h"
+#include "co-building/protocol/ProtocolJson.h"
+#include "co-building/protocol/WebSocketMessageBroadcast.h"
 #include "co-building/simulated-server/LocalServer.h"
 #include "content/product/SubModelInfo.h"
 #include "engine/text/DateTime.h"

@@ -1,8 +1,8 @@
 #include "co-building/step-views/StepChangeTransitions.h"
 
 #include "co-building/handover/IHandoverControl.h"
-#include "co-building/session/VnExperienceData.h"
 #include "co-building/step-views/IBagChangeNotificationControl.h"
+#include "co-building/timeline/VnExperienceData.h"
 #include "content/configuration/Constants.h"
 #include "engine/async/Wait.h"
 #include "engine/core/Log.h"

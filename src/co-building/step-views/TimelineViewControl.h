@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "co-building/experience/VarnelDebugRequests.h"
 #include "co-building/step-views/ITimelineViewControl.h"
 #include "co-building/step-views/TimelineViewAbstraction.h"
 #include "co-building/step-views/TimelineViewPresentation.h"
+#include "co-building/vocabulary/VarnelDebugRequests.h"
 #include "timeline/playback/InputLocker.h"
 
 namespace QudaPlatform::CoBuilding {

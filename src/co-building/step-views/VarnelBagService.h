@@ -1,6 +1,6 @@
 #pragma once
 
-#include "co-building/connection/BuildStep.h"
+#include "co-building/protocol/BuildStep.h"
 #include "timeline/services/BagService.h"
 
 namespace QudaPlatform::CoBuilding {

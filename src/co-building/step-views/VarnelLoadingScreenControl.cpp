@@ -1,9 +1,9 @@
 // The co-building loading screen: the product's box on the theme's colour, an indicator that moves while the screen
 // shows, and a back button that cancels the load.
 
-#include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/step-views/IVarnelLoadingScreenControl.h"
 #include "co-building/ui/VNProgressBar.h"
+#include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/ui/Image.h"
 #include "services/events/PlatformEvents.h"

@@ -1,6 +1,6 @@
 #include "co-building/ui/AvatarDataManager.h"
 
-#include "co-building/manager/VarnelConfiguration.h"
+#include "co-building/configuration/VarnelConfiguration.h"
 #include "co-building/ui/AvatarArt.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ObjectTemplate.h"

@@ -1,10 +1,10 @@
 #include "tools/testing/TestingInterfaceVarnel.h"
 
-#include "co-building/experience/VarnelDebugRequests.h"
 #include "co-building/handover/HandoverDebugRequests.h"
 #include "co-building/simulated-server/LocalServer.h"
 #include "co-building/step-views/TimelineViewControl.h"
 #include "co-building/troubleshooter/ITroubleshooterTimelineViewControl.h"
+#include "co-building/vocabulary/VarnelDebugRequests.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Strings.h"
 #include "services/events/PlatformDebugRequests.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "co-building/session/VarnelEnrichmentProcessor.h"
+#include "co-building/timeline/VarnelEnrichmentProcessor.h"
 #include "tools/tree-browser/TreeNode.h"
 
 namespace QudaPlatform {

@@ -1,5 +1,5 @@
 #include "co-building/avatars/AvatarBubblePresentation.h"
-#include "co-building/connection/Builder.h"
+#include "co-building/protocol/Builder.h"
 #include "co-building/ui/AvatarDataManager.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"

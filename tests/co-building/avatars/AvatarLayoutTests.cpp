@@ -1,7 +1,7 @@
 #include "co-building/avatars/AvatarBubblePresentation.h"
 #include "co-building/avatars/AvatarLayoutPresentation.h"
 #include "co-building/avatars/IAvatarLayoutControl.h"
-#include "co-building/connection/Builder.h"
+#include "co-building/protocol/Builder.h"
 #include "co-building/ui/AvatarDataManager.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"

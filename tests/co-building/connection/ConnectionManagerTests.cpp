@@ -2,7 +2,7 @@
 
 #include "co-building/connection/BuildHistoryRequestHandler.h"
 #include "co-building/connection/CompletedSubBuildsRequestHandler.h"
-#include "co-building/handover/HandoverQueueManager.h"
+#include "co-building/connection/HandoverQueueManager.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
 
 namespace QudaPlatform::CoBuilding {

@@ -1,5 +1,5 @@
-#include "co-building/connection/ProtocolJson.h"
-#include "co-building/connection/Session.h"
+#include "co-building/protocol/ProtocolJson.h"
+#include "co-building/protocol/Session.h"
 #include "engine/math/Random.h"
 
 #include <gmock/gmock.h>

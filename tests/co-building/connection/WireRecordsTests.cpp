@@ -1,6 +1,6 @@
-#include "co-building/connection/ActionSessionDataConverter.h"
-#include "co-building/connection/ProtocolJson.h"
-#include "co-building/connection/WebSocketMessageBroadcast.h"
+#include "co-building/protocol/ActionSessionDataConverter.h"
+#include "co-building/protocol/ProtocolJson.h"
+#include "co-building/protocol/WebSocketMessageBroadcast.h"
 #include "support/timeline/SketchedTimeline.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
-#include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"
+#include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "engine/ui/ViewBuilder.h"
 #include "services/theming/FranchiseManager.h"
 #include "services/tracking/TrackingService.h"

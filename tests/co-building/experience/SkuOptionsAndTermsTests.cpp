@@ -1,5 +1,5 @@
-#include "co-building/experience/SkuOptionsService.h"
-#include "co-building/experience/TermsCollection.h"
+#include "co-building/loading/SkuOptionsService.h"
+#include "co-building/vocabulary/TermsCollection.h"
 #include "engine/storage/StringTables.h"
 #include "services/localization/LocalizationService.h"
 

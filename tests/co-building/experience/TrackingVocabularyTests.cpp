@@ -1,8 +1,8 @@
 #include <clocale>
 
-#include "co-building/connection/ProtocolJson.h"
-#include "co-building/connection/Session.h"
-#include "co-building/experience/VarnelTrackingEvents.h"
+#include "co-building/protocol/ProtocolJson.h"
+#include "co-building/protocol/Session.h"
+#include "co-building/vocabulary/VarnelTrackingEvents.h"
 #include "services/tracking/TrackingContext.h"
 #include "support/engine/Frames.h"
 

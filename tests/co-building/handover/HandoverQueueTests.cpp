@@ -1,6 +1,6 @@
 #include "co-building/connection/CompletedSubBuildsRequestHandler.h"
-#include "co-building/connection/WebSocketMessageBroadcast.h"
-#include "co-building/handover/HandoverQueueManager.h"
+#include "co-building/connection/HandoverQueueManager.h"
+#include "co-building/protocol/WebSocketMessageBroadcast.h"
 #include "engine/text/Format.h"
 #include "framework/logging/TavoLogger.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"

@@ -1,12 +1,12 @@
 #include <cmath>
 
 #include "co-building/avatars/IAvatarBubbleControl.h"
+#include "co-building/connection/HandoverQueueManager.h"
 #include "co-building/handover/HandoverDebugRequests.h"
 #include "co-building/handover/HandoverPresentation.h"
-#include "co-building/handover/HandoverQueueManager.h"
 #include "co-building/handover/IHandoverControl.h"
-#include "co-building/session/VarnelInstructionsTimeline.h"
-#include "co-building/session/VnExperienceData.h"
+#include "co-building/timeline/VarnelInstructionsTimeline.h"
+#include "co-building/timeline/VnExperienceData.h"
 #include "co-building/ui/AvatarDataManager.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"

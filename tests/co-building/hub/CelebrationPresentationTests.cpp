@@ -1,6 +1,6 @@
 #include "co-building/avatars/AvatarFullImage.h"
-#include "co-building/connection/Builder.h"
 #include "co-building/hub/CelebrationDuzeScreenPresentation.h"
+#include "co-building/protocol/Builder.h"
 #include "co-building/ui/AvatarDataManager.h"
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"

@@ -2,8 +2,8 @@
 
 #include "cache/DataDiskCache.h"
 #include "co-building/experience/VarnelExperience.h"
-#include "co-building/images/SkuImageGenerator.h"
 #include "co-building/images/Texture2DExtensions.h"
+#include "co-building/loading/SkuImageGenerator.h"
 #include "co-building/loading/VarnelSkuDataLoader.h"
 #include "co-building/manager/VarnelManager.h"
 #include "content/launch/QudaAppSettings.h"

@@ -1,7 +1,7 @@
-#include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/launcher/BaseLauncherScreen.h"
 #include "co-building/launcher/LauncherSheetContent.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"
+#include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "engine/ui/RectTransform.h"
 #include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"

@@ -1,4 +1,4 @@
-#include "co-building/launcher/OnboardingBricksEffect.h"
+#include "co-building/ui/OnboardingBricksEffect.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Display.h"
 #include "engine/graphics/ImageCodec.h"

@@ -1,4 +1,3 @@
-#include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/launcher/ILauncherControl.h"
 #include "co-building/launcher/LauncherSheetContent.h"
 #include "co-building/launcher/party-code/IPartyCodeInputControl.h"
@@ -7,6 +6,7 @@
 #include "co-building/launcher/party-code/PasscodeField.h"
 #include "co-building/launcher/party-code/ToyFigureSprites.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"
+#include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
 #include "engine/ui/CanvasGroup.h"

@@ -1,6 +1,6 @@
 #include "agents/popups/IPopupManagerControl.h"
-#include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/launcher/party-code/PartyCodeViewerControl.h"
+#include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "services/events/PlatformEvents.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
 #include "support/engine/Pixels.h"

@@ -1,5 +1,5 @@
-#include "co-building/experience/SkuOptionsService.h"
 #include "co-building/experience/VarnelExperience.h"
+#include "co-building/loading/SkuOptionsService.h"
 #include "co-building/loading/VarnelSkuDataLoader.h"
 #include "co-building/manager/VarnelManager.h"
 #include "content/launch/QudaAppSettings.h"

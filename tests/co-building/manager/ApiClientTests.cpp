@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "co-building/configuration/VarnelConfiguration.h"
+#include "co-building/configuration/VarnelEndpoints.h"
 #include "co-building/manager/ApiClient.h"
-#include "co-building/manager/VarnelConfiguration.h"
-#include "co-building/manager/VarnelEndpoints.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
 #include "engine/text/Format.h"

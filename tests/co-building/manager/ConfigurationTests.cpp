@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "co-building/manager/VarnelConfiguration.h"
-#include "co-building/manager/VarnelEndpoints.h"
+#include "co-building/configuration/VarnelConfiguration.h"
+#include "co-building/configuration/VarnelEndpoints.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
 #include "engine/storage/Settings.h"

@@ -1,4 +1,4 @@
-#include "co-building/manager/VarnelConfiguration.h"
+#include "co-building/configuration/VarnelConfiguration.h"
 #include "co-building/photo/PhotoMomentOverlayData.h"
 #include "co-building/photo/stickers/StickerData.h"
 #include "engine/async/Time.h"

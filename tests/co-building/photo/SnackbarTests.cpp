@@ -1,6 +1,6 @@
-#include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/photo/snackbar/ISnackbarControl.h"
 #include "co-building/photo/snackbar/SnackbarPresentation.h"
+#include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "engine/device/Device.h"
 #include "engine/graphics/Display.h"
 #include "engine/ui/RectTransform.h"

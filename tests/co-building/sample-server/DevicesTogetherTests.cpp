@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "co-building/connection/ConnectionManager.h"
+#include "co-building/connection/HandoverQueueManager.h"
 #include "co-building/connection/WebSocketActionsHandler.h"
 #include "co-building/connection/WebSocketConnection.h"
-#include "co-building/handover/HandoverQueueManager.h"
 #include "co-building/manager/IdentityHandler.h"
 #include "samples/co-building/CoBuildingServer.h"
 #include "support/co-building/TestEndpoints.h"

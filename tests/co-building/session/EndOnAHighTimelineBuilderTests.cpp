@@ -1,4 +1,4 @@
-#include "co-building/session/EndOnAHighTimelineBuilder.h"
+#include "co-building/timeline/EndOnAHighTimelineBuilder.h"
 #include "support/timeline/SampleTimeline.h"
 #include "timeline-data/queries/StepExtensions.h"
 #include "timeline/TimelineContext.h"

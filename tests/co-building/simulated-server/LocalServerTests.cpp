@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "co-building/connection/ConnectionManager.h"
-#include "co-building/connection/ProtocolJson.h"
 #include "co-building/connection/WebSocketActionsHandler.h"
 #include "co-building/connection/WebSocketConnection.h"
-#include "co-building/connection/WebSocketMessageBroadcast.h"
 #include "co-building/manager/ApiClient.h"
 #include "co-building/manager/IdentityHandler.h"
+#include "co-building/protocol/ProtocolJson.h"
+#include "co-building/protocol/WebSocketMessageBroadcast.h"
 #include "co-building/simulated-server/LocalServer.h"
 #include "engine/async/FrameLoop.h"
 #include "engine/json/JsonValue.h"

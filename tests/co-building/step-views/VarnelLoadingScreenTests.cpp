@@ -1,6 +1,6 @@
-#include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/step-views/IVarnelLoadingScreenControl.h"
 #include "co-building/ui/VNProgressBar.h"
+#include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "engine/device/Device.h"
 #include "engine/graphics/Texture.h"
 #include "services/events/PlatformEvents.h"

@@ -1,12 +1,12 @@
 #include <chrono>
 
-#include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/images/VarnelImageLoader.h"
-#include "co-building/session/VarnelInstructionsTimeline.h"
+#include "co-building/timeline/VarnelInstructionsTimeline.h"
 #include "co-building/troubleshooter/ITroubleshooterNavigationControl.h"
 #include "co-building/troubleshooter/TroubleshooterContentItem.h"
 #include "co-building/troubleshooter/TroubleshooterImagePace.h"
 #include "co-building/troubleshooter/TroubleshooterNavigationPresentation.h"
+#include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
 #include "engine/graphics/Display.h"

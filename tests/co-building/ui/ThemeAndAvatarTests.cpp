@@ -1,4 +1,4 @@
-#include "co-building/manager/VarnelConfiguration.h"
+#include "co-building/configuration/VarnelConfiguration.h"
 #include "co-building/ui/AvatarDataManager.h"
 #include "co-building/ui/FranchiseColorComponent.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"

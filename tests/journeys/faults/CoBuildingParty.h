@@ -1,10 +1,10 @@
 #pragma once
 
+#include "co-building/configuration/VarnelEndpoints.h"
 #include "co-building/connection/ConnectionManager.h"
 #include "co-building/connection/WebSocketConnection.h"
 #include "co-building/experience/VarnelExperience.h"
 #include "co-building/manager/IdentityHandler.h"
-#include "co-building/manager/VarnelEndpoints.h"
 #include "co-building/manager/VarnelExperienceFactory.h"
 #include "co-building/manager/VarnelManager.h"
 #include "samples/co-building/CoBuildingServer.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "co-building/configuration/VarnelEndpoints.h"
 #include "co-building/connection/ConnectionManager.h"
 #include "co-building/connection/WebSocketConnection.h"
 #include "co-building/manager/IdentityHandler.h"
-#include "co-building/manager/VarnelEndpoints.h"
 
 namespace Testing {
 

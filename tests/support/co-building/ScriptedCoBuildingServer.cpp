@@ -1,6 +1,6 @@
 #include "support/co-building/ScriptedCoBuildingServer.h"
 
-#include "co-building/manager/VarnelConfiguration.h"
+#include "co-building/configuration/VarnelConfiguration.h"
 #include "engine/json/Json.h"
 #include "engine/net/WebSocket.h"
 #include "engine/text/Format.h"

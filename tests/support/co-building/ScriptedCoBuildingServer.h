@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "co-building/configuration/VarnelEndpoints.h"
 #include "co-building/connection/ConnectionManager.h"
 #include "co-building/connection/WebSocketConnection.h"
 #include "co-building/manager/ApiClient.h"
 #include "co-building/manager/IdentityHandler.h"
-#include "co-building/manager/VarnelEndpoints.h"
 #include "engine/json/JsonValue.h"
 #include "engine/net/WebSocketServer.h"
 #include "support/engine/Frames.h"

@@ -1,6 +1,6 @@
 #include "support/co-building/TestEndpoints.h"
 
-#include "co-building/manager/VarnelConfiguration.h"
+#include "co-building/configuration/VarnelConfiguration.h"
 
 namespace Testing {
 

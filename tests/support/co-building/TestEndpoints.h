@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "co-building/manager/VarnelEndpoints.h"
+#include "co-building/configuration/VarnelEndpoints.h"
 
 namespace Testing {
 

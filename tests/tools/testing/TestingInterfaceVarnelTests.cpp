@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "co-building/experience/VarnelDebugRequests.h"
 #include "co-building/handover/HandoverDebugRequests.h"
+#include "co-building/vocabulary/VarnelDebugRequests.h"
 #include "engine/scene/SceneObject.h"
 #include "support/engine/Frames.h"
 #include "tools/testing/TestingInterfaceVarnel.h"

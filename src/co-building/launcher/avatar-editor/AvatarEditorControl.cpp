@@ -1,10 +1,10 @@
 #include <algorithm>
 
 #include "co-building/connection/IConnectionManager.h"
-#include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/launcher/ILauncherControl.h"
 #include "co-building/launcher/avatar-editor/AvatarEditorPresentation.h"
 #include "co-building/launcher/avatar-editor/IAvatarEditorControl.h"
+#include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "engine/text/Format.h"
 #include "services/tracking/TrackingEvents.h"
 #include "services/tracking/TrackingService.h"

@@ -1,8 +1,8 @@
 #include "co-building/launcher/build-selector/BuildSelectorControl.h"
 
 #include "cache/DataDiskCache.h"
-#include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/loading/VarnelSkuDataLoader.h"
+#include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "content/product/SubModelInfo.h"
 #include "engine/text/Strings.h"
 #include "framework/helpers/TextureExtensions.h"

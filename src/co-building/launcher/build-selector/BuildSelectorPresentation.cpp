@@ -1,7 +1,7 @@
 #include "co-building/launcher/build-selector/BuildSelectorPresentation.h"
 
-#include "co-building/experience/TermsCollection.h"
 #include "co-building/ui/OnboardingAnimations.h"
+#include "co-building/vocabulary/TermsCollection.h"
 #include "services/localization/LocalizationService.h"
 #include "ui-kit/Kit.h"
 

@@ -1,7 +1,7 @@
 #include "co-building/launcher/host-or-join/HostOrJoinCards.h"
 
-#include "co-building/experience/TermsCollection.h"
 #include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/vocabulary/TermsCollection.h"
 #include "engine/async/Routine.h"
 #include "engine/async/Wait.h"
 #include "engine/tween/Tweens.h"

@@ -1,8 +1,8 @@
 #include "co-building/launcher/lobby/LobbyPresentation.h"
 
-#include "co-building/experience/TermsCollection.h"
-#include "co-building/experience/TransformExtensions.h"
 #include "co-building/launcher/LauncherSheetContent.h"
+#include "co-building/ui/TransformExtensions.h"
+#include "co-building/vocabulary/TermsCollection.h"
 #include "engine/device/Screen.h"
 #include "engine/text/Strings.h"
 #include "engine/ui/Text.h"

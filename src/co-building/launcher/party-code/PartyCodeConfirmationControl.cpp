@@ -1,11 +1,11 @@
 // The guest's moment of joining: a large "you're in", a burst of bricks that stops in mid-air, then on by itself.
 
-#include "co-building/experience/TermsCollection.h"
-#include "co-building/experience/TransformExtensions.h"
-#include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/launcher/LauncherSheetContent.h"
-#include "co-building/launcher/OnboardingBricksEffect.h"
 #include "co-building/launcher/party-code/IPartyCodeConfirmationControl.h"
+#include "co-building/ui/OnboardingBricksEffect.h"
+#include "co-building/ui/TransformExtensions.h"
+#include "co-building/vocabulary/TermsCollection.h"
+#include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "engine/device/Screen.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"

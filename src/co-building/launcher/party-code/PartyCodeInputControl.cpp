@@ -1,8 +1,8 @@
 #include "co-building/connection/IConnectionManager.h"
-#include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/launcher/ILauncherControl.h"
 #include "co-building/launcher/party-code/IPartyCodeInputControl.h"
 #include "co-building/launcher/party-code/PartyCodeInputPresentation.h"
+#include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "services/audio/AudioLibrary.h"
 #include "services/audio/Sounds.h"
 

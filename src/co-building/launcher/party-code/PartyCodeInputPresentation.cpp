@@ -1,10 +1,10 @@
 #include "co-building/launcher/party-code/PartyCodeInputPresentation.h"
 
-#include "co-building/experience/TermsCollection.h"
 #include "co-building/launcher/LauncherSheetContent.h"
 #include "co-building/launcher/party-code/NumericMorvikKeyboard.h"
 #include "co-building/launcher/party-code/PasscodeField.h"
 #include "co-building/launcher/party-code/ToyFigureSprites.h"
+#include "co-building/vocabulary/TermsCollection.h"
 #include "engine/async/Wait.h"
 #include "services/localization/LocalizationService.h"
 #include "ui-kit/Kit.h"

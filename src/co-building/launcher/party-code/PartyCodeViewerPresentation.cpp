@@ -1,7 +1,7 @@
 #include "co-building/launcher/party-code/PartyCodeViewerPresentation.h"
 
-#include "co-building/experience/TermsCollection.h"
 #include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/vocabulary/TermsCollection.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
 #include "services/localization/LocalizationService.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "co-building/connection/Pincode.h"
+#include "co-building/protocol/Pincode.h"
 #include "framework/agents/Presentation.h"
 #include "ui-kit/Kit.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "co-building/experience/VarnelTrackingEvents.h"
+#include "co-building/vocabulary/VarnelTrackingEvents.h"
 #include "engine/core/Handle.h"
 #include "framework/agents/IControl.h"
 

@@ -1,10 +1,10 @@
 #include "agents/top-panel/ITopPanelControl.h"
 #include "co-building/avatars/IAvatarBubbleControl.h"
 #include "co-building/connection/IConnectionManager.h"
-#include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/launcher/party-panel/IPartyPanelControl.h"
 #include "co-building/launcher/party-panel/PartyPanelPresentation.h"
 #include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "framework/agents/ShowHideControl.h"
 
 namespace QudaPlatform::CoBuilding {

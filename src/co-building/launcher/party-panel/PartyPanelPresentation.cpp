@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "co-building/avatars/AvatarBubblePresentation.h"
-#include "co-building/experience/TermsCollection.h"
 #include "co-building/ui/AvatarDataManager.h"
+#include "co-building/vocabulary/TermsCollection.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"

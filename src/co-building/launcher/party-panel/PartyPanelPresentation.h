@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "co-building/connection/Builder.h"
-#include "co-building/connection/Session.h"
+#include "co-building/protocol/Builder.h"
+#include "co-building/protocol/Session.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/widgets/Widgets.h"
 #include "framework/agents/Presentation.h"

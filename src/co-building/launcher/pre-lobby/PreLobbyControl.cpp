@@ -1,9 +1,9 @@
 #include "co-building/connection/IConnectionManager.h"
-#include "co-building/experience/VarnelAgentFactory.h"
 #include "co-building/launcher/party-code/IPartyCodeViewerControl.h"
 #include "co-building/launcher/party-code/PartyCodeViewerPresentation.h"
 #include "co-building/launcher/pre-lobby/IPreLobbyControl.h"
 #include "co-building/launcher/pre-lobby/PreLobbyPresentation.h"
+#include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "services/localization/LocalizationService.h"
 
 namespace QudaPlatform::CoBuilding {

@@ -1,9 +1,9 @@
 #include "co-building/launcher/pre-lobby/PreLobbyPresentation.h"
 
-#include "co-building/experience/TermsCollection.h"
-#include "co-building/experience/TransformExtensions.h"
 #include "co-building/launcher/LauncherSheetContent.h"
 #include "co-building/launcher/pre-lobby/BuilderCountSprites.h"
+#include "co-building/ui/TransformExtensions.h"
+#include "co-building/vocabulary/TermsCollection.h"
 #include "engine/core/Log.h"
 #include "engine/device/Screen.h"
 #include "services/localization/LocalizationService.h"

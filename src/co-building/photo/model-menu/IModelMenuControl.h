@@ -1,6 +1,6 @@
 #pragma once
 
-#include "co-building/experience/ExperienceOptions.h"
+#include "co-building/vocabulary/ExperienceOptions.h"
 #include "engine/core/Handle.h"
 #include "framework/agents/EventArgument.h"
 #include "framework/agents/IControl.h"

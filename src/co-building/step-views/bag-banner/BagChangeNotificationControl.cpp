@@ -1,9 +1,9 @@
 #include <algorithm>
 
-#include "co-building/experience/VarnelAgentFactory.h"
-#include "co-building/session/VnExperienceData.h"
 #include "co-building/step-views/IBagChangeNotificationControl.h"
 #include "co-building/step-views/bag-banner/BagChangeNotificationPresentation.h"
+#include "co-building/timeline/VnExperienceData.h"
+#include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "timeline/data/BiStep.h"
 
 namespace QudaPlatform::CoBuilding {

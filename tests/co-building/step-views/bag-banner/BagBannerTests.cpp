@@ -1,9 +1,9 @@
 #include <optional>
 
-#include "co-building/connection/BuildStep.h"
-#include "co-building/session/VnExperienceData.h"
+#include "co-building/protocol/BuildStep.h"
 #include "co-building/step-views/IBagChangeNotificationControl.h"
 #include "co-building/step-views/bag-banner/BagChangeNotificationPresentation.h"
+#include "co-building/timeline/VnExperienceData.h"
 #include "co-building/ui/HappyBagElement.h"
 #include "engine/device/Device.h"
 #include "engine/graphics/Display.h"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "co-building/connection/HandoverInfo.h"
+#include "engine/core/Event.h"
+
+namespace QudaPlatform::CoBuilding {
+
+using namespace Engine;
+
+/// The pass hand-overs of the session that wait for their receiver's acknowledgement.
+class IHandoverQueueHandler {
+public:
+    virtual ~IHandoverQueueHandler() = default;
+
+    Event<const std::shared_ptr<HandoverInfo>&> OnHandoverAdded;
+    Event<const std::shared_ptr<HandoverInfo>&> OnHandoverRemoved;
+
+    virtual const std::vector<std::shared_ptr<HandoverInfo>>& HandoverQueue() const = 0;
+    /// Raises nothing.
+    virtual void ClearQueue() = 0;
+    /// Ignored when the queue holds the same hand-over already.
+    virtual void AddHandover(std::shared_ptr<HandoverInfo> handoverData) = 0;
+    /// Removes the first entry that the acknowledgement matches.
+    virtual void HandoverAcknowledged(const HandoverAcknowledgedData& data) = 0;
+};
+
+class HandoverQueueManager final : public Object, public virtual IHandoverQueueHandler {
+public:
+    const std::vector<std::shared_ptr<HandoverInfo>>& HandoverQueue() const override { return _handoverQueue; }
+    void ClearQueue() override { _handoverQueue.clear(); }
+    void AddHandover(std::shared_ptr<HandoverInfo> handoverData) override;
+    void HandoverAcknowledged(const HandoverAcknowledgedData& data) override;
+    /// The same as `HandoverAcknowledged`, shaped as a handler of the connection's event.
+    void OnHandoverAcknowledgedMessage(const std::string& opCode,
+                                       const std::shared_ptr<HandoverAcknowledgedData>& data);
+
+private:
+    std::vector<std::shared_ptr<HandoverInfo>> _handoverQueue;
+};
+
+} // namespace QudaPlatform::CoBuilding

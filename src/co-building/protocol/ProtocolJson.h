@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "co-building/protocol/WebSocketAction.h"
+#include "engine/json/Json.h"
+
+// The JSON dialect of the co-building socket, for both of its ends.
+
+namespace QudaPlatform::CoBuilding::ProtocolJson {
+
+/// Null members are left out; numbers and booleans are always written.
+const Engine::JsonOptions& Writing();
+/// Keys are read exactly as written; absent and null members keep their defaults, and unknown ones are skipped.
+const Engine::JsonOptions& Reading();
+
+template <class T>
+std::string Write(const T& value) {
+    return Engine::Json::Serialize(value, Writing());
+}
+
+/// Throws `JsonException` for text that is not JSON or does not fit `T`.
+template <class T>
+T Read(std::string_view text) {
+    return Engine::Json::Deserialize<T>(text, Reading());
+}
+
+template <class T>
+T FromValue(const Engine::JsonValue& json) {
+    return Engine::Json::FromValue<T>(json, Reading());
+}
+
+/// A written message frame with its payload packed as a server sends a compressed one: the payload's JSON text in
+/// Brotli, as base64, and "Compression" set to "Brotli".
+std::string PackFrame(Engine::JsonValue frame);
+
+/// A message as a server sends it compressed.
+template <class Message>
+std::string WriteCompressed(const Message& message) {
+    return PackFrame(Engine::Json::ToValue(message, Writing()));
+}
+
+/// An action frame as a server reads it, with the data record that its name calls for.
+WebSocketAction ReadAction(std::string_view frame);
+
+} // namespace QudaPlatform::CoBuilding::ProtocolJson

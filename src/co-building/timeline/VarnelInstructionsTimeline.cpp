@@ -1,0 +1,111 @@
+#include "co-building/timeline/VarnelInstructionsTimeline.h"
+
+#include "co-building/timeline/VnExperienceData.h"
+#include "engine/core/Log.h"
+#include "timeline-data/side-data/StoryItemData.h"
+#include "timeline/TimelineContext.h"
+#include "timeline/data/BiStep.h"
+#include "timeline/data/SubBuildInfo.h"
+#include "timeline/data/TimelineData.h"
+
+namespace QudaPlatform::CoBuilding {
+
+VarnelInstructionsTimeline::VarnelInstructionsTimeline(TimelineContext* timelineContext)
+    : _timelineContext(timelineContext) {
+    for (const Ref<ZemoraStep>& step : timelineContext->TimelineData->GetAllSteps()) {
+        if (!step) {
+            Log::Error("Step is null");
+            continue;
+        }
+        if (!_currentStepMap.contains(step->Id())) _currentStepMap.emplace(step->Id(), step);
+    }
+    _varnelEnrichmentProcessor = Make<VarnelEnrichmentProcessor>(timelineContext);
+}
+
+bool VarnelInstructionsTimeline::IsFinished() const {
+    const TimelineStep* step = GetCurrentStep();
+    return step && step->IsLastInCurrentTimeline();
+}
+
+void VarnelInstructionsTimeline::SetCurrentStep(TimelineStep* step) {
+    if (!step) return Log::Error("Step is null");
+    const auto found = std::ranges::find(Timeline(), step, &Ref<TimelineStep>::Get);
+    if (found == Timeline().end()) return Log::Error("Step " + step->Name() + " not found in timeline");
+    SetCursor(int(found - Timeline().begin()));
+}
+
+ZemoraStep* VarnelInstructionsTimeline::GetStepById(const std::string& stepId, int multiBuildIndex) const {
+    for (const Ref<ZemoraStep>& step : _timelineContext->TimelineData->GetAllSteps()) {
+        if (!step || step->Id() != stepId) continue;
+        if (multiBuildIndex < 0) return step;
+        const int copy = step->GetFirstAncestorMultiBuildIndex();
+        if ((copy == -1 ? 0 : copy) == multiBuildIndex) return step;
+    }
+    return nullptr;
+}
+
+ZemoraStep* VarnelInstructionsTimeline::LastInstructionsStep() const {
+    for (auto step = Timeline().rbegin(); step != Timeline().rend(); ++step)
+        if (auto* instructions = dynamic_cast<ZemoraStep*>(step->Get())) return instructions;
+    return nullptr;
+}
+
+void VarnelInstructionsTimeline::AddNewBuildStep(std::shared_ptr<BuildStep> receivedBuildStep) {
+    const Ref<ZemoraStep>* found = Find(_currentStepMap, receivedBuildStep->StepId);
+    if (!found) return Log::Warning("Step with id " + receivedBuildStep->StepId + " not found");
+    ZemoraStep* source = *found;
+    if (source->ExperienceData && EnableExperienceDataCache && !_experienceCacheDataMap.contains(source))
+        _experienceCacheDataMap.emplace(source, source->ExperienceData);
+    source->ExperienceData = std::make_shared<VnExperienceData>(receivedBuildStep, source);
+    if (const std::shared_ptr<MultiBuildProgress>& progress = receivedBuildStep->MultiBuildProgress;
+        progress && !progress->SubBuildIdForMultiBuildWidget.empty()) {
+        if (ISubBuildInfo* widget =
+                _timelineContext->TimelineData->GetSubBuildByIdFromRoot(progress->SubBuildIdForMultiBuildWidget, -1))
+            progress->SubBuildInfoForMultiBuildWidget = widget;
+    }
+    if (LastInstructionsStep() == source) return Log::Info("Step already added " + receivedBuildStep->StepId);
+
+    for (const Ref<TimelineStep>& step : _varnelEnrichmentProcessor->GetEnrichedSequence(source, !_deepTimeline)) {
+        step->IndexInCurrentTimeline() = StepCount();
+        Timeline().push_back(step);
+    }
+}
+
+void VarnelInstructionsTimeline::SetHistory(const std::vector<HistoricalBuildStep>& history) {
+    Timeline().clear();
+    Timeline().reserve(history.size() + 10);
+    for (auto entry = history.rbegin(); entry != history.rend(); ++entry) {
+        auto step = std::make_shared<BuildStep>(entry->ConvertToBuildStep());
+        step->Receive = std::make_shared<std::vector<SubbuildData>>();
+        step->BagsToOpen = std::make_shared<std::vector<int>>();
+        AddNewBuildStep(std::move(step));
+    }
+    // A rebuild is no move: the step that was left before it stays the one that was left.
+    PlaceCursor(StepCount() - 1);
+}
+
+std::shared_ptr<VideoMediaData> VarnelInstructionsTimeline::GetBeforeVideoMediaDataForFirstStep() {
+    const ZemoraSteps& steps = _timelineContext->TimelineData->GetAllSteps();
+    if (steps.empty() || !steps.front()) return nullptr;
+    for (const Ref<TimelineStep>& step : _varnelEnrichmentProcessor->GetEnrichedSequence(steps.front(), true)) {
+        const auto* media = dynamic_cast<const MediaStep*>(step.Get());
+        if (!media) continue;
+        if (auto video = std::dynamic_pointer_cast<VideoMediaData>(media->StoryItem);
+            video && video->LinkType == StoryLinkType::Before)
+            return video;
+    }
+    return nullptr;
+}
+
+void VarnelInstructionsTimeline::RestoreExperienceDataCache() {
+    for (const auto& [step, data] : _experienceCacheDataMap) const_cast<TimelineStep*>(step)->ExperienceData = data;
+}
+
+void VarnelInstructionsTimeline::RemoveLastStepMarkers(bool leaveLast) {
+    for (const Ref<TimelineStep>& step : Timeline()) {
+        if (leaveLast && step->IndexInCurrentTimeline() == StepCount() - 2) break;
+        step->IsLastInCurrentTimeline() = false;
+    }
+}
+
+} // namespace QudaPlatform::CoBuilding
