@@ -548,7 +548,7 @@ private:
                 QudaPlatform::TimelineContext* context = Abstraction->TimelineContext();
                 BiStep* step = Abstraction->CurrentStep();
                 if (!eoah || !context) return onComplete ? onComplete() : void();
-                auto transitionContext = TimelineViewToDuzeTransitionContext::Make(
+                auto transitionContext = Make<TimelineViewToDuzeTransitionContext>(
                     eoah, *context, Abstraction->StepVisualizerControl(), _shadowsEnabled, ShouldAnimateTransition(),
                     step ? step->MainView.Get() : nullptr, context->StepCameraProcessor, FullRate(), opaque);
                 Make<TimelineViewToDuzeTransition>(std::move(transitionContext),

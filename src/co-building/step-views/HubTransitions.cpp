@@ -46,49 +46,46 @@ SceneBrickList Without(SceneBrickSpan bricks, SceneBrickSpan left) {
 
 } // namespace
 
-TimelineViewToDuzeTransitionContext
-TimelineViewToDuzeTransitionContext::Make(BiStep* toStep, const TimelineContext& timelineContext,
-                                          IStepVisualizerControl* stepVisualizer, bool showShadows, bool canBeAnimated,
-                                          ViewInfo* currentStepMainView, IStepCameraProcessor* stepCameraProcessor,
-                                          Action<> onAnimationSequenceUpdate, SceneBrickList opaqueBricks) {
-    TimelineViewToDuzeTransitionContext context;
-    context.ShowShadows = showShadows;
-    context.CanBeAnimated = canBeAnimated;
-    context.StepVisualizer = stepVisualizer;
-    context.ToView = toStep ? toStep->CurrentView.Get() : nullptr;
-    context.FromStep = toStep;
-    context.OpaqueBricks = std::move(opaqueBricks);
-    context.CurrentStepMainView = currentStepMainView;
-    context.StepCameraProcessor = stepCameraProcessor;
-    context.OnAnimationSequenceUpdate = std::move(onAnimationSequenceUpdate);
-    context.ExplosionsManager = timelineContext.ExplosionsManager;
-    return context;
+TimelineViewToDuzeTransitionContext::TimelineViewToDuzeTransitionContext(
+    BiStep* toStep, const TimelineContext& timelineContext, IStepVisualizerControl* stepVisualizer, bool showShadows,
+    bool canBeAnimated, ViewInfo* currentStepMainView, IStepCameraProcessor* stepCameraProcessor,
+    Action<> onAnimationSequenceUpdate, SceneBrickList opaqueBricks)
+    : DuzeTransitionContext(showShadows, canBeAnimated),
+      OpaqueBricks(std::move(opaqueBricks)),
+      CurrentStepMainView(currentStepMainView),
+      StepCameraProcessor(stepCameraProcessor),
+      OnAnimationSequenceUpdate(std::move(onAnimationSequenceUpdate)),
+      ExplosionsManager(timelineContext.ExplosionsManager) {
+    StepVisualizer = stepVisualizer;
+    ToView = toStep ? toStep->CurrentView.Get() : nullptr;
+    FromStep = toStep;
 }
 
-Task<> TimelineViewToDuzeTransition::Execute() {
-    co_await CameraSequence();
-    IStepVisualizerControl& visualizer = *_context.StepVisualizer;
-    BrickFadeInTime = _context.CanBeAnimated ? 0 : CUT_FADE_TIME;
-    const ViewInfo* to = _context.ToView;
-    const SceneBrickList ghosted = to ? Without(to->ActiveBricks, _context.OpaqueBricks) : SceneBrickList{};
-    IExplosionsManager* explosions = _context.ExplosionsManager;
-    if (_context.CanBeAnimated && _context.CurrentStepMainView) {
+Task<> TimelineViewToDuzeTransition::CameraSequence() {
+    co_await BasicBrickTransition::CameraSequence();
+    _holdsFullRate = true;
+    IStepVisualizerControl& visualizer = Visualizer();
+    BrickFadeInTime = _context->CanBeAnimated ? 0 : CUT_FADE_TIME;
+    const ViewInfo* to = _context->ToView;
+    const SceneBrickList ghosted = to ? Without(to->ActiveBricks, _context->OpaqueBricks) : SceneBrickList{};
+    IExplosionsManager* explosions = _context->ExplosionsManager;
+    if (_context->CanBeAnimated && _context->CurrentStepMainView) {
         if (explosions) {
-            explosions->SetExplosions(_context.CurrentStepMainView);
+            explosions->SetExplosions(_context->CurrentStepMainView);
             explosions->ApplyExplosions(ExplosionMask::All);
             explosions->RefreshArrows();
         }
         const InputHold hold(visualizer);
         co_await Callback([&](Action<> done) {
             TransitionUtils::AnimateBricksBetweenViews(
-                to, _context.CurrentStepMainView->ActiveBricks,
+                to, _context->CurrentStepMainView->ActiveBricks,
                 to && to->CameraData ? to->CameraData->position : Vector3{},
                 to && to->CameraData ? to->CameraData->rotation : Quaternion::Identity,
-                visualizer.GetStepCamera()->GetTransform(), explosions, _context.OnAnimationSequenceUpdate, done);
+                visualizer.GetStepCamera()->GetTransform(), explosions, _context->OnAnimationSequenceUpdate, done);
         });
         if (to) visualizer.SetGesturesReferenceCameraData(to->CameraData);
         visualizer.GhostBricks(ghosted, BrickFadeInTime);
-        co_await Callback([&](Action<> done) { visualizer.ShowBricks(_context.OpaqueBricks, BrickFadeInTime, done); });
+        co_await Callback([&](Action<> done) { visualizer.ShowBricks(_context->OpaqueBricks, BrickFadeInTime, done); });
     } else {
         if (explosions && to) {
             explosions->SetExplosions(to);
@@ -103,29 +100,15 @@ Task<> TimelineViewToDuzeTransition::Execute() {
         }
         // The model ghosts in behind; the change goes on as soon as the solid bricks show.
         visualizer.GhostBricks(ghosted, BrickFadeInTime);
-        co_await Callback([&](Action<> done) { visualizer.ShowBricks(_context.OpaqueBricks, 0, done); });
+        co_await Callback([&](Action<> done) { visualizer.ShowBricks(_context->OpaqueBricks, 0, done); });
     }
-    CompleteInternal();
-}
-
-Task<> TimelineViewToDuzeTransition::CameraSequence() {
-    co_await NextFrame();
-    IStepVisualizerControl& visualizer = *_context.StepVisualizer;
-    visualizer.BeginHighRefreshRateClip(HighRefreshRateType::ThreeDimensional);
-    _holdsFullRate = true;
-    _isCompleted = false;
-    visualizer.ResetOutline();
-    if (_context.ToView) visualizer.SetupStickers(_context.ToView->ActiveBricks);
-    if (_context.FromStep)
-        visualizer.ToggleStickerAnimations(ToVector(_context.FromStep->Bricks), false, STICKER_ANIMATION_DELAY,
-                                           STICKER_ANIMATION_DURATION);
 }
 
 // The full frame rate that the camera sequence asked for ends here, once, whichever way the transition ends.
 void TimelineViewToDuzeTransition::CompleteInternal() {
-    if (std::exchange(_holdsFullRate, false) && _context.StepVisualizer)
-        _context.StepVisualizer->EndHighRefreshRateClip(HighRefreshRateType::ThreeDimensional);
-    if (std::exchange(_isCompleted, true)) return;
+    if (std::exchange(_holdsFullRate, false) && _context->StepVisualizer)
+        _context->StepVisualizer->EndHighRefreshRateClip(HighRefreshRateType::ThreeDimensional);
+    if (std::exchange(IsCompleted, true)) return;
     if (_openCallback) _openCallback();
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "co-building/step-views/CoBuildingBrickTransitions.h"
 #include "directing/BaseTransitionSequence.h"
 #include "engine/math/Quaternion.h"
 #include "timeline/TimelineTypes.h"
@@ -14,13 +15,14 @@ namespace QudaPlatform::CoBuilding {
 
 /// From the step view into the hub: the step's bricks fly into their place in the whole model while the camera goes
 /// to the hub's, and the rest of the model shows around them.
-struct TimelineViewToDuzeTransitionContext {
-    bool ShowShadows = false;
-    bool CanBeAnimated = false;
-    Handle<IStepVisualizerControl> StepVisualizer;
-    /// The hub's view of the whole model.
-    Ref<ViewInfo> ToView;
-    Ref<BiStep> FromStep;
+class TimelineViewToDuzeTransitionContext final : public DuzeTransitionContext {
+public:
+    /// `toStep` is the hub's step of the whole model: its view is the target, and the transition starts from it.
+    TimelineViewToDuzeTransitionContext(BiStep* toStep, const TimelineContext& timelineContext,
+                                        IStepVisualizerControl* stepVisualizer, bool showShadows, bool canBeAnimated,
+                                        ViewInfo* currentStepMainView, IStepCameraProcessor* stepCameraProcessor,
+                                        Action<> onAnimationSequenceUpdate, SceneBrickList opaqueBricks);
+
     /// Drawn solid in the hub's view; every other brick of that view is ghosted.
     SceneBrickList OpaqueBricks;
     /// The view of the step the builder was on, whose bricks fly.
@@ -30,38 +32,26 @@ struct TimelineViewToDuzeTransitionContext {
     /// On every update of the flight.
     Action<> OnAnimationSequenceUpdate;
     Handle<IExplosionsManager> ExplosionsManager;
-
-    /// `toStep` is the hub's step of the whole model.
-    static TimelineViewToDuzeTransitionContext Make(BiStep* toStep, const TimelineContext& timelineContext,
-                                                    IStepVisualizerControl* stepVisualizer, bool showShadows,
-                                                    bool canBeAnimated, ViewInfo* currentStepMainView,
-                                                    IStepCameraProcessor* stepCameraProcessor,
-                                                    Action<> onAnimationSequenceUpdate, SceneBrickList opaqueBricks);
 };
 
-class TimelineViewToDuzeTransition final : public Object, public virtual IBaseTransition {
+/// Its camera sequence is the base's, then the flight or the cut; its completion only opens the hub, which puts its
+/// own final state in place.
+class TimelineViewToDuzeTransition final : public BasicBrickTransition {
 public:
-    static constexpr float STICKER_ANIMATION_DELAY = 1;
-    static constexpr float STICKER_ANIMATION_DURATION = 1;
-
-    TimelineViewToDuzeTransition(TimelineViewToDuzeTransitionContext context, Action<> openCallback)
-        : _openCallback(std::move(openCallback)), _context(std::move(context)) {}
+    TimelineViewToDuzeTransition(Ref<TimelineViewToDuzeTransitionContext> context, Action<> openCallback)
+        : BasicBrickTransition(context), _openCallback(std::move(openCallback)), _context(std::move(context)) {}
 
     /// 0 when the bricks fly, 0.5 s when the change cuts.
     float BrickFadeInTime = 0;
 
-    Task<> Execute() override;
-    /// Only opens: the hub puts the final state in place itself.
-    void Complete() override { CompleteInternal(); }
-    void Kill() override {}
+protected:
+    void CompleteInternal() override;
+    Task<> CameraSequence() override;
 
 private:
-    Task<> CameraSequence();
-    void CompleteInternal();
-
     Action<> _openCallback;
-    TimelineViewToDuzeTransitionContext _context;
-    bool _isCompleted = false;
+    /// The base's context, as the type that this transition fills.
+    const Ref<TimelineViewToDuzeTransitionContext> _context;
     bool _holdsFullRate = false;
 };
 
