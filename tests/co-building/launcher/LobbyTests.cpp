@@ -122,6 +122,27 @@ TEST_F(Lobby, OnAPhoneTheSubtitleBreaksIntoLinesOfAboutEvenWidth) {
     EXPECT_GE(lines.back(), lines.front() / 2) << View->SubTitle();
 }
 
+// The subtitle keeps the height of its lines where the sheet narrows under it, as it does when its text changes.
+TEST_F(Lobby, TheSubtitleKeepsTheHeightOfItsLinesWhereTheSheetNarrows) {
+    Engine::Screen::SetOrientation(ScreenOrientation::Portrait);
+    Open(true);
+    SecondBuilderJoins();
+    RunFrames(2);
+    Transform* subtitle = Screen->GetSheetContent()->GetTransform()->FindDescendant("SubTitle");
+    ASSERT_TRUE(subtitle);
+    const auto* element = subtitle->GetSceneObject()->GetComponent<LayoutElement>();
+    const auto* text = subtitle->GetSceneObject()->GetComponent<Text>();
+    const float wide = element->PreferredHeight();
+    EXPECT_FLOAT_EQ(wide, text->PreferredHeight());
+
+    auto* parts = dynamic_cast<RectTransform*>(subtitle->Parent());
+    ASSERT_TRUE(parts);
+    parts->SetOffsetMax(parts->OffsetMax() - Vector2{parts->Size().x / 2, 0});
+    RunFrames(2);
+    EXPECT_GT(element->PreferredHeight(), wide) << "half as wide, the two lines become more";
+    EXPECT_FLOAT_EQ(element->PreferredHeight(), text->PreferredHeight());
+}
+
 // The host leaves and the server makes this device host with nobody else in. A device that keeps the party (a guest
 // who came in by its code) may go on alone, as it could when it comes back to the party later; one that keeps no
 // party needs a second builder first.

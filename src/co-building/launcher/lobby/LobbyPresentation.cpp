@@ -1,6 +1,7 @@
 #include "co-building/launcher/lobby/LobbyPresentation.h"
 
 #include "co-building/launcher/LauncherSheetContent.h"
+#include "co-building/ui/LayoutComponents.h"
 #include "co-building/ui/TransformExtensions.h"
 #include "co-building/vocabulary/TermsCollection.h"
 #include "engine/device/Screen.h"
@@ -79,11 +80,13 @@ Ui::Node LobbyPresentation::SheetParts(bool forTablet) {
         .Column({.Spacing = 12, .Alignment = forTablet ? Align::Center : Align::Top, .ExpandWidth = true})
         .Children({
             RecommendedBuildersTag::Template(TAG),
-            // Two builders in, the sentence left "ready." alone on a phone's second line.
+            // Two builders in, the sentence left "ready." alone on a phone's second line. Its height follows its
+            // lines, also where the sheet's width changes under it.
             Label(SUB_TITLE, Typography::BodyLG, Colors::Text::Varnel::Subdued)
                 .Set(&Text::SetBalancesLines, true)
                 .Height(48)
-                .With<LayoutElement>(),
+                .With<LayoutElement>()
+                .With([](TextContainerLayoutElement& fit) { fit._text = fit.GetSceneObject()->GetComponent<Text>(); }),
             Node(PIN_VIEWER_SORT_ORDER).Height(0),
             ActionButton(START_BUTTON, {.size = Types::Size::Large, .audioId = BUTTON_SOUND}),
             ActionButton(WAIT_BUTTON, {.size = Types::Size::Large, .style = Types::ColorStyle::Secondary}),
