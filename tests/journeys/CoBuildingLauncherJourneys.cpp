@@ -1,3 +1,6 @@
+#include "engine/input/ScreenSearch.h"
+#include "engine/scene/SceneObject.h"
+#include "support/engine/Gestures.h"
 #include "support/host/Journey.h"
 
 namespace Testing {
@@ -108,6 +111,13 @@ TEST_F(CoBuildingLauncher, AContinuedLaunchRejoinsAndShowsTheLauncherEvenWhenThe
     Begin(R"(, "continue": true)");
     Host().WaitUntil([&] { return Host().Has("AvatarEditor") || Host().Has("HostCardButton"); }, "a first screen");
     Host().WaitFor("OnHideLoadingScreen");
+    // The launch asked to join the stored session again, by its id, before it showed a screen.
+    const auto asked = std::ranges::count_if(Host().Events("OnVexelLog"), [](const auto& line) {
+        return line.Text.find("SendWebSocketMessage") != std::string::npos &&
+               line.Text.find(R"("action":"joinsession")") != std::string::npos &&
+               line.Text.find(R"("SessionId":"900107-)") != std::string::npos;
+    });
+    EXPECT_EQ(asked, 1) << "the stored session was not asked for again";
     Leave();
 }
 
@@ -175,6 +185,16 @@ TEST_F(CoBuildingLauncherOnATablet, ShowsTheSubModelChooserBesideItsSheet) {
     WaitForScreen("ConfirmButton");
     Host().Wait(1);
     Picture("launcher-build-selector-tablet");
+    // The sheet stands on the left half of the screen, and the chooser with its button on the right, apart.
+    const Engine::Rect sheet = ScreenRectOf(Engine::ScreenSearch::FindActive("SheetBackground").at(0));
+    const Engine::Rect button = ScreenRectOf(Engine::ScreenSearch::FindActive("ConfirmButton").at(0));
+    const Engine::Rect chooser = ScreenRectOf(Engine::ScreenSearch::FindActive("CurrentView").at(0));
+    const float middle = Host().ScreenSize().X / 2;
+    EXPECT_LE(sheet.XMax(), middle);
+    EXPECT_GE(chooser.XMin(), sheet.XMax()) << "the chooser runs under the sheet";
+    EXPECT_GE(button.XMin(), sheet.XMax()) << "the button stands on the sheet";
+    EXPECT_LE(chooser.XMax(), Host().ScreenSize().X + 1) << "the chooser runs off the screen";
+    EXPECT_GT(chooser.width, middle / 2) << "the chooser is too narrow to show a model";
     Leave();
 }
 

@@ -8,6 +8,7 @@
 #include "services/localization/LocalizationService.h"
 #include "support/co-building/CoBuildingScreens.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
+#include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
 #include "support/services/ServicesHost.h"
 #include "ui-kit/Kit.h"
@@ -273,7 +274,10 @@ TEST_F(AvatarBubbleView, ATokenWithoutATranslationShowsNoNameForOthers) {
 
 TEST_F(AvatarBubbleView, LooksFinishedAsPhoneAndTablet) {
     for (const bool tablet : {false, true}) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
         Engine::Device::Describe(tablet ? Engine::Device::SimulatedTablet() : Engine::Device::SimulatedPhone());
+        RunFrames(1);
+        const Bitmap backdrop = Display::Capture();
         const AvatarState states[] = {AvatarState::None,   AvatarState::Selected, AvatarState::Unselected,
                                       AvatarState::Locked, AvatarState::DuZE,     AvatarState::Troubleshooter};
         std::vector<AvatarBubblePresentation*> views;
@@ -290,6 +294,26 @@ TEST_F(AvatarBubbleView, LooksFinishedAsPhoneAndTablet) {
         RunFor(0.5s);
         const Bitmap picture = Display::Capture();
         SavePicture(picture, tablet ? "avatar-bubbles-tablet" : "avatar-bubbles-phone");
+
+        const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+        std::vector<Rect> circles;
+        for (AvatarBubblePresentation* view : views) circles.push_back(ScreenRectOf(view->Circle()));
+        for (size_t i = 0; i < circles.size(); ++i) {
+            SCOPED_TRACE("bubble " + std::to_string(i));
+            const Rect& circle = circles[i];
+            EXPECT_TRUE(screen.Contains(circle.Min()) && screen.Contains(circle.Max())) << "the circle is on screen";
+            EXPECT_GT(circle.width, 40.0f);
+            for (size_t j = i + 1; j < circles.size(); ++j)
+                EXPECT_FALSE(circle.Overlaps(circles[j])) << "bubble " << i << " lies over bubble " << j;
+            // Its face is drawn: the middle of the circle is no longer the backdrop.
+            EXPECT_FALSE(AreClose(PixelAt(picture, circle.Center()), PixelAt(backdrop, circle.Center()), 12));
+        }
+        EXPECT_TRUE(views[0]->IsBadgeShown("HostBadge"));
+        EXPECT_TRUE(views[2]->IsBadgeShown("IdleBadge"));
+        for (size_t i = 0; i < views.size(); ++i) {
+            if (i != 0) EXPECT_FALSE(views[i]->IsBadgeShown("HostBadge")) << "bubble " << i;
+            if (i != 2) EXPECT_FALSE(views[i]->IsBadgeShown("IdleBadge")) << "bubble " << i;
+        }
         for (AvatarBubblePresentation* view : views) view->GetSceneObject()->Destroy();
         RunFrames(1);
     }

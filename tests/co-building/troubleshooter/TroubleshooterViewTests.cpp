@@ -10,6 +10,7 @@
 #include "engine/device/Device.h"
 #include "engine/graphics/Display.h"
 #include "engine/input/EventSystem.h"
+#include "engine/input/ScreenSearch.h"
 #include "samples/products/Catalogue.h"
 #include "scene/SceneBrick.h"
 #include "support/agents/StepScreenStage.h"
@@ -97,6 +98,40 @@ struct TroubleshooterView : testing::Test {
         return static_cast<int>(
             std::ranges::count_if(View->OverviewStep()->CurrentView->ActiveBricks,
                                   [](const auto& brick) { return !brick->IsHidden() && !brick->IsGhosted(); }));
+    }
+
+    /// The strip lies on screen; its thumbnails stand in one row inside it, one beside another, each with its picture,
+    /// and the one of the chosen step is framed; the close button can be tapped.
+    void ExpectAWholeStrip(bool tablet, int chosen) const {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+        const auto& strip = *Stage.Host->Root->GetComponentInChildren<TroubleshooterNavigationPresentation>(true);
+        const Rect band = ScreenRectOf(strip.ScrollView()->GetSceneObject());
+        EXPECT_TRUE(screen.Contains(band.Min()) && screen.Contains(band.Max() - Vector2{1, 1}))
+            << "the strip is on screen";
+        std::vector<Rect> thumbnails;
+        int framed = 0;
+        for (const auto& item : strip.ScrollView()->Viewport()->ActiveItems()) {
+            EXPECT_NE(item->SnapshotImage()->GetTexture(), nullptr) << "thumbnail " << item->ItemIndex;
+            const Rect rect = ScreenRectOf(item->GetSceneObject());
+            EXPECT_GE(rect.y, band.y - 1) << "thumbnail " << item->ItemIndex << " stands below the strip";
+            EXPECT_LE(rect.y + rect.height, band.y + band.height + 1) << "thumbnail " << item->ItemIndex;
+            if (item->IsSelected()) {
+                ++framed;
+                EXPECT_EQ(item->ItemIndex, chosen);
+                EXPECT_TRUE(screen.Contains(rect.Center())) << "the chosen step's thumbnail is on screen";
+            }
+            thumbnails.push_back(rect);
+        }
+        EXPECT_GE(thumbnails.size(), 3u);
+        EXPECT_EQ(framed, 1) << "one thumbnail is framed";
+        std::ranges::sort(thumbnails, {}, &Rect::x);
+        for (size_t i = 1; i < thumbnails.size(); ++i) {
+            EXPECT_LE(thumbnails[i - 1].x + thumbnails[i - 1].width, thumbnails[i].x + 1) << "thumbnails overlap";
+            EXPECT_NEAR(thumbnails[i].Center().y, thumbnails[0].Center().y, 1) << "thumbnails stand in one row";
+        }
+        EXPECT_TRUE(IsTappable(Engine::ScreenSearch::FindActive("MediumTonalRightArrowButton").at(0)))
+            << "the close button";
     }
 
     ScriptedCoBuildingServer Server;
@@ -358,6 +393,7 @@ TEST_F(TroubleshooterView, LooksRightOnPhoneAndTablet) {
         Strip().ScrollView()->SelectionEndedWithValue(3);
         RunFor(0.5s);
         StepScreenStage::Photograph("troubleshooter-step");
+        ExpectAWholeStrip(tablet, 3);
         // Closing gives the steps their own data back, for the next round.
         Tap("MediumTonalRightArrowButton");
         RunFrames(2);

@@ -5,6 +5,7 @@
 #include "engine/storage/Folders.h"
 #include "engine/storage/Zip.h"
 #include "support/engine/Frames.h"
+#include "support/instructions/InstructionFiles.h"
 #include "timeline/data/TimelineStep.h"
 #include "tools/exporter/ScreenshotController.h"
 #include "tools/exporter/ScreenshotTimer.h"
@@ -144,7 +145,7 @@ TEST(ScreenshotController, AnArchiveThatCannotBeWrittenFails) {
 }
 
 TEST(ScreenshotController, SavesTheInstructionsOnlyWhenAskedAndForARunningExporter) {
-    const std::string text = "<LXFML/>";
+    const std::string text = Testing::FileWithSteps({9, 0}, "<Steps/>");
     ScreenshotController::ShouldSaveZemora = true;
     SubModelInfo::InstructionsObserver("vx/1", "2", text);
     EXPECT_TRUE(ScreenshotController::ShouldSaveZemora) << "no exporter: nothing written, the request stands";
