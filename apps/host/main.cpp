@@ -160,7 +160,10 @@ void Report(const BridgeEvent& event) {
         fmt::print("party code {}\n", *code);
         std::fflush(stdout);
     }
-    if (event.Name == "OnLoadingError") fmt::print(stderr, "loading failed: {}\n", event.Text);
+    if (event.Name == "OnLoadingError") {
+        const JsonValue failure = JsonValue::Parse(event.Text);
+        fmt::print(stderr, "loading failed: {} {}\n", failure["title"].AsString(), failure["description"].AsString());
+    }
     if (event.Name == "OnVexelLog" && event.Text.starts_with("[TIMING] total")) fmt::print("export: {}\n", event.Text);
     if (event.Name == "OnOpenUrl") fmt::print("open {}\n", JsonValue::Parse(event.Text)["url"].AsString());
 }
@@ -285,16 +288,26 @@ void Run(Arguments arguments) {
         return;
     }
     driver.Start(arguments.Launch);
+    const std::string& product = arguments.Launch.Product;
     if (script) {
         script->Run(driver);
     } else if (!arguments.TourFolder.empty() && arguments.BuildsTogether) {
         RunTogetherTour(driver, arguments);
     } else if (!arguments.TourFolder.empty()) {
         RunTour(driver, arguments.Launch.Product, arguments.TourFolder);
+    } else if (!window) {
+        // A product that fails to load says so just after its loading screen goes.
+        constexpr double SETTLING_SECONDS = 2;
+        driver.WaitUntil(
+            [&] { return !driver.Events("OnHideLoadingScreen").empty() || LoadingFailure(driver, product); },
+            "the first screen");
+        driver.Wait(SETTLING_SECONDS);
+        if (const auto failure = LoadingFailure(driver, product)) throw HostError(*failure);
+        RequireSupport(driver, product);
+        fmt::print("Started product {} without a display, and left it: give --script or --tour to play it.\n", product);
     } else {
-        if (!window) driver.WaitFor("OnExperienceStart");
-        while (window && !window->WasClosed() && driver.IsRunning()) driver.RunFrame();
-        RequireSupport(driver, arguments.Launch.Product);
+        while (!window->WasClosed() && driver.IsRunning()) driver.RunFrame();
+        RequireSupport(driver, product);
     }
     driver.Exit();
 }

@@ -19,7 +19,19 @@ JsonValue RecordOf(const Driver& driver, const std::string& product) {
 
 bool IsInReach(const std::string& name) { return quda_find_object(name.c_str(), nullptr, nullptr); }
 
+/// The popup that the library shows for a product that the content service does not know.
+constexpr auto UNKNOWN_PRODUCT_POPUP = "SkuDoesNotExistPopup";
+
 } // namespace
+
+std::optional<std::string> LoadingFailure(const Driver& driver, const std::string& product) {
+    const std::vector<BridgeEvent> failures = driver.Events("OnLoadingError");
+    if (failures.empty()) return std::nullopt;
+    const JsonValue failure = JsonValue::Parse(failures.back().Text);
+    if (failure["id"] == UNKNOWN_PRODUCT_POPUP) return fmt::format("product {} does not exist", product);
+    return fmt::format("product {} did not load: {} {}", product, failure["title"].AsString(),
+                       failure["description"].AsString());
+}
 
 std::vector<PathState> Tour::Paths() const {
     const JsonValue record = RecordOf(_driver, _product);
@@ -59,9 +71,18 @@ bool Tour::TapCard(const std::string& name) {
     return true;
 }
 
+void Tour::WaitForCardStack(bool orStepView) {
+    _driver.WaitUntil(
+        [&] {
+            if (const auto failure = LoadingFailure(_driver, _product)) throw HostError(*failure);
+            return _driver.Has(CARD_STACK) || (orStepView && IsInStepView());
+        },
+        "the card stack");
+}
+
 bool Tour::OpenCard(const PathState& path) {
     constexpr double CELEBRATION_SECONDS = 4;
-    _driver.WaitUntil([&] { return _driver.Has(CARD_STACK); }, "the card stack");
+    WaitForCardStack(false);
     _driver.Wait(CELEBRATION_SECONDS);
 
     TapCard("SubModelCard " + path.SubModel);
@@ -100,7 +121,7 @@ void Tour::BuildToEnd() {
 }
 
 void Tour::BuildAllCards() {
-    _driver.WaitUntil([&] { return IsInStepView() || _driver.Has(CARD_STACK); }, "the card stack");
+    WaitForCardStack(true);
     BuildToEnd();
     // Finishing one path may unlock another that came before it in the record.
     for (bool hasBuilt = true; std::exchange(hasBuilt, false);) {

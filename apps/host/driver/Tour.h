@@ -16,6 +16,9 @@ struct PathState {
     bool operator==(const PathState&) const = default;
 };
 
+/// What keeps the product from opening, once the library has said so: that it does not exist, or why it did not load.
+std::optional<std::string> LoadingFailure(const Driver& driver, const std::string& product);
+
 /// Builds a running product as a child would: by touches alone, knowing no more than the host does.
 class Tour {
 public:
@@ -40,6 +43,8 @@ public:
     void BuildAllCards();
 
 private:
+    /// Throws a `HostError` that says why, when the product fails to load instead.
+    void WaitForCardStack(bool orStepView);
     bool TapCard(const std::string& name);
     void PressOn();
 
