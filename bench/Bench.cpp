@@ -1,5 +1,6 @@
 #include "Bench.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +30,9 @@ std::vector<Row>& Rows() {
 
 std::atomic<std::size_t> allocations;
 
+/// Where a measuring child writes what the library logs, so that the table stands alone; -1 keeps its output.
+int logFile = -1;
+
 std::optional<double> MeasureInChild(const Row& row) { return Bench::MeasureInChild(row.Measure); }
 
 } // namespace
@@ -56,6 +60,10 @@ std::optional<double> MeasureInChild(const std::function<double()>& measure) {
     const pid_t child = fork();
     double value = 0;
     if (child == 0) {
+        if (logFile >= 0) {
+            dup2(logFile, STDOUT_FILENO);
+            dup2(logFile, STDERR_FILENO);
+        }
         value = measure();
         std::_Exit(write(channel[1], &value, sizeof value) == sizeof value ? 0 : 1);
     }
@@ -86,23 +94,30 @@ std::size_t CountAllocations(const std::function<void()>& work) {
 
 } // namespace Bench
 
-/// quda-bench [REPORT.json [PART-OF-A-NAME]]
+/// quda-bench [REPORT.json [PART-OF-A-NAME]]: the table on standard output; with a report, what the library logs goes
+/// into a file beside it (REPORT.log). Fails when a row could not be measured or misses its target.
 int main(int argumentCount, char** arguments) {
     const std::string filter = argumentCount > 2 ? arguments[2] : "";
+    if (argumentCount > 1) {
+        std::string log = arguments[1];
+        if (log.ends_with(".json")) log.resize(log.size() - 5);
+        logFile = open((log + ".log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    }
     std::vector<std::string> report;
-    bool allMeasured = true;
+    bool allMet = true;
     fmt::print("{:<84} {:>10} {:>12}  met\n", "name", "figure", "target");
     for (const Row& row : Rows()) {
         if (row.Name.find(filter) == std::string::npos) continue;
         const std::optional<double> value = MeasureInChild(row);
         const bool atMost = row.Goal == Bench::Goal::AtMost;
         const bool met = value && (atMost ? *value <= row.Target : *value >= row.Target);
-        allMeasured &= value.has_value();
+        allMet &= met;
         fmt::print("{:<84} {:>10} {:>12}  {}\n", row.Name, value ? fmt::format("{:.4g}", *value) : "failed",
                    fmt::format("{} {:g}", atMost ? "<=" : ">=", row.Target), met ? "yes" : "NO");
+        std::fflush(stdout);
         report.push_back(fmt::format(R"(  {{"name": {:?}, "value": {}, "target": {}, "met": {}}})", row.Name,
                                      value ? fmt::to_string(*value) : "null", row.Target, met));
     }
     if (argumentCount > 1) std::ofstream(arguments[1]) << fmt::format("[\n{}\n]\n", fmt::join(report, ",\n"));
-    return allMeasured ? 0 : 1;
+    return allMet ? 0 : 1;
 }
