@@ -161,7 +161,7 @@ private:
     std::string GetServerProtocol() const;
 
     // Joining and the session.
-    Task<> PrepareJoin(const WebSocketAction& action, CancellationToken token);
+    Task<> PrepareJoin(WebSocketAction action, CancellationToken token);
     std::string GetJoinHostProductNumber(const WebSocketAction& action) const;
     void ProcessJoinSession(const WebSocketAction& action);
     void InitSessionForSubModel(Ref<SubModelInfo> subModel, std::string sessionId);

@@ -78,7 +78,7 @@ public:
     /// Where the texture holds anything, as parts of it from 0 to 1 that may overlap. The rest must be clear, and is
     /// left out: a software rasteriser pays for every pixel of a picture that is mostly empty. None shows it all.
     const std::optional<std::vector<Rect>>& ContentAreas() const { return _contentAreas; }
-    void SetContentAreas(std::optional<std::vector<Rect>> areas) { Change(_contentAreas, std::move(areas)); }
+    void SetContentAreas(const std::optional<std::vector<Rect>>& areas) { Change(_contentAreas, areas); }
 
     Texture* MainTexture() const override { return _texture; }
     MaskSource SoftMaskSource() const override { return {_texture, GetRectTransform()->GetRect(), _uvRect}; }
