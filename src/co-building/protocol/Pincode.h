@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Describe.h"
@@ -10,7 +11,8 @@ namespace QudaPlatform::CoBuilding {
 /// The party code that other devices type to join a session.
 struct Pincode {
     std::string Value;
-    std::string SessionId;
+    /// Absent while no session has been opened.
+    std::optional<std::string> SessionId;
     std::string ProductNumber;
     /// When the code expires.
     Engine::DateTime Ttl;

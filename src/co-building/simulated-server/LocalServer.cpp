@@ -149,7 +149,7 @@ Task<> LocalServer::ProcessMessageAsync(std::string text, CancellationToken toke
     if (token.IsCancellationRequested()) co_return;
     // An action that does not read, the unknown one included, ends its job and is logged as its failure.
     WebSocketAction action = ProtocolJson::ReadAction(text);
-    co_await HandleAction(std::move(action), token);
+    co_await HandleAction(action, token);
 }
 
 Task<> LocalServer::HandleAction(WebSocketAction action, CancellationToken token) {
@@ -241,7 +241,7 @@ std::string LocalServer::GetJoinHostProductNumber(const WebSocketAction& action)
     return JoinProductNumber();
 }
 
-Task<> LocalServer::PrepareJoin(const WebSocketAction& action, CancellationToken token) {
+Task<> LocalServer::PrepareJoin(WebSocketAction action, CancellationToken token) {
     if (!_sku) _sku = co_await LoadSku(GetJoinHostProductNumber(action), "", token);
     if (_subModel || !_sku || _sku->SubModels.empty()) co_return;
     const std::string& wanted = Options.StartSubModelVxIdOrName;
@@ -261,6 +261,8 @@ void LocalServer::ProcessJoinSession(const WebSocketAction& action) {
     const std::string_view name = action.Action;
     _pincode = GenerateSessionPin(_pinValue, _pinTimeout);
     _sessionId = GetJoinHostProductNumber(action) + "-" + _pincode.Value;
+    // The session's id comes from its code, and the code names the session that it opens.
+    _pincode.SessionId = _sessionId;
 
     if (name == WebSocketAction::ActionJoinWithPincode) {
         const auto* data = dynamic_cast<const ActionJoinSessionWithPinData*>(action.Data.get());
@@ -376,7 +378,7 @@ std::shared_ptr<Builder> LocalServer::GenerateBuilder(int builderIndex) {
 
 Pincode LocalServer::GenerateSessionPin(std::string value, int seconds) const {
     return Pincode{.Value = std::move(value),
-                   .SessionId = _sessionId,
+                   .SessionId = _sessionId.empty() ? std::nullopt : std::optional(_sessionId),
                    .ProductNumber = _sku ? _sku->Id : "",
                    .Ttl = DateTime::UtcNow() + TimeSpanFromSeconds(seconds)};
 }

@@ -84,6 +84,8 @@ TEST_F(RawDevice, HostsASessionOfThePlayerAndACompanionAndJoinsOnlyWithTheRightC
     EXPECT_EQ(session["Initiator"].AsString(), "");
     EXPECT_EQ(joined["Message"]["Builder"]["InstallId"].AsString(), "install-1");
     EXPECT_EQ(Frames.back()["Message"]["Pincode"]["Value"].AsString(), "580958");
+    EXPECT_EQ(Frames.back()["Message"]["Pincode"]["SessionId"].AsString(), "900107-580958")
+        << "the code names the session that it opens";
     EXPECT_EQ(Frames.back()["ProtocolVersion"].AsString(), "5.0.0");
 
     SendAction("joinwithpincode", R"({"Pincode":"111111"})");
@@ -127,6 +129,7 @@ TEST_F(RawDevice, ResendsAValidCodeAndRenewsOnlyAnExpiredOne) {
     const JsonValue first = WaitFor("sessionpincode")["Message"]["Pincode"];
     EXPECT_EQ(first["Value"].AsString(), "580958");
     EXPECT_EQ(first["ProductNumber"].AsString(), "");
+    EXPECT_FALSE(first.Contains("SessionId")) << "a code that opens no session yet names none";
 
     SendAction("getpincode");
     EXPECT_EQ(WaitFor("sessionpincode")["Message"]["Pincode"]["Value"].AsString(), "580958");
