@@ -29,15 +29,19 @@ struct FirstScreen {
 
 void PrintTo(const FirstScreen& screen, std::ostream* out) { *out << screen.Name; }
 
-/// The buttons that a child could reach were the card not there, with where they are on the screen.
+/// The buttons, and what else a child could tap or drag such as the parts panel's strip, that a child could reach were
+/// the card not there, with where they are on the screen.
 std::vector<std::pair<std::string, Rect>> ButtonsBeneath(const Transform& card) {
     std::vector<std::pair<std::string, Rect>> buttons;
     for (const Component* component : FindComponents<Component>()) {
         SceneObject* object = component->GetSceneObject();
-        const bool isButton =
-            dynamic_cast<const Selectable*>(component) || dynamic_cast<const IPointerClickHandler*>(component);
+        const bool isButton = dynamic_cast<const Selectable*>(component) ||
+                              dynamic_cast<const IPointerClickHandler*>(component) ||
+                              dynamic_cast<const IDragHandler*>(component);
         if (!isButton || !object->GetComponent<RectTransform>() || object->GetTransform()->IsChildOf(&card)) continue;
         const Rect rect = Testing::ScreenRectOf(object);
+        // What takes touches all over the screen, such as the 3D view's gestures, is the screen itself.
+        if (rect.width * rect.height > 0.3f * float(Screen::Width() * Screen::Height())) continue;
         for (const RaycastResult& hit : EventSystem::RaycastAll(rect.Center())) {
             if (hit.Target->GetTransform()->IsChildOf(&card)) continue;
             if (hit.Target->GetTransform()->IsChildOf(object->GetTransform())) buttons.emplace_back(object->Name, rect);
@@ -91,6 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
     , SmallPartsWarningPlace,
     testing::Values(
         FirstScreen{"CardStackPhone", Sku::CAR}, FirstScreen{"CardStackTablet", Sku::CAR, true},
+        // The two resets fill a phone's top row.
+        FirstScreen{"ResetBarPhone", Sku::CAR, false, {"CYPResetProgressButton"}, "CYPResetSelectedProgressButton"},
+        FirstScreen{"ResetBarTablet", Sku::CAR, true, {"CYPResetProgressButton"}, "CYPResetSelectedProgressButton"},
         FirstScreen{"LockedCardsPhone", Sku::ANIMALS}, FirstScreen{"ModelSelectionPhone", Sku::ANIMALS_IN_HUB},
         FirstScreen{"ModelSelectionTablet", Sku::ANIMALS_IN_HUB, true}, FirstScreen{"HubPhone", Sku::LINEAR_FLOW},
         FirstScreen{"HubTablet", Sku::LINEAR_FLOW, true},

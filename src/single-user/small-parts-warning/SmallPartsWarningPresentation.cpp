@@ -13,7 +13,8 @@ const Ui::ViewTemplate<SmallPartsWarningPresentation> TEMPLATE{"Presentations/Sm
 
 /// The texts' width when there is room, and the least to which they wrap.
 constexpr float TEXT_WIDTH = 400;
-constexpr float NARROWEST_TEXT = 180;
+constexpr float NARROWEST_TEXT = 150;
+constexpr float TEXT_WIDTH_STEP = 20;
 /// From the edges of the screen and from the buttons, in points.
 constexpr float MARGIN = 8;
 /// The largest share of the screen that a button covers.
@@ -42,9 +43,11 @@ bool IsTappableBeneath(const SceneObject& object, const Transform& card) {
     return false;
 }
 
-/// A control, or anything else that acts on a tap, as the design system's buttons and the cards do.
+/// A control, or anything else that acts on a tap or a drag, as the design system's buttons, the cards and the parts
+/// panel's strip do.
 bool IsButton(const Component& component) {
-    return dynamic_cast<const Selectable*>(&component) || dynamic_cast<const IPointerClickHandler*>(&component);
+    return dynamic_cast<const Selectable*>(&component) || dynamic_cast<const IPointerClickHandler*>(&component) ||
+           dynamic_cast<const IDragHandler*>(&component);
 }
 
 /// The widest stretch of `span` that none of the rectangles covers, in x; the span itself when none meets it.
@@ -156,32 +159,68 @@ void SmallPartsWarningPresentation::KeepClearOfButtons() {
         if (IsTappableBeneath(*object, *card)) buttons.push_back(onScreen.Expanded(margin / 2));
     }
 
-    // At the width that the texts want first; narrower and so taller when the widest gap is narrower than that.
-    float textWidth = TEXT_WIDTH;
-    std::pair<float, float> gap;
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    // The card's size at each width of its texts, from the widest down.
+    struct Size {
+        float TextWidth;
+        Vector2 Pixels;
+    };
+    std::vector<Size> sizes;
+    for (float textWidth = TEXT_WIDTH;; textWidth = Math::Max(NARROWEST_TEXT, textWidth - TEXT_WIDTH_STEP)) {
         _texts->SetFixedSize(Axis::Horizontal, textWidth);
         _texts->GetComponent<RectTransform>()->SetWidth(textWidth);
         Layout::RebuildImmediate(card);
-        const float height = card->Height() * pixelsPerPoint;
-        const float top = screen.YMax() - margin;
-        const auto inBand = [&](const Rect& button) { return button.YMax() > top - height && button.y < top; };
-        gap = WidestGap({screen.x + margin, screen.XMax() - margin}, Filter(buttons, inBand));
-        const float missing = card->Width() - (gap.second - gap.first) / pixelsPerPoint;
-        if (missing <= 0 || textWidth <= NARROWEST_TEXT) break;
-        textWidth = Math::Max(NARROWEST_TEXT, textWidth - missing);
+        sizes.push_back({textWidth, Vector2{card->Width(), card->Height()} * pixelsPerPoint});
+        if (textWidth <= NARROWEST_TEXT) break;
     }
+
+    // The highest place where it covers none of them: at the top of the screen, or just below one of them where the top
+    // row leaves no gap wide enough, as a phone's does once it offers the two resets.
+    struct Place {
+        Size Size;
+        float Top;
+        std::pair<float, float> Gap;
+    };
+    const float highestTop = screen.YMax() - margin;
+    const auto highestPlace = [&](const std::vector<Rect>& covers) -> std::optional<Place> {
+        std::vector<float> tops{highestTop};
+        for (const Rect& cover : covers)
+            if (cover.y - margin < highestTop) tops.push_back(cover.y - margin);
+        std::ranges::sort(tops, std::greater{});
+        for (const float top : tops) {
+            for (const Size& size : sizes) {
+                if (top - size.Pixels.y < screen.y + margin) continue;
+                const auto inBand = [&](const Rect& cover) {
+                    return cover.YMax() > top - size.Pixels.y && cover.y < top;
+                };
+                const auto gap = WidestGap({screen.x + margin, screen.XMax() - margin}, Filter(covers, inBand));
+                if (gap.second - gap.first >= size.Pixels.x) return Place{size, top, gap};
+            }
+        }
+        return std::nullopt;
+    };
+    std::optional<Place> place = highestPlace(buttons);
+    // Where nothing is clear, at the top in the widest gap between the buttons, at its narrowest.
+    if (!place) {
+        const Size& narrowest = sizes.back();
+        const auto inBand = [&](const Rect& cover) {
+            return cover.YMax() > highestTop - narrowest.Pixels.y && cover.y < highestTop;
+        };
+        place = Place{narrowest, highestTop,
+                      WidestGap({screen.x + margin, screen.XMax() - margin}, Filter(buttons, inBand))};
+    }
+    _texts->SetFixedSize(Axis::Horizontal, place->Size.TextWidth);
+    _texts->GetComponent<RectTransform>()->SetWidth(place->Size.TextWidth);
+    Layout::RebuildImmediate(card);
 
     // In the middle of the screen where the gap allows, else in the middle of the gap.
     const float halfWidth = card->Width() * pixelsPerPoint / 2;
-    const float lowest = gap.first + halfWidth;
-    const float highest = Math::Max(lowest, gap.second - halfWidth);
+    const float lowest = place->Gap.first + halfWidth;
+    const float highest = Math::Max(lowest, place->Gap.second - halfWidth);
     // Never off the screen, even where no gap is wide enough.
     const float middle = Math::Clamp(Math::Clamp(screen.Center().x, lowest, highest), screen.x + halfWidth,
                                      Math::Max(screen.x + halfWidth, screen.XMax() - halfWidth));
-    const float top = screen.YMax() - margin;
     card->SetAnchoredPosition(
-        {(middle - safeArea.Center().x) / pixelsPerPoint, (top - safeArea.YMax()) / pixelsPerPoint});
+        {(middle - safeArea.Center().x) / pixelsPerPoint, (place->Top - safeArea.YMax()) / pixelsPerPoint});
 }
 
 } // namespace QudaPlatform

@@ -8,7 +8,8 @@ namespace QudaPlatform {
 enum class LanguageWarning { None, EN_US, ES_MX, FR_CA };
 
 /// A notice at the top of the screen, with a ring around its close button that runs out. It stands in the widest gap
-/// between the buttons of the screen beneath it, narrower and wrapped where that gap is narrow.
+/// between the buttons of the screen beneath it, narrower and wrapped where that gap is narrow, and below the top row
+/// where that row leaves no gap wide enough.
 class SmallPartsWarningPresentation final : public Presentation {
 public:
     static Ui::Node Template();
