@@ -241,6 +241,11 @@ void RunTogetherTour(Driver& driver, const Arguments& arguments) {
         tour.JoinParty(arguments.PartyCode);
     }
     tour.BuildToCelebration();
+    if (tour.HasLeft()) {
+        fmt::print("Left the party of product {}. {} screenshots are in {}\n", arguments.Launch.Product, pictures,
+                   folder.string());
+        return;
+    }
     tour.TakeGroupPhoto();
     fmt::print("Built product {} together. {} screenshots are in {}\n", arguments.Launch.Product, pictures,
                folder.string());

@@ -57,6 +57,9 @@ constexpr std::chrono::seconds MOST_TIME_HELD_WITHOUT_NEWS{600};
 constexpr double POPUP_ENTRANCE_SECONDS = 2;
 /// What the connection logs when its socket fails, as when the link is cut.
 constexpr std::string_view SOCKET_FAILED = "Error! ";
+/// What the library logs when a try to get back into the party has failed, and when it offers only to leave.
+constexpr std::string_view TRY_FAILED = "did not get back into the session";
+constexpr std::string_view PARTY_LOST = "only leaving is offered";
 /// A server that has said nothing for this long is pictured, once until it speaks again.
 constexpr std::chrono::seconds SILENCE{20};
 /// A step that is told to the tour's owner now and then, and not each one.
@@ -87,6 +90,8 @@ void TogetherTour::ReadEvents() {
         const BridgeEvent& event = events[_readEvents];
         if (IsMessage(event)) ++_received[std::string(TypeOf(event.Text))];
         if (event.Name == "OnVexelLog" && event.Text.starts_with(SOCKET_FAILED)) ++_linkLosses;
+        if (event.Name == "OnVexelLog" && Engine::Strings::Contains(event.Text, TRY_FAILED)) ++_failedTries;
+        if (event.Name == "OnVexelLog" && Engine::Strings::Contains(event.Text, PARTY_LOST)) _isPartyLost = true;
         if (event.Name == "OnTrackingEvent" && Engine::Strings::Contains(event.Text, CELEBRATION_SCREEN))
             _isCelebrating = true;
         // A finished sub-build has confetti of its own.
@@ -104,6 +109,11 @@ int TogetherTour::Received(std::string_view type) {
 int TogetherTour::LinkLosses() {
     ReadEvents();
     return _linkLosses;
+}
+
+int TogetherTour::FailedTries() {
+    ReadEvents();
+    return _failedTries;
 }
 
 bool TogetherTour::HasConfettiFallen() {
@@ -205,6 +215,8 @@ void TogetherTour::BuildToCelebration() {
     int picturedSteps = -STEPS_BETWEEN_PICTURES;
     int handovers = 0;
     bool isPopupPictured = false;
+    int failedTries = FailedTries();
+    bool isLossPictured = false;
     // What the network does is pictured as the builder sees it: its own link lost, another builder gone and back, a
     // server that has gone quiet.
     int linkLosses = LinkLosses();
@@ -217,6 +229,10 @@ void TogetherTour::BuildToCelebration() {
     // The celebration's finished button takes a tap for about a second before the confetti and again after it, and
     // a tour that meanwhile pictures the hub or waits on a step may miss that second.
     while (!IsInReach("FinishedButton") && !HasConfettiFallen()) {
+        if (!_driver.IsRunning()) {
+            _hasLeft = true;
+            return;
+        }
         pictureWhenMore(LinkLosses(), linkLosses, "link-lost");
         pictureWhenMore(Received("builderleftsession"), departures, "builder-away");
         pictureWhenMore(Received("builderjoinedsession"), arrivals, "builder-back");
@@ -269,11 +285,30 @@ void TogetherTour::BuildToCelebration() {
             // link was lost: read, then answered. One that stays while its button waits is pictured once.
             // A popup that the library takes away by itself, as the one that offers to rejoin once the link is
             // back, may be gone before it has come in; its card waits for its layout before it rises.
-            if (StandsStill("PrimaryButton")) {
-                _driver.Wait(POPUP_ENTRANCE_SECONDS);
-                if (IsInReach("PrimaryButton") && !std::exchange(isPopupPictured, true)) Show("popup");
+            // After a try that failed, the popup says so: that is pictured too.
+            // One popup may give way to the next as the tour looks: it answers the one that stands.
+            if (FailedTries() != std::exchange(failedTries, FailedTries())) isPopupPictured = false;
+            if (!StandsStill("PrimaryButton")) continue;
+            _driver.Wait(POPUP_ENTRANCE_SECONDS);
+            if (IsInReach("PrimaryButton") && !std::exchange(isPopupPictured, true)) {
+                if (failedTries == 0) {
+                    Show("popup");
+                } else if (_isPartyLost) {
+                    isLossPictured = true;
+                    Show("party-lost");
+                } else {
+                    Show(fmt::format("unreachable-{}", failedTries));
+                }
             }
             _driver.Wait(0.5);
+            // The last try may have failed meanwhile: what offers only to leave is pictured before it is answered.
+            if (FailedTries() != failedTries) continue;
+            if (_isPartyLost && !isLossPictured) {
+                if (!StandsStill("PrimaryButton")) continue;
+                _driver.Wait(POPUP_ENTRANCE_SECONDS);
+                isLossPictured = true;
+                Show("party-lost");
+            }
             TapIfThere("PrimaryButton");
         }
         if (!IsInReach("PrimaryButton")) isPopupPictured = false;

@@ -29,8 +29,11 @@ public:
     /// session under way.
     void Rejoin();
     /// Presses on through the hub, the steps and the hand-overs until the model is finished and celebrated. Looks
-    /// back through the finished steps once, when the troubleshooter is offered.
+    /// back through the finished steps once, when the troubleshooter is offered. Ends early when the library ends the
+    /// experience, as when the builder chose to leave a party that could not be reached.
     void BuildToCelebration();
+    /// Whether the experience ended before the model was finished.
+    bool HasLeft() const { return _hasLeft; }
     /// Opens the troubleshooter, moves back through the strip, shows an earlier step and closes it again.
     void LookBack();
     /// From the model menu: takes the group photo, lets it develop, and saves it through the host.
@@ -42,6 +45,8 @@ public:
     int BuildersInSession() const;
     /// How often the link to the server was lost so far.
     int LinkLosses();
+    /// How many tries to get back into the party have failed so far.
+    int FailedTries();
     /// Whether the confetti of the finished model's celebration has begun to fall.
     bool HasConfettiFallen();
 
@@ -58,9 +63,12 @@ private:
 
     Driver& _driver;
     bool _hasLookedBack = false;
+    bool _hasLeft = false;
     /// The server's messages by type, counted as far as the events have been read: a tour asks several times a frame.
     std::map<std::string, int, std::less<>> _received;
     int _linkLosses = 0;
+    int _failedTries = 0;
+    bool _isPartyLost = false;
     bool _isCelebrating = false;
     bool _hasConfettiFallen = false;
     std::size_t _readEvents = 0;

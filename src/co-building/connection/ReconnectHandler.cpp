@@ -24,7 +24,7 @@ constexpr Seconds LOBBY_START_WAIT = 20s;
 constexpr Seconds WATCHDOG_PERIOD = 2s;
 constexpr Seconds WATCHDOG_PAUSE = 500ms;
 constexpr Seconds DISPOSE_WAIT = 5s;
-constexpr std::chrono::milliseconds QUIT_POPUP_DELAY{1000};
+/// After the builder chose to leave, the offer comes back only if the app is still there by then.
 constexpr std::chrono::milliseconds RECONNECT_POPUP_RETURN{1000};
 
 std::chrono::system_clock::time_point CalendarNow() { return Time::Calendar(); }
@@ -116,6 +116,7 @@ void ReconnectHandler::HandleReconnectErrorEvent(const std::string&) {
 }
 
 void ReconnectHandler::OnOpenEvent() {
+    _failedTries = 0;
     if (!_isFullSessionRefreshInProgress && !_isDisposed) HideReconnectPopup();
 }
 
@@ -130,13 +131,13 @@ void ReconnectHandler::OnReconnectEvent(ReconnectionState state) {
 }
 
 void ReconnectHandler::SetConnectingState(bool on) {
-    if (_tryAgainButton && IsActivePopup(RECONNECT_POPUP)) _tryAgainButton->SetWaiting(on);
+    if (_tryAgainButton && IsRetryPopupActive()) _tryAgainButton->SetWaiting(on);
 }
 
 Task<> ReconnectHandler::ShowReconnectPopup(std::chrono::milliseconds delay, bool spinner) {
     // A lost link reports two errors in one frame; a second showing would bring the popup back as soon as the
     // builder closed the first.
-    if (IsActivePopup(RECONNECT_POPUP) || _isReconnectPopupPending) co_return;
+    if (IsActivePopup(RetryPopupName()) || _isReconnectPopupPending) co_return;
     _isReconnectPopupPending = true;
     const ScopeExit shown([this] { _isReconnectPopupPending = false; });
     try {
@@ -146,15 +147,7 @@ Task<> ReconnectHandler::ShowReconnectPopup(std::chrono::milliseconds delay, boo
         // The link may have come back meanwhile with the word that the model is finished.
         if (token.IsCancellationRequested() || IsSessionCompleted()) co_return;
 
-        _popupManager->ShowPopup({
-            .PopupName = RECONNECT_POPUP,
-            .OnPrimaryButtonClicked = Bind(this, &ReconnectHandler::OnReconnectButtonClicked),
-            .CloseOnPrimaryButtonClicked = false,
-            .OnSecondaryButtonClicked = Bind(this, &ReconnectHandler::OnCloseReconnectPopupButtonClicked),
-            .OnCloseButtonClicked = Bind(this, &ReconnectHandler::OnCloseReconnectPopupButtonClicked),
-            .OnPopUpSpawned =
-                Bind(this, [this, spinner](Popup* popup, SceneObject*) { OnReconnectPopupSpawned(popup, spinner); }),
-        });
+        _popupManager->ShowPopup(RetryPopup(RetryPopupName(), spinner));
         // The connection is reconnecting by itself: follow it back into the session.
         if (!_isReconnecting && _connectionManager->IsReconnecting())
             _currentEvaluateTask = EvaluateReconnect(RenewReconnectSource());
@@ -166,13 +159,60 @@ Task<> ReconnectHandler::ShowReconnectPopup(std::chrono::milliseconds delay, boo
     }
 }
 
+const char* ReconnectHandler::RetryPopupName() const {
+    if (_failedTries == 0) return RECONNECT_POPUP;
+    const bool isLost = _failedTries >= MOST_TRIES && Time::Now() - _firstFailedTryAt >= LOST_AFTER_SECONDS;
+    return isLost ? LOST_POPUP : UNREACHABLE_POPUP;
+}
+
+PopupArguments ReconnectHandler::RetryPopup(const char* name, bool spinner) {
+    const auto tryAgain = Bind(this, &ReconnectHandler::OnReconnectButtonClicked);
+    const auto askToQuit = Bind(this, &ReconnectHandler::OnCloseReconnectPopupButtonClicked);
+    const auto leave = Bind(this, &ReconnectHandler::Leave);
+    PopupArguments popup{
+        .PopupName = name,
+        .OnCloseButtonClicked = askToQuit,
+        .OnPopUpSpawned =
+            Bind(this, [this, spinner](Popup* shown, SceneObject*) { OnReconnectPopupSpawned(shown, spinner); }),
+    };
+    // Each button leads somewhere: back in, or out of the party; only a try stays on the popup while it runs.
+    if (name == std::string_view(LOST_POPUP)) {
+        popup.OnPrimaryButtonClicked = leave;
+    } else {
+        popup.OnPrimaryButtonClicked = tryAgain;
+        popup.CloseOnPrimaryButtonClicked = false;
+        popup.OnSecondaryButtonClicked = name == std::string_view(RECONNECT_POPUP) ? askToQuit : leave;
+    }
+    return popup;
+}
+
+void ReconnectHandler::OnTryFailed() {
+    if (_isDisposed) return;
+    if (_failedTries++ == 0) _firstFailedTryAt = Time::Now();
+    TavoLogger::LogWarning(LogCategories::Generic,
+                           Format("[ReconnectHandler] Try {0} did not get back into the session", _failedTries));
+    // The words change with the tries. The next popup waits behind the one that stands, which then goes: one follows
+    // the other on the dimmed screen, with no moment of nothing between them.
+    const char* next = RetryPopupName();
+    if (next == std::string_view(LOST_POPUP))
+        TavoLogger::LogWarning(LogCategories::Generic,
+                               "[ReconnectHandler] The party cannot be reached; only leaving is offered");
+    if (IsRetryPopupActive() && !IsActivePopup(next)) {
+        DropPopupTasks();
+        _popupManager->ShowPopup(RetryPopup(next, false));
+        _popupManager->ClosePopup();
+        return;
+    }
+    ShowReconnectPopup(std::chrono::milliseconds(0), false).Forget();
+}
+
 void ReconnectHandler::OnReconnectPopupSpawned(Popup* popup, bool spinner) {
     _tryAgainButton = popup->PrimaryButton;
     if (spinner && _tryAgainButton) _tryAgainButton->SetWaiting(true);
 }
 
 void ReconnectHandler::HideReconnectPopup() {
-    if (!IsActivePopup(RECONNECT_POPUP) || (_isReconnecting && _isEvaluatingReconnect)) return;
+    if (!IsRetryPopupActive() || (_isReconnecting && _isEvaluatingReconnect)) return;
     if (_reconnectCancellationTokenSource) _reconnectCancellationTokenSource->Cancel();
     _popupManager->ClosePopup();
 }
@@ -189,6 +229,7 @@ Task<> ReconnectHandler::TryAgain(CancellationTokenSource source) {
     if (_connectionManager->IsConnected()) co_await _connectionManager->DoDisconnectAsync();
     _connectionManager->TryReconnect();
     co_await EvaluateReconnect(source);
+    if (!source.Token().IsCancellationRequested() && !_connectionManager->IsConnected()) OnTryFailed();
 }
 
 void ReconnectHandler::OnCloseReconnectPopupButtonClicked() {
@@ -196,23 +237,31 @@ void ReconnectHandler::OnCloseReconnectPopupButtonClicked() {
     ShowQuitPopup().Forget();
 }
 
+// The question follows the popup that the builder closed at once: a pause between them left a dimmed screen with
+// nothing on it.
 Task<> ReconnectHandler::ShowQuitPopup() {
     try {
         if (IsActivePopup(QUIT_POPUP)) co_return;
         const CancellationToken token = PopupTasksToken();
         co_await WaitWhile(Bind(this, [this] { return _popupManager->HasActivePopup(); }), token);
-        co_await Delay(Seconds(QUIT_POPUP_DELAY), token);
         if (token.IsCancellationRequested()) co_return;
         _popupManager->ShowPopup({
             .PopupName = QUIT_POPUP,
             .OnClose = Bind(this, &ReconnectHandler::OnQuitPopupClosed),
-            .OnPrimaryButtonClicked = _exitBuildExperience,
+            .OnPrimaryButtonClicked = Bind(this, &ReconnectHandler::Leave),
         });
     } catch (const OperationCanceledException&) {
     }
 }
 
-void ReconnectHandler::OnQuitPopupClosed() { ShowReconnectPopup(RECONNECT_POPUP_RETURN, false).Forget(); }
+void ReconnectHandler::OnQuitPopupClosed() {
+    ShowReconnectPopup(_isLeaving ? RECONNECT_POPUP_RETURN : std::chrono::milliseconds(0), false).Forget();
+}
+
+void ReconnectHandler::Leave() {
+    _isLeaving = true;
+    _exitBuildExperience();
+}
 
 Task<> ReconnectHandler::EvaluateReconnect(CancellationTokenSource source) {
     _isEvaluatingReconnect = true;
@@ -328,6 +377,7 @@ Task<> ReconnectHandler::FullSessionRefresh(CancellationTokenSource source) {
             _isReconnecting = false;
             _isEvaluatingReconnect = false;
             SetConnectingState(false);
+            if (!source.Token().IsCancellationRequested()) OnTryFailed();
         } else {
             Log::Info("[ReconnectHandler] FullSessionRefresh - starting EvaluateReconnect");
             co_await EvaluateReconnect(source);
@@ -342,7 +392,7 @@ Task<> ReconnectHandler::FullSessionRefresh(CancellationTokenSource source) {
     }
     _isFullSessionRefreshInProgress = false;
     // A refresh that did not get back into the session leaves the popup up, its button ready for another try.
-    if (refreshed && IsActivePopup(RECONNECT_POPUP)) {
+    if (refreshed && IsRetryPopupActive()) {
         DropPopupTasks();
         _popupManager->ClosePopup();
     }
@@ -371,7 +421,7 @@ Task<> ReconnectHandler::ReconnectPopupWatchdog(CancellationToken token) {
     while (!token.IsCancellationRequested()) {
         try {
             co_await Delay(WATCHDOG_PERIOD, token);
-            if (IsActivePopup(RECONNECT_POPUP) && _connectionManager->IsConnected() && !_isReconnecting &&
+            if (IsRetryPopupActive() && _connectionManager->IsConnected() && !_isReconnecting &&
                 !_isEvaluatingReconnect) {
                 Log::Info("[ReconnectHandler] Watchdog - dismissing stale reconnect popup (connected and not "
                           "reconnecting)");
@@ -440,6 +490,10 @@ bool ReconnectHandler::IsActivePopup(std::string_view name) const {
     return current && current->Arguments.PopupName == name;
 }
 
+bool ReconnectHandler::IsRetryPopupActive() const {
+    return IsActivePopup(RECONNECT_POPUP) || IsActivePopup(UNREACHABLE_POPUP) || IsActivePopup(LOST_POPUP);
+}
+
 bool ReconnectHandler::IsHostedHere(const Session& session) const {
     const std::shared_ptr<Builder> myBuilder = _connectionManager->GetMyBuilder();
     return myBuilder && session.IsHost(*myBuilder);
@@ -456,7 +510,7 @@ bool ReconnectHandler::IsSessionCompleted() const {
 }
 
 void ReconnectHandler::CloseReconnectPopupIfActive() {
-    if (IsActivePopup(RECONNECT_POPUP)) _popupManager->ClosePopup();
+    if (IsRetryPopupActive()) _popupManager->ClosePopup();
 }
 
 } // namespace QudaPlatform::CoBuilding

@@ -10,6 +10,7 @@ namespace QudaPlatform {
 class ConfigurableButton;
 class IPopupManagerControl;
 class Popup;
+struct PopupArguments;
 } // namespace QudaPlatform
 
 namespace QudaPlatform::CoBuilding {
@@ -30,7 +31,15 @@ public:
     /// A pause at least this long refreshes the whole session.
     static constexpr std::chrono::minutes SessionRefreshPauseThreshold{5};
     static constexpr auto RECONNECT_POPUP = "ReconnectPopup";
+    /// After a try that did not get back: the party cannot be reached, try again or leave.
+    static constexpr auto UNREACHABLE_POPUP = "PartyUnreachablePopup";
+    /// After the last try: the party cannot be reached, and leaving is the way on.
+    static constexpr auto LOST_POPUP = "PartyLostPopup";
     static constexpr auto QUIT_POPUP = "QuitSembraPopup";
+    /// The builder's tries to get back that may fail before only leaving is offered, and how long they must have
+    /// failed for: a server that turns the device away for a while has not lost the party.
+    static constexpr int MOST_TRIES = 3;
+    static constexpr double LOST_AFTER_SECONDS = 30;
 
     ReconnectHandler(Handle<IConnectionManager> connectionManager, Handle<IPopupManagerControl> popupManager,
                      Action<> exitBuildExperience)
@@ -54,6 +63,8 @@ public:
     void Dispose() override;
 
     bool IsReconnecting() const { return _isReconnecting; }
+    /// The tries since the link was last open that did not get back.
+    int FailedTries() const { return _failedTries; }
     bool IsFullSessionRefreshInProgress() const { return _isFullSessionRefreshInProgress; }
 
 protected:
@@ -70,12 +81,18 @@ private:
     void SetConnectingState(bool on);
 
     Task<> ShowReconnectPopup(std::chrono::milliseconds delay, bool spinner);
+    /// The popup that fits the tries so far: the offer to rejoin, then that the party cannot be reached.
+    const char* RetryPopupName() const;
+    PopupArguments RetryPopup(const char* name, bool spinner);
+    /// A try that did not get back into the session tells the builder so, and offers to leave.
+    void OnTryFailed();
     void OnReconnectPopupSpawned(Popup* popup, bool spinner);
     void HideReconnectPopup();
     void OnReconnectButtonClicked();
     void OnCloseReconnectPopupButtonClicked();
     Task<> ShowQuitPopup();
     void OnQuitPopupClosed();
+    void Leave();
 
     Task<> TryAgain(CancellationTokenSource source);
     Task<> EvaluateReconnect(CancellationTokenSource source);
@@ -90,6 +107,8 @@ private:
     CancellationToken PopupTasksToken();
     void DropPopupTasks();
     bool IsActivePopup(std::string_view name) const;
+    /// The offer to rejoin, or one of those that say that the party cannot be reached.
+    bool IsRetryPopupActive() const;
     bool IsInLobby() const;
     /// The model is finished: its celebration and group photo are the device's own, and need nothing of the server.
     bool IsSessionCompleted() const;
@@ -111,12 +130,16 @@ private:
     std::optional<std::chrono::system_clock::time_point> _pausedAt;
     /// Counts the reconnect cancel sources, so that an old evaluation does not drop a newer one's.
     int _reconnectGeneration = 0;
+    int _failedTries = 0;
+    /// Frame time of the first try that failed since the link was last open.
+    double _firstFailedTryAt = 0;
     bool _isReconnecting = false;
     bool _isEvaluatingReconnect = false;
     bool _isFullSessionRefreshInProgress = false;
     bool _intentionalLeave = false;
     bool _isHistorySyncing = false;
     bool _isReconnectPopupPending = false;
+    bool _isLeaving = false;
     bool _isDisposed = false;
 };
 

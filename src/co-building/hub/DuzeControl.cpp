@@ -161,11 +161,15 @@ public:
         SetupShadows();
         _homeAgent->Show();
         _homeAgent->ShowBuildText(firstShow);
+        _hasShownHome = true;
     }
 
     void ShowNoMoreSteps() override {
         CloseElementList();
         _homeAgent->SetNoMoreSteps(true);
+        // The hub's first show carries the build text; for a builder who joins a party late it is this one, and the
+        // button says what it does once a step has come.
+        if (!std::exchange(_hasShownHome, true)) _homeAgent->ShowBuildText(true);
         SetCurrentScreen(_homeAgent);
         Presentation->ShowImmediate();
         ReportScreen(VarnelScreens::DuzeNoMoreSteps);
@@ -622,6 +626,7 @@ private:
     std::optional<CancellationTokenSource> _rotateCelebrationCancellationTokenSource;
     TransformStore _bricksTransformStore;
     bool _shadowsEnabled = true;
+    bool _hasShownHome = false;
     Tween _rotateCameraTween;
     Sequence _shadowFade;
     bool _showingCelebration = false;

@@ -92,20 +92,27 @@ Ui::Node HomeDuzeScreenPresentation::Template() {
 }
 
 void HomeDuzeScreenPresentation::SetNoMoreSteps(bool noMoreSteps) {
+    _noMoreSteps = noMoreSteps;
     if (!_buildButton) return;
     const float progress = _progress;
     ButtonOptions look = noMoreSteps ? WaitButtonLook() : BuildButtonLook();
-    look.text = _buildButton->GetOptions()->text;
+    look.text = ButtonText();
     _buildButton->SetOptions(look);
     _buildButton->SetEnabled(!noMoreSteps);
     SetProgress(progress * 100);
 }
 
 void HomeDuzeScreenPresentation::ShowBuildText(bool show) {
+    _showsBuildText = show;
+    if (_buildButton) _buildButton->SetText(ButtonText());
+}
+
+// A disabled hourglass alone does not tell a child why nothing happens.
+std::string HomeDuzeScreenPresentation::ButtonText() const {
     ILocalizationService* localization = GetLocalizationService();
-    if (_buildButton)
-        _buildButton->SetText(show && localization ? localization->GetString(TermsCollection::SembraBuildAction, true)
-                                                   : std::string());
+    if (!localization) return {};
+    if (_noMoreSteps) return localization->GetString(TermsCollection::SembraWaitAction, true);
+    return _showsBuildText ? localization->GetString(TermsCollection::SembraBuildAction, true) : std::string();
 }
 
 void HomeDuzeScreenPresentation::OnCreate() {

@@ -16,7 +16,7 @@ public:
 
     RectTransform* GetPartyPanelParent() const { return _partyPanelParent; }
 
-    /// The waiting look, disabled, or the building look.
+    /// The waiting look, disabled and saying so, or the building look.
     void SetNoMoreSteps(bool noMoreSteps);
     void SetProgress(float progress) {
         _progress = progress / 100;
@@ -25,6 +25,7 @@ public:
     void SetDevButtonActive(bool active) {
         if (_devButton) _devButton->GetSceneObject()->SetActive(active);
     }
+    /// Whether the building look carries its text.
     void ShowBuildText(bool show);
 
     /// The build button's fill, 0 to 1.
@@ -34,9 +35,13 @@ protected:
     void OnCreate() override;
 
 private:
+    std::string ButtonText() const;
+
     Handle<RectTransform> _partyPanelParent;
     Handle<ConfigurableButton> _backButton, _settingsButton, _elementListButton, _devButton, _buildButton;
     float _progress = 0;
+    bool _noMoreSteps = false;
+    bool _showsBuildText = false;
 };
 
 } // namespace QudaPlatform::CoBuilding

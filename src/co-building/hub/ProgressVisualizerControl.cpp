@@ -182,12 +182,17 @@ public:
     }
 
     void RequestOpaqueBricks(SceneBrickList currentStepActiveBricks, Action<SceneBrickList> onComplete) override {
-        if (Abstraction->IsSessionCompleted() || (_currentSubBuilds.empty() && InstructionStepCount() < 2))
-            return Answer(onComplete, _fullBricksList);
+        if (Abstraction->IsSessionCompleted()) return Answer(onComplete, _fullBricksList);
         ISubBuildsListRequestHandler* list = Abstraction->SubBuildsList();
         if (_currentSubBuilds.empty() && list && list->IsWaitingForResponse())
             return AnswerWhenListArrives(std::move(currentStepActiveBricks), std::move(onComplete)).Forget();
         if (_currentSubBuilds.empty() && list) Remember(list->SubBuildsCompleted());
+        // A builder who joined a party late has built nothing yet, while the others may have built much: until the
+        // server's list has said what is finished, nothing is drawn solid for want of knowing.
+        if (_currentSubBuilds.empty() && list && !_hasHeardList) {
+            RequestList();
+            return AnswerWhenListArrives(std::move(currentStepActiveBricks), std::move(onComplete)).Forget();
+        }
         AnswerWithKnown(currentStepActiveBricks, onComplete);
     }
 
@@ -276,8 +281,10 @@ private:
         return added;
     }
 
-    /// The given bricks and those of every finished sub-build; the whole model when neither gives any.
+    /// The given bricks and those of every finished sub-build; the whole model when neither gives any, and while the
+    /// party has built nothing and the builder no more than a step.
     void AnswerWithKnown(const SceneBrickList& currentStepActiveBricks, const Action<SceneBrickList>& onComplete) {
+        if (_currentSubBuilds.empty() && InstructionStepCount() < 2) return Answer(onComplete, _fullBricksList);
         if (_currentSubBuilds.empty())
             return Answer(onComplete, currentStepActiveBricks.empty() ? _fullBricksList : currentStepActiveBricks);
         SceneBrickSet solid(currentStepActiveBricks.begin(), currentStepActiveBricks.end());
@@ -332,6 +339,7 @@ private:
     void OnListResponse(const CompletedList& response) {
         Presentation->SetLoading(false);
         if (!response) return;
+        _hasHeardList = true;
         const SubBuildItems added = Remember(response->SubBuilds);
         if (!IsActive()) return;
         for (const auto& subBuild : added) ShowSubBuild(subBuild->SubBuildId);
@@ -380,6 +388,8 @@ private:
     }
 
     SubBuildItems _currentSubBuilds;
+    /// The server has listed the finished sub-builds at least once.
+    bool _hasHeardList = false;
     Ref<ViewInfo> _eoahView;
     SceneBrickList _fullBricksList;
 };

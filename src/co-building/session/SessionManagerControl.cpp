@@ -252,9 +252,13 @@ void SessionManagerControl::LoadingFinished(bool isNewSession, Action<> onComple
 
     IDuzeControl* duze = _duzeControl.Get();
     if (connection.HasNoMoreSteps()) {
-        return SetView(duze, Bind(this, [this, onComplete] {
+        // A "no steps" heard while the session loaded is told once the hub is in, and not over the loading screen.
+        const bool heard = std::exchange(Abstraction->NoMoreStepsStartedDirty, false);
+        _updateNoMoreStepsCheck.StopUpdating();
+        return SetView(duze, Bind(this, [this, onComplete, heard] {
                            onComplete();
                            if (IDuzeControl* hub = _duzeControl.Get()) hub->ShowNoMoreSteps();
+                           if (heard) AskForNoMoreStepsPopup();
                        }));
     }
     if (session->IsCompleted()) {
@@ -394,6 +398,7 @@ void SessionManagerControl::OnNoMoreStepsStarted(const std::shared_ptr<Session>&
 }
 
 bool SessionManagerControl::CanShowNoMoreSteps() const {
+    if (!Abstraction->LoadingFinished) return false;
     const auto* handler = _currentView.As<IHandoverHandler>();
     return !handler || !handler->IsHandoverActive();
 }
@@ -424,12 +429,16 @@ void SessionManagerControl::ShowNoMoreSteps() {
                     return SetProcessingHandovers(true);
                 }
                 if (hub) hub->ShowNoMoreSteps();
-                PopupArguments popup;
-                popup.PopupName = NO_MORE_STEPS_POPUP;
-                popup.OnClose = Bind(this, [this] { SetProcessingHandovers(true); });
-                PopupEventArgument request(std::move(popup));
-                Notify(request);
+                AskForNoMoreStepsPopup();
             }));
+}
+
+void SessionManagerControl::AskForNoMoreStepsPopup() {
+    PopupArguments popup;
+    popup.PopupName = NO_MORE_STEPS_POPUP;
+    popup.OnClose = Bind(this, [this] { SetProcessingHandovers(true); });
+    PopupEventArgument request(std::move(popup));
+    Notify(request);
 }
 
 void SessionManagerControl::OnSessionCompleted(const std::shared_ptr<Session>&) {

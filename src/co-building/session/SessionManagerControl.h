@@ -135,6 +135,8 @@ private:
     bool CanShowNoMoreSteps() const;
     void CheckNoMoreSteps();
     void ShowNoMoreSteps();
+    /// "No steps are free right now"; hand-overs wait until it closes.
+    void AskForNoMoreStepsPopup();
     void OnSessionCompleted(const std::shared_ptr<Session>& session);
 
     // Routing and tracking.
@@ -142,6 +144,9 @@ private:
     void HandDown(IMediator* view, EventArgument& event);
     void OnDuzeShow();
     void OnDuzeContinue(double timeSpent);
+    /// Puts the cursor on the step in hand when it follows the step under the cursor, which is then one that the
+    /// builder has finished.
+    void MoveOnToTheStepInHand();
     void OnGoToStep(const std::string& stepName);
     void OnTroubleshooterButtonClicked();
     void OnCloseTroubleshooter();

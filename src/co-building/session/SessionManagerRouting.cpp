@@ -114,6 +114,7 @@ void SessionManagerControl::OnDuzeContinue(double timeSpent) {
     RaiseTimeSpent(EventIds::DUZE_BUILD_BUTTON_CLICKED, timeSpent);
     _isInTimeline = true;
     _stepTimeTracker.Resume();
+    MoveOnToTheStepInHand();
     SetView(_sessionTimelineViewControl.Get(), Bind(this, [this] {
                 const TimelineStep* step = _vnTimeline->GetCurrentStep();
                 Log::Info(fmt::format(
@@ -121,6 +122,18 @@ void SessionManagerControl::OnDuzeContinue(double timeSpent) {
                     "Current step: {}",
                     _vnTimeline->Cursor(), step ? step->Name() : "null"));
             }));
+}
+
+// A step that came while the hub showed, after the wait of the step view for it had ended, joined the timeline
+// behind the step that the builder had finished: that one was played again as new, its confetti and all.
+void SessionManagerControl::MoveOnToTheStepInHand() {
+    const std::shared_ptr<BuildStep> inHand = Abstraction->ConnectionManager->CurrentBuildStep;
+    const TimelineStep* current = _vnTimeline->GetCurrentStep();
+    if (!inHand || !current || TimelineStepExtensions::GetId(*current) == inHand->StepId) return;
+    for (int index = _vnTimeline->Cursor() + 1; index < _vnTimeline->StepCount(); ++index) {
+        const TimelineStep* step = _vnTimeline->Timeline()[index].Get();
+        if (step && TimelineStepExtensions::GetId(*step) == inHand->StepId) return _vnTimeline->SetCursor(index);
+    }
 }
 
 void SessionManagerControl::OnGoToStep(const std::string& stepName) {

@@ -15,6 +15,7 @@
     TERM(OnboardingLobbyClientSubTitle, "Onboarding/LobbyClientSubTitle")                                              \
     TERM(SembraUserIndicator, "Sembra/UserIndicator")                                                                  \
     TERM(SembraBuildAction, "Sembra/BuildAction")                                                                      \
+    TERM(SembraWaitAction, "Sembra/WaitAction")                                                                        \
     TERM(BuildSelectorTitle, "Onboarding/BuildSelectorTitleV2")                                                        \
     TERM(BuildSelectorSelectButton, "Onboarding/BuildSelectorBuildThisV2")                                             \
     TERM(BuildSelectorNotAvailableButton, "Onboarding/BuildSelectorNotAvailableV2")                                    \

@@ -5,6 +5,7 @@
 #include "co-building/connection/BuildHistoryRequestHandler.h"
 #include "co-building/connection/ReconnectHandler.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
+#include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
 #include "support/services/ServicesHost.h"
 #include "ui-kit/button/ConfigurableButton.h"
@@ -17,6 +18,8 @@ using testing::ElementsAre;
 namespace Frames = ServerFrames;
 
 constexpr auto RECONNECT = "ReconnectPopup";
+constexpr auto UNREACHABLE = "PartyUnreachablePopup";
+constexpr auto LOST = "PartyLostPopup";
 constexpr auto QUIT = "QuitSembraPopup";
 
 /// A device in the building phase of a session on the scripted server, with the reconnect handler and a real popup
@@ -57,6 +60,23 @@ struct Reconnects : GraphicsTest {
     bool TryAgainIsWaiting() const {
         const std::vector<Popup*> shown = FindComponents<Popup>();
         return shown.size() == 1 && shown[0]->PrimaryButton && shown[0]->PrimaryButton->IsWaiting();
+    }
+    /// The server turns the device away from now on, and its link drops: the connection's own retry fails too.
+    void LoseTheServer() {
+        const int sockets = Device->SocketsMade;
+        Device->Connection->SetVarnelBackendServiceEnvironment(ServiceBackend::QA);
+        Server.Cut(Server.Last());
+        ASSERT_TRUE(Server.WaitFor([&] {
+            return Device->SocketsMade > sockets && !Device->Connection->IsReconnecting() &&
+                   Device->Connection->GetConnectionState() == ConnectionState::Disconnected && Current() == RECONNECT;
+        }));
+    }
+    /// Taps the popup's first button and waits until that try has failed.
+    void TryAgainInVain() {
+        const int failed = Handler->FailedTries();
+        Popups->PrimaryAction();
+        ASSERT_TRUE(RunUntil([&] { return Handler->FailedTries() > failed && !TryAgainIsWaiting(); }, 10s));
+        RunFor(1s);
     }
     /// The server tells that the model is finished, after whatever it sent before.
     void FinishModel() {
@@ -223,29 +243,85 @@ TEST_F(Reconnects, OnlyAPauseOfFiveMinutesRefreshesTheWholeSession) {
     EXPECT_FALSE(Handler->IsFullSessionRefreshInProgress());
 }
 
-TEST_F(Reconnects, ARefreshThatCannotReconnectKeepsThePopupReadyForAnotherTry) {
+TEST_F(Reconnects, ARefreshThatCannotReconnectSaysSoAndIsReadyForAnotherTry) {
     FrameLoop::PauseChanged()(true);
     Time::Advance(6min);
     Device->Connection->SetVarnelBackendServiceEnvironment(ServiceBackend::QA);
     FrameLoop::PauseChanged()(false);
     ASSERT_TRUE(RunUntil([&] { return !Handler->IsFullSessionRefreshInProgress(); }, 90s));
-    RunFrames(3);
-    EXPECT_EQ(Current(), RECONNECT);
+    ASSERT_TRUE(RunUntil([&] { return Current() == UNREACHABLE; }, 5s));
     EXPECT_FALSE(TryAgainIsWaiting());
     EXPECT_FALSE(Device->Connection->IsConnected());
+}
+
+// The server has gone for good. Each try that fails says that the party cannot be reached, and offers to leave; once
+// the last has failed, and the tries have failed for half a minute, only leaving is offered, and nothing comes back by
+// itself: the popup that said that the party was still going on came back after every try, for as long as the child
+// kept trying.
+TEST_F(Reconnects, TriesThatFailSayThatThePartyCannotBeReachedUntilOnlyLeavingIsLeft) {
+    LoseTheServer();
+    TryAgainInVain();
+    EXPECT_EQ(Current(), UNREACHABLE);
+    for (int tries = 2; tries <= ReconnectHandler::MOST_TRIES + 1; ++tries) {
+        TryAgainInVain();
+        EXPECT_EQ(Current(), UNREACHABLE) << "a server may turn a device away for a while; try " << tries;
+    }
+    RunFor(30s);
+    TryAgainInVain();
+    EXPECT_EQ(Current(), LOST);
+    const std::size_t peers = Server.Peers.size();
+    RunFor(10s);
+    EXPECT_EQ(Current(), LOST);
+    EXPECT_EQ(Server.Peers.size(), peers) << "no try after the last";
+    EXPECT_EQ(Handler->FailedTries(), ReconnectHandler::MOST_TRIES + 2);
+    EXPECT_EQ(Exits, 0);
+    Popups->PrimaryAction();
+    EXPECT_EQ(Exits, 1);
+}
+
+TEST_F(Reconnects, TheOfferToLeaveAfterAFailedTryLeavesAndAGoodLinkStartsTheCountAgain) {
+    LoseTheServer();
+    TryAgainInVain();
+    ASSERT_EQ(Current(), UNREACHABLE);
+    // The server is back: the next try gets in, and a later loss begins with the offer to rejoin.
+    Device->Connection->SetVarnelBackendServiceEnvironment(ServiceBackend::PRODUCTION);
+    Popups->PrimaryAction();
+    ASSERT_TRUE(RunUntil([&] { return Current().empty() && Device->Connection->IsInSession(); }, 10s));
+    EXPECT_EQ(Handler->FailedTries(), 0);
+    LoseTheServer();
+    TryAgainInVain();
+    ASSERT_EQ(Current(), UNREACHABLE);
+    Popups->SecondaryAction();
+    EXPECT_EQ(Exits, 1);
 }
 
 TEST_F(Reconnects, LeavingThroughTheQuitPopupBringsTheReconnectPopupBack) {
     Server.Cut(Server.Last());
     Device->Connection->SetForceReconnectOnAbnormalClose(false);
     ASSERT_TRUE(Server.WaitFor([&] { return Current() == RECONNECT; }));
+    const double asked = Time::Now();
     Popups->SecondaryAction();
     ASSERT_TRUE(RunUntil([&] { return Current() == QUIT; }, 5s));
+    // Once the popup has gone; a wait between them left the screen dimmed with nothing on it.
+    EXPECT_LT(Time::Now() - asked, 0.8);
     Popups->PrimaryAction();
     EXPECT_EQ(Exits, 1);
     const double closed = Time::Now();
     ASSERT_TRUE(RunUntil([&] { return Current() == RECONNECT; }, 5s));
     EXPECT_GE(Time::Now() - closed, 1.0);
+}
+
+TEST_F(Reconnects, KeepingToThePartyInTheQuitPopupBringsTheSameWordsBackAtOnce) {
+    LoseTheServer();
+    TryAgainInVain();
+    ASSERT_EQ(Current(), UNREACHABLE);
+    Tap("Close");
+    ASSERT_TRUE(RunUntil([&] { return Current() == QUIT; }, 5s));
+    Popups->SecondaryAction();
+    const double kept = Time::Now();
+    ASSERT_TRUE(RunUntil([&] { return Current() == UNREACHABLE; }, 5s));
+    EXPECT_LT(Time::Now() - kept, 0.8);
+    EXPECT_EQ(Exits, 0);
 }
 
 TEST_F(Reconnects, TheWatchdogClearsAPopupLeftStandingOverAGoodLink) {

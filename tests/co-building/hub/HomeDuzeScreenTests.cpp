@@ -177,6 +177,7 @@ TEST_F(HomeScreen, WaitsWhileTheServerHasNoStepAndComesBackWithTheNextStep) {
     const std::string me = Frames::Builder("b-1", "install-a", 0);
     Deliver(Frames::SessionJoined(Frames::Session("party-1", "Started", {me}), me));
     Home->ShowImmediate();
+    Home->ShowBuildText(true);
     Deliver(Frames::Message("nostepsavailable", "{}"));
     Home->SetNoMoreSteps(true);
     Popups->ShowPopup({.PopupName = "StartNoMoreStepsPopup"});
@@ -184,6 +185,8 @@ TEST_F(HomeScreen, WaitsWhileTheServerHasNoStepAndComesBackWithTheNextStep) {
     EXPECT_TRUE(Home->IsNoMoreStepsActive());
     EXPECT_EQ(Button("BuildButton").GetOptions()->icon, Types::Icon::Hourglass);
     EXPECT_FALSE(Button("BuildButton").IsEnabled());
+    // An hourglass alone, disabled, left a child who had joined late wondering for minutes.
+    EXPECT_EQ(Button("BuildButton").GetOptions()->text, "Wait for a step");
     ASSERT_FALSE(PartyPanel()->Bubbles().empty());
     EXPECT_TRUE(OwnIdleBadge());
 
@@ -193,6 +196,7 @@ TEST_F(HomeScreen, WaitsWhileTheServerHasNoStepAndComesBackWithTheNextStep) {
     EXPECT_EQ(Requested.back().PopupName, "CloseNoMoreStepsPopup");
     EXPECT_EQ(Button("BuildButton").GetOptions()->icon, Types::Icon::HappyBrick);
     EXPECT_TRUE(Button("BuildButton").IsEnabled());
+    EXPECT_EQ(Button("BuildButton").GetOptions()->text, "Keep building");
     EXPECT_FALSE(OwnIdleBadge());
 }
 

@@ -76,6 +76,13 @@ struct ProgressVisualizer : GraphicsTest {
         return Answer;
     }
 
+    /// Also when the answer waits for the server's list.
+    SceneBrickList AskAndWait(IProgressVisualizerControl& visualizer, SceneBrickList given = {}) {
+        Ask(visualizer, std::move(given));
+        EXPECT_TRUE(Server.WaitFor([&] { return Answer.has_value(); }));
+        return Answer.value_or(SceneBrickList{});
+    }
+
     TimelineData& Data() const { return *Context->TimelineData; }
 
     StepViewStage Stage{Sku::CO_BUILDING};
@@ -114,7 +121,7 @@ TEST_F(ProgressVisualizer, AnswersWhichBricksAreSolid) {
     const auto visualizer = Create(1);
     const SceneBrickList& whole = visualizer->GetEoahBricksList();
     ASSERT_FALSE(whole.empty());
-    EXPECT_EQ(Ask(*visualizer), whole) << "nothing built yet and fewer than two steps";
+    EXPECT_EQ(AskAndWait(*visualizer), whole) << "nothing built yet and fewer than two steps";
 
     Timeline->Timeline().push_back(Data().Steps.at(1));
     const SceneBrickList step{whole.front()};
@@ -131,6 +138,18 @@ TEST_F(ProgressVisualizer, AnswersWhichBricksAreSolid) {
     for (const auto& brick : BricksOf(First, *visualizer)) expected.insert(brick);
     EXPECT_EQ(SetOf(*Ask(*visualizer, step)), expected) << "an unknown sub-build adds no bricks";
     EXPECT_EQ(Ask(*visualizer, step)->front(), step.front()) << "the given bricks come first";
+}
+
+// A builder who joins a party late has no step of its own, and the others have finished a sub-build: the answer waits
+// for the server's list and has that sub-build alone. It was the whole model, drawn solid until the next sub-build was
+// finished, while the others' hubs drew what was left ghosted.
+TEST_F(ProgressVisualizer, ALateJoinerIsToldWhatThePartyHasBuiltAndNotTheWholeModel) {
+    const auto visualizer = Create(0);
+    Listed = {First};
+    EXPECT_FALSE(Ask(*visualizer).has_value()) << "the server is asked first";
+    ASSERT_TRUE(Server.WaitFor([&] { return Answer.has_value(); }));
+    EXPECT_EQ(SetOf(*Answer), SetOf(BricksOf(First, *visualizer)));
+    EXPECT_EQ(Server.CountOf("requestcompletedsubbuilds"), 1);
 }
 
 TEST_F(ProgressVisualizer, AnswersTheWholeModelOnceTheSessionIsComplete) {

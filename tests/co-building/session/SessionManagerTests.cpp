@@ -11,6 +11,7 @@
 #include "co-building/session/SessionManagerControl.h"
 #include "co-building/step-views/ITimelineViewControl.h"
 #include "co-building/step-views/StepViewEvents.h"
+#include "co-building/timeline/TimelineStepExtensions.h"
 #include "co-building/timeline/VarnelInstructionsTimeline.h"
 #include "co-building/troubleshooter/ITroubleshooterTimelineViewControl.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"
@@ -571,6 +572,25 @@ TEST_F(SessionManagerTest, TheNoMoreStepsStateWaitsForAShowingHandoverAndComesOn
     EXPECT_THAT(*popups, testing::IsEmpty());
 }
 
+// A builder who joins a party late hears that no step is free while its session still loads: that is told once the
+// hub is in. The popup came over the loading screen, and over its back button.
+TEST_F(SessionManagerTest, NoStepsHeardWhileTheSessionLoadsAreToldOnceTheHubIsIn) {
+    Create();
+    Journal().clear();
+    const auto popups = Host->Collect<PopupEventArgument>();
+    Server.Send(Server.Last(), Frames::Message("nostepsavailable", "{}"));
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->HasNoMoreSteps(); }));
+    RunFrames(3);
+    EXPECT_THAT(Journal(), testing::IsEmpty());
+    EXPECT_THAT(*popups, testing::IsEmpty());
+
+    Manager->LoadingFinished(false, [] { Journal().push_back("released"); });
+    RunFrames(3);
+    EXPECT_THAT(Journal(), ElementsAre("hub Restore", "released", "hub ShowNoMoreSteps"));
+    ASSERT_EQ(popups->size(), 1u);
+    EXPECT_EQ(popups->front().PopupArguments.PopupName, "StartNoMoreStepsPopup");
+}
+
 // The server had nothing for this builder while a hand-over was on screen, and then freed a step for it before the
 // hand-over hid: the builder has a step, so the hand-over leaves it where it is. Were the hub's "no more steps" to come
 // now, the child would wait for a step that it holds, and the others for the sub-build that only it can build.
@@ -621,6 +641,33 @@ TEST_F(SessionManagerTest, AStepThatComesWhileTheHubComesForNoMoreStepsLeavesIts
     Journal().clear();
     Handovers().AddHandover(Handover("later"));
     EXPECT_THAT(Journal(), ElementsAre("hub Pass later"));
+}
+
+// The builder finished a sub-build and waited in the hub, longer than the step view waits for its next step; a step
+// came then. The build button goes on with that step, and does not play the finished one again with its confetti.
+TEST_F(SessionManagerTest, BuildingOnFromTheHubGoesToTheStepInHandAndNotBackToTheFinishedOne) {
+    Start();
+    VarnelInstructionsTimeline& timeline = *Hub().Timeline;
+    for (int index : {0, 1}) {
+        auto step = std::make_shared<BuildStep>();
+        step->StepId = StepId(index);
+        timeline.AddNewBuildStep(step);
+        Device->Manager->CurrentBuildStep = step;
+    }
+    timeline.SetCursor(0);
+    Raise(DuzeContinueButtonClickedEventArgument{});
+    RunFrames(2);
+    ASSERT_NE(timeline.GetCurrentStep(), nullptr);
+    EXPECT_EQ(TimelineStepExtensions::GetId(*timeline.GetCurrentStep()), StepId(1));
+    EXPECT_THAT(Journal(), testing::Contains("step view Restore"));
+
+    // Looked at again from the hub, the step in hand stays where it is.
+    Raise(DuzeShowEventArgument{});
+    RunFrames(2);
+    const int cursor = timeline.Cursor();
+    Raise(DuzeContinueButtonClickedEventArgument{});
+    RunFrames(2);
+    EXPECT_EQ(timeline.Cursor(), cursor);
 }
 
 TEST_F(SessionManagerTest, TheEndOfTheBuildBringsTheHubsCelebrationFromAnyView) {
