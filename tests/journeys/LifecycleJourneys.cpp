@@ -111,6 +111,32 @@ TEST_F(Lifecycle, WithoutANetworkAStartSaysSoOverTheLoadingScreenAndLeavesWhenTo
     EXPECT_EQ(Last("OnExitQuda")["isQudaSupported"], true);
 }
 
+TEST_F(Lifecycle, AFailureOnTheWaySaysSoOverTheLoadingScreen) {
+    struct Case {
+        std::string Product;
+        std::optional<Fault> Harm;
+        const char* Popup;
+    };
+    const Case cases[] = {
+        {"123", {}, "SkuDoesNotExistPopup"},
+        // The service fails once the product's recipe has come, in the middle of its downloads.
+        {Sku::CAR, Fault{.Route = "/bricks/", .Status = 503}, "SkuFailedPopup"},
+    };
+    for (const Case& failure : cases) {
+        SCOPED_TRACE(failure.Popup);
+        Unload();
+        Service.ClearFaults();
+        if (failure.Harm) Service.Inject(*failure.Harm);
+        Host().Start({failure.Product});
+        Play("wait-for OnLoadingError\nwait 1");
+        Picture(std::string("failure-over-loading-screen-") + failure.Popup);
+        EXPECT_EQ(Last("OnLoadingError")["id"], failure.Popup);
+        EXPECT_EQ(CountOf("OnHideLoadingScreen"), 0);
+        EXPECT_TRUE(Host().Has("LoadingScreen(Clone)"));
+        Play("tap PrimaryButton\nwait-for OnExperienceExitEnd");
+    }
+}
+
 TEST_F(Lifecycle, AProductThatTheServiceDoesNotKnowIsCalledUnknownNotOffline) {
     Host().Start({"123"});
     Play("wait-for OnLoadingError");

@@ -83,8 +83,9 @@ Task<> VanillaExperience::DoStartExperience() {
     }
 
     const Task<bool> start = LoadAndOpenFirstScreen(LoadingToken());
+    // As at a failure before the start, the popup stands over the loading screen: hidden, it left a black screen.
     if (const std::exception_ptr failure = co_await start.Settled())
-        co_await HandleStartFailure(failure);
+        co_await HandleStartFailure(failure, false);
     else if (!start.Result())
         co_return;
     Log("Start experience load completed!");

@@ -58,8 +58,10 @@ struct FailingService : Journey, testing::WithParamInterface<std::string> {
             return std::any_of(host.Events().begin() + static_cast<std::ptrdiff_t>(since), host.Events().end(),
                                [&](const BridgeEvent& sent) { return sent.Name == event; });
         };
-        host.WaitUntil([&] { return has("OnHideLoadingScreen") || has("OnExperienceExitEnd"); },
-                       "the loading screen to go");
+        // A failure's popup stands over the loading screen.
+        host.WaitUntil(
+            [&] { return has("OnHideLoadingScreen") || has("OnLoadingError") || has("OnExperienceExitEnd"); },
+            "the loading screen to go, or a popup");
         host.Wait(2);
         if (has("OnLoadingError")) return Outcome::Popup;
         if (!host.IsRunning()) return Outcome::Exit;
