@@ -26,7 +26,9 @@ struct Building : Journey {
     void ExpectPopupThenExit(const std::string& id) {
         Play("wait-for OnLoadingError\nwait 2");
         EXPECT_EQ(Last("OnLoadingError")["id"], id);
-        EXPECT_EQ(CountOf("OnHideLoadingScreen"), 1);
+        // Over the loading screen, never over a black one.
+        EXPECT_EQ(CountOf("OnHideLoadingScreen"), 0);
+        EXPECT_TRUE(Host().Has("LoadingScreen(Clone)"));
         EXPECT_EQ(CountOf("OnExitQuda"), 0);
         // The host may still cancel, although nothing loads any more.
         Play("send OnCancelLoading\nwait 1\ntap PrimaryButton\nwait-for OnExperienceExitEnd");

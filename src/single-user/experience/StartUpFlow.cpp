@@ -119,8 +119,8 @@ Task<bool> VanillaExperience::LoadAndOpenFirstScreen(CancellationToken token) {
     _experienceType = co_await ResolveExperienceType(token);
     token.ThrowIfCancellationRequested();
     if (sku->SubModels.empty()) {
-        // Nothing to build: the popup's button leaves, and the start never finishes.
-        HideLoadingScreen();
+        // Nothing to build: the popup's button leaves, and the start never finishes. The popup stands over the
+        // loading screen, as that of any other failure does.
         co_await HandleLoadFailException(std::make_exception_ptr(PlatformLoadingException::SkuLoadFailedException()),
                                          Bind(this, &VanillaExperience::LeaveAfterFailedStart));
         co_return false;
