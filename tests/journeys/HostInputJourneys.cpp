@@ -2,6 +2,7 @@
 
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
+#include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/widgets/Widgets.h"
 
@@ -45,6 +46,40 @@ TEST_F(HostInput, TextTypedOnTheHostsKeyboardReachesTheFieldInFocus) {
     EXPECT_EQ(field->GetText(), "Zoë 300");
     view->Destroy();
     touches->GetSceneObject()->Destroy();
+}
+
+TEST_F(HostInput, TheBackKeyGoesBackWhereverTheScreenHasABackButton) {
+    const auto isTappable = [](const char* name) { return ScreenSearch::FindTappable(name) != nullptr; };
+    Start(Sku::CAR);
+    Host().WaitFor("OnHideLoadingScreen");
+    Host().Tap("CloseWarning");
+
+    // From the step back to the cards.
+    Host().Tap("PathCard Car");
+    Host().WaitForObject("NextButton");
+    Host().Wait(1);
+    Play("key Escape");
+    Host().WaitUntil([&] { return isTappable("PathCard Car"); }, "the cards again");
+
+    // Out of the reset mode.
+    Host().Tap("CYPResetProgressButton");
+    Host().WaitForObject("CYPResetAllProgressButton");
+    Play("key Escape");
+    Host().WaitUntil([&] { return isTappable("CYPResetProgressButton"); }, "the cards' own top row");
+
+    // Not through a popup.
+    Host().Tap("CYPResetProgressButton");
+    Host().Tap("CYPResetAllProgressButton");
+    Host().WaitForObject("PrimaryButton");
+    Play("key Escape\nwait 1");
+    EXPECT_TRUE(Host().Has("PrimaryButton"));
+    EXPECT_EQ(CountOf("OnExitQuda"), 0);
+    Host().Tap("SecondaryButton");
+
+    // And from the cards, out of the reset mode first, out of the experience.
+    Play("key Escape");
+    Host().WaitUntil([&] { return isTappable("CYPResetProgressButton"); }, "the cards' own top row");
+    Play("key Escape\nwait-for OnExperienceExitEnd");
 }
 
 } // namespace

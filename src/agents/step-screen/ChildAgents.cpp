@@ -121,9 +121,10 @@ void BaseTimelineViewControl::CreateResetCamera() {
 
 void BaseTimelineViewControl::CreateTopPanel() {
     _topPanel = CreateChild<ITopPanelControl>(ON_TOP);
-    _topPanel->SetButtons({TopPanelConfigurableButtonData{{.Customization = CurrentTheme(), .Id = CloseButtonId},
-                                                          Bind(this, &BaseTimelineViewControl::OnCloseButtonClicked),
-                                                          ButtonVariants::CloseButton()}});
+    _topPanel->SetButtons(
+        {TopPanelConfigurableButtonData{{.Customization = CurrentTheme(), .Id = CloseButtonId, .IsBack = true},
+                                        Bind(this, &BaseTimelineViewControl::OnCloseButtonClicked),
+                                        ButtonVariants::CloseButton()}});
 }
 
 void BaseTimelineViewControl::OnCloseButtonClicked() {

@@ -28,6 +28,8 @@ struct TopPanelElementData {
     /// Off, it goes to the front of its group.
     bool SortLast = true;
     std::string Text;
+    /// The device's back key, Escape, presses it whenever a touch could.
+    bool IsBack = false;
 };
 
 struct TopPanelButtonData : TopPanelElementData {

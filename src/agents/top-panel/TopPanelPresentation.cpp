@@ -2,6 +2,8 @@
 
 #include "agents/top-panel/TopPanelToggleButton.h"
 #include "content/quality/QualityManager.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScreenSearch.h"
 #include "engine/ui/UiTweens.h"
 #include "engine/ui/widgets/Selectable.h"
 #include "framework/agents/ShowHideAnimator.h"
@@ -46,6 +48,7 @@ SceneObject* TopPanelPresentation::Setup(const TopPanelElementData& data, const 
     else if (auto* label = element->GetComponentInChildren<Text>(true))
         label->SetText(data.Text);
     element->SetActive(data.Visible);
+    if (data.IsBack) _back = element;
     return _buttonsAndToggles.emplace_back(element);
 }
 
@@ -59,6 +62,15 @@ void TopPanelPresentation::SetupButton(const TopPanelButtonData& data, const Obj
     (designed ? designed->OnClick : element->RequireComponent<Button>()->OnClick) += ClickOf(data.OnClick, data.Id);
 }
 
+void TopPanelPresentation::OnUpdate() {
+    Presentation::OnUpdate();
+    if (!Input::GetKeyDown(KeyCode::Escape) || !_back || !_back->ActiveInHierarchy()) return;
+    // Not while a popup or a screen above covers it, nor while the panel is on its way out.
+    if (!ScreenSearch::IsTappable(_back.Get())) return;
+    PointerEventData press{.Position = ScreenSearch::CenterOf(_back.Get())};
+    if (auto* button = _back->GetComponent<IPointerClickHandler>()) button->OnPointerClick(press);
+}
+
 void TopPanelPresentation::SetupToggle(const TopPanelToggleData& data, const ObjectTemplate& prefab) {
     auto* toggle = Setup(data, prefab)->RequireComponent<TopPanelToggleButton>();
     toggle->OnToggle += Bind(this, [this, data](bool isOn) { ToggleClickedEvent(data.OnToggle, isOn, data.Id); });
@@ -66,8 +78,10 @@ void TopPanelPresentation::SetupToggle(const TopPanelToggleData& data, const Obj
 }
 
 void TopPanelPresentation::SetupConfigurableButton(const TopPanelConfigurableButtonData& data) {
-    _buttonsAndToggles.emplace_back(ConfigurableButton::GenerateButton(data.Options, data.Id, GroupFor(data.AlignLeft),
-                                                                       ClickOf(data.OnClick, data.Id)));
+    SceneObject* element = ConfigurableButton::GenerateButton(data.Options, data.Id, GroupFor(data.AlignLeft),
+                                                              ClickOf(data.OnClick, data.Id));
+    if (data.IsBack) _back = element;
+    _buttonsAndToggles.emplace_back(element);
 }
 
 void TopPanelPresentation::ClearButtonsAndToggles() {

@@ -30,6 +30,8 @@ public:
     void Hide(Action<> onComplete) override;
     void ShowImmediate() override;
     void HideImmediate() override;
+    /// The device's back key, Escape, presses the back button whenever a touch could.
+    void OnUpdate() override;
 
 private:
     RectTransform* GroupFor(bool alignLeft) const { return alignLeft ? _leftGroup : _rightGroup; }
@@ -39,6 +41,8 @@ private:
     Handle<RectTransform> _leftGroup;
     Handle<RectTransform> _rightGroup;
     std::vector<Handle<SceneObject>> _buttonsAndToggles;
+    /// The button that the back key presses.
+    Handle<SceneObject> _back;
 };
 
 } // namespace QudaPlatform

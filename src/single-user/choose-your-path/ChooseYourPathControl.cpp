@@ -214,12 +214,13 @@ private:
 
     void RefreshTopPanel() {
         std::vector<AnyTopPanelElementData> buttons;
-        const auto add = [&](std::string name, std::string text, auto onClick, bool alignLeft = false) {
+        const auto add = [&](std::string name, std::string text, auto onClick, bool isBack = false) {
             buttons.push_back(TopPanelButtonData{{.ButtonName = name,
-                                                  .AlignLeft = alignLeft,
+                                                  .AlignLeft = isBack,
                                                   .Customization = &Theme(),
                                                   .Id = name,
-                                                  .Text = std::move(text)},
+                                                  .Text = std::move(text),
+                                                  .IsBack = isBack},
                                                  Bind(this, onClick)});
         };
         const ILocalizationService& texts = *Options().LocalizationService;
