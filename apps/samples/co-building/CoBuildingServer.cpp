@@ -316,8 +316,9 @@ void CoBuildingServer::Send(const std::string& installId, const std::string& typ
     if (type == Message::MessageBuildStep) _firstSteps.try_emplace(installId, Time::UnscaledNow());
     const std::optional<LinkFault> struck = Strike(*link, type, true);
     const auto was = [&](LinkFault::Kind kind) { return struck && struck->What == kind; };
-    if (was(LinkFault::Kind::Cut)) return;
+    if (was(LinkFault::Kind::Cut) || was(LinkFault::Kind::CloseBadly)) return;
     if (was(LinkFault::Kind::Reorder)) return _overtaken[installId].push_back(std::move(text));
+    if (was(LinkFault::Kind::Replace)) return Post(installId, *connection, HostileFrame(struck->Harm, text));
     if (was(LinkFault::Kind::Garble)) Post(installId, *connection, HostileFrame(struck->Harm, text));
     Post(installId, *connection, std::move(text));
     for (std::string& late : std::exchange(_overtaken[installId], {})) Post(installId, *connection, std::move(late));
@@ -347,7 +348,8 @@ void CoBuildingServer::Deliver() {
 
 std::optional<LinkFault> CoBuildingServer::Strike(Link& link, const std::string& at, bool isMessage) {
     const auto fault = std::ranges::find_if(_faults, [&](const LinkFault& each) {
-        const bool atMessagesOnly = each.What == LinkFault::Kind::Garble || each.What == LinkFault::Kind::Reorder;
+        const bool atMessagesOnly = each.What == LinkFault::Kind::Garble || each.What == LinkFault::Kind::Reorder ||
+                                    each.What == LinkFault::Kind::Replace || each.What == LinkFault::Kind::CloseBadly;
         return !each.After && IsFor(each, link) && (each.At.empty() || each.At == at) && (isMessage || !atMessagesOnly);
     });
     if (fault == _faults.end()) return std::nullopt;
@@ -361,22 +363,28 @@ std::optional<LinkFault> CoBuildingServer::Strike(Link& link, const std::string&
 void CoBuildingServer::Befall(const Link& link, const LinkFault& fault, const std::string& at) {
     const auto connection = _sockets->Connection(link.Id);
     if (!connection) return;
-    constexpr std::array KINDS{"cut", "stalled", "slowed", "garbled", "reordered"};
-    constexpr std::array HARMS{"damaged",     "truncated",    "oversized",   "mistyped",
-                               "Brotli bomb", "deep nesting", "unknown type"};
+    constexpr std::array KINDS{"cut", "stalled", "slowed", "garbled", "reordered", "replaced", "closed badly"};
+    constexpr std::array HARMS{"damaged",      "truncated",           "oversized",      "mistyped",
+                               "Brotli bomb",  "deep nesting",        "unknown type",   "out of range",
+                               "huge history", "huge packed history", "longest history"};
+    const bool garbles = fault.What == LinkFault::Kind::Garble || fault.What == LinkFault::Kind::Replace;
     Log::Info(Format("The link of {0} is {1} at {2}{3}.", link.InstallId, KINDS[int(fault.What)], at,
-                     fault.What == LinkFault::Kind::Garble ? Format(" ({0})", HARMS[int(fault.Harm)]) : ""));
+                     garbles                                     ? Format(" ({0})", HARMS[int(fault.Harm)])
+                     : fault.What == LinkFault::Kind::CloseBadly ? Format(" (code {0})", fault.CloseCode)
+                                                                 : ""));
     const bool lasts = fault.What == LinkFault::Kind::Stall || fault.What == LinkFault::Kind::Slow;
     if (lasts && fault.Lasts > Seconds::zero()) _releases[link.InstallId] = Time::UnscaledNow() + fault.Lasts.count();
     if (fault.What == LinkFault::Kind::Slow) _delays[link.InstallId] = fault.Delay;
     if (fault.What == LinkFault::Kind::Stall) connection->SetStalled(true);
-    if (fault.What == LinkFault::Kind::Cut && fault.Lasts > Seconds::zero()) {
+    const bool endsLink = fault.What == LinkFault::Kind::Cut || fault.What == LinkFault::Kind::CloseBadly;
+    if (endsLink && fault.Lasts > Seconds::zero()) {
         const std::scoped_lock lock(_keptAway->Mutex);
         _keptAway->Until[link.InstallId] = std::chrono::steady_clock::now() +
                                            std::chrono::duration_cast<std::chrono::steady_clock::duration>(fault.Lasts);
     }
     // Last: the link may end inside the cut, and the device's record with it.
     if (fault.What == LinkFault::Kind::Cut) connection->Cut();
+    if (fault.What == LinkFault::Kind::CloseBadly) connection->CloseAgainstProtocol(fault.CloseCode);
 }
 
 void CoBuildingServer::StrikeInTime() {

@@ -48,6 +48,11 @@ struct LinkFault {
         Garble,
         /// The message waits, and goes out after the next one to the device (or at `Release`).
         Reorder,
+        /// The message goes out garbled as `Harm` says, in its place.
+        Replace,
+        /// In place of the message, the link ends with a close frame of `CloseCode`, which the protocol may forbid,
+        /// and the server then holds it open without a word, as a broken server does.
+        CloseBadly,
     };
 
     std::string InstallId;
@@ -55,13 +60,15 @@ struct LinkFault {
     Kind What = Kind::Cut;
     Engine::Seconds Delay{};
     FrameHarm Harm = FrameHarm::Damage;
+    std::uint16_t CloseCode = 1005;
     /// In place of `InstallId`: the device of the builder that its party knows by this id, such as "builder-2", once
     /// it has been in the party; also on a new link before it rejoins.
     std::string Builder;
     /// Strikes this long after the device was first given a step.
     std::optional<Engine::Seconds> After;
-    /// A stall or a slow link ends by itself this long after it began, and a cut device is turned away this long when
-    /// it tries to come back, as a network that is gone for a while; zero leaves a stall or a slow link to `Release`.
+    /// A stall or a slow link ends by itself this long after it began, and a device that was cut off or closed badly
+    /// is turned away this long when it tries to come back, as a network that is gone for a while; zero leaves a stall
+    /// or a slow link to `Release`.
     Engine::Seconds Lasts{};
 
     /// Reads "KIND:BUILDER:WHEN[:SECONDS]", as a command line gives it: cut, stall or slow; the builder's id; a message

@@ -1,5 +1,9 @@
 #include "samples/co-building/HostileFrames.h"
 
+#include <limits>
+
+#include "co-building/protocol/WebSocketMessageBroadcast.h"
+#include "engine/core/Limits.h"
 #include "engine/json/JsonValue.h"
 #include "engine/net/WebSocket.h"
 #include "engine/text/Encoding.h"
@@ -14,6 +18,7 @@ constexpr std::size_t UNPACKED_BOMB_SIZE = std::size_t{2} << 30;
 constexpr int NESTING = 100'000;
 /// Every this many bytes one is changed, which breaks any JSON text.
 constexpr std::size_t DAMAGE_SPACING = 9;
+constexpr std::size_t HUGE_HISTORY_ENTRIES = 1'000'000;
 
 /// An empty JSON object of two gigabytes, mostly blanks, packed once for the whole process.
 const std::string& PackedBomb() {
@@ -42,7 +47,63 @@ JsonValue Mistyped(const JsonValue& value) {
     return "seven";
 }
 
+/// Numbers past the ends of the integers that a reader takes, by turns.
+JsonValue OutOfRange(const JsonValue& value, int& turn) {
+    if (value.IsObject()) {
+        JsonValue object = JsonValue::Object();
+        for (const JsonMember& member : value.Members()) object.Add(member.Key, OutOfRange(member.Value, turn));
+        return object;
+    }
+    if (value.IsArray()) {
+        JsonValue array = JsonValue::Array();
+        for (const JsonValue& item : value.Items()) array.Add(OutOfRange(item, turn));
+        return array;
+    }
+    if (!value.IsNumber()) return value;
+    switch (turn++ % 3) {
+    case 0: return std::int64_t{1} << 32;
+    case 1: return std::numeric_limits<std::uint64_t>::max() / 2 + 1;
+    default: return std::numeric_limits<std::int64_t>::min();
+    }
+}
+
+/// The frame's history, unpacked when it came packed, with empty entries after its own (the oldest end) up to
+/// `entries`; packed again when asked. Made as text, so that the server spends little time on it.
+std::string PaddedHistory(const std::string& message, std::size_t entries, bool packed) {
+    JsonValue frame = JsonValue::Parse(message);
+    if (frame["Compression"].IsString() &&
+        frame["Compression"].AsString() == CoBuilding::WebSocketMessageBroadcast::BrotliCompression) {
+        frame.Set("Message", JsonValue::Parse(AsText(DecompressBrotli(FromBase64(frame["Message"].AsString())))));
+        frame.Set("Compression", nullptr);
+    }
+    JsonValue payload = frame["Message"];
+    JsonValue steps = payload["StepHistory"].IsArray() ? payload["StepHistory"] : JsonValue::Array();
+    const std::size_t own = steps.Size();
+    if (own >= entries) return message;
+    steps.Add("PADDING");
+    payload.Set("StepHistory", std::move(steps));
+    std::string text = payload.ToString();
+    std::string padding;
+    padding.reserve(3 * entries);
+    for (std::size_t entry = own; entry < entries; ++entry) padding += entry == own ? "{}" : ",{}";
+    text.replace(text.find("\"PADDING\""), 9, padding);
+    if (packed) {
+        // The fastest packing: the server packs it while the device waits.
+        BrotliPacker packer(1);
+        packer.Add(AsBytes(text));
+        frame.Set("Message", ToBase64(packer.Finish()));
+        frame.Set("Compression", CoBuilding::WebSocketMessageBroadcast::BrotliCompression);
+        return frame.ToString();
+    }
+    frame.Set("Message", "PAYLOAD");
+    std::string written = frame.ToString();
+    written.replace(written.find("\"PAYLOAD\""), 9, text);
+    return written;
+}
+
 } // namespace
+
+std::size_t LongestHistoryEntries() { return Limits::MOST_CO_BUILDING_HISTORY_ENTRIES; }
 
 std::string HostileFrame(FrameHarm harm, const std::string& message) {
     switch (harm) {
@@ -80,6 +141,15 @@ std::string HostileFrame(FrameHarm harm, const std::string& message) {
         frame.Set("MessageType", "fireworks");
         return frame.ToString();
     }
+    case FrameHarm::OutOfRange: {
+        JsonValue frame = JsonValue::Parse(message);
+        int turn = 0;
+        frame.Set("Message", OutOfRange(frame["Message"], turn));
+        return frame.ToString();
+    }
+    case FrameHarm::HugeHistory: return PaddedHistory(message, HUGE_HISTORY_ENTRIES, false);
+    case FrameHarm::HugeHistoryPacked: return PaddedHistory(message, HUGE_HISTORY_ENTRIES, true);
+    case FrameHarm::LongestHistory: return PaddedHistory(message, LongestHistoryEntries(), true);
     }
     return message;
 }

@@ -20,7 +20,19 @@ enum class FrameHarm {
     DeepNesting,
     /// It goes out under a type that no device knows.
     UnknownType,
+    /// Every number of its payload is out of the range of the integers that it stands for: 2^32, 2^63 and -2^63 by
+    /// turns.
+    OutOfRange,
+    /// A history whose step list is padded with empty entries to a million, plain, well inside the largest frame.
+    HugeHistory,
+    /// The same packed with Brotli, into a few kilobytes.
+    HugeHistoryPacked,
+    /// A history padded to as many entries as a device takes in, packed.
+    LongestHistory,
 };
+
+/// The entries of the longest history that a device takes in.
+std::size_t LongestHistoryEntries();
 
 /// The message, a frame as the server writes it, garbled in that way.
 std::string HostileFrame(FrameHarm harm, const std::string& message);

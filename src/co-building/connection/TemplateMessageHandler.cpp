@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Limits.h"
 #include "engine/text/Encoding.h"
+#include "engine/text/Format.h"
 
 namespace QudaPlatform::CoBuilding {
 
@@ -10,8 +12,7 @@ using namespace Engine;
 
 namespace {
 
-/// Far above the longest history; a frame that unpacks to more is refused.
-constexpr std::size_t MAXIMUM_UNPACKED_SIZE = std::size_t{16} << 20;
+constexpr std::size_t MAXIMUM_UNPACKED_SIZE = Limits::LARGEST_UNPACKED_CO_BUILDING_MESSAGE;
 
 } // namespace
 
@@ -33,26 +34,38 @@ bool BaseMessageHandler::Claims(const WebSocketMessageBroadcast& header) const {
     return header.MessageType && std::ranges::find(_messageTypes, *header.MessageType) != _messageTypes.end();
 }
 
+void BaseMessageHandler::CheckCeilings(const WebSocketMessageBroadcast& header, const JsonValue& frame) {
+    if (header.MessageType != WebSocketMessageBroadcast::BuildHistoryResponse) return;
+    const JsonValue* payload = frame.IsObject() ? frame.Find("Message") : nullptr;
+    const JsonValue* steps = payload && payload->IsObject() ? payload->Find("StepHistory") : nullptr;
+    if (steps && steps->IsArray() && steps->Size() > Limits::MOST_CO_BUILDING_HISTORY_ENTRIES)
+        throw FormatException(Format("A step history of {0} entries is longer than the {1} that a device takes in.",
+                                     steps->Size(), Limits::MOST_CO_BUILDING_HISTORY_ENTRIES));
+}
+
 std::optional<JsonValue> BaseMessageHandler::UnpackedFrame(const WebSocketMessageBroadcast& header,
+                                                           const JsonValue& rawFrame,
                                                            std::string_view rawMessage) const {
-    const auto compressed = ProtocolJson::Read<WebSocketMessageBroadcastCompressed>(rawMessage);
+    const auto compressed = ProtocolJson::FromValue<WebSocketMessageBroadcastCompressed>(rawFrame);
     if (!compressed.Message || compressed.Message->empty()) {
         _log("Error: Brotli compressed message of type " + header.MessageType.value_or("") +
              " has null or empty 'Message' field. Raw: " + std::string(rawMessage));
         return std::nullopt;
     }
     const Bytes unpacked = DecompressBrotli(FromBase64(*compressed.Message));
-    JsonValue frame = JsonValue::Parse(rawMessage);
+    ProtocolJson::CheckValueCount(AsText(unpacked));
+    JsonValue frame = rawFrame;
     frame.Set("Message", JsonValue::Parse(AsText(unpacked)));
     frame.Set("Compression", nullptr);
     return frame;
 }
 
-bool ErrorMessageHandler::HandleMessage(const WebSocketMessageBroadcast& header, std::string_view rawMessage) {
+bool ErrorMessageHandler::HandleMessage(const WebSocketMessageBroadcast& header, const JsonValue& frame,
+                                        std::string_view) {
     const std::string type = header.MessageType.value_or("");
     std::string errorType;
     if (type == WebSocketMessageBroadcast::MessageResponseMessage) {
-        if (const auto response = ProtocolJson::Read<MessageDataResponseMessage>(rawMessage).Message) {
+        if (const auto response = ProtocolJson::FromValue<MessageDataResponseMessage>(frame).Message) {
             if (response->IsSuccess) {
                 WebSocketConnectionSuccessfulResponseEventArg success(response->Message, type);
                 _handleConnectionEvent(success);

@@ -30,8 +30,10 @@ public:
 
     /// The lower-case types that it claims.
     virtual const std::vector<std::string>& MessageTypes() const = 0;
-    /// Whether it consumed the frame. `header` is the frame read as the plain envelope, its type lower-cased.
-    virtual bool HandleMessage(const WebSocketMessageBroadcast& header, std::string_view rawMessage) = 0;
+    /// Whether it consumed the frame. `header` is the frame read as the plain envelope, its type lower-cased, and
+    /// `frame` the parsed text of `rawMessage`.
+    virtual bool HandleMessage(const WebSocketMessageBroadcast& header, const Engine::JsonValue& frame,
+                               std::string_view rawMessage) = 0;
 };
 
 /// The common part of the handlers: the claimed types, and where events and log lines go.
@@ -45,7 +47,9 @@ public:
                        EventSink handleConnectionEvent = {}, LogSink log = {});
 
     const std::vector<std::string>& MessageTypes() const override { return _messageTypes; }
-    bool HandleMessage(const WebSocketMessageBroadcast&, std::string_view) override { return false; }
+    bool HandleMessage(const WebSocketMessageBroadcast&, const Engine::JsonValue&, std::string_view) override {
+        return false;
+    }
 
     /// Unpacks a whole Brotli stream. A stream that unpacks to more than a message may hold fails with
     /// `FormatException`, so that a small frame cannot fill the memory.
@@ -56,7 +60,10 @@ protected:
     /// The frame with its compressed payload unpacked in place and "Compression" cleared; nothing, after a log line,
     /// when the payload is missing or empty.
     std::optional<Engine::JsonValue> UnpackedFrame(const WebSocketMessageBroadcast& header,
-                                                   std::string_view rawMessage) const;
+                                                   const Engine::JsonValue& frame, std::string_view rawMessage) const;
+    /// Throws `FormatException` for a frame that holds more than a device takes in: a step history longer than
+    /// `Limits::MOST_CO_BUILDING_HISTORY_ENTRIES`, before a record is made of any of its entries.
+    static void CheckCeilings(const WebSocketMessageBroadcast& header, const Engine::JsonValue& frame);
 
     std::vector<std::string> _messageTypes;
     Engine::Handle<IMessageHandlerDependency> _dependency;
@@ -73,11 +80,12 @@ public:
 
     /// Invalid base64, a damaged stream or JSON that does not fit throws; a compressed frame without its payload,
     /// or a frame without the payload that its type needs, is not consumed.
-    bool HandleMessage(const WebSocketMessageBroadcast& header, std::string_view rawMessage) override {
+    bool HandleMessage(const WebSocketMessageBroadcast& header, const Engine::JsonValue& frame,
+                       std::string_view rawMessage) override {
         if (!_dependency->IsConnected()) return true;
         if (!Claims(header)) return false;
         std::optional<Message> message =
-            header.IsCompressed() ? ReadCompressed(header, rawMessage) : ProtocolJson::Read<Message>(rawMessage);
+            header.IsCompressed() ? ReadCompressed(header, frame, rawMessage) : Read(header, frame);
         if (!message) return false;
         // Listeners read the payload of every type but those known by their type alone.
         if (!message->Message && !std::is_same_v<Message, MessageSimpleData>) {
@@ -91,10 +99,16 @@ public:
     }
 
 private:
-    std::optional<Message> ReadCompressed(const WebSocketMessageBroadcast& header, std::string_view rawMessage) {
-        const std::optional<Engine::JsonValue> frame = UnpackedFrame(header, rawMessage);
-        if (!frame) return std::nullopt;
-        return ProtocolJson::FromValue<Message>(*frame);
+    static Message Read(const WebSocketMessageBroadcast& header, const Engine::JsonValue& frame) {
+        CheckCeilings(header, frame);
+        return ProtocolJson::FromValue<Message>(frame);
+    }
+
+    std::optional<Message> ReadCompressed(const WebSocketMessageBroadcast& header, const Engine::JsonValue& frame,
+                                          std::string_view rawMessage) {
+        const std::optional<Engine::JsonValue> unpacked = UnpackedFrame(header, frame, rawMessage);
+        if (!unpacked) return std::nullopt;
+        return Read(header, *unpacked);
     }
 };
 
@@ -104,7 +118,8 @@ class ErrorMessageHandler final : public BaseMessageHandler {
 public:
     using BaseMessageHandler::BaseMessageHandler;
 
-    bool HandleMessage(const WebSocketMessageBroadcast& header, std::string_view rawMessage) override;
+    bool HandleMessage(const WebSocketMessageBroadcast& header, const Engine::JsonValue& frame,
+                       std::string_view rawMessage) override;
 };
 
 } // namespace QudaPlatform::CoBuilding

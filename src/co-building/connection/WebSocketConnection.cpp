@@ -168,6 +168,7 @@ void WebSocketConnection::OnOpen() {
     _state.ConnectionState = ConnectionState::Connected;
     _eventMediator->Dispatch(WebSocketConnectionOpenEventEventArg());
 
+    _connectionMonitor->JoinSent();
     if (!_state.ConnectSessionId.empty())
         _actionsHandler->SendJoinedInfoWithSessionId(_state.ConnectSessionId, _state.ConnectSkuId).Forget();
     else if (_state.ConnectPin.empty())
@@ -181,8 +182,11 @@ void WebSocketConnection::OnOpen() {
 
 void WebSocketConnection::OnMessage(ByteView bytes) {
     const std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    // Not JSON, or not an object: the reader throws, and the frame loop logs it.
-    const std::optional<WebSocketMessageBroadcast> header = ReadMessageHeader(text);
+    // Not JSON, or not an object: the reader throws, and the frame loop logs it. The frame is parsed once, however
+    // large, and its handler reads the same.
+    ProtocolJson::CheckValueCount(text);
+    const JsonValue frame = JsonValue::Parse(text);
+    const std::optional<WebSocketMessageBroadcast> header = ReadMessageHeader(frame);
     Log(text);
     if (!header) return;
     if (!header->MessageType) {
@@ -192,7 +196,7 @@ void WebSocketConnection::OnMessage(ByteView bytes) {
     }
     if (_messageLogger->IsEnabled()) _messageLogger->LogReceivedMessage(*header->MessageType, text);
     _connectionMonitor->MessageReceived();
-    if (!_messageProcessor.ProcessMessage(*header, text)) {
+    if (!_messageProcessor.ProcessMessage(*header, frame, text)) {
         Log("Message not processed " + text);
         OnError(std::string(ResponseMessage::MessageParsingError));
     }
@@ -200,6 +204,11 @@ void WebSocketConnection::OnMessage(ByteView bytes) {
 
 void WebSocketConnection::HandleConnectionEvent(WebSocketConnectionEventArg& eventArg) {
     const std::shared_ptr<Session>& copy = GetSession();
+    // The answers that end a join: in the session, or refused for a reason that the launcher tells the builder.
+    if (eventArg.MessageType == Broadcast::MessageSessionJoined ||
+        eventArg.MessageType == Broadcast::MessageMaxBuilders ||
+        eventArg.MessageType == Broadcast::MessageWrongOrExpiredPincode)
+        _connectionMonitor->JoinAnswered();
     const auto refresh = [&](std::shared_ptr<Session>& received) {
         if (received) copy->UpdateSession(*received);
         received = copy;

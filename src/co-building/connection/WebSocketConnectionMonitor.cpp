@@ -4,6 +4,7 @@
 #include "co-building/connection/IWebSocketConnection.h"
 #include "content/loading/NetworkUtils.h"
 #include "engine/async/Time.h"
+#include "engine/core/Limits.h"
 
 namespace QudaPlatform::CoBuilding {
 
@@ -16,13 +17,24 @@ void WebSocketConnectionMonitor::MessageReceived() {
     if (_unansweredMessages > 0) --_unansweredMessages;
 }
 
+void WebSocketConnectionMonitor::JoinSent() { _joinSentAt = Time::UnscaledNow(); }
+
 void WebSocketConnectionMonitor::Reset() {
     _unansweredMessages = 0;
+    _joinSentAt.reset();
     _checkingConnection = false;
     _responseTimer = _responseTimerInterval;
 }
 
 void WebSocketConnectionMonitor::Tick(const Action<std::string>& onFailure) {
+    if (_enabled && _joinSentAt && _communication->IsConnected() &&
+        Time::UnscaledNow() - *_joinSentAt >= Limits::CO_BUILDING_JOIN_TIMEOUT.count()) {
+        _joinSentAt.reset();
+        onFailure(std::string(ResponseMessage::ConnectionError));
+        // What the server might still say is no longer waited for.
+        _communication->DoDisconnectAsync().Forget();
+        return;
+    }
     if (!_enabled || _unansweredMessages <= 0) return;
     if (!_communication->IsConnected() || !_communication->IsInSession()) return;
     _responseTimer -= Time::Delta();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/async/Cancellation.h"
@@ -14,7 +15,9 @@ using IVarnelEndpoints = VarnelEndpoints;
 
 class IWebSocketCommunication;
 
-/// Notices that the server has stopped answering, and then asks whether its REST endpoint can be reached at all.
+/// Notices that the server has stopped answering, and then asks whether its REST endpoint can be reached at all. Before
+/// the device is in a session it waits for the answer to its hosting or joining only so long: a server that never
+/// sends one would leave the builder waiting for ever, whatever the network says.
 class WebSocketConnectionMonitor final : public Object, public virtual IDisposable {
 public:
     /// How long the reachability probe may take, in seconds.
@@ -29,7 +32,11 @@ public:
 
     void MessageSent();
     void MessageReceived();
-    /// Once a frame. Starts a probe when a sent frame has waited too long; `onFailure` hears "connection-error".
+    /// The host or join action went out; `JoinAnswered` ends the wait for its answer.
+    void JoinSent();
+    void JoinAnswered() { _joinSentAt.reset(); }
+    /// Once a frame. Starts a probe when a sent frame has waited too long; `onFailure` hears "connection-error". A join
+    /// that stays unanswered for `Limits::CO_BUILDING_JOIN_TIMEOUT` is reported so too, and its link disconnected.
     void Tick(const Action<std::string>& onFailure);
     /// Calls `onFailure` only when the server cannot be reached, and not at all once disposed.
     Task<> CheckConnection(Action<std::string> onFailure);
@@ -46,6 +53,8 @@ private:
     float _responseTimerInterval;
     float _responseTimer;
     int _unansweredMessages = 0;
+    /// When the join went out, in unscaled time, as the request time-outs count.
+    std::optional<double> _joinSentAt;
     bool _checkingConnection = false;
     bool _enabled = true;
     Handle<IWebSocketCommunication> _communication;

@@ -25,15 +25,16 @@ void WebSocketMessageProcessor::RegisterHandler(Ref<IWebSocketMessageHandler> ha
 }
 
 bool WebSocketMessageProcessor::ProcessMessage(std::string_view rawMessage) const {
-    const std::optional<WebSocketMessageBroadcast> header = ReadMessageHeader(rawMessage);
-    return header && ProcessMessage(*header, rawMessage);
+    const JsonValue frame = JsonValue::Parse(rawMessage);
+    const std::optional<WebSocketMessageBroadcast> header = ReadMessageHeader(frame);
+    return header && ProcessMessage(*header, frame, rawMessage);
 }
 
-bool WebSocketMessageProcessor::ProcessMessage(const WebSocketMessageBroadcast& header,
+bool WebSocketMessageProcessor::ProcessMessage(const WebSocketMessageBroadcast& header, const JsonValue& frame,
                                                std::string_view rawMessage) const {
     if (!header.MessageType) return false;
     const auto found = _handlers.find(*header.MessageType);
-    return found != _handlers.end() && found->second->HandleMessage(header, rawMessage);
+    return found != _handlers.end() && found->second->HandleMessage(header, frame, rawMessage);
 }
 
 std::vector<Ref<IWebSocketMessageHandler>> CreateMessageHandlers(Handle<IMessageHandlerDependency> dependency) {
@@ -62,8 +63,7 @@ std::vector<Ref<IWebSocketMessageHandler>> CreateMessageHandlers(Handle<IMessage
     };
 }
 
-std::optional<WebSocketMessageBroadcast> ReadMessageHeader(std::string_view rawMessage) {
-    const JsonValue frame = JsonValue::Parse(rawMessage);
+std::optional<WebSocketMessageBroadcast> ReadMessageHeader(const JsonValue& frame) {
     if (frame.IsNull()) return std::nullopt;
     auto header = ProtocolJson::FromValue<WebSocketMessageBroadcast>(frame);
     if (header.MessageType) header.MessageType = Strings::ToLower(*header.MessageType);

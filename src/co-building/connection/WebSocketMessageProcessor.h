@@ -17,8 +17,9 @@ public:
     /// Whether a handler consumed the frame: false for the frame "null", a frame without "MessageType", or a type
     /// without a handler. Throws `JsonException` for text that is not a JSON object, and what the handler throws.
     bool ProcessMessage(std::string_view rawMessage) const;
-    /// The same for a frame whose envelope is already read, its type lower-cased.
-    bool ProcessMessage(const WebSocketMessageBroadcast& header, std::string_view rawMessage) const;
+    /// The same for a frame that is already parsed, and its envelope read with its type lower-cased.
+    bool ProcessMessage(const WebSocketMessageBroadcast& header, const Engine::JsonValue& frame,
+                        std::string_view rawMessage) const;
 
 private:
     std::unordered_map<std::string, Engine::Ref<IWebSocketMessageHandler>> _handlers;
@@ -30,8 +31,8 @@ private:
 std::vector<Engine::Ref<IWebSocketMessageHandler>>
 CreateMessageHandlers(Engine::Handle<IMessageHandlerDependency> dependency);
 
-/// The envelope of a frame with its type lower-cased; null for the frame "null". Throws `JsonException` for text
-/// that is not a JSON object.
-std::optional<WebSocketMessageBroadcast> ReadMessageHeader(std::string_view rawMessage);
+/// The envelope of a parsed frame with its type lower-cased; null for the frame "null". Throws `JsonException` for a
+/// frame that is not a JSON object.
+std::optional<WebSocketMessageBroadcast> ReadMessageHeader(const Engine::JsonValue& frame);
 
 } // namespace QudaPlatform::CoBuilding

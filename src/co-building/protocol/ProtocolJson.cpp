@@ -2,7 +2,9 @@
 
 #include "co-building/protocol/ActionSessionDataConverter.h"
 #include "co-building/protocol/WebSocketMessageBroadcast.h"
+#include "engine/core/Limits.h"
 #include "engine/text/Encoding.h"
+#include "engine/text/Format.h"
 
 namespace QudaPlatform::CoBuilding::ProtocolJson {
 
@@ -16,6 +18,28 @@ const JsonOptions& Writing() {
 const JsonOptions& Reading() {
     static const JsonOptions options{.IgnoreNulls = true, .ExactKeys = true};
     return options;
+}
+
+void CheckValueCount(std::string_view text) {
+    std::size_t values = 0;
+    bool inString = false;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        const char letter = text[index];
+        if (inString) {
+            if (letter == '\\')
+                ++index;
+            else if (letter == '"')
+                inString = false;
+            continue;
+        }
+        if (letter == '"')
+            inString = true;
+        else if (letter == '{' || letter == '[' || letter == ',')
+            ++values;
+    }
+    if (values > Limits::MOST_CO_BUILDING_MESSAGE_VALUES)
+        throw FormatException(Format("A message of more than {0} values is more than a device takes in.",
+                                     Limits::MOST_CO_BUILDING_MESSAGE_VALUES));
 }
 
 std::string PackFrame(JsonValue frame) {

@@ -31,6 +31,11 @@ T FromValue(const Engine::JsonValue& json) {
     return Engine::Json::FromValue<T>(json, Reading());
 }
 
+/// Throws `FormatException` for a text that holds more than `Limits::MOST_CO_BUILDING_MESSAGE_VALUES` JSON values, so
+/// that a frame that a device would take seconds and a gigabyte to parse is refused before it is parsed. It counts
+/// the objects, arrays and separators outside strings, in one quick pass.
+void CheckValueCount(std::string_view text);
+
 /// A written message frame with its payload packed as a server sends a compressed one: the payload's JSON text in
 /// Brotli, as base64, and "Compression" set to "Brotli".
 std::string PackFrame(Engine::JsonValue frame);

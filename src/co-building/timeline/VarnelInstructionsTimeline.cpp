@@ -2,6 +2,7 @@
 
 #include "co-building/timeline/VnExperienceData.h"
 #include "engine/core/Log.h"
+#include "engine/text/Format.h"
 #include "timeline-data/side-data/StoryItemData.h"
 #include "timeline/TimelineContext.h"
 #include "timeline/data/BiStep.h"
@@ -51,8 +52,17 @@ ZemoraStep* VarnelInstructionsTimeline::LastInstructionsStep() const {
 }
 
 void VarnelInstructionsTimeline::AddNewBuildStep(std::shared_ptr<BuildStep> receivedBuildStep) {
+    switch (Append(receivedBuildStep)) {
+    case Appended::Missing: return Log::Warning("Step with id " + receivedBuildStep->StepId + " not found");
+    case Appended::AlreadyLast: return Log::Info("Step already added " + receivedBuildStep->StepId);
+    case Appended::Steps: return;
+    }
+}
+
+VarnelInstructionsTimeline::Appended
+VarnelInstructionsTimeline::Append(const std::shared_ptr<BuildStep>& receivedBuildStep) {
     const Ref<ZemoraStep>* found = Find(_currentStepMap, receivedBuildStep->StepId);
-    if (!found) return Log::Warning("Step with id " + receivedBuildStep->StepId + " not found");
+    if (!found) return Appended::Missing;
     ZemoraStep* source = *found;
     if (source->ExperienceData && EnableExperienceDataCache && !_experienceCacheDataMap.contains(source))
         _experienceCacheDataMap.emplace(source, source->ExperienceData);
@@ -63,23 +73,30 @@ void VarnelInstructionsTimeline::AddNewBuildStep(std::shared_ptr<BuildStep> rece
                 _timelineContext->TimelineData->GetSubBuildByIdFromRoot(progress->SubBuildIdForMultiBuildWidget, -1))
             progress->SubBuildInfoForMultiBuildWidget = widget;
     }
-    if (LastInstructionsStep() == source) return Log::Info("Step already added " + receivedBuildStep->StepId);
+    if (LastInstructionsStep() == source) return Appended::AlreadyLast;
 
     for (const Ref<TimelineStep>& step : _varnelEnrichmentProcessor->GetEnrichedSequence(source, !_deepTimeline)) {
         step->IndexInCurrentTimeline() = StepCount();
         Timeline().push_back(step);
     }
+    return Appended::Steps;
 }
 
 void VarnelInstructionsTimeline::SetHistory(const std::vector<HistoricalBuildStep>& history) {
     Timeline().clear();
     Timeline().reserve(history.size() + 10);
+    std::size_t missing = 0;
+    std::string firstMissing;
     for (auto entry = history.rbegin(); entry != history.rend(); ++entry) {
         auto step = std::make_shared<BuildStep>(entry->ConvertToBuildStep());
         step->Receive = std::make_shared<std::vector<SubbuildData>>();
         step->BagsToOpen = std::make_shared<std::vector<int>>();
-        AddNewBuildStep(std::move(step));
+        if (Append(step) == Appended::Missing && missing++ == 0) firstMissing = step->StepId;
     }
+    if (missing == 1) Log::Warning("Step with id " + firstMissing + " not found");
+    if (missing > 1)
+        Log::Warning(Format("Step with id {0} not found, nor the steps of {1} more entries of the history",
+                            firstMissing, missing - 1));
     // A rebuild is no move: the step that was left before it stays the one that was left.
     PlaceCursor(StepCount() - 1);
 }

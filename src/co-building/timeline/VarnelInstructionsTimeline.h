@@ -41,7 +41,8 @@ public:
     ZemoraStep* GetStepById(const std::string& stepId, int multiBuildIndex) const;
     /// Appends the step that the server gave, unless it is already the last one; the cursor stays.
     void AddNewBuildStep(std::shared_ptr<BuildStep> receivedBuildStep);
-    /// The history comes newest first. The cursor ends on the last step.
+    /// The history comes newest first. The cursor ends on the last step. Its entries that name no step of the model
+    /// are skipped, and told in one line for the whole history.
     void SetHistory(const std::vector<HistoricalBuildStep>& history);
     /// Steps appended in deep mode get no closing step.
     void SetIsDeepTimeline(bool isDeep) { _deepTimeline = isDeep; }
@@ -56,6 +57,9 @@ public:
 private:
     TimelineStep* At(int index) const { return index >= 0 && index < StepCount() ? Timeline()[index].Get() : nullptr; }
     ZemoraStep* LastInstructionsStep() const;
+    enum class Appended { Steps, Missing, AlreadyLast };
+    /// `AddNewBuildStep` without its log lines.
+    Appended Append(const std::shared_ptr<BuildStep>& receivedBuildStep);
 
     bool _deepTimeline = false;
     Handle<TimelineContext> _timelineContext;

@@ -53,4 +53,26 @@ inline constexpr std::size_t SLOWEST_BYTES_PER_SECOND = 1 * KIBIBYTE;
 /// How long an answer may stay that slow: three attempts end within about half a minute of loading screen.
 inline constexpr Seconds SLOW_ANSWER_TIMEOUT = 10s;
 
+// WebSocket links and the co-building server.
+
+/// A frame from a WebSocket peer (`WebSocket::MaximumFrameSize`): many times the largest message of the co-building
+/// server, whose history of a whole model takes a few hundred kilobytes.
+inline constexpr std::size_t LARGEST_WEBSOCKET_FRAME = 16 * MEBIBYTE;
+/// A co-building message that came packed with Brotli, unpacked: as large as a frame may be.
+inline constexpr std::size_t LARGEST_UNPACKED_CO_BUILDING_MESSAGE = LARGEST_WEBSOCKET_FRAME;
+/// How long a WebSocket peer that broke the protocol, and was answered with a close frame, may keep the connection
+/// open before it is cut off: a peer that keeps to the protocol ends it at once.
+inline constexpr Seconds WEBSOCKET_CLOSE_GRACE = 1s;
+
+/// The entries of a co-building step history: a history holds the steps that one builder finished, and the largest
+/// product has fewer than 2,000 with every copy of its multi-builds. A longer one is refused as a message that cannot
+/// be read, and a start that waits for it fails with its popup.
+inline constexpr std::size_t MOST_CO_BUILDING_HISTORY_ENTRIES = 10'000;
+/// The JSON values of one co-building message, its packed payload unpacked, counted before it is parsed: a history at
+/// the ceiling above holds under 200,000, and this many take a phone a few tens of milliseconds to read.
+inline constexpr std::size_t MOST_CO_BUILDING_MESSAGE_VALUES = 250'000;
+/// How long a co-building device waits for the answer to hosting or joining a session before it reports the link as
+/// lost: the request time-out of the co-building server's other questions.
+inline constexpr Seconds CO_BUILDING_JOIN_TIMEOUT = 10s;
+
 } // namespace Engine::Limits

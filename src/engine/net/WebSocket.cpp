@@ -15,6 +15,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 
 #include "engine/async/FrameLoop.h"
+#include "engine/core/Limits.h"
 #include "engine/core/ScopeExit.h"
 #include "engine/text/Format.h"
 
@@ -308,11 +309,28 @@ private:
         _isOpen = true;
         _settings.Inbox->Push(_settings.Id, WebSocketInbox::Kind::Open);
         if (!_isCloseAsked) _owed.reset();
+        Watch();
         ReadNext();
         if (!_outbox.empty())
             WriteFirst();
         else if (_isCloseAsked)
             CloseAfterWriting();
+    }
+
+    /// Beast fails a link whose peer broke the protocol, a close frame with a code that may not travel among others, by
+    /// sending a close frame of its own; it then waits for the peer to end the connection, however long that takes, and
+    /// the pending read ends only then. A peer that has not ended it one look later is cut off.
+    void Watch() {
+        _watch.expires_after(
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(Limits::WEBSOCKET_CLOSE_GRACE));
+        _watch.async_wait([self = this->shared_from_this()](beast::error_code error) {
+            if (error || self->_isEnded || self->_isCloseAsked) return;
+            if (!self->_stream.is_open() && std::exchange(self->_isPeerClosing, true)) {
+                self->_hasBrokenOff = true;
+                return self->Cut();
+            }
+            self->Watch();
+        });
     }
 
     void ReadNext() { _stream.async_read(_buffer, Then(&Link::OnRead)); }
@@ -353,11 +371,17 @@ private:
     void End(beast::error_code error, WebSocketCloseCode code = WebSocketCloseCode::Abnormal) {
         if (std::exchange(_isEnded, true)) return;
         _timer.cancel();
+        _watch.cancel();
         _owed.reset();
         WebSocketInbox& inbox = *_settings.Inbox;
+        // A peer that sent a good close frame and then kept the connection open has still closed the link.
+        const bool closedAndHeld = _hasBrokenOff && _stream.reason().code != websocket::close_code::none;
         if (_isCloseAsked) {
             inbox.PushEnd(_settings.Id, std::nullopt, WebSocketCloseCode::Normal, {});
-        } else if (error == websocket::error::closed) {
+        } else if (_hasBrokenOff && !closedAndHeld) {
+            inbox.PushEnd(_settings.Id, "The server broke the WebSocket protocol.", WebSocketCloseCode::ProtocolError,
+                          {});
+        } else if (error == websocket::error::closed || closedAndHeld) {
             const websocket::close_reason& reason = _stream.reason();
             const auto sent = reason.code == websocket::close_code::none ? WebSocketCloseCode::NoStatus
                                                                          : static_cast<WebSocketCloseCode>(reason.code);
@@ -376,6 +400,7 @@ private:
     websocket::stream<Next> _stream;
     Tcp::resolver _resolver{ClientThread::Instance().Context};
     asio::steady_timer _timer{ClientThread::Instance().Context};
+    asio::steady_timer _watch{ClientThread::Instance().Context};
     beast::flat_buffer _buffer;
     std::deque<std::string> _outbox;
     /// Held while the main thread waits for the link to open or to close.
@@ -385,6 +410,9 @@ private:
     bool _hasTimedOut = false;
     bool _isEnded = false;
     bool _isReadPaused = false;
+    /// The watch found Beast ending the link on its own, and then cut it off.
+    bool _isPeerClosing = false;
+    bool _hasBrokenOff = false;
 };
 
 template <bool IsSecure>

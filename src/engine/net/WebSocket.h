@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Limits.h"
 #include "engine/net/IWebSocket.h"
 #include "engine/text/Uri.h"
 
@@ -21,7 +22,7 @@ struct WebSocketIncoming;
 /// `DispatchMessageQueue`, so that none overtakes another.
 class WebSocket final : public Object, public virtual IWebSocket {
 public:
-    static constexpr std::size_t DEFAULT_MAXIMUM_FRAME_SIZE = std::size_t{16} << 20;
+    static constexpr std::size_t DEFAULT_MAXIMUM_FRAME_SIZE = Limits::LARGEST_WEBSOCKET_FRAME;
 
     WebSocket();
     ~WebSocket() override;

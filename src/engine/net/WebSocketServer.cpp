@@ -1,5 +1,6 @@
 #include "engine/net/WebSocketServer.h"
 
+#include <array>
 #include <deque>
 #include <set>
 #include <thread>
@@ -32,6 +33,8 @@ struct WebSocketSite {
     WebSocketServer* Server;
     /// What keeps stalled sessions, which have no operation pending, alive; only touched on the server's thread.
     std::set<std::shared_ptr<WebSocketSession>> Stalled = {};
+    /// The sockets that a close against the protocol left open, held until the server stops; only touched there too.
+    std::vector<Tcp::socket> HeldOpen = {};
 };
 
 /// One client's socket; it belongs to the server's thread, and lives as long as an operation is pending on it.
@@ -45,9 +48,10 @@ public:
         http::async_read(_stream.next_layer(), _buffer, _upgrade, Then(&WebSocketSession::OnUpgradeRead));
     }
 
-    /// Any thread may call these four.
+    /// Any thread may call these five.
     void Send(std::string text) { Enqueue({std::move(text), false}); }
     void Close(std::string reason) { Enqueue({std::move(reason), true}); }
+    void CloseAgainstProtocol(std::uint16_t code) { Enqueue({{}, true, code}); }
     void Cut() {
         asio::post(_stream.get_executor(), [self = shared_from_this()] {
             beast::error_code ignored;
@@ -74,6 +78,8 @@ private:
     struct Outgoing {
         std::string Text;
         bool IsClose;
+        /// A close frame of this code, written past Beast, which writes none that may not travel.
+        std::optional<std::uint16_t> RawCloseCode = std::nullopt;
     };
 
     /// One handler type for all operations, since each further one instantiates much of the library again.
@@ -164,8 +170,20 @@ private:
         if (!message.IsClose)
             return _stream.async_write(asio::buffer(message.Text), Then(&WebSocketSession::OnWritten));
         _closeReason = message.Text.substr(0, websocket::reason_string::static_capacity);
+        if (message.RawCloseCode) return CloseAndHoldOpen(*message.RawCloseCode);
         _stream.async_close({websocket::close_code::normal, beast::string_view(*_closeReason)},
                             Then(&WebSocketSession::OnWritten));
+    }
+
+    /// Unmasked, as a server's frames are. The socket leaves the stream, whose pending read then ends, and stays open
+    /// without a word: the client waits for an end that does not come.
+    void CloseAndHoldOpen(std::uint16_t code) {
+        const std::array<unsigned char, 4> frame{0x88, 0x02, static_cast<unsigned char>(code >> 8),
+                                                 static_cast<unsigned char>(code & 0xFF)};
+        Tcp::socket socket = _stream.next_layer().release_socket();
+        beast::error_code ignored;
+        asio::write(socket, asio::buffer(frame), ignored);
+        _site->HeldOpen.push_back(std::move(socket));
     }
 
     // After a failure or a close the outbox stays blocked; the pending read reports the end.
@@ -206,6 +224,7 @@ public:
         _context.stop();
         _thread.join();
         _site->Stalled.clear();
+        _site->HeldOpen.clear();
     }
 
     int Port() const { return _port; }
@@ -234,6 +253,10 @@ void WebSocketConnection::Send(std::string text) const {
 
 void WebSocketConnection::Close(std::string reason) const {
     if (const auto session = _session.lock()) session->Close(std::move(reason));
+}
+
+void WebSocketConnection::CloseAgainstProtocol(std::uint16_t code) const {
+    if (const auto session = _session.lock()) session->CloseAgainstProtocol(code);
 }
 
 void WebSocketConnection::Cut() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,6 +35,10 @@ public:
     void Send(std::string text) const;
     /// Closes after the queued messages have been sent.
     void Close(std::string reason = {}) const;
+    /// After the queued messages, sends a close frame with this code as it stands, also one that may not travel (1005,
+    /// 1006, 65535), and then holds the connection open without reading or answering it, as a broken server does;
+    /// here the connection ends at once.
+    void CloseAgainstProtocol(std::uint16_t code) const;
     /// Drops the connection at once, without a close frame, as a failing network would; `Failed` follows.
     void Cut() const;
     /// Stops reading and writing until called with false, as a network that hangs would: what the client sends

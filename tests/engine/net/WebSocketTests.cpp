@@ -117,6 +117,14 @@ TEST_F(WebSocketClient, EndsEachWayWithTheRightEvents) {
     const Case cases[] = {
         {"server closes", [](WebSocketClient& test) { test.ServerEnd()->Close("enough"); }, {"closed 1000 enough"}},
         {"link cut", [](WebSocketClient& test) { test.ServerEnd()->Cut(); }, {"failed End of file", "closed 1006 "}},
+        // Each server then holds the connection open, as broken ones do.
+        {"closes with 1005, a code that may not travel",
+         [](WebSocketClient& test) { test.ServerEnd()->CloseAgainstProtocol(1005); },
+         {"failed The server broke the WebSocket protocol.", "closed 1002 "}},
+        // Beyond the codes that the protocol names, and read all the same.
+        {"closes with 65535",
+         [](WebSocketClient& test) { test.ServerEnd()->CloseAgainstProtocol(65535); },
+         {"closed 65535 "}},
         {"server stops", [](WebSocketClient& test) { test.Server->Stop(); }, {"failed End of file", "closed 1006 "}},
     };
     for (const Case& test : cases) {

@@ -1,0 +1,192 @@
+#include "journeys/faults/CoBuildingParty.h"
+
+#include <sys/resource.h>
+
+#include "engine/async/FrameLoop.h"
+#include "engine/core/Collections.h"
+#include "engine/core/Limits.h"
+
+namespace Testing {
+namespace {
+
+using namespace std::chrono_literals;
+using Engine::Contains;
+using Samples::FrameHarm;
+using Samples::LinkFault;
+using Clock = std::chrono::steady_clock;
+
+/// The most memory that the process has held so far.
+std::size_t PeakMemory() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    constexpr std::size_t KILOBYTE = 1024;
+    return static_cast<std::size_t>(usage.ru_maxrss) * KILOBYTE;
+}
+
+/// What a frame may take at the most, so that the loading screen and the spinners keep moving.
+constexpr auto LONGEST_FRAME = 1s;
+
+/// A party whose builder under test meets a server that sends too much, ends its link against the protocol or says
+/// nothing, with the longest time between two of its frames and the growth of its memory watched all through.
+struct CoBuildingBoundsFaults : CoBuildingParty {
+    CoBuildingBoundsFaults() : MemoryBefore(PeakMemory()) {}
+
+    /// The time of the slowest frame since the watch began, in real time.
+    Clock::duration LongestFrame() const { return _longest; }
+    std::size_t MemoryGained() const { return PeakMemory() - MemoryBefore; }
+
+    /// Waits for a popup of that name, which the party then answers as a child would.
+    bool Shows(const std::string& popup, Engine::Seconds limit = 60s) {
+        Awaited = "the popup " + popup;
+        return PlayUntil([&] { return Contains(Popups, popup); }, limit);
+    }
+
+    /// The errors that the library wrote, other than the lines that hold one of these.
+    std::vector<std::string> ErrorsBut(std::initializer_list<std::string_view> foreseen) const {
+        std::vector<std::string> errors;
+        for (const std::string& error : Log.Errors()) {
+            if (std::ranges::none_of(foreseen,
+                                     [&](std::string_view line) { return error.find(line) != std::string::npos; }))
+                errors.push_back(error.substr(0, 300));
+        }
+        return errors;
+    }
+
+    const std::size_t MemoryBefore;
+
+private:
+    std::optional<Clock::time_point> _lastFrame;
+    Clock::duration _longest{};
+    Engine::FrameHook _watch{Engine::FrameStage::Update, [this] {
+                                 const Clock::time_point now = Clock::now();
+                                 if (_lastFrame) _longest = std::max(_longest, now - *_lastFrame);
+                                 _lastFrame = now;
+                             }};
+};
+
+// The server ends the link in the building phase with a close frame whose code the protocol forbids or does not know,
+// and then holds the connection open without a word. The device takes that for a lost link at once: it reconnects
+// by itself, is turned away for a few seconds, then shows the lost-connection popup, whose "Join again" brings it
+// back to build on.
+struct CoBuildingBadCloses : CoBuildingBoundsFaults, testing::WithParamInterface<std::uint16_t> {};
+
+TEST_P(CoBuildingBadCloses, AreALostLinkThatTheBuilderComesBackFrom) {
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    Server->Inject(
+        {.InstallId = InstallId(), .What = LinkFault::Kind::CloseBadly, .CloseCode = GetParam(), .Lasts = 6s});
+    const std::size_t othersBefore = StepsOfOthers();
+    FinishStep();
+    Awaited = "the bad close to strike";
+    ASSERT_TRUE(PlayUntil([&] { return Server->WaitingFaults() == 0; })) << Story();
+    const Clock::time_point struck = Clock::now();
+    Awaited = "the device to let go of the link";
+    ASSERT_TRUE(PlayUntil([&] { return !Connection().IsConnected(); }, 20s)) << Story();
+    EXPECT_LT(Clock::now() - struck, 5s) << "it waited on a link that its server had closed";
+
+    EXPECT_TRUE(Shows("ReconnectPopup")) << Story();
+    EXPECT_TRUE(Log.Has("reconnectionState oldState: Default newState: BeforeDisconnect"));
+    EXPECT_TRUE(FinishSteps(2));
+    EXPECT_TRUE(GoesOn(othersBefore));
+    EXPECT_LT(LongestFrame(), LONGEST_FRAME);
+    EXPECT_THAT(ErrorsBut({}), testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, CoBuildingBadCloses, testing::Values(1005, 65535),
+                         [](const testing::TestParamInfo<std::uint16_t>& info) {
+                             return "Code" + std::to_string(info.param);
+                         });
+
+struct JoinCase {
+    std::string Name;
+    LinkFault Fault;
+    /// What the library logs as an error on the way.
+    std::string Logged;
+};
+
+void PrintTo(const JoinCase& join, std::ostream* out) { *out << join.Name; }
+
+// The server answers the handshake and then says nothing, or sends the answer to hosting in a form that cannot be
+// read, with its numbers out of range or damaged. The launcher's spinner does not turn for ever: the wait for the
+// answer ends after its time-out in the popup that says the link was lost, the child's answer takes it back to the
+// launcher, and hosting again works.
+struct CoBuildingUnansweredJoins : CoBuildingBoundsFaults, testing::WithParamInterface<JoinCase> {};
+
+TEST_P(CoBuildingUnansweredJoins, EndInThePopupAndTheNextTryHosts) {
+    LinkFault fault = GetParam().Fault;
+    fault.InstallId = InstallId();
+    Server->Inject(fault);
+    const Clock::time_point hosted = Clock::now();
+    Connection().HostSession(Sku::CO_BUILDING);
+    ASSERT_TRUE(Shows("ConnectionErrorPopup", 40s)) << Story();
+    const Clock::duration waited = Clock::now() - hosted;
+    EXPECT_GE(waited, Engine::Limits::CO_BUILDING_JOIN_TIMEOUT);
+    EXPECT_LT(waited, Engine::Limits::CO_BUILDING_JOIN_TIMEOUT + 5s);
+    Awaited = "the launcher after the popup";
+    EXPECT_TRUE(PlayUntil([&] { return IsOnTheLauncher(); })) << Story();
+    Server->Release(InstallId());
+
+    EXPECT_TRUE(GatherAndStart()) << Story();
+    EXPECT_LT(LongestFrame(), LONGEST_FRAME);
+    const std::string& logged = GetParam().Logged;
+    if (logged.empty()) {
+        EXPECT_THAT(ErrorsBut({}), testing::IsEmpty());
+    } else {
+        EXPECT_TRUE(Log.Has(logged));
+        EXPECT_THAT(ErrorsBut({logged}), testing::IsEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Journeys, CoBuildingUnansweredJoins,
+    testing::Values(JoinCase{"Silence", {.At = "hostsession", .What = LinkFault::Kind::Stall}, ""},
+                    JoinCase{"OutOfRange",
+                             {.At = "sessionjoined", .What = LinkFault::Kind::Replace, .Harm = FrameHarm::OutOfRange},
+                             "an integer in range"},
+                    JoinCase{"Damaged",
+                             {.At = "sessionjoined", .What = LinkFault::Kind::Replace, .Harm = FrameHarm::Damage},
+                             "Invalid JSON"}),
+    [](const testing::TestParamInfo<JoinCase>& info) { return info.param.Name; });
+
+struct HistoryCase {
+    std::string Name;
+    FrameHarm Harm;
+    bool IsTakenIn = false;
+};
+
+void PrintTo(const HistoryCase& history, std::ostream* out) { *out << history.Name; }
+
+/// Above what a history of the ceiling's length takes in the library, and far below the gigabyte that a million
+/// entries took when each became a record.
+constexpr std::size_t MOST_MEMORY_GAINED = std::size_t{384} << 20;
+
+// The server answers the question for the step history, as the building phase starts, with a history of a million
+// entries, plain or packed, or with one as long as a device takes in. The longer is refused as a message that cannot
+// be read, and the start fails with its popup after the question's time-out; the child is back where the start
+// began, and starting again works. The one at the ceiling is taken in, its entries that name no step are told in one
+// line, and the building phase begins. The loading screen keeps moving all through.
+struct CoBuildingLongHistories : CoBuildingBoundsFaults, testing::WithParamInterface<HistoryCase> {};
+
+TEST_P(CoBuildingLongHistories, AreRefusedPastTheCeilingAndTakenInBelowIt) {
+    const HistoryCase& history = GetParam();
+    Server->Inject(
+        {.InstallId = InstallId(), .At = "stephistory", .What = LinkFault::Kind::Replace, .Harm = history.Harm});
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    EXPECT_EQ(Server->WaitingFaults(), 0u) << "the fault struck";
+    EXPECT_EQ(Contains(Popups, std::string("SkuFailedPopup")), !history.IsTakenIn) << Story();
+    EXPECT_LE(Log.CountOf("Step with id"), 1) << "a line for each entry that names no step";
+    EXPECT_TRUE(FinishSteps(1));
+    EXPECT_LT(LongestFrame(), LONGEST_FRAME);
+    EXPECT_LT(MemoryGained(), MOST_MEMORY_GAINED);
+    const char* refusal = "a device takes in";
+    EXPECT_EQ(Log.Has(refusal), !history.IsTakenIn);
+    EXPECT_THAT(ErrorsBut({refusal}), testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, CoBuildingLongHistories,
+                         testing::Values(HistoryCase{"AMillion", FrameHarm::HugeHistory},
+                                         HistoryCase{"AMillionPacked", FrameHarm::HugeHistoryPacked},
+                                         HistoryCase{"AtTheCeiling", FrameHarm::LongestHistory, true}),
+                         [](const testing::TestParamInfo<HistoryCase>& info) { return info.param.Name; });
+
+} // namespace
+} // namespace Testing
