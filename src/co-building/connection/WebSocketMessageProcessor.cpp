@@ -25,6 +25,7 @@ void WebSocketMessageProcessor::RegisterHandler(Ref<IWebSocketMessageHandler> ha
 }
 
 bool WebSocketMessageProcessor::ProcessMessage(std::string_view rawMessage) const {
+    ProtocolJson::CheckValueCount(rawMessage);
     const JsonValue frame = JsonValue::Parse(rawMessage);
     const std::optional<WebSocketMessageBroadcast> header = ReadMessageHeader(frame);
     return header && ProcessMessage(*header, frame, rawMessage);

@@ -15,7 +15,8 @@ public:
     /// A type that already has a handler logs an error, and the new handler takes it over.
     void RegisterHandler(Engine::Ref<IWebSocketMessageHandler> handler);
     /// Whether a handler consumed the frame: false for the frame "null", a frame without "MessageType", or a type
-    /// without a handler. Throws `JsonException` for text that is not a JSON object, and what the handler throws.
+    /// without a handler. Throws `JsonException` for text that is not a JSON object, `FormatException` for one of
+    /// more values than `ProtocolJson::CheckValueCount` allows, and what the handler throws.
     bool ProcessMessage(std::string_view rawMessage) const;
     /// The same for a frame that is already parsed, and its envelope read with its type lower-cased.
     bool ProcessMessage(const WebSocketMessageBroadcast& header, const Engine::JsonValue& frame,

@@ -1,5 +1,6 @@
 #include "co-building/connection/WebSocketEventMediator.h"
 #include "co-building/connection/WebSocketMessageProcessor.h"
+#include "engine/core/Limits.h"
 #include "engine/text/Encoding.h"
 #include "engine/text/Strings.h"
 #include "support/engine/Frames.h"
@@ -190,6 +191,34 @@ TEST_F(MessageHandlersTest, DamagedCompressedPayloadsAreRefused) {
     // A frame of a few kilobytes must not unpack into more memory than any history needs.
     EXPECT_THROW(Process(Compressed(std::string(std::size_t{17} << 20, ' '))), FormatException);
     EXPECT_THAT(Heard, IsEmpty());
+}
+
+/// The payload of a history of that many entries.
+std::string HistoryOf(std::size_t entries) {
+    std::string steps;
+    for (std::size_t entry = 0; entry < entries; ++entry)
+        steps += entry == 0 ? R"({"StepId":"s"})" : R"(,{"StepId":"s"})";
+    return R"({"StepHistory":[)" + steps + "]}";
+}
+
+TEST_F(MessageHandlersTest, HistoriesAndMessagesPastTheirCeilingsAreRefusedBeforeTheyAreRead) {
+    const std::size_t most = Limits::MOST_CO_BUILDING_HISTORY_ENTRIES;
+    ASSERT_TRUE(Process(R"({"MessageType":"stephistory","Message":)" + HistoryOf(most) + "}"));
+    EXPECT_EQ(Connection->History->Message->StepHistory.size(), most);
+    EXPECT_THROW(Process(R"({"MessageType":"stephistory","Message":)" + HistoryOf(most + 1) + "}"), FormatException);
+    EXPECT_THROW(Process(Compressed(HistoryOf(most + 1))), FormatException);
+    // Any message, however small its ceilings, holds no more values than a device reads in a frame.
+    std::string bags;
+    for (std::size_t bag = 0; bag < Limits::MOST_CO_BUILDING_MESSAGE_VALUES; ++bag) bags += "1,";
+    const std::string step = R"({"StepId":"s","BagsToOpen":[)" + bags + "1]}";
+    EXPECT_THROW(Process(R"({"MessageType":"buildstep","Message":)" + step + "}"), FormatException);
+    EXPECT_THROW(Process(Format(R"({{"MessageType":"buildstep","Compression":"Brotli","Message":"{0}"}})",
+                                ToBase64(CompressBrotli(AsBytes(step))))),
+                 FormatException);
+    // Commas and brackets inside texts are no values.
+    EXPECT_TRUE(Process(R"({"MessageType":"buildstep","Message":{"StepName":")" + std::string(bags.size(), ',') +
+                        R"(","StepId":"s"}})"));
+    EXPECT_EQ(Heard.size(), 2u);
 }
 
 TEST_F(MessageHandlersTest, TheConnectionsOwnEventsReachTheirListeners) {

@@ -131,6 +131,16 @@ TEST_F(InstructionsTimelineTest, TheHistoryRebuildsTheTimelineOldestFirstAndACac
     EXPECT_THAT(InstructionsIds(), testing::ElementsAre(a, b, c));
 }
 
+TEST_F(InstructionsTimelineTest, AHistoryTellsItsEntriesThatNameNoStepInOneLine) {
+    const std::string first = ModelSteps()[0]->Id();
+    std::vector<HistoricalBuildStep> history(5000, Finished("gone"));
+    history.push_back(Finished(first));
+    Timeline->SetHistory(history);
+    EXPECT_THAT(InstructionsIds(), testing::ElementsAre(first));
+    EXPECT_EQ(Log.CountOf("Step with id"), 1);
+    EXPECT_TRUE(Log.Has("Step with id gone not found, nor the steps of 4999 more entries of the history"));
+}
+
 TEST_F(InstructionsTimelineTest, TheCacheGivesBackTheFirstDataAndMarkersStayFromTheSecondLastStep) {
     ZemoraStep* first = ModelSteps()[0];
     const auto original = std::make_shared<VnExperienceData>(nullptr, nullptr);
