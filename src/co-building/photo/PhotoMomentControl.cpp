@@ -193,6 +193,7 @@ protected:
         Presentation->ButtonClicked -= Bind(this, &PhotoMomentControl::OnButtonClicked);
         Presentation->StickerActionOccurred -= Bind(this, &PhotoMomentControl::OnStickerAction);
         if (_screenshotManager) _screenshotManager->Cleanup();
+        _photographed.reset();
     }
 
     DebugAnswer OnHandleDebugRequest(const DebugRequest& request) override {
@@ -205,7 +206,8 @@ protected:
 
 private:
     Task<> TakePhotoSequence() {
-        co_await Presentation->TakePhotoSequence(Abstraction->GetAvatarSprites(), Abstraction->GetAvatarIndexes());
+        const Photographed& builders = Builders();
+        co_await Presentation->TakePhotoSequence(builders.Sprites, builders.Indexes);
         // Without a photo there is nothing to reveal: the moment tells the builder and closes.
         if (!Compose({}, false)) {
             ShowSaveFailed();
@@ -218,10 +220,11 @@ private:
 
     /// The revealed photo, or with `framed` the one with stickers and frame that is saved. False without a picture.
     bool Compose(const std::vector<StickerSnapshotData>& stickers, bool framed) {
+        const Photographed& builders = Builders();
         const std::optional<ComposedSnapshotResults> result =
             _screenshotManager->TakeComposedSnapshot({.ShowFrame = framed,
-                                                      .AvatarSprites = Abstraction->GetAvatarSprites(),
-                                                      .AvatarIndexes = Abstraction->GetAvatarIndexes(),
+                                                      .AvatarSprites = builders.Sprites,
+                                                      .AvatarIndexes = builders.Indexes,
                                                       .StepImage = Abstraction->StepSprite(),
                                                       .Stickers = stickers});
         if (!result || !result->ComposedSnapshotSprite) return false;
@@ -307,7 +310,22 @@ private:
         return LocalizationServiceExtensions::GetStringWithFallback(Abstraction->LocalizationService(), key, "");
     }
 
+    /// The builders in front of the camera.
+    struct Photographed {
+        std::vector<Ref<Sprite>> Sprites;
+        std::vector<int> Indexes;
+    };
+
+    // The builders are read from the session once, as the photo is taken: the reveal, the editor and every file saved
+    // show the same party, also when somebody has left since.
+    const Photographed& Builders() {
+        if (!_photographed)
+            _photographed = Photographed{Abstraction->GetAvatarSprites(), Abstraction->GetAvatarIndexes()};
+        return *_photographed;
+    }
+
     std::unique_ptr<PhotoMomentScreenshotManager> _screenshotManager;
+    std::optional<Photographed> _photographed;
     /// Written and waiting for the host, the one it was asked about first.
     std::deque<std::string> _unsaved;
 };

@@ -312,6 +312,40 @@ TEST_F(PhotoMoment, AFailedSaveKeepsTheFileAndASecondSaveWaitsForTheFirstAnswerW
     EXPECT_EQ(Tracked("deleted"), 1);
 }
 
+TEST_F(PhotoMoment, ABuilderWhoLeavesTheSessionAfterThePhotoWasTakenStaysInTheSavedFile) {
+    Open();
+    RunToEditor();
+    Tap(Editor->_quickSaveButton.Get());
+    RunFrames(2);
+    ASSERT_EQ(Saves->size(), 1u);
+    Saves->at(0).OnPhotoSaved(false);
+    RunFor(1.1s);
+    // As the session hears that a builder left the party, who saved and went home.
+    Session->RemoveBuilder(*Session->Builders().back());
+    Tap(Editor->_quickSaveButton.Get());
+    RunFrames(2);
+    ASSERT_EQ(Saves->size(), 2u);
+    // The figures sway between the two pictures, so the pictures are compared by how much of each colour they hold: a
+    // figure left out takes away a tenth of the picture's colours, the sway a fiftieth.
+    const auto colours = [](const Bitmap& picture) {
+        std::map<int, int> counts;
+        for (int y = 0; y < picture.Height; ++y)
+            for (int x = 0; x < picture.Width; ++x) {
+                const Color32 pixel = picture.At(x, y);
+                ++counts[(pixel.r >> 4) << 8 | (pixel.g >> 4) << 4 | pixel.b >> 4];
+            }
+        return counts;
+    };
+    const Bitmap before = Saved(0);
+    const Bitmap after = Saved(1);
+    ASSERT_EQ(after.Width, before.Width);
+    std::map<int, int> apart = colours(before);
+    for (const auto& [colour, count] : colours(after)) apart[colour] -= count;
+    int differing = 0;
+    for (const auto& [colour, count] : apart) differing += std::abs(count);
+    EXPECT_LT(differing, before.Width * before.Height / 30) << "the builders that the editor showed, all three";
+}
+
 struct PhotoMomentPrefix : PhotoMoment {
     PhotoMomentPrefix() : PhotoMoment(false, "../..\\sub/6") {}
 };
