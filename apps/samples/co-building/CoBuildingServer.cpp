@@ -176,8 +176,8 @@ void CoBuildingServer::Host(Link& link, const ActionHostSessionData& data) {
     do {
         id = CleanPrefix(data.SessionIdPrefix) + product->Number + "-" + RandomDigits(8);
     } while (_sessions.contains(id));
-    auto& session = _sessions[id] = std::make_unique<PartySession>(id, product, product->SubModels.front(),
-                                                                   _options.MaxBuilders, _options.ProtocolVersion);
+    auto& session = _sessions[id] = std::make_unique<PartySession>(
+        id, product, product->SubModels.front(), _options.MaxBuilders, _options.ProtocolVersion, _options.SeatKeptFor);
     session->Code = NewCode(*session);
     Enter(link, *session);
     auto code = std::make_shared<PinCodeData>();
@@ -216,7 +216,7 @@ void CoBuildingServer::Enter(Link& link, PartySession& session) {
                 other = Link{other.Id, other.InstallId, {}, nullptr};
         }
         session.SetConnected(*builder, true);
-    } else if (session.IsFull()) {
+    } else if (!session.HasRoomFor(link.InstallId)) {
         return Send(link.InstallId, std::string(Message::MessageMaxBuilders),
                     Refusal(_options.ProtocolVersion, Message::MessageMaxBuilders, "The session is full."));
     } else {

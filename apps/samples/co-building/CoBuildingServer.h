@@ -20,6 +20,8 @@ struct CoBuildingServerOptions {
     int MaxBuilders = 8;
     /// How long a party code lets others in.
     Engine::Seconds PartyCodeLifetime = std::chrono::minutes(5);
+    /// How long the seat of a builder who left is kept for it.
+    Engine::Seconds SeatKeptFor = PartySession::SEAT_KEPT_FOR;
     /// What the server reports of itself; the library's own protocol by default.
     std::string ProtocolVersion = "5.0.0";
 };

@@ -33,10 +33,11 @@ std::string Now() { return DateTime::UtcNow().ToString(); }
 } // namespace
 
 PartySession::PartySession(std::string id, std::shared_ptr<const ProductPlan> product, const SubModelPlan& subModel,
-                           int maxBuilders, std::string protocolVersion)
+                           int maxBuilders, std::string protocolVersion, Seconds seatKeptFor)
     : _session(std::make_shared<Session>()),
       _product(std::move(product)),
-      _protocolVersion(std::move(protocolVersion)) {
+      _protocolVersion(std::move(protocolVersion)),
+      _seatKeptFor(seatKeptFor) {
     _session->Id = std::move(id);
     _session->ProductNumber = _product->Number;
     _session->MaxBuilders = maxBuilders;
@@ -61,7 +62,13 @@ void PartySession::Restart(const SubModelPlan& subModel) {
     _finishers.clear();
     _openedBags.clear();
     _handovers.clear();
-    _departed.clear();
+    _resumeAt.clear();
+    // A kept seat keeps its builder, place and avatar, but the work of the sub-model before.
+    std::erase_if(_departed, [](const auto& departed) { return !departed.second.IsSeatKept; });
+    for (auto& [installId, departed] : _departed) {
+        departed.History.clear();
+        departed.SubBuild = nullptr;
+    }
     for (const auto& member : _members) *member = Member{member->Who};
     UpdateProgress();
     Ledger.push_back({.What = StepRecord::Kind::Restarted, .Id = subModel.Id});
@@ -91,24 +98,66 @@ std::shared_ptr<Builder> PartySession::BuilderOf(std::string_view installId) con
     return nullptr;
 }
 
+bool PartySession::HasRoomFor(const std::string& installId) {
+    ReleaseOldSeats();
+    const auto seat = _departed.find(installId);
+    if (seat != _departed.end() && seat->second.IsSeatKept) return true;
+    const auto kept = std::ranges::count_if(_departed, [](const auto& each) { return each.second.IsSeatKept; });
+    return Count(_session->Builders()) + kept < _session->MaxBuilders;
+}
+
 std::shared_ptr<Builder> PartySession::Admit(const std::string& installId) {
+    ReleaseOldSeats();
     auto builder = std::make_shared<Builder>();
     // A device that left comes back as the builder it was, with the steps that it built.
     const auto departed = _departed.find(installId);
+    const Departed* seat = departed != _departed.end() && departed->second.IsSeatKept ? &departed->second : nullptr;
     builder->Id = departed != _departed.end() ? departed->second.Id : "builder-" + std::to_string(_nextBuilder++);
     builder->Name = "Builder";
     builder->InstallId = installId;
-    builder->BuilderIndex = Count(_session->Builders());
-    builder->AvatarIndex = NextAvatar(-1);
+    builder->BuilderIndex = seat ? seat->BuilderIndex : FreeBuilderIndex();
+    builder->AvatarIndex = seat ? seat->AvatarIndex : NextAvatar(-1);
     builder->BuilderState = std::string(Builder::StateConnected);
     if (_session->Builders().empty()) _session->SetHost(*builder);
-    _session->AddBuilder(builder);
-    _members.push_back(std::make_unique<Member>(Member{builder}));
-    if (departed != _departed.end()) {
-        _members.back()->History = std::move(departed->second.History);
-        _departed.erase(departed);
+    // Back in its seat, it stands where it stood among the builders; a newcomer joins the end.
+    std::vector<std::shared_ptr<Builder>> builders = _session->Builders();
+    const auto place = std::ranges::find_if(
+        builders, [&](const auto& other) { return seat && other->BuilderIndex > seat->BuilderIndex; });
+    builders.insert(place, builder);
+    _session->SetBuilders(std::move(builders));
+    Member& member = *_members.emplace_back(std::make_unique<Member>(Member{builder}));
+    if (departed == _departed.end()) return builder;
+    member.History = std::move(departed->second.History);
+    // Its sub-build, unless somebody else took it up or finished it meanwhile.
+    if (seat && seat->SubBuild && Contains(_unfinished, seat->SubBuild)) {
+        member.SubBuild = seat->SubBuild;
+        member.Step = TakeUp(seat->SubBuild);
     }
+    _departed.erase(departed);
     return builder;
+}
+
+void PartySession::ReleaseOldSeats() {
+    const double now = Time::UnscaledNow();
+    for (auto& [installId, departed] : _departed) {
+        if (!departed.IsSeatKept || now - departed.LeftAt < _seatKeptFor.count()) continue;
+        departed.IsSeatKept = false;
+        departed.SubBuild = nullptr;
+        if (departed.AvatarIndex >= 0) _freeAvatars.push_back(departed.AvatarIndex);
+    }
+}
+
+int PartySession::FreeBuilderIndex() const {
+    const auto isTaken = [&](int index) {
+        return std::ranges::any_of(_session->Builders(),
+                                   [&](const auto& builder) { return builder->BuilderIndex == index; }) ||
+               std::ranges::any_of(_departed, [&](const auto& each) {
+                   return each.second.IsSeatKept && each.second.BuilderIndex == index;
+               });
+    };
+    int index = 0;
+    while (isTaken(index)) ++index;
+    return index;
 }
 
 void PartySession::SetConnected(const Builder& builder, bool isConnected) {
@@ -119,14 +168,23 @@ void PartySession::SetConnected(const Builder& builder, bool isConnected) {
 void PartySession::Remove(const Builder& builder) {
     Member* member = MemberOf(builder);
     if (!member) return;
+    ReleaseOldSeats();
     const std::shared_ptr<Builder> who = member->Who;
     Note(StepRecord::Kind::Dropped, *member, member->SubBuild);
-    std::erase_if(_handovers, [&](const Handover& handover) { return handover.From == who || handover.To == who; });
-    if (who->AvatarIndex >= 0) _freeAvatars.push_back(who->AvatarIndex);
-    _departed[who->InstallId] = {who->Id, std::move(member->History)};
+    // Its step goes to whoever takes the sub-build up, who is handed what it mounts afresh. What it handed over
+    // itself stays handed over.
+    std::erase_if(_handovers, [&](const Handover& handover) { return handover.To == who; });
+    // The steps that it built stay built.
+    if (member->SubBuild) _resumeAt[member->SubBuild] = member->Step;
+    _departed[who->InstallId] = {.Id = who->Id,
+                                 .History = std::move(member->History),
+                                 .IsSeatKept = true,
+                                 .LeftAt = Time::UnscaledNow(),
+                                 .BuilderIndex = who->BuilderIndex,
+                                 .AvatarIndex = who->AvatarIndex,
+                                 .SubBuild = member->SubBuild};
     std::erase_if(_members, [&](const auto& each) { return each.get() == member; });
     _session->RemoveBuilder(*who);
-    // What it had begun is begun again by whoever takes it up next.
     WakeWaiting();
 }
 
@@ -178,6 +236,7 @@ void PartySession::Refuse(const Builder& builder, std::string text) {
 }
 
 void PartySession::Handle(const Builder& from, const WebSocketAction& action) {
+    ReleaseOldSeats();
     Member* member = MemberOf(from);
     if (!member) return;
     const std::string& name = action.Action;
@@ -231,6 +290,8 @@ void PartySession::Handle(const Builder& from, const WebSocketAction& action) {
         acknowledged->HandedoverToInstallId = from.InstallId;
         const std::shared_ptr<Builder> sender = handover->From;
         _handovers.erase(handover);
+        // A sender who has left hears nothing of it.
+        if (!MemberOf(*sender)) return;
         return SendTo(*sender, Message::MessageHandoverAcknowledged,
                       Write(Message::MessageHandoverAcknowledged, acknowledged));
     }
@@ -260,16 +321,9 @@ void PartySession::GiveStep(Member& member, bool sayWhenNone) {
     }
     if (_session->State == SessionStates::Completed)
         return SendTo(*member.Who, Message::MessageBuildComplete, SessionMessage(Message::MessageBuildComplete));
-    // Sub-builds that another builder has begun are theirs, and only one whose own sub-builds are done may start.
-    SubBuildList taken;
-    for (const auto& other : _members) taken.push_back(other->SubBuild);
-    CoreSubBuildInfo* next = _session->State == SessionStates::Started ? ChooseSubBuild(member, taken) : nullptr;
-    // Of the copies of a multi-build, the first free one, so that one report can stand for the copies after it.
-    if (next && next->IsMultiBuild()) {
-        SubBuildList copies = Scheduling::UnfinishedCopies(_unfinished, *next);
-        std::erase_if(copies, [&](const CoreSubBuildInfo* copy) { return Contains(taken, copy); });
-        if (!copies.empty()) next = copies.front();
-    }
+    // Back in its seat with the sub-build that it had begun.
+    if (member.SubBuild) return SendStep(member);
+    CoreSubBuildInfo* next = _session->State == SessionStates::Started ? NextSubBuildFor(member) : nullptr;
     if (!next) {
         if (!sayWhenNone) return;
         member.IsWaiting = true;
@@ -278,8 +332,42 @@ void PartySession::GiveStep(Member& member, bool sayWhenNone) {
     }
     member.IsWaiting = false;
     member.SubBuild = next;
-    member.Step = 0;
+    member.Step = TakeUp(next);
     SendStep(member);
+}
+
+CoreSubBuildInfo* PartySession::NextSubBuildFor(const Member& member) const {
+    // Sub-builds that another builder has begun are theirs, and only one whose own sub-builds are done may start.
+    SubBuildList taken;
+    for (const auto& other : _members) taken.push_back(other->SubBuild);
+    const auto choose = [&](const SubBuildList& unavailable) {
+        CoreSubBuildInfo* next = ChooseSubBuild(member, unavailable);
+        // Of the copies of a multi-build, the first free one, so that one report can stand for the copies after it.
+        if (next && next->IsMultiBuild()) {
+            SubBuildList copies = Scheduling::UnfinishedCopies(_unfinished, *next);
+            std::erase_if(copies, [&](const CoreSubBuildInfo* copy) { return Contains(unavailable, copy); });
+            if (!copies.empty()) next = copies.front();
+        }
+        return next;
+    };
+    // A kept seat's sub-build waits for its builder while anything else is free; work is never held back for it.
+    SubBuildList reserved = taken;
+    for (const auto& [installId, departed] : _departed) {
+        if (departed.IsSeatKept && departed.SubBuild) reserved.push_back(departed.SubBuild);
+    }
+    CoreSubBuildInfo* next = choose(reserved);
+    return next ? next : choose(taken);
+}
+
+std::size_t PartySession::TakeUp(CoreSubBuildInfo* subBuild) {
+    for (auto& [installId, departed] : _departed) {
+        if (departed.SubBuild == subBuild) departed.SubBuild = nullptr;
+    }
+    const auto resume = _resumeAt.find(subBuild);
+    if (resume == _resumeAt.end()) return 0;
+    const std::size_t step = resume->second;
+    _resumeAt.erase(resume);
+    return step;
 }
 
 bool PartySession::MountsOwnWork(const Member& member, const CoreSubBuildInfo& subBuild) const {
@@ -409,7 +497,8 @@ void PartySession::CompleteStep(Member& member, const std::string& stepId, bool 
                       [&](const CoreSubBuildInfo* copy) { return copy->MultibuildIndex < subBuild->MultibuildIndex; });
         if (Count(copies) > subBuild->Multiplier) copies.resize(subBuild->Multiplier);
         for (CoreSubBuildInfo* copy : copies) {
-            for (std::size_t step = copy == subBuild ? member.Step + 1 : 0; step < copy->Steps.size(); ++step) {
+            const std::size_t first = copy == subBuild ? member.Step + 1 : TakeUp(copy);
+            for (std::size_t step = first; step < copy->Steps.size(); ++step) {
                 CoBuilding::BuildStep entry;
                 entry.StepId = copy->Steps[step]->Id;
                 entry.StepName = copy->Steps[step]->Name;

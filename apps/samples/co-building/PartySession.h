@@ -2,6 +2,7 @@
 
 #include "co-building/protocol/WebSocketAction.h"
 #include "co-building/protocol/WebSocketMessageBroadcast.h"
+#include "engine/async/Time.h"
 #include "engine/core/Collections.h"
 #include "samples/co-building/ProductPlans.h"
 
@@ -26,7 +27,7 @@ struct StepRecord {
         Skipped,
         /// The builder reported a step that it was not given, and was refused.
         Refused,
-        /// The builder left for good, and what it had begun of its sub-build is to be built again.
+        /// The builder left: the step in hand goes back, and its sub-build is built on from there.
         Dropped,
         /// The party begins the sub-model afresh: after a reset, a change of sub-model, and at the start.
         Restarted,
@@ -49,13 +50,18 @@ struct StepRecord {
 /// are done and by whom, the hand-overs under way and the party code. What it has to say goes into `Outbox`.
 class PartySession {
 public:
+    /// How long the seat of a builder who left is kept, as a child who closed the app comes back: its builder, its
+    /// avatar, its place among the builders, and the sub-build that it had begun while nobody else has taken it.
+    static constexpr Engine::Seconds SEAT_KEPT_FOR = std::chrono::minutes(5);
+
     PartySession(std::string id, std::shared_ptr<const ProductPlan> product, const SubModelPlan& subModel,
-                 int maxBuilders, std::string protocolVersion);
+                 int maxBuilders, std::string protocolVersion, Engine::Seconds seatKeptFor = SEAT_KEPT_FOR);
     ~PartySession();
 
     const std::shared_ptr<CoBuilding::Session>& Record() const { return _session; }
     const std::string& Id() const { return _session->Id; }
-    bool IsFull() const { return Engine::Count(_session->Builders()) >= _session->MaxBuilders; }
+    /// Whether the device may come in: a place is free, or its own seat is kept for it.
+    bool HasRoomFor(const std::string& installId);
     bool IsEmpty() const { return _session->Builders().empty(); }
 
     CoBuilding::Pincode Code;
@@ -65,11 +71,13 @@ public:
 
     /// Null for a device that is not in the session.
     std::shared_ptr<CoBuilding::Builder> BuilderOf(std::string_view installId) const;
-    /// A new builder for the device, with the next builder id and a free avatar. The caller checks `IsFull`.
+    /// The device's builder: back in its seat while that is kept, and else a new one, with the next builder id (or
+    /// the one that it had), a free place and a free avatar. The caller checks `HasRoomFor`.
     std::shared_ptr<CoBuilding::Builder> Admit(const std::string& installId);
     /// The device's link came or went; the builder keeps its place and its step either way.
     void SetConnected(const CoBuilding::Builder& builder, bool isConnected);
-    /// The builder leaves for good: what it was building goes back to the others.
+    /// The builder leaves the party. Its seat is kept for a while; the sub-build that it had begun goes on from the
+    /// first step not done, with whoever takes it up.
     void Remove(const CoBuilding::Builder& builder);
 
     /// Answers one action of a builder of the session, other than joining and leaving.
@@ -112,6 +120,10 @@ private:
     /// Whether a step of the sub-build mounts one that this builder finished.
     bool MountsOwnWork(const Member& member, const CoreSubBuildInfo& subBuild) const;
     CoreSubBuildInfo* ChooseSubBuild(const Member& member, CoBuilding::SubBuildList taken) const;
+    /// The sub-build for the builder, and of a multi-build its first free copy; null when none is free.
+    CoreSubBuildInfo* NextSubBuildFor(const Member& member) const;
+    /// Where the sub-build goes on: after the steps that a builder who left had built, or at its start.
+    std::size_t TakeUp(CoreSubBuildInfo* subBuild);
     void CompleteStep(Member& member, const std::string& stepId, bool wholeMultiBuild);
     void Finish(Member& member, CoreSubBuildInfo* subBuild);
     void WakeWaiting();
@@ -138,9 +150,22 @@ private:
     struct Departed {
         std::string Id;
         std::vector<CoBuilding::HistoricalBuildStep> History;
+        /// While the seat is kept: the builder's place, its avatar and the sub-build that it had begun, if any.
+        bool IsSeatKept = false;
+        double LeftAt = 0;
+        int BuilderIndex = -1;
+        int AvatarIndex = -1;
+        CoreSubBuildInfo* SubBuild = nullptr;
     };
+    /// Gives back the places and avatars of seats kept for longer than `_seatKeptFor`.
+    void ReleaseOldSeats();
+    int FreeBuilderIndex() const;
+
     /// Builders who left, by install id.
     std::map<std::string, Departed> _departed;
+    Engine::Seconds _seatKeptFor;
+    /// The first step not done of each sub-build that a builder left unfinished.
+    std::map<const CoreSubBuildInfo*, std::size_t> _resumeAt;
     std::vector<int> _freeAvatars;
     int _nextBuilder = 1;
     int _totalSubBuilds = 0;

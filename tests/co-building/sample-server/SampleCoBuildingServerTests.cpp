@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "engine/async/Time.h"
@@ -389,7 +390,7 @@ TEST_F(SampleCoBuildingServer, FinishesTheCopiesOfAMultiBuildAtOneReport) {
 }
 
 struct Party : SampleCoBuildingServer {
-    Party() {
+    explicit Party(CoBuildingServerOptions options = {}) : SampleCoBuildingServer(std::move(options)) {
         std::tie(Code, SessionId) = Host(*First);
         JoinWithCode(*Second, Code);
         Second->NextType(&Joined);
@@ -468,6 +469,137 @@ TEST_F(Party, TakesABuilderWhoLeftBackAsItWasWithWhatItBuilt) {
     ASSERT_EQ(Second->NextType(&history), "stephistory");
     ASSERT_EQ(history["Message"]["StepHistory"].Size(), 1u);
     EXPECT_EQ(history["Message"]["StepHistory"][0]["StepId"], step["Message"]["StepId"]);
+}
+
+/// The next message that is not news of a finished sub-build.
+std::string NextBesidesCompletions(Device& device, JsonValue* message = nullptr) {
+    std::string type;
+    while ((type = device.NextType(message)) == "subbuildcompleted") {
+    }
+    return type;
+}
+
+/// A step as the device knows it: its id and its copy.
+std::pair<std::string, int> CopyOf(const JsonValue& step) {
+    return {step["StepId"].AsString(), step["MultiBuildIndex"].AsInt()};
+}
+
+/// The party of three has started, and the second builder stands on the second step of its sub-build.
+struct PartyMidSubBuild : Party {
+    explicit PartyMidSubBuild(CoBuildingServerOptions options = {}) : Party(std::move(options)) {
+        JoinWithCode(*Third, Code);
+        Third->NextType(&ThirdJoined);
+        First->NextType();
+        Second->NextType();
+        First->Send("startbuild");
+        for (Device* device : {First.get(), Second.get(), Third.get()}) device->NextType();
+        Second->Send("idlebuilder");
+        EXPECT_EQ(Second->NextType(&Built), "buildstep");
+        // Past sub-builds of a single step.
+        for (int subBuild = 0; subBuild < 5; ++subBuild) {
+            Second->Send("completestep", Step(Built["Message"]["StepId"].AsString()));
+            ++BuiltBySecond;
+            if (Second->NextType(&InHand) == "buildstep") return;
+            EXPECT_EQ(NextBesidesCompletions(*Second, &Built), "buildstep");
+        }
+        ADD_FAILURE() << "no sub-build of more than one step";
+    }
+
+    /// The device comes back as a relaunched app does, into the session that it had.
+    void Relaunch(std::unique_ptr<Device>& device) {
+        device = Connect(device->InstallId);
+        device->Send(
+            "joinsession",
+            JsonValue::Object({{"SessionId", SessionId}, {"BuilderName", "Builder"}, {"ProductNumber", PRODUCT}}));
+    }
+
+    std::unique_ptr<Device> Third = Connect("install-c");
+    JsonValue ThirdJoined;
+    /// The last step that the second builder reported, and how many it did.
+    JsonValue Built;
+    std::size_t BuiltBySecond = 0;
+    JsonValue InHand;
+};
+
+TEST_F(PartyMidSubBuild, KeepsTheSeatOfABuilderWhoClosedTheAppWithItsPlaceItsAvatarAndItsStep) {
+    const JsonValue& was = Joined["Message"]["Builder"];
+    Second->Send("leavesession");
+    ASSERT_EQ(NextBesidesCompletions(*First), "builderleftsession");
+    // Its avatar waits for it.
+    First->Send("chooseavatar", JsonValue::Object({{"AvatarIndex", was["AvatarIndex"]}}));
+    EXPECT_EQ(First->NextType(), "avatarnotavailable");
+
+    Relaunch(Second);
+    JsonValue back;
+    ASSERT_EQ(Second->NextType(&back), "sessionjoined");
+    const JsonValue& is = back["Message"]["Builder"];
+    EXPECT_EQ(is["Id"], was["Id"]);
+    EXPECT_EQ(is["AvatarIndex"], was["AvatarIndex"]);
+    EXPECT_EQ(is["BuilderIndex"], was["BuilderIndex"]);
+    std::vector<std::string> order;
+    std::set<int> places;
+    std::set<int> avatars;
+    for (const JsonValue& builder : back["Message"]["Session"]["Builders"].Items()) {
+        order.push_back(builder["InstallId"].AsString());
+        places.insert(builder["BuilderIndex"].AsInt());
+        avatars.insert(builder["AvatarIndex"].AsInt());
+    }
+    EXPECT_THAT(order, testing::ElementsAre("install-a", "install-b", "install-c")) << "where it stood";
+    EXPECT_EQ(places.size(), 3u);
+    EXPECT_EQ(avatars.size(), 3u);
+
+    Second->Send("idlebuilder");
+    JsonValue step;
+    ASSERT_EQ(Second->NextType(&step), "buildstep");
+    EXPECT_EQ(CopyOf(step["Message"]), CopyOf(InHand["Message"])) << "the step that it had";
+}
+
+TEST_F(PartyMidSubBuild, GivesTheSubBuildOfABuilderWhoLeftOnFromTheFirstStepNotDone) {
+    Second->Send("leavesession");
+    // The others build the whole quay; the barrel's first step stays built.
+    std::vector<JsonValue> steps;
+    std::string type;
+    for (Device* device : {First.get(), Third.get()}) {
+        JsonValue message;
+        device->Send("idlebuilder");
+        while ((type = NextBesidesCompletions(*device, &message)) != "buildcomplete" && type != "(nothing)") {
+            if (type != "buildstep") continue;
+            steps.push_back(message["Message"]);
+            device->Send("completestep", Step(message["Message"]["StepId"].AsString()));
+        }
+    }
+    std::set<std::pair<std::string, int>> given;
+    for (const JsonValue& step : steps) EXPECT_TRUE(given.insert(CopyOf(step)).second) << step["StepId"].AsString();
+    EXPECT_TRUE(given.contains(CopyOf(InHand["Message"])));
+    EXPECT_FALSE(given.contains(CopyOf(Built["Message"]))) << "built by the builder who left";
+    EXPECT_EQ(given.size(), 22u - BuiltBySecond) << "the rest of the quay, each step once";
+}
+
+struct PartyWithoutSeats : PartyMidSubBuild {
+    PartyWithoutSeats() : PartyMidSubBuild({.SeatKeptFor = Seconds::zero()}) {}
+};
+
+TEST_F(PartyWithoutSeats, GivesAPlaceAndAnAvatarFreeOnceTheSeatIsGone) {
+    const int avatar = Joined["Message"]["Builder"]["AvatarIndex"].AsInt();
+    Second->Send("leavesession");
+    ASSERT_EQ(NextBesidesCompletions(*First), "builderleftsession");
+    First->Send("chooseavatar", JsonValue::Object({{"AvatarIndex", avatar}}));
+    JsonValue changed;
+    ASSERT_EQ(NextBesidesCompletions(*First, &changed), "avatarchanged");
+    EXPECT_EQ(changed["Message"]["Builder"]["AvatarIndex"].AsInt(), avatar);
+
+    Relaunch(Second);
+    JsonValue back;
+    ASSERT_EQ(NextBesidesCompletions(*Second, &back), "sessionjoined");
+    EXPECT_EQ(back["Message"]["Builder"]["Id"], Joined["Message"]["Builder"]["Id"]) << "the builder that it was";
+    std::set<int> places;
+    std::set<int> avatars;
+    for (const JsonValue& builder : back["Message"]["Session"]["Builders"].Items()) {
+        places.insert(builder["BuilderIndex"].AsInt());
+        avatars.insert(builder["AvatarIndex"].AsInt());
+    }
+    EXPECT_EQ(places, (std::set<int>{0, 1, 2})) << "no place of another";
+    EXPECT_EQ(avatars.size(), 3u) << "no avatar of another";
 }
 
 TEST_F(Party, CutsStallsAndSlowsOneLinkAtTheMessageAsked) {

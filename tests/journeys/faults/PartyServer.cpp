@@ -77,10 +77,8 @@ private:
                 if (held == place) Fault(fmt::format("{} skipped {}, which {} held", who, NameOf(record), other));
             return Build(record, place);
         case Kind::Refused: return Refused(who, record.Id);
-        case Kind::Dropped:
-            _inHand.erase(who);
-            std::erase_if(_built, [&](const auto& built) { return built.first.first == record.SubBuild; });
-            return;
+        // What the builder built of its sub-build stays built; whoever takes it up goes on from there.
+        case Kind::Dropped: _inHand.erase(who); return;
         case Kind::Whole: return ExpectAllBuilt();
         }
     }
