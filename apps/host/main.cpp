@@ -42,6 +42,8 @@ struct Arguments {
     int PartySize = 2;
     double Pace = 0;
     int FirstStepHeldFor = 0;
+    int ClosesAtStep = 0;
+    bool SavesLast = false;
     bool IsHeadless = false;
     std::vector<int> WindowAt;
 };
@@ -118,6 +120,14 @@ void Declare(CLI::App& app, Arguments& arguments) {
                    "build that first sub-build without the pace")
         ->type_name("N")
         ->check(CLI::Range(1, 100))
+        ->needs(together, tour);
+    app.add_option("--close-at-step", arguments.ClosesAtStep,
+                   "On a tour together: close the app as the builder's Nth step comes, before building it")
+        ->type_name("N")
+        ->check(CLI::Range(1, 1000))
+        ->needs(together, tour);
+    app.add_flag("--save-photo-last", arguments.SavesLast,
+                 "On a tour together: save the group photo only once the other builders have left the party")
         ->needs(together, tour);
 }
 
@@ -228,6 +238,8 @@ void RunTogetherTour(Driver& driver, const Arguments& arguments) {
     TogetherTour tour(driver);
     tour.Pace = arguments.Pace;
     tour.FirstStepHeldFor = arguments.FirstStepHeldFor;
+    tour.ClosesAtStep = arguments.ClosesAtStep;
+    tour.SavesLast = arguments.SavesLast;
     tour.OnScreen = [&](const std::string& screen) {
         fmt::print("{}\n", screen);
         std::fflush(stdout);
@@ -241,6 +253,11 @@ void RunTogetherTour(Driver& driver, const Arguments& arguments) {
         tour.JoinParty(arguments.PartyCode);
     }
     tour.BuildToCelebration();
+    if (tour.HasClosed()) {
+        fmt::print("Closed the app at step {} of product {} together. {} screenshots are in {}\n",
+                   arguments.ClosesAtStep, arguments.Launch.Product, pictures, folder.string());
+        return;
+    }
     if (tour.HasLeft()) {
         fmt::print("Left the party of product {}. {} screenshots are in {}\n", arguments.Launch.Product, pictures,
                    folder.string());

@@ -20,6 +20,9 @@ constexpr double PAUSE_SECONDS = 0.25;
 /// which a busy machine has stretched beyond the ten seconds that a tap waits.
 constexpr double MOST_SECONDS_FOR_A_LAUNCHER_SCREEN = 90;
 constexpr double HANDOVER_SHOW_SECONDS = 2.5;
+/// The host-or-join screen's card of a party that the app was in when it was closed.
+constexpr auto CONTINUE_BUTTON = "ContinueCardButton";
+constexpr auto AVATAR_READY_BUTTON = "AvatarEditorReadyButton";
 constexpr auto PHOTO_CARD_BUTTON = "PhotoMomentCard(Clone)/Button";
 constexpr double MOST_SECONDS_OF_CELEBRATION = 60;
 /// What the celebration logs as its confetti begins to fall.
@@ -171,10 +174,14 @@ void TogetherTour::ShowAndTap(const std::string& screen, const std::string& butt
 
 void TogetherTour::HostParty(int builders) {
     _driver.WaitFor("OnExperienceStart");
+    _driver.WaitUntil([&] { return IsInReach("HostCardButton") || IsInReach(CONTINUE_BUTTON); }, "the host card",
+                      MOST_SECONDS_FOR_A_LAUNCHER_SCREEN);
+    // An app that was closed in the middle of a party offers to go on with it, and the child does.
+    if (IsInReach(CONTINUE_BUTTON)) return ContinueParty();
     ShowAndTap("host-or-join", "HostCardButton");
     ShowAndTap("pre-lobby", "ReadyButton");
     ShowAndTap("sub-model-chooser", "ConfirmButton");
-    ShowAndTap("avatar-chooser", "AvatarEditorReadyButton");
+    ShowAndTap("avatar-chooser", AVATAR_READY_BUTTON);
     _driver.WaitForObject("StartButton", MOST_SECONDS_FOR_A_LAUNCHER_SCREEN);
     Show("lobby");
     _driver.WaitUntil([&] { return BuildersInSession() >= builders; },
@@ -197,14 +204,28 @@ void TogetherTour::JoinParty(const std::string& code) {
     }
     _driver.Wait(1);
     Show("party-code-confirmed");
-    ShowAndTap("avatar-chooser", "AvatarEditorReadyButton");
+    ShowAndTap("avatar-chooser", AVATAR_READY_BUTTON);
     _driver.Wait(2);
     Show("lobby");
 }
 
 void TogetherTour::Rejoin() {
     _driver.WaitFor("OnExperienceStart");
-    ShowAndTap("rejoin-avatar-chooser", "AvatarEditorReadyButton");
+    _driver.WaitUntil([&] { return IsInReach(CONTINUE_BUTTON) || IsInReach(AVATAR_READY_BUTTON); },
+                      "the way back into the party", MOST_SECONDS_FOR_A_LAUNCHER_SCREEN);
+    if (IsInReach(CONTINUE_BUTTON)) return ContinueParty();
+    ShowAndTap("rejoin-avatar-chooser", AVATAR_READY_BUTTON);
+}
+
+void TogetherTour::ContinueParty() {
+    ShowAndTap("continue-party", CONTINUE_BUTTON);
+    const auto isBuilding = [] {
+        return IsInReach("BuildButton") || IsInReach("NextButton") || IsInReach("CompletionButton") ||
+               IsInReach("PrimaryButton") || IsInReach("ConfirmButton");
+    };
+    _driver.WaitUntil([&] { return IsInReach(AVATAR_READY_BUTTON) || isBuilding(); }, "the party to go on",
+                      MOST_SECONDS_FOR_A_LAUNCHER_SCREEN);
+    if (IsInReach(AVATAR_READY_BUTTON)) ShowAndTap("rejoin-avatar-chooser", AVATAR_READY_BUTTON);
 }
 
 void TogetherTour::BuildToCelebration() {
@@ -266,6 +287,11 @@ void TogetherTour::BuildToCelebration() {
             LookBack();
         } else if (isHeld) {
             // Nothing but the others' sub-builds end this wait.
+        } else if (ClosesAtStep > 0 && steps >= ClosesAtStep && IsInReach("NextButton")) {
+            _driver.Wait(1);
+            Show("closing");
+            _hasClosed = true;
+            return;
         } else if (IsInReach("CompletionButton") || IsInReach("NextButton")) {
             if (steps >= picturedSteps + STEPS_BETWEEN_PICTURES) {
                 picturedSteps = steps;
@@ -396,6 +422,12 @@ void TogetherTour::TakeGroupPhoto() {
     _driver.Tap("Done", Driver::ABSENT_NAME_LIMIT_SECONDS);
     _driver.Wait(1.5);
     Show("photo-save");
+    if (SavesLast) {
+        _driver.WaitUntil([&] { return BuildersInSession() == 1; }, "the others to leave the party",
+                          static_cast<double>(MOST_TIME_WITHOUT_NEWS.count()));
+        _driver.Wait(1);
+        Show("photo-save-alone");
+    }
     _driver.Tap("Save", Driver::ABSENT_NAME_LIMIT_SECONDS);
     _driver.WaitFor("OnSavePhotoToLibrary");
     // The menu comes back as the message tells that the photo is saved.

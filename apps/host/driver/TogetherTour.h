@@ -19,21 +19,28 @@ public:
     /// How many sub-builds the others finish while the builder stays on its first step; it then builds that first
     /// sub-build at once, without its pace. None: it goes on at once.
     int FirstStepHeldFor = 0;
+    /// The builder closes the app as its step of this number comes, before building it. None: it builds on.
+    int ClosesAtStep = 0;
+    /// The builder saves the group photo only once every other builder has left the party.
+    bool SavesLast = false;
 
     /// Opens a party, chooses the first sub-model that can be built and an avatar, waits in the lobby until that many
-    /// builders have come, and starts.
+    /// builders have come, and starts. An app that was closed in the middle of a party goes on with that one instead.
     void HostParty(int builders);
     /// Joins the party with that code and chooses an avatar; the host starts.
     void JoinParty(const std::string& code);
     /// Comes back into the party that the app had when it was ended: the launcher opens the avatar chooser of a
-    /// session under way.
+    /// session under way, or, after the app was closed, first offers to continue the party.
     void Rejoin();
     /// Presses on through the hub, the steps and the hand-overs until the model is finished and celebrated. Looks
     /// back through the finished steps once, when the troubleshooter is offered. Ends early when the library ends the
-    /// experience, as when the builder chose to leave a party that could not be reached.
+    /// experience, as when the builder chose to leave a party that could not be reached, and as the builder closes the
+    /// app at `ClosesAtStep`.
     void BuildToCelebration();
     /// Whether the experience ended before the model was finished.
     bool HasLeft() const { return _hasLeft; }
+    /// Whether the builder closed the app at `ClosesAtStep`.
+    bool HasClosed() const { return _hasClosed; }
     /// Opens the troubleshooter, moves back through the strip, shows an earlier step and closes it again.
     void LookBack();
     /// From the model menu: takes the group photo, lets it develop, and saves it through the host.
@@ -51,6 +58,8 @@ public:
     bool HasConfettiFallen();
 
 private:
+    /// Taps the continue card of the host-or-join screen, and then the avatar chooser's ready when it comes.
+    void ContinueParty();
     bool TapIfThere(const std::string& name);
     /// Whether the object has come to rest within three seconds; false once it is gone.
     bool StandsStill(const std::string& name);
@@ -64,6 +73,7 @@ private:
     Driver& _driver;
     bool _hasLookedBack = false;
     bool _hasLeft = false;
+    bool _hasClosed = false;
     /// The server's messages by type, counted as far as the events have been read: a tour asks several times a frame.
     std::map<std::string, int, std::less<>> _received;
     int _linkLosses = 0;
