@@ -206,6 +206,8 @@ protected:
 
 private:
     Task<> TakePhotoSequence() {
+        // Each photo is of the party as it stands when it is taken.
+        _photographed.reset();
         const Photographed& builders = Builders();
         co_await Presentation->TakePhotoSequence(builders.Sprites, builders.Indexes);
         // Without a photo there is nothing to reveal: the moment tells the builder and closes.
@@ -316,7 +318,7 @@ private:
         std::vector<int> Indexes;
     };
 
-    // The builders are read from the session once, as the photo is taken: the reveal, the editor and every file saved
+    // The builders are read from the session as the photo is taken: its reveal, its editor and every file saved of it
     // show the same party, also when somebody has left since.
     const Photographed& Builders() {
         if (!_photographed)
