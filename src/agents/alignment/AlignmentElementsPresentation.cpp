@@ -2,6 +2,9 @@
 
 #include "agents/aid-parts/AidViews.h"
 #include "engine/core/ScopeExit.h"
+#include "engine/input/Input.h"
+#include "engine/input/PointerEvents.h"
+#include "engine/input/ScreenSearch.h"
 #include "scene/SceneBrick.h"
 #include "scene/generator/CompoundEntityTracker.h"
 #include "services/theming/FranchiseData.h"
@@ -12,6 +15,22 @@ namespace QudaPlatform {
 namespace {
 
 const Ui::ViewTemplate<AlignmentElementsPresentation> TEMPLATE{"Presentations/AlignmentElements"};
+
+/// The keys of the step screen beneath: those that go on, and those that go back.
+constexpr KeyCode ON_KEYS[] = {KeyCode::RightArrow, KeyCode::Return, KeyCode::Space, KeyCode::D};
+constexpr KeyCode BACK_KEYS[] = {KeyCode::LeftArrow, KeyCode::A};
+
+bool AnyKeyDown(std::span<const KeyCode> keys) { return std::ranges::any_of(keys, Input::GetKeyDown); }
+
+/// Presses the first of the buttons of these names under the root that a touch would reach.
+void PressTappable(const Transform& root, const std::vector<std::string_view>& names) {
+    for (const std::string_view name : names) {
+        const Transform* button = root.FindDescendant(name);
+        if (!button || !ScreenSearch::IsTappable(button)) continue;
+        PointerEventData press{.Position = ScreenSearch::CenterOf(button)};
+        if (auto* handler = button->GetComponent<IPointerClickHandler>()) return handler->OnPointerClick(press);
+    }
+}
 
 /// A stand-alone copy of the brick, which lies along the screen.
 SceneBrick& PosedCopy(const AlignmentBrick& element, const SceneBrick& shownBrick) {
@@ -101,6 +120,17 @@ void AlignmentElementsPresentation::Activate(int index) {
 void AlignmentElementsPresentation::SetActiveElement(int index) {
     Activate(index);
     _alignmentElementLayouts[index]->ShowInstant();
+}
+
+void AlignmentElementsPresentation::OnUpdate() {
+    Presentation::OnUpdate();
+    // A frame late, so that the step screen beneath, which hears the same keys but not while the ruler stands over it,
+    // does not hear this one too once the ruler has gone.
+    if (const auto names = std::exchange(_pressedByKey, {}); !names.empty() && IsShowing())
+        PressTappable(*_rootPanel, names);
+    if (!IsShowing()) return;
+    if (AnyKeyDown(ON_KEYS)) _pressedByKey = {"NextButton", "CompletionButton"};
+    if (AnyKeyDown(BACK_KEYS)) _pressedByKey = {"BackButton"};
 }
 
 void AlignmentElementsPresentation::HideImmediate() {

@@ -24,6 +24,8 @@ public:
 
     bool IsShowing() const override { return _rootPanel->GetSceneObject()->ActiveInHierarchy(); }
     bool IsHidden() const override { return !IsShowing(); }
+    /// The step screen's keys press its Next and Back, wherever a touch could.
+    void OnUpdate() override;
 
 private:
     Routine Open(AlignmentMapping mapping);
@@ -38,6 +40,8 @@ private:
 
     Handle<IImageService> _imageService;
     std::vector<Handle<AlignmentLayoutElement>> _alignmentElementLayouts;
+    /// The buttons that a key pressed in the last frame stands for.
+    std::vector<std::string_view> _pressedByKey;
 };
 
 } // namespace QudaPlatform

@@ -14,6 +14,7 @@
 #include "engine/scene/SceneObject.h"
 #include "scene/SceneBrick.h"
 #include "support/agents/StepScreenStage.h"
+#include "support/engine/Gestures.h"
 #include "timeline-data/side-data/ElementsData.h"
 #include "timeline/data/ViewInfo.h"
 #include "visualizer/figure/TokkelinAnimationDriver.h"
@@ -93,6 +94,21 @@ TEST_P(BuildingAids, ThePanelButtonOpensTheRulerAtTrueSize) {
     ASSERT_TRUE(RunUntil([&] { return NeedsFullRate(ruler); }, 2s));
     Stage->Child<IAlignmentElementsControl>()->HideImmediate();
     EXPECT_FALSE(NeedsFullRate(ruler));
+}
+
+TEST_P(BuildingAids, TheStepsKeysGoOnAndBackFromTheRulerAsItsButtonsDo) {
+    OpenOn("Machine", [](const BiStep& step) { return !step.AlignmentConflicts.empty(); });
+    const auto& ruler = *Stage->Child<IAlignmentElementsControl>();
+    const int cursor = Stage->Cursor();
+    // The step's only element: both leave the ruler for the step.
+    for (const KeyCode key : {KeyCode::RightArrow, KeyCode::LeftArrow}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        TapPanelButton();
+        ASSERT_TRUE(RunUntil([&] { return ruler.IsShowing() && !NeedsFullRate(ruler); }, 10s));
+        PressKey(key);
+        EXPECT_TRUE(RunUntil([&] { return ruler.IsHidden(); }, 2s));
+        EXPECT_EQ(Stage->Cursor(), cursor);
+    }
 }
 
 TEST_P(BuildingAids, AnEntryFliesOutBesideItsLookAlikesAndBack) {
