@@ -189,6 +189,19 @@ TEST_P(ModelMenuLook, TheMenuWithItsThreeCardsOnPhoneAndTablet) {
                                                               View->PhotoCard()->ActionButton.Get()})
         EXPECT_TRUE(IsTappable(node)) << node;
 
+    // The cards stand in the middle of the screen, and again when the menu comes back, as after the photo.
+    const auto expectCentred = [&](std::string_view when) {
+        const Rect cards = ScreenRectOf(View->Cards());
+        EXPECT_NEAR(cards.XMin(), Screen::Width() - cards.XMax(), 2)
+            << when << ": " << cards.XMin() << " to " << cards.XMax() << " of " << Screen::Width();
+    };
+    expectCentred("shown");
+    Menu->Hide();
+    RunFor(0.6s);
+    Menu->Show();
+    RunFor(1.2s);
+    expectCentred("shown again");
+
     // The survey's question left its last word alone on a tablet.
     const Text& question = *Require(View->NpsCard()->GetTransform()->Find("Title")).RequireComponent<Text>();
     const std::vector<int> lines = WidthsOfInkedLines(Display::Capture(), ScreenRectOf(question.GetRectTransform()));

@@ -21,6 +21,8 @@ const Ui::ViewTemplate<ModelMenuPresentation> TEMPLATE{"Presentations/CoBuilding
 
 constexpr float DARKENER_ALPHA = 0.6f;
 constexpr float CARD_HEIGHT = 300;
+/// Around the cards, inside the margin that the screen keeps.
+constexpr float CARDS_PADDING = 32;
 
 float RoundingXl() { return Morvik::Border::Radius::Xl; }
 
@@ -140,8 +142,8 @@ Ui::Node ModelMenuPresentation::Template() {
         })
         .Children({
             Box("Darkener", Color::Black).Stretch().Tint({0, 0, 0, 0}).Into(&Self::_darkener),
-            Node("Content").Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).Height(CARD_HEIGHT + 48)
-                .Row({.Spacing = 24, .Padding = {32, 32, 24, 24}}).FitWidth().Into(&Self::_content).Children({
+            // As wide as the screen, so that the cards stand in its middle and the panel slides in from beyond it.
+            Node("Content").Anchors({0, 0.5f}, {1, 0.5f}).Height(CARD_HEIGHT + 48).Into(&Self::_content).Children({
                 Node("Cards").Row({.Spacing = 24}).Fit().Into(&Self::_cardContainer),
             }),
             Node("CloseArea").Stretch({0, 24, 16, 0}).Children({
@@ -248,12 +250,13 @@ void ModelMenuPresentation::Hide(Action<> onComplete) {
         }));
 }
 
-// The three cards side by side are wider than a phone; there the whole panel is made smaller.
+// The three cards side by side are wider than a phone; there they are made smaller.
 void ModelMenuPresentation::FitContent() {
-    Layout::RebuildImmediate(_content);
+    Layout::RebuildImmediate(_cardContainer);
     const float room = GetRectTransform()->Width() - 2 * 48;
-    const float scale = _content->Width() > room ? room / _content->Width() : 1;
-    _content->SetLocalScale({scale, scale, 1});
+    const float needed = _cardContainer->Width() + 2 * CARDS_PADDING;
+    const float scale = needed > room ? room / needed : 1;
+    _cardContainer->SetLocalScale({scale, scale, 1});
 }
 
 void ModelMenuPresentation::OnVideoCardTapped() {

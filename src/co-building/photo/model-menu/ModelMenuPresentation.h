@@ -74,6 +74,7 @@ public:
     SceneObject* NpsCard() const { return _npsCard; }
     PhotoMomentCard* PhotoCard() const { return _photoMomentCard; }
     ConfigurableButton* CloseButton() const { return _closeButton; }
+    RectTransform* Cards() const { return _cardContainer; }
 
 protected:
     void OnCreate() override { Init(); }
