@@ -41,7 +41,7 @@ struct HostOrJoin : GraphicsTest {
 };
 
 // The tablet's cards stand side by side and are narrow: the German "host" button was wider than its card and reached
-// the edge of the screen.
+// the edge of the screen, and then stood within a few pixels of the card's edges.
 TEST_F(HostOrJoin, EachCardHoldsItsButtonInEnglishAndInGermanOnAPhoneAndATablet) {
     for (const bool tablet : {false, true}) {
         Engine::Device::Describe(tablet ? Engine::Device::SimulatedTablet() : Engine::Device::SimulatedPhone());
@@ -56,8 +56,9 @@ TEST_F(HostOrJoin, EachCardHoldsItsButtonInEnglishAndInGermanOnAPhoneAndATablet)
                 const Rect card = ScreenRectOf(button->GetTransform()->Parent()->GetSceneObject());
                 const std::string place =
                     std::string(name) + (tablet ? " on a tablet in " : " on a phone in ") + locale;
-                EXPECT_GE(inner.XMin(), card.XMin() + 6) << place;
-                EXPECT_LE(inner.XMax(), card.XMax() - 6) << place;
+                // A button that nearly touches its card's edges looks to be falling out of it.
+                EXPECT_GE(inner.XMin(), card.XMin() + 16) << place;
+                EXPECT_LE(inner.XMax(), card.XMax() - 16) << place;
                 EXPECT_LE(inner.XMax(), static_cast<float>(Engine::Screen::Width())) << place;
             }
             Screen->Dispose();

@@ -174,15 +174,15 @@ private:
 
 Ui::Node HostOrJoinPresentation::CardNode(std::string name, Types::Icon icon, std::string term, bool wide) {
     using namespace Kit;
-    // The side-by-side cards are narrow: their buttons take the card's width but for a small margin, and a longer word
+    // The side-by-side cards are narrow: their buttons take the card's width but for a margin, and a longer word
     // than the English one is drawn smaller in them rather than carrying the button out of the card.
     Node button = ActionButton(name + "Button",
                                {.size = Types::Size::Large, .style = Types::ColorStyle::Primary, .fitMinWidth = !wide});
     button.Into(&HostOrJoinCard::_ctaButton);
     if (wide) button.GrowWidth();
-    const Insets padding = wide ? Insets{8, 24} : Insets{24};
+    const Insets padding = wide ? Insets{20, 24} : Insets{24};
     // clang-format off
-    return Node(name).Size(wide ? 220.f : 320.f, wide ? 300.f : 200.f).Group()
+    return Node(name).Size(wide ? 240.f : 320.f, wide ? 300.f : 200.f).Group()
         .With([term](HostOrJoinCard& card) { card._continueButtonTerm = term; })
         .With<HostOrJoinCardSlideInAnimation>().Children({
         Card("Panel", Colors::Layer::Default, BorderRadius::Xl).Stretch()
