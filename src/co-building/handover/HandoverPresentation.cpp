@@ -207,7 +207,13 @@ void HandoverPresentation::RefreshLayout() {
     if (_isModal)
         _panelBalance = Balance(inner.y - buttonGap - CONFIRM_ROW_HEIGHT - 2 * BOTTOM_GAP_HEIGHT - panelPadding);
     _content->SetPreferredWidth(_isModal ? inner.x : -1);
-    _content->SetPreferredHeight(_isModal ? ColumnHeight() + _panelBalance + panelPadding : -1);
+    // Where the screen is too short for the whole column, as on a phone held sideways, the panel takes the height that
+    // its button leaves, and the column is drawn smaller in it: the panel reached off the screen below its button.
+    const float panelRoom = inner.y - buttonGap - CONFIRM_ROW_HEIGHT - BOTTOM_GAP_HEIGHT;
+    _content->SetPreferredHeight(_isModal ? std::min(ColumnHeight() + _panelBalance + panelPadding, panelRoom) : -1);
+    // The panel of a pass hand-over reaches down around its button, which the bottom gap keeps off its lower edge.
+    const float aroundButton = _isModal ? buttonGap + CONFIRM_ROW_HEIGHT + BOTTOM_GAP_HEIGHT : 0;
+    _modalBackground->GetRectTransform()->SetOffsets({0, -aroundButton}, Vector2::Zero);
     ApplyColors();
     _bottomGap->GetSceneObject()->SetActive(_isModal);
     Layout::RebuildImmediate(_safeZonesFromSettingsComponent->GetRectTransform());

@@ -486,9 +486,10 @@ TEST_F(HandoverScreen, AReceivedHandOversBuildersStandInTheMiddleWhileNobodyWait
     }
 }
 
-// A pass hand-over's panel holds its builders and their row, in the middle of the screen with its button below it,
+// A pass hand-over's panel holds its builders and their row, in the middle of the screen, and its button below them,
 // whether it is the screen's first hand-over or follows a received one, which fills the screen: the panel kept the
-// size that the received one had given it, and on a tablet it stood against the top of the screen.
+// size that the received one had given it, and on a tablet it stood against the top of the screen. The button stood
+// outside the panel, alone on the dimmed screen.
 TEST_F(HandoverScreen, APassHandOversPanelHoldsItsBuildersInTheMiddleWithItsButtonBelow) {
     for (const bool tablet : {false, true}) {
         for (const bool afterAReceivedOne : {false, true}) {
@@ -514,6 +515,7 @@ TEST_F(HandoverScreen, APassHandOversPanelHoldsItsBuildersInTheMiddleWithItsButt
                 return ScreenRectOf(View->GetTransform()->FindDescendant(name));
             };
             const Rect panel = rect("ModalBackground");
+            const Rect room = rect("ModalMask");
             const Rect builders = rect("Builders");
             const Rect row = rect("AvatarQueue");
             const Rect button = rect("ConfirmButton");
@@ -523,14 +525,17 @@ TEST_F(HandoverScreen, APassHandOversPanelHoldsItsBuildersInTheMiddleWithItsButt
             EXPECT_LE(panel.XMin(), builders.XMin()) << place << ": the builders lie in the panel";
             EXPECT_GE(panel.XMax(), builders.XMax()) << place;
             EXPECT_GE(panel.YMax(), builders.YMax()) << place;
-            const float above = panel.YMax() - builders.YMax(), below = builders.YMin() - panel.YMin();
-            EXPECT_NEAR(above, below, 4) << place << ": they stand in its middle";
+            const float above = room.YMax() - builders.YMax(), below = builders.YMin() - room.YMin();
+            EXPECT_NEAR(above, below, 4) << place << ": they stand in the middle of its room above the button";
             // While nobody waits, the row's band lies below the builders whether or not the panel holds it: the
             // builders make room for the row once a builder waits.
-            EXPECT_LE(panel.height, (2 * builders.YMax() - builders.YMin() - row.YMin()) * 1.3f)
+            EXPECT_LE(room.height, (2 * builders.YMax() - builders.YMin() - row.YMin()) * 1.3f)
                 << place << ": and not much more than them with their row's room below and as much above";
-            EXPECT_GE(panel.YMin() - button.YMax(), 16) << place << ": the button stands below the panel";
-            EXPECT_GE(button.YMin(), 0) << place;
+            EXPECT_GE(room.YMin() - button.YMax(), 16) << place << ": the button stands below the builders' room";
+            EXPECT_GE(button.YMin() - panel.YMin(), 16) << place << ": and inside the panel";
+            EXPECT_GE(button.XMin(), panel.XMin()) << place;
+            EXPECT_LE(button.XMax(), panel.XMax()) << place;
+            EXPECT_GE(panel.YMin(), 16) << place << ": room below the panel";
             Acknowledge(2, 2);
             ASSERT_TRUE(Server.WaitFor([&] { return !Screen->IsHandoverActive(); })) << place;
         }
