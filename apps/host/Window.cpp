@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 #include <fmt/format.h>
 
+#include <cctype>
 #include <cmath>
 
 namespace QudaHostApp {
@@ -32,6 +33,13 @@ std::string KeyName(SDL_Keycode key) {
 
 Point At(int x, int y) { return {static_cast<float>(x), static_cast<float>(y)}; }
 
+/// Two windows side by side, a phone's and a tablet's, tell which is which.
+std::string TitleFor(const QudaDevice& device) {
+    std::string name = device.name ? device.name : "device";
+    if (!name.empty()) name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+    return "Quda on the " + name;
+}
+
 } // namespace
 
 void Window::FingerPair::Touch(QudaTouchPhase phase) const {
@@ -39,14 +47,15 @@ void Window::FingerPair::Touch(QudaTouchPhase phase) const {
     quda_touch(phase, 1, Center.X + Reach, Center.Y);
 }
 
-Window::Window(const QudaDevice& device, std::optional<Point> at) : _size(device.width, device.height) {
+Window::Window(const QudaDevice& device, std::optional<Point> at)
+    : _size(device.width, device.height), _title(TitleFor(device)) {
     // The library draws on the native window itself, which it can under X and its Wayland bridge.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO) == 0) {
         const int x = at ? static_cast<int>(at->X) : SDL_WINDOWPOS_CENTERED;
         const int y = at ? static_cast<int>(at->Y) : SDL_WINDOWPOS_CENTERED;
-        _window = SDL_CreateWindow("Quda", x, y, device.width, device.height, SDL_WINDOW_RESIZABLE);
+        _window = SDL_CreateWindow(_title.c_str(), x, y, device.width, device.height, SDL_WINDOW_RESIZABLE);
     }
     if (!_window) throw HostError(fmt::format("cannot open a window ({}); try --headless", SDL_GetError()));
 }
@@ -157,14 +166,15 @@ void Window::OnEvent(const BridgeEvent& event) {
     if (event.Name == "OnModelPreviewerStepIndex") _previewerStep = event.Number;
     if (event.Name != "OnModelPreviewerStepCount") return;
     _previewerStepCount = _previewerStep = event.Number;
-    SDL_SetWindowTitle(_window, "Quda: the arrow keys step through the model, and Return starts building");
+    const std::string hint = _title + ": the arrow keys step through the model, and Return starts building";
+    SDL_SetWindowTitle(_window, hint.c_str());
 }
 
 bool Window::SteerPreviewer(int key) {
     if (!_previewerStepCount) return false;
     if (key == SDLK_RETURN) {
         _previewerStepCount.reset();
-        SDL_SetWindowTitle(_window, "Quda");
+        SDL_SetWindowTitle(_window, _title.c_str());
         return quda_send("OnStartBuildingFromModelPreviewer", nullptr);
     }
     if (key != SDLK_LEFT && key != SDLK_RIGHT) return false;

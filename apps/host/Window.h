@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 struct SDL_Window;
 union SDL_Event;
@@ -48,6 +49,8 @@ private:
     Clock::time_point _lastFrame = Clock::now();
     bool _wasClosed = false;
     std::pair<int, int> _size;
+    /// Names the device, as the two windows of a party stand side by side.
+    std::string _title;
 
     Point _cursor;
     /// The mouse button that is acting as fingers, or 0.
