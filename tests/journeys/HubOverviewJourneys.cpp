@@ -223,6 +223,17 @@ TEST_F(HubOverview, TheStartFilmPlaysOnceAcrossRestarts) {
     EXPECT_FALSE(startAndWatch());
 }
 
+TEST_F(HubOverview, AScriptsTapOnANameThatIsNotThereDuringTheStartFilmListsTheFilmsButtons) {
+    Start(Sku::WORKSHOP);
+    Host().WaitForObject("CloseButton");
+    try {
+        Play("tap Unicorn");
+        ADD_FAILURE() << "there is no unicorn";
+    } catch (const QudaHostApp::HostError& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("CloseButton"));
+    }
+}
+
 /// The parameter says whether the device is a tablet.
 class StartFilm : public HubOverview, public testing::WithParamInterface<bool> {};
 

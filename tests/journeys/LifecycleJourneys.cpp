@@ -152,7 +152,9 @@ TEST_F(Lifecycle, AScriptsTapOnANameThatIsNotThereSoonFailsWithTheNamesThatAre) 
         ADD_FAILURE() << "there is no unicorn";
     } catch (const QudaHostApp::HostError& error) {
         EXPECT_THAT(error.what(), testing::HasSubstr("timed out waiting for an object 'Unicorn' to tap"));
-        EXPECT_THAT(error.what(), testing::HasSubstr("what can be tapped now: PathCard Car"));
+        EXPECT_THAT(error.what(), testing::HasSubstr("what can be tapped now: "));
+        EXPECT_THAT(error.what(), testing::HasSubstr("PathCard Car"));
+        EXPECT_THAT(error.what(), testing::HasSubstr("CloseWarning"));
     }
     Play("tap PathCard Car");
 }

@@ -243,9 +243,21 @@ Point Driver::WaitForObject(const std::string& name, double absentLimitSeconds) 
     std::optional<Point> place;
     double seenOrLoading = _seconds;
     const std::string awaited = fmt::format("an object '{}' to tap", name);
+    // What could be tapped on the way, for the message should the name never come: a warning or a film's controls
+    // may have gone by the time the wait gives up.
+    std::vector<std::string> seen;
+    double lastLook = -TAPPABLE_LOOK_INTERVAL_SECONDS;
+    const auto tappableNow = [] {
+        return Engine::Strings::Split(quda_tappable_names(), '\n', Engine::Strings::EmptyPieces::Remove);
+    };
     try {
         WaitUntil(
             [&] {
+                if (_seconds - lastLook >= TAPPABLE_LOOK_INTERVAL_SECONDS) {
+                    lastLook = _seconds;
+                    for (std::string& tappable : tappableNow())
+                        if (std::ranges::find(seen, tappable) == seen.end()) seen.push_back(std::move(tappable));
+                }
                 Point found;
                 const bool isThere = quda_find_object(name.c_str(), &found.X, &found.Y);
                 if (isThere || IsLoading() || quda_has_object(name.c_str())) seenOrLoading = _seconds;
@@ -255,10 +267,14 @@ Point Driver::WaitForObject(const std::string& name, double absentLimitSeconds) 
             },
             awaited);
     } catch (const HostError& error) {
-        const std::vector<std::string> names =
-            Engine::Strings::Split(quda_tappable_names(), '\n', Engine::Strings::EmptyPieces::Remove);
-        throw HostError(fmt::format("{}; what can be tapped now: {}", error.what(),
-                                    names.empty() ? "nothing" : fmt::format("{}", fmt::join(names, ", "))));
+        const std::vector<std::string> names = tappableNow();
+        std::vector<std::string> gone;
+        for (const std::string& tappable : seen)
+            if (std::ranges::find(names, tappable) == names.end()) gone.push_back(tappable);
+        throw HostError(
+            fmt::format("{}; what can be tapped now: {}{}", error.what(),
+                        names.empty() ? "nothing" : fmt::format("{}", fmt::join(names, ", ")),
+                        gone.empty() ? "" : fmt::format("; while it waited, also: {}", fmt::join(gone, ", "))));
     }
     return *place;
 }

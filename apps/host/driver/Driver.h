@@ -90,6 +90,8 @@ public:
     static constexpr double WAIT_LIMIT_SECONDS = 180;
     /// How long a script's tap waits for a name that is nowhere on the screen, once nothing loads.
     static constexpr double ABSENT_NAME_LIMIT_SECONDS = 10;
+    /// How often a wait for a name notes what could be tapped meanwhile, in simulated seconds.
+    static constexpr double TAPPABLE_LOOK_INTERVAL_SECONDS = 0.5;
 
     /// Returns once the library is ready for commands.
     explicit Driver(DriverOptions options);
