@@ -34,7 +34,7 @@ TEST(SkuOptionsService, EverySetIsHeardWithThePreviousAndTheNewValueEvenWhenNoth
 
 TEST(TermsCollection, ListsEveryKeyInOrderWithTheSharedOneTwice) {
     const std::vector<std::string> terms = TermsCollection::GetAllTerms();
-    ASSERT_EQ(terms.size(), 97u);
+    ASSERT_EQ(terms.size(), 98u);
     EXPECT_EQ(terms.front(), "Handover/Next");
     EXPECT_EQ(terms.back(), "ElementsList/SupportButtonBrickView");
     EXPECT_EQ(std::ranges::count(terms, "Sembra/BuildAction"), 2);
