@@ -187,12 +187,9 @@ public:
         if (_currentSubBuilds.empty() && list && list->IsWaitingForResponse())
             return AnswerWhenListArrives(std::move(currentStepActiveBricks), std::move(onComplete)).Forget();
         if (_currentSubBuilds.empty() && list) Remember(list->SubBuildsCompleted());
-        // A builder who joined a party late has built nothing yet, while the others may have built much: until the
-        // server's list has said what is finished, nothing is drawn solid for want of knowing.
-        if (_currentSubBuilds.empty() && list && !_hasHeardList) {
-            RequestList();
-            return AnswerWhenListArrives(std::move(currentStepActiveBricks), std::move(onComplete)).Forget();
-        }
+        // A builder who joined a party late has built nothing yet, while the others may have built much: the whole
+        // model is drawn until the server's list comes, which then ghosts what is not finished.
+        if (_currentSubBuilds.empty() && !_hasHeardList) _wholeForWantOfList = currentStepActiveBricks;
         AnswerWithKnown(currentStepActiveBricks, onComplete);
     }
 
@@ -341,7 +338,16 @@ private:
         if (!response) return;
         _hasHeardList = true;
         const SubBuildItems added = Remember(response->SubBuilds);
+        const std::optional<SceneBrickList> given = std::exchange(_wholeForWantOfList, std::nullopt);
         if (!IsActive()) return;
+        IStepVisualizerControl* view = Abstraction->StepVisualizerControl();
+        if (given && !added.empty() && view) {
+            view->GhostBricks(_fullBricksList, 0);
+            return AnswerWithKnown(*given, Bind(this, [this](const SceneBrickList& solid) {
+                if (IStepVisualizerControl* shown = Abstraction->StepVisualizerControl()) shown->ShowBricks(solid, 0);
+                Presentation->TriggerHighRefreshRate(HighRefreshRateType::ThreeDimensional);
+            }));
+        }
         for (const auto& subBuild : added) ShowSubBuild(subBuild->SubBuildId);
     }
 
@@ -390,6 +396,8 @@ private:
     SubBuildItems _currentSubBuilds;
     /// The server has listed the finished sub-builds at least once.
     bool _hasHeardList = false;
+    /// The bricks given with the last answer that was the whole model only because no list had come yet.
+    std::optional<SceneBrickList> _wholeForWantOfList;
     Ref<ViewInfo> _eoahView;
     SceneBrickList _fullBricksList;
 };

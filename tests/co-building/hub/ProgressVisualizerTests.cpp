@@ -76,13 +76,6 @@ struct ProgressVisualizer : GraphicsTest {
         return Answer;
     }
 
-    /// Also when the answer waits for the server's list.
-    SceneBrickList AskAndWait(IProgressVisualizerControl& visualizer, SceneBrickList given = {}) {
-        Ask(visualizer, std::move(given));
-        EXPECT_TRUE(Server.WaitFor([&] { return Answer.has_value(); }));
-        return Answer.value_or(SceneBrickList{});
-    }
-
     TimelineData& Data() const { return *Context->TimelineData; }
 
     StepViewStage Stage{Sku::CO_BUILDING};
@@ -121,7 +114,7 @@ TEST_F(ProgressVisualizer, AnswersWhichBricksAreSolid) {
     const auto visualizer = Create(1);
     const SceneBrickList& whole = visualizer->GetEoahBricksList();
     ASSERT_FALSE(whole.empty());
-    EXPECT_EQ(AskAndWait(*visualizer), whole) << "nothing built yet and fewer than two steps";
+    EXPECT_EQ(Ask(*visualizer), whole) << "nothing built yet and fewer than two steps";
 
     Timeline->Timeline().push_back(Data().Steps.at(1));
     const SceneBrickList step{whole.front()};
@@ -140,16 +133,21 @@ TEST_F(ProgressVisualizer, AnswersWhichBricksAreSolid) {
     EXPECT_EQ(Ask(*visualizer, step)->front(), step.front()) << "the given bricks come first";
 }
 
-// A builder who joins a party late has no step of its own, and the others have finished a sub-build: the answer waits
-// for the server's list and has that sub-build alone. It was the whole model, drawn solid until the next sub-build was
-// finished, while the others' hubs drew what was left ghosted.
-TEST_F(ProgressVisualizer, ALateJoinerIsToldWhatThePartyHasBuiltAndNotTheWholeModel) {
+// A builder who joins a party late has no step of its own, and the others have finished a sub-build. The hub comes in
+// with the whole model, as the list is not there yet; once it is, only that sub-build stays solid. The whole model
+// stayed solid until the next sub-build was finished, while the others' hubs drew what was left ghosted.
+TEST_F(ProgressVisualizer, ALateJoinerSeesWhatThePartyHasBuiltOnceTheListComes) {
     const auto visualizer = Create(0);
     Listed = {First};
-    EXPECT_FALSE(Ask(*visualizer).has_value()) << "the server is asked first";
-    ASSERT_TRUE(Server.WaitFor([&] { return Answer.has_value(); }));
-    EXPECT_EQ(SetOf(*Answer), SetOf(BricksOf(First, *visualizer)));
-    EXPECT_EQ(Server.CountOf("requestcompletedsubbuilds"), 1);
+    const SceneBrickList& whole = visualizer->GetEoahBricksList();
+    ASSERT_EQ(Ask(*visualizer), whole) << "nothing is known yet";
+    Stage.View->ShowBricks(whole, 0);
+    visualizer->ShowImmediate();
+    ASSERT_TRUE(Server.WaitFor([&] { return BricksOf(Second, *visualizer).front()->IsGhosted(); }));
+    EXPECT_TRUE(AllVisible(BricksOf(First, *visualizer)));
+    EXPECT_FALSE(BricksOf(First, *visualizer).front()->IsGhosted());
+    EXPECT_EQ(SetOf(*Ask(*visualizer)), SetOf(BricksOf(First, *visualizer))) << "and the next answer knows it";
+    visualizer->HideImmediate();
 }
 
 TEST_F(ProgressVisualizer, AnswersTheWholeModelOnceTheSessionIsComplete) {
