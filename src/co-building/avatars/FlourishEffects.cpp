@@ -45,7 +45,7 @@ Ref<Sprite> PaintFlourishArt() {
     return Sprites::Shared("AvatarFlourishArt", [] {
         SpriteBuilder builder(256, 256, 2);
         const Vector2 centre{128, 128};
-        builder.Glow(Shape::Circle(centre, 96), 28, Color::White.WithAlpha(0.35f));
+        // The sunburst's middle is left clear, so that the figure stands on the screen's own colours.
         builder.Fill(Shape::Star(centre, 16, 126, 84) - Shape::Circle(centre, 70), Colors::Yellow100.WithAlpha(0.85f));
         for (int dot = 0; dot < 12; ++dot) {
             const float angle = static_cast<float>(dot) * 30 * std::numbers::pi_v<float> / 180;
@@ -85,9 +85,16 @@ const RegisteredTemplate FLOURISH{"AvatarData/Flourish", BuildFlourish};
 
 // ---- Controller ----
 
-void FlourishController::OnFirstFrame() {
-    const float scale = DisplayUtility::IsTablet() ? TabletScale : PhoneScale;
-    GetTransform()->SetLocalScale(Vector3::One * scale);
+void FlourishController::OnFirstFrame() { GetTransform()->SetLocalScale(Vector3::One * Scale()); }
+
+float FlourishController::Scale() const { return DisplayUtility::IsTablet() ? TabletScale : PhoneScale; }
+
+void FlourishController::KeepStarsWithin(Vector2 room) {
+    auto* stars = dynamic_cast<FlourishStarAnimation*>(_loopEffect.Get());
+    if (!stars || !stars->_containerRect) return;
+    stars->_containerRect->SetAnchorsAndPivot({0.5f, 0.5f});
+    stars->_containerRect->SetAnchoredPosition(Vector2::Zero);
+    stars->_containerRect->SetSizeDelta(room / Scale());
 }
 
 void FlourishController::PlayIntroEffect(Action<> onComplete) {
@@ -154,7 +161,8 @@ void TweenFlourishEffect::StopLoopEffect() {
 
 void FlourishStarAnimation::BuildPool() {
     if (!_stars.empty() || !_containerRect) return;
-    const Vector2 size = _containerRect->Size();
+    // Each star stays whole within the container at its largest.
+    const Vector2 size = Vector2::Max(_containerRect->Size() - Vector2::One * (STAR_SIZE * _maxScale), Vector2::Zero);
     for (int i = 0; i < _poolSize; ++i) {
         auto* star = SceneObject::Create<RectTransform>("Star", _containerRect->GetTransform());
         auto* rect = star->GetComponent<RectTransform>();

@@ -45,9 +45,12 @@ public:
     void StopLoopEffect();
     bool HasIntroEffect() const { return _introEffect; }
     bool HasLoopEffect() const { return _loopEffect; }
+    /// Lets the twinkling stars spread over that room, in the units of the flourish's parent, centred on it.
+    void KeepStarsWithin(Vector2 room);
 
 private:
     void OnFirstFrame() override;
+    float Scale() const;
 };
 
 /// Pulses the flourish: up by a share of its size and back.

@@ -521,6 +521,9 @@ void AvatarEditorPresentation::UpdateFlourish() {
     SceneObject* instance = flourish->Instantiate(_avatarFlourishParent->GetTransform());
     _avatarFlourishInstance = instance->GetComponent<RectTransform>();
     _flourishController = instance->GetComponent<FlourishController>();
+    // The stars twinkle within the figure's area, clear of the title above it and the selector beside or below it.
+    if (const auto* area = dynamic_cast<const RectTransform*>(_avatarFlourishParent->GetTransform()->Parent()))
+        if (_flourishController) _flourishController->KeepStarsWithin(area->Size());
 }
 
 void AvatarEditorPresentation::ToggleLoading(bool loading) {

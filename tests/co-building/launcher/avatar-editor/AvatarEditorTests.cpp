@@ -1,4 +1,5 @@
 #include "co-building/avatars/AvatarBubblePresentation.h"
+#include "co-building/avatars/FlourishEffects.h"
 #include "co-building/launcher/ILauncherControl.h"
 #include "co-building/launcher/avatar-editor/AvatarEditorPresentation.h"
 #include "co-building/launcher/avatar-editor/IAvatarEditorControl.h"
@@ -15,6 +16,8 @@
 #include "ui-kit/components/SpeechBubble.h"
 
 #include <gmock/gmock.h>
+
+#include <numbers>
 
 namespace QudaPlatform::CoBuilding {
 namespace {
@@ -209,6 +212,61 @@ TEST_F(AvatarEditor, LooksFinishedOnAPhoneInPortraitAndOnATablet) {
             EXPECT_GE(panel.YMin(), 0);
             EXPECT_LE(panel.YMax(), static_cast<float>(Engine::Screen::Height()));
         }
+    }
+}
+
+// The stars that twinkle round the chosen figure keep to the room between the title and the selector: they flew
+// over both. Behind the figure the screen shows through the sunburst's middle: a pale disc stood there, grey over the
+// theme's colours.
+TEST_F(AvatarEditor, TheFiguresStarsKeepOffTheTitleAndTheSelectorAndNoDiscStandsBehindIt) {
+    for (const bool tablet : {false, true}) {
+        const std::string device = tablet ? "tablet" : "phone";
+        if (tablet) {
+            Screen->Dispose();
+            RunFrames(2);
+        }
+        Engine::Device::Describe(tablet ? Engine::Device::SimulatedTablet() : Engine::Device::SimulatedPhone());
+        Engine::Screen::SetOrientation(tablet ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
+        RunFrames(2);
+        if (!tablet)
+            Open();
+        else
+            ShowEditor();
+        RunFor(2.5s);
+        const auto rect = [&](std::string_view name) {
+            return ScreenRectOf(View->GetTransform()->FindDescendant(name));
+        };
+        const Rect title = rect("TitlePanel");
+        const Rect selector = rect("AvatarSelector");
+        int seen = 0;
+        for (int look = 0; look < 40; ++look) {
+            RunFrames(5);
+            for (const Image* star : View->Flourish()->GetComponentsInChildren<Image>()) {
+                if (star->ObjectName() != "Star" || star->GetColor().a < 0.05f) continue;
+                ++seen;
+                const Rect at = ScreenRectOf(star);
+                EXPECT_FALSE(at.Overlaps(title)) << device << ": a star over the title";
+                EXPECT_FALSE(at.Overlaps(selector)) << device << ": a star over the selector";
+            }
+        }
+        EXPECT_GT(seen, 0) << device;
+
+        // Without its stars, within the sunburst's middle and beside the figure, the backdrop shows as it is.
+        for (Image* star : View->Flourish()->GetComponentsInChildren<Image>())
+            if (star->ObjectName() == "Star") star->GetSceneObject()->SetActive(false);
+        RunFrames(2);
+        const Bitmap picture = Display::Capture();
+        SavePicture(picture, "avatar-editor-behind-the-figure-" + device);
+        const Rect flourish = ScreenRectOf(View->Flourish());
+        // The sunburst's rays begin at a little over half its radius.
+        const float reach = flourish.width / 2 * 0.5f;
+        int backdrop = 0;
+        for (int step = 0; step < 16; ++step) {
+            const float angle = static_cast<float>(step) * std::numbers::pi_v<float> / 8;
+            const Vector2 point = flourish.Center() + Vector2{std::cos(angle), std::sin(angle)} * reach;
+            backdrop += AreClose(PixelAt(picture, point), PixelAt(picture, {4, point.y}), 8);
+        }
+        EXPECT_GE(backdrop, 3) << device << ": of the points round the figure, so many show the backdrop";
     }
 }
 
