@@ -48,8 +48,7 @@ void Buoy(Builder& b) {
 void Harbour(Builder& b) {
     b.Step().Put(Azure, Plate(16, 8).Loose(), {{0, 0, 16}, {16, 0, 16}});
     b.Step().Mount("Pier", Pier, {{{14, 1, 16}}, {{14, 1, 19}}, {{14, 1, 22}}}).Explode();
-    // The settings list this product among those with badges for building techniques, for a step of this name.
-    b.Step().Put(Caramel, Plate(2, 8), {{14, 5, 16}, {16, 5, 16}}).Called("Step #IJ");
+    b.Step().Put(Caramel, Plate(2, 8), {{14, 5, 16}, {16, 5, 16}});
     b.Step().Put(Sand, Tile(4, 1), {{14, 6, 16}, {14, 6, 18}, {14, 6, 20}, {14, 6, 22}});
     b.Step()
         .Put(Caramel, Tile(4, 1), {{14, 6, 17}, {14, 6, 19}, {14, 6, 21}})
@@ -141,7 +140,13 @@ void Stripes(Builder& b) {
 
 void Lamp(Builder& b) {
     b.Step().Put(Gold, RoundPlate(2), {0, 0, 0});
-    b.Step().Put(ClearYellow, RoundBrick(2), {0, 1, 0}).Put(ClearOrange, RoundPlate(2), {0, 4, 0}).Explode();
+    // The settings list this product among those with badges for building techniques, for a step of this name: the
+    // flame's badge, for the step that lights the lamp.
+    b.Step()
+        .Put(ClearYellow, RoundBrick(2), {0, 1, 0})
+        .Put(ClearOrange, RoundPlate(2), {0, 4, 0})
+        .Explode()
+        .Called("Step #NW");
 }
 
 void Lantern(Builder& b) {

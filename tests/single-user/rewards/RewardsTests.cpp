@@ -51,6 +51,11 @@ TEST_F(Rewards, ACollectedBadgeIsCarriedOffAndTheNextOneStartsInPlace) {
 
 TEST(BadgeMappings, HandOutEachConfiguredBadgeOnce) {
     EXPECT_FALSE(BadgeMappingManager::IsBuildingtechniquesABSKU("900101"));
+    // The lighthouse's badge is a flame, for the step that lights its lamp.
+    const std::vector<BadgeMapping> lighthouse = BadgeMappingManager::GetRelevantBuildingTechniqueMappings("900102");
+    ASSERT_EQ(lighthouse.size(), 1u);
+    EXPECT_EQ(lighthouse[0].StepId, "Step #NW");
+    EXPECT_EQ(lighthouse[0].BadgeType, RewardBadgeType::Campfire);
     const auto manager = Make<BadgeMappingManager>();
     for (const auto& [sku, step, badge] : BadgeMappingManager::GetRelevantBuildingTechniqueMappings("900304"))
         manager->AddMapping(sku, step, badge);
