@@ -2,8 +2,11 @@
 
 #include "engine/async/Time.h"
 #include "engine/core/Collections.h"
+#include "engine/input/ScreenSearch.h"
+#include "engine/scene/SceneObject.h"
 #include "host/driver/Tour.h"
 #include "support/engine/Frames.h"
+#include "support/engine/Gestures.h"
 
 namespace Testing {
 namespace {
@@ -106,14 +109,20 @@ struct OnEachDevice : Building, testing::WithParamInterface<std::string> {
 INSTANTIATE_TEST_SUITE_P(, OnEachDevice, testing::Values("phone", "tablet"),
                          [](const auto& test) { return test.param; });
 
-TEST_P(OnEachDevice, TheLighthouseHandsOutItsBadgeOnceWhenThePierIsDecked) {
+TEST_P(OnEachDevice, TheLighthouseHandsOutItsBadgeOnceWhenTheLampIsLit) {
     Tour tour = Open({Sku::LIGHTHOUSE});
-    ASSERT_TRUE(tour.OpenCard(tour.Paths().at(0)));
+    ASSERT_TRUE(tour.OpenCard(tour.Paths().at(2)));
     tour.BuildUntil([&] { return Host().Has("Collect"); });
     const PathState decked = tour.CurrentPath();
     Play("wait 2");
     Picture("badge-" + GetParam());
     EXPECT_EQ(tour.CurrentPath(), decked) << "the next step waits for the badge";
+    // Its buttons stand clear of the step's slider beneath the dimmer.
+    for (const char* button : {"Skip", "Collect"}) {
+        const Engine::Rect place = ScreenRectOf(Engine::ScreenSearch::FindActive(button).at(0));
+        for (const Engine::SceneObject* track : Engine::ScreenSearch::FindActive("Track"))
+            EXPECT_FALSE(place.Overlaps(ScreenRectOf(track))) << button << " at " << place;
+    }
 
     Host().Tap("Collect");
     tour.BuildToStep(decked.Step + 1);

@@ -47,10 +47,11 @@ Ui::Node RewardsPresentation::Template() {
     return Node().Screen().Group().Into(&Self::_canvasGroup).Children({
         Dimmer(),
         RawPicture("Confetti").Aspect(1, AspectMode::EnvelopeParent).Inactive().Into(&Self::_confettiImage),
-        Node("Content").Column({.Spacing = 16, .Alignment = Align::Center}).Fit().Children({
+        // Small enough on a phone that its buttons stay above the step's slider, which shows through the dimmer.
+        Node("Content").Column({.Spacing = ByDevice(8, 16), .Alignment = Align::Center}).Fit().Children({
             Label("Title", Typography::HeadingLG, Colors::White).Into(&Self::_title),
-            Node("BadgeHolder").Size(ByDevice(160, 260)).Into(&Self::_badgeHolder).Children({
-                Picture("Badge").Size(ByDevice(160, 260)).Into(&Self::_badge),
+            Node("BadgeHolder").Size(ByDevice(120, 260)).Into(&Self::_badgeHolder).Children({
+                Picture("Badge").Size(ByDevice(120, 260)).Into(&Self::_badge),
             }),
             Node("Buttons").Row({.Spacing = 16}).Children({
                 ActionButton("Skip", quiet).Into(&Self::_skipButton),
