@@ -4,6 +4,7 @@
 #include "co-building/ui/VarnelFranchiseData.h"
 #include "co-building/ui/VarnelFranchiseFactory.h"
 #include "co-building/vocabulary/VarnelAgentFactory.h"
+#include "engine/device/Device.h"
 #include "engine/device/Screen.h"
 #include "services/audio/IAudioManager.h"
 #include "support/co-building/CoBuildingScreens.h"
@@ -104,6 +105,40 @@ TEST_F(PartyCodeScreen, TheWindowHasRoundCorners) {
         EXPECT_TRUE(AreClose(PixelAt(picture, corner), outside, 10))
             << "the corner at " << corner.x << ", " << corner.y;
 }
+
+struct PartyCodeScreenOn : PartyCodeScreen, testing::WithParamInterface<bool> {
+    PartyCodeScreenOn() {
+        Engine::Device::Describe(GetParam() ? Engine::Device::SimulatedTablet() : Engine::Device::SimulatedPhone());
+        Engine::Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
+    }
+};
+
+// The ring of builders stands whole in the window, and the close button beside it: the ring's outer circle reached
+// the window's edges, which cut it, and the button stood on it.
+TEST_P(PartyCodeScreenOn, TheRingStandsWithinTheWindowAndClearOfTheCloseButton) {
+    const std::string device = GetParam() ? "tablet" : "phone";
+    const Ref<IPartyCodeScreenControl> window =
+        Host->Create<IPartyCodeScreenControl>(CreatePartyCodeScreenOptions{.ConnectionManager = Device->Manager});
+    window->ShowImmediate({});
+    RunFor(0.6s);
+    SavePicture(Display::Capture(), "party-code-window-ring-" + device);
+    const Rect area = ScreenRectOf(Host->Root->FindDescendant("Window"));
+    Rect ring;
+    for (int index = 0; const Transform* circle = Host->Root->FindDescendant("Circle" + std::to_string(index)); ++index)
+        if (const Rect rect = ScreenRectOf(circle); rect.width > ring.width) ring = rect;
+    ASSERT_GT(ring.width, 0);
+    EXPECT_GE(ring.XMin(), area.XMin() + 8);
+    EXPECT_LE(ring.XMax(), area.XMax() - 8);
+    EXPECT_GE(ring.YMin(), area.YMin() + 8);
+    EXPECT_LE(ring.YMax(), area.YMax() - 8);
+    const Rect close = ScreenRectOf(FindTappable("Close"));
+    const Vector2 nearest{std::clamp(ring.Center().x, close.XMin(), close.XMax()),
+                          std::clamp(ring.Center().y, close.YMin(), close.YMax())};
+    EXPECT_GE((nearest - ring.Center()).Magnitude(), ring.width / 2) << "the button stands on the ring";
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, PartyCodeScreenOn, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Tablet" : "Phone"; });
 
 } // namespace
 } // namespace QudaPlatform::CoBuilding

@@ -24,6 +24,8 @@ constexpr auto JOINING_SOUND = "vn_builder_joining";
 constexpr auto LEAVING_SOUND = "vn_builder_leaving";
 constexpr int DEFAULT_MAX_BUILDERS = 8;
 constexpr int MOST_BUILDERS = 10;
+constexpr float RING_PARENT_WIDTH = 220;
+constexpr float RING_RIGHT_INSET = 60;
 
 /// The modal window: the code on its own panel, the builders under it, and a close button.
 class PartyCodeScreenPresentation final : public Presentation {
@@ -41,12 +43,15 @@ public:
                     .With([](RadialGradientBackground& gradient) {
                         gradient.SetOptions({{Colors::Purple1000, Colors::Purple1200}});
                     }).Into(&Self::_radialGradientBackground),
-                Node("Row").Stretch({32, 32, 28, 28}).Row({.Spacing = 16, .ExpandHeight = true}).Children({
+                // The ring of builders reaches beyond its parent by a share of its width: a parent of this width
+                // keeps it whole in the window, as far from its right edge as from its top, and clear of the close
+                // button.
+                Node("Row").Stretch({32, RING_RIGHT_INSET, 28, 28}).Row({.Spacing = 16, .ExpandHeight = true}).Children({
                     Panel("PinBackground", Colors::Layer::Varnel::Default, BorderRadius::Lg).GrowWidth()
                         .Into(&Self::_pinBackgroundImage).Children({
                         Node("PinViewerParent").Stretch(8).Column({.Alignment = Align::Center}).Into(&Self::_pinViewerParent),
                     }),
-                    Node("AvatarLayoutParent").Width(280).Into(&Self::_avatarLayoutParent),
+                    Node("AvatarLayoutParent").Width(RING_PARENT_WIDTH).Into(&Self::_avatarLayoutParent),
                 }),
                 RoundButton("Close", Types::Icon::Close).At(Align::TopRight, {-16, -16}).Into(&Self::_closeButton),
             }),
