@@ -8,11 +8,15 @@
 #include "content/providers/QudaAssetProvider.h"
 #include "engine/device/Device.h"
 #include "framework/json/JsonParser.h"
+#include "framework/logging/QudaPlatformLogCategories.h"
+#include "framework/logging/TavoLogger.h"
 #include "timeline-data/side-data/ElementsData.h"
 
 namespace QudaPlatform {
 
 namespace {
+
+bool HasTexture(const TextureAsset& card) { return card.Status == EntityStatus::Complete && card.Texture; }
 
 /// The cache stands in for the network when it is all that may be used.
 Task<bool> IsOnline(CancellationToken token) {
@@ -48,8 +52,9 @@ Task<Ref<GlobalDataAccessor>> GlobalDataLoader::Load(CancellationToken token) {
     const Ref<JsonAsset> performance = AsOptional(_provider->SkuPerformanceConfigAsset());
     const bool isOnline = co_await IsOnline(token);
     const Ref<JsonAsset> materials = isOnline ? _provider->MaterialLibraryAsset() : nullptr;
-    const Ref<TextureAsset> availableCard = _enableNPS ? GetNpsCardAsset(true, _language) : nullptr;
-    const Ref<TextureAsset> takenCard = _enableNPS ? GetNpsCardAsset(false, _language) : nullptr;
+    // The survey is offered only with both of its pictures; without them the product builds as ever.
+    const Ref<TextureAsset> availableCard = _enableNPS ? AsOptional(GetNpsCardAsset(true, _language)) : nullptr;
+    const Ref<TextureAsset> takenCard = _enableNPS ? AsOptional(GetNpsCardAsset(false, _language)) : nullptr;
     const Ref<JsonAsset> elements =
         _enableConflictingElements ? AsOptional(_provider->ConflictingElementsAsset()) : nullptr;
 
@@ -63,8 +68,12 @@ Task<Ref<GlobalDataAccessor>> GlobalDataLoader::Load(CancellationToken token) {
     accessor->SkuPerformanceConfig = GetSkuPerformanceConfig(performance);
     MaterialLibraryAsset& library = MaterialLibraryAsset::Current();
     if (materials) library.ProcessLibraryJson(materials->JsonText);
-    if (_enableNPS)
+    if (_enableNPS && HasTexture(*availableCard) && HasTexture(*takenCard))
         accessor->NpsConfiguration = {true, _npsCompletionCondition, availableCard->Texture, takenCard->Texture};
+    else if (_enableNPS)
+        TavoLogger::LogWarning(QudaPlatformLogCategories::Loaders,
+                               "The survey is not offered: a picture of its card could not be loaded ({0}).",
+                               HasTexture(*availableCard) ? takenCard->Args.FullUrl : availableCard->Args.FullUrl);
     accessor->AdditionalBrickData = GetConflictingElements(elements);
     co_return accessor;
 }

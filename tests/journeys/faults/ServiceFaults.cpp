@@ -46,6 +46,7 @@ struct FailingService : Journey, testing::WithParamInterface<std::string> {
         options.DataFolder = Engine::Folders::Data() / fmt::format("run-{}", ++_runs);
         options.OnEvent = [this](const BridgeEvent& event) {
             if (event.Name == "OnVexelLog" && event.Number == 3) Errors.push_back(event.Text);
+            if (event.Name == "OnVexelLog" && event.Number == 2) Warnings.push_back(event.Text);
         };
         return options;
     }
@@ -123,6 +124,7 @@ struct FailingService : Journey, testing::WithParamInterface<std::string> {
     }
 
     std::vector<std::string> Errors;
+    std::vector<std::string> Warnings;
     std::map<std::string, int> Outcomes;
 
 private:
@@ -174,6 +176,25 @@ TEST_P(FailingService, AnExitAtAnyFrameOfAColdStartCompletesAndTheNextStartWorks
         EXPECT_EQ(NameOf(again), NameOf(Outcome::Product));
         EXPECT_THAT(Errors, testing::IsEmpty());
         Leave(host, again);
+    }
+}
+
+// The survey's two pictures are an extra: either one damaged, the product starts as ever, without the survey.
+TEST_P(FailingService, ADamagedSurveyPictureLeavesOnlyTheSurveyOut) {
+    for (const char* picture : {"SurveyAvailable", "SurveyTaken"}) {
+        SCOPED_TRACE(picture);
+        Driver host(Fresh());
+        Service.Inject({.Route = picture, .Harm = Fault::Damage::Corrupt});
+        Errors.clear();
+        Warnings.clear();
+        const Outcome outcome = StartAndAwaitEnd(host, GetParam());
+        EXPECT_EQ(NameOf(outcome), NameOf(Outcome::Product));
+        EXPECT_TRUE(host.Has("ChooseYourPathCardStack(Clone)"));
+        EXPECT_THAT(Errors, testing::IsEmpty());
+        EXPECT_THAT(Warnings, testing::Contains(testing::HasSubstr("The survey is not offered")));
+        EXPECT_FALSE(Service.Requests(picture).empty());
+        Service.ClearFaults();
+        Leave(host, outcome);
     }
 }
 
