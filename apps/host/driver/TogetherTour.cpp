@@ -19,6 +19,7 @@ constexpr double PAUSE_SECONDS = 0.25;
 /// A launcher screen waits for the server, and the party's host loads every sub-model before the party is made,
 /// which a busy machine has stretched beyond the ten seconds that a tap waits.
 constexpr double MOST_SECONDS_FOR_A_LAUNCHER_SCREEN = 90;
+constexpr double LOBBY_ENTRANCE_SECONDS = 1.5;
 constexpr double HANDOVER_SHOW_SECONDS = 2.5;
 /// The host-or-join screen's card of a party that the app was in when it was closed.
 constexpr auto CONTINUE_BUTTON = "ContinueCardButton";
@@ -183,6 +184,9 @@ void TogetherTour::HostParty(int builders) {
     ShowAndTap("sub-model-chooser", "ConfirmButton");
     ShowAndTap("avatar-chooser", AVATAR_READY_BUTTON);
     _driver.WaitForObject("StartButton", MOST_SECONDS_FOR_A_LAUNCHER_SCREEN);
+    // The start button is there as soon as the lobby comes; its sheet then fades in and the own bubble flies onto the
+    // ring, which a picture taken at once showed half done.
+    _driver.Wait(LOBBY_ENTRANCE_SECONDS);
     Show("lobby");
     _driver.WaitUntil([&] { return BuildersInSession() >= builders; },
                       fmt::format("{} builders in the lobby", builders));

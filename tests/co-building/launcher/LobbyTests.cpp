@@ -244,6 +244,24 @@ TEST_F(Lobby, TheSubtitleCanBeReadOnTheSheetOfEveryTheme) {
     }
 }
 
+// Before anybody joins, the host on a tablet sees the lobby whole, with the own bubble on the ring beside the sheet:
+// the sheet stayed faded and the ring empty until a second builder came.
+TEST_F(Lobby, TheHostAloneSeesTheWholeLobbyWithTheOwnBubbleOnTheRing) {
+    Device::Describe(Device::SimulatedTablet());
+    Engine::Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
+    Open(true);
+    RunFor(3s);
+    SavePicture(Display::Capture(), "lobby-host-alone-tablet");
+    for (const Transform* node = View->GetTransform(); node; node = node->Parent())
+        if (const auto* group = node->GetSceneObject()->GetComponent<CanvasGroup>())
+            EXPECT_EQ(group->Alpha(), 1) << node->ObjectName();
+    auto* layout = View->GetAvatarLayoutRectTransform();
+    ASSERT_NE(layout, nullptr);
+    const auto bubbles = layout->GetSceneObject()->GetComponentsInChildren<AvatarBubblePresentation>(false);
+    ASSERT_EQ(bubbles.size(), 1u);
+    EXPECT_TRUE(IsTappable(bubbles.front()) || ScreenRectOf(bubbles.front()).Overlaps(ScreenRectOf(layout)));
+}
+
 TEST_F(Lobby, ShowsEveryBuildersBubbleOnTheRingAndPassesAnAvatarChangeOnWithItsIndex) {
     Engine::Screen::SetOrientation(ScreenOrientation::Portrait);
     Open(true);
