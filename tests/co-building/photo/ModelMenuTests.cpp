@@ -13,8 +13,10 @@
 #include "services/settings/PlatformAppSettingsController.h"
 #include "support/co-building/CoBuildingScreens.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
+#include "support/engine/Frames.h"
 #include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
+#include "support/samples/SampleService.h"
 #include "support/services/ServicesHost.h"
 #include "ui-kit/Kit.h"
 
@@ -171,6 +173,34 @@ TEST_F(ModelMenu, TheAutomaticVideoShrinksIntoItsCardRunsTheCallbackAndHidesButO
     EXPECT_EQ(Hidden->size(), 1u) << "no hidden event";
     EXPECT_TRUE(View->GetSceneObject()->ActiveSelf());
     EXPECT_TRUE(View->NpsCard()->ActiveSelf());
+}
+
+// The service sends the funfair's assembly film damaged. The player cannot play it, and the menu skips it as one that
+// has ended, with one warning: the celebration goes on, in place of a player that stands at its start for good. From
+// its card, the child may ask for it again, and is told the same and left in the menu.
+TEST_F(ModelMenu, ADamagedAssemblyFilmIsSkippedWithOneWarningAndTheCelebrationGoesOn) {
+    Testing::SampleService service;
+    service.Inject({.Route = "FairOpen.mp4", .Harm = Samples::Fault::Damage::Corrupt});
+    LogCapture log;
+    Open(service.Origin() + "/files/" + Samples::Paths::InProduct(Sku::FUNFAIR, "FairOpen.mp4"));
+    bool completed = false;
+    Menu->PlayEOAHVideoIfAvailable([&] { completed = true; });
+    ASSERT_TRUE(RunUntil([&] { return completed; }, 60s)) << "the film stands";
+    RunFor(0.6s);
+    EXPECT_EQ(service.CountOf("FairOpen.mp4"), 1);
+    EXPECT_EQ(Hidden->size(), 1u) << "the menu hides as after the film";
+    EXPECT_EQ(log.CountOf("The assembly film"), 1);
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+
+    Menu->Show();
+    RunFor(1.1s);
+    ASSERT_TRUE(View->VideoCard());
+    Tap(View->VideoCard()->_playButton.Get());
+    ASSERT_TRUE(RunUntil([&] { return log.CountOf("The assembly film") == 2; }, 60s));
+    RunFor(1.5s);
+    EXPECT_EQ(Hidden->size(), 1u);
+    EXPECT_TRUE(View->GetSceneObject()->ActiveSelf());
+    EXPECT_EQ(log.CountOf("The assembly film"), 2) << "once for each time that it was asked for";
 }
 
 struct ModelMenuLook : ModelMenu, testing::WithParamInterface<bool> {

@@ -92,6 +92,7 @@ public:
                                                         _fullScreenVideoPlayerControl->OnPlay(true);
                                                 }));
         _cachedVideoCallback = std::move(onComplete);
+        _isFilmShown = true;
     }
 
     void Show(Action<> onComplete) override {
@@ -104,7 +105,7 @@ public:
     void HideImmediate(Action<>) override { Presentation->HideImmediate(); }
 
     void Notify(EventArgument& event) override {
-        if (event.Is<VideoPlaybackCompletedEventArgument>() || event.Is<VideoClosedEventArgument>()) OnVideoEnded();
+        if (_isFilmShown) FollowFilm(event);
         Control::Notify(event);
     }
 
@@ -136,7 +137,20 @@ private:
         PlayEOAHVideoIfAvailable({});
     }
 
+    /// A film ends once: what the player says after its end or its failure changes nothing. A film that cannot be
+    /// played is skipped as one that has ended, so that the celebration goes on.
+    void FollowFilm(EventArgument& event) {
+        if (event.Is<VideoPlaybackCompletedEventArgument>() || event.Is<VideoClosedEventArgument>())
+            return OnVideoEnded();
+        const auto* failed = event.As<VideoPlaybackErrorEventArgument>();
+        if (!failed) return;
+        Log::Warning(Format("The assembly film {0} is skipped: {1}", Abstraction->ExperienceOptions().AssemblyVideoUrl,
+                            failed->ExceptionType ? failed->ExceptionType->Error : "it could not be played"));
+        OnVideoEnded();
+    }
+
     void OnVideoEnded() {
+        _isFilmShown = false;
         if (_fullScreenVideoPlayerControl) _fullScreenVideoPlayerControl->Hide();
         if (std::exchange(_videoRequestedByUser, false)) return Presentation->ShowCardShrinkAnimation({});
         Presentation->ShowCardShrinkAnimation(Bind(this, [this] {
@@ -171,6 +185,8 @@ private:
     Ref<IVideoPlayerControl> _fullScreenVideoPlayerControl;
     Ref<TextureAsset> _videoCoverTextureAsset;
     bool _videoRequestedByUser = false;
+    /// From the film's start until it has ended, been closed or failed.
+    bool _isFilmShown = false;
     Action<> _cachedVideoCallback;
 };
 
