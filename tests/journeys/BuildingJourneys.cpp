@@ -4,6 +4,7 @@
 #include "engine/core/Collections.h"
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
 #include "host/driver/Tour.h"
 #include "support/engine/Frames.h"
 #include "support/engine/Gestures.h"
@@ -211,6 +212,24 @@ TEST_F(Building, WithoutTheCompatibilityListAHubProductGetsTheCardsWhereAChoiceC
     EXPECT_EQ(tour.CurrentPath().Name, "Moving in");
     EXPECT_EQ(choicesMade(), 0u);
     tour.BuildUntil(isAtChoice);
+}
+
+TEST_F(Building, TheWordsOfTheTurtlesGreetingOnNextStayWithIt) {
+    Tour tour = Open({Sku::ANIMALS});
+    ASSERT_TRUE(tour.OpenCard(tour.Paths().at(0)));
+    const auto nextSays = [&] {
+        std::string words;
+        for (const Engine::SceneObject* next : Engine::ScreenSearch::FindActive("NextButton"))
+            if (const auto* label = next->GetComponentInChildren<Engine::Text>()) words += label->GetText();
+        return words;
+    };
+    tour.BuildUntil([&] { return tour.IsInStepView() && tour.CurrentPath().Name == "Turtle"; });
+    Host().Wait(1);
+    EXPECT_EQ(nextSays(), "Let's build");
+    // On to the full-screen parts panel of the first step.
+    Play("tap NextButton\nwait 2");
+    Picture("after-the-greeting");
+    EXPECT_EQ(nextSays(), "");
 }
 
 TEST_F(Building, TakingTheSameFriendAgainAfterTheDuckKeepsWhatWasBuiltOfIt) {

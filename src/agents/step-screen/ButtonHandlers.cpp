@@ -112,4 +112,8 @@ void NextButtonLookHandler::HandleNextButtonLook(TimelineStep*, TimelineStep* to
     _stepNavigationControl->SetNextButtonLook(completes ? NextButtonLook::Complete : NextButtonLook::Classic);
 }
 
+void NextButtonLookHandler::LeaveStoryWords(const TimelineStep* to) {
+    if (_stepNavigationControl && to && !ContinueTextOf(*to)) _stepNavigationControl->SetNextButtonText("");
+}
+
 } // namespace QudaPlatform

@@ -113,6 +113,9 @@ public:
           _isContinued(isContinued) {}
 
     virtual void HandleNextButtonLook(TimelineStep* from, TimelineStep* to);
+    /// As a transition begins: the words of a story's Next are its own, so that what shows on the way to a step
+    /// without words, such as the full-screen parts panel, has the plain Next.
+    void LeaveStoryWords(const TimelineStep* to);
 
 private:
     Handle<IStepNavigationControl> _stepNavigationControl;

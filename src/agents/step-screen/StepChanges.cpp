@@ -68,6 +68,7 @@ void BaseTimelineViewControl::OnTransitionInitialize(ITransitionSequence* transi
         _stepNavigation->SetPreviousButtonVisibility(true);
     }
 
+    _nextButtonLookHandler->LeaveStoryWords(context.ToStep);
     if (FranchiseManager* themes = Options().FranchiseManager; themes && context.ToStep)
         themes->SetOverride(context.ToStep->StyledThemeOverride);
     BiStep* step = context.ToBiStep();
