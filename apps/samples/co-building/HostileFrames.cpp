@@ -67,9 +67,16 @@ JsonValue OutOfRange(const JsonValue& value, int& turn) {
     }
 }
 
-/// The frame's history, unpacked when it came packed, with empty entries after its own (the oldest end) up to
+/// An entry with every member that a history's entry has, of a step that no product holds.
+constexpr std::string_view FULL_ENTRY =
+    R"({"StepId":"step-of-no-product","StepName":"Step","MultiBuildIndex":-1,"MultiBuildProgress":{"Current":0,)"
+    R"("Total":1,"SubBuildIdForMultiBuildWidget":"sub-build"},"Progress":50,"ProgressDecimals":50.5,"Receive":[],)"
+    R"("BagsToOpen":[1],"BagsToOpenUuid":["bag-1"],"HasHandover":false,"EstimatedRemainingBuildTime":1.5,)"
+    R"("CompletedAt":"2026-12-30T12:00:00Z","Type":"stephistory"})";
+
+/// The frame's history, unpacked when it came packed, with copies of `entry` after its own (the oldest end) up to
 /// `entries`; packed again when asked. Made as text, so that the server spends little time on it.
-std::string PaddedHistory(const std::string& message, std::size_t entries, bool packed) {
+std::string PaddedHistory(const std::string& message, std::size_t entries, bool packed, std::string_view entry) {
     JsonValue frame = JsonValue::Parse(message);
     if (frame["Compression"].IsString() &&
         frame["Compression"].AsString() == CoBuilding::WebSocketMessageBroadcast::BrotliCompression) {
@@ -84,8 +91,11 @@ std::string PaddedHistory(const std::string& message, std::size_t entries, bool 
     payload.Set("StepHistory", std::move(steps));
     std::string text = payload.ToString();
     std::string padding;
-    padding.reserve(3 * entries);
-    for (std::size_t entry = own; entry < entries; ++entry) padding += entry == own ? "{}" : ",{}";
+    padding.reserve((entry.size() + 1) * (entries - own));
+    for (std::size_t added = own; added < entries; ++added) {
+        if (added > own) padding += ',';
+        padding += entry;
+    }
     text.replace(text.find("\"PADDING\""), 9, padding);
     if (packed) {
         // The fastest packing: the server packs it while the device waits.
@@ -147,9 +157,9 @@ std::string HostileFrame(FrameHarm harm, const std::string& message) {
         frame.Set("Message", OutOfRange(frame["Message"], turn));
         return frame.ToString();
     }
-    case FrameHarm::HugeHistory: return PaddedHistory(message, HUGE_HISTORY_ENTRIES, false);
-    case FrameHarm::HugeHistoryPacked: return PaddedHistory(message, HUGE_HISTORY_ENTRIES, true);
-    case FrameHarm::LongestHistory: return PaddedHistory(message, LongestHistoryEntries(), true);
+    case FrameHarm::HugeHistory: return PaddedHistory(message, HUGE_HISTORY_ENTRIES, false, "{}");
+    case FrameHarm::HugeHistoryPacked: return PaddedHistory(message, HUGE_HISTORY_ENTRIES, true, "{}");
+    case FrameHarm::LongestHistory: return PaddedHistory(message, LongestHistoryEntries(), true, FULL_ENTRY);
     }
     return message;
 }

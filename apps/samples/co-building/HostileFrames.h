@@ -27,7 +27,7 @@ enum class FrameHarm {
     HugeHistory,
     /// The same packed with Brotli, into a few kilobytes.
     HugeHistoryPacked,
-    /// A history padded to as many entries as a device takes in, packed.
+    /// A history padded to as many entries as a device takes in, each with all the members that an entry has, packed.
     LongestHistory,
 };
 

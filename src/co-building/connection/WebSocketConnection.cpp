@@ -13,9 +13,12 @@
 #include "co-building/manager/ApiClient.h"
 #include "co-building/manager/IdentityHandler.h"
 #include "engine/async/Wait.h"
+#include "engine/async/Workers.h"
+#include "engine/core/Limits.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScopeExit.h"
 #include "engine/net/WebSocket.h"
+#include "engine/text/Encoding.h"
 #include "engine/text/Format.h"
 #include "engine/text/Strings.h"
 
@@ -26,6 +29,40 @@ namespace {
 using Broadcast = WebSocketMessageBroadcast;
 
 constexpr Seconds RECONNECT_DELAY = 1s;
+/// Frames from this size on, and packed ones, are parsed on a worker, so that a large history leaves the frames
+/// their time: the largest that a device takes in needs seconds of a slow phone's main thread.
+constexpr std::size_t READ_ON_WORKER_FROM = 64 * Limits::KIBIBYTE;
+
+bool IsReadOnWorker(std::string_view text) {
+    return text.size() >= READ_ON_WORKER_FROM || text.find("\"Brotli\"") != std::string_view::npos;
+}
+
+struct ReadFrame {
+    JsonValue Frame;
+    std::exception_ptr Failure;
+};
+
+/// The frame parsed, its packed payload unpacked in its place: all that takes long, and touches nothing but the text.
+ReadFrame ParseFrame(const std::string& text) {
+    ReadFrame read;
+    try {
+        ProtocolJson::CheckValueCount(text);
+        read.Frame = JsonValue::Parse(text);
+        const JsonValue* payload = read.Frame.IsObject() ? read.Frame.Find("Message") : nullptr;
+        const JsonValue* compression = read.Frame.IsObject() ? read.Frame.Find("Compression") : nullptr;
+        // A packed frame without its payload is left to its handler, which says so.
+        if (compression && compression->IsString() && compression->AsString() == Broadcast::BrotliCompression &&
+            payload && payload->IsString() && !payload->AsString().empty()) {
+            const Bytes unpacked = BaseMessageHandler::DecompressBrotli(FromBase64(payload->AsString()));
+            ProtocolJson::CheckValueCount(AsText(unpacked));
+            read.Frame.Set("Message", JsonValue::Parse(AsText(unpacked)));
+            read.Frame.Set("Compression", nullptr);
+        }
+    } catch (...) {
+        read.Failure = std::current_exception();
+    }
+    return read;
+}
 
 /// The letters of a session id; anything else becomes "-".
 const std::regex SESSION_ID_REFUSED("[^a-zA-Z0-9:\\/\\-\\.]", std::regex::icase);
@@ -164,6 +201,7 @@ Task<> WebSocketConnection::DoConnectAsync() {
 }
 
 void WebSocketConnection::OnOpen() {
+    if (IsHolding()) return _held.push_back(Bind(this, &WebSocketConnection::OnOpen));
     Log("Connection open!");
     _state.ConnectionState = ConnectionState::Connected;
     _eventMediator->Dispatch(WebSocketConnectionOpenEventEventArg());
@@ -180,12 +218,52 @@ void WebSocketConnection::OnOpen() {
     _state.TriedToReconnectAfterAbnormalClose = false;
 }
 
+bool WebSocketConnection::IsHolding() const { return !_isReplaying && (_isReading || !_held.empty()); }
+
 void WebSocketConnection::OnMessage(ByteView bytes) {
-    const std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    // Not JSON, or not an object: the reader throws, and the frame loop logs it. The frame is parsed once, however
-    // large, and its handler reads the same.
+    std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (IsHolding()) return _held.push_back(Bind(this, [this, text = std::move(text)] { ReadMessage(text); }));
+    ReadMessage(std::move(text));
+}
+
+void WebSocketConnection::ReadMessage(std::string text) {
+    if (IsReadOnWorker(text)) {
+        _isReading = true;
+        ReadOnWorker(std::move(text), _socket).Forget();
+        return;
+    }
+    // Not JSON, or not an object: the reader throws, and the frame loop logs it. The frame is parsed once, and its
+    // handler reads the same.
     ProtocolJson::CheckValueCount(text);
-    const JsonValue frame = JsonValue::Parse(text);
+    TakeMessage(text, JsonValue::Parse(text));
+}
+
+Task<> WebSocketConnection::ReadOnWorker(std::string text, int socket) {
+    const CancellationToken lifetime = _lifetime.Token();
+    auto shared = std::make_shared<const std::string>(std::move(text));
+    ReadFrame read = co_await RunOnWorker([shared] { return ParseFrame(*shared); });
+    // The socket that sent it is gone, and what it said after it with it.
+    if (lifetime.IsCancellationRequested() || socket != _socket) co_return;
+    _isReading = false;
+    if (read.Failure)
+        Log::Exception(read.Failure);
+    else
+        Guarded([&] { TakeMessage(*shared, read.Frame); });
+    ReplayHeld();
+}
+
+void WebSocketConnection::ReplayHeld() {
+    _isReplaying = true;
+    const ScopeExit done([this] { _isReplaying = false; });
+    // A frame among them may be read on a worker in its turn, and hold the rest again.
+    while (!_isReading && !_held.empty()) {
+        const Action<> next = std::move(_held.front());
+        _held.pop_front();
+        Guarded([&] { next(); });
+    }
+}
+
+void WebSocketConnection::TakeMessage(const std::string& text, const JsonValue& frame) {
     const std::optional<WebSocketMessageBroadcast> header = ReadMessageHeader(frame);
     Log(text);
     if (!header) return;
@@ -303,6 +381,7 @@ Task<> WebSocketConnection::DoDisconnectAsync() {
 }
 
 void WebSocketConnection::OnSocketError(const std::string& error) {
+    if (IsHolding()) return _held.push_back(Bind(this, [this, error] { OnSocketError(error); }));
     Log("Error! " + error);
     OnError(std::string(ResponseMessage::SocketConnectionError));
     _state.ConnectionState = ConnectionState::Error;
@@ -322,7 +401,8 @@ void WebSocketConnection::RaiseError(std::string_view errorType) {
     _eventMediator->Dispatch(WebSocketConnectionErrorEventEventArg(std::string(errorType)));
 }
 
-void WebSocketConnection::OnClose(WebSocketCloseCode closeCode, const std::string&) {
+void WebSocketConnection::OnClose(WebSocketCloseCode closeCode, const std::string& reason) {
+    if (IsHolding()) return _held.push_back(Bind(this, [this, closeCode, reason] { OnClose(closeCode, reason); }));
     if (closeCode != WebSocketCloseCode::Normal) {
         if (!_state.TriedToReconnectAfterAbnormalClose && _options.ForceReconnectOnAbnormalClose) {
             _state.TriedToReconnectAfterAbnormalClose = true;
@@ -352,6 +432,9 @@ void WebSocketConnection::DropSocket() {
     }
     _websocket = nullptr;
     _state.IsWebSocketInitialized = false;
+    ++_socket;
+    _held.clear();
+    _isReading = false;
 }
 
 Task<> WebSocketConnection::DelayedConnect() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -113,6 +114,12 @@ private:
     void OnMessage(ByteView bytes);
     void OnSocketError(const std::string& error);
     void OnClose(WebSocketCloseCode closeCode, const std::string& reason);
+    /// While a frame is read on a worker, what the socket says after it waits in `_held`, in its order.
+    bool IsHolding() const;
+    void ReadMessage(std::string text);
+    Task<> ReadOnWorker(std::string text, int socket);
+    void TakeMessage(const std::string& text, const JsonValue& frame);
+    void ReplayHeld();
     void OnError(const std::string& errorType);
     void SetReconnectState(ReconnectionState state);
     void RaiseError(std::string_view errorType);
@@ -144,6 +151,12 @@ private:
     /// close has begun by then, so only the newest may clear the mark.
     int _delayedConnects = 0;
     bool _isDisposed = false;
+    /// A large frame is being read on a worker; `_held` keeps what came after it.
+    bool _isReading = false;
+    bool _isReplaying = false;
+    std::deque<Action<>> _held;
+    /// Counts the sockets: a frame read for one that has been dropped since is let go.
+    int _socket = 0;
 };
 
 } // namespace QudaPlatform::CoBuilding

@@ -67,10 +67,11 @@ inline constexpr Seconds WEBSOCKET_CLOSE_GRACE = 1s;
 /// The entries of a co-building step history: a history holds the steps that one builder finished, and the largest
 /// product has fewer than 2,000 with every copy of its multi-builds. A longer one is refused as a message that cannot
 /// be read, and a start that waits for it fails with its popup.
-inline constexpr std::size_t MOST_CO_BUILDING_HISTORY_ENTRIES = 10'000;
+inline constexpr std::size_t MOST_CO_BUILDING_HISTORY_ENTRIES = 5'000;
 /// The JSON values of one co-building message, its packed payload unpacked, counted before it is parsed: a history at
-/// the ceiling above holds under 200,000, and this many take a phone a few tens of milliseconds to read.
-inline constexpr std::size_t MOST_CO_BUILDING_MESSAGE_VALUES = 250'000;
+/// the ceiling above, each entry with all its members, holds under 100,000. Large and packed frames are parsed on a
+/// worker; what is read from them on the main thread stays within a frame.
+inline constexpr std::size_t MOST_CO_BUILDING_MESSAGE_VALUES = 120'000;
 /// How long a co-building device waits for the answer to hosting or joining a session before it reports the link as
 /// lost: the request time-out of the co-building server's other questions.
 inline constexpr Seconds CO_BUILDING_JOIN_TIMEOUT = 10s;

@@ -410,8 +410,9 @@ private:
     bool _hasTimedOut = false;
     bool _isEnded = false;
     bool _isReadPaused = false;
-    /// The watch found Beast ending the link on its own, and then cut it off.
+    /// The watch has found Beast ending the link on its own, the peer not yet gone.
     bool _isPeerClosing = false;
+    /// It found the peer still there at its next look, and cut the link off.
     bool _hasBrokenOff = false;
 };
 

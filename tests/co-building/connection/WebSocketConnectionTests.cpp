@@ -2,6 +2,8 @@
 
 #include "co-building/connection/CompletedSubBuildsRequestHandler.h"
 #include "co-building/connection/WebSocketApplicationMonitor.h"
+#include "engine/text/Encoding.h"
+#include "engine/text/Format.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
 
 namespace QudaPlatform::CoBuilding {
@@ -65,6 +67,28 @@ TEST_F(ConnectionEvents, AnUnansweredFrameProbesTheServerAndReportsItUnreachable
     ASSERT_TRUE(Server.WaitFor([&] { return !Errors.empty(); }));
     RunFor(6s);
     EXPECT_THAT(Errors, ElementsAre("connection-error"));
+}
+
+TEST_F(ConnectionEvents, ALargeOrPackedFrameIsReadOnAWorkerAndWhatCameAfterItWaitsItsTurn) {
+    Device->JoinStartedSession("party-1", "b-1");
+    Device->Connection->EventMediator().OnBuildHistoryResponseMessage +=
+        [this](const auto& history) { Simple.push_back(Format("history {0}", history->StepHistory.size())); };
+    const auto history = [](int entries) {
+        std::string steps;
+        for (int entry = 0; entry < entries; ++entry)
+            steps += Format(R"({0}{{"StepId":"step-{1}","StepName":"a step of the model"}})", entry ? "," : "", entry);
+        return R"({"StepHistory":[)" + steps + "]}";
+    };
+    const std::string large = history(2000);
+    ASSERT_GT(large.size(), std::size_t{64} << 10);
+    Send(R"({"MessageType":"stephistory","Message":)" + large + "}");
+    Send(R"({"MessageType":"nostepsavailable"})");
+    Send(Format(R"({{"MessageType":"stephistory","Compression":"Brotli","Message":"{0}"}})",
+                ToBase64(CompressBrotli(AsBytes(history(3))))));
+    Send(R"({"MessageType":"maxbuildersreached"})");
+    ASSERT_TRUE(Server.WaitFor([&] { return Simple.size() == 4; }));
+    EXPECT_THAT(Simple, ElementsAre("history 2000", "nostepsavailable", "history 3", "maxbuildersreached"));
+    EXPECT_TRUE(Errors.empty());
 }
 
 TEST_F(ConnectionEvents, DisposingLeavesTheSessionOnceAndTheAppMonitorGoesWithIt) {

@@ -1,5 +1,7 @@
 #include "journeys/faults/CoBuildingParty.h"
 
+#include "co-building/connection/BuildHistoryRequestHandler.h"
+
 #include <sys/resource.h>
 
 #include "engine/async/FrameLoop.h"
@@ -27,12 +29,20 @@ std::size_t PeakMemory() {
 constexpr auto LONGEST_FRAME = 1s;
 
 /// A party whose builder under test meets a server that sends too much, ends its link against the protocol or says
-/// nothing, with the longest time between two of its frames and the growth of its memory watched all through.
+/// nothing, with the growth of its memory watched all through and the longest time between two of its frames while
+/// the harm lasts: the start of a session has long frames of its own under the sanitizers.
 struct CoBuildingBoundsFaults : CoBuildingParty {
     CoBuildingBoundsFaults() : MemoryBefore(PeakMemory()) {}
 
-    /// The time of the slowest frame since the watch began, in real time.
+    /// Watches the frames from the first at which `from` holds to the first at which `until` holds.
+    void WatchFrames(std::function<bool()> from, std::function<bool()> until) {
+        _from = std::move(from);
+        _until = std::move(until);
+    }
+    /// The time of the slowest frame that was watched, in real time.
     Clock::duration LongestFrame() const { return _longest; }
+    /// Frames were watched, and the watch has ended.
+    bool WatchedFrames() const { return _hasWatched && !_isWatching; }
     std::size_t MemoryGained() const { return PeakMemory() - MemoryBefore; }
 
     /// Waits for a popup of that name, which the party then answers as a child would.
@@ -55,13 +65,21 @@ struct CoBuildingBoundsFaults : CoBuildingParty {
     const std::size_t MemoryBefore;
 
 private:
+    void Look() {
+        const Clock::time_point now = Clock::now();
+        if (!_isWatching && !_hasWatched && _from && _from()) _isWatching = _hasWatched = true;
+        if (_isWatching && _lastFrame) _longest = std::max(_longest, now - *_lastFrame);
+        if (_isWatching && _until && _until()) _isWatching = false;
+        _lastFrame = now;
+    }
+
+    std::function<bool()> _from;
+    std::function<bool()> _until;
+    bool _isWatching = false;
+    bool _hasWatched = false;
     std::optional<Clock::time_point> _lastFrame;
     Clock::duration _longest{};
-    Engine::FrameHook _watch{Engine::FrameStage::Update, [this] {
-                                 const Clock::time_point now = Clock::now();
-                                 if (_lastFrame) _longest = std::max(_longest, now - *_lastFrame);
-                                 _lastFrame = now;
-                             }};
+    Engine::FrameHook _watch{Engine::FrameStage::Update, [this] { Look(); }};
 };
 
 // The server ends the link in the building phase with a close frame whose code the protocol forbids or does not know,
@@ -75,6 +93,7 @@ TEST_P(CoBuildingBadCloses, AreALostLinkThatTheBuilderComesBackFrom) {
     Server->Inject(
         {.InstallId = InstallId(), .What = LinkFault::Kind::CloseBadly, .CloseCode = GetParam(), .Lasts = 6s});
     const std::size_t othersBefore = StepsOfOthers();
+    WatchFrames([&] { return Server->WaitingFaults() == 0; }, [&] { return Contains(Popups, "ReconnectPopup"); });
     FinishStep();
     Awaited = "the bad close to strike";
     ASSERT_TRUE(PlayUntil([&] { return Server->WaitingFaults() == 0; })) << Story();
@@ -87,6 +106,7 @@ TEST_P(CoBuildingBadCloses, AreALostLinkThatTheBuilderComesBackFrom) {
     EXPECT_TRUE(Log.Has("reconnectionState oldState: Default newState: BeforeDisconnect"));
     EXPECT_TRUE(FinishSteps(2));
     EXPECT_TRUE(GoesOn(othersBefore));
+    EXPECT_TRUE(WatchedFrames());
     EXPECT_LT(LongestFrame(), LONGEST_FRAME);
     EXPECT_THAT(ErrorsBut({}), testing::IsEmpty());
 }
@@ -116,6 +136,7 @@ TEST_P(CoBuildingUnansweredJoins, EndInThePopupAndTheNextTryHosts) {
     fault.InstallId = InstallId();
     Server->Inject(fault);
     const Clock::time_point hosted = Clock::now();
+    WatchFrames([] { return true; }, [&] { return Contains(Popups, "ConnectionErrorPopup"); });
     Connection().HostSession(Sku::CO_BUILDING);
     ASSERT_TRUE(Shows("ConnectionErrorPopup", 40s)) << Story();
     const Clock::duration waited = Clock::now() - hosted;
@@ -126,6 +147,7 @@ TEST_P(CoBuildingUnansweredJoins, EndInThePopupAndTheNextTryHosts) {
     Server->Release(InstallId());
 
     EXPECT_TRUE(GatherAndStart()) << Story();
+    EXPECT_TRUE(WatchedFrames());
     EXPECT_LT(LongestFrame(), LONGEST_FRAME);
     const std::string& logged = GetParam().Logged;
     if (logged.empty()) {
@@ -170,11 +192,18 @@ TEST_P(CoBuildingLongHistories, AreRefusedPastTheCeilingAndTakenInBelowIt) {
     const HistoryCase& history = GetParam();
     Server->Inject(
         {.InstallId = InstallId(), .At = "stephistory", .What = LinkFault::Kind::Replace, .Harm = history.Harm});
+    // From the history on its way until it is read, or the start has failed.
+    WatchFrames([&] { return Server->WaitingFaults() == 0; },
+                [&] {
+                    return Connection().BuildHistoryRequestHandler().HistoryIsUpToDate ||
+                           Contains(Popups, "SkuFailedPopup");
+                });
     ASSERT_TRUE(GatherAndStart()) << Story();
     EXPECT_EQ(Server->WaitingFaults(), 0u) << "the fault struck";
     EXPECT_EQ(Contains(Popups, std::string("SkuFailedPopup")), !history.IsTakenIn) << Story();
     EXPECT_LE(Log.CountOf("Step with id"), 1) << "a line for each entry that names no step";
     EXPECT_TRUE(FinishSteps(1));
+    EXPECT_TRUE(WatchedFrames());
     EXPECT_LT(LongestFrame(), LONGEST_FRAME);
     EXPECT_LT(MemoryGained(), MOST_MEMORY_GAINED);
     const char* refusal = "a device takes in";
