@@ -87,15 +87,21 @@ void WebSocketApi::OnOpened(WebSocketConnection& connection) {
 
 void WebSocketApi::OnMessage(const std::string& text) {
     LogReceived(text);
+    if (const std::optional<CommandMessage> message = ReadCommand(text)) Commands.Run(*message);
+}
+
+std::optional<CommandMessage> WebSocketApi::ReadCommand(const std::string& text) {
     const JsonValue json = JsonValue::Parse(text);
     const std::string type = json["type"].TryAs<std::string>().value_or("");
     Log::Info("Received command: " + type);
     const HostCommand* command = Find(MESSAGE_TYPES, type);
-    if (!command) return Log::Error("Unknown message type: " + type);
-
-    const std::optional<CommandMessage> message = CommandMessage::Parse(*command, ArgumentText(*command, json["args"]));
+    if (!command) {
+        Log::Error("Unknown message type: " + type);
+        return std::nullopt;
+    }
+    std::optional<CommandMessage> message = CommandMessage::Parse(*command, ArgumentText(*command, json["args"]));
     if (!message) throw FormatException("The args of " + type + " are of the wrong kind.");
-    Commands.Run(*message);
+    return message;
 }
 
 void WebSocketApi::Send(const EventMessage& message) {

@@ -31,6 +31,9 @@ public:
 
     /// From the first brace after the key to the last of the text.
     static std::string ExtractArgsJson(std::string_view jsonString, std::string_view key);
+    /// The command that a tool's message asks for; nothing, with a log line, for a type that is not one. Throws
+    /// `JsonException` for a message that is not JSON and `FormatException` for arguments of the wrong kind.
+    static std::optional<CommandMessage> ReadCommand(const std::string& text);
 
 private:
     void Construct() override;
