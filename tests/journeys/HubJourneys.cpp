@@ -139,6 +139,8 @@ TEST_P(Workshop, IsBuiltThroughEachBranchOfItsChoiceToTheClosingMomentAndLeft) {
     EXPECT_TRUE(Exists("Hotspot " + branch + "/Completed"));
     EXPECT_FALSE(Exists(std::string("Hotspot ") + (branch == "Rocket" ? "Robot" : "Rocket")));
     EXPECT_FALSE(Tracked("closing").empty());
+    // The branch not chosen will not be built, so every path that counts is done and the survey is offered.
+    EXPECT_TRUE(Host().Has("SurveyCard"));
 
     // The host hears of the hub's screens, and of the time spent in each of its views.
     const auto screens = Map(Tracked("screen_view"), [](const JsonValue& view) { return view["name"].AsString(); });

@@ -2,6 +2,7 @@
 
 #include "content/product/SubModelInfo.h"
 #include "single-user/progress/ProgressUtils.h"
+#include "timeline-data/flow/GraphNodeExtensions.h"
 #include "timeline-data/queries/SubBuildExtensions.h"
 #include "timeline-data/side-data/EnrichmentDataModel.h"
 
@@ -104,6 +105,29 @@ std::vector<PathProgress>
 SkuProgressController::GetPathProgresses(const SubModelInfo* subModel,
                                          const std::vector<MekLib::SubBuild*>& subBuilds) const {
     return Map(subBuilds, [&](const MekLib::SubBuild* subBuild) { return GetPathProgress(subModel, subBuild); });
+}
+
+std::vector<PathProgress> SkuProgressController::PassedOver() const {
+    const auto& choices = DataModel().choiceProgressSettings.Choices;
+    std::vector<PathProgress> passedOver;
+    if (choices.empty()) return passedOver;
+    for (SubModelInfo* subModel : _skuInfo->SubModels) {
+        const SubmodelProgress record = GetSubModelProgress(subModel);
+        const auto instructions = record ? subModel->BuildingExperience() : nullptr;
+        if (!instructions) continue;
+        for (const MekLib::ChoiceNode* choice : GetAllNodes<MekLib::ChoiceNode>(instructions->Graph)) {
+            const auto made =
+                std::ranges::find(choices, choice->PersistentId, &ChoiceProgressSettings::Choice::Identifier);
+            if (made == choices.end()) continue;
+            for (MekLib::BaseNode* option : GetChildren(choice)) {
+                if (option->PersistentId == made->ChosenOption) continue;
+                for (const MekLib::BINode* node : GetAllNodes<MekLib::BINode>(option))
+                    if (PathProgress path = node->BI ? record->GetPath(node->BI->RootSubBuild) : nullptr)
+                        passedOver.push_back(std::move(path));
+            }
+        }
+    }
+    return passedOver;
 }
 
 bool SkuProgressController::IsSubModelCompleted(const SubModelInfo* subModel) const {

@@ -57,8 +57,9 @@ public:
 
     bool IsSubModelCompleted(const SubModelInfo* subModel) const;
     bool AreSubModelsCompleted(const std::vector<Ref<SubModelInfo>>& subModels) const;
-    float GetCompletionPercentage() const { return DataModel().GetMaxSubModelCompletionPercentage(); }
-    float GetPathCompletionPercentage() const { return DataModel().GetPathCompletionPercentage(); }
+    /// An alternative that a recorded story choice passed over counts neither way: it will not be built.
+    float GetCompletionPercentage() const { return DataModel().GetMaxSubModelCompletionPercentage(PassedOver()); }
+    float GetPathCompletionPercentage() const { return DataModel().GetPathCompletionPercentage(PassedOver()); }
     float GetTimeSpentInSubModel(const SubModelInfo* subModel) const;
     DateTime GetLastActivityInSubModel(const SubModelInfo* subModel) const;
 
@@ -80,6 +81,9 @@ public:
     void CompleteNps() { DataModel().npsCompleted = true; }
 
 private:
+    /// The records of the paths inside the options that the recorded choices did not take.
+    std::vector<PathProgress> PassedOver() const;
+
     Ref<SkuInfo> _skuInfo;
     std::string _userId;
 };

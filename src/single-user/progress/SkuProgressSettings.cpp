@@ -236,18 +236,36 @@ void SkuProgressSettings::SetTimeSpentInPath(const SubModelInfo* subModel, const
 
 void SkuProgressSettings::InvalidateSavedData() { *this = {.skuId = skuId, .combinedRevision = combinedRevision}; }
 
-float SkuProgressSettings::GetMaxSubModelCompletionPercentage() const {
+namespace {
+
+/// How many of the sub-model's paths are completed, and how many count.
+std::pair<int, int> CompletedOf(const SubmodelProgressSettings& subModel, const std::vector<PathProgress>& leftOut) {
+    int completed = 0, all = 0;
+    for (const PathProgress& path : subModel.pathsProgressList) {
+        if (Contains(leftOut, path)) continue;
+        completed += path->IsCompleted();
+        ++all;
+    }
+    return {completed, all};
+}
+
+} // namespace
+
+float SkuProgressSettings::GetMaxSubModelCompletionPercentage(const std::vector<PathProgress>& leftOut) const {
     float furthest = 0;
-    for (const SubmodelProgress& record : submodelsProgressList)
-        furthest = std::max(furthest, Fraction(CountCompleted(*record), Count(record->pathsProgressList)));
+    for (const SubmodelProgress& record : submodelsProgressList) {
+        const auto [completed, all] = CompletedOf(*record, leftOut);
+        furthest = std::max(furthest, Fraction(completed, all));
+    }
     return furthest;
 }
 
-float SkuProgressSettings::GetPathCompletionPercentage() const {
+float SkuProgressSettings::GetPathCompletionPercentage(const std::vector<PathProgress>& leftOut) const {
     int completed = 0, all = 0;
     for (const SubmodelProgress& record : submodelsProgressList) {
-        completed += CountCompleted(*record);
-        all += Count(record->pathsProgressList);
+        const auto [completedHere, allHere] = CompletedOf(*record, leftOut);
+        completed += completedHere;
+        all += allHere;
     }
     return Fraction(completed, all);
 }

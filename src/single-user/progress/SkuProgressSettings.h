@@ -151,9 +151,10 @@ struct SkuProgressSettings {
     void SetTimeSpentInPath(const SubModelInfo* subModel, const MekLib::SubBuild* path, float seconds);
     void InvalidateSavedData();
 
-    /// The share of completed paths: in the sub-model that has come furthest, and in the whole product.
-    float GetMaxSubModelCompletionPercentage() const;
-    float GetPathCompletionPercentage() const;
+    /// The share of completed paths: in the sub-model that has come furthest, and in the whole product. The paths in
+    /// `leftOut` count neither way.
+    float GetMaxSubModelCompletionPercentage(const std::vector<PathProgress>& leftOut = {}) const;
+    float GetPathCompletionPercentage(const std::vector<PathProgress>& leftOut = {}) const;
 
     bool operator==(const SkuProgressSettings& other) const;
 };

@@ -230,6 +230,27 @@ TEST(FlowLock, WhatFollowsAChoiceWaitsForTheChosenBranch) {
     EXPECT_EQ(product.Store->GetChoiceProgress().Choices.size(), 1u);
 }
 
+TEST(FlowLock, AnAlternativeThatWasNotChosenDoesNotCountAgainstCompletion) {
+    using namespace Sketch;
+    const Product product({SubModel(
+        "toy", {Graph({Nodes("base"), Sketch::Choice("choice", {Node("car"), Group("sea", {Nodes("hull boat")})}),
+                       Edges("base>choice")})})});
+    product.Finish("base");
+    product.Finish("car");
+    // Before the choice is made every alternative still counts.
+    EXPECT_EQ(product.Store->GetCompletionPercentage(), 0.5f);
+    EXPECT_EQ(product.Store->GetPathCompletionPercentage(), 0.5f);
+
+    product.Lock->ChoiceMade("car");
+    EXPECT_EQ(product.Store->GetCompletionPercentage(), 1);
+    EXPECT_EQ(product.Store->GetPathCompletionPercentage(), 1);
+    product.Lock->ChoiceMade("sea");
+    product.Finish("hull");
+    EXPECT_EQ(product.Store->GetCompletionPercentage(), 2 / 3.0f);
+    product.Finish("boat");
+    EXPECT_EQ(product.Store->GetCompletionPercentage(), 1);
+}
+
 constexpr auto FAMILY = R"({"BuildGraph":[{"Name":"hen","Unlocks":[{"Name":"egg"},{"Name":"chick"},{"Name":"ghost"}]},
                                           {"Name":"ghost","Unlocks":[{"Name":"egg"}]}]})";
 
