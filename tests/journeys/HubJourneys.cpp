@@ -202,6 +202,24 @@ TEST_P(Animals, TheDuckAndTheTurtleAreBuiltToTheClosingMomentAndLeft) {
     LeaveFromTheClosingMoment("animals-done");
 }
 
+TEST_P(Animals, AModelThatIsStillLockedLeadsBackToTheModelChoice) {
+    Start(Sku::ANIMALS_IN_HUB);
+    Tour tour(Host(), Sku::ANIMALS_IN_HUB);
+    Look("SelectionHomeButton", "selection-" + Device());
+    const QudaHostApp::Point screen = Host().ScreenSize();
+    Host().Tap(QudaHostApp::Point{screen.X / 2, screen.Y / 2});
+    // The turtle waits for the duck; the model menu is the way back, without leaving.
+    Look("ModelMenuHandle", "locked-model-" + Device());
+    Host().Tap("ModelMenuHandle");
+    Host().Tap("ModelMenuCard");
+    Look("SelectionCloseButton", "selection-again-" + Device());
+    Host().Tap(QudaHostApp::Point{screen.X / 5, screen.Y / 2});
+    Host().WaitForObject("BuildButton");
+    EnterStepView(tour);
+    tour.BuildToStep(2);
+    EXPECT_EQ(tour.CurrentPath().Name, "Duck");
+}
+
 /// 900105: the duck opens the turtle and the elephant; its three cards stand side by side.
 class Animals900105 : public Hub {
 protected:

@@ -193,9 +193,14 @@ TEST_F(HubOverview, AnUpFrontChoiceIsOfferedAsModelsToPickAndOpensOnThePickedOne
     Host().WaitForObject("BuildButton");
     Host().Wait(1);
     EXPECT_FALSE(Host().Has("SelectionHomeButton"));
-    // The tall post is green, the short one orange; only the picked one is left.
+    // The tall post is green, the short one orange; only the picked one is left. The buttons at the edges, such as the
+    // yellow handle of the model menu, are no posts.
     const auto count = [](const Bitmap& picture, auto isOfColour) {
-        return std::ranges::count_if(picture.Pixels, isOfColour);
+        int found = 0;
+        for (int y = 0; y < picture.Height; ++y)
+            for (int x = picture.Width * 15 / 100; x < picture.Width * 85 / 100; ++x)
+                found += isOfColour(picture.At(x, y));
+        return found;
     };
     const auto green = [](auto c) { return c.g > c.r + 60 && c.g > c.b + 40; };
     const auto orange = [](auto c) { return c.r > 200 && c.g > 80 && c.g < 170 && c.b < 90; };

@@ -186,7 +186,10 @@ void HoYMClosingMomentPresentation::Hide(PanelState panelState) {
     HoYMClosingMomentToggle(false);
 }
 
-void HoYMClosingMomentPresentation::HideCompletely() { Play("Hidden"); }
+void HoYMClosingMomentPresentation::HideCompletely() {
+    // The handle leads to the other models too, so where there are some it stays, shown or hidden as the hub says.
+    Play(_leadsToOtherModels ? "Closed" : "Hidden");
+}
 
 void HoYMClosingMomentPresentation::ShowAnimatedNoVideoClosingMoment() {
     HoYMClosingMomentToggle(true);
@@ -278,6 +281,7 @@ void HoYMClosingMomentPresentation::AddModelMenuButton(const ModelSelectionColor
                                                        const std::optional<ModelSelectionEntryInfo>& highlighted) {
     _modelSelectionButton->GetSceneObject()->SetActive(false);
     _modelSelectionButton->Setup(colors, entries, highlighted, this);
+    _leadsToOtherModels = true;
 }
 
 } // namespace QudaPlatform

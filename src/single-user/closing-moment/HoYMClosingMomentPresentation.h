@@ -94,6 +94,8 @@ private:
     /// Against a second press while the panel moves.
     bool _backButtonClicked = false;
     bool _handlerButtonClicked = false;
+    /// It holds the model menu.
+    bool _leadsToOtherModels = false;
     Vector2 _previousChoiceSize;
     Tween _slide;
 };

@@ -78,6 +78,9 @@ public:
 
     void ShowBuildButton(bool locked) {
         _buttonContainer->GetSceneObject()->SetActive(true);
+        // A locked path's button shows why it cannot be pressed.
+        _buildButton->GetOptions()->icon = locked ? Types::Icon::Lock : Types::Icon::ArrowRight;
+        _buildButton->SetOptions(_buildButton->GetOptions());
         _buildButton->SetEnabled(!locked);
     }
     void HideBuildButton() { _buttonContainer->GetSceneObject()->SetActive(false); }

@@ -69,10 +69,11 @@ TEST_F(DetailsOverlay, WithoutProgressShowsTheBagsOneByOneOrAsARange) {
                 ElementsAre(std::pair(1, 4), std::pair(4, 4), std::pair(6, 6), std::pair(9, 10)));
 }
 
-TEST_F(DetailsOverlay, ALockedPathHasADisabledButtonAndNeitherSliderNorBags) {
+TEST_F(DetailsOverlay, ALockedPathHasADisabledButtonThatShowsTheLockAndNeitherSliderNorBags) {
     Open({.CompoundPathProgressSettings = Begun(), .StepCount = 11, .StepBagData = BagsNumbered({1, 2})}, 4, true);
-    EXPECT_EQ(Host->Root->FindDescendant("BuildButton")->GetComponent<ConfigurableButton>()->State(),
-              Types::ButtonState::Disabled);
+    const auto* build = Host->Root->FindDescendant("BuildButton")->GetComponent<ConfigurableButton>();
+    EXPECT_EQ(build->State(), Types::ButtonState::Disabled);
+    EXPECT_EQ(build->GetOptions()->icon, Types::Icon::Lock);
     EXPECT_FALSE(Slider().GetSceneObject()->ActiveSelf());
     EXPECT_TRUE(BagIcons().empty());
 }
