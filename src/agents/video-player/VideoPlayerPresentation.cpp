@@ -7,6 +7,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
 #include "services/localization/LocalizationService.h"
+#include "ui-kit/button/ButtonVariants.h"
+#include "ui-kit/resources/MorvikResources.h"
 
 namespace QudaPlatform {
 namespace {
@@ -26,7 +28,13 @@ constexpr Color SUBTITLE_BACKING = Colors::TransparentBlack1400;
 const Ui::ViewTemplate<Self> TEMPLATE{"Presentations/VideoPlayer"};
 const Ui::ViewTemplate<Self> NATURAL_SCALE_TEMPLATE{"Presentations/NaturalScale/VideoPlayer"};
 
+constexpr float ROW_SPACING = 12;
+
 float ControlSize() { return Kit::ByDevice(56, 72); }
+/// In a step, the step's close button stands in the top right corner, where the film's own would be.
+float StepCloseButtonRoom() {
+    return MorvikResources::GetButtonSize(ButtonVariants::CloseButton().GetSize()) + ROW_SPACING;
+}
 void SetActive(const SceneNode* part, bool active) { Require(part).GetSceneObject()->SetActive(active); }
 void ShowIcon(ConfigurableButton* button, Icon icon) { Require(button).SetIcon(Kit::IconSprite(icon), Color::Black); }
 
@@ -113,8 +121,8 @@ Ui::Node VideoPlayerPresentation::Template() {
             Label("Name", Typography::HeadingLG, Colors::White).Dock(Align::Top, ControlSize(), {240, 0}).SingleLine()
                 .Into(&Self::_name),
             ProgressRow(),
-            Node("TopRight").At(Align::TopRight).Row({.Spacing = 12}).Fit().Children({
-                Node("Toggles").Row({.Spacing = 12}).Group().Into(&Self::_overlayGroups).Children({
+            Node("TopRight").At(Align::TopRight).Row({.Spacing = ROW_SPACING}).Fit().Into(&Self::_topRight).Children({
+                Node("Toggles").Row({.Spacing = ROW_SPACING}).Group().Into(&Self::_overlayGroups).Children({
                     ControlButton("SubtitleButton", Icon::Subtitle).Into(&Self::_subtitleButton),
                     ControlButton("AudioButton", Icon::VolumeHigh).Into(&Self::_audioButton),
                 }),
@@ -159,6 +167,7 @@ void VideoPlayerPresentation::SetConfiguration(const VideoPlayerConfiguration& c
 
     for (SceneObject* padding : _progressPaddings) padding->SetActive(configuration.InStep);
     SetActive(_closeButton, !configuration.InStep);
+    _topRight->SetAnchoredPosition({configuration.InStep ? -StepCloseButtonRoom() : 0, 0});
     SetLoadingSpinnerVisible(true);
     EnableOverlay(configuration.EnableOverlay, true);
 }

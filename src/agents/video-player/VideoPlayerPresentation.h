@@ -108,6 +108,7 @@ private:
     Handle<ConfigurableButton> _subtitleButton;
     Handle<ConfigurableButton> _audioButton;
     Handle<ConfigurableButton> _closeButton;
+    Handle<RectTransform> _topRight;
     Handle<SceneObject> _progressContainer;
     std::vector<Handle<SceneObject>> _progressPaddings;
     Handle<StylizedPanel> _progressBar;

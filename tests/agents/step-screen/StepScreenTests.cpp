@@ -12,6 +12,7 @@
 #include "engine/device/Device.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/pipeline/RenderPipeline.h"
+#include "engine/video/VideoPlayer.h"
 #include "samples/products/Catalogue.h"
 #include "scene/SceneBrick.h"
 #include "scene/SceneBrickExtensions.h"
@@ -467,6 +468,60 @@ TEST_F(StepScreen, TheAttentionPanelWarnsOnTheLastStepOnlyOfWhatStillMatters) {
     EXPECT_EQ(icons(), AttentionIcon::DontShootInEye | AttentionIcon::Click);
     stage.GoTo(stage.LastIndex());
     EXPECT_EQ(icons(), AttentionIcon::DontShootInEye);
+}
+
+} // namespace
+} // namespace Testing
+
+namespace Testing {
+namespace {
+
+class FilmInAStep : public GraphicsTest, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        if (GetParam()) Device::Describe(Device::SimulatedTablet());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(, FilmInAStep, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Tablet" : "Phone"; });
+
+TEST_P(FilmInAStep, LeavesEveryControlOfTheFilmAndOfTheStepWithinReachAtItsEnd) {
+    StepScreenStage stage(Sku::WORKSHOP, "Machine");
+    stage.SkipBags();
+    stage.Open();
+    const auto& steps = stage.Sample.Timeline->Timeline();
+    const auto film = std::ranges::find_if(steps, [](const Ref<TimelineStep>& step) {
+        const auto* media = step->As<MediaStep>();
+        return media && dynamic_cast<VideoMediaData*>(media->StoryItem.get());
+    });
+    ASSERT_NE(film, steps.end());
+    // As a child comes to it.
+    stage.Settle();
+    while (stage.Cursor() < film - steps.begin()) {
+        stage.TapNext();
+        stage.Settle();
+    }
+    const VideoPlayer& player = Require(FindComponent<VideoPlayer>());
+    ASSERT_TRUE(RunUntil([&] { return player.IsFinished(); }, 60s));
+    RunFor(1s);
+    stage.Photograph("film-ended");
+
+    // At its end the film's controls are up again: its buttons and its scrub bar, beside the step's buttons.
+    std::vector<std::pair<std::string, Rect>> controls;
+    for (const char* name : {"SubtitleButton", "AudioButton", "PlaybackButton", "Handle", "Track"}) {
+        const Transform& control = Require(player.GetTransform()->FindDescendant(name));
+        if (control.GetSceneObject()->Name != "Track") EXPECT_TRUE(IsTappable(&control)) << name << " is covered";
+        controls.emplace_back(name, ScreenRectOf(&control));
+    }
+    for (const char* name : {"TimelineView_CloseButtonId", "BackButton", "NextButton"}) {
+        const SceneObject* button = FindTappable(name);
+        ASSERT_NE(button, nullptr) << name;
+        for (const auto& [control, rect] : controls)
+            EXPECT_FALSE(rect.Overlaps(ScreenRectOf(button)))
+                << "the film's " << control << " at " << rect << " lies under " << name << " at "
+                << ScreenRectOf(button);
+    }
 }
 
 } // namespace
