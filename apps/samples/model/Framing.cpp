@@ -54,7 +54,9 @@ Frame Viewpoint::FrameAround(std::span<const Bounds> boxes, bool isEdgeToEdge) c
         };
         measure([&](Vector3 centre, Vector3 reach) {
             if (!isEdgeToEdge) {
-                const float scale = scaleAt(centre.z);
+                // As large as its near face looks: a wide plate's near corner would stand out of a frame measured at
+                // its middle, as the last steps of the machine and the cottage stood under a tablet's slider.
+                const float scale = scaleAt(centre.z + reach.z);
                 return seen.Add(middle + (centre - middle) * scale, reach * scale);
             }
             // A picture without a margin shows the near end of a long brick as large as it is, not as its middle.

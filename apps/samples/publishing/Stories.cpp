@@ -90,8 +90,12 @@ JsonValue Storyteller::CloseUp(std::string_view path, int step) const {
     constexpr float ROOM_AROUND = 3;
     constexpr float DISTANCE = 30;
     const Model& model = *_subModel.Plan;
-    const BuildStep& shown = model.Path(path).Steps.at(step);
-    Bounds box = model.ExtentOf(shown.AllBricks());
+    const std::vector<BuildStep>& steps = model.Path(path).Steps;
+    const BuildStep& shown = steps.at(step);
+    // The whole model as it stands then: a camera framed on the new bricks alone left the rest off the screen.
+    BrickList standing;
+    for (int index = 0; index <= step; ++index) Append(standing, steps[index].AllBricks());
+    Bounds box = model.ExtentOf(standing);
     box.Expand(ROOM_AROUND);
     const Quaternion look = Quaternion::Euler(15, 180, 0);
 

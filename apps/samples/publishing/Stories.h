@@ -32,7 +32,7 @@ public:
     JsonValue HighPoint(const std::string& name);
     /// The film that ends a path.
     JsonValue PathVideo(const std::string& name, std::string_view path);
-    /// Has one step of a path seen from straight in front, framed on what the step adds.
+    /// Has one step of a path seen from straight in front, framed on the model as it stands after that step.
     JsonValue CloseUp(std::string_view path, int step) const;
 
 private:

@@ -75,7 +75,7 @@ struct View {
     }
 };
 
-/// Waits until the bricks of the step no longer fly in, and checks where each is seen.
+/// Waits until the bricks of the step no longer fly in, and checks that the whole model that it shows is seen.
 void ExpectInTheFreeView(const StepScreenStage& stage, const BiStep& step, const std::string& pictureName) {
     const auto poses = [&] {
         return Map(step.IntroducedBricks(), [](SceneBrick* brick) { return brick->GetTransform()->Position(); });
@@ -92,15 +92,15 @@ void ExpectInTheFreeView(const StepScreenStage& stage, const BiStep& step, const
 
     const Camera& eye = Require(stage.Child<IStepVisualizerControl>()->GetStepCamera());
     const View view(stage, step);
-    for (SceneBrick* brick : step.IntroducedBricks()) {
-        if (brick->IsHidden() || !Contains(step.CurrentView->ActiveBricks, brick)) continue;
+    for (SceneBrick* brick : step.CurrentView->ActiveBricks) {
+        if (brick->IsHidden()) continue;
         const Rect rect = ScreenRectOf(eye, brick);
         EXPECT_EQ(view.Faults(rect), "") << step.Name() << " (" << stage.Cursor() << "), "
                                          << brick->GetSceneObject()->Name << " at " << rect;
     }
 }
 
-TEST_P(StepFraming, EveryStepKeepsItsBricksInTheFreeView) {
+TEST_P(StepFraming, EveryStepKeepsTheWholeModelThatItShowsInTheFreeView) {
     StepScreenStage stage(GetParam().Product, GetParam().Name, GetParam().SubModel);
     stage.SkipBags();
     stage.Open();
@@ -142,7 +142,12 @@ std::vector<Path> EveryPath() {
                                   {Sku::WORKSHOP, "Rocket"},
                                   {Sku::ANIMALS, "", 0},
                                   {Sku::ANIMALS, "", 1},
-                                  {Sku::ANIMALS, "", 2}};
+                                  {Sku::ANIMALS, "", 2},
+                                  {Sku::CO_BUILDING, "", 0},
+                                  {Sku::CO_BUILDING, "", 1},
+                                  {Sku::FUNFAIR, "", 0},
+                                  {Sku::FUNFAIR, "", 1},
+                                  {Sku::FUNFAIR, "", 2}};
     std::vector<Path> both;
     for (const Path& path : paths) {
         both.push_back(path);
