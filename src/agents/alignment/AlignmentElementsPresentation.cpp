@@ -1,8 +1,8 @@
 #include "agents/alignment/AlignmentElementsPresentation.h"
 
 #include "agents/aid-parts/AidViews.h"
+#include "agents/step-screen/StepKeys.h"
 #include "engine/core/ScopeExit.h"
-#include "engine/input/Input.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/input/ScreenSearch.h"
 #include "scene/SceneBrick.h"
@@ -15,12 +15,6 @@ namespace QudaPlatform {
 namespace {
 
 const Ui::ViewTemplate<AlignmentElementsPresentation> TEMPLATE{"Presentations/AlignmentElements"};
-
-/// The keys of the step screen beneath: those that go on, and those that go back.
-constexpr KeyCode ON_KEYS[] = {KeyCode::RightArrow, KeyCode::Return, KeyCode::Space, KeyCode::D};
-constexpr KeyCode BACK_KEYS[] = {KeyCode::LeftArrow, KeyCode::A};
-
-bool AnyKeyDown(std::span<const KeyCode> keys) { return std::ranges::any_of(keys, Input::GetKeyDown); }
 
 /// Presses the first of the buttons of these names under the root that a touch would reach.
 void PressTappable(const Transform& root, const std::vector<std::string_view>& names) {
@@ -129,8 +123,8 @@ void AlignmentElementsPresentation::OnUpdate() {
     if (const auto names = std::exchange(_pressedByKey, {}); !names.empty() && IsShowing())
         PressTappable(*_rootPanel, names);
     if (!IsShowing()) return;
-    if (AnyKeyDown(ON_KEYS)) _pressedByKey = {"NextButton", "CompletionButton"};
-    if (AnyKeyDown(BACK_KEYS)) _pressedByKey = {"BackButton"};
+    if (StepKeys::AnyDown(StepKeys::ON)) _pressedByKey = {"NextButton", "CompletionButton"};
+    if (StepKeys::AnyDown(StepKeys::BACK)) _pressedByKey = {"BackButton"};
 }
 
 void AlignmentElementsPresentation::HideImmediate() {

@@ -1,9 +1,9 @@
 #include "single-user/step-view/TimelineViewPresentation.h"
 
+#include "agents/step-screen/StepKeys.h"
 #include "engine/async/Wait.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/RenderTexture.h"
-#include "engine/input/Input.h"
 #include "ui-kit/Kit.h"
 #include "visualizer/confetti/ParticleEffects.h"
 
@@ -11,8 +11,6 @@ namespace QudaPlatform {
 namespace {
 
 const Ui::ViewTemplate<TimelineViewPresentation> TEMPLATE{"Presentations/TimelineView"};
-
-bool AnyKeyDown(std::initializer_list<KeyCode> keys) { return std::ranges::any_of(keys, Input::GetKeyDown); }
 
 } // namespace
 
@@ -27,8 +25,8 @@ void TimelineViewPresentation::OnFirstFrame() {
 
 void TimelineViewPresentation::OnUpdate() {
     Presentation::OnUpdate();
-    if (AnyKeyDown({KeyCode::RightArrow, KeyCode::Return, KeyCode::Space, KeyCode::D})) TriggerProceedWithTransition();
-    if (AnyKeyDown({KeyCode::LeftArrow, KeyCode::A})) GoToPreviousStep();
+    if (StepKeys::AnyDown(StepKeys::ON)) TriggerProceedWithTransition();
+    if (StepKeys::AnyDown(StepKeys::BACK)) GoToPreviousStep();
 }
 
 void TimelineViewPresentation::InternalOnDestroy() {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <algorithm>
+#include <span>
+
+#include "engine/input/Input.h"
+
+namespace QudaPlatform::StepKeys {
+
+/// The keys that take a step screen on, as its Next does, and those that take it back.
+inline constexpr Engine::KeyCode ON[] = {Engine::KeyCode::RightArrow, Engine::KeyCode::Return, Engine::KeyCode::Space,
+                                         Engine::KeyCode::D};
+inline constexpr Engine::KeyCode BACK[] = {Engine::KeyCode::LeftArrow, Engine::KeyCode::A};
+
+/// Whether one of the keys went down in this frame.
+inline bool AnyDown(std::span<const Engine::KeyCode> keys) {
+    return std::ranges::any_of(keys, Engine::Input::GetKeyDown);
+}
+
+} // namespace QudaPlatform::StepKeys
