@@ -3,6 +3,7 @@
 #include "content/loading/LoadHelpers.h"
 #include "content/loading/PlatformLoadingException.h"
 #include "content/providers/QudaAssetProvider.h"
+#include "engine/core/Limits.h"
 #include "engine/json/Json.h"
 #include "engine/math/Math.h"
 #include "engine/text/Strings.h"
@@ -59,6 +60,12 @@ void SkuDraft::ReadRecipe() {
     if (!recipe) return;
     if (!recipe->BuildingInstructions)
         throw FormatException(Format("The recipe of {0} has no 'BuildingInstructions'.", SkuId));
+
+    std::size_t paths = 0;
+    for (const SkuRecipe::Instruction& instruction : *recipe->BuildingInstructions) paths += instruction.Paths.size();
+    if (paths > Engine::Limits::MOST_RECIPE_PATHS)
+        throw FormatException(Format("The recipe of {0} has {1} paths, more than the {2} that are read.", SkuId, paths,
+                                     Engine::Limits::MOST_RECIPE_PATHS));
 
     if (recipe->Suitability) {
         Suitability = Math::RoundToInt(Numbers::Parse<float>(recipe->Suitability->From));

@@ -43,6 +43,15 @@ inline constexpr long MOST_REDIRECTS = 32;
 /// A bundle's entries, unpacked, each and together: a zip's stated sizes may lie, so reading stops there as well.
 inline constexpr std::size_t LARGEST_UNPACKED_BUNDLE = 256 * MEBIBYTE;
 
+// Counts that a document gives. What each counted thing brings (a download, a mesh, a view) is done before the start
+// ends; past its ceiling the start fails as for a damaged document, with its popup.
+
+/// The paths of all the sub-models of a recipe together: each brings a cover to fetch. Real products have a few dozen.
+inline constexpr std::size_t MOST_RECIPE_PATHS = 1'000;
+/// The bricks of one step of an instructions file: each is placed, shown and framed by the step's camera. The largest
+/// steps of real products place a few hundred.
+inline constexpr std::size_t MOST_STEP_BRICKS = 5'000;
+
 // Time-outs. A request has a whole time-out of its own (content 40 s, doubled at each of its two retries), and on top
 // of it gives up on an answer that has come slower than this for this long.
 

@@ -1,5 +1,7 @@
 #include "instructions/reader/Sections.h"
 
+#include "engine/core/Limits.h"
+
 namespace Tavo::MekLib::Internal::Loader {
 
 using namespace GenericParser;
@@ -27,6 +29,9 @@ constexpr std::array<std::string_view, 2> IN_ATTRIBUTES{"name", "brickRef"};
 
 std::vector<InBrick> ReadInBricks(const ReadContext& context, XmlElement stepNode) {
     const auto nodes = stepNode.Children("In");
+    if (nodes.size() > Engine::Limits::MOST_STEP_BRICKS)
+        throw FormatException(fmt::format("A step brings {} bricks, more than the {} that are read.", nodes.size(),
+                                          Engine::Limits::MOST_STEP_BRICKS));
     std::vector<InBrick> inBricks;
     inBricks.reserve(nodes.size());
     std::vector<Key> keys;

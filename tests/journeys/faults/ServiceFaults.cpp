@@ -1,8 +1,12 @@
 #include "journeys/faults/Soak.h"
+#include "samples/service/HostileDocuments.h"
 #include "support/host/Journey.h"
+
+#include <sys/resource.h>
 
 #include "engine/async/FrameLoop.h"
 #include "engine/core/Collections.h"
+#include "engine/core/Limits.h"
 #include "engine/storage/Folders.h"
 #include "engine/text/Strings.h"
 
@@ -13,6 +17,34 @@ using namespace std::chrono_literals;
 using Engine::Contains;
 using QudaHostApp::Driver;
 using QudaHostApp::DriverOptions;
+
+namespace Hostile = QudaPlatform::Samples::Hostile;
+using Clock = std::chrono::steady_clock;
+
+/// The most memory that the process has held so far.
+std::size_t PeakMemory() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::size_t>(usage.ru_maxrss) * Engine::Limits::KIBIBYTE;
+}
+
+/// The longest time between two frames while it lives, in real time, and how many frames it saw.
+class FrameWatch {
+public:
+    Clock::duration Longest() const { return _longest; }
+    int Frames() const { return _frames; }
+
+private:
+    std::optional<Clock::time_point> _last;
+    Clock::duration _longest{};
+    int _frames = 0;
+    Engine::FrameHook _hook{Engine::FrameStage::Update, [this] {
+                                const Clock::time_point now = Clock::now();
+                                if (_last) _longest = std::max(_longest, now - *_last);
+                                _last = now;
+                                ++_frames;
+                            }};
+};
 
 /// A way in which one answer goes wrong.
 struct Harm {
@@ -195,6 +227,63 @@ TEST_P(FailingService, ADamagedSurveyPictureLeavesOnlyTheSurveyOut) {
         EXPECT_FALSE(Service.Requests(picture).empty());
         Service.ClearFaults();
         Leave(host, outcome);
+    }
+}
+
+/// A document that counts more than the library reads.
+struct Overcount {
+    const char* Name;
+    Hostile::Document (*Make)(SampleService& service, const std::string& product);
+    /// The longest frame of its start and exit, in real time.
+    Clock::duration LongestFrame = 1s;
+};
+
+const Overcount OVERCOUNTS[] = {
+    // A recipe is parsed whole on the main thread, twice, before its paths can be counted: this one is a document of
+    // 10 MB, which takes seconds under the sanitizers.
+    {"a recipe of 100,000 paths",
+     [](SampleService& service, const std::string& product) {
+         return Hostile::RecipeWithPaths(service.Content(), product, 100'000, service.Origin());
+     },
+     10s},
+    {"instructions with 100,000 bricks in one step",
+     [](SampleService& service, const std::string& product) {
+         return Hostile::InstructionsWithBricksInOneStep(service.Content(), product, 100'000);
+     }},
+};
+
+// The service sends a document that counts far more than any product: the start fails at once with its popup, as for
+// a damaged document, while the loading screen keeps drawing, and leaving it takes no longer than any other exit.
+// Neither the reading nor the unloading holds much more memory than a start does.
+TEST_P(FailingService, ADocumentThatCountsPastItsCeilingFailsTheStartWithItsPopup) {
+    constexpr std::size_t MOST_MEMORY_GAINED = 256 * Engine::Limits::MEBIBYTE;
+    for (const Overcount& overcount : OVERCOUNTS) {
+        SCOPED_TRACE(overcount.Name);
+        Driver host(Fresh());
+        const Hostile::Document document = overcount.Make(Service, GetParam());
+        Service.Inject({.Route = document.Route, .Body = document.Body});
+        Errors.clear();
+        Warnings.clear();
+        const std::size_t memoryBefore = PeakMemory();
+        const FrameWatch watch;
+
+        const Clock::time_point start = Clock::now();
+        const Outcome outcome = StartAndAwaitEnd(host, GetParam());
+        const Clock::duration starting = Clock::now() - start;
+        EXPECT_EQ(NameOf(outcome), NameOf(Outcome::Popup));
+        const std::vector<BridgeEvent> popups = host.Events("OnLoadingError");
+        EXPECT_TRUE(!popups.empty() && Engine::JsonValue::Parse(popups.back().Text)["id"] == "SkuFailedPopup");
+        EXPECT_TRUE(host.Has("LoadingScreen(Clone)")) << "the popup stands over the loading screen";
+        EXPECT_THAT(Warnings, testing::Contains(testing::HasSubstr("more than the")));
+        EXPECT_LT(starting, 30s);
+
+        const Clock::time_point leaving = Clock::now();
+        Leave(host, outcome);
+        EXPECT_LT(Clock::now() - leaving, 10s) << "the unloading";
+        EXPECT_GT(watch.Frames(), 10);
+        EXPECT_LT(watch.Longest(), overcount.LongestFrame);
+        EXPECT_LT(PeakMemory() - memoryBefore, MOST_MEMORY_GAINED);
+        Service.ClearFaults();
     }
 }
 

@@ -1,0 +1,61 @@
+#include "samples/service/HostileDocuments.h"
+
+#include "engine/core/Exception.h"
+#include "engine/json/JsonValue.h"
+#include "engine/text/Strings.h"
+
+namespace QudaPlatform::Samples::Hostile {
+
+using Engine::AsText;
+using Engine::Bytes;
+using Engine::JsonValue;
+
+namespace {
+
+JsonValue RecipeOf(ContentSource& content, const std::string& product) {
+    const std::optional<Bytes> recipe = content.Read(Paths::Recipe(product));
+    if (!recipe) throw Engine::ArgumentException("No product " + product);
+    return JsonValue::Parse(AsText(*recipe));
+}
+
+} // namespace
+
+Document RecipeWithPaths(ContentSource& content, const std::string& product, std::size_t paths,
+                         std::string_view origin) {
+    JsonValue recipe = RecipeOf(content, product);
+    std::vector<JsonValue> instructions = recipe["BuildingInstructions"].Items();
+    JsonValue first = instructions.at(0)["Paths"][0];
+    const std::string cover = first["ImageUrl"].AsString();
+    JsonValue many = JsonValue::Array();
+    for (std::size_t index = 0; index < paths; ++index) {
+        // Each cover at an address of its own, which the service answers with the same picture.
+        first.Set("Name", fmt::format("Path {}", index + 1));
+        first.Set("ImageUrl", fmt::format("{}?path={}", cover, index + 1));
+        many.Add(first);
+    }
+    instructions.at(0).Set("Paths", std::move(many));
+    recipe.Set("BuildingInstructions", JsonValue::Array(std::move(instructions)));
+    return {.Route = "/api/v1/buildinginstructions?",
+            .Body = Engine::Strings::Replace(recipe.ToString(), WRITTEN_ORIGIN, origin)};
+}
+
+Document InstructionsWithBricksInOneStep(ContentSource& content, const std::string& product, std::size_t bricks) {
+    const std::string url = RecipeOf(content, product)["BuildingInstructions"][0]["Url"].AsString();
+    const std::string path = url.substr(url.find("/files/") + std::string_view("/files/").size());
+    const std::optional<Bytes> file = content.Read(path);
+    if (!file) throw Engine::ArgumentException("No instructions at " + path);
+    const std::string_view text = AsText(*file);
+    const std::size_t start = text.find("<In ");
+    const std::size_t end = text.find('>', start);
+    if (start == std::string_view::npos || end == std::string_view::npos || text[end - 1] != '/')
+        throw Engine::ArgumentException("No step of " + product + " brings a brick alone.");
+    const std::string_view in = text.substr(start, end + 1 - start);
+    std::string body;
+    body.reserve(text.size() + in.size() * bricks);
+    body += text.substr(0, start);
+    for (std::size_t index = 0; index < bricks; ++index) body += in;
+    body += text.substr(end + 1);
+    return {.Route = path, .Body = std::move(body)};
+}
+
+} // namespace QudaPlatform::Samples::Hostile
