@@ -3,8 +3,10 @@
 #include "AgentRoot.h"
 #include "Bench.h"
 #include "SampleProduct.h"
+#include "agents/parts-panel/BricksWidgetPresentation.h"
 #include "agents/step-screen/BaseTimelineViewControl.h"
 #include "content/launch/QudaAppSettings.h"
+#include "engine/storage/Files.h"
 #include "services/theming/FranchiseManager.h"
 #include "timeline/TimelineContext.h"
 #include "timeline/TimelineFactory.h"
@@ -82,6 +84,28 @@ double SliderStepMs(const std::string& number) {
                           [&] { screen.Screen->Raise(SliderDragEventArgument(screen.Timeline->Cursor() + 1)); });
 }
 
+/// With QUDA_PICTURES set, writes the parts panel's picture as it stands into that folder, as NAME.png, and where
+/// each entry shows its part of it as NAME.txt: the same files before and after a change of the panel's code tell
+/// that its pictures stayed as they were.
+void WritePanelPicture(const std::string& name) {
+    const char* folder = std::getenv("QUDA_PICTURES");
+    const auto* grid = FindComponent<BricksWidgetPresentation>();
+    if (!folder || !grid || grid->ActiveElements().empty()) return;
+    auto& picture = dynamic_cast<RenderTexture&>(*grid->ActiveElements().front()->GetSpriteData().Texture);
+    const auto copy = Make<Texture2D>(picture.Width(), picture.Height());
+    copy->ReadPixels(picture, {0, 0, picture.Width(), picture.Height()});
+    Files::WriteBytes(std::filesystem::path(folder) / (name + ".png"), copy->EncodeToPng());
+    copy->Destroy();
+    std::string places;
+    for (const EopElement* element : grid->ActiveElements()) {
+        const EopSpriteData sprite = element->GetSpriteData();
+        places += fmt::format("uv {} {} {} {}, screen {} {} {} {}\n", sprite.UVRect.x, sprite.UVRect.y,
+                              sprite.UVRect.width, sprite.UVRect.height, sprite.ScreenRect.x, sprite.ScreenRect.y,
+                              sprite.ScreenRect.width, sprite.ScreenRect.height);
+    }
+    Files::WriteText(std::filesystem::path(folder) / (name + ".txt"), places);
+}
+
 /// A child meets the castle's last two steps, the finished model and the end, on every build, and they cost far more
 /// to change to than the steps that the row above samples. Each is reached from the step before it, settled.
 double SliderOntoTheEndMs() {
@@ -95,6 +119,7 @@ double SliderOntoTheEndMs() {
                                             FrameLoop::RunFrame(16ms);
                                         },
                                         [&] { castle.Screen->Raise(SliderDragEventArgument(step)); }));
+        WritePanelPicture(fmt::format("castle-step-{}", step));
     }
     return slowest;
 }

@@ -333,7 +333,7 @@ void SceneBrick::ToggleDefaultGeometries(bool on) {
 
 void SceneBrick::ToggleSelectionStencil(bool on) {
     if (!on) return RestoreMaterials();
-    BackupMaterials(WearCopy(Constants::MP_STENCIL, &MaterialFactory::ConstructSelectionStencilMaterial));
+    WearMarkCopies(WearCopy(Constants::MP_STENCIL, &MaterialFactory::ConstructSelectionStencilMaterial));
 }
 
 void SceneBrick::ToggleSelectionMark(bool on, float mark) {
@@ -343,7 +343,7 @@ void SceneBrick::ToggleSelectionMark(bool on, float mark) {
     const auto construct = [mark](MaterialFactory& factory, const Material& source, const std::string& name) {
         return factory.ConstructSelectionMarkMaterial(source, name, mark);
     };
-    BackupMaterials(WearCopy(suffix, construct, nullptr, mark));
+    WearMarkCopies(WearCopy(suffix, construct, nullptr, mark));
 }
 
 void SceneBrick::ToggleEmission(bool on) {
@@ -367,8 +367,26 @@ void SceneBrick::BackupMaterials(const std::function<void(Renderer&)>& action) {
 }
 
 void SceneBrick::RestoreMaterials() {
+    _markCopies.clear();
     for (const auto& [renderer, material] : std::exchange(_materialBuffer, {}))
         if (renderer) FillSlots(*renderer, material);
+}
+
+const Material* SceneBrick::MaterialWithoutMarks(const Material* worn) const {
+    const auto copy = std::ranges::find(_markCopies, worn, [](const auto& entry) { return entry.first.Get(); });
+    return copy == _markCopies.end() || !copy->second ? worn : copy->second.Get();
+}
+
+void SceneBrick::WearMarkCopies(const std::function<void(Renderer&)>& wear) {
+    std::vector<const Material*> madeOf;
+    for (const Handle<Renderer>& renderer : Renderers)
+        madeOf.push_back(renderer ? MaterialWithoutMarks(renderer->SharedMaterial()) : nullptr);
+    BackupMaterials(wear);
+    for (std::size_t index = 0; index < Renderers.size(); ++index) {
+        Renderer* renderer = Renderers[index].Get();
+        if (renderer && renderer->SharedMaterial() && madeOf[index])
+            _markCopies.emplace_back(renderer->SharedMaterial(), madeOf[index]);
+    }
 }
 
 void SceneBrick::SetDoubleColor(bool isDoubleColor) {

@@ -58,10 +58,12 @@ public:
                                                                 Vector3 cameraPosition, Quaternion cameraRotation,
                                                                 OptionalSize targetTextureSize = {}) = 0;
 
-    /// All entries side by side at one scale, in one render, into a texture that the next batch draws over.
+    /// All entries side by side at one scale, in one render, into a texture that the next batch draws over. Given a
+    /// texture, it draws into that instead, as a picture of the caller's own (a new one where that is not of the size).
     virtual BrickGroupBatchSnapshotResult GetBrickGroupBatchSnapshot(const BatchBrickEntries& bricks,
                                                                      std::optional<float> maximumOrthoSize = {},
-                                                                     bool rebuildBounds = true) = 0;
+                                                                     bool rebuildBounds = true,
+                                                                     RenderTexture* texture = nullptr) = 0;
 
     virtual void Cleanup() = 0;
 };

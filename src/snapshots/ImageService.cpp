@@ -149,8 +149,9 @@ Ref<RenderTexture> ImageService::GetCustomCameraTransformSnapshot(RenderTexture*
 
 BrickGroupBatchSnapshotResult ImageService::GetBrickGroupBatchSnapshot(const BatchBrickEntries& bricks,
                                                                        std::optional<float> maximumOrthoSize,
-                                                                       bool rebuildBounds) {
-    return _brickGroupBatchScreenshotController->TakeGroupBatchSnapshot(bricks, maximumOrthoSize, rebuildBounds);
+                                                                       bool rebuildBounds, RenderTexture* texture) {
+    return _brickGroupBatchScreenshotController->TakeGroupBatchSnapshot(bricks, maximumOrthoSize, rebuildBounds,
+                                                                        texture);
 }
 
 } // namespace QudaPlatform

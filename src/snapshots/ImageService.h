@@ -54,7 +54,8 @@ public:
                                                         OptionalSize targetTextureSize = {}) override;
     BrickGroupBatchSnapshotResult GetBrickGroupBatchSnapshot(const BatchBrickEntries& bricks,
                                                              std::optional<float> maximumOrthoSize = {},
-                                                             bool rebuildBounds = true) override;
+                                                             bool rebuildBounds = true,
+                                                             RenderTexture* texture = nullptr) override;
     /// The controllers keep their camera, so later pictures still render.
     void Cleanup() override { _referenceCamera = nullptr; }
 

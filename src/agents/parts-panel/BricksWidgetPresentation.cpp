@@ -1,10 +1,12 @@
 #include "agents/parts-panel/BricksWidgetPresentation.h"
 
+#include "engine/async/Time.h"
 #include "engine/core/ScopeExit.h"
 #include "engine/graphics/Shader.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
 #include "snapshots/batch/CombineGridSolver.h"
+#include "snapshots/controllers/SnapshotController.h"
 #include "ui-kit/display/DisplayUtility.h"
 
 namespace QudaPlatform {
@@ -17,6 +19,14 @@ constexpr float STAGGER = 0.3f;
 constexpr float PICTURE_FILL = 0.8f;
 /// The count of a tiny brick can ask for more room than its picture has; that must not shrink all pictures to nothing.
 constexpr float SMALLEST_LABEL_SCALE = 0.75f;
+/// A picture of fewer bricks is drawn within a few milliseconds, and an extra texture would cost more than it saves.
+constexpr int BRICKS_WORTH_DRAWING_AHEAD = 100;
+
+bool IsWorthDrawingAhead(const BatchBrickEntries& entries) {
+    int bricks = 0;
+    for (const auto& entry : entries) bricks += Count(entry->Bricks);
+    return bricks >= BRICKS_WORTH_DRAWING_AHEAD;
+}
 
 } // namespace
 
@@ -69,15 +79,23 @@ void BricksWidgetPresentation::OnCreate() { _spacing.x = EopElement::OpenFontSiz
 void BricksWidgetPresentation::OnUpdate() {
     RenderHeldBricks();
     if (std::ranges::any_of(_activeElements, &EopElement::NeedsRefresh)) RenderBricks(false);
+    DrawUpcoming();
 }
 
 void BricksWidgetPresentation::OnDestroy() {
     DropHeldRender();
     if (_eopRT) _eopRT->Destroy();
+    if (_shownAhead) _shownAhead->Destroy();
+    if (_ahead && _ahead->Result.RenderTexture) _ahead->Result.RenderTexture->Destroy();
 }
 
 void BricksWidgetPresentation::SetOptions(IImageService* imageService, bool canShowBrickCount) {
     RenderHeldBricks();
+    // Another service may draw otherwise.
+    if (imageService != _imageService.Get() && _ahead) {
+        if (_ahead->Result.RenderTexture) _ahead->Result.RenderTexture->Destroy();
+        _ahead.reset();
+    }
     _imageService = imageService;
     _canShowBrickCount = canShowBrickCount;
 }
@@ -160,8 +178,64 @@ void BricksWidgetPresentation::AnimateElementsIn() {
     _animations->AnimateElementsIn();
 }
 
+void BricksWidgetPresentation::PrepareBrickGroups(std::function<ElementOverviewGroupEntries()> upcoming) {
+    _upcoming = std::move(upcoming);
+    _upcomingFrame = Time::FrameCount();
+}
+
+/// In a frame after the one that asked, so that a step change does not pay for the next one's picture too.
+void BricksWidgetPresentation::DrawUpcoming() {
+    if (!_upcoming || Time::FrameCount() == _upcomingFrame || ElementOverviewRenderHold::IsHeld() || !_imageService)
+        return;
+    BatchBrickEntries entries = Map(std::exchange(_upcoming, {})(), &BatchBrickEntry::Create);
+    if (!IsWorthDrawingAhead(entries)) return;
+
+    // Into the texture of a picture that nobody will see now, else of the one drawn ahead before, once it is off show.
+    Ref<RenderTexture> texture = _ahead ? _ahead->Result.RenderTexture : nullptr;
+    if (!texture && _shownAhead.Get() != _eopRT.Get()) texture = std::exchange(_shownAhead, {});
+    _ahead.reset();
+
+    BatchSnapshotInputs inputs = BatchSnapshotInputs::Of(entries, *_imageService->HostCamera());
+    const bool hasOnlyLooseBricks =
+        std::ranges::none_of(entries, [](const auto& entry) { return entry->GroupEntry->IsAssembly(); });
+    Shader::SetGlobalKeyword(LOCAL_LIGHTING, hasOnlyLooseBricks);
+    const ScopeExit restore([] { Shader::SetGlobalKeyword(LOCAL_LIGHTING, false); });
+    BrickGroupBatchSnapshotResult result = _imageService->GetBrickGroupBatchSnapshot(entries, {}, true, texture);
+    _ahead = AheadPicture{std::move(entries), std::move(inputs), std::move(result)};
+}
+
+std::optional<BrickGroupBatchSnapshotResult> BricksWidgetPresentation::TakeAheadPicture() {
+    if (!_ahead || !BatchSnapshotInputs::AreSameEntries(_ahead->Entries, _currentEntries)) return {};
+    RenderTexture* texture = _ahead->Result.RenderTexture;
+    // A turned device, another quality or a brick that has moved or changed since wants a new picture, and this one
+    // will not be shown.
+    if (!texture || texture->IsDoomed() || texture->Size() != SnapshotController::GetDefaultResolution() ||
+        !_ahead->Inputs.Hold(_currentEntries, *_imageService->HostCamera())) {
+        if (texture) texture->Destroy();
+        _ahead.reset();
+        return {};
+    }
+
+    AheadPicture ahead = std::move(*std::exchange(_ahead, {}));
+    // The elements show the current entries, which take what the layout kept in the ones drawn.
+    for (std::size_t index = 0; index < _currentEntries.size(); ++index) {
+        BatchBrickEntry& current = *_currentEntries[index];
+        const BatchBrickEntry& drawn = *ahead.Entries[index];
+        current.GroupCenter = drawn.GroupCenter;
+        current.BrickLocalOffsets = drawn.BrickLocalOffsets;
+        current.WorldBounds = drawn.WorldBounds;
+        for (SnapshotObjectEntry& place : ahead.Result.SnapshotObjectEntries)
+            if (place.Data == ahead.Entries[index]) place.Data = _currentEntries[index];
+    }
+    // The one shown before, if it was drawn ahead too, goes off show now.
+    if (_shownAhead) _shownAhead->Destroy();
+    _shownAhead = ahead.Result.RenderTexture;
+    return std::move(ahead.Result);
+}
+
 void BricksWidgetPresentation::Render(bool recalculateLayout) {
-    const BrickGroupBatchSnapshotResult result = TakeBatchSnapshot(recalculateLayout);
+    std::optional<BrickGroupBatchSnapshotResult> ahead = recalculateLayout ? TakeAheadPicture() : std::nullopt;
+    const BrickGroupBatchSnapshotResult result = ahead ? std::move(*ahead) : TakeBatchSnapshot(recalculateLayout);
     _eopRT = result.RenderTexture;
     if (recalculateLayout) _lastOrthoSize = result.OrthoSize;
     for (EopElement* element : _activeElements) {

@@ -4,6 +4,7 @@
 #include "directing/contracts/IElementOverviewControl.h"
 #include "engine/math/Curve.h"
 #include "framework/agents/HighRefreshRate.h"
+#include "snapshots/batch/BatchSnapshotInputs.h"
 
 namespace QudaPlatform {
 
@@ -45,6 +46,13 @@ public:
     void RenderBricks(bool recalculateLayout);
     /// Carries out a render that waits for its hold, before anything else looks at the grid or at the bricks.
     void RenderHeldBricks();
+    /// Forgets a render that waits for its hold and that nobody will see, as that of a panel hidden at once: showing
+    /// the panel again renders anew.
+    void DropHeldRender();
+    /// Entries that may be shown next: in a later frame, outside any hold, the grid asks for them and, when their
+    /// picture is a large one, draws it into a texture of its own. Showing equal entries then shows that picture, as
+    /// long as their bricks still stand and look as they did, and no render waits for it.
+    void PrepareBrickGroups(std::function<ElementOverviewGroupEntries()> upcoming);
     /// Arranges the entries; unless forced, only when the grid's size has changed.
     void RefreshElements(bool forceRefresh);
     void RequestRefresh(HighRefreshRateType highRefreshRate) { OnNeedsRefresh(highRefreshRate); }
@@ -72,6 +80,13 @@ private:
     void OnUpdate() override;
     void OnDestroy() override;
 
+    /// A picture of entries that nobody has seen, drawn ahead of the step that shows them.
+    struct AheadPicture {
+        BatchBrickEntries Entries;
+        BatchSnapshotInputs Inputs;
+        BrickGroupBatchSnapshotResult Result;
+    };
+
     /// A render asked for under a hold, which nobody has seen yet.
     struct HeldRender {
         bool RecalculateLayout = false;
@@ -80,11 +95,13 @@ private:
     };
 
     void Render(bool recalculateLayout);
-    void DropHeldRender();
     bool AreRotationsAtRest() const;
     void RebuildElements();
     EopElement* TakeFreeElement();
     BrickGroupBatchSnapshotResult TakeBatchSnapshot(bool recalculateLayout) const;
+    void DrawUpcoming();
+    /// The picture drawn ahead for the current entries, which then take its layout.
+    std::optional<BrickGroupBatchSnapshotResult> TakeAheadPicture();
     float WorldScale() const;
     void ArrangeItems(const EopGrid& grid, float brickScale);
     void FitPictures();
@@ -108,6 +125,11 @@ private:
     float _lastOrthoSize = 0;
     Handle<RenderTexture> _eopRT;
     std::optional<HeldRender> _heldRender;
+    std::function<ElementOverviewGroupEntries()> _upcoming;
+    int _upcomingFrame = 0;
+    std::optional<AheadPicture> _ahead;
+    /// The texture of the last picture drawn ahead and shown, which the next one is drawn into once it is off show.
+    Ref<RenderTexture> _shownAhead;
 };
 
 } // namespace QudaPlatform

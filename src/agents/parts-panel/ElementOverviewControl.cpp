@@ -77,6 +77,15 @@ public:
         return true;
     }
 
+    void PrepareStep(BiStep* biStep) override {
+        // The step is read once the grid draws, and may be gone by then.
+        Presentation->PrepareElementsData([step = Handle<BiStep>(biStep), counts = Abstraction->CanShowBrickCount] {
+            if (!step || step->DontShowEop() || step->IsAssemblyStep()) return ElementOverviewGroupEntries{};
+            ElementOverviewGroupEntries entries = BrickGroupExtractor::ExtractBrickGroups(step.Get(), counts);
+            return Count(entries) > MOST_ENTRIES ? ElementOverviewGroupEntries{} : entries;
+        });
+    }
+
     void Show(ElementOverviewState initialState, Action<> onComplete) override { AnimateTo(initialState, onComplete); }
     void ShowImmediate(ElementOverviewState initialState) override { JumpTo(initialState); }
     void Hide(Action<> onComplete) override { AnimateTo(Hidden, onComplete); }

@@ -308,6 +308,8 @@ void ElementOverviewPresentation::TransitionTo(State state, bool instant, Action
         _bricksWidget->ResetBrickRotations(0);
         _bricksWidget->SetAutoRotate(false);
         _bricksWidget->RenderBricks(true);
+    } else if (instant && state == State::Hidden) {
+        _bricksWidget->DropHeldRender();
     }
 
     const float target = WidthOf(state);

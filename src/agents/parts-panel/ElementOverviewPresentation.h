@@ -59,6 +59,9 @@ public:
 
     /// An empty list leaves the grid as it is.
     void SetElementsData(const ElementOverviewGroupEntries& entries, bool showBricks);
+    void PrepareElementsData(std::function<ElementOverviewGroupEntries()> upcoming) {
+        _bricksWidget->PrepareBrickGroups(std::move(upcoming));
+    }
     void SetBrickWidgetOptions(IImageService* imageService, bool canShowBrickCount) {
         _bricksWidget->SetOptions(imageService, canShowBrickCount);
     }

@@ -265,6 +265,7 @@ private:
     void SetUpAids(BiStep* step, ViewInfo* view);
     void UpdateAttentionIcons(const InstructionsTransitionContext& context, bool timelineIsFinished);
     static void LeaveCallout(TimelineStep* step);
+    void PrepareNextParts(const TimelineStep& step);
 
     void EnterExploreMode();
     void LeaveExploreMode();

@@ -12,6 +12,7 @@
 #include "directing/contracts/IAlignmentElementsControl.h"
 #include "directing/contracts/IAlignmentValidationControl.h"
 #include "directing/contracts/IAugmentationsControl.h"
+#include "directing/contracts/IElementOverviewControl.h"
 #include "directing/contracts/IImagePlayerControl.h"
 #include "directing/contracts/IRightVsWrongControl.h"
 #include "directing/contracts/IVideoPlayerControl.h"
@@ -114,7 +115,17 @@ void BaseTimelineViewControl::OnTransitionComplete(ITransitionSequence* transiti
     BaseTimelineViewControl::ToggleInput(true);
 
     if (_isInExploreMode && _exploreOverlay) _exploreOverlay->OnTransitionComplete();
+    PrepareNextParts(*toStep);
     DebugAutoplayBridge::NotifyTransitionCompleted();
+}
+
+/// The step after this one is the likeliest to come next, and the picture of its parts can be drawn while the child
+/// looks at this one: the last steps of a large model picture the whole of it.
+void BaseTimelineViewControl::PrepareNextParts(const TimelineStep& step) {
+    if (!_elementOverview || !_timeline) return;
+    const int next = step.IndexInCurrentTimeline() + 1;
+    if (next <= 0 || next >= _timeline->StepCount()) return;
+    if (auto* nextStep = _timeline->Timeline()[next]->As<BiStep>()) _elementOverview->PrepareStep(nextStep);
 }
 
 void BaseTimelineViewControl::SetUpAids(BiStep* step, ViewInfo* view) {

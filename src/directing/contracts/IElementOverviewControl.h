@@ -89,6 +89,9 @@ public:
     /// Both are false when the step has no panel. A seamless change never opens full screen.
     virtual bool SetStepInfo(BiStep* biStep, bool seamless) = 0;
     virtual bool SetEopData(ElementOverviewGroupEntries brickGroups, bool seamless) = 0;
+    /// A step that may come next, whose picture the panel may draw in an idle frame before it is handed the step, so
+    /// that the change onto it need not wait for the picture.
+    virtual void PrepareStep(BiStep* biStep) = 0;
 
     using IShowHideControl::Show;
     using IShowHideControl::ShowImmediate;

@@ -33,7 +33,9 @@ void ElementOverviewTransitionSequence::Construct() {
 Task<> ElementOverviewTransitionSequence::PlaySequence() {
     // Without the token: the panel gets its step even from a transition that is cut short in this frame.
     co_await NextFrame();
-    if (!_elementOverviewControl || _context->IsOrphaned()) co_return;
+    // Completed meanwhile, the transition has handed the panel its step already: by now another change may have
+    // handed it the next one, and the panel would draw both again.
+    if (!_elementOverviewControl || _context->IsOrphaned() || _isHandedOver) co_return;
     // The wait begins only after this, so a panel that reports at once has been noted as served by then.
     co_await WaitFor([&](Action<> done) { HandleEop(_context->ToBiStep(), _context->IsInstant || _seamless, done); });
 }
@@ -85,6 +87,7 @@ void ElementOverviewTransitionSequence::ShowAlignmentElements(BiStep* biStep, Ac
 void ElementOverviewTransitionSequence::Finalize(bool wasKilled) {
     if (wasKilled || _stepInfoSet || !_elementOverviewControl) return;
     IElementOverviewControl& panel = *_elementOverviewControl;
+    _isHandedOver = true;
     // Showing the panel renders again the parts that it has just been given.
     const ElementOverviewRenderHold hold;
     if (!panel.SetStepInfo(_context->ToBiStep(), _seamless)) return;

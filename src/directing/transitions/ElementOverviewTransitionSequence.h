@@ -40,6 +40,9 @@ protected:
 
 private:
     void Finalize(bool wasKilled);
+
+    /// Completing it has handed the panel its step.
+    bool _isHandedOver = false;
 };
 
 } // namespace QudaPlatform

@@ -15,15 +15,18 @@ void BrickGroupBatchSnapshotController::Construct() {
 
 BrickGroupBatchSnapshotResult
 BrickGroupBatchSnapshotController::TakeGroupBatchSnapshot(const BatchBrickEntries& brickGroups,
-                                                          std::optional<float> maximumOrthoSize, bool rebuildBounds) {
+                                                          std::optional<float> maximumOrthoSize, bool rebuildBounds,
+                                                          RenderTexture* texture) {
     _targetBricks = brickGroups;
     _maximumOrthoSize = maximumOrthoSize;
     _rebuildBounds = rebuildBounds;
     SceneBrickList bricks;
     for (const auto& entry : brickGroups) Append(bricks, entry->Bricks);
 
-    PrepareRenderTexture();
-    SetTarget(_groupBatchContainerRT, {});
+    Ref<RenderTexture> own = texture;
+    Ref<RenderTexture>& container = texture ? own : _groupBatchContainerRT;
+    PrepareRenderTexture(container);
+    SetTarget(container, {});
     EnableTransparencyFor(bricks);
 
     BrickDataBackup layers;
@@ -38,9 +41,8 @@ BrickGroupBatchSnapshotController::TakeGroupBatchSnapshot(const BatchBrickEntrie
     return {picture, std::exchange(_results, {}), _resultOrthoSize};
 }
 
-void BrickGroupBatchSnapshotController::PrepareRenderTexture() {
+void BrickGroupBatchSnapshotController::PrepareRenderTexture(Ref<RenderTexture>& container) {
     const Vector2Int size = GetDefaultResolution();
-    Ref<RenderTexture>& container = _groupBatchContainerRT;
     if (container && !container->IsDoomed() && container->Size() == size) return;
     if (container) container->Destroy();
     container = Make<RenderTexture>(size.x, size.y, 24);

@@ -12,14 +12,16 @@ public:
                                       std::vector<Handle<IExplosionsManager>> explosionManagers)
         : SnapshotController(hostCamera, camera), _explosionsManagers(std::move(explosionManagers)) {}
 
+    /// Into the container that every batch draws over, unless a texture of the caller's own is given.
     BrickGroupBatchSnapshotResult TakeGroupBatchSnapshot(const BatchBrickEntries& brickGroups,
-                                                         std::optional<float> maximumOrthoSize, bool rebuildBounds);
+                                                         std::optional<float> maximumOrthoSize, bool rebuildBounds,
+                                                         RenderTexture* texture = nullptr);
 
 private:
     using ExplosionsByManager = OrderedMap<IExplosionsManager*, ExplodeList>;
 
     void Construct() override;
-    void PrepareRenderTexture();
+    void PrepareRenderTexture(Ref<RenderTexture>& container);
     void SetupSnapshotCameraAndObjectPacking(Camera* camera);
     ExplosionsByManager GatherExplosions() const;
     void ShowExplosions(const ExplosionsByManager& explosions) const;

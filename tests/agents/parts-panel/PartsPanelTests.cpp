@@ -39,10 +39,10 @@ struct CountingImages final : ImageService {
     int Batches = 0;
 
     BrickGroupBatchSnapshotResult GetBrickGroupBatchSnapshot(const BatchBrickEntries& bricks,
-                                                             std::optional<float> maximumOrthoSize,
-                                                             bool rebuildBounds) override {
+                                                             std::optional<float> maximumOrthoSize, bool rebuildBounds,
+                                                             RenderTexture* texture) override {
         ++Batches;
-        return ImageService::GetBrickGroupBatchSnapshot(bricks, maximumOrthoSize, rebuildBounds);
+        return ImageService::GetBrickGroupBatchSnapshot(bricks, maximumOrthoSize, rebuildBounds, texture);
     }
 };
 
@@ -351,6 +351,55 @@ TEST_F(PartsPanel, AStepHandOverDrawsTheGridOnceAndAsAFullRenderWould) {
         Grid->RenderBricks(true);
     }
     EXPECT_EQ(Counting->Batches, 2);
+}
+
+TEST_F(PartsPanel, ALargePictureIsDrawnAheadAndShownAsAFullRenderWouldDrawIt) {
+    Start(Open, Sku::LIGHTHOUSE);
+    BiStep* last = Stage->Sample.Step(Stage->Sample.Timeline->StepCount() - 1);
+    SceneBrickList everything;
+    for (SceneBrick* brick : FindComponents<SceneBrick>()) everything.push_back(brick);
+    // The whole model as one entry, as the last steps of a model show it.
+    const ElementOverviewGroupEntries model{std::make_shared<ElementOverviewGroupEntry>(
+        everything, 1, ElementOverviewGroupType::SimpleBuild, last->CurrentView.Get(), last)};
+    ASSERT_GE(Count(model.front()->Bricks), 100);
+    SceneBrick& brick = *model.front()->Bricks.front();
+    const Vector3 place = brick.GetTransform()->LocalPosition();
+
+    // What may happen between the picture drawn ahead and the change onto its step.
+    const std::vector<std::pair<std::string, std::function<void()>>> meanwhile{
+        {"nothing", [] {}},
+        {"a brick moved", [&] { brick.GetTransform()->SetLocalPosition(place + Vector3(0, 2, 0)); }},
+        {"a brick recoloured", [&] { brick.Renderers.front()->OwnMaterial()->SetMainColor(Color::Red); }},
+    };
+    for (const auto& [name, change] : meanwhile) {
+        SCOPED_TRACE(name);
+        Show(Stage->Sample.Step(0));
+        Counting->Batches = 0;
+        Panel->PrepareStep(last);
+        Grid->PrepareBrickGroups([&] { return model; });
+        EXPECT_EQ(Counting->Batches, 0) << "drawn in the frame that asked";
+        RunFrames(2);
+        EXPECT_EQ(Counting->Batches, 1);
+
+        Stage->Show(last);
+        change();
+        Counting->Batches = 0;
+        Panel->SetEopData(model, false);
+        EXPECT_EQ(Counting->Batches, name == "nothing" ? 0 : 1);
+        Settle();
+        RunFor(0.4s);
+        const auto shown = Shown();
+        Grid->RenderBricks(true);
+        EXPECT_TRUE(Shown() == shown) << "the picture drawn ahead is not the one that a render draws";
+        brick.GetTransform()->SetLocalPosition(place);
+    }
+
+    // A small picture is drawn when it is shown.
+    Show(Stage->Sample.Step(0));
+    Counting->Batches = 0;
+    Grid->PrepareBrickGroups([&] { return Entries(3); });
+    RunFrames(2);
+    EXPECT_EQ(Counting->Batches, 0);
 }
 
 TEST_F(PartsPanel, TheGridCopesWithEntriesThatComeWhileItIsOffAndWithNoRoom) {

@@ -149,6 +149,47 @@ TEST_F(AgentTransitionTest, AFullScreenPanelHoldsTheCameraUntilItIsClosed) {
     stage.ExpectSceneOf(*stage.Sample.Step(1));
 }
 
+TEST_F(AgentTransitionTest, AnInstantChangeHandsThePanelItsStepOnceAndAHiddenPanelDrawsNothing) {
+    /// Counts the panel's batch renders.
+    struct CountingImages final : ImageService {
+        using ImageService::ImageService;
+        int Batches = 0;
+        BrickGroupBatchSnapshotResult GetBrickGroupBatchSnapshot(const BatchBrickEntries& bricks,
+                                                                 std::optional<float> maximumOrthoSize,
+                                                                 bool rebuildBounds, RenderTexture* texture) override {
+            ++Batches;
+            return ImageService::GetBrickGroupBatchSnapshot(bricks, maximumOrthoSize, rebuildBounds, texture);
+        }
+    };
+    DirectingStage stage(Sku::CAR);
+    const auto images = Make<CountingImages>(stage.View->GetStepCamera()->RequireComponent<TRPCamera>(),
+                                             stage.Sample.Context->ExplosionsManager.Get());
+    stage.Dependencies->Bind<IImageService>(images);
+    const auto panel = stage.Add<IElementOverviewControl>(
+        CreateElementOverviewOptions{.SettingsController = stage.Host->Factory->PlatformAppSettingsController,
+                                     .ImageService = images,
+                                     .FranchiseManager = stage.Host->Themes});
+    panel->SetPreferredState(ElementOverviewState::Open);
+    stage.JumpTo(stage.Sample.Step(0));
+
+    // Two changes in one frame: each draws its step once, and neither hands the panel its step again later.
+    images->Batches = 0;
+    stage.GoTo(stage.Sample.Step(1), true);
+    stage.GoTo(stage.Sample.Step(2), true);
+    EXPECT_EQ(images->Batches, 2);
+    RunFrames(3);
+    EXPECT_EQ(images->Batches, 2);
+    EXPECT_EQ(panel->State(), ElementOverviewState::Open);
+
+    // A step without parts hides the panel at once, and what it showed is not drawn again for nobody.
+    BiStep* empty = stage.Sample.Step(3);
+    empty->DontShowEop() = true;
+    images->Batches = 0;
+    stage.JumpTo(empty);
+    EXPECT_EQ(panel->State(), ElementOverviewState::Hidden);
+    EXPECT_EQ(images->Batches, 0);
+}
+
 TEST_F(AgentTransitionTest, AComparisonThatIsCutShortShowsAtOnceAndNeverLater) {
     DirectingStage stage(Sku::WORKSHOP, "Machine");
     const auto comparison = stage.Add<IRightVsWrongControl>(
