@@ -7,6 +7,7 @@
 #include "framework/agents/Presentation.h"
 #include "framework/helpers/UiHelpers.h"
 #include "ui-kit/tokens/ColorConfigurations.h"
+#include "ui-kit/tokens/Scales.h"
 
 namespace QudaPlatform {
 namespace {
@@ -19,6 +20,10 @@ constexpr float MARGIN = 24;
 /// A landscape popup's picture column: wide enough that a row of several small pictures, such as the copies of a
 /// model still to build, stays recognisable on a phone.
 constexpr float RIGHT_SIDE_WIDTH = 300;
+/// A landscape popup is wider than a phone's screen between the step screen's back and next buttons in its lower
+/// corners, so it stands above them: their height over the screen's edge and a gap. Its words scroll within what is
+/// left.
+constexpr Insets LANDSCAPE_ROOM{0, 0, Morvik::Space::Around::Xs2, Morvik::Size::Xl3};
 
 /// Its children keep their heights, which their own components work out.
 LinearLayout Stack(float spacing, Insets padding) {
@@ -52,7 +57,7 @@ Ui::Node Popup::Frame(float width, Ui::Node card, bool portrait) {
         .Set(&Controller::minHeight, 180.0f)
         .Into(&Popup::_layoutController)
         .Children({Ui::Node("Panel")
-                       .Anchors({0.5f, 0}, {0.5f, 1})
+                       .Anchors({0.5f, 0}, {0.5f, 1}, portrait ? Insets() : LANDSCAPE_ROOM)
                        .Into(&Popup::_popupPanel)
                        .Into(&Controller::outerParent)
                        .Children({card.Width(width).FitHeight().Into(&Popup::_backgroundPanel)})});
@@ -207,15 +212,16 @@ Routine Popup::Enter(float duration) {
     if (auto* layer = GetComponentInParent<Presentation>())
         fullRate.emplace(*layer, HighRefreshRateType::TwoDimensional);
 
+    const Vector2 rest = _popupPanel->AnchoredPosition();
     while (!_layoutController->HasStabilized()) co_await NextFrame();
     ForceRebuildLayout();
     _canvasGroup->SetAlpha(1);
     while (Time::Now() - start < duration) {
         const float progress = static_cast<float>(Time::Now() - start) / duration;
-        _popupPanel->SetAnchoredPosition({0, RISE * (Math::Clamp01(ease.Evaluate(progress)) - 1)});
+        _popupPanel->SetAnchoredPosition(rest + Vector2(0, RISE * (Math::Clamp01(ease.Evaluate(progress)) - 1)));
         co_await NextFrame();
     }
-    _popupPanel->SetAnchoredPosition(Vector2::Zero);
+    _popupPanel->SetAnchoredPosition(rest);
 }
 
 void Popup::Close(Action<> onComplete) {

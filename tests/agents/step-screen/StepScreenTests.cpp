@@ -290,6 +290,10 @@ TEST_P(SkipPopup, LandsAfterTheLastCopy) {
     Tap("SkipMultiBuild");
     RunFor(1s);
     stage.Photograph("skip-popup");
+    // On a phone held sideways the dialog with its row of copies reached over the corner buttons.
+    const Rect card = ScreenRectOf(SceneObject::Find("Card"));
+    for (const char* corner : {"BackButton", "NextButton"})
+        EXPECT_FALSE(card.Overlaps(ScreenRectOf(SceneObject::Find(corner)))) << corner;
     Tap("PrimaryButton");
     stage.Settle();
     EXPECT_EQ(stage.Sample.Step(stage.Cursor()), second.FindParentMultiBuild()->ParentStep);
