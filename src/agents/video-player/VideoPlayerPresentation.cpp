@@ -260,6 +260,9 @@ void VideoPlayerPresentation::OnPlaybackEvent(VideoPlayer*, VideoEventKind kind,
 
 void VideoPlayerPresentation::OnFirstFrameReady() {
     EnableOverlay(false, false);
+    // The player reports its first frame after the picture has looked for one in this frame; without it now, the
+    // cover would give way to a black screen for a frame.
+    _picture->SetTexture(_player->Picture());
     ShowCover(nullptr);
     SetLoadingSpinnerVisible(false);
     ChooseTracks();

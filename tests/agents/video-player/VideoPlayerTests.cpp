@@ -1,5 +1,6 @@
 #include "agents/video-player/VideoPlayerPresentation.h"
 #include "content/host-services/IQudaWexaService.h"
+#include "engine/device/Device.h"
 #include "engine/media/MediaEncoder.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
@@ -119,6 +120,29 @@ TEST_F(VideoAgent, ASubtitleCanBeReadOverAWhiteFilm) {
     };
     EXPECT_GE(contrastAt(words.Center().x), 4.5f);
     EXPECT_LT(contrastAt(words.XMin() + 2), 1.5f) << "the band is as wide as the words, not the film";
+}
+
+// The film's first frame took the place of its cover one frame before the picture had it: the screen stood black
+// behind the pause button.
+TEST_F(VideoAgent, TheFirstFrameIsShownAsTheSpinnerMakesWayForThePauseButton) {
+    Device::Describe(Device::SimulatedTablet());
+    const VideoDescription red{.Width = 128,
+                               .Height = 72,
+                               .FramesPerSecond = 12,
+                               .FrameCount = 24,
+                               .Paint = [](int, std::span<uint8_t> pixels) {
+                                   for (size_t i = 0; i < pixels.size(); i += 4)
+                                       std::ranges::copy(std::array<uint8_t, 4>{220, 30, 30, 255}, &pixels[i]);
+                               }};
+    LoopbackServer server;
+    const Bytes film = MediaEncoder::EncodeMp4(red);
+    server.Serve("/assembly.mp4", {std::string(film.begin(), film.end())});
+    Video->Show(VideoPlayerConfiguration{.ContentPath = server.Url("/assembly.mp4"), .Loop = false});
+    ASSERT_TRUE(RunUntil([] { return FindTappable("PlaybackButton") != nullptr; }));
+    const Bitmap picture = Display::Capture();
+    SavePicture(picture, "video-first-frame");
+    // Beside the pause button, through the fading overlay.
+    EXPECT_GT(PixelAtFraction(picture, 0.25f, 0.5f).r, 150);
 }
 
 TEST_F(VideoAgent, ATokenGoesOnlyToItsOwnAddressAndABadOneFails) {
