@@ -272,6 +272,8 @@ std::optional<BrickConfettiSize> TimelineViewControl::EarnedConfetti(const BiSte
 void TimelineViewControl::PlayConfetti(BrickConfettiSize size, Action<> onComplete) {
     ToggleUI(false, false);
     ToggleInput(false);
+    // The buttons go for the celebration, and the hands with them: a zoom's would take the camera into the model.
+    if (_tutorialControl) _tutorialControl->StopCurrentTutorial(false);
     const Action<bool> onStopped = Bind(this, [this, onComplete](bool isCancelled) {
         ToggleUI(true, false);
         ToggleInput(true);

@@ -4,6 +4,7 @@
 #include "content/loading/SkuAssetAccessor.h"
 #include "directing/contracts/IBagVisualizerControl.h"
 #include "directing/contracts/IVideoPlayerControl.h"
+#include "engine/device/Device.h"
 #include "samples/products/Catalogue.h"
 #include "services/audio/IAudioManager.h"
 #include "services/settings/DebugSettingsController.h"
@@ -146,6 +147,29 @@ TEST_F(StepView, ABadgeStopsTheHandsOfATutorialAndStartsNoneWhileItStands) {
     EXPECT_FALSE(isTeaching());
     Tap("Skip");
     ASSERT_TRUE(RunUntil(isTeaching, 10s)) << "the next step's bricks bring its tutorial";
+}
+
+TEST_F(StepView, TheHandsOfATutorialStopForTheLastStepsCelebrationOnAPhoneAndATablet) {
+    for (const bool onTablet : {false, true}) {
+        SCOPED_TRACE(onTablet ? "tablet" : "phone");
+        Device::Describe(onTablet ? Device::SimulatedTablet() : Device::SimulatedPhone());
+        ViewStage stage;
+        stage.AppSettings->OnboardingTutorialEnabled = true;
+        const auto isTeaching = [&] { return stage.Child<ITutorialControl>()->IsTutorialPlaying(); };
+        stage.OpenAt(stage.LastIndex() - 1);
+        ASSERT_TRUE(RunUntil(isTeaching, 5s)) << "the step before the last has a tutorial";
+
+        // The confetti, then the transition to the last step: the buttons are gone all the while.
+        stage.TapNext();
+        int framesTaughtWithoutButtons = 0;
+        const auto arrived = [&] {
+            const bool buttonsGone = !IsTappable(stage.Navigation().GetNextButtonRectTransform());
+            if (isTeaching() && (buttonsGone || stage.Screen->IsTransitionPlaying())) ++framesTaughtWithoutButtons;
+            return stage.Heard("StepChangedEventArgument") == 2 && !stage.Screen->IsTransitionPlaying();
+        };
+        ASSERT_TRUE(RunUntil(arrived, 15s));
+        EXPECT_EQ(framesTaughtWithoutButtons, 0) << "the hands, and the camera that follows them, ran on";
+    }
 }
 
 TEST_F(StepView, AContinuedPathGoesOnAtItsEndAndBackAtItsStart) {
