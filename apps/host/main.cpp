@@ -199,7 +199,10 @@ void RunTour(Driver& driver, const std::string& product, const std::filesystem::
         std::fflush(stdout);
         if (path.Step % STEPS_BETWEEN_PICTURES == 1 || path.IsComplete()) photograph(fmt::format("step-{}", path.Step));
     };
-    driver.WaitFor("OnHideLoadingScreen");
+    // A product that fails to load says so over its loading screen.
+    driver.WaitUntil([&] { return !driver.Events("OnHideLoadingScreen").empty() || LoadingFailure(driver, product); },
+                     "the first screen");
+    if (const auto failure = LoadingFailure(driver, product)) throw HostError(*failure);
     driver.Wait(2);
     photograph("start");
     tour.BuildAllCards();
