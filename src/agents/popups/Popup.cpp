@@ -21,9 +21,9 @@ constexpr float MARGIN = 24;
 /// model still to build, stays recognisable on a phone.
 constexpr float RIGHT_SIDE_WIDTH = 300;
 /// A landscape popup is wider than a phone's screen between the step screen's back and next buttons in its lower
-/// corners, so it stands above them: their height over the screen's edge and a gap. Its words scroll within what is
-/// left.
-constexpr Insets LANDSCAPE_ROOM{0, 0, Morvik::Space::Around::Xs2, Morvik::Size::Xl3};
+/// corners, so it stands in the middle of the room above them: their height over the screen's edge and a gap. Only
+/// words too many for that room take it lower; they scroll within the screen's height.
+constexpr Insets LANDSCAPE_ROOM{0, 0, 0, Morvik::Size::Xl3};
 
 /// Its children keep their heights, which their own components work out.
 LinearLayout Stack(float spacing, Insets padding) {
@@ -56,10 +56,10 @@ Ui::Node Popup::Frame(float width, Ui::Node card, bool portrait) {
         .Set(&Controller::portrait, portrait)
         .Set(&Controller::minHeight, 180.0f)
         .Into(&Popup::_layoutController)
+        .Into(&Controller::outerParent)
         .Children({Ui::Node("Panel")
                        .Anchors({0.5f, 0}, {0.5f, 1}, portrait ? Insets() : LANDSCAPE_ROOM)
                        .Into(&Popup::_popupPanel)
-                       .Into(&Controller::outerParent)
                        .Children({card.Width(width).FitHeight().Into(&Popup::_backgroundPanel)})});
 }
 
