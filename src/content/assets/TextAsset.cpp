@@ -1,6 +1,7 @@
 #include "content/assets/TextAsset.h"
 
 #include "cache/DataDiskCache.h"
+#include "engine/async/Workers.h"
 #include "engine/json/JsonValue.h"
 #include "engine/net/WebRequest.h"
 #include "engine/storage/Folders.h"
@@ -39,16 +40,49 @@ bool JsonAsset::OnFinishedSuccessful() {
     }
 
     const std::string wrongData = "Wrong JSON data with ID: " + Args.ID;
-    std::string text = ReceivedText();
-    if (text.empty()) return ReportWrongAsset(wrongData);
-    try {
-        JsonValue::Parse(text);
-    } catch (const JsonException&) {
-        Failure = std::current_exception();
+    std::optional<Checked> document = std::exchange(_downloaded, std::nullopt);
+    if (!document || HasCachedData) document = Check(ReceivedText(), nullptr);
+    if (document->Text.empty()) return ReportWrongAsset(wrongData);
+    if (document->Unreadable) {
+        Failure = document->Unreadable;
         return ReportWrongAsset(wrongData);
     }
-    JsonText = std::move(text);
+    JsonText = std::move(document->Text);
+    _read = std::move(document->Made);
+    _unread = document->Unread;
     return true;
+}
+
+JsonAsset::Checked JsonAsset::Check(std::string text, const std::function<Read(std::string_view text)>& reader) {
+    Checked document{.Text = std::move(text)};
+    if (document.Text.empty()) return document;
+    try {
+        JsonValue::Parse(document.Text);
+    } catch (const JsonException&) {
+        document.Unreadable = std::current_exception();
+        return document;
+    }
+    try {
+        if (reader) document.Made = reader(document.Text);
+    } catch (...) {
+        document.Unread = std::current_exception();
+    }
+    return document;
+}
+
+Task<> JsonAsset::Transfer() {
+    const Ref<Engine::WebRequest> request = WebRequest;
+    _downloaded.reset();
+    co_await request->Send();
+    if (!request->Response().IsSuccess() || Args.OperationType == HTTPMethod::POST) co_return;
+    Checked document = co_await RunOnWorker(
+        [text = request->Response().Text(), reader = Reader]() mutable { return Check(std::move(text), reader); });
+    if (request == WebRequest) _downloaded = std::move(document);
+}
+
+JsonAsset::Read JsonAsset::Reading() const {
+    if (_unread) std::rethrow_exception(_unread);
+    return _read;
 }
 
 XmlAsset::XmlAsset(AssetArgs args, std::optional<std::string> xmlText) : TextAsset(std::move(args)) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,9 +26,18 @@ protected:
 };
 
 /// A JSON document. An answer that is not JSON fails the asset, with the reader's exception as its `Failure`.
+///
+/// A downloaded document is checked on a worker, so that a large one holds no frame. Whoever reads it may have it read
+/// there too: `Reader` runs on the worker after the check, touching nothing but the text, and what it makes waits in
+/// `Reading` for it. A copy from the disk cache is checked on the main thread, and has no reading.
 class JsonAsset final : public TextAsset {
 public:
+    /// What a reader makes of the document, as its own type behind the pointer.
+    using Read = std::shared_ptr<const void>;
+
     std::string JsonText;
+    /// Set before the asset is loaded.
+    std::function<Read(std::string_view text)> Reader;
 
     explicit JsonAsset(AssetArgs args) : TextAsset(std::move(args)) {}
     /// Without a text the asset is invalid. Without `forceComplete` the text is what a POST sends.
@@ -35,8 +47,27 @@ public:
     /// The content of an answer that is one JSON string.
     std::string UnescapedJsonText() const;
 
+    /// What `Reader` made of the text on the worker, or null when it did not run; rethrows what it threw.
+    Read Reading() const;
+
 private:
+    /// A document as the worker, or the main thread for a cached copy, has checked it.
+    struct Checked {
+        std::string Text;
+        /// Why it is not JSON.
+        std::exception_ptr Unreadable;
+        Read Made;
+        /// What the reader threw.
+        std::exception_ptr Unread;
+    };
+
+    static Checked Check(std::string text, const std::function<Read(std::string_view text)>& reader);
+    Task<> Transfer() override;
     bool OnFinishedSuccessful() override;
+
+    std::optional<Checked> _downloaded;
+    Read _read;
+    std::exception_ptr _unread;
 };
 
 /// An XML document.

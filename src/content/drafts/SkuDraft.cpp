@@ -49,35 +49,44 @@ void SkuDraft::Dispose() {
 }
 
 void SkuDraft::PopulateBaseEntities() {
-    _baseEntities = EntityList{SubModelFilter.empty() ? Provider().SkuRecipeAsset(SkuId)
-                                                      : Provider().BatchSpecificBIRecipeAsset(SkuId, SubModelFilter)};
+    const Ref<JsonAsset> recipe = SubModelFilter.empty() ? Provider().SkuRecipeAsset(SkuId)
+                                                         : Provider().BatchSpecificBIRecipeAsset(SkuId, SubModelFilter);
+    // A recipe may be large: it is read where it is checked, off the main thread.
+    if (recipe)
+        recipe->Reader = [](std::string_view text) -> JsonAsset::Read {
+            return std::make_shared<const std::optional<SkuRecipe>>(Json::Deserialize<std::optional<SkuRecipe>>(text));
+        };
+    _baseEntities = EntityList{recipe};
 }
 
 void SkuDraft::ReadRecipe() {
     const auto* document = GetBaseEntities().front().As<JsonAsset>();
     if (!document) throw FormatException(Format("Product {0} has no recipe.", SkuId));
-    const auto recipe = Json::Deserialize<std::optional<SkuRecipe>>(document->JsonText);
-    if (!recipe) return;
-    if (!recipe->BuildingInstructions)
+    using Read = std::optional<SkuRecipe>;
+    std::shared_ptr<const Read> read = std::static_pointer_cast<const Read>(document->Reading());
+    if (!read) read = std::make_shared<const Read>(Json::Deserialize<Read>(document->JsonText));
+    if (!*read) return;
+    const SkuRecipe& recipe = **read;
+    if (!recipe.BuildingInstructions)
         throw FormatException(Format("The recipe of {0} has no 'BuildingInstructions'.", SkuId));
 
     std::size_t paths = 0;
-    for (const SkuRecipe::Instruction& instruction : *recipe->BuildingInstructions) paths += instruction.Paths.size();
+    for (const SkuRecipe::Instruction& instruction : *recipe.BuildingInstructions) paths += instruction.Paths.size();
     if (paths > Engine::Limits::MOST_RECIPE_PATHS)
         throw FormatException(Format("The recipe of {0} has {1} paths, more than the {2} that are read.", SkuId, paths,
                                      Engine::Limits::MOST_RECIPE_PATHS));
 
-    if (recipe->Suitability) {
-        Suitability = Math::RoundToInt(Numbers::Parse<float>(recipe->Suitability->From));
+    if (recipe.Suitability) {
+        Suitability = Math::RoundToInt(Numbers::Parse<float>(recipe.Suitability->From));
         IsYoungBuilder = Suitability < YOUNG_BUILDER_AGE;
     }
-    for (const SkuRecipe::Instruction& instruction : *recipe->BuildingInstructions) {
+    for (const SkuRecipe::Instruction& instruction : *recipe.BuildingInstructions) {
         const Ref<SubModelInfo> subModel = ReadInstruction(instruction);
         subModel->Index = Count(SubModels);
         RequestSideFiles(*subModel);
         SubModels.push_back(subModel);
     }
-    if (recipe->HasDependencyGraph) DependencyGraphAsset = Provider().DependencyGraphAsset(recipe->DependencyGraphUrl);
+    if (recipe.HasDependencyGraph) DependencyGraphAsset = Provider().DependencyGraphAsset(recipe.DependencyGraphUrl);
 }
 
 Ref<SubModelInfo> SkuDraft::ReadInstruction(const SkuRecipe::Instruction& instruction) const {

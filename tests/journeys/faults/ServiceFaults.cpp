@@ -234,18 +234,14 @@ TEST_P(FailingService, ADamagedSurveyPictureLeavesOnlyTheSurveyOut) {
 struct Overcount {
     const char* Name;
     Hostile::Document (*Make)(SampleService& service, const std::string& product);
-    /// The longest frame of its start and exit, in real time.
-    Clock::duration LongestFrame = 1s;
 };
 
 const Overcount OVERCOUNTS[] = {
-    // A recipe is parsed whole on the main thread, twice, before its paths can be counted: this one is a document of
-    // 10 MB, which takes seconds under the sanitizers.
+    // A document of 10 MB, which is read on a worker before its paths can be counted.
     {"a recipe of 100,000 paths",
      [](SampleService& service, const std::string& product) {
          return Hostile::RecipeWithPaths(service.Content(), product, 100'000, service.Origin());
-     },
-     10s},
+     }},
     {"instructions with 100,000 bricks in one step",
      [](SampleService& service, const std::string& product) {
          return Hostile::InstructionsWithBricksInOneStep(service.Content(), product, 100'000);
@@ -256,6 +252,7 @@ const Overcount OVERCOUNTS[] = {
 // a damaged document, while the loading screen keeps drawing, and leaving it takes no longer than any other exit.
 // Neither the reading nor the unloading holds much more memory than a start does.
 TEST_P(FailingService, ADocumentThatCountsPastItsCeilingFailsTheStartWithItsPopup) {
+    constexpr auto LONGEST_FRAME = 1s;
     constexpr std::size_t MOST_MEMORY_GAINED = 256 * Engine::Limits::MEBIBYTE;
     for (const Overcount& overcount : OVERCOUNTS) {
         SCOPED_TRACE(overcount.Name);
@@ -279,10 +276,16 @@ TEST_P(FailingService, ADocumentThatCountsPastItsCeilingFailsTheStartWithItsPopu
 
         const Clock::time_point leaving = Clock::now();
         Leave(host, outcome);
-        EXPECT_LT(Clock::now() - leaving, 10s) << "the unloading";
+        const Clock::duration left = Clock::now() - leaving;
+        EXPECT_LT(left, 10s) << "the unloading";
         EXPECT_GT(watch.Frames(), 10);
-        EXPECT_LT(watch.Longest(), overcount.LongestFrame);
+        EXPECT_LT(watch.Longest(), LONGEST_FRAME);
         EXPECT_LT(PeakMemory() - memoryBefore, MOST_MEMORY_GAINED);
+        fmt::print("{}: the popup after {:.1f} s, the exit after {:.1f} s more, the longest frame {:.2f} s, {} MiB of "
+                   "peak memory gained\n",
+                   overcount.Name, std::chrono::duration<double>(starting).count(),
+                   std::chrono::duration<double>(left).count(), std::chrono::duration<double>(watch.Longest()).count(),
+                   (PeakMemory() - memoryBefore) / Engine::Limits::MEBIBYTE);
         Service.ClearFaults();
     }
 }
