@@ -201,6 +201,11 @@ TEST_P(PopupWords, NeverLeaveAWordAloneOnTheLastLine) {
         const Bitmap picture = Display::Capture();
         SavePicture(picture, Format("popup-words-{0}-{1}-{2}", isTablet ? "tablet" : "phone", locale, name));
         const Popup& popup = *FindComponents<Popup>().at(0);
+        // Words that scroll in a dialog that could have stood taller lose part of a line at its edge.
+        const Rect room = ScreenRectOf(SceneObject::Find("Scroll"));
+        const Rect words = ScreenRectOf(popup.Description->GetSceneObject());
+        EXPECT_LE(room.YMin(), words.YMin() + 1) << name;
+        EXPECT_GE(room.YMax(), words.YMax() - 1) << name;
         for (const Text* text : {popup.Title.Get(), popup.Description.Get()}) {
             const std::vector<int> lines = WidthsOfInkedLines(picture, Utils::GetScreenRect(text->GetRectTransform()));
             ASSERT_FALSE(lines.empty()) << name << ": " << text->GetText();
