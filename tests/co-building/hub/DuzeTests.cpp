@@ -19,11 +19,14 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
 #include "engine/input/EventSystem.h"
+#include "engine/storage/Files.h"
 #include "engine/ui/Canvas.h"
 #include "rendering/cameras/PlatformMainCamera.h"
 #include "support/co-building/CoBuildingScreens.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
 #include "support/engine/Gestures.h"
+#include "support/engine/LoopbackServer.h"
+#include "support/engine/Videos.h"
 #include "support/visualizer/StepViewStage.h"
 #include "timeline/TimelineContext.h"
 #include "timeline/data/ViewInfo.h"
@@ -293,7 +296,10 @@ TEST_F(Hub, AnInstantCelebrationGivesInputAndShadowsBackWithoutAnAnimation) {
 }
 
 TEST_F(Hub, TheEndVideoComesFirstAndTheModelMenuAfterTheCelebration) {
-    Create("https://x/assembly.mp4");
+    // A film that plays: one that cannot be played is skipped, and the celebration goes on at once.
+    LoopbackServer films;
+    films.Serve("/assembly.mp4", {Files::ReadText(WriteSampleVideo())});
+    Create(films.Url("/assembly.mp4"));
     Complete();
     Enter();
     const Vector3 start = Eye().Position();
