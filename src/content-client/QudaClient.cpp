@@ -3,6 +3,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "engine/core/Limits.h"
 #include "engine/json/Json.h"
 #include "engine/net/HttpClient.h"
 #include "engine/text/Format.h"
@@ -78,20 +79,24 @@ std::string QudaClient::EdgeAuthToken() const {
 
 template <class T>
 QudaClient::Typed<T> QudaClient::GetAsync(std::shared_ptr<State> state, std::string route, CancellationToken token) {
-    const HttpResponse response = co_await state->Http.GetAsync(state->AppendClientParam(route), token);
+    const HttpResponse response =
+        co_await state->Http.GetAsync(state->AppendClientParam(route), token, Engine::Limits::LARGEST_REST_ANSWER);
     if (response.StatusCode == 204) co_return std::nullopt;
     RequireSuccess(response);
     // A null member leaves its default, as a missing one does; members are matched exactly, then in any case.
     co_return Engine::Json::Deserialize<std::optional<T>>(response.Text(), {.IgnoreNulls = true});
 }
 
-QudaClient::Raw QudaClient::GetRawAsync(std::shared_ptr<State> state, std::string route, CancellationToken token) {
-    co_return co_await state->Http.GetAsync(state->AppendClientParam(route), token);
+QudaClient::Raw QudaClient::GetRawAsync(std::shared_ptr<State> state, std::string route, CancellationToken token,
+                                        bool isBundle) {
+    const std::size_t largest = isBundle ? Engine::Limits::LargestBundle() : Engine::Limits::LARGEST_DOCUMENT;
+    co_return co_await state->Http.GetAsync(state->AppendClientParam(route), token, largest);
 }
 
 Task<Engine::Bytes> QudaClient::DownloadAsync(std::shared_ptr<State> state, std::string url, CancellationToken token) {
     if (url.empty()) throw Engine::ArgumentNullException("Value cannot be null or empty. (Parameter 'url')");
-    HttpResponse response = co_await state->Http.GetAsync(state->AppendClientParam(url), token);
+    HttpResponse response =
+        co_await state->Http.GetAsync(state->AppendClientParam(url), token, Engine::Limits::LARGEST_DOCUMENT);
     RequireSuccess(response);
     co_return std::move(response.Body);
 }
@@ -130,7 +135,7 @@ auto QudaClient::GetAvatarsByThemeAsync(std::string themeId, CancellationToken t
 
 auto QudaClient::GetBrickAsync(std::string id, PlatformRequest platform, std::string revision,
                                CancellationToken token) const -> Raw {
-    return GetRawAsync(_state, QudaApiRoutes::Brick(id, platform, revision), token);
+    return GetRawAsync(_state, QudaApiRoutes::Brick(id, platform, revision), token, true);
 }
 
 auto QudaClient::CheckBuildingInstructionExistsAsync(std::string productNumber, CancellationToken token) const
@@ -197,7 +202,7 @@ auto QudaClient::GetConflictingElementsAsync(CancellationToken token) const
 
 auto QudaClient::GetDecorationAsync(std::string id, PlatformRequest platform, std::string revision,
                                     CancellationToken token) const -> Raw {
-    return GetRawAsync(_state, QudaApiRoutes::Decoration(id, platform, revision), token);
+    return GetRawAsync(_state, QudaApiRoutes::Decoration(id, platform, revision), token, true);
 }
 
 auto QudaClient::GetMaterialLibraryAsync(CancellationToken token) const -> Raw {
@@ -230,7 +235,7 @@ auto QudaClient::GetStatusAsync(std::string apiVersion, CancellationToken token)
 
 auto QudaClient::GetStickerSheetAsync(std::string id, PlatformRequest platform, std::string revision,
                                       CancellationToken token) const -> Raw {
-    return GetRawAsync(_state, QudaApiRoutes::StickerSheet(id, platform, revision), token);
+    return GetRawAsync(_state, QudaApiRoutes::StickerSheet(id, platform, revision), token, true);
 }
 
 auto QudaClient::GetThemeStylingByIdAsync(Engine::Guid id, CancellationToken token) const -> Raw {

@@ -120,7 +120,9 @@ private:
 
     template <class T>
     static Typed<T> GetAsync(std::shared_ptr<State> state, std::string route, CancellationToken token);
-    static Raw GetRawAsync(std::shared_ptr<State> state, std::string route, CancellationToken token);
+    /// A bundle may be larger than a document.
+    static Raw GetRawAsync(std::shared_ptr<State> state, std::string route, CancellationToken token,
+                           bool isBundle = false);
     static Task<Engine::Bytes> DownloadAsync(std::shared_ptr<State> state, std::string url, CancellationToken token);
 
     std::shared_ptr<State> _state;

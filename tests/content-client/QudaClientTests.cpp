@@ -7,6 +7,7 @@
 
 #include "content-client/QudaClient.h"
 #include "engine/async/Cancellation.h"
+#include "engine/core/Limits.h"
 #include "engine/json/JsonValue.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/Settings.h"
@@ -235,6 +236,22 @@ TEST_F(ContentClient, DownloadsReadWholeFilesAndRefuseAnEmptyAddress) {
     EXPECT_THROW(Await(Client.DownloadBuildingInstructionAsBytesAsync("file:///etc/hostname")),
                  Engine::ArgumentException);
     EXPECT_EQ(Server.Requests().size(), 3u);
+}
+
+TEST_F(ContentClient, AnswersLargerThanTheirCeilingFailAndNoBodyGrowsWithoutEnd) {
+    const std::string endless(64 * 1024, ' ');
+    Server.Serve("/api/v1/BuildingInstructions/exists/1", {.Body = endless, .How = LoopbackServer::Delivery::Endless});
+    Server.Serve("/api/v1/Recipe/1", {.Body = endless, .How = LoopbackServer::Delivery::Endless});
+    Server.Serve("/files/model.io", {.Body = endless, .How = LoopbackServer::Delivery::Endless});
+    Server.Serve("/api/v1/Bricks/1", {std::string(Engine::Limits::LARGEST_DOCUMENT + 1, 'b')});
+
+    EXPECT_THROW(Await(Client.CheckBuildingInstructionExistsAsync("1")), HttpRequestException);
+    EXPECT_THROW(Await(Client.GetRecipeAsync("1", PlatformRequest::Unknown)), HttpRequestException);
+    EXPECT_THROW(Await(Client.DownloadBuildingInstructionAsBytesAsync(Server.Url("/files/model.io"))),
+                 HttpRequestException);
+    // A bundle may be larger than a document.
+    EXPECT_EQ(Await(Client.GetBrickAsync("1", PlatformRequest::Unknown)).Body.size(),
+              Engine::Limits::LARGEST_DOCUMENT + 1);
 }
 
 TEST_F(ContentClient, OnlyTheContentEnvironmentSendsItsEdgeTokenAndNoTextShowsIt) {

@@ -3,6 +3,7 @@
 #include "cache/DataDiskCache.h"
 #include "engine/async/Workers.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Limits.h"
 #include "engine/media/MediaDecoder.h"
 #include "engine/net/WebRequest.h"
 #include "engine/text/Uri.h"
@@ -21,6 +22,8 @@ void AudioAsset::CreateRequest(const std::string& url) {
     if (!HasCachedData) return Asset::CreateRequest(url);
     Asset::CreateRequest(Uri::Parse(DataDiskCache::Instance().GetEntryFilePath(OriginalURL).string()).AbsoluteUri());
 }
+
+std::size_t AudioAsset::LargestBody() const { return Limits::LARGEST_SOUND; }
 
 Task<> AudioAsset::Transfer() {
     const Ref<Engine::WebRequest> request = WebRequest;

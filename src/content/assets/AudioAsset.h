@@ -26,6 +26,7 @@ private:
     bool CompletesFromCache() const override { return false; }
     /// It stores its own copy, whatever the access method.
     bool IsFitForCache() const override { return false; }
+    std::size_t LargestBody() const override;
 
     std::shared_ptr<SoundSamples> _decoded;
 };

@@ -4,6 +4,7 @@
 #include "content/assets/BundleManifest.h"
 #include "engine/bundles/Bundle.h"
 #include "engine/bundles/BundleCache.h"
+#include "engine/core/Limits.h"
 #include "engine/net/WebRequest.h"
 #include "framework/logging/DivavEVELogCategories.h"
 #include "framework/logging/TavoLogger.h"
@@ -39,6 +40,8 @@ void BundleAsset::Construct() {
     else
         MarkedInvalid = true;
 }
+
+std::size_t BundleAsset::LargestBody() const { return Limits::LargestBundle(); }
 
 std::string BundleAsset::CacheName() const {
     return Format("{0}_{1}_{2}", GetType().Name(), Args.ID, Args.Revision.empty() ? "latest" : Args.Revision);

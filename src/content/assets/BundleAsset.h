@@ -36,6 +36,7 @@ protected:
     const HttpResponse& Response() const override;
     bool OnFinishedSuccessful() override;
     Bytes GetPostData() override;
+    std::size_t LargestBody() const override;
 
     /// Takes the kind's content out of `Bundle`.
     virtual bool ReadContent() = 0;

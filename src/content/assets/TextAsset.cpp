@@ -2,6 +2,7 @@
 
 #include "cache/DataDiskCache.h"
 #include "engine/async/Workers.h"
+#include "engine/core/Limits.h"
 #include "engine/json/JsonValue.h"
 #include "engine/net/WebRequest.h"
 #include "engine/storage/Folders.h"
@@ -16,6 +17,8 @@ void TextAsset::UnloadResources() {
     Text() = std::string();
     MarkUnloaded();
 }
+
+std::size_t TextAsset::LargestBody() const { return Limits::LARGEST_DOCUMENT; }
 
 std::string TextAsset::ReceivedText() const {
     if (!HasCachedData) return Response().Text();

@@ -21,6 +21,7 @@ public:
 protected:
     Bytes GetPostData() override { return ToBytes(Text()); }
     bool SupportsUpload() const override { return true; }
+    std::size_t LargestBody() const override;
     /// The cached or downloaded text, without its byte-order mark.
     std::string ReceivedText() const;
 };

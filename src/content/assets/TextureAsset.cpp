@@ -4,6 +4,7 @@
 
 #include "cache/DataDiskCache.h"
 #include "engine/async/Workers.h"
+#include "engine/core/Limits.h"
 #include "engine/graphics/Texture.h"
 #include "engine/net/WebRequest.h"
 #include "engine/storage/Resources.h"
@@ -49,6 +50,8 @@ Texture2D* TextureAsset::GetTextureCheckCache() {
     if (!Texture && DataDiskCache::Instance().Exists(Args.FullUrl)) LoadTextureFromCache(true);
     return Texture;
 }
+
+std::size_t TextureAsset::LargestBody() const { return Limits::LARGEST_PICTURE; }
 
 Task<> TextureAsset::Transfer() {
     const Ref<Engine::WebRequest> request = WebRequest;

@@ -35,6 +35,7 @@ private:
     bool OnFinishedSuccessful() override;
     Bytes GetPostData() override;
     bool SupportsUpload() const override { return true; }
+    std::size_t LargestBody() const override;
     Ref<Texture2D> TakeReceivedTexture();
 
     std::shared_ptr<Bitmap> _decoded;

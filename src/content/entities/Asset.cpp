@@ -8,6 +8,7 @@
 #include "content/entities/RESTHelper.h"
 #include "content/entities/RequestOperator.h"
 #include "engine/async/Wait.h"
+#include "engine/core/Limits.h"
 #include "engine/net/WebRequest.h"
 #include "engine/text/Strings.h"
 #include "engine/text/Uri.h"
@@ -45,6 +46,8 @@ std::vector<TextPair> AllQueries(const AssetArgs& args) {
 }
 
 } // namespace
+
+float Asset::DefaultTimeoutInterval = static_cast<float>(Limits::CONTENT_REQUEST_TIMEOUT.count());
 
 Asset::Asset(AssetArgs args) : MarkedInvalid(args.HasUnsafePath) {
     Args = std::move(args);
@@ -158,6 +161,7 @@ void Asset::BuildRequest(const std::string& url) {
     for (const auto& [name, value] : Args.CustomHeaders)
         if (!value.empty()) request.Headers.Set(name, value);
     request.Timeout = Seconds(std::trunc(Args.Timeout));
+    request.LargestBody = LargestBody();
 
     if (Args.OperationType != HTTPMethod::POST) return;
     if (SupportsUpload())
@@ -165,6 +169,8 @@ void Asset::BuildRequest(const std::string& url) {
     else
         TavoLogger::LogError(LOG, "We don't support upload of '{0}' types", GetType().FullName());
 }
+
+std::size_t Asset::LargestBody() const { return Limits::LARGEST_BODY; }
 
 void Asset::CreateRequest(const std::string& url) {
     WebRequest = Make<Engine::WebRequest>(HttpRequest{.Url = url, .Method = EnumName(Args.OperationType)});

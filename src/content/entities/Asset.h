@@ -81,7 +81,8 @@ public:
     static inline bool AuthRequired = false;
     static inline Handle<ITracking> Tracking;
     static inline Handle<IContentChecker> ContentChecker;
-    static inline float DefaultTimeoutInterval = 40;
+    /// `Limits::CONTENT_REQUEST_TIMEOUT` until the scheduler wakes.
+    static float DefaultTimeoutInterval;
     /// The attempts that an asset has in its whole life, the first included.
     static inline int RetryCount = 3;
 
@@ -125,6 +126,8 @@ protected:
     virtual bool CompletesFromCache() const { return true; }
     /// Asked before an answer is stored, by a kind whose content is not read until later.
     virtual bool IsFitForCache() const { return true; }
+    /// The largest answer that the kind takes in; a larger one fails as one that cannot be decoded does.
+    virtual std::size_t LargestBody() const;
 
     /// Tells the two hooks, and gives false for `OnFinishedSuccessful` to return.
     bool ReportWrongAsset(const std::string& message) const;

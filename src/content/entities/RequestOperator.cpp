@@ -6,12 +6,15 @@
 #include "content/entities/Asset.h"
 #include "content/entities/CompoundEntity.h"
 #include "engine/async/Wait.h"
+#include "engine/core/Limits.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/logging/DivavEVELogCategories.h"
 #include "framework/logging/TavoLogger.h"
 
 namespace QudaPlatform {
+
+const float RequestOperator::DEFAULT_TIMEOUT_INTERVAL = static_cast<float>(Limits::CONTENT_REQUEST_TIMEOUT.count());
 
 namespace {
 

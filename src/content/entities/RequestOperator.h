@@ -19,7 +19,8 @@ public:
     static constexpr int NUMBER_OF_QUEUES = 3;
     /// A start is still allowed at this count, so one more can run.
     static constexpr int MAX_SIMULTANEOUS_ASSETS_IN_PROGRESS = 20;
-    static constexpr float DEFAULT_TIMEOUT_INTERVAL = 40;
+    /// `Limits::CONTENT_REQUEST_TIMEOUT`, in seconds.
+    static const float DEFAULT_TIMEOUT_INTERVAL;
 
     /// The milliseconds of a frame that may go to finishing downloads.
     static inline std::int64_t OnCompleteThrottleLimit = 1000;

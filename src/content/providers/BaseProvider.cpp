@@ -10,6 +10,7 @@
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
 #include "engine/storage/Resources.h"
+#include "engine/text/Uri.h"
 #include "framework/logging/DivavEVELogCategories.h"
 #include "framework/logging/TavoLogger.h"
 
@@ -82,6 +83,16 @@ AssetArgs BaseProvider::Offline(AssetArgs args, const Path& path) {
     return Inside(std::move(args), Folders::Persistent() / "OfflineFiles", path);
 }
 
+AssetArgs BaseProvider::OverTheWeb(AssetArgs args) {
+    const std::optional<Uri> address = Uri::TryParse(args.FullUrl);
+    const bool isWeb = address && (address->Scheme == "http" || address->Scheme == "https");
+    if (isWeb || args.FullUrl.empty()) return args;
+    TavoLogger::LogWarning(DivavEVELogCategories::Providers, "Not fetched, since it is no web address: {0}",
+                           args.FullUrl);
+    args.HasUnsafePath = true;
+    return args;
+}
+
 Ref<Asset> JsonLoader::LoadFileAsset(AssetArgs args) { return Make<JsonAsset>(args, ReadFileText(args), true); }
 
 Ref<Asset> JsonLoader::LoadResourceAsset(AssetArgs args) {
@@ -89,7 +100,7 @@ Ref<Asset> JsonLoader::LoadResourceAsset(AssetArgs args) {
     return text ? Make<JsonAsset>(std::move(args), text, true) : nullptr;
 }
 
-Ref<Asset> JsonLoader::LoadWebAsset(AssetArgs args) { return Make<JsonAsset>(std::move(args)); }
+Ref<Asset> JsonLoader::LoadWebAsset(AssetArgs args) { return Make<JsonAsset>(OverTheWeb(std::move(args))); }
 
 Ref<Asset> JsonLoader::LoadStreamingFileAsset(AssetArgs args) { return Make<JsonAsset>(std::move(args)); }
 
@@ -100,7 +111,7 @@ Ref<Asset> XmlLoader::LoadResourceAsset(AssetArgs args) {
     return text ? Make<XmlAsset>(std::move(args), text) : nullptr;
 }
 
-Ref<Asset> XmlLoader::LoadWebAsset(AssetArgs args) { return Make<XmlAsset>(std::move(args)); }
+Ref<Asset> XmlLoader::LoadWebAsset(AssetArgs args) { return Make<XmlAsset>(OverTheWeb(std::move(args))); }
 
 Ref<Asset> XmlLoader::LoadStreamingFileAsset(AssetArgs args) { return Make<XmlAsset>(std::move(args)); }
 
@@ -116,7 +127,7 @@ Ref<Asset> TextureLoader::LoadFileAsset(AssetArgs args) {
 
 Ref<Asset> TextureLoader::LoadResourceAsset(AssetArgs args) { return TextureAsset::FromResource(std::move(args)); }
 
-Ref<Asset> TextureLoader::LoadWebAsset(AssetArgs args) { return Make<TextureAsset>(std::move(args)); }
+Ref<Asset> TextureLoader::LoadWebAsset(AssetArgs args) { return Make<TextureAsset>(OverTheWeb(std::move(args))); }
 
 Ref<Asset> TextureLoader::LoadStreamingFileAsset(AssetArgs args) {
     if (!args.HasUnsafePath && !args.FullUrl.empty())
@@ -128,7 +139,7 @@ Ref<Asset> AudioLoader::LoadFileAsset(AssetArgs) { ThrowAudioIsWebOnly(); }
 
 Ref<Asset> AudioLoader::LoadResourceAsset(AssetArgs) { ThrowAudioIsWebOnly(); }
 
-Ref<Asset> AudioLoader::LoadWebAsset(AssetArgs args) { return Make<AudioAsset>(std::move(args)); }
+Ref<Asset> AudioLoader::LoadWebAsset(AssetArgs args) { return Make<AudioAsset>(OverTheWeb(std::move(args))); }
 
 Ref<Asset> AudioLoader::LoadStreamingFileAsset(AssetArgs) { ThrowAudioIsWebOnly(); }
 

@@ -50,6 +50,9 @@ protected:
     static AssetArgs Inside(AssetArgs args, const Path& folder, const Path& path);
     static AssetArgs Shipped(AssetArgs args, const Path& path);
     static AssetArgs Offline(AssetArgs args, const Path& path);
+    /// The address of a web asset comes from a server or a document: anything but an http or https one is marked as
+    /// unsafe, so that no file of the device is read for it.
+    static AssetArgs OverTheWeb(AssetArgs args);
 };
 
 class JsonLoader : public BaseProvider {

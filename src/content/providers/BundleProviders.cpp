@@ -58,11 +58,12 @@ Ref<Asset> BundleLoader::LoadResourceAsset(AssetArgs args) {
     return MakeAsset(args, CreateResourceBundle(args.FullUrl));
 }
 
-Ref<Asset> BundleLoader::LoadWebAsset(AssetArgs args) { return MakeAsset(std::move(args), nullptr); }
+Ref<Asset> BundleLoader::LoadWebAsset(AssetArgs args) { return MakeAsset(OverTheWeb(std::move(args)), nullptr); }
 
 Ref<Asset> BundleLoader::LoadStreamingFileAsset(AssetArgs args) {
+    // Read through a request as a download is, from the path that the provider made.
     args.FullUrl += ".assetbundle";
-    return LoadWebAsset(std::move(args));
+    return MakeAsset(std::move(args), nullptr);
 }
 
 Ref<Asset> BundleAssetProvider::GetAsset(LoadMethod loadMethod) {

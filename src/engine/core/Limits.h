@@ -23,6 +23,8 @@ inline constexpr std::size_t MEBIBYTE = std::size_t{1} << 20;
 inline constexpr std::string_view LARGEST_BUNDLE_SETTING = "content.largestBundleMegabytes";
 /// Its default, as assets/settings.json has it: a phone holds a bundle twice while it reads it.
 inline constexpr std::size_t LARGEST_BUNDLE_DEFAULT = 128 * MEBIBYTE;
+/// In bytes: the setting, or the default where it is missing or no positive number.
+std::size_t LargestBundle();
 /// A recipe, a bundle manifest, an enrichment or any other document of content: many times the largest that a product
 /// needs, and a document is held two or three times over while it is parsed.
 inline constexpr std::size_t LARGEST_DOCUMENT = 16 * MEBIBYTE;
@@ -30,10 +32,15 @@ inline constexpr std::size_t LARGEST_DOCUMENT = 16 * MEBIBYTE;
 inline constexpr std::size_t LARGEST_PICTURE = 32 * MEBIBYTE;
 /// A piece of music or a sound: several minutes of packed sound, which is decoded whole.
 inline constexpr std::size_t LARGEST_SOUND = 32 * MEBIBYTE;
+/// A film that the video player fetches whole before it plays: a few minutes at a phone's resolution.
+inline constexpr std::size_t LARGEST_FILM = 128 * MEBIBYTE;
 /// An answer of the content service's REST API: a page of records.
 inline constexpr std::size_t LARGEST_REST_ANSWER = 4 * MEBIBYTE;
-/// A download that names no kind of its own.
-inline constexpr std::size_t LARGEST_BODY = 64 * MEBIBYTE;
+/// A download that names no kind of its own, such as a theme or a product's data: these are documents too.
+inline constexpr std::size_t LARGEST_BODY = 16 * MEBIBYTE;
+/// The bodies of all answers under way at once, together: the downloads of a start run twenty side by side, and each
+/// ceiling above holds for one. A single answer may still reach a ceiling of its own that is larger.
+inline constexpr std::size_t LARGEST_BODIES_UNDER_WAY = 256 * MEBIBYTE;
 /// The header fields of one answer, redirects each counted anew: real answers carry a few dozen.
 inline constexpr std::size_t MOST_HEADER_FIELDS = 200;
 /// The header lines of one answer together.
@@ -57,6 +64,9 @@ inline constexpr std::size_t MOST_STEP_BRICKS = 5'000;
 
 /// The whole time-out of a content request without one of its own; each retry doubles it.
 inline constexpr Seconds CONTENT_REQUEST_TIMEOUT = 40s;
+/// The whole time-out of a request of an `HttpClient`, such as the content service's REST client, which sets none of
+/// its own: what HTTP facilities commonly give by default.
+inline constexpr Seconds HTTP_CLIENT_TIMEOUT = 100s;
 /// Slower than this is a stalled link, not a slow one: a poor mobile link still brings tens of kilobytes a second.
 inline constexpr std::size_t SLOWEST_BYTES_PER_SECOND = 1 * KIBIBYTE;
 /// How long an answer may stay that slow: three attempts end within about half a minute of loading screen.

@@ -6,21 +6,34 @@
 #include "engine/text/Strings.h"
 
 namespace Engine {
+namespace {
+
+/// Field names are ASCII; other bytes are kept as they are.
+std::string KeyOf(std::string_view name) {
+    std::string key(name);
+    for (char& character : key)
+        if (character >= 'A' && character <= 'Z') character = static_cast<char>(character - 'A' + 'a');
+    return key;
+}
+
+} // namespace
 
 HttpHeaders::HttpHeaders(std::initializer_list<Field> fields) {
     for (const auto& [name, value] : fields) Set(name, value);
 }
 
 void HttpHeaders::Set(std::string name, std::string value) {
-    std::erase_if(_fields, [&](const Field& field) { return Strings::EqualsIgnoreCase(field.first, name); });
-    _fields.emplace_back(std::move(name), std::move(value));
+    const auto [place, isNew] = _places.try_emplace(KeyOf(name), _fields.size());
+    if (isNew)
+        _fields.emplace_back(std::move(name), std::move(value));
+    else
+        _fields[place->second] = {std::move(name), std::move(value)};
 }
 
 std::optional<std::string> HttpHeaders::Find(std::string_view name) const {
-    for (const Field& field : _fields) {
-        if (Strings::EqualsIgnoreCase(field.first, name)) return field.second;
-    }
-    return std::nullopt;
+    const auto place = _places.find(KeyOf(name));
+    if (place == _places.end()) return std::nullopt;
+    return _fields[place->second].second;
 }
 
 std::string HttpResponse::Text() const { return std::string(Strings::WithoutByteOrderMark(AsText(Body))); }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/core/Limits.h"
 #include "engine/net/WebRequest.h"
 #include "engine/text/Format.h"
 #include "engine/text/Strings.h"
@@ -69,9 +70,10 @@ Uri HttpClient::Resolve(std::string_view address) const {
     return uri;
 }
 
-Task<HttpResponse> HttpClient::GetAsync(std::string address, CancellationToken token) const {
+Task<HttpResponse> HttpClient::GetAsync(std::string address, CancellationToken token, std::size_t largestBody) const {
     const std::shared_ptr<State> state = _state;
-    HttpRequest request{Resolve(address).AbsoluteUri()};
+    HttpRequest request{
+        .Url = Resolve(address).AbsoluteUri(), .Timeout = Limits::HTTP_CLIENT_TIMEOUT, .LargestBody = largestBody};
     {
         const std::scoped_lock lock(state->Lock);
         if (state->Disposed) throw ObjectDisposedException("The HTTP client has been disposed.");
@@ -79,7 +81,7 @@ Task<HttpResponse> HttpClient::GetAsync(std::string address, CancellationToken t
     }
     HttpResponse response = co_await WebRequest::Fetch(std::move(request), token);
     token.ThrowIfCancellationRequested();
-    if (response.StatusCode == 0)
+    if (response.StatusCode == 0 || response.Result == HttpResult::DataProcessingError)
         throw HttpRequestException(Format("The request to '{0}' failed: {1}", address, response.Error));
     co_return response;
 }

@@ -46,10 +46,11 @@ public:
     /// Throws `ArgumentException` for any other, and `FormatException` for what is no address.
     Uri Resolve(std::string_view address) const;
 
-    /// Sends a GET and ends with the whole response, whatever its status; a response that did not arrive throws
-    /// `HttpRequestException`. Cancelling the token aborts the request. After `Dispose`, throws
+    /// Sends a GET and ends with the whole response, whatever its status; a response that did not arrive, or did not
+    /// arrive within `Limits::HTTP_CLIENT_TIMEOUT`, throws `HttpRequestException`. So does one whose body is larger
+    /// than `largestBody`, as a request has it. Cancelling the token aborts the request. After `Dispose`, throws
     /// `ObjectDisposedException`.
-    Task<HttpResponse> GetAsync(std::string address, CancellationToken token = {}) const;
+    Task<HttpResponse> GetAsync(std::string address, CancellationToken token = {}, std::size_t largestBody = 0) const;
 
     /// Later requests fail; those under way run to their end.
     void Dispose() const;

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <list>
 #include <mutex>
@@ -9,6 +11,7 @@
 
 #include "engine/core/Limits.h"
 #include "engine/storage/Files.h"
+#include "engine/storage/Folders.h"
 #include "engine/text/Format.h"
 #include "engine/text/Strings.h"
 #include "engine/text/Uri.h"
@@ -19,17 +22,61 @@ namespace {
 /// A line break would let a value add fields, or a whole request, of its own.
 bool IsOneLine(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) == text.npos; }
 
+long Milliseconds(Seconds time) { return static_cast<long>(std::ceil(time.count() * 1000)); }
+
+/// Whether the path, its links followed, lies within a folder that the library names itself: a document or an answer
+/// from outside that names any other file must not have it read.
+bool IsLibraryFile(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::canonical(path, error);
+    if (error) return false;
+    const std::filesystem::path folders[] = {Folders::Data(), Folders::Persistent(), Folders::TemporaryCache(),
+                                             Folders::Streaming(), AssetPath()};
+    return std::ranges::any_of(folders, [&](const std::filesystem::path& folder) {
+        std::filesystem::path root = std::filesystem::weakly_canonical(folder, error);
+        if (error || root.empty()) return false;
+        if (!root.has_filename()) root = root.parent_path();
+        const auto [end, rest] = std::ranges::mismatch(root, file);
+        return end == root.end() && rest != file.end();
+    });
+}
+
 std::optional<Uri> AddressOf(const std::string& url) {
     if (url.empty() || Strings::Contains(url, "://")) return Uri::TryParse(url);
     std::error_code error;
     return Uri::TryParse(std::filesystem::absolute(url, error).string());
 }
 
+/// The room that the bodies of all answers under way take together, so that many hostile answers at once cannot
+/// take more than a few can.
+class BodyRoom {
+public:
+    /// False when that much more would not fit. A request whose own ceiling is larger may fill the room that far.
+    static bool Take(std::size_t bytes, std::size_t ownCeiling) {
+        const std::size_t room = std::max(Limits::LARGEST_BODIES_UNDER_WAY, ownCeiling);
+        std::size_t taken = _taken.load();
+        do {
+            if (bytes > room || taken > room - bytes) return false;
+        } while (!_taken.compare_exchange_weak(taken, taken + bytes));
+        return true;
+    }
+
+    static void Give(std::size_t bytes) { _taken -= bytes; }
+
+private:
+    static inline std::atomic<std::size_t> _taken = 0;
+};
+
 /// One request and its curl handle; it belongs to the network thread.
 class Exchange {
 public:
     Exchange(std::shared_ptr<HttpTransfer> transfer, HttpRequest request, HttpTransfer::Completion completion)
-        : _transfer(std::move(transfer)), _request(std::move(request)), _completion(std::move(completion)) {}
+        : _transfer(std::move(transfer)), _request(std::move(request)), _completion(std::move(completion)) {
+        if (_request.LargestBody == 0) _request.LargestBody = Limits::LARGEST_BODY;
+        if (!_request.SlowAnswerTimeout) _request.SlowAnswerTimeout = Limits::SLOW_ANSWER_TIMEOUT;
+    }
+
+    ~Exchange() { BodyRoom::Give(std::exchange(_room, 0)); }
 
     CURL* Easy() const { return _easy.get(); }
     bool IsAborted() const { return _transfer->IsAborted(); }
@@ -39,16 +86,23 @@ public:
         const auto address = AddressOf(_request.Url);
         if (!address) return "Malformed URL";
         if (address->IsFile() && !Files::Exists(address->LocalPath())) return "File not found";
+        if (address->IsFile() && !IsLibraryFile(address->LocalPath())) return "Not a file of the library's own";
         if (!IsOneLine(_request.Method) || !SetHeaders()) return "Invalid request header";
 
         Set(CURLOPT_URL, address->AbsoluteUri().c_str());
-        Set(CURLOPT_PROTOCOLS_STR, "http,https,file");
+        Set(CURLOPT_PROTOCOLS_STR, address->IsFile() ? "file" : "http,https");
         Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         Set(CURLOPT_FOLLOWLOCATION, 1L);
         Set(CURLOPT_MAXREDIRS, Limits::MOST_REDIRECTS);
         Set(CURLOPT_ACCEPT_ENCODING, "");
         Set(CURLOPT_NOSIGNAL, 1L);
-        Set(CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(_request.Timeout.count() * 1000)));
+        Set(CURLOPT_TIMEOUT_MS, Milliseconds(_request.Timeout));
+        // Only a size that the answer announces, and which a HEAD does not fetch; the body is counted as it arrives.
+        if (_request.Method != "HEAD") Set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_request.LargestBody));
+        if (const Seconds slow = *_request.SlowAnswerTimeout; slow > Seconds(0)) {
+            Set(CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(Limits::SLOWEST_BYTES_PER_SECOND));
+            Set(CURLOPT_LOW_SPEED_TIME, std::max(1L, std::lround(slow.count())));
+        }
         if (address->Host == "localhost" || address->Host == "127.0.0.1") Set(CURLOPT_NOPROXY, "*");
         Set(CURLOPT_WRITEFUNCTION, &OnBody);
         Set(CURLOPT_WRITEDATA, this);
@@ -65,7 +119,11 @@ public:
         long status = 0;
         curl_easy_getinfo(Easy(), CURLINFO_RESPONSE_CODE, &status);
         _response.StatusCode = static_cast<int>(status);
-        if (code == CURLE_OPERATION_TIMEDOUT)
+        if (_excess)
+            Fail(*_excess, HttpResult::DataProcessingError);
+        else if (code == CURLE_FILESIZE_EXCEEDED)
+            Fail(TooLarge("body"), HttpResult::DataProcessingError);
+        else if (code == CURLE_OPERATION_TIMEDOUT)
             Fail("Request timeout");
         else if (code == CURLE_BAD_CONTENT_ENCODING)
             Fail(curl_easy_strerror(code), HttpResult::DataProcessingError);
@@ -79,7 +137,7 @@ public:
 
     void Fail(std::string error, HttpResult result = HttpResult::ConnectionError) {
         // Half a body must not be taken for content.
-        _response.Body.clear();
+        _response.Body = {};
         Complete(result, std::move(error));
     }
 
@@ -114,25 +172,63 @@ private:
     }
 
     void Complete(HttpResult result, std::string error) {
+        // The body is the receiver's from now on.
+        BodyRoom::Give(std::exchange(_room, 0));
         _response.Result = result;
         _response.Error = std::move(error);
         _completion(std::move(_response));
     }
 
+    std::string TooLarge(std::string_view part) const {
+        return Format("The answer's {0} is larger than {1} bytes", part, _request.LargestBody);
+    }
+
+    /// A count other than the size given makes curl end the transfer.
+    static constexpr std::size_t REFUSED = 0;
+
     static std::size_t OnBody(const char* data, std::size_t, std::size_t size, Exchange* exchange) {
+        Bytes& body = exchange->_response.Body;
+        const std::size_t ceiling = exchange->_request.LargestBody;
+        if (size > ceiling - body.size()) {
+            exchange->_excess = exchange->TooLarge("body");
+            return REFUSED;
+        }
+        if (body.size() + size > body.capacity()) {
+            // Grown by half at a time, never past the ceiling, and only into room that is free.
+            const std::size_t capacity = std::min(std::max(body.size() + size, body.capacity() * 3 / 2), ceiling);
+            if (!BodyRoom::Take(capacity - exchange->_room, ceiling)) {
+                exchange->_excess = Format("The answers under way are larger than {0} bytes together",
+                                           Limits::LARGEST_BODIES_UNDER_WAY);
+                return REFUSED;
+            }
+            exchange->_room = capacity;
+            body.reserve(capacity);
+        }
         const ByteView bytes = AsBytes({data, size});
-        exchange->_response.Body.insert(exchange->_response.Body.end(), bytes.begin(), bytes.end());
+        body.insert(body.end(), bytes.begin(), bytes.end());
         return size;
     }
 
     static std::size_t OnHeader(const char* data, std::size_t, std::size_t size, Exchange* exchange) {
         const std::string_view line = Strings::TrimView({data, size});
         if (line.starts_with("HTTP/")) {
+            // Each answer of a chain of redirects has headers of its own.
             exchange->_statusLine = line;
             exchange->_response.Headers = {};
-        } else if (const std::size_t colon = line.find(':'); colon != line.npos) {
-            exchange->_response.Headers.Set(std::string(line.substr(0, colon)), Strings::Trim(line.substr(colon + 1)));
+            exchange->_headerBytes = 0;
+            exchange->_headerFields = 0;
+            return size;
         }
+        const std::size_t colon = line.find(':');
+        exchange->_headerBytes += size;
+        exchange->_headerFields += colon != line.npos;
+        if (exchange->_headerFields > Limits::MOST_HEADER_FIELDS || exchange->_headerBytes > Limits::LARGEST_HEADERS) {
+            exchange->_excess = Format("The answer's header is larger than {0} bytes or {1} fields",
+                                       Limits::LARGEST_HEADERS, Limits::MOST_HEADER_FIELDS);
+            return REFUSED;
+        }
+        if (colon != line.npos)
+            exchange->_response.Headers.Set(std::string(line.substr(0, colon)), Strings::Trim(line.substr(colon + 1)));
         return size;
     }
 
@@ -148,6 +244,12 @@ private:
     HttpTransfer::Completion _completion;
     HttpResponse _response;
     std::string _statusLine;
+    std::size_t _headerBytes = 0;
+    std::size_t _headerFields = 0;
+    /// Why the answer was refused for its size.
+    std::optional<std::string> _excess;
+    /// What the body has taken of the `BodyRoom`.
+    std::size_t _room = 0;
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> _headers{nullptr, curl_slist_free_all};
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> _easy{curl_easy_init(), curl_easy_cleanup};
 };

@@ -3,6 +3,7 @@
 #include "engine/async/FrameLoop.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Collections.h"
+#include "engine/core/Limits.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/Texture.h"
 #include "engine/media/MediaDecoder.h"
@@ -43,7 +44,8 @@ void VideoPlayer::OpenMedia(MediaPathKind kind, const std::string& path, bool au
     const auto address = Locate(kind, path);
     if (!address) return Fail(VideoError::LoadFailed);
     _wantsToPlay = autoPlay;
-    _download = Make<WebRequest>(HttpRequest{.Url = *address, .Headers = RequestHeaders});
+    _download =
+        Make<WebRequest>(HttpRequest{.Url = *address, .Headers = RequestHeaders, .LargestBody = Limits::LARGEST_FILM});
     _download->Send().Forget();
 }
 

@@ -11,11 +11,14 @@
 #include "content/drafts/BrickDraft.h"
 #include "content/entities/RequestOperatorAsync.h"
 #include "engine/bundles/BundleCache.h"
+#include "engine/core/Limits.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/renderers/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
+#include "engine/storage/Settings.h"
 #include "engine/text/Strings.h"
 #include "support/content/BundleService.h"
 #include "support/content/ContentErrors.h"
@@ -72,6 +75,20 @@ TEST_F(BundleTest, ABrickBundleGivesItsModelMapsAndFacts) {
     const Handle<SceneObject> model = brick->FbxGeometry;
     brick->UnloadResources();
     EXPECT_TRUE(brick->IsInit() && !model);
+}
+
+TEST_F(BundleTest, ABundleLargerThanItsSettingFailsAndIsNotKept) {
+    const ScopeExit restore([] { Settings::Set(Limits::LARGEST_BUNDLE_SETTING, 128); });
+    Settings::Set(Limits::LARGEST_BUNDLE_SETTING, 1);
+    Server.Serve("/api/v1/bricks/303", {std::string(Limits::MEBIBYTE + 1, 'b')});
+    EXPECT_EQ(Load("303")->Status, EntityStatus::FailedData);
+    EXPECT_EQ(Log.CountOf("could not be found on service"), 1);
+    EXPECT_EQ(CountOf("/bricks/303"), Asset::RetryCount);
+
+    // What the setting allows comes through as a bundle does, or fails as a damaged one.
+    Settings::Set(Limits::LARGEST_BUNDLE_SETTING, "none");
+    EXPECT_EQ(Limits::LargestBundle(), Limits::LARGEST_BUNDLE_DEFAULT);
+    EXPECT_TRUE(Load("301")->IsComplete());
 }
 
 TEST_F(BundleTest, TheManifestDecidesWhatComesFromTheCache) {

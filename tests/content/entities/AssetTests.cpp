@@ -122,6 +122,21 @@ TEST_F(AssetTest, DamagedContentFailsIsNotKeptAndTheNextLoadSucceeds) {
     check.operator()<AudioAsset>("/sound", std::string(AsText(sound)), "no sound");
 }
 
+TEST_F(AssetTest, AnAnswerPastItsKindsCeilingFailsAsADamagedOneAndIsNotKept) {
+    const auto check = [&]<class T>(const std::string& path) {
+        Server.Serve(path, {.Body = std::string(256 * 1024, '['), .How = LoopbackServer::Delivery::Endless});
+        const auto asset = Load<T>(path);
+        EXPECT_EQ(asset->Status, FailedData) << path;
+        EXPECT_EQ(Server.CountOf(path), Asset::RetryCount) << path;
+        EXPECT_FALSE(DataDiskCache::Instance().Exists(Server.Url(path))) << path;
+    };
+    check.operator()<JsonAsset>("/recipe");
+    check.operator()<XmlAsset>("/instructions");
+    check.operator()<TextureAsset>("/picture");
+    check.operator()<AudioAsset>("/music");
+    EXPECT_EQ(Log.CountOf("is larger than"), 4);
+}
+
 TEST_F(AssetTest, PicturesAreCompressedWhereTheyFitAndTheErrorTextureIsNobodys) {
     Server.Serve("/picture", {PICTURE});
     EXPECT_EQ(Load<TextureAsset>("/picture", {.IgnoreCompression = true})->Texture->Format(), TextureFormat::RGBA32);

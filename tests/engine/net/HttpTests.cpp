@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
+#include "engine/core/Limits.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/WebRequest.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
+#include "engine/text/Encoding.h"
 #include "engine/text/Uri.h"
 #include "support/engine/Frames.h"
 #include "support/engine/LoopbackServer.h"
@@ -61,8 +65,10 @@ TEST_F(Http, TellsTheKindsOfFailureApart) {
     Server.Serve("/cut", {.Body = "12345678", .How = Delivery::Cut});
     Server.Serve("/garbled", {.Body = "not packed at all", .Headers = {{"Content-Encoding", "gzip"}}});
     Server.Serve("/slow", {.Body = "12345678", .How = Delivery::Stalled});
+    Server.Serve("/loop", {.Status = 302, .Headers = {{"Location", "/loop"}}});
     const std::pair<HttpRequest, HttpResult> cases[] = {
         {{Server.Url("/missing")}, HttpResult::ProtocolError},
+        {{Server.Url("/loop")}, HttpResult::ConnectionError},
         {{Server.Url("/cut")}, HttpResult::ConnectionError},
         {{Server.Url("/garbled")}, HttpResult::DataProcessingError},
         {{.Url = Server.Url("/slow"), .Timeout = 50ms}, HttpResult::ConnectionError},
@@ -87,6 +93,72 @@ TEST_F(Http, ReadsFilesByPathAndAddress) {
         EXPECT_EQ(response.Text(), "local") << url;
         EXPECT_EQ(response.StatusCode, 0);
     }
+}
+
+TEST_F(Http, ReadsNoFileOutsideTheLibrarysOwnFolders) {
+    Files::WriteText(Folders::Streaming() / "shipped.json", "{}");
+    Files::WriteText(Folders::Persistent() / "kept.json", "{}");
+    std::filesystem::create_symlink("/etc/hostname", Folders::Data() / "link");
+    std::string climbing = Folders::Data().string();
+    for (int up = 0; up < 20; ++up) climbing += "/..";
+    for (const std::filesystem::path& file :
+         {Folders::Streaming() / "shipped.json", Folders::Persistent() / "kept.json"})
+        EXPECT_EQ(Fetch({Uri::Parse(file.string()).AbsoluteUri()}).Text(), "{}") << file;
+    for (const std::string& url :
+         std::vector<std::string>{"file:///etc/hostname", "/etc/hostname", (Folders::Data() / "link").string(),
+                                  climbing + "/etc/hostname"}) {
+        const HttpResponse response = Fetch({url});
+        EXPECT_EQ(response.Result, HttpResult::ConnectionError) << url;
+        EXPECT_EQ(response.Text(), "") << url;
+    }
+}
+
+TEST_F(Http, RefusesAnAnswerLargerThanItsCeiling) {
+    constexpr std::size_t CEILING = 64 * 1024;
+    const std::string whole(CEILING, 'x');
+    Server.Serve("/whole", {whole});
+    Server.Serve("/announced", {whole + "x"});
+    Server.Serve("/endless", {.Body = std::string(1000, 'x'), .How = Delivery::Endless});
+    BrotliPacker packer(0);
+    for (int piece = 0; piece < 256; ++piece) packer.Add(ToBytes(whole));
+    Server.Serve("/bomb", {.Body = std::string(AsText(packer.Finish())), .Headers = {{"Content-Encoding", "br"}}});
+    HttpHeaders many;
+    for (std::size_t field = 0; field <= Limits::MOST_HEADER_FIELDS; ++field) many.Set(fmt::format("X-{}", field), "1");
+    Server.Serve("/many", {.Body = "{}", .Headers = many});
+    Server.Serve("/long", {.Body = "{}", .Headers = {{"X-Long", std::string(Limits::LARGEST_HEADERS, 'x')}}});
+
+    EXPECT_EQ(Fetch({.Url = Server.Url("/whole"), .LargestBody = CEILING}).Body.size(), CEILING);
+    for (const std::string path : {"/announced", "/endless", "/bomb", "/many", "/long"}) {
+        const HttpResponse response = Fetch({.Url = Server.Url(path), .LargestBody = CEILING});
+        EXPECT_EQ(response.Result, HttpResult::DataProcessingError) << path;
+        EXPECT_THAT(response.Error, testing::HasSubstr("larger")) << path;
+        EXPECT_EQ(response.Text(), "") << path;
+    }
+}
+
+TEST_F(Http, GivesUpOnAnAnswerThatHasStoppedComing) {
+    Server.Serve("/slow", {.Body = "12345678", .How = Delivery::Stalled});
+    const auto start = std::chrono::steady_clock::now();
+    const HttpResponse response = Fetch({.Url = Server.Url("/slow"), .SlowAnswerTimeout = 1s});
+    EXPECT_EQ(response.Result, HttpResult::ConnectionError);
+    EXPECT_EQ(response.Error, "Request timeout");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+}
+
+TEST(HttpHeaders, ReplaceAFieldOfAnyCaseInItsPlaceAndStayQuickWhenThereAreMany) {
+    HttpHeaders headers{{"Accept", "a"}, {"X-Id", "1"}};
+    headers.Set("accept", "b");
+    EXPECT_EQ(headers.Fields(), (std::vector<HttpHeaders::Field>{{"accept", "b"}, {"X-Id", "1"}}));
+    EXPECT_EQ(headers.Find("ACCEPT"), "b");
+    EXPECT_EQ(headers.Find("X-Other"), std::nullopt);
+
+    // A server may send a million lines, which must cost a million steps and not a million squared.
+    constexpr int MANY = 200'000;
+    const auto start = std::chrono::steady_clock::now();
+    HttpHeaders received;
+    for (int line = 0; line < MANY; ++line) received.Set(fmt::format("X-{}", line % (MANY / 2)), "1");
+    EXPECT_EQ(received.Fields().size(), std::size_t{MANY / 2});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
 }
 
 TEST_F(Http, FramesGoOnWhileAnAnswerArrives) {

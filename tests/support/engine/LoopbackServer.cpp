@@ -27,6 +27,12 @@ struct LoopbackServer::State {
         for (const auto& [name, value] : answer.Headers.Fields()) response.set_header(name, value);
         const std::string type = answer.Headers.Find("Content-Type").value_or("application/octet-stream");
         if (answer.How == Delivery::Whole) return response.set_content(answer.Body, type);
+        if (answer.How == Delivery::Endless) {
+            return response.set_chunked_content_provider(type,
+                                                         [body = answer.Body](std::size_t, httplib::DataSink& sink) {
+                                                             return sink.write(body.data(), body.size());
+                                                         });
+        }
         response.set_content_provider(answer.Body.size(), type,
                                       [this, answer](std::size_t, std::size_t, httplib::DataSink& sink) {
                                           const std::size_t half = answer.Body.size() / 2;

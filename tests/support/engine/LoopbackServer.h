@@ -27,6 +27,8 @@ public:
         Stalled,
         /// Half the body is sent, and then the connection is cut.
         Cut,
+        /// The body is sent again and again, without a length, until the client stops reading.
+        Endless,
     };
 
     struct Answer {

@@ -1,0 +1,16 @@
+#include "engine/core/Limits.h"
+
+#include <limits>
+
+#include "engine/storage/Settings.h"
+
+namespace Engine::Limits {
+
+std::size_t LargestBundle() {
+    constexpr double MOST_MEGABYTES = double(std::numeric_limits<std::size_t>::max() / MEBIBYTE);
+    const std::optional<double> megabytes = Settings::Get(LARGEST_BUNDLE_SETTING).TryAs<double>();
+    if (!megabytes || !(*megabytes > 0 && *megabytes < MOST_MEGABYTES)) return LARGEST_BUNDLE_DEFAULT;
+    return static_cast<std::size_t>(*megabytes * MEBIBYTE);
+}
+
+} // namespace Engine::Limits
