@@ -9,6 +9,8 @@
 #include <httplib.h>
 
 #include <condition_variable>
+#include <map>
+#include <mutex>
 #include <thread>
 
 namespace QudaPlatform::Samples {
@@ -25,8 +27,35 @@ constexpr std::size_t LONGEST_LOG = 100'000;
 /// Packing this much at the highest quality takes a few milliseconds.
 constexpr std::size_t LARGEST_PACKED = 16 * 1024;
 
-void Send(httplib::Response& response, Answer answer, Fault::Damage harm) {
+/// What a body that is made as it goes out is written in at a time.
+constexpr std::size_t PIECE = 64 * 1024;
+
+/// The body packed with gzip, followed by zeros up to `size` within the packing.
+const std::string& PackedBomb(const std::string& body, std::size_t size) {
+    static std::mutex lock;
+    static std::map<std::pair<std::string, std::size_t>, std::string> made;
+    const std::scoped_lock held(lock);
+    auto [place, isNew] = made.try_emplace({body, size});
+    if (!isNew) return place->second;
+    httplib::detail::gzip_compressor packer;
+    const auto keep = [&packed = place->second](const char* data, std::size_t length) {
+        packed.append(data, length);
+        return true;
+    };
+    packer.compress(body.data(), body.size(), false, keep);
+    const std::string zeros(1 << 20, '\0');
+    for (std::size_t done = body.size(); done < size; done += zeros.size())
+        packer.compress(zeros.data(), std::min(zeros.size(), size - done), false, keep);
+    packer.compress(nullptr, 0, true, keep);
+    return place->second;
+}
+
+/// Waits for that long unless the faults are cleared first; says whether they were.
+using Pause = std::function<bool(std::chrono::milliseconds)>;
+
+void Send(httplib::Response& response, Answer answer, const Fault& fault, const Pause& pause) {
     std::string& body = answer.Body;
+    const Fault::Damage harm = fault.Harm;
     if (harm == Fault::Damage::Truncate) body.resize(body.size() / 2);
     for (std::size_t i = 0; harm == Fault::Damage::Corrupt && i < body.size(); i += 7) body[i] ^= 0x55;
     if (harm == Fault::Damage::Disconnect) {
@@ -35,6 +64,48 @@ void Send(httplib::Response& response, Answer answer, Fault::Damage harm) {
                                                  sink.write(body.data(), body.size() / 2);
                                                  return false;
                                              });
+    }
+    if (harm == Fault::Damage::Endless) {
+        return response.set_chunked_content_provider(answer.ContentType, [body](std::size_t, httplib::DataSink& sink) {
+            return sink.write(body.data(), body.size());
+        });
+    }
+    if (harm == Fault::Damage::Trickle) {
+        const std::size_t size = body.size();
+        return response.set_content_provider(
+            size, answer.ContentType,
+            [body = std::move(body), pause](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                const bool isCleared = pause(std::chrono::seconds(1));
+                return sink.write(body.data() + offset, isCleared ? length : 1);
+            });
+    }
+    if (harm == Fault::Damage::Bomb) {
+        // A type that the server library would not pack again.
+        response.set_header("Content-Encoding", "gzip");
+        const std::string& packed = PackedBomb(body, fault.Size);
+        return response.set_content_provider(
+            packed.size(), "application/octet-stream",
+            [&packed](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                return sink.write(packed.data() + offset, std::min(length, PIECE));
+            });
+    }
+    if (harm == Fault::Damage::Padded) {
+        const std::size_t size = std::max(fault.Size, body.size());
+        return response.set_content_provider(size, answer.ContentType,
+                                             [body = std::move(body), spaces = std::string(PIECE, ' ')](
+                                                 std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                                 if (offset < body.size())
+                                                     return sink.write(body.data() + offset,
+                                                                       std::min(length, body.size() - offset));
+                                                 return sink.write(spaces.data(), std::min(length, spaces.size()));
+                                             });
+    }
+    if (harm == Fault::Damage::ManyHeaders && fault.Size > 0) {
+        // One field whose value holds the other lines, as a hostile server would write them.
+        std::string lines = "1";
+        lines.reserve(fault.Size * 14);
+        for (std::size_t line = 1; line < fault.Size; ++line) lines += "\r\nX-Filler: 1";
+        response.headers.emplace("X-Filler", std::move(lines));
     }
     // A small answer goes out packed, as the content service's are, so that every start still unpacks a few. Given a
     // whole body, the server library packs it anew for every request at its highest Brotli quality: seconds for a
@@ -127,11 +198,20 @@ private:
                 for (const auto& [written, actual] : Replacements)
                     answer->Body = Strings::Replace(answer->Body, written, actual);
             }
-            Send(response, std::move(*answer), fault.Harm);
+            const int clearings = Clearings();
+            Send(response, std::move(*answer), fault, [this, clearings](std::chrono::milliseconds time) {
+                std::unique_lock lock(Mutex);
+                return _cleared.wait_for(lock, time, [&] { return _clearings != clearings; });
+            });
         } catch (const std::exception& error) {
             response.status = 500;
             fmt::print(stderr, "Cannot answer {}: {}\n", request.target, error.what());
         }
+    }
+
+    int Clearings() {
+        const std::scoped_lock lock(Mutex);
+        return _clearings;
     }
 
     std::optional<Answer> Route(const std::string& path, const Query& query) {

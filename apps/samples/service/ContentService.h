@@ -29,6 +29,16 @@ struct Fault {
         Corrupt,
         /// The connection closes halfway through the file.
         Disconnect,
+        /// The file, and then it again and again without end, with no length given.
+        Endless,
+        /// One byte of the file a second, its length given, until the faults are cleared.
+        Trickle,
+        /// Packed with gzip, and within the packing followed by zeros up to `Size` bytes.
+        Bomb,
+        /// Followed by spaces up to `Size` bytes, which are announced; a JSON document stays valid.
+        Padded,
+        /// Comes after `Size` header lines.
+        ManyHeaders,
     };
 
     std::string Route;
@@ -37,6 +47,8 @@ struct Fault {
     /// Answers with this in place of the file.
     std::optional<std::string> Body;
     Damage Harm = Damage::None;
+    /// Of `Bomb`, `Padded` and `ManyHeaders`.
+    std::size_t Size = 0;
     std::chrono::milliseconds Delay{};
     /// Keeps the answer back until the faults are cleared: a slow server that no clock is involved in.
     bool Hold = false;

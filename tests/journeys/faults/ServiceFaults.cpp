@@ -7,8 +7,15 @@
 #include "engine/async/FrameLoop.h"
 #include "engine/core/Collections.h"
 #include "engine/core/Limits.h"
+#include "engine/core/ScopeExit.h"
+#include "engine/json/JsonValue.h"
+#include "engine/net/Http.h"
+#include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
 #include "engine/text/Strings.h"
+#include "engine/text/Uri.h"
+
+#include <unistd.h>
 
 namespace Testing {
 namespace {
@@ -71,7 +78,8 @@ std::string_view NameOf(Outcome outcome) {
     return NAMES[static_cast<int>(outcome)];
 }
 
-struct FailingService : Journey, testing::WithParamInterface<std::string> {
+/// Cold starts, each in a data folder of its own, and their ends.
+struct ColdStarts : Journey {
     /// Each case has a new data folder, so that every start is a cold one.
     DriverOptions Fresh() {
         DriverOptions options = Options;
@@ -162,6 +170,9 @@ struct FailingService : Journey, testing::WithParamInterface<std::string> {
 private:
     int _runs = 0;
 };
+
+/// Cold starts of each product that the environment names, against a service that fails now and then.
+struct FailingService : ColdStarts, testing::WithParamInterface<std::string> {};
 
 TEST_P(FailingService, EveryRequestOfAColdStartMayGoWrongAndTheNextStartWorks) {
     const std::string product = GetParam();
@@ -288,6 +299,186 @@ TEST_P(FailingService, ADocumentThatCountsPastItsCeilingFailsTheStartWithItsPopu
                    (PeakMemory() - memoryBefore) / Engine::Limits::MEBIBYTE);
         Service.ClearFaults();
     }
+}
+
+/// What a hostile service sends in place of one kind of answer, and how much of it the library may take in.
+struct Excess {
+    std::string Name;
+    /// Text of the targets that it befalls; every such request meets it.
+    std::string Route;
+    Fault Harm;
+    /// What may be under way at once: the ceiling of the kind of answer, or of all answers together where many come.
+    std::size_t Ceiling = 0;
+    /// The start ends in the popup. Otherwise the product opens without what failed.
+    bool EndsInPopup = true;
+    std::string Product = Sku::CAR;
+};
+
+void PrintTo(const Excess& excess, std::ostream* out) { *out << excess.Name; }
+
+constexpr std::size_t GIGABYTE = std::size_t{1} << 30;
+/// The targets of a product's recipe and of its bundle manifest.
+constexpr const char* RECIPE = "buildinginstructions?ProductNumber";
+constexpr const char* MANIFEST = "specificmanifest";
+constexpr const char* RECIPE_OF_THE_CAR = "/api/v1/buildinginstructions?ProductNumber=900101";
+/// What a start that fails early may hold beyond the ceiling, though the same start with a plain failure holds less:
+/// what the service builds for its answers, and the buffers of the network.
+constexpr std::size_t HELD_BY_A_START = std::size_t{128} << 20;
+
+std::vector<Excess> Excesses() {
+    using Engine::Limits::LARGEST_DOCUMENT;
+    using Engine::Limits::LARGEST_REST_ANSWER;
+    using enum Fault::Damage;
+    const std::size_t bundle = Engine::Limits::LARGEST_BUNDLE_DEFAULT;
+    // Twenty bundles arrive at once.
+    const std::size_t underWay = Engine::Limits::LARGEST_BODIES_UNDER_WAY;
+    const std::size_t headers = Engine::Limits::LARGEST_HEADERS;
+    return {
+        {"ABundleOfTwoGigabytes", "/bricks/", {.Harm = Padded, .Size = 2 * GIGABYTE}, bundle},
+        {"ABundleWithoutEnd", "/bricks/", {.Harm = Endless}, underWay},
+        {"ARecipeWithoutEnd", RECIPE, {.Harm = Endless}, LARGEST_DOCUMENT},
+        {"AManifestThatUnpacksToAGigabyte", MANIFEST, {.Harm = Bomb, .Size = GIGABYTE}, LARGEST_DOCUMENT},
+        {"ARecipeOf300Megabytes", RECIPE, {.Harm = Padded, .Size = 300 << 20}, LARGEST_DOCUMENT},
+        {"AManifestOf300Megabytes", MANIFEST, {.Harm = Padded, .Size = 300 << 20}, LARGEST_DOCUMENT},
+        {"ARecipeWithAMillionHeaderLines", RECIPE, {.Harm = ManyHeaders, .Size = 1'000'000}, headers},
+        {"ARecipeAByteASecond", RECIPE, {.Harm = Trickle}, 0},
+        {"ABundleAByteASecond", "/bricks/", {.Harm = Trickle}, underWay},
+        {"AMiscAnswerOf300Megabytes", "/api/v1/Misc", {.Harm = Padded, .Size = 300 << 20}, LARGEST_DOCUMENT, false},
+        {"MusicWithoutEnd", "Music.mp3", {.Harm = Endless}, Engine::Limits::LARGEST_SOUND, true, Sku::WORKSHOP},
+        {"AFilmWithoutEnd", ".mp4", {.Harm = Endless}, Engine::Limits::LARGEST_FILM, false, Sku::WORKSHOP},
+    };
+}
+
+/// What one start took.
+struct StartFigures {
+    /// Of the memory that the process has allocated: the most that it held beyond what it held at the start.
+    std::size_t Gained = 0;
+    Engine::Seconds LongestFrame{0};
+    Engine::Seconds Duration{0};
+    bool ShowedPopup = false;
+};
+
+/// A cold start against a service that sends too much, or too slowly.
+struct BoundedService : ColdStarts, testing::WithParamInterface<Excess> {
+    /// Runs frames until the popup, or until the loading screen has gone and the requests of the route have ended,
+    /// timing each.
+    StartFigures PlayStart(Driver& host, const std::string& product, const std::string& route) {
+        Service.ClearRequests();
+        const std::size_t since = host.Events().size();
+        const auto has = [&](std::string_view event) {
+            return std::any_of(host.Events().begin() + static_cast<std::ptrdiff_t>(since), host.Events().end(),
+                               [&](const BridgeEvent& sent) { return sent.Name == event; });
+        };
+        // The start film plays once a data folder, so a later start may never ask for the route.
+        std::optional<std::chrono::steady_clock::time_point> shown;
+        const auto hasEnded = [&] {
+            if (has("OnLoadingError")) return true;
+            if (!has("OnHideLoadingScreen")) return false;
+            if (!shown) shown = std::chrono::steady_clock::now();
+            const bool isAsked = Service.CountOf(route) > 0 || std::chrono::steady_clock::now() - *shown > 5s;
+            return isAsked && Service.OpenRequests() == 0;
+        };
+        StartFigures figures;
+        const std::size_t atStart = Soak::AllocatedBytes();
+        std::size_t peak = atStart;
+        host.Start({product});
+        const auto start = std::chrono::steady_clock::now();
+        while (!hasEnded() && host.IsRunning()) {
+            if (std::chrono::steady_clock::now() - start > PATIENCE) {
+                ADD_FAILURE() << "the start has not ended in " << PATIENCE.count() << " s";
+                break;
+            }
+            const auto before = std::chrono::steady_clock::now();
+            host.RunFrame();
+            figures.LongestFrame =
+                std::max<Engine::Seconds>(figures.LongestFrame, std::chrono::steady_clock::now() - before);
+            peak = std::max(peak, Soak::AllocatedBytes());
+        }
+        figures.Duration = std::chrono::steady_clock::now() - start;
+        figures.Gained = peak - atStart;
+        figures.ShowedPopup = has("OnLoadingError");
+        return figures;
+    }
+
+    /// A child would wait this long at most: three attempts that each give up on a stalled answer, with room.
+    static constexpr auto PATIENCE = 90s;
+};
+
+// The same answer failing plainly, with a status, tells what the library holds anyway and how long its own frames are
+// on the way that the failure takes: under the sanitizers, a frame that builds a product's scene takes over a second
+// by itself. A healthy start then shows that nothing of what was refused was kept.
+TEST_P(BoundedService, TakesInNoMoreThanItsCeilingKeepsDrawingAndShowsThePopup) {
+    const Excess& excess = GetParam();
+    Driver host(Fresh());
+    SettledCounts(host);
+    const auto play = [&](std::optional<Fault> fault) {
+        if (fault) {
+            fault->Route = excess.Route;
+            Service.Inject(*fault);
+        }
+        const StartFigures figures = PlayStart(host, excess.Product, excess.Route);
+        Service.ClearFaults();
+        if (figures.ShowedPopup) {
+            host.Wait(2);
+            EXPECT_TRUE(host.Has("PrimaryButton")) << "the popup is not on screen";
+            if (const char* folder = std::getenv("QUDA_PICTURES"); folder && fault)
+                host.Screenshot(std::filesystem::path(folder) / (excess.Name + ".png"));
+        }
+        Leave(host, figures.ShowedPopup ? Outcome::Popup : Outcome::Product);
+        SettledCounts(host);
+        return figures;
+    };
+    const StartFigures harmed = play(excess.Harm);
+    const StartFigures plain = play(Fault{.Status = 500});
+    Errors.clear();
+    const StartFigures healthy = play(std::nullopt);
+
+    fmt::print("{}: the start ended after {:.1f} s, held {} MB more at its peak, and its longest frame took {:.0f} ms; "
+               "with a plain failure {} MB and {:.0f} ms, and healthy {} MB and {:.0f} ms\n",
+               excess.Name, harmed.Duration.count(), harmed.Gained >> 20, harmed.LongestFrame.count() * 1000,
+               plain.Gained >> 20, plain.LongestFrame.count() * 1000, healthy.Gained >> 20,
+               healthy.LongestFrame.count() * 1000);
+    EXPECT_EQ(harmed.ShowedPopup, excess.EndsInPopup);
+    EXPECT_EQ(plain.ShowedPopup, excess.EndsInPopup);
+    EXPECT_FALSE(healthy.ShowedPopup);
+    EXPECT_THAT(Errors, testing::IsEmpty());
+    const std::size_t heldAnyway = std::max({plain.Gained, healthy.Gained, HELD_BY_A_START});
+    // As a body grows, its old room and its new one are held together for a moment: two thirds of its ceiling more.
+    EXPECT_LT(harmed.Gained, excess.Ceiling * 5 / 3 + heldAnyway);
+    const Engine::Seconds longestAnyway = std::max(plain.LongestFrame, healthy.LongestFrame);
+    EXPECT_LT(harmed.LongestFrame, std::max<Engine::Seconds>(1s, 1.5 * longestAnyway));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, BoundedService, testing::ValuesIn(Excesses()),
+                         [](const auto& info) { return info.param.Name; });
+
+// Were the file read, the product would open from it.
+TEST_F(ColdStarts, AnInstructionsAddressOfAFileOutsideTheLibrarysFoldersIsNotRead) {
+    const Engine::HttpResponse recipe = Engine::SendBlocking({Service.Url(RECIPE_OF_THE_CAR)});
+    ASSERT_TRUE(recipe.IsSuccess()) << recipe.Error;
+    Engine::JsonValue altered = Engine::JsonValue::Parse(recipe.Text());
+    const std::filesystem::path outside =
+        std::filesystem::temp_directory_path() / fmt::format("quda-outside-{}", getpid());
+    std::filesystem::create_directories(outside);
+    const Engine::ScopeExit removal([&] { std::filesystem::remove_all(outside); });
+    Engine::JsonValue moved = Engine::JsonValue::Array();
+    for (Engine::JsonValue instructions : altered["BuildingInstructions"].Items()) {
+        const std::string address = instructions["Url"].AsString();
+        const std::filesystem::path file = outside / Engine::Uri::Parse(address).Segments().back();
+        Engine::Files::WriteBytes(file, Engine::SendBlocking({address}).Body);
+        instructions.Set("Url", Engine::Uri::Parse(file.string()).AbsoluteUri());
+        moved.Add(std::move(instructions));
+    }
+    ASSERT_GT(moved.Size(), 0u);
+    altered.Set("BuildingInstructions", std::move(moved));
+    Driver host(Fresh());
+    for (const auto& folder : {Engine::Folders::Data(), Engine::Folders::Persistent(), Engine::Folders::Streaming()})
+        ASSERT_FALSE(outside.string().starts_with(folder.string())) << folder;
+    Service.Inject({.Route = RECIPE, .Body = altered.ToString()});
+
+    EXPECT_EQ(NameOf(StartAndAwaitEnd(host, Sku::CAR)), NameOf(Outcome::Popup));
+    Service.ClearFaults();
+    Leave(host, Outcome::Popup);
 }
 
 std::vector<std::string> ProductsUnderFaults() {
