@@ -161,7 +161,9 @@ Task<> ReconnectHandler::ShowReconnectPopup(std::chrono::milliseconds delay, boo
 
 const char* ReconnectHandler::RetryPopupName() const {
     if (_failedTries == 0) return RECONNECT_POPUP;
-    const bool isLost = _failedTries >= MOST_TRIES && Time::Now() - _firstFailedTryAt >= LOST_AFTER_SECONDS;
+    // The half minute is the builder's: the scaled clock counts a long frame as a third of a second, so on a device
+    // that draws slowly it would stretch to minutes of trying in vain.
+    const bool isLost = _failedTries >= MOST_TRIES && Time::UnscaledNow() - _firstFailedTryAt >= LOST_AFTER_SECONDS;
     return isLost ? LOST_POPUP : UNREACHABLE_POPUP;
 }
 
@@ -188,7 +190,7 @@ PopupArguments ReconnectHandler::RetryPopup(const char* name, bool spinner) {
 
 void ReconnectHandler::OnTryFailed() {
     if (_isDisposed) return;
-    if (_failedTries++ == 0) _firstFailedTryAt = Time::Now();
+    if (_failedTries++ == 0) _firstFailedTryAt = Time::UnscaledNow();
     TavoLogger::LogWarning(LogCategories::Generic,
                            Format("[ReconnectHandler] Try {0} did not get back into the session", _failedTries));
     // The words change with the tries. The next popup waits behind the one that stands, which then goes: one follows

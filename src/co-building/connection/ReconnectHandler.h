@@ -131,7 +131,7 @@ private:
     /// Counts the reconnect cancel sources, so that an old evaluation does not drop a newer one's.
     int _reconnectGeneration = 0;
     int _failedTries = 0;
-    /// Frame time of the first try that failed since the link was last open.
+    /// Unscaled frame time of the first try that failed since the link was last open.
     double _firstFailedTryAt = 0;
     bool _isReconnecting = false;
     bool _isEvaluatingReconnect = false;

@@ -279,6 +279,18 @@ TEST_F(Reconnects, TriesThatFailSayThatThePartyCannotBeReachedUntilOnlyLeavingIs
     EXPECT_EQ(Exits, 1);
 }
 
+// Half a minute is the child's: on a device that draws a frame a second, which the frame clock counts as a third of a
+// second so that an animation is not swallowed, the last tries still end in the offer only to leave after half a
+// minute, and not after a minute and a half.
+TEST_F(Reconnects, TheHalfMinuteOfFailedTriesIsOneOnTheWallClockOnASlowDevice) {
+    LoseTheServer();
+    for (int tries = 1; tries <= ReconnectHandler::MOST_TRIES; ++tries) TryAgainInVain();
+    ASSERT_EQ(Current(), UNREACHABLE);
+    for (int second = 0; second < 30; ++second) FrameLoop::RunFrame(1s);
+    TryAgainInVain();
+    EXPECT_EQ(Current(), LOST);
+}
+
 TEST_F(Reconnects, TheOfferToLeaveAfterAFailedTryLeavesAndAGoodLinkStartsTheCountAgain) {
     LoseTheServer();
     TryAgainInVain();
