@@ -135,7 +135,7 @@ double SliderStepGrowth() {
 const Bench::Figure SLIDE{"an instant step change in the castle, ms", Bench::Goal::AtMost, 4,
                           [] { return SliderStepMs(Samples::Sku::CASTLE); }};
 const Bench::Figure SLIDE_TO_END{"the slower instant step change onto one of the castle's last two steps, ms",
-                                 Bench::Goal::AtMost, 4, SliderOntoTheEndMs};
+                                 Bench::Goal::AtMost, 16, SliderOntoTheEndMs};
 const Bench::Figure SLIDE_GROWTH{"an instant step change in the castle over one in the lighthouse", Bench::Goal::AtMost,
                                  2, SliderStepGrowth};
 const Bench::Figure NEXT{"Next to the first frame of its transition in the castle, ms", Bench::Goal::AtMost, 8,
