@@ -28,7 +28,9 @@ namespace {
 using Experience = std::shared_ptr<MekLib::BuildingExperience>;
 
 std::string Fetch(const std::string& url) {
-    const HttpResponse response = SendBlocking({url});
+    // A sample is made as it is asked for: the castle, under the sanitizers on a busy machine, can take longer to come
+    // than the client lets a slow answer take.
+    const HttpResponse response = SendBlocking({.Url = url, .SlowAnswerTimeout = Seconds(0)});
     EXPECT_EQ(response.StatusCode, 200) << url;
     return std::string(AsText(response.Body));
 }
