@@ -53,6 +53,22 @@ struct AvatarEditor : GraphicsTest {
         Screen->InitShowSequence(true);
         Screen->Show({});
     }
+    /// Opens the chooser on a phone held upright or on a tablet on its side. A chooser already open is closed first,
+    /// and the session that the first `Open` joined is kept for the next.
+    void OpenOn(bool tablet) {
+        const bool joined = static_cast<bool>(Screen);
+        if (joined) {
+            Screen->Dispose();
+            RunFrames(2);
+        }
+        Engine::Device::Describe(tablet ? Engine::Device::SimulatedTablet() : Engine::Device::SimulatedPhone());
+        Engine::Screen::SetOrientation(tablet ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
+        RunFrames(2);
+        if (joined)
+            ShowEditor();
+        else
+            Open();
+    }
     void Builders(int myAvatar, const std::string& type) {
         const std::string me = Someone("b-1", Device->InstallId, 0, myAvatar);
         const std::string other = Someone("b-2", "install-2", 1, 1);
@@ -177,17 +193,7 @@ TEST_F(AvatarEditor, TheTitleCanBeReadWhetherTheThemeHasColoursOfItsOwnOrNot) {
 
 TEST_F(AvatarEditor, LooksFinishedOnAPhoneInPortraitAndOnATablet) {
     for (const bool tablet : {false, true}) {
-        if (tablet) {
-            Screen->Dispose();
-            RunFrames(2);
-        }
-        Engine::Device::Describe(tablet ? Engine::Device::SimulatedTablet() : Engine::Device::SimulatedPhone());
-        Engine::Screen::SetOrientation(tablet ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
-        RunFrames(2);
-        if (!tablet)
-            Open();
-        else
-            ShowEditor();
+        OpenOn(tablet);
         Available("0,2,3,4,6,7,8,9,10,11,12,13,14,15");
         RunFor(2.5s);
         EXPECT_EQ(View->IsPortrait(), !tablet);
@@ -221,17 +227,7 @@ TEST_F(AvatarEditor, LooksFinishedOnAPhoneInPortraitAndOnATablet) {
 TEST_F(AvatarEditor, TheFiguresStarsKeepOffTheTitleAndTheSelectorAndNoDiscStandsBehindIt) {
     for (const bool tablet : {false, true}) {
         const std::string device = tablet ? "tablet" : "phone";
-        if (tablet) {
-            Screen->Dispose();
-            RunFrames(2);
-        }
-        Engine::Device::Describe(tablet ? Engine::Device::SimulatedTablet() : Engine::Device::SimulatedPhone());
-        Engine::Screen::SetOrientation(tablet ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
-        RunFrames(2);
-        if (!tablet)
-            Open();
-        else
-            ShowEditor();
+        OpenOn(tablet);
         RunFor(2.5s);
         const auto rect = [&](std::string_view name) {
             return ScreenRectOf(View->GetTransform()->FindDescendant(name));
