@@ -1,7 +1,7 @@
 #include "Bench.h"
 #include "co-building/configuration/VarnelEndpoints.h"
-#include "co-building/connection/WebSocketConnection.h"
 #include "co-building/manager/IdentityHandler.h"
+#include "co-building/web-socket/WebSocketConnection.h"
 #include "support/co-building/TestEndpoints.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "Bench.h"
 #include "co-building/launcher/LauncherPresentation.h"
 #include "co-building/launcher/host-or-join/IHostOrJoinControl.h"
-#include "co-building/ui/VarnelFranchiseFactory.h"
+#include "co-building/themes/VarnelFranchiseFactory.h"
 #include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "engine/async/FrameLoop.h"
 #include "engine/graphics/Display.h"

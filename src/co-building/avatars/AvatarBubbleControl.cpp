@@ -1,6 +1,6 @@
 #include "co-building/avatars/AvatarBubblePresentation.h"
 #include "co-building/connection/IConnectionManager.h"
-#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/themes/VarnelFranchiseData.h"
 #include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "framework/agents/ShowHideControl.h"
 

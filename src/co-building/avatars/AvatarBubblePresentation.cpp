@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "co-building/ui/AvatarDataManager.h"
+#include "co-building/themes/AvatarDataManager.h"
 #include "co-building/ui/LocalizationServiceExtensions.h"
 #include "co-building/vocabulary/TermsCollection.h"
 #include "engine/async/Time.h"

@@ -2,7 +2,7 @@
 #include "co-building/avatars/IAvatarLayoutControl.h"
 #include "co-building/connection/IConnectionManager.h"
 #include "co-building/loading/VarnelSkuDataLoader.h"
-#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/themes/VarnelFranchiseData.h"
 #include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "content/assets/TextureAsset.h"
 #include "framework/agents/ShowHideControl.h"

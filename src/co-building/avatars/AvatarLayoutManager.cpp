@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "co-building/avatars/AvatarFullImage.h"
-#include "co-building/ui/AvatarArt.h"
-#include "co-building/ui/AvatarDataManager.h"
-#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/themes/AvatarArt.h"
+#include "co-building/themes/AvatarDataManager.h"
+#include "co-building/themes/VarnelFranchiseData.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Format.h"

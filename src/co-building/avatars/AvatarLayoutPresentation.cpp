@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "co-building/themes/VarnelFranchiseData.h"
 #include "co-building/ui/OnboardingBricksEffect.h"
-#include "co-building/ui/VarnelFranchiseData.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Resources.h"
 #include "engine/text/Format.h"

@@ -2,12 +2,12 @@
 
 #include "co-building/connection/BuildHistoryRequestHandler.h"
 #include "co-building/connection/CompletedSubBuildsRequestHandler.h"
-#include "co-building/connection/ConnectionLogCategories.h"
 #include "co-building/connection/HandoverQueueManager.h"
 #include "co-building/connection/PartyCodeRequestHandler.h"
-#include "co-building/connection/WebSocketActionsHandler.h"
-#include "co-building/connection/WebSocketEventMediator.h"
 #include "co-building/manager/BuilderIdleTimer.h"
+#include "co-building/web-socket/ConnectionLogCategories.h"
+#include "co-building/web-socket/WebSocketActionsHandler.h"
+#include "co-building/web-socket/WebSocketEventMediator.h"
 #include "engine/async/Wait.h"
 #include "framework/logging/TavoLogger.h"
 

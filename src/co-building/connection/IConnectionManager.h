@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "co-building/connection/IWebSocketConnection.h"
 #include "co-building/protocol/WebSocketMessageBroadcast.h"
+#include "co-building/web-socket/IWebSocketConnection.h"
 #include "engine/async/Task.h"
 
 namespace QudaPlatform {

@@ -1,7 +1,7 @@
 #include "co-building/connection/PartyCodeRequestHandler.h"
 
-#include "co-building/connection/WebSocketActionsHandler.h"
-#include "co-building/connection/WebSocketEventMediator.h"
+#include "co-building/web-socket/WebSocketActionsHandler.h"
+#include "co-building/web-socket/WebSocketEventMediator.h"
 
 namespace QudaPlatform::CoBuilding {
 

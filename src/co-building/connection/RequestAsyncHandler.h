@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "co-building/connection/IWebSocketConnection.h"
+#include "co-building/web-socket/IWebSocketConnection.h"
 #include "engine/async/Cancellation.h"
 #include "engine/async/Wait.h"
 

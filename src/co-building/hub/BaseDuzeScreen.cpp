@@ -1,6 +1,6 @@
 #include "co-building/hub/BaseDuzeScreen.h"
 
-#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/themes/VarnelFranchiseData.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
 #include "framework/agents/ShowHideAnimator.h"

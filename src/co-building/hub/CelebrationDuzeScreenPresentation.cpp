@@ -2,8 +2,8 @@
 
 #include "co-building/avatars/AvatarFullImage.h"
 #include "co-building/protocol/Builder.h"
-#include "co-building/ui/AvatarDataManager.h"
-#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/themes/AvatarDataManager.h"
+#include "co-building/themes/VarnelFranchiseData.h"
 #include "engine/async/Wait.h"
 #include "engine/storage/Resources.h"
 #include "engine/tween/Tweens.h"

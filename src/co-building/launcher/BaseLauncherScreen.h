@@ -1,7 +1,7 @@
 #pragma once
 
 #include "co-building/launcher/ILauncherPresentation.h"
-#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/themes/VarnelFranchiseData.h"
 #include "co-building/ui/VarnelShowHideAnimator.h"
 #include "engine/ui/ViewBuilder.h"
 #include "framework/agents/ShowHideControl.h"

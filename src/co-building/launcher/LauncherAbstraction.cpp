@@ -1,10 +1,10 @@
 #include "co-building/launcher/LauncherAbstraction.h"
 
 #include "co-building/connection/IConnectionManager.h"
-#include "co-building/connection/WebSocketActionsHandler.h"
 #include "co-building/loading/VarnelSkuDataLoader.h"
 #include "co-building/manager/VarnelSettingsController.h"
 #include "co-building/protocol/WebSocketMessageBroadcast.h"
+#include "co-building/web-socket/WebSocketActionsHandler.h"
 
 namespace QudaPlatform::CoBuilding {
 

@@ -1,7 +1,7 @@
 #include "co-building/photo/PhotoIntroController.h"
 
 #include "co-building/avatars/AvatarFullImage.h"
-#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/themes/VarnelFranchiseData.h"
 #include "engine/async/Wait.h"
 #include "engine/core/Log.h"
 #include "engine/device/Screen.h"

@@ -3,7 +3,7 @@
 #include "co-building/avatars/AvatarFullImage.h"
 #include "co-building/photo/GroupPhotoLayouts.h"
 #include "co-building/photo/PhotoMomentOverlayData.h"
-#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/themes/VarnelFranchiseData.h"
 #include "engine/core/Log.h"
 #include "engine/text/Format.h"
 #include "engine/ui/Canvas.h"

@@ -4,7 +4,7 @@
 #include "co-building/images/VarnelImageService.h"
 #include "co-building/photo/PhotoMomentCompositionController.h"
 #include "co-building/photo/PhotoMomentOverlayData.h"
-#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/themes/VarnelFranchiseData.h"
 #include "engine/core/Log.h"
 #include "engine/device/Screen.h"
 #include "timeline/data/BiStep.h"

@@ -2,8 +2,6 @@
 
 #include "co-building/connection/BuildHistoryRequestHandler.h"
 #include "co-building/connection/IConnectionManager.h"
-#include "co-building/connection/WebSocketActionsHandler.h"
-#include "co-building/connection/WebSocketConnectionEventArg.h"
 #include "co-building/manager/BuilderIdleTimer.h"
 #include "co-building/manager/VarnelSettingsController.h"
 #include "co-building/protocol/Session.h"
@@ -12,6 +10,8 @@
 #include "co-building/timeline/VarnelInstructionsTimeline.h"
 #include "co-building/timeline/VnExperienceData.h"
 #include "co-building/vocabulary/VarnelExperienceEvents.h"
+#include "co-building/web-socket/WebSocketActionsHandler.h"
+#include "co-building/web-socket/WebSocketConnectionEventArg.h"
 #include "engine/core/Log.h"
 #include "framework/logging/TavoLogger.h"
 #include "timeline/data/BiStep.h"

@@ -1,12 +1,12 @@
 #include <cmath>
 
 #include "co-building/images/VarnelImageLoader.h"
+#include "co-building/themes/VarnelFranchiseData.h"
 #include "co-building/timeline/TimelineStepExtensions.h"
 #include "co-building/timeline/VarnelInstructionsTimeline.h"
 #include "co-building/troubleshooter/ITroubleshooterNavigationControl.h"
 #include "co-building/troubleshooter/TroubleshooterImagePace.h"
 #include "co-building/troubleshooter/TroubleshooterNavigationPresentation.h"
-#include "co-building/ui/VarnelFranchiseData.h"
 #include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "engine/core/Exception.h"
 #include "engine/core/Log.h"

@@ -1,6 +1,6 @@
 #include "co-building/troubleshooter/TroubleshooterNavigationPresentation.h"
 
-#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/themes/VarnelFranchiseData.h"
 #include "engine/core/Log.h"
 #include "ui-kit/Kit.h"
 

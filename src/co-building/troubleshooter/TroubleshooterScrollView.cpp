@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "co-building/themes/VarnelFranchiseData.h"
 #include "co-building/troubleshooter/TroubleshooterContentItem.h"
-#include "co-building/ui/VarnelFranchiseData.h"
 #include "engine/async/Time.h"
 #include "engine/core/Log.h"
 #include "ui-kit/display/DisplayUtility.h"

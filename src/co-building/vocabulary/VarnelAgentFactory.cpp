@@ -1,6 +1,6 @@
 #include "co-building/vocabulary/VarnelAgentFactory.h"
 
-#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/themes/VarnelFranchiseData.h"
 #include "services/theming/FranchiseManager.h"
 #include "services/tracking/TrackingService.h"
 

@@ -1,5 +1,5 @@
-#include "co-building/ui/VarnelFranchiseData.h"
-#include "co-building/ui/VarnelFranchiseFactory.h"
+#include "co-building/themes/VarnelFranchiseData.h"
+#include "co-building/themes/VarnelFranchiseFactory.h"
 #include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "engine/ui/ViewBuilder.h"
 #include "services/theming/FranchiseManager.h"

@@ -12,7 +12,7 @@
 #include "co-building/photo/snackbar/ISnackbarControl.h"
 #include "co-building/photo/snackbar/SnackbarPresentation.h"
 #include "co-building/step-views/IVarnelLoadingScreenControl.h"
-#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/themes/VarnelFranchiseData.h"
 #include "co-building/vocabulary/VarnelExperienceEvents.h"
 #include "co-building/vocabulary/VarnelTrackingEvents.h"
 #include "content/launch/QudaAppSettings.h"

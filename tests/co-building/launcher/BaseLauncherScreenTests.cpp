@@ -1,6 +1,6 @@
 #include "co-building/launcher/BaseLauncherScreen.h"
 #include "co-building/launcher/LauncherSheetContent.h"
-#include "co-building/ui/VarnelFranchiseFactory.h"
+#include "co-building/themes/VarnelFranchiseFactory.h"
 #include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "engine/ui/RectTransform.h"
 #include "support/engine/Gestures.h"

@@ -1,6 +1,6 @@
 #include "co-building/launcher/LauncherSheetContent.h"
 #include "co-building/launcher/host-or-join/IHostOrJoinControl.h"
-#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/themes/VarnelFranchiseData.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
 #include "engine/input/ScreenSearch.h"

@@ -3,7 +3,7 @@
 #include "co-building/launcher/host-or-join/IHostOrJoinControl.h"
 #include "co-building/launcher/party-code/IPartyCodeInputControl.h"
 #include "co-building/launcher/pre-lobby/IPreLobbyControl.h"
-#include "co-building/ui/VarnelFranchiseFactory.h"
+#include "co-building/themes/VarnelFranchiseFactory.h"
 #include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "engine/ui/RectTransform.h"
 #include "support/services/ServicesHost.h"

@@ -1,7 +1,7 @@
 #include "co-building/launcher/LauncherSheetContent.h"
 #include "co-building/launcher/party-code/IPartyCodeConfirmationControl.h"
+#include "co-building/themes/VarnelFranchiseFactory.h"
 #include "co-building/ui/OnboardingBricksEffect.h"
-#include "co-building/ui/VarnelFranchiseFactory.h"
 #include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "engine/device/Screen.h"
 #include "engine/particles/ParticleSystem.h"

@@ -5,7 +5,7 @@
 #include "co-building/launcher/party-code/PartyCodeInputPresentation.h"
 #include "co-building/launcher/party-code/PasscodeField.h"
 #include "co-building/launcher/party-code/ToyFigureSprites.h"
-#include "co-building/ui/VarnelFranchiseFactory.h"
+#include "co-building/themes/VarnelFranchiseFactory.h"
 #include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"

@@ -3,7 +3,7 @@
 #include "co-building/launcher/pre-lobby/BuilderCountSprites.h"
 #include "co-building/launcher/pre-lobby/IPreLobbyControl.h"
 #include "co-building/launcher/pre-lobby/PreLobbyPresentation.h"
-#include "co-building/ui/VarnelFranchiseFactory.h"
+#include "co-building/themes/VarnelFranchiseFactory.h"
 #include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"

@@ -1,6 +1,6 @@
 #include "co-building/photo/PhotoIntroController.h"
 #include "co-building/photo/PhotoMomentPresentation.h"
-#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/themes/VarnelFranchiseData.h"
 #include "engine/device/Device.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/scene/ObjectTemplate.h"

@@ -2,9 +2,9 @@
 
 #include "co-building/connection/ConnectionManager.h"
 #include "co-building/connection/HandoverQueueManager.h"
-#include "co-building/connection/WebSocketActionsHandler.h"
-#include "co-building/connection/WebSocketConnection.h"
 #include "co-building/manager/IdentityHandler.h"
+#include "co-building/web-socket/WebSocketActionsHandler.h"
+#include "co-building/web-socket/WebSocketConnection.h"
 #include "samples/co-building/CoBuildingServer.h"
 #include "support/co-building/TestEndpoints.h"
 #include "support/engine/Frames.h"

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "co-building/connection/ConnectionManager.h"
-#include "co-building/connection/WebSocketActionsHandler.h"
-#include "co-building/connection/WebSocketConnection.h"
 #include "co-building/manager/ApiClient.h"
 #include "co-building/manager/IdentityHandler.h"
 #include "co-building/protocol/ProtocolJson.h"
 #include "co-building/protocol/WebSocketMessageBroadcast.h"
 #include "co-building/simulated-server/LocalServer.h"
+#include "co-building/web-socket/WebSocketActionsHandler.h"
+#include "co-building/web-socket/WebSocketConnection.h"
 #include "engine/async/FrameLoop.h"
 #include "engine/json/JsonValue.h"
 #include "support/co-building/LocalServerBridge.h"

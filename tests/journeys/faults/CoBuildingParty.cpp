@@ -1,9 +1,9 @@
 #include "journeys/faults/CoBuildingParty.h"
 
 #include "agents/popups/IPopupManagerControl.h"
-#include "co-building/connection/WebSocketActionsHandler.h"
 #include "co-building/launcher/ILauncherControl.h"
 #include "co-building/manager/IdentityHandler.h"
+#include "co-building/web-socket/WebSocketActionsHandler.h"
 #include "content/launch/QudaAppSettings.h"
 #include "engine/async/FrameLoop.h"
 #include "engine/async/Time.h"

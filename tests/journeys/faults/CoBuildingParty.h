@@ -2,11 +2,11 @@
 
 #include "co-building/configuration/VarnelEndpoints.h"
 #include "co-building/connection/ConnectionManager.h"
-#include "co-building/connection/WebSocketConnection.h"
 #include "co-building/experience/VarnelExperience.h"
 #include "co-building/manager/IdentityHandler.h"
 #include "co-building/manager/VarnelExperienceFactory.h"
 #include "co-building/manager/VarnelManager.h"
+#include "co-building/web-socket/WebSocketConnection.h"
 #include "samples/co-building/CoBuildingServer.h"
 #include "support/engine/Frames.h"
 #include "support/samples/SampleService.h"

@@ -1,9 +1,9 @@
 #include "support/co-building/CoBuildingScreens.h"
 
 #include "co-building/launcher/LauncherSheetContent.h"
-#include "co-building/ui/AvatarDataManager.h"
-#include "co-building/ui/VarnelFranchiseData.h"
-#include "co-building/ui/VarnelFranchiseFactory.h"
+#include "co-building/themes/AvatarDataManager.h"
+#include "co-building/themes/VarnelFranchiseData.h"
+#include "co-building/themes/VarnelFranchiseFactory.h"
 #include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"

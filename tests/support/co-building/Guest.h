@@ -4,8 +4,8 @@
 
 #include "co-building/configuration/VarnelEndpoints.h"
 #include "co-building/connection/ConnectionManager.h"
-#include "co-building/connection/WebSocketConnection.h"
 #include "co-building/manager/IdentityHandler.h"
+#include "co-building/web-socket/WebSocketConnection.h"
 
 namespace Testing {
 

@@ -7,9 +7,9 @@
 
 #include "co-building/configuration/VarnelEndpoints.h"
 #include "co-building/connection/ConnectionManager.h"
-#include "co-building/connection/WebSocketConnection.h"
 #include "co-building/manager/ApiClient.h"
 #include "co-building/manager/IdentityHandler.h"
+#include "co-building/web-socket/WebSocketConnection.h"
 #include "engine/json/JsonValue.h"
 #include "engine/net/WebSocketServer.h"
 #include "support/engine/Frames.h"

@@ -1,6 +1,6 @@
 #include "co-building/launcher/host-or-join/HostOrJoinCards.h"
 
-#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/themes/VarnelFranchiseData.h"
 #include "co-building/vocabulary/TermsCollection.h"
 #include "engine/async/Routine.h"
 #include "engine/async/Wait.h"

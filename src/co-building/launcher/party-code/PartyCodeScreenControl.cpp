@@ -2,11 +2,11 @@
 
 #include "co-building/avatars/IAvatarLayoutControl.h"
 #include "co-building/connection/IConnectionManager.h"
-#include "co-building/connection/WebSocketActionsHandler.h"
 #include "co-building/launcher/party-code/IPartyCodeViewerControl.h"
 #include "co-building/loading/VarnelSkuDataLoader.h"
-#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/themes/VarnelFranchiseData.h"
 #include "co-building/vocabulary/VarnelAgentFactory.h"
+#include "co-building/web-socket/WebSocketActionsHandler.h"
 #include "engine/core/Log.h"
 #include "framework/agents/ShowHideControl.h"
 #include "services/audio/IAudioManager.h"

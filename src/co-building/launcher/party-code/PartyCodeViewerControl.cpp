@@ -3,7 +3,7 @@
 #include "agents/popups/IPopupManagerControl.h"
 #include "co-building/connection/IConnectionManager.h"
 #include "co-building/connection/PartyCodeRequestHandler.h"
-#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/themes/VarnelFranchiseData.h"
 #include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "engine/async/Wait.h"
 #include "services/events/PlatformEvents.h"

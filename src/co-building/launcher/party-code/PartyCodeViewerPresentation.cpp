@@ -1,6 +1,6 @@
 #include "co-building/launcher/party-code/PartyCodeViewerPresentation.h"
 
-#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/themes/VarnelFranchiseData.h"
 #include "co-building/vocabulary/TermsCollection.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"

@@ -3,7 +3,7 @@
 #include "co-building/connection/IConnectionManager.h"
 #include "co-building/launcher/party-panel/IPartyPanelControl.h"
 #include "co-building/launcher/party-panel/PartyPanelPresentation.h"
-#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/themes/VarnelFranchiseData.h"
 #include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "framework/agents/ShowHideControl.h"
 

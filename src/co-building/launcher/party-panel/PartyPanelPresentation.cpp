@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "co-building/avatars/AvatarBubblePresentation.h"
-#include "co-building/ui/AvatarDataManager.h"
+#include "co-building/themes/AvatarDataManager.h"
 #include "co-building/vocabulary/TermsCollection.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/tween/Tweens.h"

@@ -1,8 +1,8 @@
 #include "co-building/photo/model-menu/ModelMenuPresentation.h"
 
 #include "co-building/photo/PhotoMomentPresentation.h"
+#include "co-building/themes/VarnelFranchiseData.h"
 #include "co-building/ui/LocalizationServiceExtensions.h"
-#include "co-building/ui/VarnelFranchiseData.h"
 #include "engine/async/Wait.h"
 #include "engine/device/Screen.h"
 #include "engine/tween/Tweens.h"

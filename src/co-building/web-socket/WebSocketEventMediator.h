@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "co-building/connection/WebSocketConnectionEventArg.h"
+#include "co-building/web-socket/WebSocketConnectionEventArg.h"
 #include "engine/core/Event.h"
 
 namespace QudaPlatform::CoBuilding {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "co-building/connection/IWebSocketConnection.h"
-#include "co-building/connection/WebSocketConnectionOptions.h"
-#include "co-building/connection/WebSocketMessageProcessor.h"
+#include "co-building/web-socket/IWebSocketConnection.h"
+#include "co-building/web-socket/WebSocketConnectionOptions.h"
+#include "co-building/web-socket/WebSocketMessageProcessor.h"
 #include "engine/async/Cancellation.h"
 #include "engine/net/IWebSocket.h"
 #include "framework/async/FrameLoopUpdate.h"

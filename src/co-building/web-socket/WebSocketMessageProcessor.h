@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "co-building/connection/TemplateMessageHandler.h"
+#include "co-building/web-socket/TemplateMessageHandler.h"
 
 namespace QudaPlatform::CoBuilding {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "co-building/connection/WebSocketConnectionEventArg.h"
 #include "co-building/protocol/ProtocolJson.h"
+#include "co-building/web-socket/WebSocketConnectionEventArg.h"
 #include "engine/core/Callback.h"
 #include "engine/text/Bytes.h"
 

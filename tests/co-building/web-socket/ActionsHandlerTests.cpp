@@ -1,5 +1,5 @@
-#include "co-building/connection/WebSocketActionsHandler.h"
 #include "co-building/protocol/ProtocolJson.h"
+#include "co-building/web-socket/WebSocketActionsHandler.h"
 
 #include <gmock/gmock.h>
 

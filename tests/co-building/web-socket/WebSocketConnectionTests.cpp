@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "co-building/connection/CompletedSubBuildsRequestHandler.h"
-#include "co-building/connection/WebSocketApplicationMonitor.h"
+#include "co-building/web-socket/WebSocketApplicationMonitor.h"
 #include "engine/text/Encoding.h"
 #include "engine/text/Format.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"

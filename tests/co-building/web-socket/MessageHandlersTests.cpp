@@ -1,5 +1,5 @@
-#include "co-building/connection/WebSocketEventMediator.h"
-#include "co-building/connection/WebSocketMessageProcessor.h"
+#include "co-building/web-socket/WebSocketEventMediator.h"
+#include "co-building/web-socket/WebSocketMessageProcessor.h"
 #include "engine/core/Limits.h"
 #include "engine/text/Encoding.h"
 #include "engine/text/Strings.h"

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "co-building/connection/WebSocketActionsHandler.h"
-#include "co-building/connection/WebSocketEventMediator.h"
 #include "co-building/protocol/Pincode.h"
 #include "co-building/protocol/Session.h"
 #include "co-building/protocol/WebSocketAction.h"
+#include "co-building/web-socket/WebSocketActionsHandler.h"
+#include "co-building/web-socket/WebSocketEventMediator.h"
 #include "engine/async/Task.h"
 #include "engine/core/Describe.h"
 

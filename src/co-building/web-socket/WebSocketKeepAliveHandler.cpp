@@ -1,6 +1,6 @@
-#include "co-building/connection/WebSocketKeepAliveHandler.h"
+#include "co-building/web-socket/WebSocketKeepAliveHandler.h"
 
-#include "co-building/connection/IWebSocketConnection.h"
+#include "co-building/web-socket/IWebSocketConnection.h"
 #include "engine/async/Time.h"
 
 namespace QudaPlatform::CoBuilding {

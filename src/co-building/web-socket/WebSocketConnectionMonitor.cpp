@@ -1,7 +1,7 @@
-#include "co-building/connection/WebSocketConnectionMonitor.h"
+#include "co-building/web-socket/WebSocketConnectionMonitor.h"
 
 #include "co-building/configuration/VarnelEndpoints.h"
-#include "co-building/connection/IWebSocketConnection.h"
+#include "co-building/web-socket/IWebSocketConnection.h"
 #include "content/loading/NetworkUtils.h"
 #include "engine/async/Time.h"
 #include "engine/core/Limits.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/themes/VarnelFranchiseData.h"
 #include "services/theming/FranchiseManager.h"
 
 namespace QudaPlatform {

@@ -1,4 +1,4 @@
-#include "co-building/ui/AvatarArt.h"
+#include "co-building/themes/AvatarArt.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "co-building/ui/AvatarDataManager.h"
+#include "co-building/themes/AvatarDataManager.h"
 
 #include "co-building/configuration/VarnelConfiguration.h"
-#include "co-building/ui/AvatarArt.h"
+#include "co-building/themes/AvatarArt.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/storage/Resources.h"

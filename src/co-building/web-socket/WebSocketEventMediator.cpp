@@ -1,4 +1,4 @@
-#include "co-building/connection/WebSocketEventMediator.h"
+#include "co-building/web-socket/WebSocketEventMediator.h"
 
 #include <functional>
 #include <typeindex>

@@ -1,6 +1,6 @@
-#include "co-building/ui/VarnelFranchiseFactory.h"
+#include "co-building/themes/VarnelFranchiseFactory.h"
 
-#include "co-building/ui/AvatarDataManager.h"
+#include "co-building/themes/AvatarDataManager.h"
 #include "engine/core/Log.h"
 
 namespace QudaPlatform::CoBuilding {

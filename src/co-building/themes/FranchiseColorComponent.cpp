@@ -1,4 +1,4 @@
-#include "co-building/ui/FranchiseColorComponent.h"
+#include "co-building/themes/FranchiseColorComponent.h"
 
 #include "engine/ui/Image.h"
 #include "ui-kit/effects/StylizedPanel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/themes/VarnelFranchiseData.h"
 #include "engine/scene/Component.h"
 
 namespace QudaPlatform::CoBuilding {

@@ -1,4 +1,4 @@
-#include "co-building/connection/MessageLogger.h"
+#include "co-building/web-socket/MessageLogger.h"
 #include "engine/async/Time.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"

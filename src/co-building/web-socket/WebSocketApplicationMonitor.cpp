@@ -1,6 +1,6 @@
-#include "co-building/connection/WebSocketApplicationMonitor.h"
+#include "co-building/web-socket/WebSocketApplicationMonitor.h"
 
-#include "co-building/connection/ConnectionLogCategories.h"
+#include "co-building/web-socket/ConnectionLogCategories.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/logging/TavoLogger.h"

@@ -1,6 +1,6 @@
-#include "co-building/ui/VarnelFranchiseData.h"
+#include "co-building/themes/VarnelFranchiseData.h"
 
-#include "co-building/ui/AvatarDataManager.h"
+#include "co-building/themes/AvatarDataManager.h"
 #include "engine/core/Log.h"
 #include "ui-kit/tokens/Colors.h"
 

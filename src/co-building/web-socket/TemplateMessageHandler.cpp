@@ -1,4 +1,4 @@
-#include "co-building/connection/TemplateMessageHandler.h"
+#include "co-building/web-socket/TemplateMessageHandler.h"
 
 #include <algorithm>
 

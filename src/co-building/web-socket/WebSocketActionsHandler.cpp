@@ -1,4 +1,4 @@
-#include "co-building/connection/WebSocketActionsHandler.h"
+#include "co-building/web-socket/WebSocketActionsHandler.h"
 
 namespace QudaPlatform::CoBuilding {
 

@@ -1,4 +1,4 @@
-#include "co-building/connection/WebSocketMessageProcessor.h"
+#include "co-building/web-socket/WebSocketMessageProcessor.h"
 
 #include "engine/core/Log.h"
 #include "engine/text/Strings.h"
