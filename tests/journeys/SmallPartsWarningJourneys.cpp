@@ -1,5 +1,8 @@
+#include "engine/core/Collections.h"
 #include "engine/device/Screen.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/ImageCodec.h"
+#include "engine/graphics/renderers/Renderer.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/input/ScreenSearch.h"
@@ -7,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Selectable.h"
+#include "scene/SceneBrick.h"
 #include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
 #include "support/host/Journey.h"
@@ -51,7 +55,14 @@ std::vector<std::pair<std::string, Rect>> ButtonsBeneath(const Transform& card) 
     return buttons;
 }
 
-class SmallPartsWarningPlace : public Journey, public testing::WithParamInterface<FirstScreen> {
+/// The card that holds the warning.
+SceneObject& WarningCard() {
+    const Transform* card = ScreenSearch::FindActive("CloseWarning").at(0)->GetTransform();
+    while (card->GetSceneObject()->Name != "Warning") card = &Require(card->Parent());
+    return *card->GetSceneObject();
+}
+
+class WarningJourney : public Journey {
 protected:
     Bitmap Screenshot() {
         const auto file = std::filesystem::temp_directory_path() / "small-parts-warning.png";
@@ -63,6 +74,8 @@ protected:
     }
 };
 
+class SmallPartsWarningPlace : public WarningJourney, public testing::WithParamInterface<FirstScreen> {};
+
 TEST_P(SmallPartsWarningPlace, StandsOnTheScreenAndOverNoButton) {
     if (GetParam().OnTablet) Options.Device = quda_simulated_tablet();
     Start(GetParam().Product);
@@ -73,9 +86,7 @@ TEST_P(SmallPartsWarningPlace, StandsOnTheScreenAndOverNoButton) {
     Host().Wait(1);
     Picture(std::string("small-parts-warning-") + GetParam().Name);
 
-    const SceneObject* close = ScreenSearch::FindActive("CloseWarning").at(0);
-    const Transform* card = close->GetTransform();
-    while (card->GetSceneObject()->Name != "Warning") card = &Require(card->Parent());
+    const Transform* card = WarningCard().GetTransform();
     const Rect place = Testing::ScreenRectOf(card->GetSceneObject());
     const Rect screen{0, 0, float(Screen::Width()), float(Screen::Height())};
     EXPECT_EQ(Rect::Intersection(place, screen), place) << place;
@@ -104,6 +115,106 @@ INSTANTIATE_TEST_SUITE_P(
         FirstScreen{"FirstStepPhone", Sku::ANIMALS, false, {"SubModelCard sm01", "NextButton"}, "BackButton"},
         FirstScreen{"FirstStepTablet", Sku::ANIMALS, true, {"SubModelCard sm01", "NextButton"}, "BackButton"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+/// A child who taps an animal at once opens its hub while the warning is still up.
+struct Animal {
+    const char* Name;
+    /// Where its card stands in the row, as a share of the screen's width.
+    float Across;
+    bool OnTablet;
+    /// What the hub shows once it has opened the animal.
+    std::string Awaited;
+};
+
+void PrintTo(const Animal& animal, std::ostream* out) { *out << animal.Name; }
+
+class SmallPartsWarningOverTheHub : public WarningJourney, public testing::WithParamInterface<Animal> {
+protected:
+    /// Until no camera has moved for fifteen frames: the hub's swings round the model as the hub opens.
+    void WaitUntilTheCamerasStandStill() {
+        const auto poses = [] {
+            return Map(Camera::AllEnabled(), [](const Camera* camera) {
+                return std::pair{camera->GetTransform()->Position(), camera->GetTransform()->Rotation()};
+            });
+        };
+        auto last = poses();
+        int stillFor = 0;
+        Host().WaitUntil(
+            [&] {
+                auto now = poses();
+                stillFor = now == last ? stillFor + 1 : 0;
+                last = std::move(now);
+                return stillFor >= 15;
+            },
+            "the cameras to stand still");
+    }
+
+    /// Where the bricks of the model are drawn on the screen, outlines too but not the shadows that they cast on the
+    /// ground: the screen as it stands with the card taken away, against the same screen without the bricks.
+    std::vector<Vector2Int> DrawnBricks() {
+        std::vector<std::pair<Renderer*, bool>> bricks;
+        for (const QudaPlatform::SceneBrick* brick : FindComponents<QudaPlatform::SceneBrick>())
+            for (const auto* renderers : {&brick->Renderers, &brick->TransparentRenderers})
+                for (const Handle<Renderer>& renderer : *renderers)
+                    if (renderer && renderer->Enabled()) bricks.emplace_back(renderer.Get(), renderer->CastShadows);
+        SceneObject& card = WarningCard();
+        card.SetActive(false);
+        for (const auto& [renderer, casts] : bricks) renderer->CastShadows = false;
+        Host().Wait(0.2);
+        const Bitmap withBricks = Screenshot();
+        for (const auto& [renderer, casts] : bricks) renderer->SetEnabled(false);
+        Host().Wait(0.2);
+        const Bitmap withoutBricks = Screenshot();
+        for (const auto& [renderer, casts] : bricks) {
+            renderer->SetEnabled(true);
+            renderer->CastShadows = casts;
+        }
+        card.SetActive(true);
+        Host().Wait(0.2);
+
+        // With no shadows cast, the bricks are all that changes, and the slightest change counts.
+        std::vector<Vector2Int> drawn;
+        Bitmap seen = withBricks;
+        for (int y = 0; y < withBricks.Height; ++y)
+            for (int x = 0; x < withBricks.Width; ++x) {
+                if (!AreClose(withBricks.At(x, y), withoutBricks.At(x, y), 4))
+                    drawn.push_back({x, y});
+                else
+                    seen.Pixels[static_cast<size_t>(y) * seen.Width + x] = Color32(Color::Black);
+            }
+        SavePicture(seen, std::string("small-parts-warning-bricks-of-") + GetParam().Name);
+        return drawn;
+    }
+};
+
+TEST_P(SmallPartsWarningOverTheHub, LeavesTheWholeAnimalInSight) {
+    if (GetParam().OnTablet) Options.Device = quda_simulated_tablet();
+    Start(Sku::ANIMALS_IN_HUB);
+    Host().WaitForObject("SelectionHomeButton");
+    const QudaHostApp::Point screen = Host().ScreenSize();
+    Host().Tap(QudaHostApp::Point{screen.X * GetParam().Across, screen.Y / 2});
+    Host().WaitForObject(GetParam().Awaited);
+    WaitUntilTheCamerasStandStill();
+    // The warning follows the screen beneath it four times a second.
+    Host().Wait(0.5);
+    ASSERT_TRUE(Host().Has("CloseWarning")) << "the warning went before the hub had opened";
+    Picture(std::string("small-parts-warning-over-") + GetParam().Name);
+
+    const Rect place = Testing::ScreenRectOf(&WarningCard());
+    const std::vector<Vector2Int> drawn = DrawnBricks();
+    ASSERT_GT(drawn.size(), 1000) << "the model is not on the screen";
+    ASSERT_TRUE(Host().Has("CloseWarning")) << "the warning went while the bricks were looked at";
+    const auto covered = std::ranges::count_if(
+        drawn, [&](Vector2Int pixel) { return place.Contains(pixel.ToVector2() + Vector2(0.5f, 0.5f)); });
+    EXPECT_EQ(covered, 0) << "of the model's " << drawn.size() << " pixels lie under the warning at " << place;
+}
+
+INSTANTIATE_TEST_SUITE_P(, SmallPartsWarningOverTheHub,
+                         testing::Values(Animal{"DuckPhone", 0.25f, false, "BuildButton"},
+                                         Animal{"DuckTablet", 0.25f, true, "BuildButton"},
+                                         Animal{"ElephantPhone", 0.75f, false, "ModelMenuHandle"},
+                                         Animal{"ElephantTablet", 0.75f, true, "ModelMenuHandle"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace Testing

@@ -289,7 +289,11 @@ void VanillaExperience::CreateAndShowSmallPartsWarning() {
     const SmallPartsWarningCreateOptions options{.BrickDesignIds = BaggedDesignIds(sku),
                                                  .Suitability = sku.Suitability,
                                                  .Language = LoadArgs.Locale,
-                                                 .SkuId = LoadArgs.SkuId};
+                                                 .SkuId = LoadArgs.SkuId,
+                                                 .ShownBeneath = Bind(this, [this] {
+                                                     return _experienceHandler ? _experienceHandler->ModelOnScreen()
+                                                                               : std::vector<Rect>{};
+                                                 })};
     ControlFactory
         ->Create<ISmallPartsWarningControl>(options, SortOrderArgument::Force(SMALL_PARTS_WARNING_SORT_ORDER),
                                             ExperienceRootCanvas)

@@ -56,6 +56,7 @@ public:
 
     void SaveSmallPartsWarningState() { _settings->SetShowedSmallWarningTime(DateTime::UtcNow().ToUnixSeconds()); }
     void ResetWarningTime() { _settings->SetShowedSmallWarningTime(0); }
+    std::vector<Rect> ShownBeneath() const { return _options.ShownBeneath(); }
 
 private:
     void Construct() override {
@@ -106,6 +107,7 @@ private:
     void Construct() override {
         Control::Construct();
         Presentation->CloseClicked += Bind(this, &SmallPartsWarningControl::Hide);
+        Presentation->ShownBeneath = Bind(this, [this] { return Abstraction->ShownBeneath(); });
     }
 
     void OnDispose() override { _routines.StopAll(); }

@@ -6,6 +6,8 @@
 #include "engine/ui/widgets/Selectable.h"
 #include "ui-kit/display/DisplayUtility.h"
 
+#include <map>
+
 namespace QudaPlatform {
 namespace {
 
@@ -61,6 +63,34 @@ std::pair<float, float> WidestGap(std::pair<float, float> span, std::vector<Rect
     }
     if (span.second - from > widest.second - widest.first) widest = {from, span.second};
     return widest;
+}
+
+/// The stretches of each row of the screen that the rectangles cover, one rectangle a stretch: a model's thousands of
+/// bricks come to a few rectangles a row, and they cover no less than the bricks.
+std::vector<Rect> InRows(const std::vector<Rect>& shapes, const Rect& screen, float rowHeight) {
+    std::map<int, std::vector<std::pair<float, float>>> rows;
+    for (const Rect& shape : shapes) {
+        const Rect seen = Rect::Intersection(shape, screen);
+        if (seen.width <= 0 || seen.height <= 0) continue;
+        const int last = Math::FloorToInt((seen.YMax() - screen.y) / rowHeight);
+        for (int row = Math::FloorToInt((seen.y - screen.y) / rowHeight); row <= last; ++row)
+            rows[row].emplace_back(seen.x, seen.XMax());
+    }
+    std::vector<Rect> stretches;
+    for (auto& [row, spans] : rows) {
+        std::ranges::sort(spans);
+        const float bottom = screen.y + static_cast<float>(row) * rowHeight;
+        const auto add = [&](std::pair<float, float> span) {
+            stretches.push_back(Rect::FromMinMax(span.first, bottom, span.second, bottom + rowHeight));
+        };
+        std::pair<float, float> run = spans.front();
+        for (const auto& span : spans) {
+            if (span.first > run.second) add(std::exchange(run, span));
+            run.second = Math::Max(run.second, span.second);
+        }
+        add(run);
+    }
+    return stretches;
 }
 
 /// The wording goes with the country, and so must not follow the string tables' fallbacks.
@@ -146,7 +176,7 @@ void SmallPartsWarningPresentation::KeepClearOfButtons() {
                                          static_cast<float>(Screen::Width()) - insets.Right * pixelsPerPoint,
                                          static_cast<float>(Screen::Height()) - insets.Top * pixelsPerPoint);
 
-    // The buttons of the screen below, as they stand now.
+    // The buttons of the screen below, as they stand now, and what else it shows that must stay in sight.
     std::vector<Rect> buttons;
     OrderedSet<const SceneObject*> seen;
     for (const Component* component : FindComponents<Component>()) {
@@ -158,6 +188,7 @@ void SmallPartsWarningPresentation::KeepClearOfButtons() {
         if (onScreen.width * onScreen.height > LARGEST_BUTTON * screen.width * screen.height) continue;
         if (IsTappableBeneath(*object, *card)) buttons.push_back(onScreen.Expanded(margin / 2));
     }
+    for (const Rect& shown : InRows(ShownBeneath(), screen, margin)) buttons.push_back(shown.Expanded(margin / 2));
 
     // The card's size at each width of its texts, from the widest down.
     struct Size {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content/product/SubModelInfo.h"
+#include "engine/math/Rect.h"
 #include "framework/agents/DebugRequest.h"
 #include "services/tracking/PerformanceMonitor.h"
 
@@ -27,6 +28,9 @@ public:
     virtual void InterruptLoading() {}
     /// Null while no parts list is open.
     virtual IElementListControl* GetElementListControl() const { return nullptr; }
+    /// Where the model that the mode shows in 3D is drawn on the screen now, as boxes around its parts in screen
+    /// pixels; none while it shows none.
+    virtual std::vector<Rect> ModelOnScreen() const { return {}; }
 
     virtual void Show(Action<> onComplete = {}) = 0;
     virtual void Hide(Action<> onComplete = {}) = 0;
