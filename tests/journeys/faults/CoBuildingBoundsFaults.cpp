@@ -1,8 +1,7 @@
 #include "journeys/faults/CoBuildingParty.h"
 
 #include "co-building/connection/BuildHistoryRequestHandler.h"
-
-#include <sys/resource.h>
+#include "support/engine/Processes.h"
 
 #include "engine/async/FrameLoop.h"
 #include "engine/core/Collections.h"
@@ -16,14 +15,6 @@ using Engine::Contains;
 using Samples::FrameHarm;
 using Samples::LinkFault;
 using Clock = std::chrono::steady_clock;
-
-/// The most memory that the process has held so far.
-std::size_t PeakMemory() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    constexpr std::size_t KILOBYTE = 1024;
-    return static_cast<std::size_t>(usage.ru_maxrss) * KILOBYTE;
-}
 
 /// What a frame may take at the most, so that the loading screen and the spinners keep moving.
 constexpr auto LONGEST_FRAME = 1s;

@@ -1,7 +1,6 @@
 #include "journeys/faults/CoBuildingParty.h"
 #include "journeys/faults/Soak.h"
-
-#include <sys/resource.h>
+#include "support/engine/Processes.h"
 
 namespace Testing {
 namespace {
@@ -46,14 +45,6 @@ struct ServerCase {
 };
 
 void PrintTo(const ServerCase& fault, std::ostream* out) { *out << fault.Name; }
-
-/// The most memory that the process has held so far.
-std::size_t PeakMemory() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    constexpr std::size_t KILOBYTE = 1024;
-    return static_cast<std::size_t>(usage.ru_maxrss) * KILOBYTE;
-}
 
 /// Far below what the bomb unpacks to, and above what a few steps of the product take.
 constexpr std::size_t MOST_MEMORY_GAINED = std::size_t{512} << 20;

@@ -1,8 +1,7 @@
 #include "journeys/faults/Soak.h"
 #include "samples/service/HostileDocuments.h"
+#include "support/engine/Processes.h"
 #include "support/host/Journey.h"
-
-#include <sys/resource.h>
 
 #include "engine/async/FrameLoop.h"
 #include "engine/core/Collections.h"
@@ -27,13 +26,6 @@ using QudaHostApp::DriverOptions;
 
 namespace Hostile = QudaPlatform::Samples::Hostile;
 using Clock = std::chrono::steady_clock;
-
-/// The most memory that the process has held so far.
-std::size_t PeakMemory() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<std::size_t>(usage.ru_maxrss) * Engine::Limits::KIBIBYTE;
-}
 
 /// The longest time between two frames while it lives, in real time, and how many frames it saw.
 class FrameWatch {

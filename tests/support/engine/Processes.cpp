@@ -1,6 +1,7 @@
 #include "support/engine/Processes.h"
 
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +32,13 @@ void RepeatUntilKilled(int steps, const std::function<void(int index)>& step) {
     waitpid(child, nullptr, 0);
     close(ends[0]);
     if (!gotFarEnough) throw std::runtime_error("The child process failed.");
+}
+
+std::size_t PeakMemory() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    // The peak is given in kibibytes.
+    return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
 }
 
 } // namespace Testing
