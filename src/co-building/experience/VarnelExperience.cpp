@@ -592,12 +592,18 @@ void VarnelExperience::LoadingFinished(bool isNewSession) {
     _connectionManager->SetQueueBuildMessages(false);
     _connectionManager->TriggerOnLoadingDone();
     _connectionManager->ProcessBuildStepQueue();
-    if (ISessionManagerControl* sessionManager = _sessionManager.Get())
+    // The loading screen stays until the first view of the building phase is in: the hub draws its model only once the
+    // server has told which sub-builds are finished, and until then the screen would show the bare 3D view's gradient.
+    // Without a session the session manager brings no view in.
+    ISessionManagerControl* sessionManager = _sessionManager.Get();
+    const bool bringsAView = sessionManager && _connectionManager->Session();
+    if (sessionManager)
         sessionManager->LoadingFinished(isNewSession, Bind(this, [this] {
                                             _connectionManager->ProcessSessionEventsQueue();
                                             _connectionManager->ProcessGenericEventsQueue();
+                                            HideLoadingScreen(false, [] {});
                                         }));
-    HideLoadingScreen(false, [] {});
+    if (!bringsAView) HideLoadingScreen(false, [] {});
     _sessionLoading = false;
     _isInBuildingExperience = true;
 }

@@ -184,6 +184,7 @@ bool CoBuildingParty::GatherAndStart(int others) {
 }
 
 void CoBuildingParty::Tend() {
+    if (EachFrame) EachFrame();
     for (const auto& other : Others) other->Build();
     if (StallLength && Server->WaitingFaults() == 0) {
         const double now = Time::UnscaledNow();

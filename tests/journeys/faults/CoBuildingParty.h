@@ -112,6 +112,8 @@ protected:
     std::vector<std::string> Popups;
     /// A stalled or slowed link of the builder under test is released this long after its fault struck.
     std::optional<Engine::Seconds> StallLength;
+    /// Looks at each frame of the party as it is drawn, when set.
+    std::function<void()> EachFrame;
 
 private:
     const VarnelExperienceFactory::Registration _keeper;
