@@ -1,8 +1,10 @@
 #include "engine/core/Collections.h"
+#include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "host/driver/Tour.h"
+#include "support/engine/Gestures.h"
 #include "support/host/Journey.h"
 
 namespace Testing {
@@ -60,12 +62,42 @@ protected:
     }
     std::string Device() const { return _isTablet ? "tablet" : "phone"; }
 
+    /// Every card of the closing moment stands whole where the screen shows all, and a picture on a card keeps its
+    /// sides: nothing as warm as its sun runs into a card's edge.
+    void ExpectCardsWholeOnTheScreen() {
+        // Half a pixel for the rounding of the scaled row.
+        const Engine::Rect view =
+            ScreenRectOf(Engine::ScreenSearch::FindActive("Animated/Controls").at(0)).Expanded(0.5f);
+        const Engine::Bitmap screen = Screen();
+        int cards = 0;
+        for (const char* name : {"ChoiceCard", "ModelMenuCard", "StatisticsCard", "LoginCard", "VideoCard",
+                                 "SoahVideoCard", "SurveyCard"}) {
+            for (const Engine::SceneObject* card :
+                 Engine::ScreenSearch::FindActive(std::string("Strip/Cards/") + name)) {
+                ++cards;
+                const Engine::Rect rect = ScreenRectOf(card);
+                EXPECT_TRUE(rect.XMin() >= view.XMin() && rect.XMax() <= view.XMax() && rect.YMin() >= view.YMin() &&
+                            rect.YMax() <= view.YMax())
+                    << name << " at " << rect << " outside the view at " << view << " on the " << Device();
+                // Inside the card, clear of its round corners, where a picture that it cuts would show.
+                int warm = 0;
+                for (int y = int(rect.YMin() + rect.height * 0.15f); y < int(rect.YMax() - rect.height * 0.15f); ++y)
+                    for (const int x :
+                         {int(rect.XMin()) + 2, int(rect.XMin()) + 3, int(rect.XMax()) - 3, int(rect.XMax()) - 4})
+                        warm += IsWarm(screen.At(x, y));
+                EXPECT_EQ(warm, 0) << name << " cuts its picture on the " << Device();
+            }
+        }
+        EXPECT_GE(cards, 3);
+    }
+
     /// Out of the closing moment by its home button, with nothing left behind.
     void LeaveFromTheClosingMoment(const std::string& picture) {
         // Its buttons take touches as soon as they begin to fade in, which takes half a second.
         Host().WaitForObject("ClosingMomentHome");
         Host().Wait(1);
         Picture("hub-" + picture + "-" + Device());
+        ExpectCardsWholeOnTheScreen();
         // Nothing of the hub shows between the panel's cards and its buttons: no hotspot, no single path's details.
         for (const Engine::Transform* transform : Engine::FindComponents<Engine::Transform>()) {
             const std::string& name = transform->GetSceneObject()->Name;

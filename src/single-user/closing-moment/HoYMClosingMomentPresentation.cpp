@@ -26,7 +26,10 @@ constexpr float CARD_RADIUS = 24;
 
 float CardHeight() { return ByDevice(208, 320); }
 float CardWidth() { return ByDevice(212, 288); }
-float WideCardWidth() { return CardHeight() * 1.5f; }
+/// The shape of the pictures that fill the wide cards: a film's cover and the story's landscape. A card of another
+/// shape would cut what stands at the picture's sides, such as its sun, with its own edges.
+constexpr float PICTURE_ASPECT = 16.0f / 9.0f;
+float WideCardWidth() { return CardHeight() * PICTURE_ASPECT; }
 
 /// The yellow pill at the foot of a card. The whole card is the button.
 template <class Member>
@@ -41,11 +44,14 @@ Node Caption(Member text) {
         .Children({label});
 }
 
-void SetCover(RawImage& cover, Texture* texture) {
+/// The whole picture shows: its card takes the picture's shape.
+void SetCover(SceneObject& card, RawImage& cover, Texture* texture) {
     if (!texture) return;
+    const float aspect = static_cast<float>(texture->Width()) / texture->Height();
     cover.SetTexture(texture);
-    cover.GetComponent<AspectRatioFitter>()->SetAspectRatio(static_cast<float>(texture->Width()) / texture->Height());
+    cover.GetComponent<AspectRatioFitter>()->SetAspectRatio(aspect);
     cover.GetSceneObject()->SetActive(true);
+    card.GetComponent<RectTransform>()->SetWidth(CardHeight() * aspect);
 }
 
 } // namespace
@@ -114,11 +120,14 @@ Node HoYMClosingMomentPresentation::Template() {
         Node("Animated").Stretch().With<HoYMClosingMomentAnimatorControl>().Into(&Self::_animator).Children({
             Node("Panel").Stretch().Group(0).PassTouches().Children({
                 Dimmer(),
-                Node("Strip").Height(CardHeight()).CatchTouches().Set(&ScrollView::Vertical, false).Into(&Self::_strip).Children({
-                    Cards().Dock(Align::Left, 0).Into(&ScrollView::Content),
+                // In the middle of what the screen shows whole, as wide as that at most.
+                SafeArea("StripArea").Into(&Self::_safeArea).Children({
+                    Node("Strip").Height(CardHeight()).CatchTouches().Set(&ScrollView::Vertical, false).Into(&Self::_strip).Children({
+                        Cards().Dock(Align::Left, 0).Into(&ScrollView::Content),
+                    }),
                 }),
             }),
-            SafeArea("Controls").Into(&Self::_safeArea).Children({
+            SafeArea("Controls").Children({
                 Node("BottomRow").At(Align::Bottom, {0, 8}).Row({.Spacing = 16}).Fit().Group(0).Children({
                     ActionButton("ClosingMomentBack", back).Into(&Self::_backButtonBottom),
                     ActionButton("ClosingMomentHome", home).Into(&Self::_homeButton),
@@ -271,9 +280,11 @@ void HoYMClosingMomentPresentation::HideNpsCard() {
     MoveStrip({0, _currentState == PanelState::Top ? SCROLL_TOP_BOTTOM_POS : 0}, 0, Ease::Linear);
 }
 
-void HoYMClosingMomentPresentation::SetVideoCoverCardImage(Texture* texture) { SetCover(*_videoCover, texture); }
+void HoYMClosingMomentPresentation::SetVideoCoverCardImage(Texture* texture) {
+    SetCover(*_videoCard, *_videoCover, texture);
+}
 void HoYMClosingMomentPresentation::SetSoahVideoCoverCardImage(Texture* texture) {
-    SetCover(*_soahVideoCover, texture);
+    SetCover(*_soahVideoCard, *_soahVideoCover, texture);
 }
 
 void HoYMClosingMomentPresentation::AddModelMenuButton(const ModelSelectionColors& colors,

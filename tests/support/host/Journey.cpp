@@ -110,13 +110,17 @@ void Journey::Picture(const std::string& name) {
         Host().Screenshot(std::filesystem::path(folder) / (name + ".png"));
 }
 
-int Journey::SunAround(const std::string& objectName, float margin) {
-    const auto file = std::filesystem::temp_directory_path() / fmt::format("journey-sun-{}.png", getpid());
+Engine::Bitmap Journey::Screen() {
+    const auto file = std::filesystem::temp_directory_path() / fmt::format("journey-screen-{}.png", getpid());
     Host().Screenshot(file);
     std::ifstream stream(file, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(stream), {}};
     std::filesystem::remove(file);
-    const Engine::Bitmap screen = Engine::ImageCodec::Decode(bytes).value();
+    return Engine::ImageCodec::Decode(bytes).value();
+}
+
+int Journey::SunAround(const std::string& objectName, float margin) {
+    const Engine::Bitmap screen = Screen();
     const auto objects = Engine::ScreenSearch::FindActive(objectName);
     if (objects.empty()) return -1;
     const Engine::Rect rect = ScreenRectOf(objects.front());
@@ -124,9 +128,7 @@ int Journey::SunAround(const std::string& objectName, float margin) {
     for (int y = std::max(0, int(rect.YMin() - margin)); y < std::min(screen.Height, int(rect.YMax() + margin)); ++y) {
         for (int x = std::max(0, int(rect.XMin() - margin)); x < std::min(screen.Width, int(rect.XMax() + margin));
              ++x) {
-            const Engine::Color32 pixel = screen.At(x, y);
-            // The sky, the clouds, the button and its cross are all as blue as they are red, or bluer.
-            if (pixel.r > pixel.b + 60) ++count;
+            if (IsWarm(screen.At(x, y))) ++count;
         }
     }
     return count;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/graphics/ImageCodec.h"
 #include "engine/json/JsonValue.h"
 #include "host/driver/Script.h"
 #include "support/samples/SampleService.h"
@@ -45,6 +46,10 @@ protected:
     void Picture(const std::string& name);
     /// How many pixels show the sun's warm yellow within the object's rectangle and a margin around it; -1 without it.
     int SunAround(const std::string& objectName, float margin);
+    /// Whether a pixel is as warm as the sun: sky, clouds and the interface's blues are as blue as they are red.
+    static bool IsWarm(Engine::Color32 pixel) { return pixel.r > pixel.b + 60; }
+    /// What the screen shows now, bottom row first as screen rectangles count.
+    Engine::Bitmap Screen();
     /// Once downloads and sounds have ended: the live counts that differ from those after the library loaded.
     std::string LeftBehind();
 
