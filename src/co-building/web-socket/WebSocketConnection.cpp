@@ -340,6 +340,10 @@ void WebSocketConnection::HandleConnectionEvent(WebSocketConnectionEventArg& eve
         }
     }
     _eventMediator->Dispatch(eventArg);
+    // A refusal while the join waits answers the join: before it is in, the device asks the server nothing else.
+    if (dynamic_cast<WebSocketConnectionErrorEventEventArg*>(&eventArg) &&
+        eventArg.MessageType == Broadcast::MessageResponseMessage)
+        _connectionMonitor->JoinRefused(_onError);
 }
 
 void WebSocketConnection::FetchSessionProgress() {

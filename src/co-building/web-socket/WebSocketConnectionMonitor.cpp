@@ -26,15 +26,21 @@ void WebSocketConnectionMonitor::Reset() {
     _responseTimer = _responseTimerInterval;
 }
 
+void WebSocketConnectionMonitor::JoinRefused(const Action<std::string>& onFailure) {
+    if (_joinSentAt) EndJoin(onFailure);
+}
+
+void WebSocketConnectionMonitor::EndJoin(const Action<std::string>& onFailure) {
+    _joinSentAt.reset();
+    onFailure(std::string(ResponseMessage::ConnectionError));
+    // What the server might still say is no longer waited for.
+    _communication->DoDisconnectAsync().Forget();
+}
+
 void WebSocketConnectionMonitor::Tick(const Action<std::string>& onFailure) {
     if (_enabled && _joinSentAt && _communication->IsConnected() &&
-        Time::UnscaledNow() - *_joinSentAt >= Limits::CO_BUILDING_JOIN_TIMEOUT.count()) {
-        _joinSentAt.reset();
-        onFailure(std::string(ResponseMessage::ConnectionError));
-        // What the server might still say is no longer waited for.
-        _communication->DoDisconnectAsync().Forget();
-        return;
-    }
+        Time::UnscaledNow() - *_joinSentAt >= Limits::CO_BUILDING_JOIN_TIMEOUT.count())
+        return EndJoin(onFailure);
     if (!_enabled || _unansweredMessages <= 0) return;
     if (!_communication->IsConnected() || !_communication->IsInSession()) return;
     _responseTimer -= Time::Delta();

@@ -35,6 +35,9 @@ public:
     /// The host or join action went out; `JoinAnswered` ends the wait for its answer.
     void JoinSent();
     void JoinAnswered() { _joinSentAt.reset(); }
+    /// The server refused while the join waited: the join ends at once as an unanswered one does, and `onFailure`
+    /// hears "connection-error". Nothing happens when no join waits.
+    void JoinRefused(const Action<std::string>& onFailure);
     /// Once a frame. Starts a probe when a sent frame has waited too long; `onFailure` hears "connection-error". A join
     /// that stays unanswered for `Limits::CO_BUILDING_JOIN_TIMEOUT` is reported so too, and its link disconnected.
     void Tick(const Action<std::string>& onFailure);
@@ -49,6 +52,7 @@ public:
 
 private:
     Task<> Probe(Action<std::string> onFailure);
+    void EndJoin(const Action<std::string>& onFailure);
 
     float _responseTimerInterval;
     float _responseTimer;

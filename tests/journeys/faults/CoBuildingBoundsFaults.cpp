@@ -160,6 +160,28 @@ INSTANTIATE_TEST_SUITE_P(
                              "Invalid JSON"}),
     [](const testing::TestParamInfo<JoinCase>& info) { return info.param.Name; });
 
+// The server refuses to host a product that it does not have, and to let a builder back into a party that it no longer
+// knows, with a failed "responsemessage". The child is told at once, not after the ten seconds that the device waits
+// for a server that says nothing, and hosting again works.
+struct CoBuildingRefusedJoins : CoBuildingBoundsFaults, testing::WithParamInterface<std::string> {};
+
+TEST_P(CoBuildingRefusedJoins, EndInThePopupAtOnce) {
+    const Clock::time_point asked = Clock::now();
+    if (GetParam() == "Host")
+        Connection().HostSession("900999");
+    else
+        Connection().JoinSessionWithSessionId("a-party-long-gone", Sku::CO_BUILDING);
+    ASSERT_TRUE(Shows("ConnectionErrorPopup", 40s)) << Story();
+    EXPECT_LT(Clock::now() - asked, 3s) << "the refusal did not end the wait for the join";
+    Awaited = "the launcher after the popup";
+    EXPECT_TRUE(PlayUntil([&] { return IsOnTheLauncher(); })) << Story();
+
+    EXPECT_TRUE(GatherAndStart()) << Story();
+    EXPECT_THAT(ErrorsBut({}), testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, CoBuildingRefusedJoins, testing::Values("Host", "Rejoin"));
+
 struct HistoryCase {
     std::string Name;
     FrameHarm Harm;
