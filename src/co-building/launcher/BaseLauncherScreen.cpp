@@ -81,8 +81,8 @@ void BaseLauncherScreenAbstraction::GetRecommendedAndMaxBuilders(Action<int, int
                 SkuMetadataResponseExtensions::GetSubModelMetadataOrReturnDefault(&response, subModel);
             if (complete) complete(entry.RecommendedBuilders, entry.MaxBuilders);
         },
-        [error](const std::string& text) {
-            Log::Error("Error getting recommended and max builders " + text);
+        [error](const ApiError& failure) {
+            Log::Error("Error getting recommended and max builders " + failure.Message);
             if (error) error();
         });
 }

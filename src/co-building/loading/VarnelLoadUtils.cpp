@@ -86,8 +86,8 @@ VarnelLoadUtils::GetSkuMetaData(std::string skuId, CancellationToken cancellatio
     const TaskCompletionSource<std::optional<SkuMetadataResponse>> answer;
     _apiClient->GetSkuMetadata(
         skuId, [answer](const SkuMetadataResponse& metadata) { answer.TrySetResult(metadata); },
-        [answer](const std::string& error) {
-            Log::Error("Error getting SKU metadata: " + error);
+        [answer](const ApiError& error) {
+            Log::Error("Error getting SKU metadata: " + error.Message);
             answer.TrySetResult(std::nullopt);
         },
         fromStreamingAssets);

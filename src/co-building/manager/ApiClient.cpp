@@ -21,10 +21,13 @@ bool IsSegmentCharacter(char character) {
 }
 
 /// What the failed asset says: the reader's complaint about an answer that is no such document, else the request's.
-std::string ErrorOf(const JsonAsset& asset) {
-    if (const auto* unreadable = ExceptionAs<JsonException>(asset.Failure)) return unreadable->what();
-    if (asset.WebRequest && !asset.WebRequest->Response().Error.empty()) return asset.WebRequest->Response().Error;
-    return asset.Failure ? MessageOf(asset.Failure) : "The request failed.";
+ApiError ErrorOf(const JsonAsset& asset) {
+    if (const auto* unreadable = ExceptionAs<JsonException>(asset.Failure)) return {unreadable->what()};
+    if (asset.WebRequest && !asset.WebRequest->Response().Error.empty()) {
+        const HttpResponse& response = asset.WebRequest->Response();
+        return {response.Error, response.Result == HttpResult::ConnectionError};
+    }
+    return {asset.Failure ? MessageOf(asset.Failure) : "The request failed."};
 }
 
 } // namespace
@@ -69,7 +72,7 @@ void ApiClient::GetSkuMetadata(const std::string& productId, Action<const SkuMet
     // The id names a folder and a file, and must not lead out of them.
     if (productId.empty() || productId.find_first_of("/\\") != std::string::npos ||
         productId.find("..") != std::string::npos)
-        return onError("'" + productId + "' is no product id.");
+        return onError({"'" + productId + "' is no product id."});
     const std::filesystem::path file =
         Folders::Streaming() / "Skus" / productId / ("VnMetadata." + productId + ".json");
     Request(file.string(), true, std::move(onSuccess), std::move(onError));
@@ -96,7 +99,7 @@ void ApiClient::Request(std::string url, bool authorized, Action<const Response&
             try {
                 response = Json::Deserialize<Response>(asset->JsonText, VarnelJsonOptions());
             } catch (const JsonException& unreadable) {
-                return onError(unreadable.what());
+                return onError({unreadable.what()});
             }
             onSuccess(*response);
         },

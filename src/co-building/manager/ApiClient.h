@@ -75,7 +75,14 @@ struct SkuMetadataResponse {
              (Supported, Key("supported")))
 };
 
-using ErrorCallback = Action<const std::string&>;
+/// Why a request to the REST API failed.
+struct ApiError {
+    std::string Message;
+    /// No answer came at all: the server could not be reached, or the request was cut off or timed out.
+    bool IsUnanswered = false;
+};
+
+using ErrorCallback = Action<const ApiError&>;
 
 /// The co-building backend's REST API. Each request ends in exactly one of its two callbacks, on the main thread.
 class IApiClient {

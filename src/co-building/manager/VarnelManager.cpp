@@ -56,6 +56,15 @@ Task<std::optional<T>> WithinRequestTime(Task<T> answer, CancellationToken cance
     co_return answer.Result();
 }
 
+/// A server that answers that the request failed is in error. One that gives no answer at all, as when it has gone
+/// while the child leaves the party, is a wait that ended without one: the caller goes on as after its time-out.
+void LogFailedRequest(const std::string& what, const ApiError& error) {
+    if (error.IsUnanswered)
+        Log::Warning(what + error.Message);
+    else
+        Log::Error(what + error.Message);
+}
+
 /// Days, hours and minutes between the two, or "N/A" when either is missing or cannot be read.
 std::string DurationOf(const SessionResponse& session) {
     const std::optional<DateTime> start = DateTime::TryParse(session.StartTime);
@@ -242,8 +251,8 @@ Task<> VarnelManager::InitProtocol(CancellationToken cancellation) {
         [answer](const Protocol& protocol) {
             answer.TrySetResult(protocol.CurrentProtocol ? protocol.CurrentProtocol->Version : std::string());
         },
-        [answer](const std::string& error) {
-            Log::Error("Error getting Protocol Version: " + error);
+        [answer](const ApiError& error) {
+            Log::Error("Error getting Protocol Version: " + error.Message);
             answer.TrySetResult(std::string());
         });
     const std::string text = (co_await WithinRequestTime(answer.GetTask(), cancellation)).value_or("");
@@ -337,8 +346,8 @@ Task<std::optional<std::string>> VarnelManager::GetNpsUrl() {
     const TaskCompletionSource<std::optional<SessionResponse>> answer;
     _apiClient->GetSessionData(
         sessionId, [answer](const SessionResponse& session) { answer.TrySetResult(std::optional(session)); },
-        [answer](const std::string& error) {
-            Log::Error("Error getting session data: " + error);
+        [answer](const ApiError& error) {
+            LogFailedRequest("Error getting session data: ", error);
             answer.TrySetResult(std::optional<SessionResponse>());
         });
     const std::optional<SessionResponse> session =
@@ -383,8 +392,8 @@ Task<float> VarnelManager::GetProgressForSession(std::string sessionId, Cancella
     const TaskCompletionSource<float> answer;
     _apiClient->GetSessionData(
         sessionId, [answer](const SessionResponse& session) { answer.TrySetResult(session.ProgressDecimals); },
-        [answer, sessionId](const std::string& error) {
-            Log::Error("Error getting Progress for session " + sessionId + ": " + error);
+        [answer, sessionId](const ApiError& error) {
+            LogFailedRequest("Error getting Progress for session " + sessionId + ": ", error);
             answer.TrySetResult(-1.0f);
         });
     co_return (co_await WithinRequestTime(answer.GetTask(), cancellation)).value_or(-1);

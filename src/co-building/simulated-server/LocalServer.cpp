@@ -533,7 +533,7 @@ void LocalServer::GetSkuMetadata(const std::string& productId, Action<const SkuM
             failure = exception.what();
         }
         if (!self->_sku) {
-            if (onError) onError(failure.empty() ? "The product did not load." : failure);
+            if (onError) onError({failure.empty() ? "The product did not load." : failure});
         } else if (onSuccess) {
             onSuccess(self->GenerateResponseFromSku(*self->_sku));
         }

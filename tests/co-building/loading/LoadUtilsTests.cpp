@@ -23,13 +23,13 @@ struct HeldApiClient final : Object, IApiClient {
     };
 
     void GetSessionData(const std::string&, Action<const SessionResponse&>, ErrorCallback onError) override {
-        onError("not asked");
+        onError({"not asked"});
     }
     void GetSkuMetadata(const std::string& productId, Action<const SkuMetadataResponse&> onSuccess,
                         ErrorCallback onError, bool fromStreamingAssets) override {
         Requests.push_back({productId, fromStreamingAssets, std::move(onSuccess), std::move(onError)});
     }
-    void GetServerProtocolVersion(Action<const Protocol&>, ErrorCallback onError) override { onError("not asked"); }
+    void GetServerProtocolVersion(Action<const Protocol&>, ErrorCallback onError) override { onError({"not asked"}); }
     void SetVarnelEndpoints(Ref<VarnelEndpoints>) override {}
 
     std::vector<Request> Requests;
@@ -72,7 +72,7 @@ TEST_F(LoadUtils, TheMetadataCountsWhenItComesWithinTenSecondsAndNotAfter) {
 TEST_F(LoadUtils, AnErrorGivesNoneWithItsLineAndACancellationEndsTheWait) {
     LogCapture log;
     const auto failed = Utils->GetSkuMetaData("900101", {});
-    Server->Requests.back().OnError("503 Service Unavailable");
+    Server->Requests.back().OnError({"503 Service Unavailable"});
     EXPECT_EQ(Await(failed), std::nullopt);
     EXPECT_TRUE(log.Has("Error getting SKU metadata: 503 Service Unavailable"));
 

@@ -20,13 +20,14 @@ template <class Response>
 struct Outcome {
     std::optional<Response> Answer;
     std::optional<std::string> Error;
+    bool IsUnanswered = false;
     int Calls = 0;
 
     Action<const Response&> OnSuccess() {
         return [this](const Response& answer) { Answer = answer, ++Calls; };
     }
     ErrorCallback OnError() {
-        return [this](const std::string& error) { Error = error, ++Calls; };
+        return [this](const ApiError& error) { Error = error.Message, IsUnanswered = error.IsUnanswered, ++Calls; };
     }
     bool Ended() const { return Calls > 0; }
 };
@@ -71,6 +72,32 @@ TEST_F(ApiClients, ReadAnswersInAnyCaseAndReportFailuresOnce) {
     EXPECT_FALSE(notJson.Error->empty());
     EXPECT_TRUE(wrongShape.Error);
     EXPECT_FALSE(Server.Requests().front().Headers.Find("Authorization"));
+}
+
+// A server that answers with a failure is told apart from one that gives no answer, as when it has gone.
+TEST_F(ApiClients, TellAFailedAnswerFromNoAnswer) {
+    Server.Serve("/api/v1/Sessions/S-1", {.Status = 404});
+    Server.Serve("/api/v1/Sessions/S-2", {.Body = R"({"ID": "S-2"})", .How = LoopbackServer::Delivery::Cut});
+    auto gone = std::make_optional<LoopbackServer>();
+    const VarnelConfiguration configuration(VarnelConfiguration::Parse(
+        Format(R"({{"sembraServices": [{{"environment": "PRODUCTION", "url": "{0}"}}], "sembraSocketServices": []}})",
+               gone->Url())));
+    gone.reset();
+    const Ref<ApiClient> lost = Make<ApiClient>();
+    lost->SetVarnelEndpoints(Make<VarnelEndpoints>(ServiceBackend::PRODUCTION, configuration));
+
+    Outcome<SessionResponse> refused, cut, unreachable;
+    Client->GetSessionData("S-1", refused.OnSuccess(), refused.OnError());
+    Client->GetSessionData("S-2", cut.OnSuccess(), cut.OnError());
+    lost->GetSessionData("S-3", unreachable.OnSuccess(), unreachable.OnError());
+    for (const auto* outcome : {&refused, &cut, &unreachable}) Finish(*outcome);
+
+    EXPECT_TRUE(refused.Error);
+    EXPECT_FALSE(refused.IsUnanswered);
+    EXPECT_TRUE(cut.Error);
+    EXPECT_TRUE(cut.IsUnanswered);
+    EXPECT_TRUE(unreachable.Error);
+    EXPECT_TRUE(unreachable.IsUnanswered);
 }
 
 TEST_F(ApiClients, EscapeIdsSoThatEachStaysOneSegmentOfItsRoute) {

@@ -22,6 +22,8 @@ namespace QudaPlatform::CoBuilding {
 namespace {
 
 using namespace Testing;
+using testing::Contains;
+using testing::ElementsAre;
 using testing::HasSubstr;
 
 /// Stands in for the co-building experience: it starts at once and keeps what its manager tells it.
@@ -203,6 +205,20 @@ TEST_F(CoBuildingStarts, KeepInstallIdAndSessionsAcrossRestartsAndAnswerProgress
     EXPECT_EQ(Await(restarted->GetProgressForSession("S-2", {})), -1);
     EXPECT_TRUE(Log.Has("Error getting Progress for session S-2: "));
     EXPECT_EQ(Start({{.TavoUserGuid = "user-8"}})->GetCurrentSessionId(), "");
+}
+
+// A server that answers with a failure is in error; one that gives no answer, as when it has gone while the child
+// leaves the party, only ends the wait as a time-out would.
+TEST_F(CoBuildingStarts, TellNoAnswerFromAFailedOneWhenAskingForProgress) {
+    Rest.Serve("/api/v1/Sessions/S-1", {.Status = 404});
+    Rest.Serve("/api/v1/Sessions/S-2", {.Body = R"({"id": "S-2"})", .How = LoopbackServer::Delivery::Cut});
+    const Ref<VarnelManager> manager = Start({{.TavoUserGuid = "user-7"}});
+
+    EXPECT_EQ(Await(manager->GetProgressForSession("S-1", {})), -1);
+    EXPECT_EQ(Await(manager->GetProgressForSession("S-2", {})), -1);
+    const auto about = [](std::string_view session) { return HasSubstr("for session " + std::string(session) + ": "); };
+    EXPECT_THAT(Log.Errors(), ElementsAre(about("S-1")));
+    EXPECT_THAT(Log.Warnings(), Contains(about("S-2")));
 }
 
 TEST_F(CoBuildingStarts, BuildTheSurveyAddressWithEscapedValuesForTheCardAndTheExit) {

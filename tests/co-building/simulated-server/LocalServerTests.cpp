@@ -409,7 +409,7 @@ TEST_F(RawDevice, AnswersTheRestApiAsItsStartStateSays) {
     }
     std::string failure;
     Open();
-    Server->GetSkuMetadata("900999", {}, [&](const std::string& error) { failure = error; });
+    Server->GetSkuMetadata("900999", {}, [&](const ApiError& error) { failure = error.Message; });
     ASSERT_TRUE(RunUntil([&] { return !failure.empty(); }));
 }
 

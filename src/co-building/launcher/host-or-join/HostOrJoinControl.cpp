@@ -42,7 +42,7 @@ public:
         const std::string id = SettingsController ? SettingsController->GetSessionId(_sku) : "";
         api->GetSessionData(
             id, [onComplete](const SessionResponse& session) { onComplete(session.Progress); },
-            [onComplete](const std::string&) { onComplete(0); });
+            [onComplete](const ApiError&) { onComplete(0); });
     }
 
     void ResetSessionId() {
