@@ -43,8 +43,8 @@ bool JsonAsset::OnFinishedSuccessful() {
     }
 
     const std::string wrongData = "Wrong JSON data with ID: " + Args.ID;
-    std::optional<Checked> document = std::exchange(_downloaded, std::nullopt);
-    if (!document || HasCachedData) document = Check(ReceivedText(), nullptr);
+    std::optional<Checked> document = std::exchange(_checked, std::nullopt);
+    if (!document) document = Check(ReceivedText(), nullptr);
     if (document->Text.empty()) return ReportWrongAsset(wrongData);
     if (document->Unreadable) {
         Failure = document->Unreadable;
@@ -75,12 +75,18 @@ JsonAsset::Checked JsonAsset::Check(std::string text, const std::function<Read(s
 
 Task<> JsonAsset::Transfer() {
     const Ref<Engine::WebRequest> request = WebRequest;
-    _downloaded.reset();
+    _checked.reset();
     co_await request->Send();
     if (!request->Response().IsSuccess() || Args.OperationType == HTTPMethod::POST) co_return;
     Checked document = co_await RunOnWorker(
         [text = request->Response().Text(), reader = Reader]() mutable { return Check(std::move(text), reader); });
-    if (request == WebRequest) _downloaded = std::move(document);
+    if (request == WebRequest) _checked = std::move(document);
+}
+
+Task<> JsonAsset::ReadCachedCopy() {
+    // The file is taken here, where the disk cache is sure to be alive; only the checking and reading go to the worker.
+    _checked = co_await RunOnWorker(
+        [text = ReceivedText(), reader = Reader]() mutable { return Check(std::move(text), reader); });
 }
 
 JsonAsset::Read JsonAsset::Reading() const {

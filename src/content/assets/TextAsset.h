@@ -28,9 +28,9 @@ protected:
 
 /// A JSON document. An answer that is not JSON fails the asset, with the reader's exception as its `Failure`.
 ///
-/// A downloaded document is checked on a worker, so that a large one holds no frame. Whoever reads it may have it read
-/// there too: `Reader` runs on the worker after the check, touching nothing but the text, and what it makes waits in
-/// `Reading` for it. A copy from the disk cache is checked on the main thread, and has no reading.
+/// A document, downloaded or from the disk cache, is checked on a worker, so that a large one holds no frame. Whoever
+/// reads it may have it read there too: `Reader` runs on the worker after the check, touching nothing but the text, and
+/// what it makes waits in `Reading` for it.
 class JsonAsset final : public TextAsset {
 public:
     /// What a reader makes of the document, as its own type behind the pointer.
@@ -52,7 +52,7 @@ public:
     Read Reading() const;
 
 private:
-    /// A document as the worker, or the main thread for a cached copy, has checked it.
+    /// A document as the worker has checked it.
     struct Checked {
         std::string Text;
         /// Why it is not JSON.
@@ -64,9 +64,11 @@ private:
 
     static Checked Check(std::string text, const std::function<Read(std::string_view text)>& reader);
     Task<> Transfer() override;
+    Task<> ReadCachedCopy() override;
     bool OnFinishedSuccessful() override;
 
-    std::optional<Checked> _downloaded;
+    /// The document of this attempt, downloaded or cached, once the worker has checked it.
+    std::optional<Checked> _checked;
     Read _read;
     std::exception_ptr _unread;
 };

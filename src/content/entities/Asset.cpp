@@ -75,7 +75,10 @@ Routine Asset::Process(EntityResultHandler resultCallback) {
         while (IsInProgress()) {
             if (!ConstructOp()) co_return;
             if (Status == EntityStatus::MissingCacheData) Status = EntityStatus::FailedData;
-            if (IsComplete()) BuildContent();
+            if (IsComplete()) {
+                co_await ReadCachedCopy();
+                BuildContent();
+            }
             if (!IsInProgress()) break;
 
             co_await Transfer();
@@ -177,6 +180,8 @@ void Asset::CreateRequest(const std::string& url) {
 }
 
 Task<> Asset::Transfer() { return WebRequest->Send(); }
+
+Task<> Asset::ReadCachedCopy() { co_return; }
 
 const HttpResponse& Asset::Response() const {
     static const HttpResponse none;

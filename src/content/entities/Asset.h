@@ -124,6 +124,9 @@ protected:
     virtual bool SupportsUpload() const { return false; }
     /// False for a kind that reads even its cached copy through a request.
     virtual bool CompletesFromCache() const { return true; }
+    /// Before `OnFinishedSuccessful` builds the content from the cached copy: a kind may read the copy off the main
+    /// thread here, as `Transfer` may read an answer. By default nothing.
+    virtual Task<> ReadCachedCopy();
     /// Asked before an answer is stored, by a kind whose content is not read until later.
     virtual bool IsFitForCache() const { return true; }
     /// The largest answer that the kind takes in; a larger one fails as one that cannot be decoded does.

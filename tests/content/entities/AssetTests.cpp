@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <thread>
+
 #include "cache/DataDiskCache.h"
 #include "content/assets/AudioAsset.h"
 #include "content/assets/TextAsset.h"
@@ -120,6 +122,28 @@ TEST_F(AssetTest, DamagedContentFailsIsNotKeptAndTheNextLoadSucceeds) {
     check.operator()<JsonAsset>("/json", R"({"a": 1})", R"({"a": )");
     check.operator()<TextureAsset>("/picture", PICTURE, PICTURE.substr(0, 40));
     check.operator()<AudioAsset>("/sound", std::string(AsText(sound)), "no sound");
+}
+
+// A large document would hold the frame in which it is read: its reader runs on a worker, and so it does for the copy
+// in the disk cache, which the second load finds.
+TEST_F(AssetTest, AJsonDocumentIsReadOffTheMainThreadWhetherDownloadedOrCached) {
+    Server.Serve("/recipe", {R"({"paths": 3})"});
+    for (const bool isCached : {false, true}) {
+        SCOPED_TRACE(isCached ? "cached" : "downloaded");
+        const auto asset = Make<JsonAsset>(AssetArgs{.FullUrl = Server.Url("/recipe"), .SaveToDisk = true});
+        std::optional<std::thread::id> readingThread;
+        asset->Reader = [&readingThread](std::string_view text) -> JsonAsset::Read {
+            readingThread = std::this_thread::get_id();
+            return std::make_shared<const std::string>(text);
+        };
+        Await(RequestOperatorAsync::LoadEntity(asset).Settled());
+        EXPECT_EQ(asset->Status, Complete);
+        EXPECT_EQ(asset->HasCachedData, isCached);
+        EXPECT_NE(readingThread.value_or(std::this_thread::get_id()), std::this_thread::get_id());
+        const auto read = std::static_pointer_cast<const std::string>(asset->Reading());
+        EXPECT_TRUE(read && *read == asset->JsonText);
+    }
+    EXPECT_EQ(Server.CountOf("/recipe"), 1);
 }
 
 TEST_F(AssetTest, AnAnswerPastItsKindsCeilingFailsAsADamagedOneAndIsNotKept) {
