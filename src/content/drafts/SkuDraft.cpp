@@ -118,6 +118,7 @@ void SkuDraft::RequestSideFiles(SubModelInfo& subModel) const {
     if (provider.ResourcesMethod == LoadMethod::WEB)
         subModel.ManifestAsset = provider.BundleManifestAsset(SkuId, subModel.VxId, subModel.Revision);
     subModel.MiscDataAsset = AsOptional(provider.MiscDataAsset(SkuId, subModel.VxId, subModel.Revision));
+    if (subModel.MiscDataAsset) subModel.MiscDataAsset->Reader = &SubModelInfo::ReadMiscData;
     if (!subModel.StyledThemeUrl.empty())
         subModel.StyledThemeAsset = AsOptional(provider.StyledThemeAsset(subModel.StyledThemeUrl));
     subModel.EnrichmentAsset =

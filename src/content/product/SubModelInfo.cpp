@@ -23,7 +23,7 @@ void Release(Ref<T>& asset) {
     asset = nullptr;
 }
 
-/// Hands the text of a side file to `parse`, and logs how that went. Nothing is thrown.
+/// Hands a side file to `parse`, and logs how that went. Nothing is thrown.
 template <class Parse>
 void ParseSideFile(std::string_view kind, const JsonAsset* asset, const std::string& vxId, Parse parse) {
     constexpr std::string_view category = QudaPlatformLogCategories::SubModelInfo;
@@ -31,7 +31,7 @@ void ParseSideFile(std::string_view kind, const JsonAsset* asset, const std::str
     if (!asset || asset->IsFailed())
         return TavoLogger::LogDebug(category, outcome, kind, "Failed", vxId, asset ? asset->JsonText : "");
     try {
-        parse(asset->JsonText);
+        parse(*asset);
         TavoLogger::LogDebug(category, outcome, kind, "Successful", vxId, asset->JsonText);
     } catch (const std::exception& error) {
         TavoLogger::LogWarning(category, "{0} JSON is invalid : {1}", kind, DescribeException(error));
@@ -109,10 +109,17 @@ void SubModelInfo::DeserializeBuildingExperience() {
     }
 }
 
+std::shared_ptr<const void> SubModelInfo::ReadMiscData(std::string_view text) {
+    return std::make_shared<const MiscDataSubmodel::Reading>(MiscDataSubmodel::Read(text));
+}
+
 void SubModelInfo::DeserializeMiscData() {
-    ParseSideFile("MiscData", MiscDataAsset, VxId, [this](const std::string& text) {
-        _miscData =
-            MiscDataSubmodel::FromJson(text, [this] { return Require(FirstBuildingInstruction()).PersistentId; });
+    ParseSideFile("MiscData", MiscDataAsset, VxId, [this](const JsonAsset& asset) {
+        const auto instructionId = [this] { return Require(FirstBuildingInstruction()).PersistentId; };
+        // Read already, unless the asset was given its text.
+        const auto reading = std::static_pointer_cast<const MiscDataSubmodel::Reading>(asset.Reading());
+        _miscData = reading ? MiscDataSubmodel::FromReading(*reading, instructionId)
+                            : MiscDataSubmodel::FromJson(asset.JsonText, instructionId);
         const bool isDisabled = AnimationsLoadingOverride == AnimationsLoadingOverride::DISABLE_ANIMATIONS;
         if (_miscData && (isDisabled || !_miscData->shouldAnimateBricks)) ClearBrickAnimationData();
     });
@@ -120,7 +127,7 @@ void SubModelInfo::DeserializeMiscData() {
 
 void SubModelInfo::DeserializeEnrichmentData() {
     ParseSideFile("EnrichmentData", EnrichmentAsset, VxId,
-                  [this](const std::string& text) { _enrichment = EnrichmentDataModel::FromJson(text); });
+                  [this](const JsonAsset& asset) { _enrichment = EnrichmentDataModel::FromJson(asset.JsonText); });
 }
 
 bool SubModelInfo::IsEoahEnabled() const { return _enrichment && IsEnabled(_enrichment->EndOnAHigh); }

@@ -77,6 +77,8 @@ public:
     MekLib::BuildingInstruction* FirstBuildingInstruction();
     MekLib::BuildingInstruction* BuildingInstruction() { return FirstBuildingInstruction(); }
     std::shared_ptr<MiscDataSubmodel> MiscData();
+    /// The reader of the misc data's asset, which reads a large document on the worker that checks it.
+    static std::shared_ptr<const void> ReadMiscData(std::string_view text);
     /// Takes the place of what the file held, as an authoring tool makes a record for a sub-model without one.
     void SetMiscData(std::shared_ptr<MiscDataSubmodel> miscData) { _miscData = std::move(miscData); }
     std::shared_ptr<EnrichmentDataModel> EnrichmentData();

@@ -72,13 +72,21 @@ MiscDataSubmodel::MiscDataSubmodel(const MiscDataSubmodel_Old& miscDataSubmodelO
 
 std::shared_ptr<MiscDataSubmodel>
 MiscDataSubmodel::FromJson(std::string_view text, const std::function<std::string()>& firstBuildingInstructionId) {
+    return FromReading(Read(text), firstBuildingInstructionId);
+}
+
+MiscDataSubmodel::Reading MiscDataSubmodel::Read(std::string_view text) {
     const auto json = JsonValue::Parse(text);
     if (!json.IsObject()) throw JsonException("The misc data is not a JSON object.");
-    if (!json["version"].TryAs<std::string>().value_or("").empty()) {
+    if (!json["version"].TryAs<std::string>().value_or("").empty())
         return Json::FromValue<std::shared_ptr<MiscDataSubmodel>>(json, Dialect());
-    }
-    const auto old = Json::FromValue<MiscDataSubmodel_Old>(json, Dialect());
-    return std::make_shared<MiscDataSubmodel>(old, firstBuildingInstructionId());
+    return Json::FromValue<MiscDataSubmodel_Old>(json, Dialect());
+}
+
+std::shared_ptr<MiscDataSubmodel>
+MiscDataSubmodel::FromReading(const Reading& reading, const std::function<std::string()>& firstBuildingInstructionId) {
+    if (const auto* current = std::get_if<std::shared_ptr<MiscDataSubmodel>>(&reading)) return *current;
+    return std::make_shared<MiscDataSubmodel>(std::get<MiscDataSubmodel_Old>(reading), firstBuildingInstructionId());
 }
 
 std::shared_ptr<MiscDataBuildingInstruction>

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "engine/core/Describe.h"
@@ -109,6 +110,13 @@ struct MiscDataSubmodel {
     /// Reads either layout; the id is asked for only by the old one. Throws a `JsonException` for a broken document.
     static std::shared_ptr<MiscDataSubmodel> FromJson(std::string_view text,
                                                       const std::function<std::string()>& firstBuildingInstructionId);
+    /// The document read on any thread, since a large one takes long: the record of the new layout, or that of the old
+    /// one, which still waits for the id that only the instructions tell. Throws as `FromJson` does.
+    using Reading = std::variant<std::shared_ptr<MiscDataSubmodel>, MiscDataSubmodel_Old>;
+    static Reading Read(std::string_view text);
+    /// The record of a reading, which it shares; the id is asked for only by the old layout.
+    static std::shared_ptr<MiscDataSubmodel>
+    FromReading(const Reading& reading, const std::function<std::string()>& firstBuildingInstructionId);
 
     std::optional<std::string> id;
     std::optional<std::string> biLastModifiedDate;

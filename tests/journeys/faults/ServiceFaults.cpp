@@ -304,6 +304,8 @@ struct Excess {
     /// The start ends in the popup. Otherwise the product opens without what failed.
     bool EndsInPopup = true;
     std::string Product = Sku::CAR;
+    /// Made as the case runs, a document too large to make for every case: the body of the harm.
+    std::string (*Body)() = nullptr;
 };
 
 void PrintTo(const Excess& excess, std::ostream* out) { *out << excess.Name; }
@@ -316,6 +318,18 @@ constexpr const char* RECIPE_OF_THE_CAR = "/api/v1/buildinginstructions?ProductN
 /// What a start that fails early may hold beyond the ceiling, though the same start with a plain failure holds less:
 /// what the service builds for its answers, and the buffers of the network.
 constexpr std::size_t HELD_BY_A_START = std::size_t{128} << 20;
+
+/// Misc data of the current layout for instructions and a path that no product has, with 100,000 steps in 4.5 MB: under
+/// the ceiling of a document, and so read, but many seconds of work for the main thread under the sanitizers.
+std::string MiscDataOfManySteps() {
+    constexpr int STEPS = 100'000;
+    std::string steps;
+    for (int step = 0; step < STEPS; ++step)
+        steps += fmt::format(R"({}{{"id":"step-{:06}","shouldIgnoreStep":false}})", step == 0 ? "" : ",", step);
+    return fmt::format(R"({{"version":"2","id":"none","shouldAnimateBricks":true,"buildingInstructions":)"
+                       R"([{{"id":"none","paths":[{{"id":"none","steps":[{}]}}]}}]}})",
+                       steps);
+}
 
 std::vector<Excess> Excesses() {
     using Engine::Limits::LARGEST_DOCUMENT;
@@ -336,6 +350,7 @@ std::vector<Excess> Excesses() {
         {"ARecipeAByteASecond", RECIPE, {.Harm = Trickle}, 0},
         {"ABundleAByteASecond", "/bricks/", {.Harm = Trickle}, underWay},
         {"AMiscAnswerOf300Megabytes", "/api/v1/Misc", {.Harm = Padded, .Size = 300 << 20}, LARGEST_DOCUMENT, false},
+        {"AMiscAnswerOfManySteps", "/api/v1/Misc", {}, LARGEST_DOCUMENT, false, Sku::CAR, &MiscDataOfManySteps},
         {"MusicWithoutEnd", "Music.mp3", {.Harm = Endless}, Engine::Limits::LARGEST_SOUND, true, Sku::WORKSHOP},
         {"AFilmWithoutEnd", ".mp4", {.Harm = Endless}, Engine::Limits::LARGEST_FILM, false, Sku::WORKSHOP},
     };
@@ -398,12 +413,18 @@ struct BoundedService : ColdStarts, testing::WithParamInterface<Excess> {
 
 // The same answer failing plainly, with a status, tells what the library holds anyway and how long its own frames are
 // on the way that the failure takes: under the sanitizers, a frame that builds a product's scene takes over a second
-// by itself. A healthy start then shows that nothing of what was refused was kept.
+// by itself. A healthy start then shows that nothing of what was refused was kept. The product is opened once before
+// all three: the first drawing of a process has the GL driver compile its shaders, which under the software rasteriser
+// holds the frame that first draws the path chooser's covers 0.8 s longer, whatever the service sent.
 TEST_P(BoundedService, TakesInNoMoreThanItsCeilingKeepsDrawingAndShowsThePopup) {
     const Excess& excess = GetParam();
-    // Known: the product opens without its misc data as it should, but a frame of 1.0 to 1.4 s comes on the way under
-    // the sanitizers, where the healthy start's longest is 0.3 s. Not traced yet.
-    if (excess.Name == "AMiscAnswerOf300Megabytes") GTEST_SKIP() << "a frame of about a second, not traced yet";
+    {
+        // In a data folder of its own, since its downloads would be found in the cache.
+        Driver first(Fresh());
+        const Outcome opened = StartAndAwaitEnd(first, excess.Product);
+        ASSERT_EQ(NameOf(opened), NameOf(Outcome::Product));
+        Leave(first, opened);
+    }
     Driver host(Fresh());
     SettledCounts(host);
     const auto play = [&](std::optional<Fault> fault) {
@@ -413,17 +434,20 @@ TEST_P(BoundedService, TakesInNoMoreThanItsCeilingKeepsDrawingAndShowsThePopup) 
         }
         const StartFigures figures = PlayStart(host, excess.Product, excess.Route);
         Service.ClearFaults();
-        if (figures.ShowedPopup) {
-            host.Wait(2);
+        host.Wait(2);
+        if (figures.ShowedPopup)
             EXPECT_TRUE(host.Has("PrimaryButton")) << "the popup is not on screen";
-            if (const char* folder = std::getenv("QUDA_PICTURES"); folder && fault)
-                host.Screenshot(std::filesystem::path(folder) / (excess.Name + ".png"));
-        }
+        else
+            EXPECT_FALSE(host.Has("LoadingScreen(Clone)")) << "the product is not on screen";
+        if (const char* folder = std::getenv("QUDA_PICTURES"); folder && fault)
+            host.Screenshot(std::filesystem::path(folder) / (excess.Name + ".png"));
         Leave(host, figures.ShowedPopup ? Outcome::Popup : Outcome::Product);
         SettledCounts(host);
         return figures;
     };
-    const StartFigures harmed = play(excess.Harm);
+    Fault harm = excess.Harm;
+    if (excess.Body) harm.Body = excess.Body();
+    const StartFigures harmed = play(harm);
     const StartFigures plain = play(Fault{.Status = 500});
     Errors.clear();
     const StartFigures healthy = play(std::nullopt);
