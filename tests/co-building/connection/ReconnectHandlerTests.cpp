@@ -71,11 +71,12 @@ struct Reconnects : GraphicsTest {
                    Device->Connection->GetConnectionState() == ConnectionState::Disconnected && Current() == RECONNECT;
         }));
     }
-    /// Taps the popup's first button and waits until that try has failed.
+    /// Taps the popup's first button and waits until that try has failed. The try goes over a real socket, so the
+    /// wait gives the link real time, however fast the frames run.
     void TryAgainInVain() {
         const int failed = Handler->FailedTries();
         Popups->PrimaryAction();
-        ASSERT_TRUE(RunUntil([&] { return Handler->FailedTries() > failed && !TryAgainIsWaiting(); }, 10s));
+        ASSERT_TRUE(Server.WaitFor([&] { return Handler->FailedTries() > failed && !TryAgainIsWaiting(); }, 10s));
         RunFor(1s);
     }
     /// The server tells that the model is finished, after whatever it sent before.
@@ -248,7 +249,7 @@ TEST_F(Reconnects, ARefreshThatCannotReconnectSaysSoAndIsReadyForAnotherTry) {
     Time::Advance(6min);
     Device->Connection->SetVarnelBackendServiceEnvironment(ServiceBackend::QA);
     FrameLoop::PauseChanged()(false);
-    ASSERT_TRUE(RunUntil([&] { return !Handler->IsFullSessionRefreshInProgress(); }, 90s));
+    ASSERT_TRUE(Server.WaitFor([&] { return !Handler->IsFullSessionRefreshInProgress(); }, 90s));
     ASSERT_TRUE(RunUntil([&] { return Current() == UNREACHABLE; }, 5s));
     EXPECT_FALSE(TryAgainIsWaiting());
     EXPECT_FALSE(Device->Connection->IsConnected());
@@ -298,7 +299,7 @@ TEST_F(Reconnects, TheOfferToLeaveAfterAFailedTryLeavesAndAGoodLinkStartsTheCoun
     // The server is back: the next try gets in, and a later loss begins with the offer to rejoin.
     Device->Connection->SetVarnelBackendServiceEnvironment(ServiceBackend::PRODUCTION);
     Popups->PrimaryAction();
-    ASSERT_TRUE(RunUntil([&] { return Current().empty() && Device->Connection->IsInSession(); }, 10s));
+    ASSERT_TRUE(Server.WaitFor([&] { return Current().empty() && Device->Connection->IsInSession(); }, 10s));
     EXPECT_EQ(Handler->FailedTries(), 0);
     LoseTheServer();
     TryAgainInVain();
