@@ -374,6 +374,8 @@ Task<> WebSocketConnection::SendActionAsync(std::shared_ptr<WebSocketAction> act
 }
 
 Task<> WebSocketConnection::DoDisconnectAsync() {
+    // Whoever lets the link go waits for no answer to its join.
+    _connectionMonitor->JoinAnswered();
     if (_websocket && _websocket->State() == WebSocketState::Open) {
         const Handle<IWebSocket> socket = _websocket;
         _state.IsDisconnecting = true;

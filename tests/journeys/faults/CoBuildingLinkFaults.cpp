@@ -126,6 +126,9 @@ TEST_F(CoBuildingKill, AContinuedStartOfAPartyThatHasEndedSaysSoAndOffersANewOne
     EXPECT_FALSE(Connection().IsConnected());
     Awaited = "the card that hosts a new party";
     EXPECT_TRUE(PlayUntil([] { return FindTappable("HostCardButton") != nullptr; })) << Story();
+    // The refusal is told once: the link that the launcher let go for it is not lost as well.
+    PlayUntil([] { return false; }, 5s);
+    EXPECT_THAT(Popups, testing::Not(testing::Contains("ConnectionErrorPopup")));
 }
 
 using CoBuildingLobbyFaults = CoBuildingParty;
