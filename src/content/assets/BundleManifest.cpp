@@ -16,14 +16,22 @@ namespace {
 
 constexpr auto LOG = DivavEVELogCategories::Storage;
 
+BundleManifestSession ReadSessionOf(std::string_view text) { return Json::Deserialize<BundleManifestSession>(text); }
+
 } // namespace
 
 void BundleManifest::LoadSessionAdditive(const JsonAsset& asset) {
     if (asset.JsonText.empty()) return;
-    const auto session = Json::Deserialize<BundleManifestSession>(asset.JsonText);
-    ReadManifestEntries(session.Bricks, _brickBundleHashes);
-    ReadManifestEntries(session.Decorations, _compoundDecoBundleHashes);
-    ReadManifestEntries(session.StickerSheets, _stickerSheetBundleHashes);
+    // Read already, unless the asset was given its text.
+    auto session = std::static_pointer_cast<const BundleManifestSession>(asset.Reading());
+    if (!session) session = std::make_shared<const BundleManifestSession>(ReadSessionOf(asset.JsonText));
+    ReadManifestEntries(session->Bricks, _brickBundleHashes);
+    ReadManifestEntries(session->Decorations, _compoundDecoBundleHashes);
+    ReadManifestEntries(session->StickerSheets, _stickerSheetBundleHashes);
+}
+
+std::shared_ptr<const void> BundleManifest::ReadSession(std::string_view text) {
+    return std::make_shared<const BundleManifestSession>(ReadSessionOf(text));
 }
 
 void BundleManifest::ReadManifestEntries(const std::vector<BundleEntry>& entries, Checksums& targetMap) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Describe.h"
@@ -56,8 +58,10 @@ struct BundleManifestSession {
 class BundleManifest final : public ICacheManifest {
 public:
     CachedBundle GetCacheEntry(const BundleAsset& asset) override;
-    /// Later entries win.
+    /// Later entries win. Takes the session as `ReadSession` read it, or else reads the text here.
     void LoadSessionAdditive(const JsonAsset& asset) override;
+    /// The reader of a manifest's asset, which reads a large document on the worker that checks it.
+    static std::shared_ptr<const void> ReadSession(std::string_view text);
     void ClearManifestMap() override;
 
     /// The version of the bundle that was cached last.

@@ -1,5 +1,6 @@
 #include "content/drafts/SkuDraft.h"
 
+#include "content/assets/BundleManifest.h"
 #include "content/loading/LoadHelpers.h"
 #include "content/loading/PlatformLoadingException.h"
 #include "content/providers/QudaAssetProvider.h"
@@ -115,8 +116,10 @@ Ref<SubModelInfo> SkuDraft::ReadInstruction(const SkuRecipe::Instruction& instru
 
 void SkuDraft::RequestSideFiles(SubModelInfo& subModel) const {
     const QudaAssetProvider& provider = Provider();
-    if (provider.ResourcesMethod == LoadMethod::WEB)
+    if (provider.ResourcesMethod == LoadMethod::WEB) {
         subModel.ManifestAsset = provider.BundleManifestAsset(SkuId, subModel.VxId, subModel.Revision);
+        if (subModel.ManifestAsset) subModel.ManifestAsset->Reader = &BundleManifest::ReadSession;
+    }
     subModel.MiscDataAsset = AsOptional(provider.MiscDataAsset(SkuId, subModel.VxId, subModel.Revision));
     if (subModel.MiscDataAsset) subModel.MiscDataAsset->Reader = &SubModelInfo::ReadMiscData;
     if (!subModel.StyledThemeUrl.empty())
@@ -125,6 +128,7 @@ void SkuDraft::RequestSideFiles(SubModelInfo& subModel) const {
         subModel.HasFullPortfolioEnrichment
             ? provider.FullPortfolioEnrichmentAsset(subModel.FullPortfolioEnrichmentUrl, SkuId)
             : AsOptional(provider.StoryEnrichmentAsset(SkuId, subModel.VxId, subModel.Revision, _locale));
+    if (subModel.EnrichmentAsset) subModel.EnrichmentAsset->Reader = &SubModelInfo::ReadEnrichment;
 }
 
 std::string SkuDraft::FullUrl(const std::string& url) const {

@@ -23,16 +23,24 @@ void Release(Ref<T>& asset) {
     asset = nullptr;
 }
 
-/// Hands a side file to `parse`, and logs how that went. Nothing is thrown.
+/// Where a side file came from: its address, with its queries once it was fetched.
+std::string_view SourceOf(const JsonAsset& asset) {
+    if (!asset.OriginalURL.empty()) return asset.OriginalURL;
+    return asset.Args.FullUrl.empty() ? "(given)" : std::string_view(asset.Args.FullUrl);
+}
+
+/// Hands a side file to `parse`, and logs how that went, with the file's size and address but not its text, which may
+/// be megabytes. Nothing is thrown.
 template <class Parse>
 void ParseSideFile(std::string_view kind, const JsonAsset* asset, const std::string& vxId, Parse parse) {
     constexpr std::string_view category = QudaPlatformLogCategories::SubModelInfo;
-    constexpr std::string_view outcome = "{0} [{1}] - VXID: {2}, Json: {{{3}}}";
-    if (!asset || asset->IsFailed())
-        return TavoLogger::LogDebug(category, outcome, kind, "Failed", vxId, asset ? asset->JsonText : "");
+    constexpr std::string_view outcome = "{0} [{1}] - VXID: {2}, {3} bytes from '{4}'";
+    if (!asset) return TavoLogger::LogDebug(category, "{0} [Failed] - VXID: {1}, no file", kind, vxId);
+    if (asset->IsFailed())
+        return TavoLogger::LogDebug(category, outcome, kind, "Failed", vxId, asset->JsonText.size(), SourceOf(*asset));
     try {
         parse(*asset);
-        TavoLogger::LogDebug(category, outcome, kind, "Successful", vxId, asset->JsonText);
+        TavoLogger::LogDebug(category, outcome, kind, "Successful", vxId, asset->JsonText.size(), SourceOf(*asset));
     } catch (const std::exception& error) {
         TavoLogger::LogWarning(category, "{0} JSON is invalid : {1}", kind, DescribeException(error));
     }
@@ -125,9 +133,16 @@ void SubModelInfo::DeserializeMiscData() {
     });
 }
 
+std::shared_ptr<const void> SubModelInfo::ReadEnrichment(std::string_view text) {
+    return std::make_shared<const std::shared_ptr<EnrichmentDataModel>>(EnrichmentDataModel::FromJson(text));
+}
+
 void SubModelInfo::DeserializeEnrichmentData() {
-    ParseSideFile("EnrichmentData", EnrichmentAsset, VxId,
-                  [this](const JsonAsset& asset) { _enrichment = EnrichmentDataModel::FromJson(asset.JsonText); });
+    ParseSideFile("EnrichmentData", EnrichmentAsset, VxId, [this](const JsonAsset& asset) {
+        // Read already, unless the asset was given its text.
+        const auto reading = std::static_pointer_cast<const std::shared_ptr<EnrichmentDataModel>>(asset.Reading());
+        _enrichment = reading ? *reading : EnrichmentDataModel::FromJson(asset.JsonText);
+    });
 }
 
 bool SubModelInfo::IsEoahEnabled() const { return _enrichment && IsEnabled(_enrichment->EndOnAHigh); }

@@ -82,6 +82,8 @@ public:
     /// Takes the place of what the file held, as an authoring tool makes a record for a sub-model without one.
     void SetMiscData(std::shared_ptr<MiscDataSubmodel> miscData) { _miscData = std::move(miscData); }
     std::shared_ptr<EnrichmentDataModel> EnrichmentData();
+    /// The reader of the enrichment's asset, which reads a large document on the worker that checks it.
+    static std::shared_ptr<const void> ReadEnrichment(std::string_view text);
     void SetEnrichmentData(std::shared_ptr<EnrichmentDataModel> enrichment) { _enrichment = std::move(enrichment); }
     void DeserializeAllData();
 

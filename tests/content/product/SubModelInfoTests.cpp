@@ -32,7 +32,8 @@ TEST(SubModelInfo, ParsesEachFileOnceAndBrokenSideFilesOnlyWarn) {
     const ScopeExit unobserved([] { SubModelInfo::InstructionsObserver = {}; });
     SubModelInfo::InstructionsObserver = [&] { ++parses; };
     const auto cart = Cart();
-    cart->EnrichmentAsset = Document(R"({"EndOnAHigh": {"Enabled": true, "VideoUrl": "end.mp4"}})");
+    const std::string enrichment = R"({"EndOnAHigh": {"Enabled": true, "VideoUrl": "end.mp4"}})";
+    cart->EnrichmentAsset = Make<JsonAsset>(AssetArgs{.FullUrl = "https://content.test/story"}, enrichment, true);
     cart->HasFullPortfolioEnrichment = true;
     cart->MiscDataAsset = Document("[");
     const auto product = Make<SkuInfo>("1", std::vector{cart});
@@ -48,6 +49,10 @@ TEST(SubModelInfo, ParsesEachFileOnceAndBrokenSideFilesOnlyWarn) {
     EXPECT_EQ(cart->AssemblyPathVideoUrl, "end.mp4");
     EXPECT_EQ(product->DependencyGraph(), nullptr);
     EXPECT_EQ(log.CountOf("MiscData JSON is invalid : "), 2);
+    // A side file is logged by its size and address: its text may be megabytes.
+    EXPECT_TRUE(log.Has("EnrichmentData [Successful] - VXID: , " + std::to_string(enrichment.size()) +
+                        " bytes from 'https://content.test/story'"));
+    EXPECT_FALSE(log.Has("end.mp4"));
     EXPECT_EQ(cart->MiscData(), nullptr);
     EXPECT_THAT(log.Errors(), testing::IsEmpty());
 

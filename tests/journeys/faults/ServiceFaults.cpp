@@ -306,6 +306,9 @@ struct Excess {
     std::string Product = Sku::CAR;
     /// Made as the case runs, a document too large to make for every case: the body of the harm.
     std::string (*Body)() = nullptr;
+    /// Where the harm is a document that is read, how the plain failure of the same answer ends, if otherwise: a
+    /// manifest that is read opens the product, and one that fails ends the start.
+    std::optional<bool> FailureEndsInPopup;
 };
 
 void PrintTo(const Excess& excess, std::ostream* out) { *out << excess.Name; }
@@ -331,6 +334,32 @@ std::string MiscDataOfManySteps() {
                        steps);
 }
 
+/// A story of a path that no product has, whose hand-placed cameras name 100,000 steps in 7 MB: under the ceiling of a
+/// document, and so read, but seconds of work for the main thread under the sanitizers.
+std::string EnrichmentOfManyCameraSteps() {
+    constexpr int STEPS = 100'000;
+    std::string steps;
+    for (int step = 0; step < STEPS; ++step)
+        steps += fmt::format(R"({}{{"StepGuid":"step-{:06}","CustomCameraGuid":"none","ExtraViews":[]}})",
+                             step == 0 ? "" : ",", step);
+    return fmt::format(R"({{"Updated":"2026-01-01T00:00:00Z","Paths":[{{"Uuid":"none","Name":"none",)"
+                       R"("AdvancedCameraControls":{{"Steps":[{}],"CustomCameras":[]}}}}]}})",
+                       steps);
+}
+
+/// A bundle manifest of 50,000 parts that no product has, in 5 MB: under the ceiling of a document, and so read, but
+/// seconds of work for the main thread under the sanitizers.
+std::string ManifestOfManyParts() {
+    constexpr int PARTS = 50'000;
+    std::string parts;
+    for (int part = 0; part < PARTS; ++part)
+        parts += fmt::format(
+            R"({}{{"Id":"part-{:06}","Revision":"1","Platform":{{"Name":"desktop","Checksum":"{:032x}"}}}})",
+            part == 0 ? "" : ",", part, part);
+    return fmt::format(R"({{"generated":"2026-01-01T00:00:00Z","Bricks":[{}],"Decorations":[],"StickerSheets":[]}})",
+                       parts);
+}
+
 std::vector<Excess> Excesses() {
     using Engine::Limits::LARGEST_DOCUMENT;
     using Engine::Limits::LARGEST_REST_ANSWER;
@@ -351,6 +380,14 @@ std::vector<Excess> Excesses() {
         {"ABundleAByteASecond", "/bricks/", {.Harm = Trickle}, underWay},
         {"AMiscAnswerOf300Megabytes", "/api/v1/Misc", {.Harm = Padded, .Size = 300 << 20}, LARGEST_DOCUMENT, false},
         {"AMiscAnswerOfManySteps", "/api/v1/Misc", {}, LARGEST_DOCUMENT, false, Sku::CAR, &MiscDataOfManySteps},
+        {"AStoryOfManyCameraSteps",
+         "/buildinginstructions/enrichment",
+         {},
+         LARGEST_DOCUMENT,
+         false,
+         Sku::CAR,
+         &EnrichmentOfManyCameraSteps},
+        {"AManifestOfManyParts", MANIFEST, {}, LARGEST_DOCUMENT, false, Sku::CAR, &ManifestOfManyParts, true},
         {"MusicWithoutEnd", "Music.mp3", {.Harm = Endless}, Engine::Limits::LARGEST_SOUND, true, Sku::WORKSHOP},
         {"AFilmWithoutEnd", ".mp4", {.Harm = Endless}, Engine::Limits::LARGEST_FILM, false, Sku::WORKSHOP},
     };
@@ -458,7 +495,7 @@ TEST_P(BoundedService, TakesInNoMoreThanItsCeilingKeepsDrawingAndShowsThePopup) 
                plain.Gained >> 20, plain.LongestFrame.count() * 1000, healthy.Gained >> 20,
                healthy.LongestFrame.count() * 1000);
     EXPECT_EQ(harmed.ShowedPopup, excess.EndsInPopup);
-    EXPECT_EQ(plain.ShowedPopup, excess.EndsInPopup);
+    EXPECT_EQ(plain.ShowedPopup, excess.FailureEndsInPopup.value_or(excess.EndsInPopup));
     EXPECT_FALSE(healthy.ShowedPopup);
     EXPECT_THAT(Errors, testing::IsEmpty());
     const std::size_t heldAnyway = std::max({plain.Gained, healthy.Gained, HELD_BY_A_START});
