@@ -26,6 +26,34 @@ Task<bool> IsOnline(CancellationToken token) {
     co_return isOnline;
 }
 
+std::vector<SkuPerformanceConfigModel> ReadSkuPerformanceConfig(std::string_view text) {
+    return JsonParser::Parser().DeserializeJson<std::vector<SkuPerformanceConfigModel>>(text);
+}
+
+std::shared_ptr<ElementsData> ReadConflictingElements(std::string_view text) {
+    const auto elements = JsonParser::Parser().DeserializeJson<std::shared_ptr<ElementsData>>(text);
+    if (!elements || !elements->AlignmentElements)
+        throw FormatException("The element data has no 'AlignmentElements'.");
+    elements->AlignmentElements->Init();
+    return elements;
+}
+
+/// Has a document read by `read` on the worker that checks it, since a large one takes long.
+template <class T>
+void ReadOnWorker(JsonAsset* asset, T (*read)(std::string_view text)) {
+    if (asset)
+        asset->Reader = [read](std::string_view text) -> JsonAsset::Read {
+            return std::make_shared<const T>(read(text));
+        };
+}
+
+/// What the worker read, or else the text read here, for an asset that was given it.
+template <class T>
+T ReadingOf(const JsonAsset& asset, T (*read)(std::string_view text)) {
+    if (const auto reading = std::static_pointer_cast<const T>(asset.Reading())) return *reading;
+    return read(asset.JsonText);
+}
+
 } // namespace
 
 SkuPerformanceConfigModel::Platform
@@ -58,6 +86,10 @@ Task<Ref<GlobalDataAccessor>> GlobalDataLoader::Load(CancellationToken token) {
     const Ref<JsonAsset> elements =
         _enableConflictingElements ? AsOptional(_provider->ConflictingElementsAsset()) : nullptr;
 
+    ReadOnWorker(performance, &ReadSkuPerformanceConfig);
+    ReadOnWorker(elements, &ReadConflictingElements);
+    if (materials) materials->Reader = &MaterialLibraryAsset::ReadSpecialBricks;
+
     EntityList batch{rotations, performance, materials, availableCard, takenCard, elements};
     std::erase(batch, nullptr);
     co_await RequestOperatorAsync::LoadEntities(batch, {}, token);
@@ -67,7 +99,11 @@ Task<Ref<GlobalDataAccessor>> GlobalDataLoader::Load(CancellationToken token) {
     accessor->StickerRotations = GetStickerRotations(rotations);
     accessor->SkuPerformanceConfig = GetSkuPerformanceConfig(performance);
     MaterialLibraryAsset& library = MaterialLibraryAsset::Current();
-    if (materials) library.ProcessLibraryJson(materials->JsonText);
+    if (materials) {
+        // Read already, unless the asset was given its text.
+        const auto read = std::static_pointer_cast<const MaterialLibraryAsset::SpecialBricks>(materials->Reading());
+        read ? library.ProcessLibrary(read) : library.ProcessLibraryJson(materials->JsonText);
+    }
     if (_enableNPS && HasTexture(*availableCard) && HasTexture(*takenCard))
         accessor->NpsConfiguration = {true, _npsCompletionCondition, availableCard->Texture, takenCard->Texture};
     else if (_enableNPS)
@@ -90,16 +126,12 @@ StickerRotationTable GlobalDataLoader::GetStickerRotations(const XmlAsset* asset
 
 std::vector<SkuPerformanceConfigModel> GlobalDataLoader::GetSkuPerformanceConfig(const JsonAsset* asset) {
     if (!asset || asset->JsonText.empty()) return {};
-    return JsonParser::Parser().DeserializeJson<std::vector<SkuPerformanceConfigModel>>(asset->JsonText);
+    return ReadingOf(*asset, &ReadSkuPerformanceConfig);
 }
 
 std::shared_ptr<ElementsData> GlobalDataLoader::GetConflictingElements(const JsonAsset* asset) {
     if (!asset || asset->JsonText.empty()) return nullptr;
-    const auto elements = JsonParser::Parser().DeserializeJson<std::shared_ptr<ElementsData>>(asset->JsonText);
-    if (!elements || !elements->AlignmentElements)
-        throw FormatException("The element data has no 'AlignmentElements'.");
-    elements->AlignmentElements->Init();
-    return elements;
+    return ReadingOf(*asset, &ReadConflictingElements);
 }
 
 } // namespace QudaPlatform

@@ -76,7 +76,8 @@ public:
 
     Task<Ref<GlobalDataAccessor>> Load(CancellationToken token) override;
 
-    /// All three accept null.
+    /// All three accept null. A document is taken as it was read on the worker that checked it, where `Load` has the
+    /// documents read, or else read here.
     static StickerRotationTable GetStickerRotations(const XmlAsset* asset);
     static std::vector<SkuPerformanceConfigModel> GetSkuPerformanceConfig(const JsonAsset* asset);
     static std::shared_ptr<ElementsData> GetConflictingElements(const JsonAsset* asset);

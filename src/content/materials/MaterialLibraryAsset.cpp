@@ -19,8 +19,9 @@ struct BrickSet {
 };
 
 Ref<MaterialLibraryAsset> instance;
-/// The global data is loaded once for many experiences, and each of them disposes the library.
-std::optional<std::string> lastServedJson;
+/// The global data is loaded once for many experiences, and each of them disposes the library: what the service sent
+/// last, as it was read, for the libraries after it.
+std::shared_ptr<const MaterialLibraryAsset::SpecialBricks> lastServed;
 
 SurfaceShader ShaderOf(const HalvekData& row) {
     if (row.INK_EFFECT == "X") return SurfaceShader::InkMetal;
@@ -84,23 +85,30 @@ void MaterialLibraryAsset::Load() {
 }
 
 void MaterialLibraryAsset::LoadBrickSet() {
-    const std::optional<std::string>& json = lastServedJson ? lastServedJson : SpecialBricksJson;
-    if (!_specialBricks && json) ReadSpecialBricks(*json);
+    if (_specialBricks) return;
+    if (lastServed)
+        _specialBricks = lastServed;
+    else if (SpecialBricksJson)
+        _specialBricks = ReadSpecialBricks(*SpecialBricksJson);
 }
 
-void MaterialLibraryAsset::ProcessLibraryJson(const std::string& json) {
-    ReadSpecialBricks(json);
-    lastServedJson = json;
-}
-
-void MaterialLibraryAsset::ReadSpecialBricks(const std::string& json) {
-    _specialBricks.emplace();
-    for (const BrickData& brick : JsonParser::Parser().DeserializeJson<BrickSet>(json).Bricks) {
-        const bool isNew = _specialBricks->emplace(brick.BrickId, brick).second;
+std::shared_ptr<const MaterialLibraryAsset::SpecialBricks>
+MaterialLibraryAsset::ReadSpecialBricks(std::string_view json) {
+    auto bricks = std::make_shared<SpecialBricks>();
+    for (BrickData& brick : JsonParser::Parser().DeserializeJson<BrickSet>(json).Bricks) {
+        const std::int64_t id = brick.BrickId;
+        const bool isNew = bricks->emplace(id, std::move(brick)).second;
         TavoLogger::LogAssert(isNew, DivavEVELogCategories::MaterialLibraryAsset, "special brick not found");
-        if (!isNew) throw ArgumentException(Format("The special brick {0} is listed twice.", brick.BrickId));
+        if (!isNew) throw ArgumentException(Format("The special brick {0} is listed twice.", id));
     }
+    return bricks;
 }
+
+void MaterialLibraryAsset::ProcessLibrary(std::shared_ptr<const SpecialBricks> bricks) {
+    _specialBricks = lastServed = std::move(bricks);
+}
+
+void MaterialLibraryAsset::ProcessLibraryJson(const std::string& json) { ProcessLibrary(ReadSpecialBricks(json)); }
 
 const BrickData* MaterialLibraryAsset::GetBrickData(std::int64_t brickId) const {
     return _specialBricks ? Find(*_specialBricks, brickId) : nullptr;

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Describe.h"
@@ -121,7 +123,15 @@ public:
     /// Indexes `Materials` by colour id.
     void Load();
     void LoadBrickSet();
-    /// Replaces the special bricks by those that the service sent. Throws for bad JSON and for a repeated id.
+    /// The special bricks by id.
+    using SpecialBricks = std::map<std::int64_t, BrickData>;
+    /// Reads a special-brick document, on any thread, since a large one takes long. Throws for bad JSON and for a
+    /// repeated id.
+    static std::shared_ptr<const SpecialBricks> ReadSpecialBricks(std::string_view json);
+    /// Replaces the special bricks by those that the service sent, which the libraries after it start with too.
+    void ProcessLibrary(std::shared_ptr<const SpecialBricks> bricks);
+    /// Reads the document here and replaces the special bricks by it. Throws as `ReadSpecialBricks` does, and then
+    /// keeps the bricks that it had.
     void ProcessLibraryJson(const std::string& json);
     const BrickData* GetBrickData(std::int64_t brickId) const;
 
@@ -132,11 +142,10 @@ public:
 
 private:
     void Construct() override;
-    void ReadSpecialBricks(const std::string& json);
     const MaterialData* FindMaterial(int materialId);
 
     std::optional<std::map<int, MaterialData>> _materialsById;
-    std::optional<std::map<std::int64_t, BrickData>> _specialBricks;
+    std::shared_ptr<const SpecialBricks> _specialBricks;
 };
 
 } // namespace QudaPlatform

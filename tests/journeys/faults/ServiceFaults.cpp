@@ -318,6 +318,11 @@ constexpr std::size_t GIGABYTE = std::size_t{1} << 30;
 constexpr const char* RECIPE = "buildinginstructions?ProductNumber";
 constexpr const char* MANIFEST = "specificmanifest";
 constexpr const char* RECIPE_OF_THE_CAR = "/api/v1/buildinginstructions?ProductNumber=900101";
+/// The targets of a sub-model's story, and of the global documents that are read when a product starts.
+constexpr const char* STORY = "/buildinginstructions/enrichment";
+constexpr const char* PERFORMANCE = "sku_performance";
+constexpr const char* ELEMENTS = "/conflictingelements";
+constexpr const char* MATERIALS = "/SpecialMaterials";
 /// What a start that fails early may hold beyond the ceiling, though the same start with a plain failure holds less:
 /// what the service builds for its answers, and the buffers of the network.
 constexpr std::size_t HELD_BY_A_START = std::size_t{128} << 20;
@@ -336,7 +341,7 @@ std::string MiscDataOfManySteps() {
 
 /// A story of a path that no product has, whose hand-placed cameras name 100,000 steps in 7 MB: under the ceiling of a
 /// document, and so read, but seconds of work for the main thread under the sanitizers.
-std::string EnrichmentOfManyCameraSteps() {
+std::string StoryOfManyCameraSteps() {
     constexpr int STEPS = 100'000;
     std::string steps;
     for (int step = 0; step < STEPS; ++step)
@@ -360,6 +365,38 @@ std::string ManifestOfManyParts() {
                        parts);
 }
 
+/// The global documents, each with many entries for products and parts that no product has, in some megabytes: under
+/// the ceiling of a document, and so read, but seconds of work for the main thread under the sanitizers. The
+/// performance table, of 100,000:
+std::string ManyProducts() {
+    constexpr int PRODUCTS = 100'000;
+    std::string products;
+    for (int product = 0; product < PRODUCTS; ++product)
+        products += fmt::format(R"({}{{"SkuId":"{}","Platforms":[]}})", product == 0 ? "" : ",", 700'000 + product);
+    return fmt::format("[{}]", products);
+}
+
+/// The element data, of 50,000:
+std::string ManyLookAlikes() {
+    constexpr int ELEMENTS = 50'000;
+    std::string conflicts;
+    for (int element = 0; element < ELEMENTS; ++element)
+        conflicts += fmt::format(R"({}{{"Id":"{}","Bricks":[{{"Id":"{}"}}]}})", element == 0 ? "" : ",",
+                                 700'000 + element, 800'000 + element);
+    return fmt::format(R"({{"ConflictingElements":{{"Configurations":[{{"Id":"none","Conflicts":[{}]}}]}},)"
+                       R"("AlignmentElements":{{"Axels":[],"Beams":[],"Panels":[]}}}})",
+                       conflicts);
+}
+
+/// The special materials, of 100,000:
+std::string ManySpecialParts() {
+    constexpr int PARTS = 100'000;
+    std::string parts;
+    for (int part = 0; part < PARTS; ++part)
+        parts += fmt::format(R"({}{{"brickId":{},"parts":[]}})", part == 0 ? "" : ",", 700'000 + part);
+    return fmt::format(R"({{"bricks":[{}]}})", parts);
+}
+
 std::vector<Excess> Excesses() {
     using Engine::Limits::LARGEST_DOCUMENT;
     using Engine::Limits::LARGEST_REST_ANSWER;
@@ -380,14 +417,12 @@ std::vector<Excess> Excesses() {
         {"ABundleAByteASecond", "/bricks/", {.Harm = Trickle}, underWay},
         {"AMiscAnswerOf300Megabytes", "/api/v1/Misc", {.Harm = Padded, .Size = 300 << 20}, LARGEST_DOCUMENT, false},
         {"AMiscAnswerOfManySteps", "/api/v1/Misc", {}, LARGEST_DOCUMENT, false, Sku::CAR, &MiscDataOfManySteps},
-        {"AStoryOfManyCameraSteps",
-         "/buildinginstructions/enrichment",
-         {},
-         LARGEST_DOCUMENT,
-         false,
-         Sku::CAR,
-         &EnrichmentOfManyCameraSteps},
+        {"AStoryOfManyCameraSteps", STORY, {}, LARGEST_DOCUMENT, false, Sku::CAR, &StoryOfManyCameraSteps},
         {"AManifestOfManyParts", MANIFEST, {}, LARGEST_DOCUMENT, false, Sku::CAR, &ManifestOfManyParts, true},
+        {"APerformanceTableOfManyProducts", PERFORMANCE, {}, LARGEST_DOCUMENT, false, Sku::CAR, &ManyProducts},
+        {"ElementDataOfManyLookAlikes", ELEMENTS, {}, LARGEST_DOCUMENT, false, Sku::CAR, &ManyLookAlikes},
+        // Kept for the starts after it. Failing plainly, the document ends the start at once, without a popup.
+        {"SpecialMaterialsOfManyParts", MATERIALS, {}, LARGEST_DOCUMENT, false, Sku::CAR, &ManySpecialParts},
         {"MusicWithoutEnd", "Music.mp3", {.Harm = Endless}, Engine::Limits::LARGEST_SOUND, true, Sku::WORKSHOP},
         {"AFilmWithoutEnd", ".mp4", {.Harm = Endless}, Engine::Limits::LARGEST_FILM, false, Sku::WORKSHOP},
     };
@@ -477,7 +512,7 @@ TEST_P(BoundedService, TakesInNoMoreThanItsCeilingKeepsDrawingAndShowsThePopup) 
         else
             EXPECT_FALSE(host.Has("LoadingScreen(Clone)")) << "the product is not on screen";
         if (const char* folder = std::getenv("QUDA_PICTURES"); folder && fault)
-            host.Screenshot(std::filesystem::path(folder) / (excess.Name + ".png"));
+            host.Screenshot(std::filesystem::path(folder) / (excess.Name + (fault->Status ? "-plain" : "") + ".png"));
         Leave(host, figures.ShowedPopup ? Outcome::Popup : Outcome::Product);
         SettledCounts(host);
         return figures;
@@ -503,6 +538,8 @@ TEST_P(BoundedService, TakesInNoMoreThanItsCeilingKeepsDrawingAndShowsThePopup) 
     EXPECT_LT(harmed.Gained, excess.Ceiling * 5 / 3 + heldAnyway);
     const Engine::Seconds longestAnyway = std::max(plain.LongestFrame, healthy.LongestFrame);
     EXPECT_LT(harmed.LongestFrame, std::max<Engine::Seconds>(1s, 1.5 * longestAnyway));
+    // A document that was read and kept may not hold the frames of the healthy start either.
+    if (excess.Body) EXPECT_LT(healthy.LongestFrame, std::max<Engine::Seconds>(1s, 1.5 * plain.LongestFrame));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, BoundedService, testing::ValuesIn(Excesses()),
