@@ -2,7 +2,9 @@
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "host/driver/Tour.h"
 #include "support/engine/Gestures.h"
 #include "support/host/Journey.h"
@@ -53,6 +55,52 @@ bool IsSeen(const Engine::Transform& transform) {
     return true;
 }
 
+/// How a text comes out on the screen: where its glyphs stand and how tall, from the top of a capital to the foot of
+/// a descender, its letters are drawn there.
+struct SeenText {
+    Engine::Rect Ink;
+    float CapToDescender = 0;
+};
+
+SeenText Seen(Engine::Text& text) {
+    const Engine::Rect rect = ScreenRectOf(&text);
+    const float pixelsPerUnit = rect.height / text.GetRectTransform()->Height();
+    const float pixelsPerEm = text.RenderedFontSize() * pixelsPerUnit;
+    const Engine::FontFace& face = text.GetFont().Face(text.Weight());
+    const std::vector<Engine::FaceGlyph> glyphs = face.Shape(U"Hp", 0, 2, false);
+    // Rows that the glyphs ink, counted from the baseline up.
+    const auto inked = [&](std::uint32_t glyph) {
+        const Engine::GlyphBitmap bitmap = face.Rasterise(glyph, pixelsPerEm);
+        int low = bitmap.Height, high = -1;
+        for (int row = 0; row < bitmap.Height; ++row)
+            for (int column = 0; column < bitmap.Width; ++column)
+                if (bitmap.Coverage[row * bitmap.Width + column] > 127) {
+                    low = std::min(low, row);
+                    high = std::max(high, row);
+                }
+        return std::pair{bitmap.Bottom + low, bitmap.Bottom + high + 1};
+    };
+    SeenText seen{.CapToDescender = float(inked(glyphs.at(0).Index).second - inked(glyphs.at(1).Index).first)};
+
+    const Engine::Canvas* canvas = text.GetComponentInParent<Engine::Canvas>(true);
+    Engine::Vector2 low = Engine::Vector2::PositiveInfinity;
+    Engine::Vector2 high = Engine::Vector2::NegativeInfinity;
+    for (const Engine::UiVertex& vertex : text.MeshFor(pixelsPerUnit).Vertices) {
+        const Engine::Vector2 point = Engine::RectTransform::WorldToScreenPoint(
+            text.GetTransform()->TransformPoint(Engine::Vector3(vertex.Position)),
+            canvas ? canvas->EventCamera() : nullptr);
+        low = Engine::Vector2::Min(low, point);
+        high = Engine::Vector2::Max(high, point);
+    }
+    seen.Ink = Engine::Rect::FromMinMax(low, high);
+    return seen;
+}
+
+bool Within(const Engine::Rect& inner, const Engine::Rect& outer) {
+    return inner.XMin() >= outer.XMin() && inner.XMax() <= outer.XMax() && inner.YMin() >= outer.YMin() &&
+           inner.YMax() <= outer.YMax();
+}
+
 /// On a phone and on a tablet, and in the workshop through each branch of its choice.
 class HubOnEachDevice : public Hub {
 protected:
@@ -91,6 +139,43 @@ protected:
         EXPECT_GE(cards, 3);
     }
 
+    /// Each text on a card can be read at the size that the card stands on the screen, and stands whole on the card,
+    /// clear of the card's other parts.
+    void ExpectCardTextsReadable() {
+        // Screen pixels from the top of a capital to the foot of a descender: what a child reads at arm's length.
+        constexpr float READABLE = 14;
+        int texts = 0;
+        for (const Engine::Transform* cardPlace :
+             Engine::ScreenSearch::FindActive("Strip/Cards").at(0)->GetTransform()->Children()) {
+            const Engine::SceneObject* card = cardPlace->GetSceneObject();
+            if (!card->ActiveSelf()) continue;
+            const Engine::Rect cardRect = ScreenRectOf(card).Expanded(0.5f);
+            for (Engine::Text* text : card->GetComponentsInChildren<Engine::Text>()) {
+                if (text->GetText().empty()) continue;
+                ++texts;
+                const SeenText seen = Seen(*text);
+                const std::string what = "\"" + text->GetText() + "\" on " + card->Name + " on the " + Device();
+                EXPECT_GE(seen.CapToDescender, READABLE) << what;
+                EXPECT_TRUE(Within(seen.Ink, cardRect))
+                    << what << " at " << seen.Ink << " runs off its card at " << cardRect;
+                const Engine::Transform* part = text->GetTransform();
+                while (part->Parent() != card->GetTransform()) part = part->Parent();
+                const Engine::Rect onPart = ScreenRectOf(part).Expanded(0.5f);
+                EXPECT_TRUE(Within(seen.Ink, onPart))
+                    << what << " at " << seen.Ink << " runs off " << part->ObjectName() << " at " << onPart;
+                // The card's other parts, but for its background, which is as large as the card.
+                for (const Engine::Transform* other : card->GetTransform()->Children()) {
+                    const Engine::Rect otherRect = ScreenRectOf(other);
+                    if (other != part && other->GetSceneObject()->ActiveSelf() &&
+                        !Within(cardRect, otherRect.Expanded(1)))
+                        EXPECT_FALSE(seen.Ink.Overlaps(otherRect))
+                            << what << " at " << seen.Ink << " meets " << other->ObjectName() << " at " << otherRect;
+                }
+            }
+        }
+        EXPECT_GE(texts, 2);
+    }
+
     /// Out of the closing moment by its home button, with nothing left behind.
     void LeaveFromTheClosingMoment(const std::string& picture) {
         // Its buttons take touches as soon as they begin to fade in, which takes half a second.
@@ -98,6 +183,7 @@ protected:
         Host().Wait(1);
         Picture("hub-" + picture + "-" + Device());
         ExpectCardsWholeOnTheScreen();
+        ExpectCardTextsReadable();
         // Nothing of the hub shows between the panel's cards and its buttons: no hotspot, no single path's details.
         for (const Engine::Transform* transform : Engine::FindComponents<Engine::Transform>()) {
             const std::string& name = transform->GetSceneObject()->Name;

@@ -8,7 +8,8 @@
 #include "single-user/closing-moment/HoYMClosingMomentAnimatorControl.h"
 #include "single-user/closing-moment/ModelSelectionModelMenuButton.h"
 #include "single-user/closing-moment/StatisticsCard.h"
-#include "ui-kit/display/DisplayUtility.h"
+
+#include <algorithm>
 
 namespace QudaPlatform {
 
@@ -31,16 +32,22 @@ float CardWidth() { return ByDevice(212, 288); }
 constexpr float PICTURE_ASPECT = 16.0f / 9.0f;
 float WideCardWidth() { return CardHeight() * PICTURE_ASPECT; }
 
-/// The yellow pill at the foot of a card. The whole card is the button.
+/// The size of the cards' texts, which are set for cards at their full size. A strip made smaller to fit the screen,
+/// to well under half when it is full, sets them larger by as much as it takes for them to read as well as the texts
+/// around it, up to what the cards have room for.
+float CardTextSize(float stripScale) {
+    return std::clamp(ByDevice(11, 13.5f) / stripScale, ByDevice(16, 20), ByDevice(22, 32));
+}
+float CardPadding() { return ByDevice(10, 14); }
+
+/// The yellow pill at the foot of a card, as tall as its text, which wraps. The whole card is the button.
 template <class Member>
 Node Caption(Member text) {
-    const Node label = Label("Text", "", Typography::LabelMD)
-                           .Stretch({12, 4})
-                           .Set(&Text::SetAutoSizeRange, 10.0f, ByDevice(16, 20))
-                           .Set(&Text::SetAutoSize, true)
-                           .Into(text);
+    const Node label = Label("Text", "", Typography::LabelMD).Set(&Text::SetBalancesLines, true).Into(text);
     return Panel("Caption", Colors::Yellow200, BorderRadius::Round)
-        .Dock(Align::Bottom, ByDevice(40, 56), 14)
+        .Dock(Align::Bottom, 0, CardPadding())
+        .Column({.Padding = {ByDevice(12, 16), ByDevice(12, 16), ByDevice(6, 8), ByDevice(6, 8)}, .ExpandWidth = true})
+        .FitHeight()
         .Children({label});
 }
 
@@ -65,8 +72,7 @@ Node HoYMClosingMomentPresentation::Pressable(std::string name, Event<> Self::* 
 
 Node HoYMClosingMomentPresentation::Invitation(Node card, Types::Icon icon, Handle<Text> Self::* text) {
     return card.Children(
-        {Icon("Icon", icon, ByDevice(72, 120), Colors::Blue1000).At(Align::Top, {0, ByDevice(-24, -44)}),
-         Caption(text)});
+        {Icon("Icon", icon, ByDevice(56, 88), Colors::Blue1000).At(Align::Top, {0, -CardPadding()}), Caption(text)});
 }
 
 Node HoYMClosingMomentPresentation::VideoCard(std::string name, Event<> Self::* clicked,
@@ -100,9 +106,11 @@ Node HoYMClosingMomentPresentation::Cards() {
             .Into(&Self::_statisticsCard).Children({Caption(&Self::_statisticsText)}),
         Invitation(Pressable("LoginCard", &Self::HoYMLoginButtonClicked), Types::Icon::AddBuilder, &Self::_loginText)
             .Into(&Self::_loginCard).Children({
-                // It grows with the cards, as their captions do.
-                Label("Description", DisplayUtility::IsTablet() ? Typography::BodyLG : Typography::BodySM)
-                    .Anchors({0.06f, 0.28f}, {0.94f, 0.52f}).Into(&Self::_loginDescription),
+                // Between the icon and the caption.
+                Label("Description", Typography::BodyLG)
+                    .Set(&Text::SetBalancesLines, true)
+                    .Anchors({0, 0}, {1, 1}, {CardPadding(), CardPadding(), ByDevice(72, 108), ByDevice(56, 72)})
+                    .Into(&Self::_loginDescription),
             }),
         VideoCard("VideoCard", &Self::HoYMVideoButtonClicked, &Self::_videoCover).Into(&Self::_videoCard),
         VideoCard("SoahVideoCard", &Self::SoahVideoButtonClicked, &Self::_soahVideoCover).Into(&Self::_soahVideoCard),
@@ -258,6 +266,10 @@ void HoYMClosingMomentPresentation::UpdateScrollRectSize() {
     const float width = cards->Width();
     const float scale = width > _safeArea->Width() ? _safeArea->Width() / width : 1;
     cards->SetLocalScale(Vector3(scale, scale, 1));
+    // The cards keep their widths; their captions take the height of their texts.
+    for (Text* text : {_surveyText, _loginText, _loginDescription, _statisticsText, _chooseModelText})
+        text->SetFontSize(CardTextSize(scale));
+    Layout::RebuildImmediate(cards);
     RectOf(_strip)->SetWidth(width * scale);
 }
 

@@ -13,8 +13,9 @@ Ui::Node ModelSelectionModelMenuButton::Template(Ui::Node frame) {
     return frame.With<Self>()
         .Into(&Self::_background)
         .Children({
-            Node("ActionBricks").Anchors({0.12f, 0.36f}, {0.88f, 0.88f}).Into(&Self::_actionBricksContainer),
-            Node("Slides").Anchors({0.08f, 0.3f}, {0.92f, 0.95f}).Into(&Self::_slides),
+            // Above the caption, which may take two lines.
+            Node("ActionBricks").Anchors({0.12f, 0.44f}, {0.88f, 0.9f}).Into(&Self::_actionBricksContainer),
+            Node("Slides").Anchors({0.08f, 0.4f}, {0.92f, 0.95f}).Into(&Self::_slides),
         });
 }
 

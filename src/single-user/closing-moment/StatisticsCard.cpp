@@ -54,7 +54,7 @@ Ui::Node StatisticsCard::Template(Ui::Node frame, float width) {
                          .With<StatisticsHoymCardAutoscroll>()
                          .Into(&StatisticsCard::_statisticsAutoScroll)
                          .Children(items);
-    return frame.With<StatisticsCard>().Children({Node("Carousel").Anchors({0, 0.28f}, {1, 1}).Clip().Children({row})});
+    return frame.With<StatisticsCard>().Children({Node("Carousel").Anchors({0, 0.4f}, {1, 1}).Clip().Children({row})});
 }
 
 void StatisticsCard::Setup(const StatisticsData& statisticsData, Action<> triggerHighRefreshRate,
