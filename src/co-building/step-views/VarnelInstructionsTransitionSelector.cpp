@@ -7,6 +7,7 @@
 #include "co-building/step-views/VarnelBagService.h"
 #include "co-building/timeline/TimelineStepExtensions.h"
 #include "co-building/timeline/VnExperienceData.h"
+#include "directing/contracts/IMultiBuildPreviewControl.h"
 #include "directing/transitions/CameraTransitions.h"
 #include "engine/core/Log.h"
 #include "framework/agents/DependencyContainer.h"
@@ -33,6 +34,14 @@ bool HasHandovers(const TimelineStep* step) {
     return data && data->GetHandoverBuildStepData().HasHandovers();
 }
 
+/// The change leaves a copy of one multi-build for the first copy of another, whose bar opens only later.
+bool EntersAnotherMultiBuild(const TimelineStep* fromStep, const TimelineStep* toStep) {
+    const std::optional<MultiBuildStepData> left = fromStep ? fromStep->GetMultiBuildData() : std::nullopt;
+    const std::optional<MultiBuildStepData> entered = toStep ? toStep->GetMultiBuildData() : std::nullopt;
+    return left && entered && entered->MultiBuildIndex == 0 && left->MultiBuildParent && entered->MultiBuildParent &&
+           !IsSameMultiBuild(*left->MultiBuildParent, *entered->MultiBuildParent);
+}
+
 } // namespace
 
 Selector::VarnelInstructionsTransitionSelector(IInstructionsTimeline* instructionsTimeline,
@@ -57,6 +66,10 @@ Ref<ITransitionSequence> Selector::BuildSequence(TimelineStep* fromStep, Timelin
 
     const Ref<ITransitionSequence> sequence = TransitionSequenceBasedSelector::BuildSequence(fromStep, toStep, instant);
     sequence->OnTransitionStart += Bind(this, &Selector::PauseHandovers);
+    // The bar of a multi-build just finished would otherwise stand, alone on the screen, over the bag opening and the
+    // fade of the last step's bricks until the new multi-build's bar opens.
+    if (EntersAnotherMultiBuild(fromStep, toStep))
+        sequence->OnTransitionStart += Bind(this, &Selector::HideFinishedMultiBuild);
 
     auto* target = dynamic_cast<BiStep*>(toStep);
     if (!instant && _bagChangeNotificationControl && target) {
@@ -68,6 +81,10 @@ Ref<ITransitionSequence> Selector::BuildSequence(TimelineStep* fromStep, Timelin
         sequence->Insert(0, Make<HandoverTransition>(_handoverControl, SharedDataOf(target)));
     sequence->Completed += Bind(this, &Selector::ResumeHandovers);
     return sequence;
+}
+
+void Selector::HideFinishedMultiBuild() {
+    if (_multiBuildPreviewControl) _multiBuildPreviewControl->HideImmediate({});
 }
 
 void Selector::PauseHandovers() {

@@ -41,6 +41,7 @@ protected:
 
 private:
     IVarnelBagService* VnBagService() const;
+    void HideFinishedMultiBuild();
     void PauseHandovers();
     void ResumeHandovers();
 

@@ -95,7 +95,7 @@ const AgentKind<IBagChangeNotificationControl, void, BannerFactory> BANNER([](Ba
 /// The server-paced step view of one builder, on the funfair's carousel, over a real socket to a scripted server.
 /// The 3D view is the building phase's own, made here as the session manager makes it.
 struct StepView : testing::Test {
-    StepView() {
+    explicit StepView(const std::string& product = FUNFAIR) : Stage(product) {
         UseCoBuildingScreens(*Stage.Host, Sounds);
         Device->Connection->SetConnectionMonitor(false);
         Device->JoinStartedSession("party-1", "b-1");
@@ -176,7 +176,7 @@ struct StepView : testing::Test {
     }
 
     ScriptedCoBuildingServer Server;
-    StepScreenStage Stage{FUNFAIR};
+    StepScreenStage Stage;
     Ref<SoundRecorder> Sounds = Make<SoundRecorder>();
     Ref<FranchiseManager> Themes =
         Make<FranchiseManager>(Make<VarnelFranchiseFactory>(AvatarDataManager::LoadFromResources()));
@@ -813,6 +813,73 @@ TEST_P(StepViewPictures, ShowTheStepWithTheTopPanelAndTheNavigation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneAndTablet, StepViewPictures, testing::Bool());
+
+/// The same on the quay, whose bollards and barrels are two multi-builds side by side.
+struct QuayStepView : StepView {
+    QuayStepView() : StepView(Samples::Sku::CO_BUILDING) {}
+
+    /// The place of the first step of the copy, in the quay's building order.
+    int FirstStepOf(const ISubBuildInfo& multiBuild, int copy) const {
+        for (int place = 0; place < Count(BuildOrder); ++place) {
+            const std::optional<MultiBuildStepData> data = BuildOrder.at(place)->GetMultiBuildData();
+            if (data && data->MultiBuildIndex == copy && data->MultiBuildParent &&
+                IsSameMultiBuild(*data->MultiBuildParent, multiBuild))
+                return place;
+        }
+        return -1;
+    }
+    static std::string Copies(const ISubBuildInfo& multiBuild, int current) {
+        return Format(R"("MultiBuildProgress":{{"Current":{0},"Total":{1},"SubBuildIdForMultiBuildWidget":"{2}"}})",
+                      current, multiBuild.Multiplier(), multiBuild.Id());
+    }
+    static bool ShowsBar() {
+        const SceneObject* bar = SceneObject::Find("Bar/Badge");
+        return bar && bar->ActiveInHierarchy();
+    }
+};
+
+// A builder who finishes the last copy of one multi-build and is given the first of another sees the new bar open
+// from nothing: the finished one's bar does not stand alone on the screen while the bags open and the last step's
+// bricks fade.
+TEST_F(QuayStepView, TheFirstCopyOfAnotherMultiBuildDoesNotKeepTheFinishedOnesBar) {
+    Stage.SkipBags();
+    std::vector<Handle<ISubBuildInfo>> multiBuilds;
+    for (const auto& step : BuildOrder) {
+        const std::optional<MultiBuildStepData> data = step->GetMultiBuildData();
+        if (data && data->MultiBuildParent && std::ranges::none_of(multiBuilds, [&](const auto& known) {
+                return IsSameMultiBuild(*known, *data->MultiBuildParent);
+            }))
+            multiBuilds.push_back(data->MultiBuildParent);
+    }
+    ASSERT_GE(multiBuilds.size(), 2);
+    const ISubBuildInfo& finished = *multiBuilds[0];
+    const ISubBuildInfo& next = *multiBuilds[1];
+    const int last = FirstStepOf(finished, finished.Multiplier() - 1);
+    const int first = FirstStepOf(next, 0);
+    ASSERT_GE(last, 0);
+    ASSERT_GE(first, 0);
+    auto step = std::make_shared<BuildStep>();
+    step->StepId = BuildOrder.at(last)->Id();
+    step->MultiBuildProgress =
+        std::make_shared<MultiBuildProgress>(MultiBuildProgress{.Current = finished.Multiplier() - 1,
+                                                                .Total = finished.Multiplier(),
+                                                                .SubBuildIdForMultiBuildWidget = finished.Id()});
+    Timeline->AddNewBuildStep(step);
+    Open();
+    GoLive();
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+    ASSERT_TRUE(ShowsBar());
+
+    Stage.TapNext();
+    ASSERT_TRUE(Server.WaitFor([&] { return Sent("completestep") == 1; }));
+    Server.Send(Server.Last(),
+                Frames::Message("buildstep", Format(R"({{"StepId":"{0}","StepName":"{0}","MultiBuildIndex":0,{1}}})",
+                                                    BuildOrder.at(first)->Id(), Copies(next, 0))));
+    ASSERT_TRUE(RunUntil([&] { return Stage.Screen->IsTransitionPlaying(); }));
+    EXPECT_FALSE(ShowsBar()) << "the finished multi-build's bar stayed as the next one began";
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+    EXPECT_TRUE(ShowsBar());
+}
 
 } // namespace
 } // namespace QudaPlatform::CoBuilding
