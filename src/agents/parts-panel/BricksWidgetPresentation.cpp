@@ -190,9 +190,14 @@ void BricksWidgetPresentation::DrawUpcoming() {
     BatchBrickEntries entries = Map(std::exchange(_upcoming, {})(), &BatchBrickEntry::Create);
     if (!IsWorthDrawingAhead(entries)) return;
 
-    // Into the texture of a picture that nobody will see now, else of the one drawn ahead before, once it is off show.
+    // Into the texture of a picture that nobody will see now, else of the one drawn ahead before, once it is off show,
+    // else into a new one: the snapshot's own texture is drawn over by the next picture of any step.
     Ref<RenderTexture> texture = _ahead ? _ahead->Result.RenderTexture : nullptr;
     if (!texture && _shownAhead.Get() != _eopRT.Get()) texture = std::exchange(_shownAhead, {});
+    if (!texture) {
+        const Vector2Int size = SnapshotController::GetDefaultResolution();
+        texture = Make<RenderTexture>(size.x, size.y, 24);
+    }
     _ahead.reset();
 
     BatchSnapshotInputs inputs = BatchSnapshotInputs::Of(entries, *_imageService->HostCamera());

@@ -364,14 +364,41 @@ TEST_F(PartsPanel, ALargePictureIsDrawnAheadAndShownAsAFullRenderWouldDrawIt) {
     ASSERT_GE(Count(model.front()->Bricks), 100);
     SceneBrick& brick = *model.front()->Bricks.front();
     const Vector3 place = brick.GetTransform()->LocalPosition();
+    Transform& holder = *brick.GetTransform()->Parent();
+    const Vector3 holderPlace = holder.LocalPosition();
+    Renderer& part = *brick.Renderers.front();
+    const Ref<Material> material = part.SharedMaterial();
+    const auto blue = material->Clone();
+    blue->SetMainColor(Color::Blue);
 
-    // What may happen between the picture drawn ahead and the change onto its step.
-    const std::vector<std::pair<std::string, std::function<void()>>> meanwhile{
-        {"nothing", [] {}},
-        {"a brick moved", [&] { brick.GetTransform()->SetLocalPosition(place + Vector3(0, 2, 0)); }},
-        {"a brick recoloured", [&] { brick.Renderers.front()->OwnMaterial()->SetMainColor(Color::Red); }},
+    // What may happen between the picture drawn ahead and the change onto its step, and what undoes it. From the second
+    // on, each is drawn ahead while the one before stands in the grid's textures.
+    const std::vector<std::tuple<std::string, bool, std::function<void()>, std::function<void()>>> meanwhile{
+        {"nothing", false, [] {}, [] {}},
+        {"an outline on the whole model", false,
+         [&] {
+             for (SceneBrick* each : everything) each->ToggleSelectionMark(true, 0.5f);
+         },
+         [&] {
+             for (SceneBrick* each : everything) each->RestoreMaterials();
+         }},
+        {"a brick moved and put back", false,
+         [&] {
+             brick.GetTransform()->SetLocalPosition(place + Vector3(0, 2, 0));
+             brick.GetTransform()->SetLocalPosition(place);
+         },
+         [] {}},
+        {"a brick moved", true, [&] { brick.GetTransform()->SetLocalPosition(place + Vector3(0, 2, 0)); },
+         [&] { brick.GetTransform()->SetLocalPosition(place); }},
+        {"the bricks' holder moved", true, [&] { holder.SetLocalPosition(holderPlace + Vector3(0, 2, 0)); },
+         [&] { holder.SetLocalPosition(holderPlace); }},
+        {"a part switched off", true, [&] { part.SetEnabled(false); }, [&] { part.SetEnabled(true); }},
+        {"a brick given another material", true, [&] { part.SetSharedMaterial(blue); },
+         [&] { part.SetSharedMaterial(material); }},
+        {"a brick recoloured", true, [&] { part.OwnMaterial()->SetMainColor(Color::Red); },
+         [&] { part.SetSharedMaterial(material); }},
     };
-    for (const auto& [name, change] : meanwhile) {
+    for (const auto& [name, isRedrawn, change, undo] : meanwhile) {
         SCOPED_TRACE(name);
         Show(Stage->Sample.Step(0));
         Counting->Batches = 0;
@@ -385,13 +412,13 @@ TEST_F(PartsPanel, ALargePictureIsDrawnAheadAndShownAsAFullRenderWouldDrawIt) {
         change();
         Counting->Batches = 0;
         Panel->SetEopData(model, false);
-        EXPECT_EQ(Counting->Batches, name == "nothing" ? 0 : 1);
+        EXPECT_EQ(Counting->Batches, isRedrawn ? 1 : 0);
         Settle();
         RunFor(0.4s);
         const auto shown = Shown();
         Grid->RenderBricks(true);
         EXPECT_TRUE(Shown() == shown) << "the picture drawn ahead is not the one that a render draws";
-        brick.GetTransform()->SetLocalPosition(place);
+        undo();
     }
 
     // A small picture is drawn when it is shown.
