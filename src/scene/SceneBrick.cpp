@@ -30,6 +30,22 @@ void FillSlots(Renderer& renderer, const Ref<Material>& material) {
     renderer.SetSharedMaterials(std::vector(renderer.SharedMaterials().size(), material));
 }
 
+/// What a toggle makes of a material for renderers to wear.
+struct Toggle {
+    /// Ends the copy's name, and tells the toggles apart.
+    const char* Suffix;
+    Ref<Material> (MaterialFactory::*Construct)(const Material& original, const std::string& identifier);
+    const char* Keyword = nullptr;
+    /// Whether the copy writes only a stencil or a mark besides what its source draws.
+    bool IsSeenAsSource = false;
+};
+
+const Toggle STENCIL{Constants::MP_STENCIL, &MaterialFactory::ConstructSelectionStencilMaterial, nullptr, true};
+const Toggle EMISSION{Constants::MP_GLOW, &MaterialFactory::ConstructEmissiveMaterial, "_APPLY_EMISSIVE"};
+const Toggle GRAYSCALE{Constants::MP_GRAYSCALE, &MaterialFactory::ConstructGrayscaleMaterial, "_APPLY_GRAYSCALE"};
+/// Its copies differ by their mark too, which their names give in thousandths.
+const Toggle MARK{Constants::MP_MARK, nullptr, nullptr, true};
+
 /// The copies that renderers wear for a toggle, by the material and the toggle that each was made of. Renderers of one
 /// material toggled alike wear one copy, so that they still draw as one batch: a model's outlined bricks would
 /// otherwise each be a draw of their own. A copy is handed on only while neither it nor its source has changed since it
@@ -41,24 +57,24 @@ public:
         return copies;
     }
 
-    /// The copy of `source` named `name` for the toggle that `suffix` and `mark` tell apart, made by `make` unless a
-    /// renderer wears it already.
-    template <class Make>
-    Ref<Material> Get(const Material& source, const std::string& suffix, float mark, Make make) {
-        Worn& worn = _copies[{Handle<const Material>(source).Identity(), suffix, std::bit_cast<uint32_t>(mark)}];
+    /// The copy of `source` for `toggle` with `mark`, made unless a renderer wears it already.
+    Ref<Material> Get(const Material& source, const Toggle& toggle, float mark) {
+        Worn& worn = _copies[{Handle<const Material>(source).Identity(), toggle.Suffix, std::bit_cast<uint32_t>(mark)}];
         // Names compared as they were when the copy was made: a source of the same name has the same clean name.
         if (worn.Copy.IsAlive() && !worn.Copy->IsDoomed() && worn.Copy->Version() == worn.CopyVersion &&
             source.Version() == worn.SourceVersion && source.Name == worn.SourceName && worn.Copy->Name == worn.Name)
             return worn.Copy.Get();
-        std::string name = CleanName(source) + suffix;
-        const Ref<Material> copy = make(name);
+        const bool isMark = &toggle == &MARK;
+        std::string name =
+            CleanName(source) + toggle.Suffix + (isMark ? std::to_string(Math::RoundToInt(mark * 1000)) : "");
+        const Ref<Material> copy = Make(source, toggle, mark, name);
         worn = {source, source.Version(), source.Name, copy, copy->Version(), std::move(name)};
         if (_copies.size() >= _sweepAt) Sweep();
         return copy;
     }
 
 private:
-    using Key = std::tuple<const void*, std::string, uint32_t>;
+    using Key = std::tuple<const void*, const char*, uint32_t>;
     struct Worn {
         /// Keeps the identity of the key from being taken by another material.
         Handle<const Material> Source;
@@ -69,6 +85,16 @@ private:
         /// The name that the copy was given.
         std::string Name;
     };
+
+    static Ref<Material> Make(const Material& source, const Toggle& toggle, float mark, const std::string& name) {
+        MaterialFactory& factory = MaterialFactory::Instance();
+        const Ref<Material> copy = &toggle == &MARK ? factory.ConstructSelectionMarkMaterial(source, name, mark)
+                                                    : std::invoke(toggle.Construct, factory, source, name);
+        CopyKeywords(*copy, source);
+        if (toggle.Keyword) copy->EnableKeyword(toggle.Keyword);
+        if (toggle.IsSeenAsSource) copy->SetSeenAs(source.SeenAs());
+        return copy;
+    }
 
     /// Forgets the copies that nobody wears any more.
     void Sweep() {
@@ -81,19 +107,12 @@ private:
     size_t _sweepAt = MIN_SWEEP;
 };
 
-/// An action that has a renderer wear what `construct` makes of its material; `mark` tells apart copies that
-/// `construct` makes differently under one suffix. The copy ends with its last wearer.
-template <class Construct>
-auto WearCopy(std::string suffix, Construct construct, const char* keyword = nullptr, float mark = 0) {
-    return [=](Renderer& renderer) {
-        const Ref<Material> source = renderer.SharedMaterial();
-        if (!source) return;
-        FillSlots(renderer, WornCopies::Instance().Get(*source, suffix, mark, [&](const std::string& name) {
-            const Ref<Material> copy = std::invoke(construct, MaterialFactory::Instance(), *source, name);
-            CopyKeywords(*copy, *source);
-            if (keyword) copy->EnableKeyword(keyword);
-            return copy;
-        }));
+/// An action that has a renderer wear the copy of its material that `toggle` makes with `mark`. The copy ends with its
+/// last wearer.
+auto Wear(const Toggle& toggle, float mark = 0) {
+    return [&toggle, mark](Renderer& renderer) {
+        if (const Material* source = renderer.SharedMaterial())
+            FillSlots(renderer, WornCopies::Instance().Get(*source, toggle, mark));
     };
 }
 
@@ -257,12 +276,14 @@ void SceneBrick::AddRenderersOf(const ScenePart& part) {
     LoseLayers();
     Append(Renderers, part.Renderers);
     Append(TransparentRenderers, part.TransparentRenderers);
+    NoteChange();
 }
 
 void SceneBrick::DestroyParts() {
     for (const ScenePart* part : std::exchange(Parts, {})) part->GetSceneObject()->DestroyImmediate();
     Renderers.clear();
     TransparentRenderers.clear();
+    NoteChange();
 }
 
 void SceneBrick::CacheTransformations() {
@@ -333,31 +354,27 @@ void SceneBrick::ToggleDefaultGeometries(bool on) {
 
 void SceneBrick::ToggleSelectionStencil(bool on) {
     if (!on) return RestoreMaterials();
-    WearMarkCopies(WearCopy(Constants::MP_STENCIL, &MaterialFactory::ConstructSelectionStencilMaterial));
+    BackupMaterials(Wear(STENCIL));
 }
 
 void SceneBrick::ToggleSelectionMark(bool on, float mark) {
     if (!on) return RestoreMaterials();
     _currentMark = mark;
-    const std::string suffix = Constants::MP_MARK + std::to_string(Math::RoundToInt(_currentMark * 1000));
-    const auto construct = [mark](MaterialFactory& factory, const Material& source, const std::string& name) {
-        return factory.ConstructSelectionMarkMaterial(source, name, mark);
-    };
-    WearMarkCopies(WearCopy(suffix, construct, nullptr, mark));
+    BackupMaterials(Wear(MARK, mark));
 }
 
 void SceneBrick::ToggleEmission(bool on) {
     if (!on) return RestoreMaterials();
-    BackupMaterials(WearCopy(Constants::MP_GLOW, &MaterialFactory::ConstructEmissiveMaterial, "_APPLY_EMISSIVE"));
+    BackupMaterials(Wear(EMISSION));
 }
 
 void SceneBrick::ToggleGrayscale(bool on) {
     if (!on) return RestoreMaterials();
-    BackupMaterials(
-        WearCopy(Constants::MP_GRAYSCALE, &MaterialFactory::ConstructGrayscaleMaterial, "_APPLY_GRAYSCALE"));
+    BackupMaterials(Wear(GRAYSCALE));
 }
 
 void SceneBrick::BackupMaterials(const std::function<void(Renderer&)>& action) {
+    if (_materialBuffer.empty()) _materialBuffer.reserve(Renderers.size());
     for (const Handle<Renderer>& renderer : Renderers) {
         if (!renderer) continue;
         if (std::ranges::find(_materialBuffer, renderer, &SavedMaterial::first) == _materialBuffer.end())
@@ -367,26 +384,12 @@ void SceneBrick::BackupMaterials(const std::function<void(Renderer&)>& action) {
 }
 
 void SceneBrick::RestoreMaterials() {
-    _markCopies.clear();
-    for (const auto& [renderer, material] : std::exchange(_materialBuffer, {}))
+    std::vector<SavedMaterial> saved = std::exchange(_materialBuffer, {});
+    for (const auto& [renderer, material] : saved)
         if (renderer) FillSlots(*renderer, material);
-}
-
-const Material* SceneBrick::MaterialWithoutMarks(const Material* worn) const {
-    const auto copy = std::ranges::find(_markCopies, worn, [](const auto& entry) { return entry.first.Get(); });
-    return copy == _markCopies.end() || !copy->second ? worn : copy->second.Get();
-}
-
-void SceneBrick::WearMarkCopies(const std::function<void(Renderer&)>& wear) {
-    std::vector<const Material*> madeOf;
-    for (const Handle<Renderer>& renderer : Renderers)
-        madeOf.push_back(renderer ? MaterialWithoutMarks(renderer->SharedMaterial()) : nullptr);
-    BackupMaterials(wear);
-    for (std::size_t index = 0; index < Renderers.size(); ++index) {
-        Renderer* renderer = Renderers[index].Get();
-        if (renderer && renderer->SharedMaterial() && madeOf[index])
-            _markCopies.emplace_back(renderer->SharedMaterial(), madeOf[index]);
-    }
+    // The next toggle saves as many again: an outline goes on and off the whole model at every step.
+    saved.clear();
+    if (_materialBuffer.empty()) _materialBuffer = std::move(saved);
 }
 
 void SceneBrick::SetDoubleColor(bool isDoubleColor) {
@@ -433,6 +436,7 @@ void SceneBrick::ReplaceRenderers(const SceneObject& removePart, const SceneObje
     for (Renderer* renderer : removed->Renderers) RemoveFirst(Renderers, renderer);
     Append(Renderers, added->Renderers);
     LoseLayers();
+    NoteChange();
 }
 
 void SceneBrick::AddRenderersOf(const ScenePartGeometry& geometry) {
@@ -440,6 +444,7 @@ void SceneBrick::AddRenderersOf(const ScenePartGeometry& geometry) {
     LoseLayers();
     Append(Renderers, geometry.Renderers);
     Append(TransparentRenderers, geometry.TransparentRenderers);
+    NoteChange();
 }
 
 void SceneBrick::AddPartsFromBrick(SceneBrick& other) {
@@ -449,6 +454,8 @@ void SceneBrick::AddPartsFromBrick(SceneBrick& other) {
     Append(TransparentRenderers, std::exchange(other.TransparentRenderers, {}));
     IsCombined = true;
     LoseLayers();
+    NoteChange();
+    other.NoteChange();
 }
 
 Bounds SceneBrick::GetBounds(SceneBrickSpan bricks, const Transform* targetSpace, const Camera* targetCamera) {

@@ -114,10 +114,6 @@ public:
     void ToggleGrayscale(bool on);
     void BackupMaterials(const std::function<void(Renderer&)>& action = {});
     void RestoreMaterials();
-    /// What a picture without outlines sees of a material that one of the renderers wears: a copy that the selection
-    /// stencil or mark put on writes only a stencil and a mark besides what the material that it was made of draws,
-    /// so it is seen as that material; any other is seen as itself.
-    const Material* MaterialWithoutMarks(const Material* worn) const;
     void SetDoubleColor(bool isDoubleColor);
 
     /// Both renew the cached box; the first gives false when no renderer counted.
@@ -163,8 +159,6 @@ private:
     void CacheTransformations();
     void LoadDieCut();
     void WriteLayers(int opaque, int transparent);
-    /// Puts on the copies that `wear` makes, noting what they were made of.
-    void WearMarkCopies(const std::function<void(Renderer&)>& wear);
     /// The renderers may stand on other layers than the visibility's.
     void LoseLayers();
 
@@ -174,9 +168,6 @@ private:
     /// few renderers, which a list finds faster than a table would.
     using SavedMaterial = std::pair<Handle<Renderer>, Ref<Material>>;
     std::vector<SavedMaterial> _materialBuffer;
-    /// The copies that the selection stencil and mark put on, each beside what a picture sees of the material that
-    /// it was made of, until the materials are restored.
-    std::vector<std::pair<Handle<Material>, Handle<const Material>>> _markCopies;
     float _currentMark = 0;
     Bounds _brickBounds;
     bool _layersFollowVisibility = false;

@@ -206,6 +206,8 @@ void BricksWidgetPresentation::DrawUpcoming() {
     Shader::SetGlobalKeyword(LOCAL_LIGHTING, hasOnlyLooseBricks);
     const ScopeExit restore([] { Shader::SetGlobalKeyword(LOCAL_LIGHTING, false); });
     BrickGroupBatchSnapshotResult result = _imageService->GetBrickGroupBatchSnapshot(entries, {}, true, texture);
+    // The picture moves the bricks and puts them back, which counts as a change.
+    inputs.Watch(entries, *_imageService->HostCamera());
     _ahead = AheadPicture{std::move(entries), std::move(inputs), std::move(result)};
 }
 

@@ -11,6 +11,11 @@ Material::Material(const Shader* shader) : _shader(&Require(shader)) {
     Gl::InvalidateBindings();
 }
 
+const Material& Material::SeenAs() const {
+    const Material* source = _seenAs.Get();
+    return source ? source->SeenAs() : *this;
+}
+
 Ref<Material> Material::Clone() const {
     auto copy = Make<Material>(_shader);
     copy->Name = Name;

@@ -55,6 +55,12 @@ public:
     /// it no longer matches.
     uint64_t Version() const { return _changes; }
 
+    /// What a picture sees of this material: for a copy that writes only a stencil or a mark besides what the material
+    /// that it was copied from draws, neither of which a picture shows, that material; for any other, this one.
+    const Material& SeenAs() const;
+    /// Makes this such a copy of `source`, before anyone wears it.
+    void SetSeenAs(const Material& source) { _seenAs = &source; }
+
 protected:
     PropertyValue& Edit(PropertyId id) override;
     void OnDestroy() override;
@@ -82,6 +88,7 @@ private:
     uint64_t _changes = 0;
     mutable uint64_t _traitsMadeAt = ~uint64_t{0};
     mutable DrawingTraits _traits;
+    Handle<const Material> _seenAs;
 };
 
 } // namespace Engine

@@ -92,12 +92,15 @@ const PropertyValue* MaterialPropertyBlock::Find(PropertyId id) const {
 
 PropertyValue& MaterialPropertyBlock::Edit(PropertyId id) {
     if (const PropertyValue* existing = Find(id)) return const_cast<PropertyValue&>(*existing);
+    ++_additions;
     _ids.push_back(id);
     return _values.emplace_back();
 }
 
 void MaterialPropertyBlock::EnableKeyword(PropertyId keyword) {
-    if (!IsKeywordEnabled(keyword)) _keywords.push_back(keyword);
+    if (IsKeywordEnabled(keyword)) return;
+    ++_additions;
+    _keywords.push_back(keyword);
 }
 
 bool MaterialPropertyBlock::IsKeywordEnabled(PropertyId keyword) const {

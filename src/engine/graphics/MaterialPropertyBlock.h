@@ -65,8 +65,13 @@ public:
     /// Of the values that were set, in the order of setting.
     std::span<const PropertyId> Ids() const { return _ids; }
     void Clear();
+    /// Rises whenever any block takes a value or a keyword that it did not hold, so that what holds only while some
+    /// blocks stay empty can tell that they still are.
+    static uint64_t Additions() { return _additions; }
 
 private:
+    static inline uint64_t _additions = 0;
+
     std::vector<PropertyId> _ids;
     std::vector<PropertyValue> _values;
     std::vector<PropertyId> _keywords;

@@ -59,6 +59,7 @@ void Component::SyncState() {
 
     const bool shouldRun = _enabled && isActive();
     if (std::exchange(_running, shouldRun) == shouldRun) return;
+    NoteChange();
     if (shouldRun) {
         ComponentScheduler::Instance().Subscribe(*this);
         Guarded([this] { OnEnable(); });
@@ -78,8 +79,13 @@ void Component::NotifyDestroy() {
 void Component::Teardown() {
     NotifyDestroy();
     ComponentScheduler::Instance().Unregister(*this);
+    NoteChange();
     if (SceneObject* owner = std::exchange(_sceneObject, nullptr))
         std::erase_if(owner->_components, [this](const Ref<Component>& component) { return component.Get() == this; });
+}
+
+void Component::NoteChange() {
+    if (_sceneObject && _sceneObject->_transform) _sceneObject->_transform->NoteChange();
 }
 
 } // namespace Engine

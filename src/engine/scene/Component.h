@@ -93,6 +93,8 @@ protected:
     virtual void CopyFrom(const Component& /*original*/, const CopyMap& /*map*/) {}
 
     void Teardown() override;
+    /// Tells `Transform::HasChangedBelowSince` of a change of this component that may alter what is drawn.
+    void NoteChange();
 
 private:
     friend class SceneObject;

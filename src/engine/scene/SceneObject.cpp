@@ -131,6 +131,7 @@ void SceneObject::Attach(Component& component, Component::Traits traits) {
     _components.emplace_back(&component);
     component._sceneObject = this;
     component._traits = traits;
+    if (_transform) _transform->NoteChange();
     ComponentScheduler::Instance().Register(component);
 }
 
@@ -158,6 +159,7 @@ void SceneObject::ReplaceTransform(Transform& replacement) {
         child->OutdateWorld();
     }
     _transform = &replacement;
+    replacement.NoteChange();
     std::swap(_components.front(), _components.back());
     old.DestroyImmediate();
 }

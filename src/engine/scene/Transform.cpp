@@ -13,6 +13,7 @@ namespace {
 
 std::uint64_t lastStamp = 0;
 std::uint64_t worldPoseChanges = 0;
+std::uint64_t lastChangeMark = 1;
 
 /// How far a matrix stretches along the axes that the rotation gives.
 Vector3 ScaleAlong(Quaternion rotation, const Matrix4x4& matrix) {
@@ -41,10 +42,23 @@ std::optional<Vector3> UnskewedScale(const Transform& transform) {
 
 std::uint64_t WorldPoseChanges() { return worldPoseChanges; }
 
+std::uint64_t Transform::MarkChanges() { return ++lastChangeMark; }
+
+void Transform::NoteChange() {
+    _changedAt = lastChangeMark;
+    for (Transform* above = _parent; above && above->_changedAt != lastChangeMark; above = above->_parent)
+        above->_changedAt = lastChangeMark;
+}
+
+void Transform::Move() {
+    NoteChange();
+    OutdateWorld();
+}
+
 void Transform::StoreLocalPosition(Vector3 position) {
     if (position.Equals(_localPosition)) return;
     _localPosition = position;
-    OutdateWorld();
+    Move();
 }
 
 void Transform::SetLocalPosition(Vector3 position) {
@@ -55,13 +69,13 @@ void Transform::SetLocalPosition(Vector3 position) {
 void Transform::SetLocalRotation(Quaternion rotation) {
     if (rotation.Equals(_localRotation)) return;
     _localRotation = AsUnit(rotation);
-    OutdateWorld();
+    Move();
 }
 
 void Transform::SetLocalScale(Vector3 scale) {
     if (scale.Equals(_localScale)) return;
     _localScale = scale;
-    OutdateWorld();
+    Move();
 }
 
 void Transform::SetLocalPositionAndRotation(Vector3 position, Quaternion rotation) {
@@ -106,7 +120,7 @@ void Transform::StoreWorldPose(Vector3 position, Quaternion rotation, const Vect
     rotation = AsUnit(rotation);
     _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
     _localRotation = _parent ? AsUnit(_parent->Rotation().Inverse() * rotation) : rotation;
-    OutdateWorld();
+    Move();
     if (scale) {
         _localScale = Vector3::One;
         UpdateWorld();
@@ -210,6 +224,7 @@ std::vector<Transform*>* Transform::Siblings() const {
 
 void Transform::Link(Transform* parent) {
     _parent = parent;
+    NoteChange();
     Scene*& scene = GetSceneObject()->_scene;
     if (!parent && !scene) scene = Scene::Active();
     Siblings()->push_back(this);
@@ -219,6 +234,7 @@ void Transform::Unlink() {
     // From the back, where new objects and those being destroyed are.
     if (std::vector<Transform*>* siblings = Siblings())
         siblings->erase(std::find(siblings->rbegin(), siblings->rend(), this).base() - 1);
+    if (_parent) _parent->NoteChange();
     _parent = nullptr;
     GetSceneObject()->_scene = nullptr;
 }
@@ -275,6 +291,7 @@ void Transform::SetSiblingIndex(int index) {
     if ((*siblings)[index] == this) return;
     std::erase(*siblings, this);
     siblings->insert(siblings->begin() + index, this);
+    NoteChange();
     if (_parent) _parent->NotifyChildrenChanged();
 }
 
@@ -283,7 +300,7 @@ void Transform::CopyFrom(const Component& original, const CopyMap&) {
     _localPosition = source._localPosition;
     _localRotation = source._localRotation;
     _localScale = source._localScale;
-    OutdateWorld();
+    Move();
 }
 
 void Transform::Teardown() {

@@ -41,6 +41,15 @@ public:
     /// Never 0, and differs from its last value whenever the world pose may: the key for whatever is cached from it.
     std::uint64_t ChangeStamp() const { return World().Stamp; }
 
+    /// A mark of this moment for `HasChangedBelowSince`.
+    static std::uint64_t MarkChanges();
+    /// False while nothing at or below this transform has had another local pose, parent or component, nor been
+    /// switched on or off, nor has a renderer there been given materials that draw otherwise, since `mark`: what is
+    /// kept from a whole subtree then still holds. It may be true though nothing has changed.
+    bool HasChangedBelowSince(std::uint64_t mark) const { return _changedAt >= mark; }
+    /// Tells `HasChangedBelowSince` of a change at this transform, such as one of its components makes.
+    void NoteChange();
+
     /// Points take the whole pose, vectors rotation and scale, directions only the rotation.
     Vector3 TransformPoint(Vector3 point) const { return World().Matrix.MultiplyPoint3x4(point); }
     Vector3 TransformVector(Vector3 vector) const { return World().Matrix.MultiplyVector(vector); }
@@ -114,6 +123,8 @@ private:
     }
     void UpdateWorld() const;
     void OutdateWorld();
+    /// A new local pose.
+    void Move();
     void StoreWorldPose(Vector3 position, Quaternion rotation, const Vector3* scale);
     std::vector<Transform*>* Siblings() const;
     void Link(Transform* parent);
@@ -127,6 +138,9 @@ private:
     mutable WorldPose _world;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    /// The last mark before a change at this transform or below it. Whenever it is the latest mark, so is that of
+    /// every transform above, and a change need not be noted any further up.
+    std::uint64_t _changedAt = 0;
 };
 
 } // namespace Engine

@@ -45,13 +45,13 @@ void LayerResetScope::Store(SceneBrick& brick) {
 }
 
 void LayerResetScope::StoreRenderers(const RendererHandles& renderers) {
-    for (const Renderer* renderer : renderers)
-        if (renderer) _entries.emplace_back(renderer->GetSceneObject(), renderer->GetSceneObject()->Layer());
+    for (const Handle<Renderer>& renderer : renderers)
+        if (renderer) _entries.emplace_back(renderer, renderer->GetSceneObject()->Layer());
 }
 
 void LayerResetScope::Dispose() {
     for (; !_entries.empty(); _entries.pop_back())
-        if (const auto& [object, layer] = _entries.back(); object) object->SetLayer(layer);
+        if (const auto& [renderer, layer] = _entries.back(); renderer) renderer->GetSceneObject()->SetLayer(layer);
     for (; !_bricks.empty(); _bricks.pop_back())
         if (const auto& [brick, change] = _bricks.back(); brick) brick->PutBackLayers(change);
 }

@@ -43,7 +43,8 @@ public:
 private:
     static constexpr int INITIAL_CAPACITY = 10000;
 
-    std::vector<std::pair<Handle<SceneObject>, int>> _entries;
+    /// Each renderer beside the layer of its object: the brick's handles to them are at hand already.
+    std::vector<std::pair<Handle<Renderer>, int>> _entries;
     std::vector<std::pair<Handle<SceneBrick>, SceneBrick::LayerChange>> _bricks;
 };
 

@@ -284,6 +284,72 @@ TEST_F(Drawing, BatchesFollowWhatTheirMembersChangeInPlace) {
     EXPECT_THAT(Seen({-1, 0, 0}), IsColor(Color::Red));
 }
 
+TEST_F(Drawing, ATransformTellsOfEveryChangeBelowItThatMayDrawOtherwise) {
+    const auto red = Make<Material>("Unlit/Color");
+    const auto blue = Make<Material>("Unlit/Color");
+    // A copy that writes a stencil besides what red draws.
+    const auto marked = red->Clone();
+    marked->SetSeenAs(*red);
+    Transform* model = SceneObject::Create("Model")->GetTransform();
+    Transform* brick = SceneObject::Create("Brick", model)->GetTransform();
+    Renderer* part = AddQuad({}, Color::Red);
+    part->GetTransform()->SetParent(brick);
+    part->SetSharedMaterial(red);
+    Transform* aside = SceneObject::Create("Aside")->GetTransform();
+    Transform* loose = SceneObject::Create("Loose", aside)->GetTransform();
+    SceneObject* doomed = SceneObject::Create("Doomed", brick);
+    Transform* last = SceneObject::Create("Last", model)->GetTransform();
+
+    // Each in turn, on what the ones before left.
+    const std::vector<std::tuple<std::string, bool, std::function<void()>>> changes{
+        {"nothing", false, [] {}},
+        {"a pose set as it was", false, [&] { brick->SetLocalPosition(brick->LocalPosition()); }},
+        {"a change beside the model", false, [&] { loose->SetLocalPosition(Vector3::Up); }},
+        {"a layer", false, [&] { part->GetSceneObject()->SetLayer(4); }},
+        {"a copy seen as the material", false, [&] { part->SetSharedMaterial(marked); }},
+        {"the material again", false, [&] { part->SetSharedMaterial(red); }},
+        {"a local pose", true, [&] { part->GetTransform()->SetLocalPosition(Vector3::Right); }},
+        {"a world pose", true, [&] { brick->SetPosition(Vector3::Up); }},
+        {"a scale", true, [&] { brick->SetLocalScale({2, 2, 2}); }},
+        {"another material", true, [&] { part->SetSharedMaterial(blue); }},
+        {"a second slot", true, [&] { part->SetSharedMaterials({blue, blue}); }},
+        {"a material of its own", true, [&] { part->OwnMaterial(); }},
+        {"a renderer switched off", true, [&] { part->SetEnabled(false); }},
+        {"an object switched off", true, [&] { brick->GetSceneObject()->SetActive(false); }},
+        {"an object switched on", true, [&] { brick->GetSceneObject()->SetActive(true); }},
+        {"a component added", true, [&] { brick->GetSceneObject()->AddComponent<Camera>(); }},
+        {"a component destroyed", true, [&] { brick->GetComponent<Camera>()->DestroyImmediate(); }},
+        {"a child that came in", true, [&] { loose->SetParent(brick); }},
+        {"a child that went", true, [&] { loose->SetParent(aside); }},
+        {"an object destroyed", true, [&] { doomed->DestroyImmediate(); }},
+        {"an order of siblings", true, [&] { last->SetAsFirstSibling(); }},
+    };
+    for (const auto& [name, counts, change] : changes) {
+        SCOPED_TRACE(name);
+        const std::uint64_t earlier = Transform::MarkChanges();
+        loose->SetLocalPosition(loose->LocalPosition() + Vector3::One);
+        const std::uint64_t mark = Transform::MarkChanges();
+        change();
+        EXPECT_EQ(model->HasChangedBelowSince(mark), counts);
+        EXPECT_EQ(model->HasChangedBelowSince(earlier), counts) << "a mark before another missed it";
+        EXPECT_TRUE(aside->HasChangedBelowSince(earlier));
+    }
+
+    // Changes noted since one mark are noted again after the next, and a subtree that moves takes them along.
+    loose->SetParent(brick);
+    Transform::MarkChanges();
+    loose->SetLocalPosition(Vector3::Forward);
+    const std::uint64_t mark = Transform::MarkChanges();
+    loose->SetLocalPosition(Vector3::Back);
+    EXPECT_TRUE(model->HasChangedBelowSince(mark));
+    Transform* elsewhere = SceneObject::Create("Elsewhere")->GetTransform();
+    const std::uint64_t moved = Transform::MarkChanges();
+    loose->SetLocalPosition(Vector3::Up);
+    brick->SetParent(elsewhere);
+    EXPECT_TRUE(elsewhere->HasChangedBelowSince(moved));
+    EXPECT_TRUE(model->HasChangedBelowSince(moved));
+}
+
 TEST_F(Drawing, BatchesTakeInAtOnceWhatCameAndWentSinceTheyWereRead) {
     constexpr int ASIDE = 4;
     const auto red = Make<Material>("Unlit/Color");

@@ -47,11 +47,13 @@ Renderer::~Renderer() { Unregister(); }
 
 void Renderer::SetSharedMaterial(Ref<Material> material) {
     if (_materials.empty()) _materials.emplace_back();
+    if (!IsSeenAlike(_materials[0], material)) NoteChange();
     _materials[0] = std::move(material);
     UpdatePassTags();
 }
 
 void Renderer::SetSharedMaterials(std::vector<Ref<Material>> materials) {
+    if (!std::ranges::equal(_materials, materials, &Renderer::IsSeenAlike)) NoteChange();
     _materials = std::move(materials);
     UpdatePassTags();
 }
@@ -68,10 +70,15 @@ const std::vector<Ref<Material>>& Renderer::OwnMaterials() {
     return _materials;
 }
 
+bool Renderer::IsSeenAlike(const Ref<Material>& worn, const Ref<Material>& other) {
+    return worn && other && &worn->SeenAs() == &other->SeenAs();
+}
+
 void Renderer::MakeOwn(Ref<Material>& material) {
     if (!material || Contains(_ownMaterials, material.Get())) return;
     material = material->Clone();
     material->Name += " (Instance)";
+    NoteChange();
     std::erase(_ownMaterials, nullptr);
     _ownMaterials.emplace_back(material);
 }
@@ -283,6 +290,7 @@ void Renderer::CopyFrom(const Component& original, const CopyMap&) {
     SortingOrder = source.SortingOrder;
     CastShadows = source.CastShadows;
     _materials = source._materials;
+    NoteChange();
     UpdatePassTags();
 }
 

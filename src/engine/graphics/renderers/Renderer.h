@@ -90,6 +90,9 @@ private:
     friend class RendererBatch;
 
     void MakeOwn(Ref<Material>& material);
+    /// Whether a picture sees both as one material: a change from one to the other is none for
+    /// `Transform::HasChangedBelowSince`.
+    static bool IsSeenAlike(const Ref<Material>& worn, const Ref<Material>& other);
     /// Whether it would join a batch now, and which: `key` is overwritten.
     bool WantsBatch(BatchKey& key);
     bool FitsBatch(const BatchKey& key, bool meshMayDiffer);
