@@ -109,7 +109,7 @@ Node HoYMClosingMomentPresentation::Cards() {
                 // Between the icon and the caption.
                 Label("Description", Typography::BodyLG)
                     .Set(&Text::SetBalancesLines, true)
-                    .Anchors({0, 0}, {1, 1}, {CardPadding(), CardPadding(), ByDevice(72, 108), ByDevice(56, 72)})
+                    .Anchors({0, 0}, {1, 1}, {CardPadding(), CardPadding(), ByDevice(68, 106), ByDevice(54, 72)})
                     .Into(&Self::_loginDescription),
             }),
         VideoCard("VideoCard", &Self::HoYMVideoButtonClicked, &Self::_videoCover).Into(&Self::_videoCard),
