@@ -197,15 +197,20 @@ void RunTour(Driver& driver, const std::string& product, const std::filesystem::
     tour.OnStep = [&](const PathState& path) {
         fmt::print("{}: step {} of {}\n", path.Name, path.Step, path.StepCount);
         std::fflush(stdout);
-        if (path.Step % STEPS_BETWEEN_PICTURES == 1 || path.IsComplete()) photograph(fmt::format("step-{}", path.Step));
+        if (path.Step % STEPS_BETWEEN_PICTURES == 1 || path.IsComplete()) {
+            std::string name = path.Name;
+            std::ranges::replace(name, ' ', '-');
+            photograph(fmt::format("{}-step-{}", name, path.Step));
+        }
     };
+    tour.OnScreen = photograph;
     // A product that fails to load says so over its loading screen.
     driver.WaitUntil([&] { return !driver.Events("OnHideLoadingScreen").empty() || LoadingFailure(driver, product); },
                      "the first screen");
     if (const auto failure = LoadingFailure(driver, product)) throw HostError(*failure);
     driver.Wait(2);
     photograph("start");
-    tour.BuildAllCards();
+    tour.BuildAll();
     driver.Wait(4);
     photograph("end");
     fmt::print("Built product {}. {} screenshots are in {}\n", product, pictures, folder.string());

@@ -54,7 +54,7 @@ TEST_P(WholeProduct, IsBuiltToItsLastStepAndLeft) {
             Picture(fmt::format("{}-{}-{}-{}", product, device, path.Name, path.Step));
     };
 
-    tour.BuildAllCards();
+    tour.BuildAll();
     Play("wait 4");
     Picture(product + "-" + device + "-done");
     for (const PathState& path : tour.Paths()) EXPECT_TRUE(path.IsComplete()) << path.Name;

@@ -243,7 +243,7 @@ TEST_F(Lifecycle, OneProductAfterAnotherInOneProcessEachStartsWholeWhereverTheLa
 
     open(Sku::CAR, "PathCard Car");
     QudaHostApp::Tour car(Host(), Sku::CAR);
-    car.BuildAllCards();
+    car.BuildAll();
     leave("in the celebration of the finished car");
 
     open(Sku::LIGHTHOUSE, "PathCard Harbour");

@@ -26,12 +26,19 @@ public:
 
     /// Hears of each step once it stands on the screen.
     std::function<void(const PathState&)> OnStep;
+    /// Hears of each screen that it is about to tap on its way to a path: "models", "hub", "path" or "locked-path".
+    std::function<void(const std::string&)> OnScreen;
 
     std::vector<PathState> Paths() const;
     /// The path that was entered last.
     PathState CurrentPath() const;
     bool IsInStepView() const;
 
+    /// Whether the hub shows the paths.
+    bool IsInHub() const;
+    /// From the card stack or the hub, as the product has it, once either is there. False when that opens nothing: the
+    /// path is locked, or done.
+    bool Open(const PathState& path);
     /// Swipes the card stack to the path's card, or to its model's, and taps it. False when that opens nothing.
     bool OpenCard(const PathState& path);
     /// Presses on through films, bags, parts previews, badges and steps, and takes the first option of a choice.
@@ -39,17 +46,29 @@ public:
     void BuildToStep(int step);
     /// Until the step view closes.
     void BuildToEnd();
-    /// Every path that the card stack lets it into.
-    void BuildAllCards();
+    /// Every path, as the card stack or the hub lets it into them one after another; throws a `HostError` when some
+    /// path stays out of reach.
+    void BuildAll();
 
 private:
     /// Throws a `HostError` that says why, when the product fails to load instead.
-    void WaitForCardStack(bool orStepView);
+    /// Through a film or a celebration, to the card stack or the hub.
+    void PressOnHome();
+    bool IsHome() const;
+    bool IsAtClosingMoment() const;
+    void Show(const std::string& screen) const;
+    /// Taps the first model in the model selection that has a path left to build. False when none has.
+    bool ChooseModel();
+    /// Taps the path's hotspot in the hub, then the build button, and presses on to its first step.
+    bool OpenHotspot(const PathState& path);
+    void LookIntoLockedPath();
     bool TapCard(const std::string& name);
     void PressOn();
 
     Driver& _driver;
     std::string _product;
+    bool _hasLookedIntoLocked = false;
+    bool _hasHub = false;
 };
 
 } // namespace QudaHostApp
