@@ -1,5 +1,7 @@
 #include "engine/graphics/Material.h"
 
+#include <atomic>
+
 #include "engine/core/Collections.h"
 #include "engine/graphics/gl/Bindings.h"
 
@@ -9,6 +11,11 @@ Material::Material(const Shader* shader) : _shader(&Require(shader)) {
     Name = shader->Name();
     // An earlier material may have had this address.
     Gl::InvalidateBindings();
+}
+
+uint64_t Material::NextVersion() {
+    static std::atomic<uint64_t> last = 0;
+    return ++last;
 }
 
 const Material& Material::SeenAs() const {

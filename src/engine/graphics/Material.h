@@ -51,8 +51,9 @@ public:
     bool DrawsLike(const Material& other) const;
     /// The values of the shader's instanced properties as shaders get them, a number in x, in the shader's order.
     std::span<const Vector4> InstanceValues() const { return Traits().InstanceValues; }
-    /// Rises with every change of its shader, values, keywords or queue, so that what was made of it can tell when
-    /// it no longer matches.
+    /// Changes with every change of its shader, values, keywords or queue, so that what was made of it can tell when
+    /// it no longer matches. No two materials share a version, so a material made where a destroyed one stood does not
+    /// pass for it.
     uint64_t Version() const { return _changes; }
 
     /// What a picture sees of this material: for a copy that writes only a stencil or a mark besides what the material
@@ -79,13 +80,14 @@ private:
     PropertyId MainTextureId() const;
     /// Made again after any change.
     const DrawingTraits& Traits() const;
-    void NoteChange() { ++_changes; }
+    static uint64_t NextVersion();
+    void NoteChange() { _changes = NextVersion(); }
 
     const Shader* _shader;
     MaterialPropertyBlock _values;
     std::vector<PropertyId> _keywords;
     int _renderQueue = -1;
-    uint64_t _changes = 0;
+    uint64_t _changes = NextVersion();
     mutable uint64_t _traitsMadeAt = ~uint64_t{0};
     mutable DrawingTraits _traits;
     Handle<const Material> _seenAs;

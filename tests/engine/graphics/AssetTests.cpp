@@ -110,6 +110,19 @@ TEST(Materials, DrawAlikeWhereTheyDifferOnlyInWhatInstancesCarry) {
     EXPECT_TRUE(material->InstanceValues()[0].Equals(Color(1, 0.5f, 0, 0.25f).Linear().ToVector4()));
 }
 
+// What was made of a material knows it by its address and version; a material made later where a destroyed one
+// stood must not pass for it, whatever the two went through.
+TEST(Materials, NoTwoShareAVersion) {
+    const auto first = Make<Material>("Unlit/Transparent");
+    first->SetMainColor(Color::Red);
+    const auto second = Make<Material>("Unlit/Transparent");
+    EXPECT_NE(second->Version(), first->Version());
+    second->SetMainColor(Color::Blue);
+    EXPECT_NE(second->Version(), first->Version());
+    first->SetMainColor(Color::Green);
+    EXPECT_NE(second->Version(), first->Version());
+}
+
 TEST(Cameras, ConversionsAreInversesForEveryKindOfProjection) {
     Camera* camera = SceneObject::Create("Camera")->AddComponent<Camera>();
     camera->GetSceneObject()->SetActive(false);
