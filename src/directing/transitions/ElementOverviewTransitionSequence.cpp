@@ -31,6 +31,7 @@ void ElementOverviewTransitionSequence::Construct() {
 }
 
 Task<> ElementOverviewTransitionSequence::PlaySequence() {
+    _hasStarted = true;
     // Without the token: the panel gets its step even from a transition that is cut short in this frame.
     co_await NextFrame();
     // Completed meanwhile, the transition has handed the panel its step already: by now another change may have
@@ -92,8 +93,10 @@ void ElementOverviewTransitionSequence::Finalize(bool wasKilled) {
     const ElementOverviewRenderHold hold;
     if (!panel.SetStepInfo(_context->ToBiStep(), _seamless)) return;
 
+    // A change that the builder cut short before it came to the panel never waits for the full-screen list: it
+    // would cover what the change was showing when the tap came, such as the bar of a multi-build just begun.
     ElementOverviewState state = panel.PreferredState();
-    if (_seamless && state == ElementOverviewState::Fullscreen) state = ElementOverviewState::Open;
+    if ((_seamless || !_hasStarted) && state == ElementOverviewState::Fullscreen) state = ElementOverviewState::Open;
     if (_context->IsInstant)
         panel.ShowImmediate(state);
     else

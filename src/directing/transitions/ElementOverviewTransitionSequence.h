@@ -43,6 +43,8 @@ private:
 
     /// Completing it has handed the panel its step.
     bool _isHandedOver = false;
+    /// It was played, and not only completed as part of a change cut short before it.
+    bool _hasStarted = false;
 };
 
 } // namespace QudaPlatform

@@ -836,6 +836,47 @@ struct QuayStepView : StepView {
         const SceneObject* bar = SceneObject::Find("Bar/Badge");
         return bar && bar->ActiveInHierarchy();
     }
+
+    /// The quay's multi-builds, in building order.
+    std::vector<Handle<ISubBuildInfo>> MultiBuilds() const {
+        std::vector<Handle<ISubBuildInfo>> multiBuilds;
+        for (const auto& step : BuildOrder) {
+            const std::optional<MultiBuildStepData> data = step->GetMultiBuildData();
+            if (data && data->MultiBuildParent && std::ranges::none_of(multiBuilds, [&](const auto& known) {
+                    return IsSameMultiBuild(*known, *data->MultiBuildParent);
+                }))
+                multiBuilds.push_back(data->MultiBuildParent);
+        }
+        return multiBuilds;
+    }
+
+    /// Opens on the last copy of the first multi-build, finishes it, and is given the first copy of the second: the
+    /// step change is under way when this returns.
+    void EnterTheSecondMultiBuild() {
+        const std::vector<Handle<ISubBuildInfo>> multiBuilds = MultiBuilds();
+        ASSERT_GE(multiBuilds.size(), 2);
+        const ISubBuildInfo& finished = *multiBuilds[0];
+        const ISubBuildInfo& next = *multiBuilds[1];
+        const int last = FirstStepOf(finished, finished.Multiplier() - 1);
+        const int first = FirstStepOf(next, 0);
+        ASSERT_GE(last, 0);
+        ASSERT_GE(first, 0);
+        StartAt(last, std::make_shared<MultiBuildProgress>(
+                          MultiBuildProgress{.Current = finished.Multiplier() - 1,
+                                             .Total = finished.Multiplier(),
+                                             .SubBuildIdForMultiBuildWidget = finished.Id()}));
+        Open();
+        // As GoLive, through a parts list that may open full screen at each step.
+        for (Stage.Settle(); !Timeline->IsCursorAtEnd(); Stage.Settle()) Stage.TapNext();
+        ASSERT_TRUE(ShowsBar());
+
+        Stage.TapNext();
+        ASSERT_TRUE(Server.WaitFor([&] { return Sent("completestep") == 1; }));
+        Server.Send(Server.Last(), Frames::Message("buildstep", Format(R"({{"StepId":"{0}","StepName":"{0}",)"
+                                                                       R"("MultiBuildIndex":0,{1}}})",
+                                                                       BuildOrder.at(first)->Id(), Copies(next, 0))));
+        ASSERT_TRUE(RunUntil([&] { return Stage.Screen->IsTransitionPlaying(); }));
+    }
 };
 
 // A builder who finishes the last copy of one multi-build and is given the first of another sees the new bar open
@@ -843,43 +884,49 @@ struct QuayStepView : StepView {
 // bricks fade.
 TEST_F(QuayStepView, TheFirstCopyOfAnotherMultiBuildDoesNotKeepTheFinishedOnesBar) {
     Stage.SkipBags();
-    std::vector<Handle<ISubBuildInfo>> multiBuilds;
-    for (const auto& step : BuildOrder) {
-        const std::optional<MultiBuildStepData> data = step->GetMultiBuildData();
-        if (data && data->MultiBuildParent && std::ranges::none_of(multiBuilds, [&](const auto& known) {
-                return IsSameMultiBuild(*known, *data->MultiBuildParent);
-            }))
-            multiBuilds.push_back(data->MultiBuildParent);
-    }
-    ASSERT_GE(multiBuilds.size(), 2);
-    const ISubBuildInfo& finished = *multiBuilds[0];
-    const ISubBuildInfo& next = *multiBuilds[1];
-    const int last = FirstStepOf(finished, finished.Multiplier() - 1);
-    const int first = FirstStepOf(next, 0);
-    ASSERT_GE(last, 0);
-    ASSERT_GE(first, 0);
-    auto step = std::make_shared<BuildStep>();
-    step->StepId = BuildOrder.at(last)->Id();
-    step->MultiBuildProgress =
-        std::make_shared<MultiBuildProgress>(MultiBuildProgress{.Current = finished.Multiplier() - 1,
-                                                                .Total = finished.Multiplier(),
-                                                                .SubBuildIdForMultiBuildWidget = finished.Id()});
-    Timeline->AddNewBuildStep(step);
-    Open();
-    GoLive();
-    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
-    ASSERT_TRUE(ShowsBar());
-
-    Stage.TapNext();
-    ASSERT_TRUE(Server.WaitFor([&] { return Sent("completestep") == 1; }));
-    Server.Send(Server.Last(),
-                Frames::Message("buildstep", Format(R"({{"StepId":"{0}","StepName":"{0}","MultiBuildIndex":0,{1}}})",
-                                                    BuildOrder.at(first)->Id(), Copies(next, 0))));
-    ASSERT_TRUE(RunUntil([&] { return Stage.Screen->IsTransitionPlaying(); }));
+    EnterTheSecondMultiBuild();
     EXPECT_FALSE(ShowsBar()) << "the finished multi-build's bar stayed as the next one began";
     ASSERT_TRUE(RunUntil([&] { return Settled(); }));
     EXPECT_TRUE(ShowsBar());
 }
+
+/// A Next tap in the change onto the first copy of a multi-build, while the last step's bricks fade or while the bar
+/// announces the copies; on a phone or a tablet.
+struct QuayStepViewHurried : QuayStepView, testing::WithParamInterface<std::tuple<bool, bool>> {};
+
+// The tap ends the change, as any tap during a transition that cannot be hurried does, but the parts list that the
+// change never came to does not open over the whole screen: it would cover the new multi-build's bar, and the child
+// would never see which copy of how many is begun.
+TEST_P(QuayStepViewHurried, ANextTapEnteringAMultiBuildLeavesItsBarInSight) {
+    const auto [duringTheAnnouncement, tablet] = GetParam();
+    if (tablet) {
+        Device::Describe(Device::SimulatedTablet());
+        Stage.Sample.Context->RecalculateCameraData(Engine::Screen::Width(), Engine::Screen::Height());
+    }
+    Stage.SkipBags();
+    Stage.Prefer(ElementOverviewState::Fullscreen);
+    EnterTheSecondMultiBuild();
+    if (duringTheAnnouncement)
+        ASSERT_TRUE(RunUntil([&] { return ShowsBar(); }));
+    else
+        ASSERT_TRUE(RunUntil([&] { return Stage.Panel().State() == ElementOverviewState::Hidden; }));
+    RunFrames(3);
+    ASSERT_TRUE(Stage.Screen->IsTransitionPlaying());
+
+    NextButtonClickedEventArgument next;
+    View->Notify(next);
+    ASSERT_TRUE(Stage.Log.Has("Killing transition of type MultiBuildTransitionSequence"));
+    RunFor(1s);
+    EXPECT_TRUE(Settled());
+    EXPECT_TRUE(ShowsBar());
+    EXPECT_EQ(Stage.Panel().State(), ElementOverviewState::Open) << "the parts list covers the multi-build's bar";
+    EXPECT_TRUE(ShowsCurrentStep());
+    SavePicture(Display::Capture(), Format("stepview-hurried-multibuild-{0}-{1}",
+                                           duringTheAnnouncement ? "bar" : "fade", tablet ? "tablet" : "phone"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FadeOrBarOnPhoneOrTablet, QuayStepViewHurried,
+                         testing::Combine(testing::Bool(), testing::Bool()));
 
 } // namespace
 } // namespace QudaPlatform::CoBuilding
