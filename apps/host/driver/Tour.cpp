@@ -25,16 +25,11 @@ JsonValue RecordOf(const Driver& driver, const std::string& product) {
 
 bool IsInReach(const std::string& name) { return quda_find_object(name.c_str(), nullptr, nullptr); }
 
-std::string TappableNow() {
-    const std::vector<std::string> names =
-        Engine::Strings::Split(quda_tappable_names(), '\n', Engine::Strings::EmptyPieces::Remove);
-    return names.empty() ? "nothing" : fmt::format("{}", fmt::join(names, ", "));
-}
-
 /// A path's button in the hub, and the faces that it shows by the path's state: each face is the button itself.
 std::string HotspotOf(const PathState& path) { return "Hotspot " + path.Name; }
 constexpr std::array OPEN_HOTSPOT_FACES = {"Enabled", "InProgress", "Assembly"};
 constexpr auto LOCKED_HOTSPOT_FACE = "Locked";
+constexpr std::array HOTSPOT_FACES = {"Enabled", "InProgress", "Assembly", "Locked", "Completed"};
 constexpr auto BUILD_BUTTON = "BuildButton";
 constexpr auto DETAILS_BACK_BUTTON = "DetailsBackButton";
 constexpr auto MODEL_SELECTION_ENTRY = "ModelSelectionEntry";
@@ -96,6 +91,21 @@ bool Tour::TapCard(const std::string& name) {
     _driver.Tap(name);
     _driver.Wait(2 * PAUSE_SECONDS);
     return true;
+}
+
+std::string Tour::TappableNow() const {
+    std::vector<std::string> names =
+        Engine::Strings::Split(quda_tappable_names(), '\n', Engine::Strings::EmptyPieces::Remove);
+    // A hotspot's faces are named by the state that they show: the path that each belongs to says more.
+    for (const PathState& path : Paths()) {
+        for (const char* face : HOTSPOT_FACES) {
+            const std::string name = fmt::format("{}/{}", HotspotOf(path), face);
+            if (!IsInReach(name)) continue;
+            std::erase(names, face);
+            names.push_back(name);
+        }
+    }
+    return names.empty() ? "nothing" : fmt::format("{}", fmt::join(names, ", "));
 }
 
 bool Tour::IsInHub() const {

@@ -56,6 +56,8 @@ private:
     void PressOnHome();
     bool IsHome() const;
     bool IsAtClosingMoment() const;
+    /// The names of what a tap would reach, for a message; a hotspot's face with its path.
+    std::string TappableNow() const;
     void Show(const std::string& screen) const;
     /// Taps the first model in the model selection that has a path left to build. False when none has.
     bool ChooseModel();
