@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "content/assets/BundleManifest.h"
+#include "content/assets/TextAsset.h"
 #include "content/configuration/Configuration.h"
 #include "content/entities/RequestOperatorAsync.h"
 #include "content/host-services/IQudaWexaService.h"
@@ -62,10 +63,18 @@ Task<Ref<ConfigurationAccessor>> ConfigurationLoader::Load(CancellationToken tok
     const LoadMethod overrideMethod = _options.ConfigsFromResources ? LoadMethod::RESOURCES : LoadMethod::NONE;
     const Ref<JsonAsset> document = provider->ConfigurationAsset(_options.Locale, "", CONFIG_PATH, overrideMethod);
     if (!document) throw FormatException("There is no configuration document.");
+    // Read on the worker that checks it, since a large one takes long.
+    document->Reader = [](std::string_view text) -> JsonAsset::Read {
+        return std::make_shared<const ConfigurationContainer>(Json::Deserialize<ConfigurationContainer>(text));
+    };
     co_await RequestOperatorAsync::LoadEntity(document, token);
 
-    const auto container = Json::Deserialize<ConfigurationContainer>(document->JsonText);
-    const Configuration& configuration = Required(container.Configuration, "configuration");
+    // Read already, unless the asset was given its text.
+    auto container = std::static_pointer_cast<const ConfigurationContainer>(document->Reading());
+    if (!container)
+        container = std::make_shared<const ConfigurationContainer>(
+            Json::Deserialize<ConfigurationContainer>(document->JsonText));
+    const Configuration& configuration = Required(container->Configuration, "configuration");
     FillEndpoints(*provider->QudaEndpoints(), configuration);
     provider->NpsUrl = configuration.NpsUrl;
 

@@ -304,8 +304,9 @@ struct Excess {
     /// The start ends in the popup. Otherwise the product opens without what failed.
     bool EndsInPopup = true;
     std::string Product = Sku::CAR;
-    /// Made as the case runs, a document too large to make for every case: the body of the harm.
-    std::string (*Body)() = nullptr;
+    /// Made as the case runs, a document too large to make for every case, from the service's own where it needs
+    /// that: the body of the harm.
+    std::string (*Body)(SampleService& service) = nullptr;
     /// Where the harm is a document that is read, how the plain failure of the same answer ends, if otherwise: a
     /// manifest that is read opens the product, and one that fails ends the start.
     std::optional<bool> FailureEndsInPopup;
@@ -323,13 +324,15 @@ constexpr const char* STORY = "/buildinginstructions/enrichment";
 constexpr const char* PERFORMANCE = "sku_performance";
 constexpr const char* ELEMENTS = "/conflictingelements";
 constexpr const char* MATERIALS = "/SpecialMaterials";
+/// The target of the app's configuration.
+constexpr const char* CONFIGURATION = "/go/313/2/";
 /// What a start that fails early may hold beyond the ceiling, though the same start with a plain failure holds less:
 /// what the service builds for its answers, and the buffers of the network.
 constexpr std::size_t HELD_BY_A_START = std::size_t{128} << 20;
 
 /// Misc data of the current layout for instructions and a path that no product has, with 100,000 steps in 4.5 MB: under
 /// the ceiling of a document, and so read, but many seconds of work for the main thread under the sanitizers.
-std::string MiscDataOfManySteps() {
+std::string MiscDataOfManySteps(SampleService&) {
     constexpr int STEPS = 100'000;
     std::string steps;
     for (int step = 0; step < STEPS; ++step)
@@ -341,7 +344,7 @@ std::string MiscDataOfManySteps() {
 
 /// A story of a path that no product has, whose hand-placed cameras name 100,000 steps in 7 MB: under the ceiling of a
 /// document, and so read, but seconds of work for the main thread under the sanitizers.
-std::string StoryOfManyCameraSteps() {
+std::string StoryOfManyCameraSteps(SampleService&) {
     constexpr int STEPS = 100'000;
     std::string steps;
     for (int step = 0; step < STEPS; ++step)
@@ -354,7 +357,7 @@ std::string StoryOfManyCameraSteps() {
 
 /// A bundle manifest of 50,000 parts that no product has, in 5 MB: under the ceiling of a document, and so read, but
 /// seconds of work for the main thread under the sanitizers.
-std::string ManifestOfManyParts() {
+std::string ManifestOfManyParts(SampleService&) {
     constexpr int PARTS = 50'000;
     std::string parts;
     for (int part = 0; part < PARTS; ++part)
@@ -368,7 +371,7 @@ std::string ManifestOfManyParts() {
 /// The global documents, each with many entries for products and parts that no product has, in some megabytes: under
 /// the ceiling of a document, and so read, but seconds of work for the main thread under the sanitizers. The
 /// performance table, of 100,000:
-std::string ManyProducts() {
+std::string ManyProducts(SampleService&) {
     constexpr int PRODUCTS = 100'000;
     std::string products;
     for (int product = 0; product < PRODUCTS; ++product)
@@ -377,7 +380,7 @@ std::string ManyProducts() {
 }
 
 /// The element data, of 50,000:
-std::string ManyLookAlikes() {
+std::string ManyLookAlikes(SampleService&) {
     constexpr int ELEMENTS = 50'000;
     std::string conflicts;
     for (int element = 0; element < ELEMENTS; ++element)
@@ -389,12 +392,28 @@ std::string ManyLookAlikes() {
 }
 
 /// The special materials, of 100,000:
-std::string ManySpecialParts() {
+std::string ManySpecialParts(SampleService&) {
     constexpr int PARTS = 100'000;
     std::string parts;
     for (int part = 0; part < PARTS; ++part)
         parts += fmt::format(R"({}{{"brickId":{},"parts":[]}})", part == 0 ? "" : ",", 700'000 + part);
     return fmt::format(R"({{"bricks":[{}]}})", parts);
+}
+
+/// The service's own configuration, which names 100,000 more services that the library does not know, in 8 MB.
+std::string ManyServices(SampleService& service) {
+    constexpr int SERVICES = 100'000;
+    const std::optional<Engine::Bytes> own = service.Content().Read(QudaPlatform::Samples::Paths::CONFIGURATION);
+    Engine::JsonValue document = Engine::JsonValue::Parse(Engine::Strings::Replace(
+        std::string(Engine::AsText(own.value())), QudaPlatform::Samples::WRITTEN_ORIGIN, service.Origin()));
+    Engine::JsonValue configuration = document["configuration"];
+    Engine::JsonValue assets = configuration["assets"];
+    for (int index = 0; index < SERVICES; ++index)
+        assets.Add(Engine::JsonValue::Object(
+            {{"name", fmt::format("unused_{:06}", index)}, {"url", service.Url("/files/unused.json")}}));
+    configuration.Set("assets", std::move(assets));
+    document.Set("configuration", std::move(configuration));
+    return document.ToString();
 }
 
 std::vector<Excess> Excesses() {
@@ -423,6 +442,8 @@ std::vector<Excess> Excesses() {
         {"ElementDataOfManyLookAlikes", ELEMENTS, {}, LARGEST_DOCUMENT, false, Sku::CAR, &ManyLookAlikes},
         // Kept for the starts after it. Failing plainly, the document ends the start at once, without a popup.
         {"SpecialMaterialsOfManyParts", MATERIALS, {}, LARGEST_DOCUMENT, false, Sku::CAR, &ManySpecialParts},
+        // Failing plainly, the configuration ends the start at once, without a popup.
+        {"AConfigurationOfManyServices", CONFIGURATION, {}, LARGEST_DOCUMENT, false, Sku::CAR, &ManyServices},
         {"MusicWithoutEnd", "Music.mp3", {.Harm = Endless}, Engine::Limits::LARGEST_SOUND, true, Sku::WORKSHOP},
         {"AFilmWithoutEnd", ".mp4", {.Harm = Endless}, Engine::Limits::LARGEST_FILM, false, Sku::WORKSHOP},
     };
@@ -518,7 +539,7 @@ TEST_P(BoundedService, TakesInNoMoreThanItsCeilingKeepsDrawingAndShowsThePopup) 
         return figures;
     };
     Fault harm = excess.Harm;
-    if (excess.Body) harm.Body = excess.Body();
+    if (excess.Body) harm.Body = excess.Body(Service);
     const StartFigures harmed = play(harm);
     const StartFigures plain = play(Fault{.Status = 500});
     Errors.clear();
