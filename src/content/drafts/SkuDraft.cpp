@@ -3,6 +3,7 @@
 #include "content/assets/BundleManifest.h"
 #include "content/loading/LoadHelpers.h"
 #include "content/loading/PlatformLoadingException.h"
+#include "content/product/SkuInfo.h"
 #include "content/providers/QudaAssetProvider.h"
 #include "engine/core/Limits.h"
 #include "engine/json/Json.h"
@@ -88,6 +89,7 @@ void SkuDraft::ReadRecipe() {
         SubModels.push_back(subModel);
     }
     if (recipe.HasDependencyGraph) DependencyGraphAsset = Provider().DependencyGraphAsset(recipe.DependencyGraphUrl);
+    if (DependencyGraphAsset) DependencyGraphAsset->Reader = &SkuInfo::ReadDependencyGraph;
 }
 
 Ref<SubModelInfo> SkuDraft::ReadInstruction(const SkuRecipe::Instruction& instruction) const {

@@ -23,16 +23,26 @@ const DependencyGraph* SkuInfo::DependencyGraph() {
     return _dependencyGraph ? &*_dependencyGraph : nullptr;
 }
 
+std::shared_ptr<const void> SkuInfo::ReadDependencyGraph(std::string_view text) {
+    return std::make_shared<const std::optional<QudaPlatform::DependencyGraph>>(
+        Json::Deserialize<std::optional<QudaPlatform::DependencyGraph>>(text, {.IgnoreNulls = true}));
+}
+
 void SkuInfo::DeserializeDependencyGraph() {
     constexpr std::string_view category = QudaPlatformLogCategories::SubModelInfo;
     if (!DependencyGraphAsset || DependencyGraphAsset->IsFailed())
-        return TavoLogger::LogDebug(category, "MiscData [Failed] - VXID: , Json: {}");
+        return TavoLogger::LogDebug(category, "DependencyGraph [Failed]");
     try {
-        _dependencyGraph =
-            Json::Deserialize<decltype(_dependencyGraph)>(DependencyGraphAsset->JsonText, {.IgnoreNulls = true});
-        TavoLogger::LogDebug(category, "MiscData [Successful] - VXID: , Json: {}");
+        // Read already, unless the asset was given its text.
+        const auto reading = std::static_pointer_cast<const std::optional<QudaPlatform::DependencyGraph>>(
+            DependencyGraphAsset->Reading());
+        _dependencyGraph = reading ? *reading
+                                   : Json::Deserialize<decltype(_dependencyGraph)>(DependencyGraphAsset->JsonText,
+                                                                                   {.IgnoreNulls = true});
+        TavoLogger::LogDebug(category, "DependencyGraph [Successful], {0} bytes",
+                             DependencyGraphAsset->JsonText.size());
     } catch (const std::exception& error) {
-        TavoLogger::LogWarning(category, "MiscData JSON is invalid : {0}", DescribeException(error));
+        TavoLogger::LogWarning(category, "DependencyGraph JSON is invalid : {0}", DescribeException(error));
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/product/SubModelInfo.h"
@@ -50,6 +52,8 @@ public:
 
     /// Parsed on first use; null when the file is missing or broken.
     const QudaPlatform::DependencyGraph* DependencyGraph();
+    /// The reader of the dependency graph's asset, which reads a large document on the worker that checks it.
+    static std::shared_ptr<const void> ReadDependencyGraph(std::string_view text);
     /// The first with exactly that id, or null.
     SubModelInfo* FindSubModel(std::string_view vxId) const;
 

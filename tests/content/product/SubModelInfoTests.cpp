@@ -48,7 +48,8 @@ TEST(SubModelInfo, ParsesEachFileOnceAndBrokenSideFilesOnlyWarn) {
     EXPECT_TRUE(product->IsModular);
     EXPECT_EQ(cart->AssemblyPathVideoUrl, "end.mp4");
     EXPECT_EQ(product->DependencyGraph(), nullptr);
-    EXPECT_EQ(log.CountOf("MiscData JSON is invalid : "), 2);
+    EXPECT_EQ(log.CountOf("MiscData JSON is invalid : "), 1);
+    EXPECT_EQ(log.CountOf("DependencyGraph JSON is invalid : "), 1);
     // A side file is logged by its size and address: its text may be megabytes.
     EXPECT_TRUE(log.Has("EnrichmentData [Successful] - VXID: , " + std::to_string(enrichment.size()) +
                         " bytes from 'https://content.test/story'"));

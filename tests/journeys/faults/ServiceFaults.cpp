@@ -324,6 +324,8 @@ constexpr const char* STORY = "/buildinginstructions/enrichment";
 constexpr const char* PERFORMANCE = "sku_performance";
 constexpr const char* ELEMENTS = "/conflictingelements";
 constexpr const char* MATERIALS = "/SpecialMaterials";
+/// The target of a product's dependency graph.
+constexpr const char* GRAPH = "/dependencygraph";
 /// The target of the app's configuration.
 constexpr const char* CONFIGURATION = "/go/313/2/";
 /// What a start that fails early may hold beyond the ceiling, though the same start with a plain failure holds less:
@@ -416,6 +418,22 @@ std::string ManyServices(SampleService& service) {
     return document.ToString();
 }
 
+/// The service's own dependency graph of the product, which goes on with 100,000 sub-models that it does not have, in
+/// 6 MB.
+std::string GraphOfManySubModels(SampleService& service) {
+    constexpr int SUB_MODELS = 100'000;
+    const std::optional<Engine::Bytes> own =
+        service.Content().Read(QudaPlatform::Samples::Paths::DependencyGraph(Sku::ANIMALS));
+    Engine::JsonValue graph = Engine::JsonValue::Parse(Engine::AsText(own.value()));
+    Engine::JsonValue entries = graph["BuildGraph"];
+    for (int index = 0; index < SUB_MODELS; ++index)
+        entries.Add(Engine::JsonValue::Object({{"Name", fmt::format("Unused {:06}", index)},
+                                               {"Id", fmt::format("unused-{:06}", index)},
+                                               {"Unlocks", Engine::JsonValue::Array()}}));
+    graph.Set("BuildGraph", std::move(entries));
+    return graph.ToString();
+}
+
 std::vector<Excess> Excesses() {
     using Engine::Limits::LARGEST_DOCUMENT;
     using Engine::Limits::LARGEST_REST_ANSWER;
@@ -444,6 +462,7 @@ std::vector<Excess> Excesses() {
         {"SpecialMaterialsOfManyParts", MATERIALS, {}, LARGEST_DOCUMENT, false, Sku::CAR, &ManySpecialParts},
         // Failing plainly, the configuration ends the start at once, without a popup.
         {"AConfigurationOfManyServices", CONFIGURATION, {}, LARGEST_DOCUMENT, false, Sku::CAR, &ManyServices},
+        {"AGraphOfManySubModels", GRAPH, {}, LARGEST_DOCUMENT, false, Sku::ANIMALS, &GraphOfManySubModels, true},
         {"MusicWithoutEnd", "Music.mp3", {.Harm = Endless}, Engine::Limits::LARGEST_SOUND, true, Sku::WORKSHOP},
         {"AFilmWithoutEnd", ".mp4", {.Harm = Endless}, Engine::Limits::LARGEST_FILM, false, Sku::WORKSHOP},
     };
