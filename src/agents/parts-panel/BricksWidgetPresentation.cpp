@@ -108,6 +108,13 @@ void BricksWidgetPresentation::ShowBrickGroups(const ElementOverviewGroupEntries
     if (IsActiveAndEnabled()) RenderBricks(true);
 }
 
+void BricksWidgetPresentation::ClearBrickGroups() {
+    DropHeldRender();
+    _currentEntries.clear();
+    _areElementsStale = false;
+    RebuildElements();
+}
+
 void BricksWidgetPresentation::RebuildElements() {
     _animations->Clear();
     for (EopElement* element : _eopElementPool) element->GetSceneObject()->SetActive(false);

@@ -41,6 +41,8 @@ public:
     void SetOptions(IImageService* imageService, bool canShowBrickCount);
     /// A grid that is switched off keeps the entries for its next render.
     void ShowBrickGroups(const ElementOverviewGroupEntries& brickGroups);
+    /// Takes every entry off the grid, until the next `ShowBrickGroups`.
+    void ClearBrickGroups();
     /// Without a new layout the pictures keep their scale. While an `ElementOverviewRenderHold` lives, the render
     /// waits until the grid is next used; one with a new layout replaces a render that waits.
     void RenderBricks(bool recalculateLayout);

@@ -242,6 +242,9 @@ private:
     }
 
     void OpenFullscreenWith(ElementOverviewGroupEntries entries) {
+        // A hidden panel's grid holds the parts of a step gone by, which would come in as the panel grows: it grows
+        // empty until it takes the new ones.
+        if (_currentState == Hidden) Presentation->ClearElementsData();
         AnimateTo(Fullscreen, Bind(this, [this] { _fullscreenTime = Time::Now(); }));
         _queuedEntries = std::move(entries);
         if (Presentation->IsWiderThanHalf()) HandOverQueuedEntries();

@@ -59,6 +59,7 @@ public:
 
     /// An empty list leaves the grid as it is.
     void SetElementsData(const ElementOverviewGroupEntries& entries, bool showBricks);
+    void ClearElementsData() { _bricksWidget->ClearBrickGroups(); }
     void PrepareElementsData(std::function<ElementOverviewGroupEntries()> upcoming) {
         _bricksWidget->PrepareBrickGroups(std::move(upcoming));
     }

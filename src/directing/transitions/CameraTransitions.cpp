@@ -167,7 +167,9 @@ Task<> MultiBuildTransitionSequence::CameraSequence() {
 
 Task<> MultiBuildTransitionSequence::PostCameraSequence() {
     _context->RequestShowUI(true);
-    if (_context->ElementOverviewControl) _context->ElementOverviewControl->Show();
+    // The parts panel stays hidden: shown now, it would list the last step's parts at the new step until the
+    // transition after this one hands it the new step, which brings it in, or leaves it hidden for a step without
+    // parts. On a slow device that is long enough to be read.
     return {};
 }
 

@@ -1,3 +1,4 @@
+#include "agents/parts-panel/EopElement.h"
 #include "agents/popups/IPopupManagerControl.h"
 #include "co-building/avatars/AvatarBubblePresentation.h"
 #include "co-building/connection/IConnectionManager.h"
@@ -24,6 +25,7 @@
 #include "engine/device/Screen.h"
 #include "engine/graphics/Display.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "samples/products/Catalogue.h"
 #include "scene/SceneBrick.h"
@@ -927,6 +929,60 @@ TEST_P(QuayStepViewHurried, ANextTapEnteringAMultiBuildLeavesItsBarInSight) {
 
 INSTANTIATE_TEST_SUITE_P(FadeOrBarOnPhoneOrTablet, QuayStepViewHurried,
                          testing::Combine(testing::Bool(), testing::Bool()));
+
+/// The change onto the first copy of a multi-build, with the parts panel preferred open or in full screen, on a phone
+/// or a tablet.
+struct QuayStepViewPanel : QuayStepView, testing::WithParamInterface<std::tuple<ElementOverviewState, bool>> {
+    /// How many of the parts that the panel lists are none of the step's.
+    static int ListedPartsNotOf(const BiStep& step) {
+        int strangers = 0;
+        for (SceneObject* root : Scene::AllRoots())
+            for (const EopElement* element : root->GetComponentsInChildren<EopElement>())
+                if (element->Data && std::ranges::any_of(element->Data->Bricks, [&](const SceneBrick* brick) {
+                        return !Contains(step.Bricks, brick);
+                    }))
+                    ++strangers;
+        return strangers;
+    }
+};
+
+// The change hides the panel while the last step's bricks fade and the bar announces the copies; when the panel comes
+// back it lists the new step's parts from its first frame, which on a slow device lasts long enough to be read.
+TEST_P(QuayStepViewPanel, ThePanelComesBackWithTheNewStepsParts) {
+    const auto [preferred, tablet] = GetParam();
+    if (tablet) {
+        Device::Describe(Device::SimulatedTablet());
+        Stage.Sample.Context->RecalculateCameraData(Engine::Screen::Width(), Engine::Screen::Height());
+    }
+    Stage.SkipBags();
+    Stage.Prefer(preferred);
+    EnterTheSecondMultiBuild();
+    const auto* step = dynamic_cast<BiStep*>(Timeline->GetLastStep());
+    ASSERT_TRUE(step);
+    bool hidden = false;
+    int framesBack = 0;
+    for (int frame = 0; frame < 600 && framesBack < 60; ++frame) {
+        RunFrames(1);
+        if (Stage.Panel().State() == ElementOverviewState::Hidden) {
+            hidden = true;
+            continue;
+        }
+        if (!hidden) continue;
+        if (++framesBack == 4) StepScreenStage::Photograph("stepview-panel-back-" + std::to_string(int(preferred)));
+        ASSERT_EQ(ListedPartsNotOf(*step), 0)
+            << "the panel lists the last step's parts, " << framesBack << " frames after it came back";
+    }
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(framesBack, 60) << "the panel did not come back";
+    EXPECT_EQ(Stage.Panel().State(), preferred);
+    Stage.Settle();
+    EXPECT_TRUE(ShowsBar());
+    EXPECT_TRUE(ShowsCurrentStep());
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenOrFullscreen, QuayStepViewPanel,
+                         testing::Combine(testing::Values(ElementOverviewState::Open, ElementOverviewState::Fullscreen),
+                                          testing::Bool()));
 
 } // namespace
 } // namespace QudaPlatform::CoBuilding
