@@ -41,7 +41,7 @@ struct Arguments {
     std::string PartyCode;
     int PartySize = 2;
     double Pace = 0;
-    int FirstStepHeldFor = 0;
+    std::vector<std::pair<std::string, int>> HeldSteps;
     int ClosesAtStep = 0;
     bool SavesLast = false;
     bool IsHeadless = false;
@@ -115,11 +115,13 @@ void Declare(CLI::App& app, Arguments& arguments) {
         ->type_name("S")
         ->check(CLI::Range(0.0, 60.0))
         ->needs(together, tour);
-    app.add_option("--hold-first-step", arguments.FirstStepHeldFor,
-                   "On a tour together: stay on the first step until the others have finished N sub-builds, then "
-                   "build that first sub-build without the pace")
-        ->type_name("N")
-        ->check(CLI::Range(1, 100))
+    app.add_option("--hold-step", arguments.HeldSteps,
+                   "On a tour together: whenever the server deals the step of this name, stay on it until N "
+                   "sub-builds of the party are finished, then build the rest of its sub-build without the pace; once "
+                   "for each name")
+        ->type_name("NAME N")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->check(CLI::Range(1, 100).application_index(1))
         ->needs(together, tour);
     app.add_option("--close-at-step", arguments.ClosesAtStep,
                    "On a tour together: close the app as the builder's Nth step comes, before building it")
@@ -245,7 +247,7 @@ void RunTogetherTour(Driver& driver, const Arguments& arguments) {
     int pictures = 0;
     TogetherTour tour(driver);
     tour.Pace = arguments.Pace;
-    tour.FirstStepHeldFor = arguments.FirstStepHeldFor;
+    tour.HeldSteps.insert(arguments.HeldSteps.begin(), arguments.HeldSteps.end());
     tour.ClosesAtStep = arguments.ClosesAtStep;
     tour.SavesLast = arguments.SavesLast;
     tour.OnScreen = [&](const std::string& screen) {

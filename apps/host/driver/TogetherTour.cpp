@@ -86,13 +86,28 @@ std::string_view TypeOf(std::string_view message) {
     return rest.substr(0, rest.find('"'));
 }
 
+/// The name of the step that a "buildstep" message deals, as in `"StepName":"Finial 1"`.
+std::string StepNameOf(std::string_view message) {
+    const std::optional<JsonValue> parsed = JsonValue::TryParse(message);
+    if (!parsed) return {};
+    const JsonValue& name = (*parsed)["Message"]["StepName"];
+    return name.IsString() ? name.AsString() : std::string();
+}
+
 } // namespace
 
 void TogetherTour::ReadEvents() {
     const std::vector<BridgeEvent>& events = _driver.Events();
     for (; _readEvents < events.size(); ++_readEvents) {
         const BridgeEvent& event = events[_readEvents];
-        if (IsMessage(event)) ++_received[std::string(TypeOf(event.Text))];
+        if (IsMessage(event)) {
+            const std::string_view type = TypeOf(event.Text);
+            ++_received[std::string(type)];
+            if (type == "buildstep") {
+                _step = StepNameOf(event.Text);
+                if (const auto held = HeldSteps.find(_step); held != HeldSteps.end()) _heldFor = held->second;
+            }
+        }
         if (event.Name == "OnVexelLog" && event.Text.starts_with(SOCKET_FAILED)) ++_linkLosses;
         if (event.Name == "OnVexelLog" && Engine::Strings::Contains(event.Text, TRY_FAILED)) ++_failedTries;
         if (event.Name == "OnVexelLog" && Engine::Strings::Contains(event.Text, PARTY_LOST)) _isPartyLost = true;
@@ -109,6 +124,17 @@ int TogetherTour::Received(std::string_view type) {
     const auto found = _received.find(type);
     return found == _received.end() ? 0 : found->second;
 }
+
+bool TogetherTour::IsHeld() {
+    if (HeldSteps.empty()) return false;
+    ReadEvents();
+    // A step comes before the hub lets the builder build; it may be one to hold on to.
+    if (_step.empty()) return true;
+    const auto held = HeldSteps.find(_step);
+    return held != HeldSteps.end() && Received("subbuildcompleted") < held->second;
+}
+
+bool TogetherTour::Rushes() { return _heldFor > 0 && Received("subbuildcompleted") <= _heldFor; }
 
 int TogetherTour::LinkLosses() {
     ReadEvents();
@@ -251,6 +277,9 @@ void TogetherTour::BuildToCelebration() {
     const auto pictureWhenMore = [&](int now, int& before, const char* screen) {
         if (now > std::exchange(before, now)) Show(screen);
     };
+    const auto canLookBack = [&] {
+        return !_hasLookedBack && IsInReach(TROUBLESHOOTER_BUTTON) && IsInReach("NextButton");
+    };
     // The celebration's finished button takes a tap for about a second before the confetti and again after it, and
     // a tour that meanwhile pictures the hub or waits on a step may miss that second.
     while (!IsInReach("FinishedButton") && !HasConfettiFallen()) {
@@ -265,7 +294,7 @@ void TogetherTour::BuildToCelebration() {
         // A builder who waits for the others hears of each sub-build that they finish.
         const int now = steps + Received("handoversubbuild") + Received("handoveracknowledged") +
                         Received("buildcomplete") + Received("nostepsavailable") + Received("subbuildcompleted");
-        const bool isHeld = Received("subbuildcompleted") < FirstStepHeldFor;
+        const bool isHeld = IsHeld();
         const auto limit = isHeld ? MOST_TIME_HELD_WITHOUT_NEWS : MOST_TIME_WITHOUT_NEWS;
         if (now != news) {
             news = now;
@@ -287,7 +316,7 @@ void TogetherTour::BuildToCelebration() {
                 Show(++handovers == 1 ? "handover" : "handover-later");
             }
             TapIfThere("ConfirmButton");
-        } else if (!_hasLookedBack && IsInReach(TROUBLESHOOTER_BUTTON) && IsInReach("NextButton")) {
+        } else if (canLookBack()) {
             LookBack();
         } else if (isHeld) {
             // Nothing but the others' sub-builds end this wait.
@@ -302,9 +331,12 @@ void TogetherTour::BuildToCelebration() {
                 _driver.Wait(1.5);
                 Show("step");
             }
-            // A builder held on its first step builds that sub-build at once, and the later ones at its pace.
-            const bool rushes = FirstStepHeldFor > 0 && Received("subbuildcompleted") <= FirstStepHeldFor;
-            _driver.Wait(rushes ? 0 : Pace);
+            // A builder let go of a held step builds the rest of that sub-build at once, and the later ones at its
+            // pace.
+            _driver.Wait(Rushes() ? 0 : Pace);
+            // The step view offers the troubleshooter only once the step has come in, which may be after the builder
+            // began to look at it: then the builder looks back first.
+            if (canLookBack()) continue;
             TapIfThere("CompletionButton") || TapIfThere("NextButton");
         } else if (IsInReach("BuildButton")) {
             _driver.Wait(1);

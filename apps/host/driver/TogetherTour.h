@@ -16,9 +16,10 @@ public:
     std::function<void(const std::string& screen)> OnScreen;
     /// How long the builder looks at each step before going on.
     double Pace = 0;
-    /// How many sub-builds the others finish while the builder stays on its first step; it then builds that first
-    /// sub-build at once, without its pace. None: it goes on at once.
-    int FirstStepHeldFor = 0;
+    /// Steps that the builder holds on to, by name, whenever the server deals one: it stays on the step until that
+    /// many sub-builds of the party are finished, each copy of a multi-build counting, and then builds the rest of
+    /// that sub-build at once, without its pace. Any other step: it goes on at once.
+    std::map<std::string, int, std::less<>> HeldSteps;
     /// The builder closes the app as its step of this number comes, before building it. None: it builds on.
     int ClosesAtStep = 0;
     /// The builder saves the group photo only once every other builder has left the party.
@@ -64,6 +65,10 @@ private:
     /// Whether the object has come to rest within three seconds; false once it is gone.
     bool StandsStill(const std::string& name);
     void ReadEvents();
+    /// Whether the builder holds on to the step that it was dealt last, or waits for its first to see.
+    bool IsHeld();
+    /// Whether the builder was let go of a held step and its sub-build is not finished yet.
+    bool Rushes();
     void Show(const std::string& screen);
     /// Waits for the button, tells of the screen, then taps it.
     void ShowAndTap(const std::string& screen, const std::string& button);
@@ -82,6 +87,10 @@ private:
     bool _isCelebrating = false;
     bool _hasConfettiFallen = false;
     std::size_t _readEvents = 0;
+    /// The name of the step that the server dealt last; empty until the first.
+    std::string _step;
+    /// How many finished sub-builds the last held step that the builder was dealt waits for; 0 before it is dealt one.
+    int _heldFor = 0;
 };
 
 } // namespace QudaHostApp
