@@ -135,15 +135,18 @@ Ref<IAbTestFramework> BaseQudaManager::CreateAbTestFramework(const QudaPlatform:
 
 Task<> BaseQudaManager::ExitAfterFailedInitialization() {
     const bool isOnline = co_await NetworkUtils::HasInternetConnection(NetworkUtils::PROBE_TIMEOUT, {});
-    Log::Error(isOnline ? "Initialization failed, experience will now exit"
-                        : "No internet connection, cannot initialize Quda experience");
+    // A start that was given the failure of the same documents, loaded once before, tells the child of it.
+    const bool isToldWhy = !isOnline || Setup.StartFailure;
+    Log::Error(!isOnline   ? "No internet connection, cannot initialize Quda experience"
+               : isToldWhy ? "Initialization failed, the start's failure is shown before the exit"
+                           : "Initialization failed, experience will now exit");
     if (_wasExitRequested) co_return;
-    if (isOnline) co_return RequestExperienceExit();
+    if (!isToldWhy) co_return RequestExperienceExit();
 
-    // Offline the experience still starts, without what it would have loaded, to tell the child why nothing else can.
+    // The experience still starts, without what it would have loaded, to tell the child why nothing else can.
     if (!Setup.FranchiseManager) Setup.FranchiseManager = CreateFranchiseManager();
     if (!Setup.AbTestFramework) Setup.AbTestFramework = Make<AbTestFramework>(AbTestFrameworkConfig{});
-    Setup.StartFailure = std::make_exception_ptr(PlatformLoadingException::NoInternetException());
+    if (!isOnline) Setup.StartFailure = std::make_exception_ptr(PlatformLoadingException::NoInternetException());
     try {
         co_await SetUpAndStart();
     } catch (...) {

@@ -244,12 +244,13 @@ Task<> QudaExperience::CheckQudaCompatibility(Ref<BaseQudaManager> manager, Load
     if (manager->WasExitRequested()) co_return;
     if (failure) {
         Log::Exception(failure);
-        // Nothing starts without the answer, but a child who is offline is told so before the exit.
+        // Nothing of the product starts without the answer, but the start tells the child why, over its loading
+        // screen: that they are offline, or else that the service's documents could not be loaded.
         const bool isOnline = co_await NetworkUtils::HasInternetConnection(NetworkUtils::PROBE_TIMEOUT, {});
         if (manager->WasExitRequested()) co_return;
-        if (isOnline) co_return manager->RequestExperienceExit();
         co_return manager
-            ->StartExperienceAsync(std::make_exception_ptr(PlatformLoadingException::NoInternetException()))
+            ->StartExperienceAsync(isOnline ? failure
+                                            : std::make_exception_ptr(PlatformLoadingException::NoInternetException()))
             .Forget();
     }
 

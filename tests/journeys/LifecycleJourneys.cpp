@@ -83,12 +83,15 @@ TEST_F(Lifecycle, AProductThatNeedsMoreMemoryIsOnlyReported) {
     EXPECT_EQ(Last("OnExitQuda")["skuId"], Sku::NEEDS_TOO_MUCH_MEMORY);
 }
 
-TEST_F(Lifecycle, AFailingServiceStillEndsInTheExitEvents) {
+TEST_F(Lifecycle, AFailingServiceSaysSoAndThenEndsInTheExitEvents) {
     Service.Inject({.Route = "/", .Harm = Fault::Damage::Disconnect});
     ExpectError("");
     Host().Start({Sku::CAR});
-    Play("wait-for OnExperienceExitEnd");
-    EXPECT_THAT(Milestones(), ElementsAre("OnExitQuda", "OnExperienceExitEnd"));
+    Play("wait-for OnLoadingError\nwait 1");
+    EXPECT_EQ(Last("OnLoadingError")["id"], "SkuFailedPopup");
+    EXPECT_EQ(CountOf("OnExitQuda"), 0);
+    Play("tap PrimaryButton\nwait-for OnExperienceExitEnd");
+    EXPECT_THAT(Milestones(), ElementsAre("OnExperienceStart", "OnExitQuda", "OnExperienceExitEnd"));
     EXPECT_EQ(Last("OnExitQuda")["isQudaSupported"], true);
 }
 

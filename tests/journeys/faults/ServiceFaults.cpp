@@ -59,6 +59,20 @@ const Harm HARMS[] = {
     {"stalls", {.Delay = 2s}},
 };
 
+/// The targets of a product's recipe and of its bundle manifest.
+constexpr const char* RECIPE = "buildinginstructions?ProductNumber";
+constexpr const char* MANIFEST = "specificmanifest";
+constexpr const char* RECIPE_OF_THE_CAR = "/api/v1/buildinginstructions?ProductNumber=900101";
+/// The targets of a sub-model's story, and of the global documents that are read when a product starts.
+constexpr const char* STORY = "/buildinginstructions/enrichment";
+constexpr const char* PERFORMANCE = "sku_performance";
+constexpr const char* ELEMENTS = "/conflictingelements";
+constexpr const char* MATERIALS = "/SpecialMaterials";
+/// The target of a product's dependency graph.
+constexpr const char* GRAPH = "/dependencygraph";
+/// The target of the app's configuration.
+constexpr const char* CONFIGURATION = "/go/313/2/";
+
 /// The long form stalls until the library gives up waiting, however long that takes.
 const Harm STALLS_FOR_GOOD{"stalls for good", {.Hold = true}};
 
@@ -233,6 +247,36 @@ TEST_P(FailingService, ADamagedSurveyPictureLeavesOnlyTheSurveyOut) {
     }
 }
 
+/// The global documents without which nothing of a product starts.
+constexpr const char* STARTING_DOCUMENTS[] = {MATERIALS, CONFIGURATION};
+
+// Such a document failing, once or on every request, ends the start in its popup over the loading screen, with the
+// line that names what failed, and the next start on a healthy service opens the product.
+TEST_P(FailingService, ADocumentThatEveryStartNeedsFailsItWithItsPopup) {
+    for (const char* target : STARTING_DOCUMENTS)
+        for (const std::optional<int> times : {std::optional(1), std::optional<int>()}) {
+            SCOPED_TRACE(fmt::format("{} fails {}", target, times ? "once" : "on every request"));
+            Driver host(Fresh());
+            Service.Inject({.Route = target, .Status = 500, .Times = times});
+            Warnings.clear();
+            const Outcome outcome = StartAndAwaitEnd(host, GetParam());
+            Service.ClearFaults();
+            ASSERT_EQ(NameOf(outcome), NameOf(Outcome::Popup));
+            const std::vector<BridgeEvent> popups = host.Events("OnLoadingError");
+            EXPECT_EQ(Engine::JsonValue::Parse(popups.back().Text)["id"], "SkuFailedPopup");
+            EXPECT_TRUE(host.Has("PrimaryButton")) << "the popup is not on screen";
+            EXPECT_TRUE(host.Has("LoadingScreen(Clone)")) << "the popup stands over the loading screen";
+            EXPECT_THAT(Warnings, testing::Contains(testing::HasSubstr("Start experience failed")));
+            Leave(host, outcome);
+
+            Errors.clear();
+            const Outcome again = StartAndAwaitEnd(host, GetParam());
+            EXPECT_EQ(NameOf(again), NameOf(Outcome::Product));
+            EXPECT_THAT(Errors, testing::IsEmpty());
+            Leave(host, again);
+        }
+}
+
 /// A document that counts more than the library reads.
 struct Overcount {
     const char* Name;
@@ -315,19 +359,6 @@ struct Excess {
 void PrintTo(const Excess& excess, std::ostream* out) { *out << excess.Name; }
 
 constexpr std::size_t GIGABYTE = std::size_t{1} << 30;
-/// The targets of a product's recipe and of its bundle manifest.
-constexpr const char* RECIPE = "buildinginstructions?ProductNumber";
-constexpr const char* MANIFEST = "specificmanifest";
-constexpr const char* RECIPE_OF_THE_CAR = "/api/v1/buildinginstructions?ProductNumber=900101";
-/// The targets of a sub-model's story, and of the global documents that are read when a product starts.
-constexpr const char* STORY = "/buildinginstructions/enrichment";
-constexpr const char* PERFORMANCE = "sku_performance";
-constexpr const char* ELEMENTS = "/conflictingelements";
-constexpr const char* MATERIALS = "/SpecialMaterials";
-/// The target of a product's dependency graph.
-constexpr const char* GRAPH = "/dependencygraph";
-/// The target of the app's configuration.
-constexpr const char* CONFIGURATION = "/go/313/2/";
 /// What a start that fails early may hold beyond the ceiling, though the same start with a plain failure holds less:
 /// what the service builds for its answers, and the buffers of the network.
 constexpr std::size_t HELD_BY_A_START = std::size_t{128} << 20;
@@ -458,10 +489,9 @@ std::vector<Excess> Excesses() {
         {"AManifestOfManyParts", MANIFEST, {}, LARGEST_DOCUMENT, false, Sku::CAR, &ManifestOfManyParts, true},
         {"APerformanceTableOfManyProducts", PERFORMANCE, {}, LARGEST_DOCUMENT, false, Sku::CAR, &ManyProducts},
         {"ElementDataOfManyLookAlikes", ELEMENTS, {}, LARGEST_DOCUMENT, false, Sku::CAR, &ManyLookAlikes},
-        // Kept for the starts after it. Failing plainly, the document ends the start at once, without a popup.
-        {"SpecialMaterialsOfManyParts", MATERIALS, {}, LARGEST_DOCUMENT, false, Sku::CAR, &ManySpecialParts},
-        // Failing plainly, the configuration ends the start at once, without a popup.
-        {"AConfigurationOfManyServices", CONFIGURATION, {}, LARGEST_DOCUMENT, false, Sku::CAR, &ManyServices},
+        // Kept for the starts after it. Failing plainly, either document fails the start with its popup.
+        {"SpecialMaterialsOfManyParts", MATERIALS, {}, LARGEST_DOCUMENT, false, Sku::CAR, &ManySpecialParts, true},
+        {"AConfigurationOfManyServices", CONFIGURATION, {}, LARGEST_DOCUMENT, false, Sku::CAR, &ManyServices, true},
         {"AGraphOfManySubModels", GRAPH, {}, LARGEST_DOCUMENT, false, Sku::ANIMALS, &GraphOfManySubModels, true},
         {"MusicWithoutEnd", "Music.mp3", {.Harm = Endless}, Engine::Limits::LARGEST_SOUND, true, Sku::WORKSHOP},
         {"AFilmWithoutEnd", ".mp4", {.Harm = Endless}, Engine::Limits::LARGEST_FILM, false, Sku::WORKSHOP},
