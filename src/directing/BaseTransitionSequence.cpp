@@ -85,6 +85,7 @@ void CameraTransitionSequence::Cleanup() {
 }
 
 void CameraTransitionSequence::ShowSourceStep() {
+    if (_context->HasLeftSourceStep) return;
     if (const BiStep* from = _context->FromBiStep()) ToggleStickers(Visualizer(), *from, false);
     // Most bricks are hidden and shown again: only those that end up changed get new layers.
     const VisibilityManager::LayerHold hold;

@@ -61,6 +61,9 @@ public:
     /// It may be raised after transitions have been made, so they read it as they play.
     bool IsInstant = false;
     bool PreserveOutline = false;
+    /// A transition of the change has put the target step in place already, as entering a multi-build does: the
+    /// camera transitions after it start from there, and bring the source step's bricks back no more.
+    bool HasLeftSourceStep = false;
 
     /// Each is null unless that end of the change is a building step.
     BiStep* FromBiStep() const;

@@ -86,6 +86,8 @@ Task<> ExitSubBuildTransition::PreCameraSequence() {
 }
 
 Task<> ExitSubBuildTransition::CameraSequence() {
+    // The bricks that it would fade are gone, and the camera shows the target step already.
+    if (_context->HasLeftSourceStep) return {};
     if (!_isMountingSubBuild) return ExecuteSmallSubBuildCameraSequence();
     return SharesNoBricks(Change()) ? Task<>{} : ExecuteMountingSubBuildCameraSequence();
 }
@@ -163,6 +165,11 @@ Task<> MultiBuildTransitionSequence::CameraSequence() {
     Explosions().ApplyExplosions(ExplosionMask::All);
     Explosions().SetArrowsVisibility(true);
     Explosions().RefreshArrows();
+}
+
+void MultiBuildTransitionSequence::CompleteInternal() {
+    CameraTransitionSequence::CompleteInternal();
+    _context->HasLeftSourceStep = true;
 }
 
 Task<> MultiBuildTransitionSequence::PostCameraSequence() {

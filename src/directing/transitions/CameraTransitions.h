@@ -76,6 +76,7 @@ protected:
     Task<> PreCameraSequence() override;
     Task<> CameraSequence() override;
     Task<> PostCameraSequence() override;
+    void CompleteInternal() override;
 
 private:
     const Handle<IMultiBuildPreviewControl> _multiBuildPreviewControl;

@@ -984,5 +984,30 @@ INSTANTIATE_TEST_SUITE_P(OpenOrFullscreen, QuayStepViewPanel,
                          testing::Combine(testing::Values(ElementOverviewState::Open, ElementOverviewState::Fullscreen),
                                           testing::Bool()));
 
+// Once the change has put the new copy's bricks in place, under the bar that announces it, no brick of the last
+// step comes back to fade out again in the new step's camera.
+TEST_F(QuayStepView, NoBrickOfTheLastStepComesBackAfterTheMultiBuildOpened) {
+    Stage.SkipBags();
+    EnterTheSecondMultiBuild();
+    const auto* step = dynamic_cast<BiStep*>(Timeline->GetLastStep());
+    ASSERT_TRUE(step);
+    const auto strangers = [&] {
+        std::vector<std::string> shown;
+        for (const Handle<SceneBrick>& brick : Stage.Sample.Data->SceneBricksList)
+            if (!brick->IsHidden() && !Contains(step->CurrentView->ActiveBricks, brick) &&
+                !Contains(step->CurrentView->GhostableBricks, brick))
+                shown.push_back(brick->GetSceneObject()->Name);
+        return shown;
+    };
+    ASSERT_TRUE(RunUntil([&] { return ShowsBar(); }));
+    for (int frame = 0; !Settled(); ++frame) {
+        ASSERT_LT(frame, 600);
+        ASSERT_THAT(strangers(), testing::IsEmpty()) << frame << " frames after the bar opened";
+        if (frame == 20) StepScreenStage::Photograph("stepview-multibuild-after-bar");
+        RunFrames(1);
+    }
+    EXPECT_TRUE(ShowsCurrentStep());
+}
+
 } // namespace
 } // namespace QudaPlatform::CoBuilding
