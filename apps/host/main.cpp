@@ -145,7 +145,8 @@ std::unique_ptr<Samples::ContentService> ServeSamples() {
     }
 }
 
-/// `quda-samples serve` answers the co-building REST routes beside the content, and its WebSocket on the next port.
+/// Every address of the samples follows the content service: `quda-samples serve` answers the co-building REST routes
+/// beside the content, and its WebSocket on the next port.
 std::string SettingsFor(const std::string& contentUrl) {
     JsonValue origins = JsonValue::Object();
     const JsonValue shipped = Engine::Settings::Get("origins");
@@ -162,8 +163,12 @@ std::string SettingsFor(const std::string& contentUrl) {
         if (port) entry.Set("webSocket", socketUrl);
         services.Set(service.Key, entry);
     }
-    return JsonValue::Object({{"origins", origins}, {"coBuilding", JsonValue::Object({{"services", services}})}})
-        .ToString();
+    // The catalogue that the co-building start asks where the configuration names none.
+    const std::string products = Engine::Settings::GetString("coBuilding.productsEndpoint");
+    JsonValue coBuilding = JsonValue::Object({{"services", services}});
+    if (products.starts_with(Samples::WRITTEN_ORIGIN))
+        coBuilding.Set("productsEndpoint", contentUrl + products.substr(Samples::WRITTEN_ORIGIN.size()));
+    return JsonValue::Object({{"origins", origins}, {"coBuilding", coBuilding}}).ToString();
 }
 
 void Report(const BridgeEvent& event) {
