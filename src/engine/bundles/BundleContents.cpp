@@ -39,13 +39,31 @@ constexpr EntryKind TEXT{"texts/", ""};
 using Source = std::unique_ptr<zip_source_t, decltype(&zip_source_free)>;
 using Archive = std::unique_ptr<zip_t, decltype(&zip_discard)>;
 
-/// The archive shares the source, which therefore outlives its closing.
-Archive Open(const Source& source, int flags) {
-    Archive archive(source ? zip_open_from_source(source.get(), flags, nullptr) : nullptr, zip_discard);
-    if (!archive) throw BundleException("The data is not a bundle.");
-    zip_source_keep(source.get());
+/// The archive shares the source, which therefore outlives its closing. Null, with the reason in `error`, when libzip
+/// cannot open it.
+Archive Open(const Source& source, int flags, zip_error_t& error) {
+    if (!source) {
+        zip_error_set(&error, ZIP_ER_MEMORY, 0);
+        return {nullptr, zip_discard};
+    }
+    Archive archive(zip_open_from_source(source.get(), flags, &error), zip_discard);
+    if (archive) zip_source_keep(source.get());
     return archive;
 }
+
+/// On its first opening of an archive, libzip works out which operations a source must offer to be read and which to
+/// be written, and keeps both in two variables that it fills one after the other with no lock. An opening on another
+/// thread in between finds the first filled and the second not, takes every source for a read-only one and refuses to
+/// write into it ("Read-only archive"). So the first opening of the process is made here, while the library is being
+/// loaded, before any thread can open a bundle.
+[[maybe_unused]] const bool OPENED_ONCE = [] {
+    zip_error_t error;
+    zip_error_init(&error);
+    const Source memory(zip_source_buffer_create(nullptr, 0, 0, &error), zip_source_free);
+    const bool opened = Open(memory, ZIP_TRUNCATE, error) != nullptr;
+    zip_error_fini(&error);
+    return opened;
+}();
 
 Bytes ReadEntry(zip_t* archive, const zip_stat_t& entry) {
     const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(archive, entry.index, 0), zip_fclose);
@@ -84,6 +102,15 @@ void AddEntry(BundleContents& contents, std::string_view path, ByteView file) {
 /// Builds a zip archive in memory.
 class ArchiveWriter {
 public:
+    ArchiveWriter() {
+        zip_error_t error;
+        zip_error_init(&error);
+        _archive = Open(_memory, ZIP_TRUNCATE, error);
+        const std::string reason = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        if (!_archive) throw BundleException("Cannot start a bundle in memory: " + reason);
+    }
+
     void Add(const std::string& path, Bytes file) {
         const Bytes& kept = _files.emplace_back(std::move(file));
         zip_source_t* source = zip_source_buffer(_archive.get(), kept.data(), kept.size(), 0);
@@ -114,7 +141,7 @@ private:
     /// The library reads the files only when the archive closes.
     std::deque<Bytes> _files;
     Source _memory{zip_source_buffer_create(nullptr, 0, 0, nullptr), zip_source_free};
-    Archive _archive = Open(_memory, ZIP_TRUNCATE);
+    Archive _archive{nullptr, zip_discard};
 };
 
 void MirrorInX(BundleMesh& mesh) {
@@ -129,7 +156,11 @@ void MirrorInX(BundleMesh& mesh) {
 
 BundleContents BundleContents::Decode(ByteView file) {
     const Source source(zip_source_buffer_create(file.data(), file.size(), 0, nullptr), zip_source_free);
-    const Archive archive = Open(source, ZIP_RDONLY);
+    zip_error_t error;
+    zip_error_init(&error);
+    const Archive archive = Open(source, ZIP_RDONLY, error);
+    zip_error_fini(&error);
+    if (!archive) throw BundleException("The data is not a bundle.");
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     if (count <= 0) throw BundleException("The bundle is empty.");
 

@@ -9,6 +9,12 @@
 #include "engine/text/Strings.h"
 #include "support/engine/Frames.h"
 
+#include <condition_variable>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
 using namespace Engine;
 using namespace Testing;
 
@@ -41,7 +47,54 @@ Bytes Patched(std::string_view from, std::string_view to) {
     return ToBytes(Strings::Replace(AsText(file), from, to));
 }
 
+/// Holds the first bundle written once armed inside libzip's first opening of an archive, between its working out
+/// what a readable source offers and what a writable one does, until another thread has written a bundle too.
+struct FirstOpening {
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    bool Armed = false;
+    bool Held = false;
+    bool Released = false;
+
+    static FirstOpening& Get() {
+        static FirstOpening opening;
+        return opening;
+    }
+};
+
+/// A bundle written and read back, or why that failed.
+std::string WrittenAndRead() {
+    try {
+        return BundleContents::Decode(Contents().Encode()).Texts.at(0).Text;
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
 } // namespace
+
+// In place of libzip's own, which joins the commands' bits: libzip calls the one that the executable exports.
+extern "C" __attribute__((visibility("default"))) std::int64_t zip_source_make_command_bitmap(int first, ...) {
+    std::int64_t bits = 0;
+    va_list rest;
+    va_start(rest, first);
+    for (int command = first; command >= 0; command = va_arg(rest, int)) bits |= std::int64_t{1} << command;
+    va_end(rest);
+
+    // The first command of what a writable source must offer.
+    constexpr int BEGIN_WRITE = 8;
+    FirstOpening& opening = FirstOpening::Get();
+    std::unique_lock lock(opening.Mutex);
+    if (opening.Armed && first == BEGIN_WRITE) {
+        opening.Armed = false;
+        opening.Held = true;
+        opening.Changed.notify_all();
+        opening.Changed.wait(lock, [&] { return opening.Released; });
+    }
+    return bits;
+}
+
+namespace {} // namespace
 
 TEST(Bundle, GivesBackWhatWasPackedAndThatOutlivesIt) {
     const Bytes file = Contents().Encode();
@@ -87,6 +140,38 @@ TEST(Bundle, NoDamageToAFileGoesUnnoticedOrDoesHarm) {
         } catch (const BundleException&) {
         }
     }
+}
+
+TEST(Bundle, IsWrittenWhileAnotherThreadIsWritingTheFirstOfTheProcess) {
+    // A process of its own: libzip learns once a process what its sources offer.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            FirstOpening& opening = FirstOpening::Get();
+            opening.Armed = true;
+            std::string first;
+            bool firstDone = false;
+            std::thread writer([&] {
+                first = WrittenAndRead();
+                const std::scoped_lock lock(opening.Mutex);
+                firstDone = true;
+                opening.Changed.notify_all();
+            });
+            {
+                std::unique_lock lock(opening.Mutex);
+                opening.Changed.wait(lock, [&] { return opening.Held || firstDone; });
+            }
+            const std::string second = WrittenAndRead();
+            {
+                const std::scoped_lock lock(opening.Mutex);
+                opening.Released = true;
+                opening.Changed.notify_all();
+            }
+            writer.join();
+            std::fprintf(stderr, "first: %s\nsecond: %s\n", first.c_str(), second.c_str());
+            std::exit(first == second ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "first: <Primitive/>\nsecond: <Primitive/>");
 }
 
 TEST(Bundle, RejectsModelsThatPointOutsideThemselves) {
