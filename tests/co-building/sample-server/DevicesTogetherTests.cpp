@@ -39,6 +39,7 @@ struct Device {
         };
         Manager->OnSubBuildMessage += [this](const std::string& type, const std::shared_ptr<SubbuildData>& data) {
             if (type == "handoversubbuild") HandedOver.push_back(data->SubBuildId);
+            if (type == "subbuildcompleted") ++_finished;
         };
         Manager->OnHandoverAcknowledgedMessage +=
             [this](const std::string&, const std::shared_ptr<HandoverAcknowledgedData>& data) {
@@ -58,6 +59,8 @@ struct Device {
         if (Steps.size() == _built) return;
         const std::shared_ptr<BuildStep> step = Manager->CurrentBuildStep;
         if (!step) return;
+        if (const auto held = HeldSteps.find(step->StepName); held != HeldSteps.end() && _finished < held->second)
+            return;
         for (; _confirmed < Received.size(); ++_confirmed) {
             const SubbuildData& handover = Received[_confirmed];
             Manager->ActionsHandler().SendAcknowledgeHandover(handover.SubBuildId, handover.FromBuilderId,
@@ -68,6 +71,9 @@ struct Device {
     }
 
     const std::string InstallId;
+    /// Whenever the server deals the step of this name, the device stays on it until this many sub-builds of the party
+    /// are finished.
+    std::map<std::string, int, std::less<>> HeldSteps;
     Ref<ManualIdentityHandler> Identity;
     Ref<VarnelEndpoints> Endpoints;
     Ref<WebSocketConnection> Connection;
@@ -83,6 +89,7 @@ struct Device {
 private:
     std::size_t _built = 0;
     std::size_t _confirmed = 0;
+    int _finished = 0;
 };
 
 struct DevicesTogether : testing::Test {
@@ -219,6 +226,11 @@ std::set<std::pair<std::string, std::string>> HandOvers(const std::vector<std::u
 TEST_F(DevicesTogether, ThreeHandSubBuildsBothWaysAndNotOnlyToWhoeverBuildsTheQuay) {
     std::vector<std::unique_ptr<Device>> devices;
     for (const char* install : {"install-a", "install-b", "install-c"}) devices.push_back(Add(install));
+    // The server deals the lever, the bollards and the barrels to the devices in the order in which they ask, which a
+    // busy machine shuffles. So whoever is dealt the lever holds on to it until the five copies of the bollards and
+    // barrels are finished, which the other two build: the seat then goes to one of those, and the quay to the
+    // lever's builder, which mounts the work of both.
+    for (const auto& device : devices) device->HeldSteps = {{"Lever 1", 5}};
     Gather(devices);
     Start(devices);
     ASSERT_TRUE(BuildToTheEnd(devices));
