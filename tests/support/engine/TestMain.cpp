@@ -63,10 +63,10 @@ void UseFolders(const std::filesystem::path& root) {
 
 /// Starts each test of a process as it would start in a process of its own: with no wait or tween of an earlier test
 /// left, the frame clock at its normal pace, the "C" locale and the texts' first one, folders and preferences of its
-/// own, on the simulated phone held in landscape, in an empty scene under the default ambient light, with the built-in
-/// pipeline, no resource kept, nothing drawn unasked and the system's sleep timeout, and with what the layers' hooks
-/// let go of gone. What an earlier test left would otherwise be drawn, found, called back or read in the next, and a
-/// resource that it changed would stay changed.
+/// own, on the simulated phone held in landscape, in an empty scene with nothing kept across loads, under the default
+/// ambient light, with the built-in pipeline, no resource kept, nothing drawn unasked and the system's sleep timeout,
+/// and with what the layers' hooks let go of gone. What an earlier test left would otherwise be drawn, found, called
+/// back or read in the next, and a resource that it changed would stay changed.
 class FreshStartForEachTest final : public testing::EmptyTestEventListener {
 public:
     explicit FreshStartForEachTest(std::filesystem::path root) : _root(std::move(root)) {}
@@ -93,6 +93,7 @@ private:
                 scene->Unload();
             }
         }
+        for (Engine::SceneObject* root : Engine::Scene::Lasting()->Roots()) root->DestroyImmediate();
         Engine::AmbientLighting::Current() = {};
         Engine::RenderPipeline::SetAsset(nullptr);
         Engine::Display::SetDrawsEveryFrame(false);
