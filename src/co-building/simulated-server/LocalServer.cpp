@@ -260,9 +260,8 @@ Task<> LocalServer::PrepareJoin(WebSocketAction action, CancellationToken token)
 void LocalServer::ProcessJoinSession(const WebSocketAction& action) {
     const std::string_view name = action.Action;
     _pincode = GenerateSessionPin(_pinValue, _pinTimeout);
+    // The code is made before the session that it opens, so it names the session from before this join, if any.
     _sessionId = GetJoinHostProductNumber(action) + "-" + _pincode.Value;
-    // The session's id comes from its code, and the code names the session that it opens.
-    _pincode.SessionId = _sessionId;
 
     if (name == WebSocketAction::ActionJoinWithPincode) {
         const auto* data = dynamic_cast<const ActionJoinSessionWithPinData*>(action.Data.get());

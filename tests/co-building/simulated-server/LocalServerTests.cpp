@@ -84,8 +84,7 @@ TEST_F(RawDevice, HostsASessionOfThePlayerAndACompanionAndJoinsOnlyWithTheRightC
     EXPECT_EQ(session["Initiator"].AsString(), "");
     EXPECT_EQ(joined["Message"]["Builder"]["InstallId"].AsString(), "install-1");
     EXPECT_EQ(Frames.back()["Message"]["Pincode"]["Value"].AsString(), "580958");
-    EXPECT_EQ(Frames.back()["Message"]["Pincode"]["SessionId"].AsString(), "900107-580958")
-        << "the code names the session that it opens";
+    EXPECT_FALSE(Frames.back()["Message"]["Pincode"].Contains("SessionId")) << "the first code follows no session";
     EXPECT_EQ(Frames.back()["ProtocolVersion"].AsString(), "5.0.0");
 
     SendAction("joinwithpincode", R"({"Pincode":"111111"})");
@@ -96,6 +95,13 @@ TEST_F(RawDevice, HostsASessionOfThePlayerAndACompanionAndJoinsOnlyWithTheRightC
     // The code joins nobody: it makes a new session in which the companion hosts.
     EXPECT_EQ(byCode["Initiator"].AsString(), "User-1");
     EXPECT_EQ(byCode["Id"].AsString(), "900107-580958");
+
+    // A later code is made before the session that it opens, and names the one before.
+    Server->ForceNewPinGeneration("123456", 30);
+    Host();
+    EXPECT_EQ(Frames.at(Frames.size() - 2)["Message"]["Session"]["Id"].AsString(), "900107-123456");
+    EXPECT_EQ(Frames.back()["Message"]["Pincode"]["Value"].AsString(), "123456");
+    EXPECT_EQ(Frames.back()["Message"]["Pincode"]["SessionId"].AsString(), "900107-580958");
 }
 
 TEST_F(RawDevice, DelaysEachActionTwiceByTheLatencyAndDropsWhatWaitsWhenTheLinkCloses) {
