@@ -148,10 +148,18 @@ TEST(Session, RandomBuilderLeavesThePlayerOutWhenAsked) {
 
     Session pair = SessionOf({MakeBuilder("ana", "i1"), MakeBuilder("ben", "i2")});
     pair.SetPlayer(*pair.Builders()[0]);
+    // The draws may keep falling on the player until they run out, one call in eight here.
+    std::map<std::string, int> picks;
     for (int draw = 0; draw < 50; ++draw) {
         const auto picked = pair.GetRandomBuilder(true);
-        if (picked) EXPECT_EQ(picked->Id, "ben");
+        ++picks[picked ? picked->Id : "nobody"];
     }
+    EXPECT_FALSE(picks.contains("ana"));
+    EXPECT_GT(picks["ben"], 35);
+    picks.clear();
+    for (int draw = 0; draw < 50; ++draw) ++picks[pair.GetRandomBuilder(false)->Id];
+    EXPECT_GT(picks["ana"], 10) << "the player too when not left out";
+    EXPECT_GT(picks["ben"], 10);
     // The same builder twice, both the player: nobody else to pick.
     Session twins = SessionOf({MakeBuilder("ana", "i1"), MakeBuilder("ana", "i1")});
     twins.SetPlayer(*twins.Builders()[0]);

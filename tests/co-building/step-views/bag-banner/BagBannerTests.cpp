@@ -128,14 +128,54 @@ TEST_F(BagBanner, TheRangeDropsInForTwoPointEightSecondsOverTheDarkenerAndANewBa
     EXPECT_FALSE(View->IsDarkenerActive());
 }
 
+/// The smallest box around the pixels close to the colour, counted from the bottom left.
+Engine::Rect BoxOf(const Engine::Bitmap& picture, Engine::Color color, int tolerance) {
+    int left = picture.Width, right = -1, bottom = picture.Height, top = -1;
+    for (int y = 0; y < picture.Height; ++y) {
+        for (int x = 0; x < picture.Width; ++x) {
+            if (!AreClose(picture.At(x, y), Color32(color), tolerance)) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            bottom = std::min(bottom, y);
+            top = std::max(top, y);
+        }
+    }
+    return {float(left), float(bottom), float(right - left + 1), float(top - bottom + 1)};
+}
+
 TEST_F(BagBanner, LooksFinishedOnATablet) {
     Engine::Device::Describe(Engine::Device::SimulatedTablet());
     RunFrames(2);
+    const Bitmap backdrop = Display::Capture();
     Banner->ShowBagChangeNotification(Make<BagStep>(std::vector<int>{1, 2}, true),
                                       Make<BagStep>(std::vector<int>{3, 4}, true), {});
     RunFor(1.8s);
-    SavePicture(Display::Capture(), "bag-banner-tablet");
-    EXPECT_TRUE(View->Element());
+    const Bitmap shown = Display::Capture();
+    SavePicture(shown, "bag-banner-tablet");
+    ASSERT_TRUE(View->Element());
+
+    // Dropped in and grown to its full size, wholly opaque, in the middle of the screen.
+    const float scale = View->Element()->GetComponentInParent<Canvas>()->ScaleFactor();
+    const Engine::Vector2 size = View->Element()->GetRectTransform()->Size() * scale;
+    const Engine::Rect pill = BoxOf(shown, Color::White, 3);
+    EXPECT_NEAR(pill.width, size.x, 2);
+    EXPECT_NEAR(pill.height, size.y, 2);
+    EXPECT_NEAR(pill.x + pill.width / 2, shown.Width / 2.0f, 2);
+    EXPECT_NEAR(pill.y + pill.height / 2, shown.Height / 2.0f, 2);
+
+    // The bag and the range drawn inside it, none of their ink outside.
+    const Text* label = View->Element()->GetSceneObject()->GetComponentInChildren<Text>(true);
+    EXPECT_EQ(label->GetText(), "3-4");
+    const Engine::Rect ink = BoxOf(shown, label->GetColor(), 40);
+    EXPECT_GT(CountPixels(shown, label->GetColor(), 40), 500);
+    EXPECT_TRUE(ink.x > pill.x && ink.x + ink.width < pill.x + pill.width && ink.y > pill.y &&
+                ink.y + ink.height < pill.y + pill.height)
+        << "ink at " << ink.x << "," << ink.y << " " << ink.width << "x" << ink.height;
+
+    // Over the darkened screen.
+    const Color32 before = backdrop.At(5, 5);
+    const Color32 after = shown.At(5, 5);
+    EXPECT_TRUE(after.r < before.r * 0.8f && after.g < before.g * 0.8f && after.b < before.b * 0.8f);
 }
 
 } // namespace
