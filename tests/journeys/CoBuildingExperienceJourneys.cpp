@@ -17,14 +17,21 @@ struct CoBuildingExperience : Journey {
         Server.Serve("/api/v1/BuildingInstructions/metadata/" + Sku::CAR, {.Body = SampleMetadata(Sku::CAR)});
     }
 
-    void StartAndExit(const std::string& product) {
+    void Launch(const std::string& product) {
         Play(R"(send OnStartVarnelExperience {"productNumber": ")" + product + R"(", "serviceBackend": "production"})");
-        Play("wait-for OnExperienceStart\nwait 1");
-        EXPECT_EQ(CountOf("OnExperienceStart"), 1);
-        EXPECT_GE(CountOf("OnShowLoadingScreen"), 1);
-        EXPECT_GE(CountOf("OnHideLoadingScreen"), 1);
+    }
+
+    void Exit() {
         Play("send OnRequestExperienceExit\nwait-for OnExperienceExitEnd");
         EXPECT_EQ(Last("OnExitQuda")["experienceType"], "Varnel");
+    }
+
+    /// Where each event of that name stands among all the events so far.
+    std::vector<std::size_t> PlacesOf(std::string_view name) {
+        std::vector<std::size_t> places;
+        for (std::size_t place = 0; place < Host().Events().size(); ++place)
+            if (Host().Events()[place].Name == name) places.push_back(place);
+        return places;
     }
 
     LoopbackServer Server;
@@ -32,11 +39,36 @@ struct CoBuildingExperience : Journey {
 
 // The journey fails on anything left alive after the exit, and on any unexpected error line.
 
-TEST_F(CoBuildingExperience, WithoutAProductOpensTheLauncherAtOnceAndLeavesNothingBehind) { StartAndExit(""); }
+TEST_F(CoBuildingExperience, WithoutAProductOpensTheLauncherAtOnceAndLeavesNothingBehind) {
+    Launch("");
+    // With no product to load, the launcher asks for a party code.
+    Host().WaitForObject("Key1");
+    Play("wait-for OnExperienceStart\nwait 1");
+    EXPECT_TRUE(Host().Has("PartyCodeInput"));
+    EXPECT_FALSE(Host().Has("HostCardButton"));
+    EXPECT_EQ(CountOf("OnLoadingProgress"), 0) << "nothing was loaded first";
+    EXPECT_EQ(CountOf("OnExperienceStart"), 1);
+    Exit();
+}
 
 TEST_F(CoBuildingExperience, LoadsTheProductBehindItsLoadingScreenBeforeTheLauncherShows) {
-    StartAndExit(Sku::CAR);
-    EXPECT_GE(CountOf("OnLoadingProgress"), 1);
+    Launch(Sku::CAR);
+    // Looked at every frame: the launcher's first screen comes only once the product has loaded.
+    Host().WaitUntil([&] { return Host().Has("HostCardButton"); }, "the launcher");
+    const std::vector<std::size_t> progress = PlacesOf("OnLoadingProgress");
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(Last("OnLoadingProgress")["progress"].AsFloat(), 1.0f) << "the launcher showed while the product loaded";
+    Play("wait-for OnExperienceStart\nwait 1");
+    EXPECT_EQ(PlacesOf("OnLoadingProgress"), progress) << "no loading after the launcher showed";
+
+    // The loading screen stood over the whole load.
+    const std::vector<std::size_t> shown = PlacesOf("OnShowLoadingScreen");
+    const std::vector<std::size_t> hidden = PlacesOf("OnHideLoadingScreen");
+    ASSERT_FALSE(shown.empty() || hidden.empty());
+    EXPECT_LT(shown.front(), progress.front());
+    EXPECT_GT(hidden.front(), progress.back());
+    EXPECT_EQ(CountOf("OnExperienceStart"), 1);
+    Exit();
 }
 
 } // namespace

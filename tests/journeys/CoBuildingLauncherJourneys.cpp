@@ -1,5 +1,6 @@
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
+#include "journeys/faults/PartyServer.h"
 #include "support/engine/Gestures.h"
 #include "support/host/Journey.h"
 
@@ -101,23 +102,39 @@ TEST_F(CoBuildingLauncher, ContinuingRejoinsTheStoredSession) {
     Leave();
 }
 
+/// The session ids that the device asked to join again, in order.
+std::vector<std::string> RejoinedIds(const std::vector<QudaHostApp::BridgeEvent>& lines) {
+    constexpr std::string_view SENT = "SendWebSocketMessage ";
+    std::vector<std::string> ids;
+    for (const QudaHostApp::BridgeEvent& line : lines) {
+        if (!line.Text.starts_with(SENT)) continue;
+        const Engine::JsonValue action = Engine::JsonValue::Parse(line.Text.substr(SENT.size()));
+        if (action["action"].AsString() == "joinsession") ids.push_back(action["data"]["SessionId"].AsString());
+    }
+    return ids;
+}
+
 TEST_F(CoBuildingLauncher, AContinuedLaunchRejoinsAndShowsTheLauncherEvenWhenTheSessionCannotBeContinued) {
-    Begin();
-    WaitForScreen("HostCardButton");
-    Host().Tap("HostCardButton");
-    WaitForScreen("ReadyButton");
+    // A party that the server does not hold, stored by a launch that names it; the server answers 404 for it.
+    ExpectError("Error getting session data: HTTP/1.1 404 Not Found");
+    ExpectError("Error getting Progress for session 900107-31415926: HTTP/1.1 404 Not Found");
+    PartyServer party(Service);
+    const std::string stored = "900107-31415926";
+    Start({.Product = "900107", .Together = QudaHostApp::CoBuildingLaunch{.SessionId = stored}});
+    WaitForScreen("ContinueCardButton");
+    EXPECT_THAT(RejoinedIds(Host().Events("OnVexelLog")), testing::IsEmpty()) << "only a continued launch rejoins";
     Leave();
 
-    Begin(R"(, "continue": true)");
-    Host().WaitUntil([&] { return Host().Has("AvatarEditor") || Host().Has("HostCardButton"); }, "a first screen");
-    Host().WaitFor("OnHideLoadingScreen");
-    // The launch asked to join the stored session again, by its id, before it showed a screen.
-    const auto asked = std::ranges::count_if(Host().Events("OnVexelLog"), [](const auto& line) {
-        return line.Text.find("SendWebSocketMessage") != std::string::npos &&
-               line.Text.find(R"("action":"joinsession")") != std::string::npos &&
-               line.Text.find(R"("SessionId":"900107-)") != std::string::npos;
-    });
-    EXPECT_EQ(asked, 1) << "the stored session was not asked for again";
+    Start({.Product = "900107", .Continue = true, .Together = QudaHostApp::CoBuildingLaunch{}});
+    // The server refuses the rejoin: the launcher's first screen, with the popup that the party cannot be reached.
+    Host().WaitUntil([&] { return Host().Has("HostCardButton") && Host().Has("PrimaryButton"); }, "the popup");
+    EXPECT_THAT(RejoinedIds(Host().Events("OnVexelLog")), testing::ElementsAre(stored));
+    Host().Tap("Close");
+    WaitForScreen("HostCardButton");
+    EXPECT_FALSE(Host().Has("AvatarEditor"));
+    EXPECT_THAT(RejoinedIds(Host().Events("OnVexelLog")), testing::ElementsAre(stored)) << "asked for once";
+    Host().Wait(2);
+    Picture("launcher-rejoin-refused");
     Leave();
 }
 
