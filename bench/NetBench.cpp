@@ -3,6 +3,7 @@
 
 #include "Bench.h"
 #include "engine/async/FrameLoop.h"
+#include "engine/net/Http.h"
 #include "engine/net/WebSocket.h"
 #include "engine/net/WebSocketServer.h"
 #include "engine/text/Format.h"
@@ -85,5 +86,19 @@ double AllocationsOfDispatch() {
 
 const Bench::Figure DISPATCH{"frame that dispatches 1,000 queued 1 KB frames, allocations (their text: 1,000)",
                              Bench::Goal::AtMost, 1'000, AllocationsOfDispatch};
+
+/// A server may send a million header lines; kept by name, they cost a step each, not a step for each field before.
+double ManyHeaderLines() {
+    constexpr int LINES = 200'000;
+    return Bench::MedianMs(
+        [] {
+            HttpHeaders received;
+            for (int line = 0; line < LINES; ++line) received.Set(Format("X-{0}", line % (LINES / 2)), "1");
+        },
+        3);
+}
+
+const Bench::Figure HEADERS{"200,000 header lines of 100,000 names kept, ms", Bench::Goal::AtMost, 500,
+                            ManyHeaderLines};
 
 } // namespace

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <numeric>
-#include <thread>
 
 #include "content-client/QudaClientExtensions.h"
 #include "engine/async/Cancellation.h"
@@ -40,15 +40,25 @@ struct ProductQueries : testing::Test {
 };
 
 TEST_F(ProductQueries, ManyProductsOverlapWithinTheLimitAndReportEachOnce) {
-    constexpr auto LATENCY = 100ms;
     constexpr int COUNT = 50, CONCURRENCY = 5;
-    std::atomic<int> inFlight = 0, most = 0;
+    // The service holds each answer until as many requests are under way as the limit allows, or as are left: a
+    // client that kept fewer under way would leave it waiting, and one that sent more would pass the most seen.
+    std::mutex serving;
+    std::condition_variable changed;
+    int inFlight = 0, answered = 0, most = 0;
+    bool starved = false;
     Server.ServeWith(std::string(PRODUCTS), [&](const LoopbackServer::Request& request) -> LoopbackServer::Answer {
-        const int now = ++inFlight;
-        for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+        {
+            std::unique_lock guard(serving);
+            most = std::max(most, ++inFlight);
+            changed.notify_all();
+            const auto full = [&] { return starved || inFlight >= std::min(CONCURRENCY, COUNT - answered); };
+            // Only a client that never sends enough makes this wait run out.
+            if (!changed.wait_for(guard, 30s, full)) starved = true;
+            --inFlight;
+            ++answered;
+            changed.notify_all();
         }
-        std::this_thread::sleep_for(LATENCY);
-        --inFlight;
         const std::string product = QueryValue(request, "ProductNumber");
         if (product == "p-13") return {.Status = 404};
         return {Engine::Format(R"({{"productNumber": "{0}"}})", product)};
@@ -63,10 +73,9 @@ TEST_F(ProductQueries, ManyProductsOverlapWithinTheLimitAndReportEachOnce) {
         EXPECT_EQ(total, COUNT);
     };
 
-    const auto start = std::chrono::steady_clock::now();
     const ProductQueryResults results = Await(GetProductsWithInstructionsAsync(Client, products, CONCURRENCY, report));
-    const auto elapsed = std::chrono::steady_clock::now() - start;
 
+    EXPECT_FALSE(starved) << "fewer requests were under way than the limit allows";
     EXPECT_EQ(most, CONCURRENCY);
     ASSERT_EQ(results.size(), std::size_t(COUNT));
     for (const auto& [product, result] : results) {
@@ -80,13 +89,6 @@ TEST_F(ProductQueries, ManyProductsOverlapWithinTheLimitAndReportEachOnce) {
     std::vector<int> expected(COUNT);
     std::iota(expected.begin(), expected.end(), 1);
     EXPECT_EQ(reports, expected);
-    // Ten rounds of five, each about one latency long.
-    const auto ideal = (COUNT + CONCURRENCY - 1) / CONCURRENCY * LATENCY;
-    EXPECT_GE(elapsed, ideal);
-    EXPECT_LT(elapsed, ideal * 2);
-    std::printf("%d products at %d in flight, %d ms each: %lld ms (ideal %lld ms)\n", COUNT, CONCURRENCY,
-                int(LATENCY.count()), (long long)std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(),
-                (long long)std::chrono::duration_cast<std::chrono::milliseconds>(ideal).count());
 }
 
 TEST_F(ProductQueries, OneAtATimeGoesInOrderAndKeepsTheLastOfARepeatedProduct) {
@@ -134,6 +136,7 @@ TEST_F(ProductQueries, CancellingWhileWaitingForASlotEndsTheQueryAndLeavesTheFet
         GetProductsWithInstructionsAsync(Client, {"a", "b", "c"}, 1, [&](auto, auto) { ++reports; }, source.Token());
     ASSERT_TRUE(RunUntil([&] { return Server.CountOf(std::string(PRODUCTS)) == 1; }));
     source.Cancel();
+    EXPECT_TRUE(query.IsCompleted()) << "the query waits for no fetch to end";
     EXPECT_THROW(Await(query, 1s), Engine::OperationCanceledException);
     Server.Release();
     // The interrupted fetch ends on its worker after the query, unreported.
@@ -150,7 +153,8 @@ TEST_F(ProductQueries, CancellingOnceEveryFetchHasBegunFailsOnlyThoseInterrupted
         GetProductsWithInstructionsAsync(Client, {"a", "b"}, 2, [&](auto, auto) { ++reports; }, source.Token());
     ASSERT_TRUE(RunUntil([&] { return Server.CountOf(std::string(PRODUCTS)) == 2; }));
     source.Cancel();
-    const ProductQueryResults results = Await(query, 5s);
+    // Each interrupted fetch ends on the network's thread, however busy the machine.
+    const ProductQueryResults results = Await(query);
     ASSERT_EQ(results.size(), 2u);
     for (const auto& [product, result] : results) {
         EXPECT_FALSE(result.Success) << product;

@@ -315,10 +315,10 @@ TEST_F(ContentClient, CancellingAbortsAStalledRequestPromptly) {
     const Engine::CancellationTokenSource source;
     const auto fetching = Client.GetBuildingInstructionsAsync("1", source.Token());
     ASSERT_TRUE(RunUntil([&] { return Server.CountOf("/api/v1/BuildingInstructions") == 1; }));
-    const auto start = std::chrono::steady_clock::now();
     source.Cancel();
+    // At once, not once the stalled answer has given up: no frame runs in between.
+    EXPECT_TRUE(fetching.IsCompleted());
     EXPECT_THROW(Await(fetching, 1s), Engine::OperationCanceledException);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
 }
 
 } // namespace

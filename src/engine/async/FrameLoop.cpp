@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/async/MainThreadReads.h"
 #include "engine/async/Wait.h"
 #include "engine/core/Log.h"
 
@@ -43,6 +44,7 @@ struct Loop {
     Event<> Started, Unloading;
     Event<bool> PauseChanged, FocusChanged;
     std::atomic<std::thread::id> MainThread = std::this_thread::get_id();
+    std::atomic<std::uint64_t> ReadOnMainThread = 0;
     double LastFrameStart = 0;
     int TargetFrameRate = -1;
     bool IsInFrame = false;
@@ -175,6 +177,12 @@ void Post(std::function<void()> work) {
 
 bool IsMainThread() { return TheLoop().MainThread.load() == std::this_thread::get_id(); }
 void ClaimMainThread() { TheLoop().MainThread = std::this_thread::get_id(); }
+
+std::uint64_t BytesReadOnMainThread() { return TheLoop().ReadOnMainThread.load(std::memory_order_relaxed); }
+
+void CountRead(std::size_t bytes) {
+    if (IsMainThread()) TheLoop().ReadOnMainThread.fetch_add(bytes, std::memory_order_relaxed);
+}
 
 int TargetFrameRate() { return TheLoop().TargetFrameRate; }
 void SetTargetFrameRate(int framesPerSecond) { TheLoop().TargetFrameRate = framesPerSecond; }

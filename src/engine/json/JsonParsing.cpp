@@ -1,3 +1,4 @@
+#include "engine/async/MainThreadReads.h"
 #include "engine/json/JsonValue.h"
 #include "engine/text/Format.h"
 #include "engine/text/Strings.h"
@@ -89,6 +90,7 @@ private:
 
 JsonValue JsonValue::Parse(std::string_view text) {
     text = Strings::WithoutByteOrderMark(text);
+    FrameLoop::CountRead(text.size());
     boost::json::parse_options options;
     options.max_depth = MAXIMUM_DEPTH;
     options.allow_comments = true;

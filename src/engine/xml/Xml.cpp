@@ -1,5 +1,6 @@
 #include "engine/xml/Xml.h"
 
+#include "engine/async/MainThreadReads.h"
 #include "engine/text/Format.h"
 #include "engine/xml/XmlReaders.h"
 
@@ -706,6 +707,7 @@ XmlElement XmlElement::SelectFirst(const std::string& path) const {
 }
 
 XmlDocument XmlDocument::Parse(std::string_view text) {
+    FrameLoop::CountRead(text.size());
     if (std::optional<XmlDocument> document = XmlReaders::Own(text)) return std::move(*document);
     return XmlReaders::Library(text);
 }

@@ -1,7 +1,10 @@
+#include "engine/async/MainThreadReads.h"
 #include "engine/async/Routine.h"
 #include "engine/async/Semaphore.h"
 #include "engine/async/Workers.h"
 #include "engine/core/ScopeExit.h"
+#include "engine/json/JsonValue.h"
+#include "engine/xml/Xml.h"
 #include "support/engine/Frames.h"
 
 #include <atomic>
@@ -267,6 +270,23 @@ TEST(Workers, BringResultsAndFailuresBackToTheMainThread) {
     ParallelFor(100, [&](int index) { squares[index] = index * index; });
     EXPECT_EQ(std::accumulate(squares.begin(), squares.end(), 0), 328350);
     EXPECT_THROW(ParallelFor(8, [](int) { throw IOException("full"); }), IOException);
+}
+
+// What a frame reads is counted on the main thread alone, whether the text reads or fails, so that a document read on a
+// worker adds nothing to it.
+TEST(Workers, ReadOnlyWhatTheMainThreadReadsIntoItsCount) {
+    const std::string json = R"({"parts":[1,2,3]})";
+    const std::string xml = "<parts><part id='1'/></parts>";
+    const std::uint64_t before = FrameLoop::BytesReadOnMainThread();
+    JsonValue::Parse(json);
+    XmlDocument::Parse(xml);
+    EXPECT_THROW(JsonValue::Parse("[1,"), JsonException);
+    EXPECT_EQ(FrameLoop::BytesReadOnMainThread() - before, json.size() + xml.size() + 3);
+
+    const std::uint64_t onWorker = FrameLoop::BytesReadOnMainThread();
+    EXPECT_EQ(Await(RunOnWorker([&] { return JsonValue::Parse(json)["parts"].Size(); })), 3u);
+    EXPECT_TRUE(Await(RunOnWorker([&] { return XmlDocument::Parse(xml).Root().Name() == "parts"; })));
+    EXPECT_EQ(FrameLoop::BytesReadOnMainThread(), onWorker);
 }
 
 TEST(FrameLoop, LogsAThrowingCallbackAndGoesOn) {

@@ -152,13 +152,15 @@ TEST(HttpHeaders, ReplaceAFieldOfAnyCaseInItsPlaceAndStayQuickWhenThereAreMany) 
     EXPECT_EQ(headers.Find("ACCEPT"), "b");
     EXPECT_EQ(headers.Find("X-Other"), std::nullopt);
 
-    // A server may send a million lines, which must cost a million steps and not a million squared.
+    // A server may send a million lines, which must cost a million steps and not a million squared: the bench times
+    // them. Each name is kept once, where it first came, with its last value.
     constexpr int MANY = 200'000;
-    const auto start = std::chrono::steady_clock::now();
     HttpHeaders received;
-    for (int line = 0; line < MANY; ++line) received.Set(fmt::format("X-{}", line % (MANY / 2)), "1");
-    EXPECT_EQ(received.Fields().size(), std::size_t{MANY / 2});
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    for (int line = 0; line < MANY; ++line)
+        received.Set(fmt::format("X-{}", line % (MANY / 2)), fmt::format("{}", line));
+    ASSERT_EQ(received.Fields().size(), std::size_t{MANY / 2});
+    EXPECT_EQ(received.Fields().front(), (HttpHeaders::Field{"X-0", fmt::format("{}", MANY / 2)}));
+    EXPECT_EQ(received.Find("x-99999"), fmt::format("{}", MANY - 1));
 }
 
 TEST_F(Http, FramesGoOnWhileAnAnswerArrives) {

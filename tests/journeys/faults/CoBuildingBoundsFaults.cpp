@@ -4,6 +4,7 @@
 #include "support/engine/Processes.h"
 
 #include "engine/async/FrameLoop.h"
+#include "engine/async/MainThreadReads.h"
 #include "engine/core/Collections.h"
 #include "engine/core/Limits.h"
 
@@ -14,24 +15,29 @@ using namespace std::chrono_literals;
 using Engine::Contains;
 using Samples::FrameHarm;
 using Samples::LinkFault;
-using Clock = std::chrono::steady_clock;
 
-/// What a frame may take at the most, so that the loading screen and the spinners keep moving.
-constexpr auto LONGEST_FRAME = 1s;
+/// What one frame may read on the main thread, so that the loading screen and the spinners keep moving: messages of
+/// 64 KiB and more are read on a worker, and a burst of small ones that waited behind one of them stays far below this.
+/// A history at the ceiling unpacks to about 2 MB, and one of a million empty entries comes to 3 MB.
+constexpr std::uint64_t MOST_READ_IN_A_FRAME = 256 << 10;
 
 /// A party whose builder under test meets a server that sends too much, ends its link against the protocol or says
-/// nothing, with the growth of its memory watched all through and the longest time between two of its frames while
-/// the harm lasts: the start of a session has long frames of its own under the sanitizers.
+/// nothing, with the growth of its memory watched all through and the most that one of its frames reads on the main
+/// thread while the harm lasts, counted in bytes rather than timed.
 struct CoBuildingBoundsFaults : CoBuildingParty {
     CoBuildingBoundsFaults() : MemoryBefore(PeakMemory()) {}
+    ~CoBuildingBoundsFaults() override {
+        if (_hasWatched)
+            fmt::print("The most that one watched frame read on the main thread: {} KiB\n", MostRead() >> 10);
+    }
 
     /// Watches the frames from the first at which `from` holds to the first at which `until` holds.
     void WatchFrames(std::function<bool()> from, std::function<bool()> until) {
         _from = std::move(from);
         _until = std::move(until);
     }
-    /// The time of the slowest frame that was watched, in real time.
-    Clock::duration LongestFrame() const { return _longest; }
+    /// The most that one watched frame read on the main thread, in bytes of JSON.
+    std::uint64_t MostRead() const { return _most; }
     /// Frames were watched, and the watch has ended.
     bool WatchedFrames() const { return _hasWatched && !_isWatching; }
     std::size_t MemoryGained() const { return PeakMemory() - MemoryBefore; }
@@ -57,19 +63,19 @@ struct CoBuildingBoundsFaults : CoBuildingParty {
 
 private:
     void Look() {
-        const Clock::time_point now = Clock::now();
+        const std::uint64_t read = Engine::FrameLoop::BytesReadOnMainThread();
         if (!_isWatching && !_hasWatched && _from && _from()) _isWatching = _hasWatched = true;
-        if (_isWatching && _lastFrame) _longest = std::max(_longest, now - *_lastFrame);
+        if (_isWatching && _lastRead) _most = std::max(_most, read - *_lastRead);
         if (_isWatching && _until && _until()) _isWatching = false;
-        _lastFrame = now;
+        _lastRead = read;
     }
 
     std::function<bool()> _from;
     std::function<bool()> _until;
     bool _isWatching = false;
     bool _hasWatched = false;
-    std::optional<Clock::time_point> _lastFrame;
-    Clock::duration _longest{};
+    std::optional<std::uint64_t> _lastRead;
+    std::uint64_t _most = 0;
     Engine::FrameHook _watch{Engine::FrameStage::Update, [this] { Look(); }};
 };
 
@@ -88,17 +94,20 @@ TEST_P(CoBuildingBadCloses, AreALostLinkThatTheBuilderComesBackFrom) {
     FinishStep();
     Awaited = "the bad close to strike";
     ASSERT_TRUE(PlayUntil([&] { return Server->WaitingFaults() == 0; })) << Story();
-    const Clock::time_point struck = Clock::now();
+    const double struck = Engine::Time::UnscaledNow();
     Awaited = "the device to let go of the link";
     ASSERT_TRUE(PlayUntil([&] { return !Connection().IsConnected(); }, 20s)) << Story();
-    EXPECT_LT(Clock::now() - struck, 5s) << "it waited on a link that its server had closed";
+    // On the frames' clock, which the library's own time-outs keep and which a loaded machine slows rather than
+    // hurries: the link goes once the close's second of grace is over, before any of those.
+    EXPECT_LT(Engine::Seconds(Engine::Time::UnscaledNow() - struck), 5s)
+        << "it waited on a link that its server had closed";
 
     EXPECT_TRUE(Shows("ReconnectPopup")) << Story();
     EXPECT_TRUE(Log.Has("reconnectionState oldState: Default newState: BeforeDisconnect"));
     EXPECT_TRUE(FinishSteps(2));
     EXPECT_TRUE(GoesOn(othersBefore));
     EXPECT_TRUE(WatchedFrames());
-    EXPECT_LT(LongestFrame(), LONGEST_FRAME);
+    EXPECT_LT(MostRead(), MOST_READ_IN_A_FRAME);
     EXPECT_THAT(ErrorsBut({}), testing::IsEmpty());
 }
 
@@ -126,11 +135,12 @@ TEST_P(CoBuildingUnansweredJoins, EndInThePopupAndTheNextTryHosts) {
     LinkFault fault = GetParam().Fault;
     fault.InstallId = InstallId();
     Server->Inject(fault);
-    const Clock::time_point hosted = Clock::now();
+    // The wait is the library's, on the frames' clock: on a loaded machine the same frames take longer.
+    const double hosted = Engine::Time::UnscaledNow();
     WatchFrames([] { return true; }, [&] { return Contains(Popups, "ConnectionErrorPopup"); });
     Connection().HostSession(Sku::CO_BUILDING);
     ASSERT_TRUE(Shows("ConnectionErrorPopup", 40s)) << Story();
-    const Clock::duration waited = Clock::now() - hosted;
+    const Engine::Seconds waited(Engine::Time::UnscaledNow() - hosted);
     EXPECT_GE(waited, Engine::Limits::CO_BUILDING_JOIN_TIMEOUT);
     EXPECT_LT(waited, Engine::Limits::CO_BUILDING_JOIN_TIMEOUT + 5s);
     Awaited = "the launcher after the popup";
@@ -139,7 +149,7 @@ TEST_P(CoBuildingUnansweredJoins, EndInThePopupAndTheNextTryHosts) {
 
     EXPECT_TRUE(GatherAndStart()) << Story();
     EXPECT_TRUE(WatchedFrames());
-    EXPECT_LT(LongestFrame(), LONGEST_FRAME);
+    EXPECT_LT(MostRead(), MOST_READ_IN_A_FRAME);
     const std::string& logged = GetParam().Logged;
     if (logged.empty()) {
         EXPECT_THAT(ErrorsBut({}), testing::IsEmpty());
@@ -166,13 +176,14 @@ INSTANTIATE_TEST_SUITE_P(
 struct CoBuildingRefusedJoins : CoBuildingBoundsFaults, testing::WithParamInterface<std::string> {};
 
 TEST_P(CoBuildingRefusedJoins, EndInThePopupAtOnce) {
-    const Clock::time_point asked = Clock::now();
+    const double asked = Engine::Time::UnscaledNow();
     if (GetParam() == "Host")
         Connection().HostSession("900999");
     else
         Connection().JoinSessionWithSessionId("a-party-long-gone", Sku::CO_BUILDING);
     ASSERT_TRUE(Shows("ConnectionErrorPopup", 40s)) << Story();
-    EXPECT_LT(Clock::now() - asked, 3s) << "the refusal did not end the wait for the join";
+    EXPECT_LT(Engine::Seconds(Engine::Time::UnscaledNow() - asked), Engine::Limits::CO_BUILDING_JOIN_TIMEOUT)
+        << "the refusal did not end the wait for the join";
     Awaited = "the launcher after the popup";
     EXPECT_TRUE(PlayUntil([&] { return IsOnTheLauncher(); })) << Story();
 
@@ -217,7 +228,7 @@ TEST_P(CoBuildingLongHistories, AreRefusedPastTheCeilingAndTakenInBelowIt) {
     EXPECT_LE(Log.CountOf("Step with id"), 1) << "a line for each entry that names no step";
     EXPECT_TRUE(FinishSteps(1));
     EXPECT_TRUE(WatchedFrames());
-    EXPECT_LT(LongestFrame(), LONGEST_FRAME);
+    EXPECT_LT(MostRead(), MOST_READ_IN_A_FRAME);
     EXPECT_LT(MemoryGained(), MOST_MEMORY_GAINED);
     const char* refusal = "a device takes in";
     EXPECT_EQ(Log.Has(refusal), !history.IsTakenIn);
