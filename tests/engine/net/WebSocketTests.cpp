@@ -151,7 +151,8 @@ TEST_F(WebSocketClient, FailsWhenItCannotOpen) {
         {Format("ws://127.0.0.1:{0}/Play", silent.local_endpoint().port()), "failed The server did not answer in time.",
          "closed 1006 "},
     };
-    Socket->HandshakeTimeout = 300ms;
+    // Far longer than a loopback answer takes on a loaded machine, so that only the silent server meets it.
+    Socket->HandshakeTimeout = 2s;
     for (const auto& [url, failure, close] : cases) {
         Saw.clear();
         Socket->SetURL(url);

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <malloc.h>
+#include <pthread.h>
+#include <time.h>
 
 #include <atomic>
 #include <chrono>
@@ -30,6 +32,14 @@ constexpr std::uint32_t BRIEF_SEED = 20261228;
 constexpr std::size_t REMEMBERED_INPUTS = 12;
 
 using Clock = std::chrono::steady_clock;
+
+/// The processor time that a thread has used so far.
+Clock::duration ProcessorTimeOf(clockid_t thread) {
+    timespec used{};
+    clock_gettime(thread, &used);
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(used.tv_sec) +
+                                                       std::chrono::nanoseconds(used.tv_nsec));
+}
 
 } // namespace
 
@@ -69,6 +79,9 @@ struct InputLog::State {
     bool IsStopping = false;
     std::deque<std::string> Inputs;
     int Index = -1;
+    /// The thread that plays, and what it had used when the running input began, and when that was.
+    clockid_t Player{};
+    Clock::duration BeganAt{};
     Clock::time_point Began = Clock::now();
     std::thread Watchdog;
 
@@ -81,13 +94,28 @@ struct InputLog::State {
         return text;
     }
 
+    /// An input is stuck once the thread that plays has spent that long on it, or has not run at all for that long,
+    /// as one that waits on itself does. A busy machine stretches how long an input takes, but neither of these; an
+    /// input that runs frames without end while it waits is stopped after eight times as long, within the time that
+    /// the journey itself is given.
     void Watch() {
         std::unique_lock lock(Mutex);
+        Clock::duration used = ProcessorTimeOf(Player);
+        Clock::time_point moved = Clock::now();
         while (!Stop.wait_for(lock, std::chrono::seconds(1), [this] { return IsStopping; })) {
-            if (Clock::now() - Began < StuckTime) continue;
+            const Clock::duration now = ProcessorTimeOf(Player);
+            if (now != used) moved = Clock::now();
+            used = now;
+            const bool isSpent = used - BeganAt >= StuckTime;
+            const bool isStill = Clock::now() - moved >= StuckTime;
+            if (!isSpent && !isStill && Clock::now() - Began < 8 * StuckTime) continue;
             lock.unlock();
-            fmt::print(stderr, "No input has ended for {} s. {}",
-                       std::chrono::ceil<std::chrono::seconds>(StuckTime).count(), Describe());
+            const auto seconds = std::chrono::ceil<std::chrono::seconds>(StuckTime).count();
+            fmt::print(stderr, "{}. {}",
+                       isSpent   ? fmt::format("An input has taken {} s of the player's time", seconds)
+                       : isStill ? fmt::format("The player has not run for {} s", seconds)
+                                 : fmt::format("No input has ended for {} s", 8 * seconds),
+                       Describe());
             std::abort();
         }
     }
@@ -108,6 +136,8 @@ void OnSanitizerDeath() {
 InputLog::InputLog(std::uint32_t seed, double stuckSeconds) : _state(std::make_unique<State>()) {
     _state->Seed = seed;
     _state->StuckTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(stuckSeconds));
+    pthread_getcpuclockid(pthread_self(), &_state->Player);
+    _state->BeganAt = ProcessorTimeOf(_state->Player);
     Progress(fmt::format("Seed {}", seed));
     current = _state.get();
 #ifdef QUDA_HAS_SANITIZER
@@ -131,6 +161,7 @@ void InputLog::Begin(std::string input) {
     _state->Inputs.push_back(std::move(input));
     if (_state->Inputs.size() > REMEMBERED_INPUTS) _state->Inputs.pop_front();
     ++_state->Index;
+    _state->BeganAt = ProcessorTimeOf(_state->Player);
     _state->Began = Clock::now();
 }
 
