@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -33,7 +37,50 @@ std::atomic<std::size_t> allocations;
 /// Where a measuring child writes what the library logs, so that the table stands alone; -1 keeps its output.
 int logFile = -1;
 
-std::optional<double> MeasureInChild(const Row& row) { return Bench::MeasureInChild(row.Measure); }
+/// In a single pass every row is measured once, quickly, and no target is judged: it shows that each row runs.
+bool once = false;
+
+/// What a measuring child sends back, after the length of the rest: this byte and the figure, or this byte and why
+/// there is none. The length lets the parent stop reading at the end, whatever the child has left running.
+constexpr char VALUE = 'v';
+constexpr char FAILURE = 'f';
+
+bool WriteAll(int file, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t written = write(file, data.data(), data.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+/// Reads `size` bytes, or fewer where the other end closes first.
+std::string Read(int file, std::size_t size) {
+    std::string data(size, '\0');
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = read(file, data.data() + done, size - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    data.resize(done);
+    return data;
+}
+
+bool WriteMessage(int file, const std::string& message) {
+    const auto size = static_cast<std::uint32_t>(message.size());
+    return WriteAll(file, {reinterpret_cast<const char*>(&size), sizeof size}) && WriteAll(file, message);
+}
+
+std::string ReadMessage(int file) {
+    const std::string header = Read(file, sizeof(std::uint32_t));
+    if (header.size() < sizeof(std::uint32_t)) return "";
+    std::uint32_t size = 0;
+    std::memcpy(&size, header.data(), sizeof size);
+    return Read(file, size);
+}
 
 } // namespace
 
@@ -53,29 +100,53 @@ Figure::Figure(std::string name, Goal goal, double target, std::function<double(
     Rows().push_back({std::move(name), goal, target, std::move(measure)});
 }
 
-std::optional<double> MeasureInChild(const std::function<double()>& measure) {
+double MeasureInChild(const std::function<double()>& measure) {
     int channel[2];
-    if (pipe(channel) != 0) return std::nullopt;
+    if (pipe2(channel, O_CLOEXEC) != 0) throw std::runtime_error("No pipe for a measuring process.");
     std::fflush(stdout);
+    std::fflush(stderr);
     const pid_t child = fork();
-    double value = 0;
+    if (child < 0) throw std::runtime_error("No measuring process.");
     if (child == 0) {
+        close(channel[0]);
         if (logFile >= 0) {
             dup2(logFile, STDOUT_FILENO);
             dup2(logFile, STDERR_FILENO);
         }
-        value = measure();
-        std::_Exit(write(channel[1], &value, sizeof value) == sizeof value ? 0 : 1);
+        std::string answer;
+        try {
+            const double value = measure();
+            answer.assign(1, VALUE).append(reinterpret_cast<const char*>(&value), sizeof value);
+        } catch (const std::exception& error) {
+            answer.assign(1, FAILURE).append(error.what());
+        } catch (...) {
+            answer.assign(1, FAILURE).append("an exception that is not a std::exception");
+        }
+        std::fflush(nullptr);
+        std::_Exit(WriteMessage(channel[1], answer) ? 0 : 1);
     }
     close(channel[1]);
-    const bool measured = read(channel[0], &value, sizeof value) == sizeof value;
+    const std::string answer = ReadMessage(channel[0]);
     close(channel[0]);
-    waitpid(child, nullptr, 0);
-    return measured ? std::optional(value) : std::nullopt;
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (answer.size() == 1 + sizeof(double) && answer[0] == VALUE) {
+        double value = 0;
+        std::memcpy(&value, answer.data() + 1, sizeof value);
+        return value;
+    }
+    if (!answer.empty() && answer[0] == FAILURE) throw std::runtime_error(answer.substr(1));
+    if (WIFSIGNALED(status)) throw std::runtime_error(fmt::format("killed by signal {}", WTERMSIG(status)));
+    throw std::runtime_error(fmt::format("ended with status {} and no figure", WEXITSTATUS(status)));
 }
 
+bool IsOnce() { return once; }
+
 double MedianMs(const std::function<void()>& work, int runs) {
-    work();
+    if (once)
+        runs = 1;
+    else
+        work();
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
@@ -94,30 +165,58 @@ std::size_t CountAllocations(const std::function<void()>& work) {
 
 } // namespace Bench
 
-/// quda-bench [REPORT.json [PART-OF-A-NAME]]: the table on standard output; with a report, what the library logs goes
-/// into a file beside it (REPORT.log). Fails when a row could not be measured or misses its target.
+/// quda-bench [--once] [REPORT.json [PART-OF-A-NAME]]: the table on standard output; with a report, what the library
+/// logs goes into a file beside it (REPORT.log). Fails when no row has the name, when a row could not be measured,
+/// and, unless `--once`, when one misses its target.
 int main(int argumentCount, char** arguments) {
-    const std::string filter = argumentCount > 2 ? arguments[2] : "";
-    if (argumentCount > 1) {
-        std::string log = arguments[1];
+    std::vector<std::string> words(arguments + 1, arguments + argumentCount);
+    if (!words.empty() && words.front() == "--once") {
+        once = true;
+        words.erase(words.begin());
+    }
+    const std::string report = !words.empty() ? words[0] : "";
+    const std::string filter = words.size() > 1 ? words[1] : "";
+    if (words.size() > 2 || report.starts_with("-")) {
+        fmt::print(stderr, "usage: quda-bench [--once] [REPORT.json [PART-OF-A-NAME]]\n");
+        return 2;
+    }
+    std::vector<const Row*> chosen;
+    for (const Row& row : Rows())
+        if (row.Name.find(filter) != std::string::npos) chosen.push_back(&row);
+    if (chosen.empty()) {
+        fmt::print(stderr, "quda-bench: no row's name has '{}'\n", filter);
+        return 2;
+    }
+    if (!report.empty()) {
+        std::string log = report;
         if (log.ends_with(".json")) log.resize(log.size() - 5);
         logFile = open((log + ".log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     }
-    std::vector<std::string> report;
+    std::vector<std::string> lines;
+    std::vector<std::string> failures;
     bool allMet = true;
-    fmt::print("{:<84} {:>10} {:>12}  met\n", "name", "figure", "target");
-    for (const Row& row : Rows()) {
-        if (row.Name.find(filter) == std::string::npos) continue;
-        const std::optional<double> value = MeasureInChild(row);
-        const bool atMost = row.Goal == Bench::Goal::AtMost;
-        const bool met = value && (atMost ? *value <= row.Target : *value >= row.Target);
+    fmt::print("{:<84} {:>10} {:>12}  {}\n", "name", "figure", "target", once ? "seconds" : "met");
+    for (const Row* row : chosen) {
+        const auto start = std::chrono::steady_clock::now();
+        std::optional<double> value;
+        try {
+            value = Bench::MeasureInChild(row->Measure);
+        } catch (const std::exception& error) {
+            failures.push_back(fmt::format("{}: {}", row->Name, error.what()));
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const bool atMost = row->Goal == Bench::Goal::AtMost;
+        const bool met = value && (atMost ? *value <= row->Target : *value >= row->Target);
         allMet &= met;
-        fmt::print("{:<84} {:>10} {:>12}  {}\n", row.Name, value ? fmt::format("{:.4g}", *value) : "failed",
-                   fmt::format("{} {:g}", atMost ? "<=" : ">=", row.Target), met ? "yes" : "NO");
+        // A single pass tells how long each row took in place of the verdict.
+        const std::string last = once ? fmt::format("{:.1f}", seconds) : met ? "yes" : "NO";
+        fmt::print("{:<84} {:>10} {:>12}  {}\n", row->Name, value ? fmt::format("{:.4g}", *value) : "failed",
+                   fmt::format("{} {:g}", atMost ? "<=" : ">=", row->Target), last);
         std::fflush(stdout);
-        report.push_back(fmt::format(R"(  {{"name": {:?}, "value": {}, "target": {}, "met": {}}})", row.Name,
-                                     value ? fmt::to_string(*value) : "null", row.Target, met));
+        lines.push_back(fmt::format(R"(  {{"name": {:?}, "value": {}, "target": {}, "met": {}}})", row->Name,
+                                    value ? fmt::to_string(*value) : "null", row->Target, met));
     }
-    if (argumentCount > 1) std::ofstream(arguments[1]) << fmt::format("[\n{}\n]\n", fmt::join(report, ",\n"));
-    return allMet ? 0 : 1;
+    for (const std::string& failure : failures) fmt::print(stderr, "failed: {}\n", failure);
+    if (!report.empty()) std::ofstream(report) << fmt::format("[\n{}\n]\n", fmt::join(lines, ",\n"));
+    return failures.empty() && (once || allMet) ? 0 : 1;
 }

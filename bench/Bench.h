@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string>
 
 namespace Bench {
@@ -19,9 +18,15 @@ struct Figure {
 
 /// The library keeps process-wide state, so no figure may see what an earlier one left behind: each is measured in
 /// a process of its own, and a figure that compares two measures takes each of them in a process of its own too.
-std::optional<double> MeasureInChild(const std::function<double()>& measure);
+/// Throws, with the reason, when the process gives no figure: the measure threw, or the process died.
+double MeasureInChild(const std::function<double()>& measure);
 
-/// The median time of `work`, after one run to warm up.
+/// Whether this is a single pass, which shows that every row runs: then a row measures as little as gives a figure.
+bool IsOnce();
+/// How often a row repeats what it measures: `times`, or once in a single pass.
+inline int Times(int times) { return IsOnce() ? 1 : times; }
+
+/// The median time of `work`, after one run to warm up; in a single pass, the time of one run.
 double MedianMs(const std::function<void()>& work, int runs = 9);
 
 /// How often `work` allocates, on any thread.

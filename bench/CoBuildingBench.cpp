@@ -62,10 +62,17 @@ struct FedConnection {
     }
     ~FedConnection() { Connection->Dispose(); }
 
-    /// The frames reach the connection at the next frame.
-    void Deliver(std::vector<std::string> frames) const {
+    /// The frames reach the connection at the next frame. A large or packed one is read on a worker and reaches its
+    /// handler some frames later: then the frames go on until `heard` holds.
+    void Deliver(std::vector<std::string> frames, const std::function<bool()>& heard = {}) const {
         Feed->Waiting = std::move(frames);
         FrameLoop::RunFrame(16ms);
+        constexpr int FRAME_LIMIT = 1'000;
+        for (int frame = 0; heard && !heard(); ++frame) {
+            if (frame == FRAME_LIMIT) throw std::runtime_error("The frame never reached its handler.");
+            FrameLoop::WaitForBackgroundWork(16ms);
+            FrameLoop::RunFrame(16ms);
+        }
     }
     IWebSocketEventMediator& Mediator() const { return Connection->EventMediator(); }
 
@@ -126,10 +133,17 @@ std::string CompressedHistory() {
 double DecodeHistoryMs() {
     const FedConnection device;
     std::size_t steps = 0;
-    device.Mediator().OnBuildHistoryResponseMessage +=
-        [&](const auto& history) { steps = history->StepHistory.size(); };
+    int histories = 0;
+    device.Mediator().OnBuildHistoryResponseMessage += [&](const auto& history) {
+        steps = history->StepHistory.size();
+        ++histories;
+    };
     const std::string frame = CompressedHistory();
-    const double ms = Bench::MedianMs([&] { device.Deliver({frame}); });
+    // From the socket to the handler, the worker's read included.
+    const double ms = Bench::MedianMs([&] {
+        const int before = histories;
+        device.Deliver({frame}, [&] { return histories > before; });
+    });
     if (steps != 1'000) throw std::runtime_error("The history lost steps.");
     return ms;
 }

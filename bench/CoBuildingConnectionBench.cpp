@@ -118,7 +118,7 @@ double ConnectedManagerShareOfAnIdleFrame() {
     const QuietServer server;
     std::vector<double> idle;
     std::vector<double> added;
-    for (int pair = 0; pair < RUNS; ++pair) {
+    for (int pair = 0; pair < Bench::Times(RUNS); ++pair) {
         const double without = FrameMs();
         {
             const ConnectedManager device(server);

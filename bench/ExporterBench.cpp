@@ -48,15 +48,17 @@ ExportRun ExportTheCastle(std::size_t steps) {
 }
 
 double MedianMillisecondsPerStep() {
-    ExportRun run = ExportTheCastle(250);
+    ExportRun run = ExportTheCastle(IsOnce() ? 5 : 250);
     std::ranges::sort(run.StepMilliseconds);
     return run.StepMilliseconds[run.StepMilliseconds.size() / 2];
 }
 
-/// From the 50th step, when the caches are warm, to the 250th.
+/// From the 50th step, when the caches are warm, to the 250th; in a single pass, from the 5th to the 10th.
 double MegabytesGainedOver200Steps() {
-    const ExportRun run = ExportTheCastle(250);
-    return run.Megabytes[249] - run.Megabytes[49];
+    const std::size_t warm = IsOnce() ? 5 : 50;
+    const std::size_t last = IsOnce() ? 10 : 250;
+    const ExportRun run = ExportTheCastle(last);
+    return run.Megabytes[last - 1] - run.Megabytes[warm - 1];
 }
 
 const Figure STEP{"exporter, one parts panel or step picture, 900106, ms", Goal::AtMost, 100,

@@ -16,7 +16,8 @@ namespace Sku = Samples::Sku;
 
 /// From the start command until the loading screen goes, with a warm cache. Simulated frames leave animations out.
 double MillisecondsToFirstScreen(const std::string& product) {
-    constexpr int RUNS = 4;
+    // The first run fills the cache.
+    const int runs = 1 + Times(3);
     Samples::ContentService service(std::make_shared<Samples::GeneratedContent>());
     service.BecomeLibraryOrigin();
     const auto folder = std::filesystem::temp_directory_path() / ("quda-bench-" + Guid::NewGuid().ToString());
@@ -24,7 +25,7 @@ double MillisecondsToFirstScreen(const std::string& product) {
     std::vector<double> times;
     {
         QudaHostApp::Driver host({.DataFolder = folder});
-        for (int run = 0; run < RUNS; ++run) {
+        for (int run = 0; run < runs; ++run) {
             const auto begin = std::chrono::steady_clock::now();
             host.Start({product});
             host.WaitFor("OnHideLoadingScreen");
@@ -36,9 +37,8 @@ double MillisecondsToFirstScreen(const std::string& product) {
     }
     Files::DeleteDirectory(folder);
 
-    // The first run fills the cache.
     std::sort(times.begin() + 1, times.end());
-    return times[RUNS / 2];
+    return times[runs / 2];
 }
 
 /// The sample service in a process of its own, as the content service is for a host, so that the files which it

@@ -56,14 +56,14 @@ double MainThreadMs() {
 /// shared machine the wall clock would measure the neighbours too.
 double MedianChangeMs(const std::function<void()>& settle, const std::function<void()>& change) {
     std::vector<double> times;
-    for (int run = 0; run < CHANGES; ++run) {
+    for (int run = 0; run < Bench::Times(CHANGES); ++run) {
         settle();
         const double start = MainThreadMs();
         change();
         times.push_back(MainThreadMs() - start);
     }
     std::ranges::sort(times);
-    return times[CHANGES / 2];
+    return times[times.size() / 2];
 }
 
 double NextTapMs() {
@@ -126,10 +126,9 @@ double SliderOntoTheEndMs() {
 
 /// A step change should cost what it changes, which is about as much in a big model as in a small one.
 double SliderStepGrowth() {
-    const auto castle = Bench::MeasureInChild([] { return SliderStepMs(Samples::Sku::CASTLE); });
-    const auto lighthouse = Bench::MeasureInChild([] { return SliderStepMs(Samples::Sku::LIGHTHOUSE); });
-    if (!castle || !lighthouse) throw std::runtime_error("A step change could not be measured.");
-    return *castle / *lighthouse;
+    const double castle = Bench::MeasureInChild([] { return SliderStepMs(Samples::Sku::CASTLE); });
+    const double lighthouse = Bench::MeasureInChild([] { return SliderStepMs(Samples::Sku::LIGHTHOUSE); });
+    return castle / lighthouse;
 }
 
 const Bench::Figure SLIDE{"an instant step change in the castle, ms", Bench::Goal::AtMost, 4,
