@@ -24,8 +24,11 @@ void ParticleOverlayCameraVarnel::SetRenderTextureSize(int width, int height) {
     for (std::size_t slot = 0; slot < _fullscreenConfetti.size(); ++slot) {
         ParticleSystem* system = _fullscreenConfetti[slot];
         if (!system) continue;
-        const float u = static_cast<float>(slot % 2) * 0.5f + 0.25f;
-        const float v = static_cast<float>(slot / 2) * 0.5f + 0.25f;
+        // Two to a row, from the bottom left.
+        const std::size_t column = slot % 2;
+        const std::size_t row = slot / 2;
+        const float u = static_cast<float>(column) * 0.5f + 0.25f;
+        const float v = static_cast<float>(row) * 0.5f + 0.25f;
         Transform* place = system->GetTransform();
         const float depth = _camera->GetTransform()->InverseTransformPoint(place->Position()).z;
         place->SetPosition(_camera->ViewportToWorldPoint({u, v, depth}));

@@ -54,14 +54,14 @@ List<Bone*>& Part::GetShapeSpecificBones(const Identifier& shape) {
 
 void Part::AddVariantBones(const Identifier& shape, List<Bone*> bones) {
     if (Find(shape)) throw Engine::ArgumentException("The part already has bones for " + shape.ToString());
-    Add(shape, std::move(bones));
+    Add(shape, bones);
 }
 
 void Part::ReplaceBones(List<Bone*> newBones, const Identifier& variantId) {
     if (_firstShape && _firstShape->first == Shape()) _firstShape.reset();
     _otherShapes.remove_if([this](const ShapeBones& entry) { return entry.first == Shape(); });
     Variant = variantId;
-    AddVariantBones(variantId, std::move(newBones));
+    AddVariantBones(variantId, newBones);
 }
 
 Part* Part::Clone(Arena& arena) const {

@@ -137,7 +137,7 @@ void OverrideVariant(const ReadContext& context, Part& original, Part& copy, con
     List<Bone*> bones = context.Objects.NewList<Bone*>(originals.size());
     for (const Bone* bone : originals) bones.Add(context.Objects, bone->Clone(context.Objects))->Parent = &copy;
     context.BiBrickMap->ReplaceBones(copy, bones);
-    copy.ReplaceBones(std::move(bones), variant);
+    copy.ReplaceBones(bones, variant);
 }
 
 void OverrideSticker(const ReadContext& context, XmlElement node, Part& copy, const BuildingInstruction& instruction) {

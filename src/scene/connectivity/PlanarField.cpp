@@ -16,7 +16,9 @@ constexpr float LU_5 = BrickUtility::LU_5;
 int Nearest(float quotient) { return static_cast<int>(std::nearbyint(static_cast<double>(quotient))); }
 
 Vector3 LocalPosition(int index, int columns) {
-    return {-static_cast<float>(index % columns) * LU_5, 0, static_cast<float>(index / columns) * LU_5};
+    const int column = index % columns;
+    const int row = index / columns;
+    return {-static_cast<float>(column) * LU_5, 0, static_cast<float>(row) * LU_5};
 }
 
 } // namespace

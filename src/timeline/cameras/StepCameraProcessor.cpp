@@ -25,6 +25,12 @@ constexpr float ORTHO_MIN_HORIZONTAL_SPACE_FOR_CHECKMARK = 0.2f;
 constexpr float ORTHO_MIN_VERTICAL_SPACE = 0.05f;
 constexpr float MIN_FOCUS_DISTANCE = 0.1f;
 
+/// Half a count of pixels, rounded down as the screen's middle pixel is.
+float WholeHalf(int pixels) {
+    const int half = pixels / 2;
+    return static_cast<float>(half);
+}
+
 Matrix4x4 InverseModelMatrix(const ViewInfo& view) {
     const MekLib::Transformation& model = view.ModelTransformation();
     return Matrix4x4::TRS(model.Position.VexelValue(), model.Rotation.VexelValue(), Vector3::One).Inverse();
@@ -75,8 +81,8 @@ struct EdgesFit {
     float HighSlope;
 
     EdgesFit(float focalLength, int pixels, float lowPadding, float highPadding)
-        : LowSlope((lowPadding - static_cast<float>(pixels / 2)) / focalLength),
-          HighSlope((static_cast<float>(pixels / 2) - highPadding) / focalLength) {}
+        : LowSlope((lowPadding - WholeHalf(pixels)) / focalLength),
+          HighSlope((WholeHalf(pixels) - highPadding) / focalLength) {}
 
     /// The depth of a camera from which each point lies within the edges; any depth farther back works as well.
     float Depth(std::span<const Vector2> points) const {

@@ -128,7 +128,7 @@ void BrickAnimationsEditorControl::SetupLine(Transform& orientation, BrickAnimat
     const Vector3 start = bounds.Center;
     const Vector3 end = start + along * length;
 
-    const std::shared_ptr<ArrowData> line = CreateArrowInDirection(start, end, endTip);
+    std::shared_ptr<ArrowData> line = CreateArrowInDirection(start, end, endTip);
     line->size = lineSize;
     line->color = BrickAnimationDirectionColor(direction);
 

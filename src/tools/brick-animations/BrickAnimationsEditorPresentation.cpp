@@ -86,7 +86,7 @@ Ui::Node DirectionSelectorEntry::Template() {
 void DirectionSelectorEntry::Setup(const std::string& text, Color background, Action<> onClick) {
     _background->SetColor(background);
     _label->SetText(text);
-    _button->OnClick += std::move(onClick);
+    _button->OnClick += onClick;
 }
 
 Ui::Node IndexSelectorEntry::Template() {

@@ -264,7 +264,7 @@ void DebugPanelPopup::AddEntry(const std::string& text, Action<> action) {
     auto* button = entry->GetComponent<ConfigurableButton>();
     button->SetText(text);
     button->OnClick.Clear();
-    button->OnClick += std::move(action);
+    button->OnClick += action;
     _entries.emplace_back(entry);
 }
 

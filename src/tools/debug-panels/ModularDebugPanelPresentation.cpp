@@ -319,7 +319,7 @@ ToggleDebugElement& ModularDebugPanelPresentation::AddToggle(const std::string& 
     auto& element = Instantiate<ToggleDebugElement>(_toggleElementPrefab);
     AddElement(viewName, categoryName, element, options);
     element.Toggle->SetIsOnWithoutNotify(options.defaultValue);
-    element.OnValueChanged += std::move(onValueChanged);
+    element.OnValueChanged += onValueChanged;
     return element;
 }
 
@@ -334,7 +334,7 @@ InputFieldDebugElement& ModularDebugPanelPresentation::AddInputField(const std::
                                                                      Action<const std::string&> onValueChanged) {
     auto& element = Instantiate<InputFieldDebugElement>(_inputFieldElementPrefab);
     AddElement(viewName, categoryName, element, options);
-    element.OnValueChanged += std::move(onValueChanged);
+    element.OnValueChanged += onValueChanged;
     return element;
 }
 
@@ -344,7 +344,7 @@ ValueWidgetElement& ModularDebugPanelPresentation::AddValueWidget(const std::str
                                                                   Action<float> onValueChanged) {
     auto& element = Instantiate<ValueWidgetElement>(_valueWidgetElementPrefab);
     AddElement(viewName, categoryName, element, options);
-    element.OnValueChanged += std::move(onValueChanged);
+    element.OnValueChanged += onValueChanged;
     element.SetValueBounds(options.MinValue, options.MaxValue, options.Increment);
     return element;
 }

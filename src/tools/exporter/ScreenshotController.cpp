@@ -287,7 +287,7 @@ Steps ScreenshotController::SetUp() {
     return steps;
 }
 
-Task<> ScreenshotController::TakeEopPictures(const Steps& steps) {
+Task<> ScreenshotController::TakeEopPictures(Steps steps) {
     if (_parameters->IncludeEop) {
         Log("Taking EOP screenshots");
         ScreenshotTimer& timer = *ScreenshotTimer::Current;
@@ -323,7 +323,7 @@ Task<> ScreenshotController::TakeEopPictures(const Steps& steps) {
     SetEopUIVisibility(true);
 }
 
-Task<> ScreenshotController::TakeStepPicturesWithBackground(const Steps& steps) {
+Task<> ScreenshotController::TakeStepPicturesWithBackground(Steps steps) {
     if (!_parameters->ExcludeStepsWithBackground) {
         if (!_parameters->IncludeOutline)
             _platformCamera =
@@ -364,7 +364,7 @@ Task<> ScreenshotController::TakeStepPicturesWithBackground(const Steps& steps) 
     co_await Delay(PAUSE_BETWEEN_PHASES);
 }
 
-Task<> ScreenshotController::TakeStepPicturesWithClearBackground(const Steps& steps) {
+Task<> ScreenshotController::TakeStepPicturesWithClearBackground(Steps steps) {
     if (!_parameters->IncludeStepsWithClearBackground) co_return;
     Log("Taking Screenshots with clear background");
     ScreenshotTimer& timer = *ScreenshotTimer::Current;
@@ -428,7 +428,7 @@ void ScreenshotController::ExportStepRecords(const Steps& steps) {
     }
 }
 
-Task<> ScreenshotController::TakeBagPictures(const Steps& steps) {
+Task<> ScreenshotController::TakeBagPictures(Steps steps) {
     if (!_parameters->IncludeBags) co_return;
     Log("Taking bag screenshots");
     ScreenshotTimer& timer = *ScreenshotTimer::Current;

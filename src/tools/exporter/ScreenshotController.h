@@ -74,13 +74,13 @@ private:
     Task<> ProcessAll();
     /// The steps that the run pictures.
     std::vector<Ref<TimelineStep>> SetUp();
-    Task<> TakeEopPictures(const std::vector<Ref<TimelineStep>>& steps);
-    Task<> TakeStepPicturesWithBackground(const std::vector<Ref<TimelineStep>>& steps);
-    Task<> TakeStepPicturesWithClearBackground(const std::vector<Ref<TimelineStep>>& steps);
+    Task<> TakeEopPictures(std::vector<Ref<TimelineStep>> steps);
+    Task<> TakeStepPicturesWithBackground(std::vector<Ref<TimelineStep>> steps);
+    Task<> TakeStepPicturesWithClearBackground(std::vector<Ref<TimelineStep>> steps);
     Task<> TakeSubBuildPictures();
     Task<> TakeEoahPicture();
     void ExportStepRecords(const std::vector<Ref<TimelineStep>>& steps);
-    Task<> TakeBagPictures(const std::vector<Ref<TimelineStep>>& steps);
+    Task<> TakeBagPictures(std::vector<Ref<TimelineStep>> steps);
     /// Archives the run, if asked to, and only then marks its settings processed.
     void MarkDone();
 

@@ -118,7 +118,7 @@ RendererList::RendererList(const CullingResults& visible, const RendererListFilt
     std::ranges::sort(order);
     std::vector<Entry> sorted;
     sorted.reserve(_draws.size());
-    for (const auto& [key, index] : order) sorted.push_back(std::move(_draws[index]));
+    for (const auto& [key, index] : order) sorted.push_back(_draws[index]);
     _draws = std::move(sorted);
 }
 
