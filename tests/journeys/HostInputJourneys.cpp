@@ -54,11 +54,10 @@ TEST_F(HostInput, TheBackKeyGoesBackWhereverTheScreenHasABackButton) {
     Host().WaitFor("OnHideLoadingScreen");
     Host().Tap("CloseWarning");
 
-    // From the step back to the cards.
+    // From the step back to the cards, with a step built so that there is something to start over.
     Host().Tap("PathCard Car");
-    Host().WaitForObject("NextButton");
-    Host().Wait(1);
-    Play("key Escape");
+    BuildPastTheFirstStep();
+    Play("wait 1\nkey Escape");
     Host().WaitUntil([&] { return isTappable("PathCard Car"); }, "the cards again");
 
     // Out of the reset mode.
@@ -79,6 +78,33 @@ TEST_F(HostInput, TheBackKeyGoesBackWhereverTheScreenHasABackButton) {
     // And from the cards, out of the reset mode first, out of the experience.
     Play("key Escape");
     Host().WaitUntil([&] { return isTappable("CYPResetProgressButton"); }, "the cards' own top row");
+    Play("key Escape\nwait-for OnExperienceExitEnd");
+}
+
+TEST_F(HostInput, TheBackKeyLeavesAPathsDetailsAndThenTheHub) {
+    Start(Sku::WORKSHOP);
+    // The opening film, and the hub as it builds itself.
+    Play("wait-for OnHideLoadingScreen\ntap CloseButton");
+    Host().Tap("Hotspot Workshop");
+    Host().WaitForObject("DetailsBackButton");
+    Play("wait 1\nkey Escape");
+    Host().WaitUntil([] { return ScreenSearch::FindTappable("HomeButton") != nullptr; }, "the hub's home button");
+    EXPECT_FALSE(Host().Has("DetailsBackButton"));
+    EXPECT_EQ(CountOf("OnExitQuda"), 0) << "one press went back twice";
+    Play("key Escape\nwait-for OnExperienceExitEnd");
+}
+
+TEST_F(HostInput, TheBackKeyClosesTheSmallPartsWarningAndThenLeavesTheAnimalsHub) {
+    Start(Sku::ANIMALS_IN_HUB);
+    // The duck, at the left of the model selection.
+    Host().WaitForObject("SelectionHomeButton");
+    Host().Tap(QudaHostApp::Point{Host().ScreenSize().X / 4, Host().ScreenSize().Y / 2});
+    Host().WaitForObject("BuildButton");
+    Host().WaitForObject("CloseWarning");
+    Play("key Escape\nwait 1");
+    EXPECT_FALSE(Host().Has("CloseWarning"));
+    EXPECT_EQ(CountOf("OnExitQuda"), 0) << "the press that closed the warning left the hub too";
+    Host().WaitUntil([] { return ScreenSearch::FindTappable("HomeButton") != nullptr; }, "the hub's home button");
     Play("key Escape\nwait-for OnExperienceExitEnd");
 }
 

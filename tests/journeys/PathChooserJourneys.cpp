@@ -20,5 +20,35 @@ TEST_F(Journey, ThePathChooserOpensItsVideoAndItsElementListAndComesBack) {
     Picture("chooser-settings");
 }
 
+/// A product and the card that a child taps first on its card stack.
+struct FirstCard {
+    const char* Name;
+    std::string Product;
+    std::string Card;
+};
+
+void PrintTo(const FirstCard& card, std::ostream* out) { *out << card.Name; }
+
+class StartOver : public Journey, public testing::WithParamInterface<FirstCard> {};
+
+TEST_P(StartOver, IsOfferedOnceSomethingHasBeenBuiltAndNotBefore) {
+    Start(GetParam().Product);
+    Play("wait-for OnHideLoadingScreen\ntap CloseWarning");
+    Host().WaitForObject(GetParam().Card);
+    EXPECT_FALSE(Host().Has("CYPResetProgressButton")) << "offered on a product that was never started";
+
+    Host().Tap(GetParam().Card);
+    BuildPastTheFirstStep();
+    Play("wait 1\nkey Escape");
+    Host().WaitForObject(GetParam().Card);
+    Play("tap CYPResetProgressButton\ntap CYPResetAllProgressButton\ntap PrimaryButton\nwait 2");
+    EXPECT_FALSE(Host().Has("CYPResetProgressButton")) << "offered again once all was reset";
+}
+
+INSTANTIATE_TEST_SUITE_P(, StartOver,
+                         testing::Values(FirstCard{"Car", Sku::CAR, "PathCard Car"},
+                                         FirstCard{"Animals", Sku::ANIMALS, "SubModelCard sm01"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 } // namespace
 } // namespace Testing

@@ -2,13 +2,12 @@
 
 #include "agents/top-panel/TopPanelToggleButton.h"
 #include "content/quality/QualityManager.h"
-#include "engine/input/Input.h"
-#include "engine/input/ScreenSearch.h"
 #include "engine/ui/UiTweens.h"
 #include "engine/ui/widgets/Selectable.h"
 #include "framework/agents/ShowHideAnimator.h"
 #include "rendering/tools/ButtonMeshEffect.h"
 #include "ui-kit/Kit.h"
+#include "ui-kit/button/Click.h"
 
 namespace QudaPlatform {
 namespace {
@@ -62,13 +61,9 @@ void TopPanelPresentation::SetupButton(const TopPanelButtonData& data, const Obj
     (designed ? designed->OnClick : element->RequireComponent<Button>()->OnClick) += ClickOf(data.OnClick, data.Id);
 }
 
-void TopPanelPresentation::OnUpdate() {
-    Presentation::OnUpdate();
-    if (!Input::GetKeyDown(KeyCode::Escape) || !_back || !_back->ActiveInHierarchy()) return;
+void TopPanelPresentation::OnLateUpdate() {
     // Not while a popup or a screen above covers it, nor while the panel is on its way out.
-    if (!ScreenSearch::IsTappable(_back.Get())) return;
-    PointerEventData press{.Position = ScreenSearch::CenterOf(_back.Get())};
-    if (auto* button = _back->GetComponent<IPointerClickHandler>()) button->OnPointerClick(press);
+    ClickOnBackKey(_back.Get());
 }
 
 void TopPanelPresentation::SetupToggle(const TopPanelToggleData& data, const ObjectTemplate& prefab) {

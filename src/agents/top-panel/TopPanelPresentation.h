@@ -31,7 +31,7 @@ public:
     void ShowImmediate() override;
     void HideImmediate() override;
     /// The device's back key, Escape, presses the back button whenever a touch could.
-    void OnUpdate() override;
+    void OnLateUpdate() override;
 
 private:
     RectTransform* GroupFor(bool alignLeft) const { return alignLeft ? _leftGroup : _rightGroup; }

@@ -20,6 +20,7 @@
 #include "single-user/choose-your-path/IBuildingStatsControl.h"
 #include "single-user/choose-your-path/IChooseYourPathCardStackControl.h"
 #include "single-user/choose-your-path/IFakeDoorTestControl.h"
+#include "single-user/progress/SkuProgressController.h"
 #include "snapshots/ImageService.h"
 #include "timeline/explosions/IExplosionsManager.h"
 
@@ -101,6 +102,8 @@ public:
 
     void Show(Action<> onComplete) override {
         _touchCountBackground = 0;
+        // The path just left may have been begun, or a path's progress deleted meanwhile.
+        if (_interactionMode == InteractionMode::Default && HasBegunAnyPath() != _offersReset) RefreshTopPanel();
         Raise(SetScreenRefreshEventArgument(ScreenRefreshRate::Full));
         Presentation->ShowImmediate();
         _cardStack->Show(std::move(onComplete));
@@ -234,14 +237,25 @@ private:
                 _fakeDoorTestControl->TriggerExposureEvent();
                 add("SpeedBuildingTopPanelButton", "Speed building", [this] { _fakeDoorTestControl->Show(); });
             }
-            add("CYPResetProgressButton", texts.GetString("Reset/Reset"),
-                [this] { SetInteractionMode(InteractionMode::Resetting); });
+            // A product that nothing has been built of has nothing to start over.
+            _offersReset = HasBegunAnyPath();
+            if (_offersReset)
+                add("CYPResetProgressButton", texts.GetString("Reset/Reset"),
+                    [this] { SetInteractionMode(InteractionMode::Resetting); });
             add("ElementListButton", "", &ChooseYourPathControl::OpenElementList);
         }
         add("BackButton", "", &ChooseYourPathControl::OnBackClicked, true);
         add("CYPSettingsButton", "", [this] { Raise(ShowSettingsPanelEventArgument{}); });
         _topPanel->SetButtons(std::move(buttons));
         _topPanel->ShowImmediate();
+    }
+
+    bool HasBegunAnyPath() const {
+        const SkuProgressSettings& record = Options().SkuProgressController->DataModel();
+        return std::ranges::any_of(record.submodelsProgressList, [](const SubmodelProgress& subModel) {
+            return std::ranges::any_of(subModel->pathsProgressList,
+                                       [](const PathProgress& path) { return path->GetPathProgress() > 0; });
+        });
     }
 
     void SetInteractionMode(InteractionMode mode) {
@@ -365,6 +379,8 @@ private:
     Ref<IElementListControl> _elementList;
     Ref<IBuildingStatsControl> _buildingStatsControl;
     InteractionMode _interactionMode = InteractionMode::Default;
+    /// Whether the top bar offers "Start over", which it does once something has been built.
+    bool _offersReset = false;
     int _touchCountBackground = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "services/tracking/TrackingService.h"
 #include "single-user/hub-details/IHoYMDetailsViewUIControl.h"
 #include "ui-kit/Kit.h"
+#include "ui-kit/button/Click.h"
 #include "ui-kit/display/DisplayUtility.h"
 #include "ui-kit/resources/Artwork.h"
 #include "visualizer/navigation/SliderBagMarkers.h"
@@ -166,6 +167,7 @@ private:
         _canvasGroup->SetBlocksRaycasts(false);
     }
     void OnDisable() override { _fade.Kill(); }
+    void OnLateUpdate() override { ClickOnBackKey(_backButton->GetSceneObject()); }
 
     void Fade(float alpha, Action<> onComplete) {
         _fade.Kill();

@@ -6,6 +6,7 @@
 #include "services/tracking/TrackingService.h"
 #include "single-user/hub-menu/IHoYMMenuControl.h"
 #include "ui-kit/Kit.h"
+#include "ui-kit/button/Click.h"
 #include "ui-kit/display/DisplayUtility.h"
 
 namespace QudaPlatform {
@@ -76,6 +77,8 @@ private:
         _canvasGroup->SetBlocksRaycasts(false);
     }
     void OnDisable() override { _fade.Kill(); }
+    // The device's back key leaves the hub, as its home button does.
+    void OnLateUpdate() override { ClickOnBackKey(HomeButton->GetSceneObject()); }
 
     void Fade(float from, float to, Action<> onComplete) {
         _fade.Kill();

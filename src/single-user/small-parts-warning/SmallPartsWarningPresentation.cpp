@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/layout/Layout.h"
 #include "engine/ui/widgets/Selectable.h"
+#include "ui-kit/button/Click.h"
 #include "ui-kit/display/DisplayUtility.h"
 
 #include <map>
@@ -147,6 +148,12 @@ Ui::Node SmallPartsWarningPresentation::Template() {
 
 void SmallPartsWarningPresentation::OnCreate() {
     _close->OnClick += Bind(this, [this] { CloseClicked(); });
+}
+
+void SmallPartsWarningPresentation::OnUpdate() {
+    Presentation::OnUpdate();
+    // The device's back key closes the warning before it goes back on the screen beneath.
+    ClickOnBackKey(_close->GetSceneObject());
 }
 
 void SmallPartsWarningPresentation::ShowSmallPartsWarning(LanguageWarning language) {

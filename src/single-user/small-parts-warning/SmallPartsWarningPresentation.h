@@ -30,6 +30,7 @@ public:
 
 private:
     void OnCreate() override;
+    void OnUpdate() override;
     void ShowWarning(const char* heading, const char* body);
 
     Handle<SceneObject> _panel;

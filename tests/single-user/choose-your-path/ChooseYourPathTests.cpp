@@ -283,7 +283,9 @@ TEST_P(CardStack, AFlowLocksTheAssemblyUntilItsPartsAreBuiltAndResettingAllAsksF
     RunFor(2s);
     EXPECT_EQ(Store->GetPathCompletionPercentage(), 0);
     EXPECT_TRUE(LooksLocked(assembly));
-    EXPECT_TRUE(FindTappable("CYPResetProgressButton"));
+    // Back in the default top row, with nothing left to start over.
+    EXPECT_TRUE(FindTappable("ElementListButton"));
+    EXPECT_FALSE(FindTappable("CYPResetProgressButton"));
 }
 
 TEST_P(CardStack, ASubModelsCardLeadsToItsPathsAndBackReturnsAndThenExits) {

@@ -96,6 +96,19 @@ JsonValue Journey::Last(std::string_view event) {
     return JsonValue::Parse(events.back().Text);
 }
 
+void Journey::BuildPastTheFirstStep() {
+    const auto hasBuiltAStep = [&] {
+        if (CountOf("OnSkuProgressUpdated") == 0) return false;
+        const JsonValue record = Last("OnSkuProgressUpdated");
+        for (const JsonValue& subModel : record["submodelsProgressList"].Items())
+            for (const JsonValue& path : subModel["pathsProgressList"].Items())
+                if (path["savedStepIndex"].AsInt() > 0) return true;
+        return false;
+    };
+    for (int taps = 0; taps < 8 && !hasBuiltAStep(); ++taps) Play("tap NextButton\nwait 2");
+    if (!hasBuiltAStep()) throw QudaHostApp::HostError("Next did not go past the first step");
+}
+
 std::vector<JsonValue> Journey::Tracked(std::string_view identifier) {
     std::vector<JsonValue> data;
     for (const BridgeEvent& event : Host().Events("OnTrackingEvent")) {

@@ -40,6 +40,9 @@ protected:
     int CountOf(std::string_view event) { return static_cast<int>(Host().Events(event).size()); }
     /// The payload of the latest such event.
     Engine::JsonValue Last(std::string_view event);
+    /// In a path that has just opened, taps Next until the stored progress has gone past a first step: the first taps
+    /// may open a bag or close the list of its parts.
+    void BuildPastTheFirstStep();
     /// The data of the analytics events whose identifier contains the text.
     std::vector<Engine::JsonValue> Tracked(std::string_view identifier);
     /// Saves the screen into $QUDA_PICTURES, if that is set.
