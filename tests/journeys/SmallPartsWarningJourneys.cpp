@@ -29,6 +29,8 @@ struct FirstScreen {
     /// What a child taps before the warning has gone, to reach the screen, and what then shows that it is there.
     std::vector<std::string> Taps;
     std::string Awaited = "CloseWarning";
+    /// Whether the car has been begun, so that the top row offers to start over.
+    bool Begun = false;
 };
 
 void PrintTo(const FirstScreen& screen, std::ostream* out) { *out << screen.Name; }
@@ -78,6 +80,14 @@ class SmallPartsWarningPlace : public WarningJourney, public testing::WithParamI
 
 TEST_P(SmallPartsWarningPlace, StandsOnTheScreenAndOverNoButton) {
     if (GetParam().OnTablet) Options.Device = quda_simulated_tablet();
+    if (GetParam().Begun) {
+        Start(GetParam().Product);
+        Play("wait-for OnHideLoadingScreen\ntap CloseWarning\ntap PathCard Car");
+        BuildPastTheFirstStep();
+        // The warning shows on a first launch only: as on a new device, to which the app hands the progress.
+        Unload();
+        std::filesystem::remove_all(Options.DataFolder / "library");
+    }
     Start(GetParam().Product);
     for (const std::string& name : GetParam().Taps) Host().Tap(name);
     Host().WaitForObject(GetParam().Awaited);
@@ -107,8 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FirstScreen{"CardStackPhone", Sku::CAR}, FirstScreen{"CardStackTablet", Sku::CAR, true},
         // The two resets fill a phone's top row.
-        FirstScreen{"ResetBarPhone", Sku::CAR, false, {"CYPResetProgressButton"}, "CYPResetSelectedProgressButton"},
-        FirstScreen{"ResetBarTablet", Sku::CAR, true, {"CYPResetProgressButton"}, "CYPResetSelectedProgressButton"},
+        FirstScreen{
+            "ResetBarPhone", Sku::CAR, false, {"CYPResetProgressButton"}, "CYPResetSelectedProgressButton", true},
+        FirstScreen{
+            "ResetBarTablet", Sku::CAR, true, {"CYPResetProgressButton"}, "CYPResetSelectedProgressButton", true},
         FirstScreen{"LockedCardsPhone", Sku::ANIMALS}, FirstScreen{"ModelSelectionPhone", Sku::ANIMALS_IN_HUB},
         FirstScreen{"ModelSelectionTablet", Sku::ANIMALS_IN_HUB, true}, FirstScreen{"HubPhone", Sku::LINEAR_FLOW},
         FirstScreen{"HubTablet", Sku::LINEAR_FLOW, true},
