@@ -524,8 +524,9 @@ struct StartFigures {
 /// A cold start against a service that sends too much, or too slowly.
 struct BoundedService : ColdStarts, testing::WithParamInterface<Excess> {
     /// Runs frames until the popup, or until the loading screen has gone and the requests of the route have ended,
-    /// counting what each reads on the main thread.
-    StartFigures PlayStart(Driver& host, const std::string& product, const std::string& route) {
+    /// counting what each reads on the main thread. The first start of a data folder asks for the route whatever it
+    /// shows first.
+    StartFigures PlayStart(Driver& host, const std::string& product, const std::string& route, bool isFirst) {
         Service.ClearRequests();
         const std::size_t since = host.Events().size();
         const auto has = [&](std::string_view event) {
@@ -538,7 +539,8 @@ struct BoundedService : ColdStarts, testing::WithParamInterface<Excess> {
             if (has("OnLoadingError")) return true;
             if (!has("OnHideLoadingScreen")) return false;
             if (!shown) shown = std::chrono::steady_clock::now();
-            const bool isAsked = Service.CountOf(route) > 0 || std::chrono::steady_clock::now() - *shown > 5s;
+            const bool isAsked =
+                Service.CountOf(route) > 0 || (!isFirst && std::chrono::steady_clock::now() - *shown > 5s);
             return isAsked && Service.OpenRequests() == 0;
         };
         StartFigures figures;
@@ -586,12 +588,14 @@ TEST_P(BoundedService, TakesInNoMoreThanItsCeilingKeepsDrawingAndShowsThePopup) 
     }
     Driver host(Fresh());
     SettledCounts(host);
+    bool isFirst = true;
     const auto play = [&](std::optional<Fault> fault) {
         if (fault) {
             fault->Route = excess.Route;
             Service.Inject(*fault);
         }
-        const StartFigures figures = PlayStart(host, excess.Product, excess.Route);
+        const StartFigures figures = PlayStart(host, excess.Product, excess.Route, isFirst);
+        isFirst = false;
         Service.ClearFaults();
         host.Wait(2);
         if (figures.ShowedPopup)
