@@ -26,9 +26,7 @@ bool IsAsset(const Entity* entity) { return dynamic_cast<const Asset*>(entity) !
 
 bool IsDraft(const Entity* entity) { return dynamic_cast<const CompoundEntity*>(entity) != nullptr; }
 
-bool Remove(EntityList& tier, const Entity* entity) {
-    return std::erase_if(tier, [entity](const Ref<Entity>& entry) { return entry.Get() == entity; }) > 0;
-}
+bool Remove(LinkedSet<Ref<Entity>>& tier, const Entity* entity) { return tier.erase(const_cast<Entity*>(entity)); }
 
 Routine UnloadNextFrame(Ref<Entity> entity) {
     co_await NextFrame();
@@ -79,7 +77,7 @@ void RequestOperator::OnDestroy() {
     for (const auto& [asset, run] : std::exchange(_currentAssetDownloads, {})) run.Stop();
 }
 
-EntityList& RequestOperator::Tier(int priority) {
+RequestOperator::TierSet& RequestOperator::Tier(int priority) {
     if (!HasTier(priority)) throw KeyNotFoundException(Format("There is no tier {0}.", priority));
     return _tieredQueues[priority - 1];
 }
@@ -87,8 +85,8 @@ EntityList& RequestOperator::Tier(int priority) {
 void RequestOperator::SetPriority(Entity* entity, int newPriority) {
     if (!entity) return;
     if (entity->IsDownloading() && entity->Priority != newPriority) {
-        Tier(newPriority).emplace_back(entity);
         Remove(Tier(entity->Priority), entity);
+        Tier(newPriority).insert(entity);
     }
     entity->Priority = newPriority;
     if (const auto* draft = dynamic_cast<CompoundEntity*>(entity))
@@ -100,7 +98,7 @@ void RequestOperator::ScheduleSingle(Entity* entity, EntityResultHandler callbac
     if (Require(entity).IsComplete()) return callback(EntityStatus::Complete, entity);
 
     if (!entity->IsDownloading()) {
-        Tier(priority).emplace_back(entity);
+        Tier(priority).insert(entity);
         entity->FinishedCallback.Clear();
         entity->Failure = nullptr;
         entity->Status = IsAsset(entity) ? EntityStatus::Scheduled : entity->Status | EntityStatus::Scheduled;
@@ -158,7 +156,7 @@ void RequestOperator::OnBatchEntityFinished(Batch& batch, EntityStatus status) {
 void RequestOperator::OnUpdate() {
     const EntityCallbackScope scope;
     _updateStart = Time::Real();
-    for (const EntityList& tier : _tieredQueues) {
+    for (const TierSet& tier : _tieredQueues) {
         for (const Ref<Entity>& entity : CollectStartable(tier)) {
             // The failure of an earlier one may have stopped it.
             if (entity->IsScheduled()) Start(entity);
@@ -167,7 +165,7 @@ void RequestOperator::OnUpdate() {
     }
 }
 
-EntityList RequestOperator::CollectStartable(const EntityList& tier) const {
+EntityList RequestOperator::CollectStartable(const TierSet& tier) const {
     EntityList startable;
     int assets = Count(_currentAssetDownloads);
     for (const Ref<Entity>& entity : tier) {
@@ -198,8 +196,9 @@ void RequestOperator::StopDownloads(std::vector<int> tiers) {
     if (tiers.empty())
         for (int tier = 1; tier <= NUMBER_OF_QUEUES; ++tier) tiers.push_back(tier);
     tiers = Filter(tiers, HasTier);
-    for (const int tier : tiers) StopAssetsInTier(Tier(tier));
-    for (const int tier : tiers) StopDraftsInTier(Tier(tier));
+    // On copies, since stopping removes from the tiers.
+    for (const int tier : tiers) StopAssetsInTier(ToVector(Tier(tier)));
+    for (const int tier : tiers) StopDraftsInTier(ToVector(Tier(tier)));
 }
 
 void RequestOperator::StopAssetsInTier(const EntityList& tierEntries) {

@@ -9,6 +9,7 @@
 #include "content/entities/Entity.h"
 #include "engine/async/Routine.h"
 #include "engine/core/Collections.h"
+#include "engine/core/LinkedSet.h"
 #include "engine/scene/Component.h"
 
 namespace QudaPlatform {
@@ -64,13 +65,17 @@ private:
     void OnUpdate() override;
     void OnDestroy() override;
 
+    /// The scheduled and running entities of one tier, in the order of their scheduling. Stopping thousands of
+    /// downloads at once removes each of them in constant time.
+    using TierSet = LinkedSet<Ref<Entity>>;
+
     static bool HasTier(int priority) { return priority >= 1 && priority <= NUMBER_OF_QUEUES; }
-    EntityList& Tier(int priority);
-    EntityList CollectStartable(const EntityList& tier) const;
+    TierSet& Tier(int priority);
+    EntityList CollectStartable(const TierSet& tier) const;
     void Start(Entity* entity);
     void OnBatchEntityFinished(Batch& batch, EntityStatus status);
 
-    std::array<EntityList, NUMBER_OF_QUEUES> _tieredQueues;
+    std::array<TierSet, NUMBER_OF_QUEUES> _tieredQueues;
     /// The run of each asset in progress. A stop ends that very run, so it cannot meet a later one.
     std::unordered_map<const Entity*, Routine> _currentAssetDownloads;
     std::unordered_map<std::string, int> _assetLocks;

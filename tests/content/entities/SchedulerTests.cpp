@@ -209,6 +209,28 @@ TEST_F(SchedulerTest, AStopDuringARetryPauseIsTheOnlyReport) {
     EXPECT_EQ(Server.CountOf("/missing"), 1);
 }
 
+// What a flood of requests leaves at an exit: thousands scheduled behind those under way. Each is cancelled once, in
+// the order in which they came, and the tiers are empty after it.
+TEST_F(SchedulerTest, StoppingThousandsCancelsEachOnceInTheirOrder) {
+    const EntityList many = Many("/slow", 3000);
+    std::vector<Entity*> cancelled;
+    for (const Ref<Entity>& asset : many)
+        RequestOperator::Instance().ScheduleSingle(
+            asset,
+            [&](EntityStatus status, Entity* entity) {
+                if (status == Cancelled) cancelled.push_back(entity);
+            },
+            1);
+    ASSERT_TRUE(RunUntil([&] { return Server.CountOf("/slow") == 21; }));
+
+    RequestOperator::Instance().StopDownloads();
+    EXPECT_TRUE(std::ranges::equal(cancelled, many, {}, {}, &Ref<Entity>::Get));
+    const Ref<Entity> next = At("/ok");
+    RequestOperator::Instance().ScheduleSingle(next, {}, 2);
+    EXPECT_TRUE(RunUntil([&] { return next->IsComplete(); })) << "a stopped one still holds the tier";
+    Server.Release();
+}
+
 TEST_F(SchedulerTest, UnloadingOrLosingTheSchedulerLeavesNoAssetStuck) {
     const Ref<Entity> asset = At("/slow");
     const auto first = LoadEntity(asset);
