@@ -320,6 +320,8 @@ void CoBuildingServer::Send(const std::string& installId, const std::string& typ
     if (was(LinkFault::Kind::Reorder)) return _overtaken[installId].push_back(std::move(text));
     if (was(LinkFault::Kind::Replace)) return Post(installId, *connection, HostileFrame(struck->Harm, text));
     if (was(LinkFault::Kind::Garble)) Post(installId, *connection, HostileFrame(struck->Harm, text));
+    if (was(LinkFault::Kind::Flood))
+        for (std::size_t copy = 0; copy < struck->Copies; ++copy) Post(installId, *connection, text);
     Post(installId, *connection, std::move(text));
     for (std::string& late : std::exchange(_overtaken[installId], {})) Post(installId, *connection, std::move(late));
 }
@@ -349,7 +351,8 @@ void CoBuildingServer::Deliver() {
 std::optional<LinkFault> CoBuildingServer::Strike(Link& link, const std::string& at, bool isMessage) {
     const auto fault = std::ranges::find_if(_faults, [&](const LinkFault& each) {
         const bool atMessagesOnly = each.What == LinkFault::Kind::Garble || each.What == LinkFault::Kind::Reorder ||
-                                    each.What == LinkFault::Kind::Replace || each.What == LinkFault::Kind::CloseBadly;
+                                    each.What == LinkFault::Kind::Replace || each.What == LinkFault::Kind::CloseBadly ||
+                                    each.What == LinkFault::Kind::Flood;
         return !each.After && IsFor(each, link) && (each.At.empty() || each.At == at) && (isMessage || !atMessagesOnly);
     });
     if (fault == _faults.end()) return std::nullopt;
@@ -363,7 +366,8 @@ std::optional<LinkFault> CoBuildingServer::Strike(Link& link, const std::string&
 void CoBuildingServer::Befall(const Link& link, const LinkFault& fault, const std::string& at) {
     const auto connection = _sockets->Connection(link.Id);
     if (!connection) return;
-    constexpr std::array KINDS{"cut", "stalled", "slowed", "garbled", "reordered", "replaced", "closed badly"};
+    constexpr std::array KINDS{"cut",       "stalled",  "slowed",       "garbled",
+                               "reordered", "replaced", "closed badly", "flooded"};
     constexpr std::array HARMS{"damaged",      "truncated",           "oversized",      "mistyped",
                                "Brotli bomb",  "deep nesting",        "unknown type",   "out of range",
                                "huge history", "huge packed history", "longest history"};
@@ -371,6 +375,7 @@ void CoBuildingServer::Befall(const Link& link, const LinkFault& fault, const st
     Log::Info(Format("The link of {0} is {1} at {2}{3}.", link.InstallId, KINDS[int(fault.What)], at,
                      garbles                                     ? Format(" ({0})", HARMS[int(fault.Harm)])
                      : fault.What == LinkFault::Kind::CloseBadly ? Format(" (code {0})", fault.CloseCode)
+                     : fault.What == LinkFault::Kind::Flood      ? Format(" ({0} copies)", fault.Copies)
                                                                  : ""));
     const bool lasts = fault.What == LinkFault::Kind::Stall || fault.What == LinkFault::Kind::Slow;
     if (lasts && fault.Lasts > Seconds::zero()) _releases[link.InstallId] = Time::UnscaledNow() + fault.Lasts.count();

@@ -348,14 +348,25 @@ void WebSocketConnection::HandleConnectionEvent(WebSocketConnectionEventArg& eve
 
 void WebSocketConnection::FetchSessionProgress() {
     if (!_options.ApiClient) return;
+    if (_isFetchingProgress) {
+        _isProgressWanted = true;
+        return;
+    }
+    _isFetchingProgress = true;
     const CancellationToken lifetime = _lifetime.Token();
     _options.ApiClient->GetSessionData(CurrentSessionId(),
                                        Bind(this,
                                             [this, lifetime](const SessionResponse& response) {
                                                 if (!lifetime.IsCancellationRequested())
                                                     GetSession()->Progress = response.Progress;
+                                                OnSessionProgressAnswered();
                                             }),
-                                       {});
+                                       Bind(this, [this](const ApiError&) { OnSessionProgressAnswered(); }));
+}
+
+void WebSocketConnection::OnSessionProgressAnswered() {
+    _isFetchingProgress = false;
+    if (std::exchange(_isProgressWanted, false) && !_lifetime.IsCancellationRequested()) FetchSessionProgress();
 }
 
 Task<> WebSocketConnection::SendActionAsync(std::shared_ptr<WebSocketAction> action,

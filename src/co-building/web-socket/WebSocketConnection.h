@@ -124,6 +124,7 @@ private:
     void SetReconnectState(ReconnectionState state);
     void RaiseError(std::string_view errorType);
     void FetchSessionProgress();
+    void OnSessionProgressAnswered();
 
     void OnApplicationPause(bool paused);
     void OnApplicationFocus(bool focused);
@@ -155,6 +156,10 @@ private:
     bool _isReading = false;
     bool _isReplaying = false;
     std::deque<Action<>> _held;
+    /// The question for the session's progress is under way, and sub-build messages have come since it was asked: a
+    /// flood of them asks once at a time, and the question after the last of them brings the latest progress.
+    bool _isFetchingProgress = false;
+    bool _isProgressWanted = false;
     /// Counts the sockets: a frame read for one that has been dropped since is let go.
     int _socket = 0;
 };

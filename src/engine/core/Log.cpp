@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -23,7 +24,54 @@ void PublishLine(const LogEntry& entry) {
     isPublishing = false;
 }
 
+/// A line that comes again and again in a row, as each message of a flood of equal ones logs it, goes out the first
+/// `SHOWN_IN_A_ROW` times. After that its copies are counted, and the count goes out as the line followed by
+/// "(repeated N times)" once another line comes, or at the end of the frame a second after the first counted copy.
+class Repeats {
+public:
+    static Repeats& TheRepeats() {
+        static auto& repeats = *new Repeats;
+        return repeats;
+    }
+
+    static constexpr int SHOWN_IN_A_ROW = 10;
+    static constexpr double LONGEST_SILENCE = 1;
+
+    /// False for a copy that is counted rather than published.
+    bool Take(const LogEntry& entry) {
+        const bool counts =
+            entry.Type == LogType::Log || entry.Type == LogType::Warning || entry.Type == LogType::Error;
+        if (counts && _run && _run->Type == entry.Type && _run->Message == entry.Message) {
+            if (_shown < SHOWN_IN_A_ROW) return ++_shown, true;
+            if (_held++ == 0) _heldSince = Time::Real();
+            static const FrameHook flushLate(FrameStage::EndOfFrame, [] { TheRepeats().Flush(false); });
+            return false;
+        }
+        Flush(true);
+        _run = counts ? std::optional(entry) : std::nullopt;
+        _shown = 1;
+        return true;
+    }
+
+    /// Publishes the count of the copies held back, when there are any and they have waited long enough or `now`.
+    void Flush(bool now) {
+        if (_held == 0 || (!now && Time::Real() - _heldSince < LONGEST_SILENCE)) return;
+        // One copy is told as itself.
+        const std::string message =
+            _held == 1 ? _run->Message : fmt::format("{} (repeated {} times)", _run->Message, _held);
+        _held = 0;
+        PublishLine({_run->Type, message, _run->StackTrace});
+    }
+
+private:
+    std::optional<LogEntry> _run;
+    int _shown = 0;
+    std::size_t _held = 0;
+    double _heldSince = 0;
+};
+
 void Publish(const LogEntry& entry) {
+    if (!Repeats::TheRepeats().Take(entry)) return;
     PublishLine(entry);
     static bool isReporting = false;
     if (isReporting || (entry.Type != LogType::Assert && entry.Type != LogType::Exception)) return;

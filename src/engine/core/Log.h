@@ -17,7 +17,7 @@ struct LogEntry {
     std::string StackTrace;
 };
 
-/// The engine's log stream. Any thread may write to it; subscribers hear every line on the main thread.
+/// The engine's log stream. Any thread may write to it; subscribers hear it on the main thread, runs of a line counted.
 namespace Log {
 
 using Origin = std::source_location;

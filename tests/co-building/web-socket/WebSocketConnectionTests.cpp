@@ -232,5 +232,30 @@ TEST_F(ConnectionEvents, ASubBuildIsToldAtOnceAndTheSessionsProgressFollowsFromT
     EXPECT_EQ(device->Manager->SubBuildsListRequestHandler().SubBuildsCompleted().size(), 1);
 }
 
+// A flood of sub-build messages asks the REST server once at a time: one question under way and one more after it, for
+// the latest, whose answer is the progress that stays.
+TEST_F(ConnectionEvents, AFloodOfSubBuildsAsksOnceAtATimeAndTheLatestAnswerStays) {
+    std::atomic<int> answered = 0;
+    Server.Rest.ServeWith("/api/v1/Sessions/party-1", [&](const LoopbackServer::Request&) {
+        return LoopbackServer::Answer{.Body = Format(R"({{"id":"party-1","progress":{0}}})", ++answered * 10),
+                                      .How = LoopbackServer::Delivery::Stalled};
+    });
+    const Ref<TestDevice> device = Make<TestDevice>(Server, "install-f", true);
+    device->JoinStartedSession("party-1", "b-1");
+    int told = 0;
+    device->Manager->OnSubBuildMessage += [&](const std::string&, const auto&) { ++told; };
+    for (int copy = 0; copy < 50; ++copy)
+        Server.Send(Server.Last(), Frames::Message("subbuildcompleted", R"({"SubBuildId":"wheel","BuilderId":"b-1"})"));
+    ASSERT_TRUE(Server.WaitFor([&] { return told == 50 && Server.Rest.CountOf("/api/v1/Sessions/party-1") > 0; }));
+    RunFrames(5);
+    EXPECT_EQ(Server.Rest.CountOf("/api/v1/Sessions/party-1"), 1);
+
+    Server.Rest.Release();
+    ASSERT_TRUE(Server.WaitFor([&] { return device->Manager->Session()->Progress == 20; }));
+    RunFrames(5);
+    EXPECT_EQ(Server.Rest.CountOf("/api/v1/Sessions/party-1"), 2);
+    EXPECT_EQ(device->Manager->Session()->Progress, 20);
+}
+
 } // namespace
 } // namespace QudaPlatform::CoBuilding

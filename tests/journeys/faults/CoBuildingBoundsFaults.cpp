@@ -241,5 +241,64 @@ INSTANTIATE_TEST_SUITE_P(Journeys, CoBuildingLongHistories,
                                          HistoryCase{"AtTheCeiling", FrameHarm::LongestHistory, true}),
                          [](const testing::TestParamInfo<HistoryCase>& info) { return info.param.Name; });
 
+/// Far more messages than a device could ask the server anything for, and few enough to be read in seconds.
+constexpr std::size_t FLOOD = 5000;
+const std::string SESSIONS_ROUTE = "/api/v1/Sessions/";
+
+// The server sends the builder under test one sub-build message thousands of times over, as a server caught in a
+// loop does. Each has the device ask the REST API for the session's progress: it asks once at a time, and once more
+// when the question under way has been answered, for the latest. The log tells the message once and then how often
+// it came again, and the device builds on.
+struct CoBuildingFlood : CoBuildingBoundsFaults {};
+
+TEST_F(CoBuildingFlood, AsksTheServerOnceAtATimeAndLogsTheRepeatsOnce) {
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    const auto subBuilds = std::make_shared<std::size_t>(0);
+    Connection().OnSubBuildMessage +=
+        [subBuilds](const std::string& type, const auto&) { *subBuilds += type == "subbuildcompleted"; };
+    // The first question is held until the flood has been read, so that every message after it finds it under way.
+    const int askedBefore = Content.CountOf(SESSIONS_ROUTE);
+    Content.Inject({.Route = SESSIONS_ROUTE, .Hold = true});
+    Server->Inject(
+        {.InstallId = InstallId(), .At = "subbuildcompleted", .What = LinkFault::Kind::Flood, .Copies = FLOOD});
+    ASSERT_TRUE(FinishModel([&] { return *subBuilds > FLOOD; })) << *subBuilds << " sub-build messages";
+    const auto asked = [&] { return Content.CountOf(SESSIONS_ROUTE) - askedBefore; };
+    EXPECT_EQ(asked(), 1) << "a question for each message";
+
+    Content.ClearFaults();
+    Content.Inject({.Route = "varnel_config", .Status = 500});
+    Awaited = "the question that waited";
+    EXPECT_TRUE(PlayUntil([&] { return asked() >= 2 && Content.OpenRequests() == 0; }, 20s)) << Story();
+    EXPECT_EQ(asked(), 2);
+
+    // The message that the flood copies and its copies, each a line or counted in one.
+    std::string flooded;
+    for (const Engine::LogEntry& entry : Log.Entries) {
+        const std::size_t count = entry.Message.find(" (repeated ");
+        if (flooded.empty() && count != std::string::npos && entry.Message.find("subbuildcompleted") < count)
+            flooded = entry.Message.substr(0, count);
+    }
+    EXPECT_FALSE(flooded.empty()) << "no count of repeated lines";
+    std::size_t lines = 0;
+    std::size_t told = 0;
+    for (const Engine::LogEntry& entry : Log.Entries) {
+        if (!entry.Message.starts_with(flooded)) continue;
+        ++lines;
+        const std::string_view rest = std::string_view(entry.Message).substr(flooded.size());
+        std::size_t repeats = 0;
+        if (rest.empty()) {
+            ++told;
+        } else if (std::sscanf(std::string(rest).c_str(), " (repeated %zu times)", &repeats) == 1) {
+            told += repeats;
+        }
+    }
+    EXPECT_LT(lines, 20u) << "a line for each message";
+    // The others hear the message too, though not its copies.
+    EXPECT_GE(told, FLOOD + 1) << "copies that were not told";
+    EXPECT_LE(told, FLOOD + 1 + Others.size());
+    EXPECT_TRUE(FinishSteps(1));
+    EXPECT_THAT(ErrorsBut({}), testing::IsEmpty());
+}
+
 } // namespace
 } // namespace Testing

@@ -1,0 +1,76 @@
+#include <gmock/gmock.h>
+
+#include "engine/core/Exception.h"
+#include "engine/core/Log.h"
+#include "support/engine/Frames.h"
+
+namespace Engine {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAreArray;
+using Testing::LogCapture;
+
+std::vector<std::string> Messages(const LogCapture& log) {
+    std::vector<std::string> messages;
+    for (const LogEntry& entry : log.Entries) messages.push_back(entry.Message);
+    return messages;
+}
+
+std::vector<std::string> Times(const std::string& line, int count) { return std::vector<std::string>(count, line); }
+
+std::vector<std::string> Then(std::vector<std::string> lines, const std::vector<std::string>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
+
+// A flood of equal messages logs a line for each: the first ten go out, and the rest are told in one line with their
+// count once another line comes. No copy goes untold, and a run that another line breaks starts afresh.
+TEST(Log, ALineThatRepeatsIsCountedAfterItsFirstTen) {
+    const LogCapture log;
+    for (int copy = 0; copy < 5000; ++copy) Log::Info("The step came");
+    Log::Info("Another");
+    for (int copy = 0; copy < 12; ++copy) Log::Warning("Late");
+    Log::Info("Late");
+    for (int copy = 0; copy < 3; ++copy) Log::Info("Another");
+    Log::Info("End");
+
+    const std::vector<std::string> expected =
+        Then(Then(Then(Then(Then(Times("The step came", 10), {"The step came (repeated 4990 times)", "Another"}),
+                            Times("Late", 10)),
+                       {"Late (repeated 2 times)", "Late"}),
+                  Times("Another", 3)),
+             {"End"});
+    EXPECT_THAT(Messages(log), ElementsAreArray(expected));
+    EXPECT_EQ(log.Entries[10].Type, LogType::Log);
+    EXPECT_EQ(log.Entries[22].Type, LogType::Warning) << "the count has the type of its line";
+}
+
+// A run that nothing breaks still tells its count within a second, and goes on counting what comes after.
+TEST(Log, TheCountOfARepeatedLineComesWithinASecond) {
+    const LogCapture log;
+    for (int copy = 0; copy < 15; ++copy) Log::Error("Stuck");
+    Testing::RunFrames();
+    EXPECT_EQ(log.Entries.size(), 10u);
+    Testing::RunFor(1s);
+    EXPECT_THAT(Messages(log), ElementsAreArray(Then(Times("Stuck", 10), {"Stuck (repeated 5 times)"})));
+    Log::Error("Stuck");
+    Log::Info("Over");
+    EXPECT_THAT(Messages(log),
+                ElementsAreArray(Then(Times("Stuck", 10), {"Stuck (repeated 5 times)", "Stuck", "Over"})));
+}
+
+// Failures are not counted: each goes out, and to those who hear failures.
+TEST(Log, EveryExceptionGoesOut) {
+    const LogCapture log;
+    int heard = 0;
+    const Action<const LogEntry&> hear = [&](const LogEntry&) { ++heard; };
+    Log::FailureReceived() += hear;
+    for (int copy = 0; copy < 12; ++copy) Log::Exception(std::make_exception_ptr(FormatException("broken")));
+    Log::FailureReceived() -= hear;
+    EXPECT_EQ(log.CountOf("broken"), 12);
+    EXPECT_EQ(heard, 12);
+}
+
+} // namespace
+} // namespace Engine
