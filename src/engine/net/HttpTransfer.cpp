@@ -136,8 +136,9 @@ public:
     }
 
     void Fail(std::string error, HttpResult result = HttpResult::ConnectionError) {
-        // Half a body must not be taken for content.
-        _response.Body = {};
+        // Half a body must not be taken for content, nor kept: a refused one may be as large as its ceiling, and its
+        // room counts as free from now on.
+        _response.Body = Bytes();
         Complete(result, std::move(error));
     }
 

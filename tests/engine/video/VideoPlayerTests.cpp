@@ -1,4 +1,7 @@
+#include "engine/async/FrameLoop.h"
 #include "engine/core/Collections.h"
+#include "engine/core/Limits.h"
+#include "engine/device/ProcessMemory.h"
 #include "engine/graphics/Texture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/Files.h"
@@ -130,6 +133,27 @@ TEST_F(Video, ADownloadSendsItsHeadersAndReportsAStall) {
     EXPECT_EQ(Events.front(), Stalled);
     EXPECT_EQ(Events.end()[-2], Unstalled);
     EXPECT_EQ(server.Requests().at(0).Headers.Find("X-Key"), "open");
+}
+
+// A film without end is refused at its ceiling, and what came of it is let go of as it fails, also while its player
+// is out of view and hears of the failure only once it is shown again: the film is skipped, and the next one may be
+// as large.
+TEST_F(Video, AFilmWithoutEndIsRefusedAndLetGoOf) {
+    LoopbackServer server;
+    server.Serve("/endless.mp4", {.Body = std::string(1 << 20, 'f'), .How = LoopbackServer::Delivery::Endless});
+    const auto held = [] { return static_cast<std::int64_t>(AllocatedHeapBytes().value()); };
+    const std::int64_t before = held();
+    Player->SetEnabled(false);
+    Player->OpenMedia(MediaPathKind::AbsolutePathOrUrl, server.Url("/endless.mp4"), true);
+    ASSERT_TRUE(RunUntil([] { return !FrameLoop::HasBackgroundWork(); }));
+    RunFrames(2);
+    EXPECT_LT(held() - before, std::int64_t{Limits::LARGEST_FILM / 8}) << "the refused film is held";
+
+    Player->SetEnabled(true);
+    ASSERT_TRUE(RunUntil([&] { return Contains(Events, Error); }));
+    EXPECT_EQ(LastError, VideoError::LoadFailed);
+    RunFrames(2);
+    EXPECT_LT(held() - before, std::int64_t{Limits::LARGEST_FILM / 8}) << "the skipped film is held";
 }
 
 TEST_F(Video, MissingAndBrokenFilesGiveAnError) {
