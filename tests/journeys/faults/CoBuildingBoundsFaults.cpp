@@ -8,6 +8,8 @@
 #include "engine/core/Collections.h"
 #include "engine/core/Limits.h"
 
+#include <fmt/format.h>
+
 namespace Testing {
 namespace {
 
@@ -292,6 +294,7 @@ TEST_F(CoBuildingFlood, AsksTheServerOnceAtATimeAndLogsTheRepeatsOnce) {
             told += repeats;
         }
     }
+    fmt::print("A flood of {} copies: {} questions for the session, {} lines for the message\n", FLOOD, asked(), lines);
     EXPECT_LT(lines, 20u) << "a line for each message";
     // The others hear the message too, though not its copies.
     EXPECT_GE(told, FLOOD + 1) << "copies that were not told";
