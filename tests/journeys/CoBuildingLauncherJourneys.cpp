@@ -172,6 +172,15 @@ TEST_F(CoBuildingLauncherOnATablet, SplitsIntoTheSheetAndTheScreenAndHosts) {
     EXPECT_GT(size.X, size.Y) << "a tablet keeps its landscape";
     Host().Wait(2);
     Picture("launcher-host-or-join-tablet");
+    // Both cards stand whole on the screen beside the sheet: the host card ran off the right edge.
+    const Engine::Rect sheet = ScreenRectOf(Engine::ScreenSearch::FindActive("SheetBackground").at(0));
+    for (const char* name : {"JoinCard", "HostCard"}) {
+        const std::vector<Engine::SceneObject*> cards = Engine::ScreenSearch::FindActive(name);
+        ASSERT_EQ(cards.size(), 1u) << name;
+        const Engine::Rect card = ScreenRectOf(cards.front());
+        EXPECT_GE(card.XMin(), sheet.XMax()) << name << " runs under the sheet";
+        EXPECT_LE(card.XMax(), size.X) << name << " runs off the screen";
+    }
     Host().Tap("JoinCardButton");
     WaitForScreen("Key1");
     Picture("launcher-party-code-input-tablet");

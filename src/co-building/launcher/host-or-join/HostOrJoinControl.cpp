@@ -182,7 +182,9 @@ Ui::Node HostOrJoinPresentation::CardNode(std::string name, Types::Icon icon, st
     if (wide) button.GrowWidth();
     const Insets padding = wide ? Insets{20, 24} : Insets{24};
     // clang-format off
-    return Node(name).Size(wide ? 240.f : 320.f, wide ? 300.f : 200.f).Group()
+    // Two wide cards, the gap between them and the row's margins fit in the half of a tablet's screen beside the
+    // sheet: at 240 the second card ran off the screen's right edge.
+    return Node(name).Size(wide ? 200.f : 320.f, wide ? 300.f : 200.f).Group()
         .With([term](HostOrJoinCard& card) { card._continueButtonTerm = term; })
         .With<HostOrJoinCardSlideInAnimation>().Children({
         Card("Panel", Colors::Layer::Default, BorderRadius::Xl).Stretch()
