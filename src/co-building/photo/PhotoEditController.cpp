@@ -60,6 +60,24 @@ void PhotoEditController::ApplyTabletLayout() {
     SetInsets(_polaroidHolder, 88, 0, 0, 88);
 }
 
+// The tray and the frame stand side by side as one group in the middle of the screen, a gap apart; saving still
+// slides the frame to its anchor by the right edge, and a screen too narrow for the group keeps the frame there.
+void PhotoEditController::PlaceFrameBesideTray() {
+    if (!_polaroidResizer || !_stickersParentContainer || !_polaroidHolder) return;
+    auto* tray = _stickersParentContainer->GetComponent<RectTransform>();
+    const float width = _polaroidHolder->Size().x;
+    const float side = _polaroidResizer->Size().x;
+    if (!tray || width <= 0) return;
+    const float trayWidth = tray->Size().x;
+    const float groupLeft = (width - trayWidth - TABLET_TRAY_GAP - side) / 2;
+    tray->SetAnchoredPosition({groupLeft + trayWidth * tray->Pivot().x - width / 2, tray->AnchoredPosition().y});
+    // The mover's pivot lies inside the frame, at a share of its width from its left edge.
+    const float frameLeft = groupLeft + trayWidth + TABLET_TRAY_GAP;
+    const float restX = std::min(frameLeft + _polaroidResizer->Pivot().x * side - width, -side);
+    _polaroidResizer->SetAnchoredPosition({restX, _polaroidResizer->AnchoredPosition().y});
+    _polaroidResizerInitialRightPosition = restX;
+}
+
 void PhotoEditController::OnClose() {
     Log::Info("[PhotoEdit] Close button clicked");
     ButtonClicked("vn-photomoment-edit-exit");
@@ -122,6 +140,7 @@ Task<> PhotoEditController::ShowEditPhotoSequence(Ref<Sprite> photoSprite) {
     Log::Info("[PhotoEdit] ShowEditPhotoSequence started with photoTexture: " +
               (photoSprite ? photoSprite->Name : std::string("null")));
     SetActive(_editPhotoContainer, true);
+    if (DisplayUtility::IsTablet()) PlaceFrameBesideTray();
     if (_editPhotoImage) _editPhotoImage->SetSprite(photoSprite);
     if (_sourceStorageStickerPlacementController)
         _sourceStorageStickerPlacementController->SetCurrentPhoto(photoSprite);

@@ -22,6 +22,8 @@ class VarnelFranchiseData;
 class PhotoEditController final : public UiComponent {
 public:
     static constexpr float QUICK_SAVE_COOLDOWN = 1;
+    /// On a tablet, between the sticker tray and the frame that rests beside it.
+    static constexpr float TABLET_TRAY_GAP = 32;
 
     Handle<CanvasGroup> _editPhotoContainer;
     Handle<Image> _editPhotoImage;
@@ -73,6 +75,7 @@ private:
     void OnSkip();
     Task<> QuickSaveCooldown();
     void ApplyTabletLayout();
+    void PlaceFrameBesideTray();
     void Relay(StickerController* sticker, const char* action) { StickerActionOccurred(sticker, action); }
 
     bool _isQuickSaveOnCooldown = false;

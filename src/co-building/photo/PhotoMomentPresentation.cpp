@@ -86,10 +86,13 @@ Node EditTemplate() {
     using Self = PhotoEditController;
     const bool tablet = DisplayUtility::IsTablet();
     const float side = PhotoSide(), margin = 24;
+    // On a tablet the tray is as high as the frame, and the editor stands the two side by side in the middle of the
+    // screen: a tray down the whole left edge and a frame against the right one left a wide empty band between them.
+    constexpr float TABLET_TRAY_WIDTH = 260;
     // The frame's mover. Saving slides it to its own width less the back button's column (a phone) or to its own
     // width (a tablet) left of its anchor, so it is placed where that lands it beside the column. On a tablet the
-    // pivot lies a margin inside the frame, so that the frame stays where it is, that margin from the right edge:
-    // a pivot on its edge put the saved photo against the screen's edge, as if cut off.
+    // pivot lies a margin inside the frame, so that the saved frame stands that margin from the right edge: a pivot
+    // on its edge put the saved photo against the screen's edge, as if cut off.
     const Vector2 anchor = tablet ? Vector2{1, 0.5f} : Vector2{0.63f, 0.5f};
     const Vector2 pivot = tablet ? Vector2{margin / side, 0.5f} : Vector2{0.5f, 0.5f};
     const float restX = tablet ? -side : 56;
@@ -98,8 +101,9 @@ Node EditTemplate() {
         Node("Container").Stretch().Group().CatchTouches().Inactive().With<StickerPlacementController>()
             .Into(&Self::_editPhotoContainer).Into(&Self::_sourceStorageStickerPlacementController).Children({
             Backdrop("Backdrop", Colors::Purple1000, Colors::Purple1300),
-            Node("Tray").Anchors({0, 0}, {0, 1}, {16, 0, tablet ? 88.0f : 24.0f, tablet ? 88.0f : 24.0f})
-                .Pivot({0, 0.5f}).Width(tablet ? 300 : side).Group().Into(&Self::_stickersParentContainer).Children({
+            (tablet ? Node("Tray").Size(TABLET_TRAY_WIDTH, side).At(Align::Center)
+                    : Node("Tray").Anchors({0, 0}, {0, 1}, {16, 0, 24, 24}).Pivot({0, 0.5f}).Width(side))
+                .Group().Into(&Self::_stickersParentContainer).Children({
                 Node("Grid").Stretch().Grid({.Alignment = Align::Center}).With<StickerDataFiller>()
                     .Into(&Self::_stickerDataFiller)
                     .Do([](SceneObject& grid) {

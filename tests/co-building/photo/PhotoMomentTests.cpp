@@ -415,6 +415,24 @@ TEST_P(PhotoMomentLook, TheStagesOnPhoneAndTablet) {
     SavePicture(Display::Capture(), "photo-developed-" + device);
     Tap(Vector2{10, 10});
     RunFor(0.7s);
+    // The tray stands beside the photo, its stickers within the photo's height, and on a tablet the two stand
+    // together in the middle of the screen: the tray once ran down the whole left edge and the photo stood against
+    // the right one, with a wide empty band between them.
+    const Rect frame = ScreenRectOf(Editor->_polaroid.Get());
+    float trayRight = 0, trayLeft = static_cast<float>(Engine::Screen::Width());
+    for (const auto& sticker : Editor->_stickerDataFiller->Stickers()) {
+        const Rect placed = ScreenRectOf(sticker->GetRectTransform());
+        EXPECT_GE(placed.YMin(), frame.YMin() - 8) << device << " " << placed << " beside " << frame;
+        EXPECT_LE(placed.YMax(), frame.YMax() + 8) << device << " " << placed << " beside " << frame;
+        trayLeft = std::min(trayLeft, placed.XMin());
+        trayRight = std::max(trayRight, placed.XMax());
+    }
+    EXPECT_LE(trayRight, frame.XMin()) << device;
+    if (GetParam()) {
+        EXPECT_LE(frame.XMin() - trayRight, 0.1f * Engine::Screen::Width()) << "the tray stands apart from the photo";
+        EXPECT_NEAR(trayLeft, Engine::Screen::Width() - frame.XMax(), 0.1f * Engine::Screen::Width())
+            << "the tray and the photo stand in the middle";
+    }
     Drag(OnScreen(Editor->_stickerDataFiller->Stickers()[4]->GetRectTransform()), OnScreen(PhotoArea(), {0.7f, 0.3f}));
     RunFrames(3);
     SavePicture(Display::Capture(), "photo-edit-" + device);
