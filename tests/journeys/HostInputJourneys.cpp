@@ -66,14 +66,14 @@ TEST_F(HostInput, TheBackKeyGoesBackWhereverTheScreenHasABackButton) {
     Play("key Escape");
     Host().WaitUntil([&] { return isTappable("CYPResetProgressButton"); }, "the cards' own top row");
 
-    // Not through a popup.
+    // Not through a popup: the press closes it, as its close button does, and goes no further.
     Host().Tap("CYPResetProgressButton");
     Host().Tap("CYPResetAllProgressButton");
     Host().WaitForObject("PrimaryButton");
     Play("key Escape\nwait 1");
-    EXPECT_TRUE(Host().Has("PrimaryButton"));
+    EXPECT_FALSE(Host().Has("PrimaryButton"));
+    EXPECT_TRUE(Host().Has("CYPResetAllProgressButton")) << "the press left the reset mode too";
     EXPECT_EQ(CountOf("OnExitQuda"), 0);
-    Host().Tap("SecondaryButton");
 
     // And from the cards, out of the reset mode first, out of the experience.
     Play("key Escape");

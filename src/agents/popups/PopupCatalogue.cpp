@@ -75,6 +75,8 @@ const auto STOCK_POPUPS = Map(
         {"ModelSelectionResetProgress", QUESTION, "replay", Yellow600, "StartOver", "Cancel"},
         {"MultiBuildPreviewPopup", QUESTION, "content_copy", Blue900, "Yes", "No"},
         {"NeedUpgradePopup", FATAL, "system_update", Blue900, "Ok"},
+        {"NewHostPopup", QUESTION, "star", Yellow600, "Ok"},
+        {"PartyEndedPopup", PROBLEM, "event_busy", Purple900, "Ok"},
         {"PartyLostPopup", PROBLEM, "wifi_off", Red900, "Leave"},
         {"PartyUnreachablePopup", PROBLEM, "wifi_off", Red900, "TryAgain", "Leave"},
         {"QuitSembraPopup", QUESTION, "logout", Purple900, "Leave", "Cancel"},

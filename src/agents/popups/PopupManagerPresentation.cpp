@@ -7,6 +7,7 @@
 #include "engine/ui/UiTweens.h"
 #include "services/localization/LocalizationService.h"
 #include "ui-kit/Kit.h"
+#include "ui-kit/button/Click.h"
 #include "ui-kit/display/DisplayUtility.h"
 
 namespace QudaPlatform {
@@ -81,6 +82,15 @@ void PopupManagerPresentation::UpdateLayout() {
     _currentPopup->Close({});
     ShowPopup(_currentPopupData, true);
     SetClearQueueToggleValue(clearsQueue);
+}
+
+// The device's back key taps the dialog's close button, before the screen beneath hears it; a dialog without one waits
+// for an answer.
+void PopupManagerPresentation::OnUpdate() {
+    Presentation::OnUpdate();
+    if (!_currentPopup) return;
+    if (Transform* close = _currentPopup->GetTransform()->FindDescendant("Close"))
+        ClickOnBackKey(close->GetSceneObject());
 }
 
 /// `onEnd` runs however the fade ends.

@@ -33,6 +33,7 @@ private:
     static constexpr float ExitTime = 0.3f;
 
     void UpdateLayout() override;
+    void OnUpdate() override;
     void InternalOnDestroy() override { _fade.Kill(); }
     const ObjectTemplate& DefaultPrefab() const;
     std::string TextOf(const std::string& term, const std::string& customText) const;

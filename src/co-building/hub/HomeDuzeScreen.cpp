@@ -16,6 +16,7 @@
 #include "services/localization/LocalizationService.h"
 #include "services/settings/PlatformAppSettingsController.h"
 #include "ui-kit/Kit.h"
+#include "ui-kit/button/Click.h"
 
 namespace QudaPlatform::CoBuilding {
 namespace {
@@ -127,6 +128,11 @@ void HomeDuzeScreenPresentation::OnCreate() {
         if (button) button->OnClick += Bind(this, [event] { (*event)(); });
 }
 
+void HomeDuzeScreenPresentation::OnLateUpdate() {
+    BaseDuzeScreenPresentation::OnLateUpdate();
+    if (_backButton) ClickOnBackKey(_backButton->GetSceneObject());
+}
+
 namespace {
 
 const Ui::ViewTemplate<HomeDuzeScreenPresentation> TEMPLATE{"Presentations/CoBuilding/HomeDuzeScreen"};
@@ -228,10 +234,13 @@ private:
 
     void OnProgressUpdate(float progress) { Presentation->SetProgress(progress); }
 
+    // The popup tells the child to tap the button by its words, so the button carries them, also on a hub that came
+    // without them.
     void OnNoMoreStepsEnded(const std::shared_ptr<Session>&, const std::shared_ptr<BuildStep>&) {
         if (IPopupManagerControl* popups = Abstraction->PopupManagerControl(); popups && popups->HasActivePopup())
             popups->ClosePopup();
         Raise(PopupEventArgument(PopupArguments{.PopupName = CLOSE_NO_MORE_STEPS_POPUP}));
+        Presentation->ShowBuildText(true);
         SetNoMoreSteps(false);
     }
 

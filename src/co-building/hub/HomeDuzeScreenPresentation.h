@@ -33,6 +33,8 @@ public:
 
 protected:
     void OnCreate() override;
+    /// The device's back key presses the back button whenever a touch could.
+    void OnLateUpdate() override;
 
 private:
     std::string ButtonText() const;

@@ -7,12 +7,13 @@
 #include "co-building/loading/VarnelSkuDataLoader.h"
 #include "co-building/manager/ApiClient.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
+#include "engine/input/ScreenSearch.h"
 #include "engine/storage/Resources.h"
 #include "engine/ui/UiTweens.h"
 #include "services/tracking/TrackingEvents.h"
 #include "services/tracking/TrackingService.h"
 #include "ui-kit/Kit.h"
+#include "ui-kit/button/Click.h"
 #include "ui-kit/display/DisplayUtility.h"
 #include "ui-kit/display/InterfaceEvents.h"
 #include "ui-kit/display/SafeZones.h"
@@ -22,6 +23,9 @@ namespace {
 
 constexpr auto REFRESH_RATE_REQUEST = "debug";
 constexpr auto BACK_EVENT_LABEL = VarnelTrackingButtonClickConstants::VN_LAUNCHER_BACK_EVENT;
+/// The launcher's back buttons, one for each layout, which run the shown screen's back action.
+constexpr std::string_view BACK_BUTTON_PHONE = "BackButtonPhone";
+constexpr std::string_view BACK_BUTTON_TABLET = "BackButtonTablet";
 /// Sequences last one second; the animator plays them at the speed it is asked for.
 constexpr float SEQUENCE_LENGTH = 1;
 
@@ -298,7 +302,12 @@ void BaseLauncherScreenPresentation::OnResolutionChanged(Resolution) { UpdateLay
 
 void BaseLauncherScreenPresentation::OnUpdate() {
     Presentation::OnUpdate();
-    if (Input::GetKeyDown(KeyCode::Escape) && IsShowing()) BackButtonClicked();
+    // The back key is the launcher's back button, and not while a popup stands over it: the popup answers it.
+    if (!IsShowing()) return;
+    const std::vector<SceneObject*> phone = ScreenSearch::FindActive(BACK_BUTTON_PHONE);
+    const std::vector<SceneObject*> tablet = ScreenSearch::FindActive(BACK_BUTTON_TABLET);
+    const SceneObject* back = !phone.empty() ? phone.front() : !tablet.empty() ? tablet.front() : nullptr;
+    if (TakeBackKey(back)) BackButtonClicked();
 }
 
 } // namespace QudaPlatform::CoBuilding

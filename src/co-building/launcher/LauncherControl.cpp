@@ -32,6 +32,7 @@ using Message = WebSocketMessageBroadcast;
 constexpr auto ConnectionErrorPopup = "ErrorSembraPopup";
 constexpr auto MaxBuildersPopup = "MaxBuildersPopup";
 constexpr auto NeedUpgradePopup = "NeedUpgradePopup";
+constexpr auto PARTY_ENDED_POPUP = "PartyEndedPopup";
 constexpr auto LOST_LINK_POPUP = "ConnectionErrorPopup";
 constexpr auto QUIT_POPUP = "QuitSembraPopup";
 constexpr auto RECOMMENDED_BUILDERS_POPUP = "RecommendedBuildersPopup";
@@ -436,12 +437,12 @@ void LauncherControl::OnSimpleMessage(const std::string& messageType) {
 }
 
 void LauncherControl::OnConnectionError(const std::string& errorType) {
-    // A server that refuses to let the builder back into the stored session no longer holds it (it has ended, or the
-    // server has forgotten it): the builder would wait on the loading screen for good, so the session is forgotten
-    // and a new one can begin.
+    // A server that refuses to let the builder back into the stored session no longer holds it: everybody has left
+    // it, or the server has forgotten it. Trying again could not help, so the child is told that the party is over,
+    // the session is forgotten and a new one can begin.
     if (errorType == ResponseMessage::BadRequest && std::exchange(_isRejoiningStoredSession, false)) {
         Abstraction->ForgetSessionId(Abstraction->Sku());
-        return HandleConnectionError(ConnectionErrorPopup);
+        return HandleConnectionError(PARTY_ENDED_POPUP);
     }
     if (errorType == WRONG_CLIENT_VERSION) return HandleConnectionError(NeedUpgradePopup);
     if (errorType != CONNECTION_ERROR && errorType != SOCKET_CONNECTION_ERROR) return;

@@ -1,5 +1,6 @@
 #include "co-building/step-views/TimelineViewControl.h"
 
+#include "agents/popups/IPopupManagerControl.h"
 #include "agents/step-screen/StepDebugEvents.h"
 #include "agents/top-panel/ITopPanelControl.h"
 #include "agents/tutorial/ITutorialControl.h"
@@ -22,6 +23,8 @@
 #include "engine/async/Time.h"
 #include "engine/async/Wait.h"
 #include "engine/core/Log.h"
+#include "engine/input/PointerEvents.h"
+#include "engine/input/ScreenSearch.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/SceneObject.h"
 #include "services/audio/IAudioManager.h"
@@ -37,6 +40,7 @@
 #include "timeline/data/SubBuildInfo.h"
 #include "timeline/data/TimelineData.h"
 #include "timeline/playback/InstructionsTimeline.h"
+#include "ui-kit/button/Click.h"
 #include "visualizer/confetti/ConfettiOptions.h"
 #include "visualizer/navigation/IStepNavigationControl.h"
 #include "visualizer/navigation/StepNavigationEvents.h"
@@ -47,6 +51,7 @@ namespace QudaPlatform::CoBuilding {
 namespace {
 
 constexpr auto CELEBRATION_SOUND = "vn_celebration";
+constexpr auto QUIT_POPUP = "QuitSembraPopup";
 /// A sub-build of fewer bricks is no occasion for confetti; from the second number on, it is a big one.
 constexpr std::size_t FEWEST_BRICKS_FOR_CONFETTI = 4;
 constexpr std::size_t FEWEST_BRICKS_FOR_BIG_CONFETTI = 10;
@@ -69,6 +74,15 @@ ButtonOptions TroubleshooterButton() {
 
 Color Halfway(Color a, Color b) { return {(a.r + b.r) / 2, (a.g + b.g) / 2, (a.b + b.b) / 2, (a.a + b.a) / 2}; }
 
+/// Presses the button as a touch on its middle would, when a touch could reach it; whether it could.
+bool PressIfInReach(const Transform* button) {
+    if (!button || !ScreenSearch::IsTappable(button)) return false;
+    PointerEventData press{.Position = ScreenSearch::CenterOf(button)};
+    auto* handler = button->GetComponent<IPointerClickHandler>();
+    if (handler) handler->OnPointerClick(press);
+    return handler != nullptr;
+}
+
 bool IsMediaStepOf(const TimelineStep* step, const StoryItemData* item) {
     const auto* media = dynamic_cast<const MediaStep*>(step);
     return media && item && media->StoryItem.get() == item;
@@ -79,6 +93,9 @@ bool IsMediaStepOf(const TimelineStep* step, const StoryItemData* item) {
 void TimelineViewControl::Construct() {
     BaseVarnelTimelineViewControl::Construct();
     Abstraction->ToggleWaitingState += Bind(this, &TimelineViewControl::ToggleWaitingState);
+    Presentation->ForwardKeyPressed += Bind(this, &TimelineViewControl::OnForwardKey);
+    Presentation->BackwardKeyPressed += Bind(this, &TimelineViewControl::OnBackwardKey);
+    Presentation->BackKeyPressed += Bind(this, &TimelineViewControl::OnBackKey);
 }
 
 void TimelineViewControl::OnDispose() {
@@ -114,6 +131,27 @@ void TimelineViewControl::CreateTopPanel() {
     }
     _topPanel->AddElement(avatar, TopPanelElementOptions{.AlignLeft = false, .InsertFromLeft = false});
     avatar->OnClick += Bind(this, &TimelineViewControl::OnAvatarClicked);
+    _topPanelAvatar = avatar;
+}
+
+void TimelineViewControl::OnForwardKey() {
+    if (!_stepNavigation) return;
+    const RectTransform* next = _stepNavigation->GetNextButtonRectTransform();
+    // The last step of a sub-build shows the tick in the place of the arrow.
+    const Transform* completion = next ? next->Parent()->FindDescendant("CompletionButton") : nullptr;
+    if (!PressIfInReach(next)) PressIfInReach(completion);
+}
+
+void TimelineViewControl::OnBackwardKey() {
+    if (_stepNavigation) PressIfInReach(_stepNavigation->GetPreviousButtonRectTransform());
+}
+
+void TimelineViewControl::OnBackKey() {
+    // Not while a popup, a hand-over or the troubleshooter stands over the step: they answer it, or nothing does.
+    if (!_topPanelAvatar || !TakeBackKey(_topPanelAvatar->GetSceneObject())) return;
+    PopupArguments popup{.PopupName = QUIT_POPUP};
+    popup.OnPrimaryButtonClicked = Bind(this, [this] { Raise(ExitTimelineEventArgument()); });
+    Raise(PopupEventArgument(std::move(popup)));
 }
 
 void TimelineViewControl::CreateMultiBuildPreview() {

@@ -11,6 +11,7 @@
 namespace QudaPlatform::CoBuilding {
 
 class IBagChangeNotificationControl;
+class TopPanelAvatar;
 
 /// The developer tools' question that the step view answers beside those of the co-building requests.
 struct DebugRequestIsTroubleshooterButtonActive : DebugRequest {};
@@ -79,6 +80,11 @@ protected:
 private:
     bool IsNextButtonClickAllowed();
     void OnAvatarClicked();
+    /// The keys press the step's own buttons, where a touch could reach them.
+    void OnForwardKey();
+    void OnBackwardKey();
+    /// The device's back key asks whether to leave the party, as the hub's back button does.
+    void OnBackKey();
     void OnTroubleshooterButtonClicked();
     void ToggleTroubleshooterButton(bool active);
     bool ShouldShowTroubleshooterButton() const;
@@ -96,6 +102,7 @@ private:
     void PlayFirstStepVideo(const std::string& url, const std::string& cover);
 
     bool _enableTopPanelInput = true;
+    Handle<TopPanelAvatar> _topPanelAvatar;
     bool _isFirstStepVideoPlaying = false;
     /// Present from the start of a wait until its delay ends or is cancelled.
     std::optional<CancellationTokenSource> _waitingStateCancellationTokenSource;

@@ -1,5 +1,6 @@
 #include "co-building/step-views/TimelineViewPresentation.h"
 
+#include "agents/step-screen/StepKeys.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/ui/Image.h"
@@ -32,6 +33,18 @@ void TimelineViewPresentation::OnFirstFrame() {
     _particleEffects->TextureUpdated += Bind(this, [this] {
         if (_particleRawImage && _particleEffects) SetConfettiImageRenderTexture(_particleEffects->GetRenderTexture());
     });
+}
+
+void TimelineViewPresentation::OnUpdate() {
+    BaseVarnelTimelineViewPresentation::OnUpdate();
+    if (StepKeys::AnyDown(StepKeys::ON)) ForwardKeyPressed();
+    if (StepKeys::AnyDown(StepKeys::BACK)) BackwardKeyPressed();
+}
+
+// After what stands over the step has had its chance at the back key.
+void TimelineViewPresentation::OnLateUpdate() {
+    BaseVarnelTimelineViewPresentation::OnLateUpdate();
+    if (Input::GetKeyDown(KeyCode::Escape)) BackKeyPressed();
 }
 
 void TimelineViewPresentation::InternalOnDestroy() {

@@ -30,8 +30,15 @@ public:
     void HideConfettiIfNotPlaying();
     bool IsConfettiActive() const { return _isConfettiActive; }
 
+    /// A hardware key that takes the step on, as Next does; one that takes it back; the device's back key.
+    Event<> ForwardKeyPressed;
+    Event<> BackwardKeyPressed;
+    Event<> BackKeyPressed;
+
 private:
     void OnFirstFrame() override;
+    void OnUpdate() override;
+    void OnLateUpdate() override;
     void InternalOnDestroy() override;
     void OnParticleSystemStopped() { _isConfettiActive = false; }
 

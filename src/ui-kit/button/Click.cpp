@@ -14,16 +14,30 @@ void Click(SceneObject* object) {
     if (const auto* plain = object->GetComponent<Button>()) plain->OnClick();
 }
 
+namespace {
+
+/// One press goes back once, though the screen that it leaves may show the next back button in the same frame.
+int answeredInFrame = -1;
+
+bool IsBackKeyUnanswered() { return Input::GetKeyDown(KeyCode::Escape) && answeredInFrame != Time::FrameCount(); }
+
+} // namespace
+
 bool ClickOnBackKey(SceneObject* object) {
-    // One press goes back once, though the screen that it leaves may show the next back button in the same frame.
-    static int clickedInFrame = -1;
-    if (!object || !Input::GetKeyDown(KeyCode::Escape) || clickedInFrame == Time::FrameCount()) return false;
+    if (!object || !IsBackKeyUnanswered()) return false;
     if (!object->ActiveInHierarchy() || !ScreenSearch::IsTappable(object)) return false;
     auto* button = object->GetComponent<IPointerClickHandler>();
     if (!button) return false;
-    clickedInFrame = Time::FrameCount();
+    answeredInFrame = Time::FrameCount();
     PointerEventData press{.Position = ScreenSearch::CenterOf(object)};
     button->OnPointerClick(press);
+    return true;
+}
+
+bool TakeBackKey(const SceneObject* object) {
+    if (!IsBackKeyUnanswered()) return false;
+    if (object && (!object->ActiveInHierarchy() || !ScreenSearch::IsTappable(object))) return false;
+    answeredInFrame = Time::FrameCount();
     return true;
 }
 

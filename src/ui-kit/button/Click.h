@@ -13,4 +13,9 @@ void Click(SceneObject* object);
 /// such as a warning, asks in its update, and a screen's own back button in its late update. Whether it tapped.
 bool ClickOnBackKey(SceneObject* object);
 
+/// As `ClickOnBackKey` for a screen that answers the back key itself, without a button of its own: whether the press
+/// is the caller's, if a touch could reach the object that stands for the screen. Without one, the press is the
+/// caller's unless something took it already.
+bool TakeBackKey(const SceneObject* object);
+
 } // namespace QudaPlatform

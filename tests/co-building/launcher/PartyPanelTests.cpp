@@ -86,12 +86,17 @@ TEST_F(PartyPanel, PutsTheOwnBubbleFirstAndGrowsShrinksAndChangesBubblesWithTheS
     Send("avatarchanged", {2, 0, 3}, 3, 7);
     ASSERT_TRUE(Server.WaitFor([&] { return View->Bubbles().back()->GetAvatarIndex() == 7; }));
 
+    // A builder who leaves keeps its place, marked away, as the party keeps its seat; back, it is itself again.
     Send("builderleftsession", {0, 3}, 2);
-    ASSERT_TRUE(Server.WaitFor([&] { return WidthOf("Builder2") < WidthOf("Builder0") - 1; }));
+    ASSERT_TRUE(Server.WaitFor([&] { return View->Bubbles()[1]->IsBadgeShown("OfflineBadge"); }));
     RunFor(0.7s);
-    EXPECT_EQ(Order(), (std::vector<std::string>{"Builder0", "Builder3"}));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"Builder0", "Builder2", "Builder3"}));
+    EXPECT_EQ(WidthOf("Builder2"), WidthOf("Builder0"));
     RunFor(0.5s);
     SavePicture(Display::Capture(), "party-panel");
+    Send("builderjoinedsession", {0, 2, 3}, 2);
+    ASSERT_TRUE(Server.WaitFor([&] { return !View->Bubbles()[1]->IsBadgeShown("OfflineBadge"); }));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"Builder0", "Builder2", "Builder3"}));
 }
 
 TEST_F(PartyPanel, DisablingThePanelWhileABubbleShrinksTakesThatBubbleAwayAndAnIdleMarkNeedsThePlayersBubble) {
@@ -104,12 +109,19 @@ TEST_F(PartyPanel, DisablingThePanelWhileABubbleShrinksTakesThatBubbleAwayAndAnI
     EXPECT_TRUE(View->Bubbles()[0]->IsBadgeShown("IdleBadge"));
 
     Send("builderleftsession", {0}, 2);
-    ASSERT_TRUE(Server.WaitFor([&] { return WidthOf("Builder2") < WidthOf("Builder0") - 1; }));
+    ASSERT_TRUE(Server.WaitFor([&] { return View->Bubbles()[1]->IsBadgeShown("OfflineBadge"); }));
+    CoBuilding::Builder gone;
+    gone.BuilderIndex = 2;
+    View->RemoveBuilder(gone);
+    RunFrames(2);
+    ASSERT_LT(WidthOf("Builder2"), WidthOf("Builder0") - 1);
     Panel->HideImmediate({});
     RunFrames(2);
     Panel->ShowImmediate({});
     RunFrames(2);
-    EXPECT_EQ(Order(), std::vector<std::string>{"Builder0"});
+    // The shrinking bubble went; the builder who left comes back in the refreshed row, away.
+    EXPECT_EQ(Order(), (std::vector<std::string>{"Builder0", "Builder2"}));
+    EXPECT_TRUE(View->Bubbles()[1]->IsBadgeShown("OfflineBadge"));
 }
 
 // The own bubble's label keeps clear of what follows it, as the hub shows the panel: on a tablet it covered the lower

@@ -104,31 +104,60 @@ TEST_F(CoBuildingKill, AContinuedStartRejoinsAndIsGivenTheStepItHad) {
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
-// The party ends while the app is away: the builder under test leaves it as a child who quits does, its app goes,
-// and the other builder leaves too, so the server no longer holds it. A continued start is refused the stored
-// session: it says so, and the launcher lets the builder host a new party, in place of a loading screen that waits
-// for good.
-TEST_F(CoBuildingKill, AContinuedStartOfAPartyThatHasEndedSaysSoAndOffersANewOne) {
-    ASSERT_TRUE(GatherAndStart()) << Story();
-    const std::string sessionId = Connection().Session()->Id;
-    Connection().ActionsHandler().SendLeaveSession().Forget();
-    ASSERT_TRUE(PlayUntil([&] { return !Server->SessionOf(InstallId()); })) << Story();
-    Kill();
-    for (const auto& other : Others) other->Manager->ActionsHandler().SendLeaveSession().Forget();
-    Awaited = "the party to end on the server";
-    ASSERT_TRUE(PlayUntil([&] { return !Server->AnswerRest("/api/v1/Sessions/" + sessionId); })) << Story();
+/// The party ends while the app is away: the builder under test leaves it as a child who quits does, its app goes,
+/// and the other builder leaves too, so the server no longer holds it.
+struct CoBuildingEndedParty : CoBuildingParty {
+    void EndThePartyWhileAway() {
+        ASSERT_TRUE(GatherAndStart()) << Story();
+        _sessionId = Connection().Session()->Id;
+        Connection().ActionsHandler().SendLeaveSession().Forget();
+        ASSERT_TRUE(PlayUntil([&] { return !Server->SessionOf(InstallId()); })) << Story();
+        Kill();
+        for (const auto& other : Others) other->Manager->ActionsHandler().SendLeaveSession().Forget();
+        Awaited = "the party to end on the server";
+        ASSERT_TRUE(PlayUntil([&] { return !Server->AnswerRest("/api/v1/Sessions/" + _sessionId); })) << Story();
+    }
+    /// The launcher says that the party has ended, not that it could not be reached, and offers a new one.
+    void SaysThePartyHasEnded() {
+        Awaited = "the launcher to say that the party is over";
+        ASSERT_TRUE(PlayUntil([&] { return Popup() == "PartyEndedPopup"; })) << Story();
+        if (std::getenv("QUDA_PICTURES")) {
+            PlayUntil([] { return false; }, 1s);
+            Picture("launcher-party-ended");
+        }
+        ASSERT_TRUE(PlayUntil([&] { return IsOnTheLauncher(); })) << Story();
+        EXPECT_THAT(Popups, testing::Not(testing::Contains("ErrorSembraPopup")));
+        EXPECT_TRUE(Log.Has("No session " + _sessionId));
+        EXPECT_FALSE(Connection().IsConnected());
+        Awaited = "the card that hosts a new party";
+        EXPECT_TRUE(PlayUntil([] { return FindTappable("HostCardButton") != nullptr; })) << Story();
+        EXPECT_EQ(FindTappable("ContinueCardButton"), nullptr);
+        if (std::getenv("QUDA_PICTURES")) {
+            PlayUntil([] { return false; }, 2s);
+            Picture("launcher-after-party-ended");
+        }
+    }
 
+    std::string _sessionId;
+};
+
+// A continued start is refused the stored session: it says so, and the launcher lets the builder host a new party,
+// in place of a loading screen that waits for good.
+TEST_F(CoBuildingEndedParty, AContinuedStartSaysSoAndOffersANewOne) {
+    ASSERT_NO_FATAL_FAILURE(EndThePartyWhileAway());
     Launch(true);
-    Awaited = "the launcher to say that the party is gone";
-    ASSERT_TRUE(PlayUntil([&] { return Contains(Popups, std::string("ErrorSembraPopup")) && IsOnTheLauncher(); }))
-        << Story();
-    EXPECT_TRUE(Log.Has("No session " + sessionId));
-    EXPECT_FALSE(Connection().IsConnected());
-    Awaited = "the card that hosts a new party";
-    EXPECT_TRUE(PlayUntil([] { return FindTappable("HostCardButton") != nullptr; })) << Story();
+    ASSERT_NO_FATAL_FAILURE(SaysThePartyHasEnded());
     // The refusal is told once: the link that the launcher let go for it is not lost as well.
     PlayUntil([] { return false; }, 5s);
     EXPECT_THAT(Popups, testing::Not(testing::Contains("ConnectionErrorPopup")));
+}
+
+// The home screen offers to continue the stored party, whose progress the server no longer knows; the child taps it.
+TEST_F(CoBuildingEndedParty, ContinuingFromTheHomeScreenSaysSoAndOffersANewOne) {
+    ASSERT_NO_FATAL_FAILURE(EndThePartyWhileAway());
+    Launch();
+    Tap("ContinueCardButton");
+    ASSERT_NO_FATAL_FAILURE(SaysThePartyHasEnded());
 }
 
 using CoBuildingLobbyFaults = CoBuildingParty;

@@ -8,6 +8,10 @@
 #include "engine/async/FrameLoop.h"
 #include "engine/async/Time.h"
 #include "engine/core/Collections.h"
+#include "engine/device/Device.h"
+#include "engine/graphics/Display.h"
+#include "engine/graphics/ImageCodec.h"
+#include "engine/storage/Files.h"
 #include "engine/storage/Settings.h"
 #include "engine/text/Strings.h"
 #include "services/events/PlatformDebugRequests.h"
@@ -63,7 +67,7 @@ void OtherBuilder::Join(const std::string& sessionId) {
 
 void OtherBuilder::Build() {
     const std::shared_ptr<BuildStep> step = Manager->CurrentBuildStep;
-    if (Steps.size() == _built || !step || !Manager->IsConnected()) return;
+    if (Holds || Steps.size() == _built || !step || !Manager->IsConnected()) return;
     const double now = Time::UnscaledNow();
     if (!_givenAt) _givenAt = now;
     if (now - *_givenAt < TIME_TO_BUILD_A_STEP.count()) return;
@@ -92,7 +96,14 @@ CoBuildingParty::CoBuildingParty()
     Content.Inject({.Route = "varnel_config", .Status = 500});
     Settings::Set("coBuilding.services.PRODUCTION.rest", Content.Origin());
     Settings::Set("coBuilding.services.PRODUCTION.webSocket", Server->WebSocketUrl());
+    if (const char* device = std::getenv("QUDA_DEVICE"); device && std::string_view(device) == "tablet")
+        Device::Describe(Device::SimulatedTablet());
     Launch();
+}
+
+void CoBuildingParty::Picture(const std::string& name) {
+    if (const char* folder = std::getenv("QUDA_PICTURES"))
+        Files::WriteBytes(std::filesystem::path(folder) / (name + ".png"), ImageCodec::EncodePng(Display::Capture()));
 }
 
 void CoBuildingParty::Launch(bool continues) {

@@ -32,6 +32,8 @@ public:
 
     const std::string InstallId;
     Ref<ConnectionManager> Manager;
+    /// While set, it holds on to the step in hand.
+    bool Holds = false;
     std::vector<std::string> Heard;
     std::vector<std::string> Steps;
 
@@ -97,6 +99,8 @@ protected:
     std::size_t StepsOfOthers() const;
     /// Where the party stands and the last lines of the log, for a failure to tell.
     std::string Story() const;
+    /// Saves the screen into $QUDA_PICTURES, if that is set. With $QUDA_DEVICE "tablet" the party plays on a tablet.
+    static void Picture(const std::string& name);
 
     LogCapture Log;
     SampleService Content;

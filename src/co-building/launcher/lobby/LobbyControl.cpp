@@ -1,3 +1,4 @@
+#include "agents/popups/IPopupManagerControl.h"
 #include "co-building/avatars/IAvatarBubbleControl.h"
 #include "co-building/avatars/IAvatarLayoutControl.h"
 #include "co-building/connection/IConnectionManager.h"
@@ -21,6 +22,7 @@ constexpr int MAX_COUNTED_BUILDERS = 10;
 constexpr int FALLBACK_RECOMMENDED_BUILDERS = 3;
 constexpr auto JOINING_SOUND = "vn_builder_joining";
 constexpr auto LEAVING_SOUND = "vn_builder_leaving";
+constexpr auto NEW_HOST_POPUP = "NewHostPopup";
 
 // Rising when somebody comes, falling when somebody goes.
 const LibrarySound BUILDER_JOINING(AudioLibrary::VARNEL, JOINING_SOUND, Melody({0, 4, 7, 12}, 0.08f, 0.3f));
@@ -91,6 +93,11 @@ protected:
         Presentation->CheckLayoutOrientation();
         HideImmediate({});
         Presentation->StartClicked += Bind(this, [this] { Raise(LobbyStartSessionEventArgument{}); });
+        // The start button appears where the wait button was: a guest who became host is told why. The view also
+        // hears of the host who opened the lobby.
+        Presentation->NewHost += Bind(this, [this] {
+            if (_wasGuest) Raise(PopupEventArgument(PopupArguments{.PopupName = NEW_HOST_POPUP}));
+        });
         if (const std::shared_ptr<Session> session = CurrentSession()) {
             RefreshHost();
             Presentation->SetCurrentBuildersCount(static_cast<int>(session->Builders().size()));
@@ -122,7 +129,9 @@ private:
     void RefreshHost() {
         const std::shared_ptr<Session> session = CurrentSession();
         const std::shared_ptr<Builder> me = session ? session->GetMyBuilder() : nullptr;
-        Presentation->SetIsHost(me && session->IsHost(*me));
+        const bool isHost = me && session->IsHost(*me);
+        if (me && !isHost) _wasGuest = true;
+        Presentation->SetIsHost(isHost);
     }
 
     void RaiseBackButtonState() {
@@ -196,6 +205,8 @@ private:
 
     Ref<IPartyCodeViewerControl> _partyCodeViewerControl;
     Ref<IAvatarLayoutControl> _avatarLayout;
+    /// This device's builder was a guest in this lobby.
+    bool _wasGuest = false;
 };
 
 const AgentKind<ILobbyControl, LobbyControlCreateOptions, VarnelAgentFactory> KIND([](VarnelAgentFactory& factory,

@@ -100,12 +100,8 @@ protected:
         Presentation->OnAddToPartyButtonClicked +=
             Bind(this, [this] { Raise(PartyPanelPinCodeButtonClickedEventArgument{}); });
         Presentation->OnAvatarClicked += Bind(this, &PartyPanelControl::OnAvatarClicked);
-        Abstraction->OnBuilderJoined += Bind(this, [this](const SessionRef&, const BuilderRef& builder) {
-            Presentation->AddBuilder(builder, false, false);
-        });
-        Abstraction->OnBuilderLeft += Bind(this, [this](const SessionRef&, const BuilderRef& builder) {
-            if (builder) Presentation->RemoveBuilder(*builder);
-        });
+        Abstraction->OnBuilderJoined += Bind(this, &PartyPanelControl::OnBuilderJoined);
+        Abstraction->OnBuilderLeft += Bind(this, &PartyPanelControl::OnBuilderLeft);
         Abstraction->OnSessionJoined += Bind(this, &PartyPanelControl::OnSessionUpdate);
         if (IConnectionManager* connection = Abstraction->ConnectionManager())
             connection->OnSessionBuilders += Bind(this, &PartyPanelControl::OnBuildersAnswer);
@@ -135,7 +131,32 @@ private:
     void OnBuildersAnswer(const std::vector<BuilderRef>&) {
         IConnectionManager* connection = Abstraction->ConnectionManager();
         if (const SessionRef session = connection ? connection->Session() : nullptr)
-            Presentation->RefreshBuildersList(*session);
+            Presentation->RefreshBuildersList(*session, _away);
+    }
+
+    // A builder who comes back is the one who went; one who takes the place of a builder who went is somebody else.
+    void OnBuilderJoined(const SessionRef&, const BuilderRef& builder) {
+        if (!builder) return;
+        for (const BuilderRef& gone : _away) {
+            if (gone->BuilderIndex == builder->BuilderIndex && !gone->IsSameBuilder(builder.get()))
+                Presentation->RemoveBuilder(*gone);
+        }
+        std::erase_if(_away, [&](const BuilderRef& gone) {
+            return gone->BuilderIndex == builder->BuilderIndex || gone->IsSameBuilder(builder.get());
+        });
+        Presentation->AddBuilder(builder, false, false);
+        Presentation->SetAway(*builder, false);
+    }
+
+    // A builder who leaves may come back into the seat that the party keeps for them, as a builder whose link dropped
+    // does: the bubble stays, marked away, as the hand-over screen shows them.
+    void OnBuilderLeft(const SessionRef& session, const BuilderRef& builder) {
+        if (!builder) return;
+        if (session && builder->IsPlayer(*session)) return Presentation->RemoveBuilder(*builder);
+        if (std::ranges::none_of(_away, [&](const BuilderRef& gone) { return gone->IsSameBuilder(builder.get()); }))
+            _away.push_back(builder);
+        Presentation->AddBuilder(builder, false, true);
+        Presentation->SetAway(*builder, true);
     }
 
     void OnAvatarClicked(int avatarIndex) { Raise(PartyPanelAvatarClickedTrackingEventArgument(avatarIndex)); }
@@ -147,7 +168,14 @@ private:
         if (!session) return;
         for (const BuilderRef& builder : session->Builders())
             Presentation->AddBuilder(builder, builder->IsPlayer(*session), true);
+        for (const BuilderRef& builder : _away) {
+            Presentation->AddBuilder(builder, false, true);
+            Presentation->SetAway(*builder, true);
+        }
     }
+
+    /// The builders heard leaving the party who have not come back, in the order in which they went.
+    std::vector<BuilderRef> _away;
 };
 
 const AgentKind<IPartyPanelControl, PartyPanelOptions, VarnelAgentFactory> KIND([](VarnelAgentFactory& factory,

@@ -155,7 +155,12 @@ void PartyPanelPresentation::SetUserIdle(const Builder& builder, bool isIdle) {
     if (Entry* entry = Find(builder); entry && entry->second) entry->second->ShowIdle(isIdle);
 }
 
-void PartyPanelPresentation::RefreshBuildersList(const Session& session) {
+void PartyPanelPresentation::SetAway(const Builder& builder, bool isAway) {
+    if (Entry* entry = Find(builder); entry && entry->second) entry->second->ShowDisconnected(isAway);
+}
+
+void PartyPanelPresentation::RefreshBuildersList(const Session& session,
+                                                 const std::vector<std::shared_ptr<Builder>>& away) {
     const std::vector<Entry> old = _builderViews;
     const auto among = [](const auto& list, int index, auto indexOf) {
         return std::any_of(list.begin(), list.end(), [&](const auto& item) { return indexOf(item) == index; });
@@ -163,7 +168,9 @@ void PartyPanelPresentation::RefreshBuildersList(const Session& session) {
     const auto ofEntry = [](const Entry& entry) { return entry.first->BuilderIndex; };
     const auto ofBuilder = [](const std::shared_ptr<Builder>& builder) { return builder->BuilderIndex; };
     for (const Entry& entry : old)
-        if (!among(session.Builders(), entry.first->BuilderIndex, ofBuilder)) RemoveBuilder(*entry.first);
+        if (!among(session.Builders(), entry.first->BuilderIndex, ofBuilder) &&
+            !among(away, entry.first->BuilderIndex, ofBuilder))
+            RemoveBuilder(*entry.first);
     for (const std::shared_ptr<Builder>& builder : session.Builders()) {
         if (!among(old, builder->BuilderIndex, ofEntry))
             AddBuilder(builder, builder->IsPlayer(session), true);

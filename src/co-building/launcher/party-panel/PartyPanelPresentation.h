@@ -15,7 +15,7 @@ namespace QudaPlatform::CoBuilding {
 class AvatarBubblePresentation;
 class IAvatarsData;
 
-/// The strip of avatars: new builders grow in, leaving ones shrink away, changes apply in place.
+/// The strip of avatars: new builders grow in, leaving ones shrink away or stay marked away, changes apply in place.
 class PartyPanelPresentation final : public Presentation {
 public:
     static constexpr float _animDuration = 0.6f;
@@ -31,7 +31,10 @@ public:
     void RemoveAllBuilders();
     void SetShowAddUserButton(bool show);
     void SetUserIdle(const Builder& builder, bool isIdle);
-    void RefreshBuildersList(const Session& session);
+    /// The builder's bubble in its disconnected look, with the moon, or in its own again.
+    void SetAway(const Builder& builder, bool isAway);
+    /// Follows the session's list of builders; those of `away` stay as they are.
+    void RefreshBuildersList(const Session& session, const std::vector<std::shared_ptr<Builder>>& away);
     void SetAvatarsData(const IAvatarsData* avatarsData) { _avatarsData = avatarsData; }
 
     void Show(Action<> onComplete) override;

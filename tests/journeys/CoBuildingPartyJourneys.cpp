@@ -1,0 +1,219 @@
+#include "journeys/faults/CoBuildingParty.h"
+
+#include "co-building/connection/IConnectionManager.h"
+#include "engine/core/Collections.h"
+#include "engine/input/ScreenSearch.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "support/engine/Gestures.h"
+
+#include <regex>
+
+namespace Testing {
+namespace {
+
+using namespace std::chrono_literals;
+using Engine::Contains;
+using Engine::KeyCode;
+
+/// What a child sees written on the object and its parts: the texts that are on the screen.
+std::string ShownTextOf(const Engine::SceneObject* object) {
+    std::string shown;
+    if (!object) return shown;
+    for (const Engine::Text* text : object->GetComponentsInChildren<Engine::Text>())
+        if (text->GetSceneObject()->ActiveInHierarchy()) shown += text->GetText();
+    return shown;
+}
+
+/// The builder under test plays its part by touches and keys, as a child does with a keyboard at hand.
+struct CoBuildingPartyScreens : CoBuildingParty {
+    /// Presses the key until the screen shows what it should, once a touch could reach the step's Next, or its tick
+    /// at the end of a sub-build, again: a press that a transition takes is pressed again, a few times at most. A
+    /// sub-build handed over on the way is confirmed with a tap.
+    bool PressUntil(KeyCode key, const std::function<bool()>& shown) {
+        constexpr int MOST_PRESSES = 8;
+        const auto canGoOn = [] { return FindTappable("NextButton") || FindTappable("CompletionButton"); };
+        for (int press = 0; press < MOST_PRESSES; ++press) {
+            if (!PlayUntil([&] { return shown() || canGoOn() || FindTappable("ConfirmButton"); }, 60s)) return false;
+            if (shown()) return true;
+            if (FindTappable("ConfirmButton")) {
+                Tap("ConfirmButton");
+                continue;
+            }
+            PressKey(key);
+            PlayUntil([&] { return shown() || !canGoOn(); }, 5s);
+        }
+        return PlayUntil(shown, 20s);
+    }
+
+    /// With $QUDA_PICTURES set: once what came has come to rest, the screen is saved there.
+    void Look(const std::string& name) {
+        if (!std::getenv("QUDA_PICTURES")) return;
+        PlayUntil([] { return false; }, 1s);
+        Picture(name);
+    }
+
+    std::string StepId() const {
+        const std::shared_ptr<BuildStep> step = Connection().CurrentBuildStep;
+        return step ? step->StepId : "";
+    }
+
+    /// The builder under test joins the party that the other hosts, through the launcher's screens.
+    testing::AssertionResult JoinAsGuest() {
+        Others.push_back(std::make_unique<OtherBuilder>(Content.Origin(), Server->WebSocketUrl(), "install-host"));
+        Others[0]->Manager->HostSession(Sku::CO_BUILDING);
+        Awaited = "the other's party code";
+        const std::regex digits(R"re("sessionpincode".*"Value":"([0-9]{6})")re");
+        std::smatch found;
+        std::string code;
+        PlayUntil([&] {
+            for (const Engine::LogEntry& entry : Log.Entries)
+                if (std::regex_search(entry.Message, found, digits)) code = found[1];
+            return !code.empty();
+        });
+        if (code.empty()) return testing::AssertionFailure() << Story();
+        Tap("JoinCardButton");
+        for (const char digit : code) Tap(std::string("Key") + digit);
+        Awaited = "the avatar chooser";
+        if (!PlayUntil([] { return FindTappable("AvatarEditorReadyButton") != nullptr; }))
+            return testing::AssertionFailure() << Story();
+        Tap("AvatarEditorReadyButton");
+        Awaited = "the lobby";
+        if (!PlayUntil([] {
+                return !Engine::ScreenSearch::FindActive("Lobby").empty() &&
+                       (FindTappable("BackButtonPhone") || FindTappable("BackButtonTablet"));
+            }))
+            return testing::AssertionFailure() << Story();
+        return testing::AssertionSuccess();
+    }
+};
+
+// The device's back key on a keyboard: on the hub and on a step it asks whether to leave the party, as the hub's back
+// button does, and a second press closes the question; the arrow, Return, Space and D build on as Next does.
+TEST_F(CoBuildingPartyScreens, TheKeysBuildOnAndTheBackKeyAsksToLeaveAndClosesTheQuestion) {
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    // Nothing that the other builds is handed over meanwhile.
+    Others[0]->Holds = true;
+    Awaited = "the hub";
+    ASSERT_TRUE(PlayUntil([] { return FindTappable("BuildButton") != nullptr; })) << Story();
+    for (const char* screen : {"hub", "step"}) {
+        SCOPED_TRACE(screen);
+        if (std::string(screen) == "step") {
+            Tap("BuildButton");
+            Awaited = "the step";
+            ASSERT_TRUE(PlayUntil([] { return FindTappable("NextButton") != nullptr; })) << Story();
+        }
+        PressKey(KeyCode::Escape);
+        Awaited = "the question whether to leave";
+        ASSERT_TRUE(PlayUntil([&] { return Popup() == "QuitSembraPopup"; }, 10s)) << Story();
+        ASSERT_TRUE(PlayUntil([] { return FindTappable("Close") != nullptr; }, 10s)) << Story();
+        Look(std::string(screen) + "-back-key");
+        PressKey(KeyCode::Escape);
+        Awaited = "the question to close";
+        EXPECT_TRUE(PlayUntil([&] { return Popup().empty(); }, 10s)) << Story();
+        EXPECT_TRUE(Experience->IsInBuildingExperience()) << "the builder left the party";
+        Look(std::string(screen) + "-back-key-again");
+    }
+    for (const KeyCode key : {KeyCode::RightArrow, KeyCode::Return, KeyCode::Space, KeyCode::D}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        const std::string before = StepId();
+        Awaited = "the key to build on from " + before;
+        EXPECT_TRUE(PressUntil(key, [&] { return StepId() != before; })) << Story();
+    }
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
+// On the launcher a second press of the back key closes the question that the first opened, and leaves the builder
+// where it was.
+TEST_F(CoBuildingPartyScreens, OnTheLauncherASecondBackKeyClosesTheQuestionToLeave) {
+    Tap("HostCardButton");
+    Awaited = "the pre-lobby";
+    ASSERT_TRUE(PlayUntil([] { return FindTappable("ReadyButton") != nullptr; })) << Story();
+    PressKey(KeyCode::Escape);
+    Awaited = "the question whether to leave";
+    ASSERT_TRUE(PlayUntil([&] { return Popup() == "QuitSembraPopup"; }, 10s)) << Story();
+    ASSERT_TRUE(PlayUntil([] { return FindTappable("Close") != nullptr; }, 10s)) << Story();
+    Look("launcher-back-key");
+    PressKey(KeyCode::Escape);
+    Awaited = "the question to close";
+    EXPECT_TRUE(PlayUntil([&] { return Popup().empty() && FindTappable("ReadyButton"); }, 10s)) << Story();
+    Look("launcher-back-key-again");
+    EXPECT_EQ(Popups, std::vector<std::string>{"QuitSembraPopup"}) << "the question came again";
+    EXPECT_TRUE(Connection().IsConnected());
+}
+
+// The hub opened from a step through the avatar has a build button without words; when the wait for a step ends there,
+// the popup says "Tap Keep building to build it", and the button says it.
+TEST_F(CoBuildingPartyScreens, TheBuildButtonSaysWhatThePopupThatAStepIsFreeNamesAfterTheAvatarOpenedTheHub) {
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    // The other holds on to its first sub-build, which a later one mounts: the builder under test runs out of steps
+    // until it is finished.
+    Others[0]->Holds = true;
+    Tap("BuildButton");
+    Awaited = "the step";
+    ASSERT_TRUE(PlayUntil([] { return FindTappable("NextButton") != nullptr; })) << Story();
+    Tap("AvatarBubble(Clone)");
+    Awaited = "the hub, through the avatar";
+    ASSERT_TRUE(PlayUntil([] { return FindTappable("BuildButton") != nullptr; })) << Story();
+    Tap("BuildButton");
+    ASSERT_TRUE(PlayUntil([] { return FindTappable("NextButton") != nullptr; })) << Story();
+    ASSERT_TRUE(FinishModel([&] { return Connection().HasNoMoreSteps(); })) << Story();
+    Awaited = "the hub's wait";
+    ASSERT_TRUE(PlayUntil([&] { return Contains(Popups, std::string("StartNoMoreStepsPopup")) && Popup().empty(); }))
+        << Story();
+    Others[0]->Holds = false;
+    Awaited = "a step to be free";
+    ASSERT_TRUE(PlayUntil([&] { return Popup() == "CloseNoMoreStepsPopup"; }, 5min)) << Story();
+    EXPECT_EQ(ShownTextOf(Engine::ScreenSearch::FindActive("BuildButton").at(0)), "Keep building");
+    Look("hub-step-is-free");
+}
+
+// A builder who closes the app keeps its seat in the party, and the hand-over screen shows it away: the hub's row
+// shows it so too, with the moon, also after the hub has come back, and as itself again once it is back.
+TEST_F(CoBuildingPartyScreens, TheHubsRowShowsABuilderWhoLeftAwayUntilItComesBack) {
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    Awaited = "the hub's row";
+    // The row names each bubble for its builder's place in the party; the other's is the second.
+    const auto bubble = [] { return Engine::ScreenSearch::FindActive("Builder1"); };
+    const auto isAway = [&] {
+        const auto found = bubble();
+        const Engine::Transform* moon =
+            found.size() == 1 ? found[0]->GetTransform()->FindDescendant("OfflineBadge") : nullptr;
+        return moon && moon->GetSceneObject()->ActiveInHierarchy();
+    };
+    ASSERT_TRUE(PlayUntil([&] { return bubble().size() == 1 && FindTappable("BuildButton"); })) << Story();
+    EXPECT_FALSE(isAway());
+    const std::string sessionId = Connection().Session()->Id;
+    Others[0]->Manager->ActionsHandler().SendLeaveSession().Forget();
+    Awaited = "the other to leave";
+    ASSERT_TRUE(PlayUntil([&] { return Contains(Heard, "builderleftsession"); })) << Story();
+    EXPECT_TRUE(PlayUntil(isAway, 10s)) << "the builder who left is not shown away";
+    Look("hub-row-away");
+    // The hub comes again, from a step.
+    Tap("BuildButton");
+    ASSERT_TRUE(PlayUntil([] { return FindTappable("AvatarBubble(Clone)") != nullptr; })) << Story();
+    Tap("AvatarBubble(Clone)");
+    ASSERT_TRUE(PlayUntil([] { return FindTappable("BuildButton") != nullptr; })) << Story();
+    EXPECT_TRUE(PlayUntil(isAway, 10s)) << "the hub's row dropped the builder who left";
+    Look("hub-row-away-again");
+    Others[0]->Join(sessionId);
+    Awaited = "the other to come back";
+    EXPECT_TRUE(PlayUntil([&] { return bubble().size() == 1 && !isAway(); }, 30s)) << Story();
+    Look("hub-row-back");
+}
+
+// The host closes its app in the lobby: the guest becomes host, gets the start button, and is told why.
+TEST_F(CoBuildingPartyScreens, AGuestWhoBecomesHostInTheLobbyIsToldSo) {
+    ASSERT_TRUE(JoinAsGuest());
+    EXPECT_EQ(FindTappable("StartButton"), nullptr);
+    Others[0]->Manager->ActionsHandler().SendLeaveSession().Forget();
+    Awaited = "the word that the guest is host now";
+    EXPECT_TRUE(PlayUntil([&] { return Popup() == "NewHostPopup"; }, 30s)) << Story();
+    Look("lobby-new-host");
+    EXPECT_TRUE(PlayUntil([] { return FindTappable("StartButton") != nullptr; }, 30s)) << Story();
+    Look("lobby-new-host-answered");
+    EXPECT_EQ(std::ranges::count(Popups, std::string("NewHostPopup")), 1);
+}
+
+} // namespace
+} // namespace Testing
