@@ -400,6 +400,26 @@ TEST_F(Animals900105, AnsweringYesGivesUpTheBegunAnimalKeepsTheDuckAndOpensThePi
     EXPECT_EQ(tour.CurrentPath().Name, "Elephant");
 }
 
+TEST_F(Hub, TheWorkshopsClosingFilmLeadsBackToTheHubOnceClosed) {
+    Start(Sku::WORKSHOP);
+    Tour tour(Host(), Sku::WORKSHOP);
+    Play("wait-for OnHideLoadingScreen\ntap CloseButton");
+    Host().Tap("Hotspot Workshop");
+    EnterStepView(tour);
+    tour.BuildUntil([] { return quda_find_object("CompletionButton", nullptr, nullptr); });
+    Host().Tap("CompletionButton");
+    Host().WaitForObject("PlaybackButton");
+    Picture("hub-closing-film");
+    Host().Tap("CloseButton");
+    // Nothing is tapped again: the film's close is the path's end.
+    Host().WaitUntil([&] { return tour.IsInHub(); }, "the hub after the closing film");
+    EXPECT_FALSE(tour.IsInStepView());
+    const auto paths = tour.Paths();
+    const auto workshop = std::ranges::find(paths, "Workshop", &QudaHostApp::PathState::Name);
+    ASSERT_NE(workshop, paths.end());
+    EXPECT_TRUE(workshop->IsComplete());
+}
+
 TEST_F(Hub, BackingOutOfTheFirstModelSelectionLeaves) {
     Start(Sku::ANIMALS_IN_HUB);
     Host().Tap("SelectionHomeButton");

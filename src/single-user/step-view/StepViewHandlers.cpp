@@ -35,7 +35,7 @@ private:
 
 void VanillaTimelineCompletedHandler::HandleCompletedTimeline() {
     if (_canBeContinued) return _onCompletedContinuePath();
-    if (!_endVideo.Url.empty() && !std::exchange(_hasEndOfPathVideoBeenPlayed, true)) return PlayEndVideo();
+    if (!_endVideo.Url.empty() && !std::exchange(*_endVideo.HasPlayed, true)) return PlayEndVideo();
     TimelineCompletedHandler::HandleCompletedTimeline();
 }
 

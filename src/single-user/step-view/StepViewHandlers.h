@@ -12,6 +12,8 @@ struct EndOfPathVideo {
     std::string Url;
     std::string CoverUrl;
     Ref<FranchiseData> Theme;
+    /// Once it has played; shared by the handlers of a view.
+    std::shared_ptr<bool> HasPlayed = std::make_shared<bool>(false);
 };
 
 /// Goes on into the next sub-build if there is one, and otherwise plays the path's video once before the usual ending.
@@ -33,7 +35,6 @@ private:
     EndOfPathVideo _endVideo;
     bool _canBeContinued;
     Action<> _onCompletedContinuePath;
-    bool _hasEndOfPathVideoBeenPlayed = false;
 };
 
 /// On the first step, Back shows the story choice that led here, and then takes it back.

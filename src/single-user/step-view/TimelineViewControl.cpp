@@ -119,7 +119,7 @@ Ref<ITimelineCompletedHandler> TimelineViewControl::CreateCompletedHandler() {
     const ExperienceOptions& path = Abstraction->GetExperienceOptions();
     return Make<VanillaTimelineCompletedHandler>(
         Parts(), path.StoryChoices, Bind(this, [this] { Raise(PathCompleteEventArgument()); }),
-        EndOfPathVideo{_eoahVideoPlayerControl, path.VideoUrl, path.VideoCover, CurrentTheme()},
+        EndOfPathVideo{_eoahVideoPlayerControl, path.VideoUrl, path.VideoCover, CurrentTheme(), _hasPlayedEndVideo},
         Options().TimelineSelectionFlags.CanBeContinued, Bind(this, [this] { Raise(ContinueTimelineEvent()); }));
 }
 
@@ -180,13 +180,21 @@ void TimelineViewControl::Notify(EventArgument& event) {
         if (IsDisposed() && experience) return experience->Notify(event);
     } else if (event.Is<SliderReleaseEventArgument>()) {
         if (_timeline->IsFinished() && !IsMedia(CurrentStep())) PlayConfetti(BrickConfettiSize::BIG);
-    } else if (event.Is<VideoClosedEventArgument>()) {
-        if (_eoahVideoPlayerControl) _eoahVideoPlayerControl->Hide();
+    } else if (event.Is<VideoClosedEventArgument>() || event.Is<VideoPlaybackCompletedEventArgument>() ||
+               event.Is<VideoPlaybackErrorEventArgument>()) {
+        // The path's closing film ends the path once it has been seen, closed or cannot be played: the child has
+        // pressed the tick already, and the film would otherwise stand on its last frame or at 0:00.
+        const bool endsPath = IsShowingEndVideo();
+        if (endsPath || event.Is<VideoClosedEventArgument>()) {
+            if (_eoahVideoPlayerControl) _eoahVideoPlayerControl->Hide();
+        }
         FadeMusicIn();
+        Route(event);
+        if (endsPath && !IsDisposed()) OnEndVideoDone();
+        return;
     } else if (event.Is<VideoPlaybackStartedEventArgument>()) {
         FadeMusicOut();
-    } else if (event.Is<VideoPlaybackErrorEventArgument>() || event.Is<VideoPlaybackCompletedEventArgument>() ||
-               event.Is<VideoPlaybackPausedEventArgument>()) {
+    } else if (event.Is<VideoPlaybackPausedEventArgument>()) {
         FadeMusicIn();
     } else if (auto* reward = event.As<RewardsFinished>()) {
         OnRewardFinished(*reward);
@@ -196,6 +204,15 @@ void TimelineViewControl::Notify(EventArgument& event) {
         return;
     }
     Route(event);
+}
+
+bool TimelineViewControl::IsShowingEndVideo() const {
+    return _eoahVideoPlayerControl && !_eoahVideoPlayerControl->IsHidden();
+}
+
+void TimelineViewControl::OnEndVideoDone() {
+    if (!_timeline->IsFinished()) return;
+    CreateCompletedHandler()->HandleCompletedTimeline();
 }
 
 DebugAnswer TimelineViewControl::OnHandleDebugRequest(const DebugRequest& request) {

@@ -88,7 +88,13 @@ private:
     void LogStepChange(TimelineStep* step);
     Action<> PlayTransitionAction();
 
+    /// Whether the path's closing film is up, and the event, of either player, is its own.
+    bool IsShowingEndVideo() const;
+    void OnEndVideoDone();
+
     Handle<IVideoPlayerControl> _eoahVideoPlayerControl;
+    /// Shared by every completed handler of the view, so that the closing film plays once.
+    std::shared_ptr<bool> _hasPlayedEndVideo = std::make_shared<bool>(false);
     Handle<IRewardsControl> _rewardsAgent;
 };
 

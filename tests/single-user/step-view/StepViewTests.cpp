@@ -185,22 +185,35 @@ TEST_F(StepView, AContinuedPathGoesOnAtItsEndAndBackAtItsStart) {
     EXPECT_FALSE(stage.Screen->IsDisposed());
 }
 
-TEST_F(StepView, TheClosingFilmPlaysOnceBeforeThePathEnds) {
-    ViewStage stage(Sku::WORKSHOP, "Rocket");
-    for (const StoryData& story : stage.Sample.Data->EnrichmentData->Paths)
-        if (story.EndOnAHighVideo && !story.EndOnAHighVideo->Url.empty())
-            stage.Path.VideoUrl = story.EndOnAHighVideo->Url;
-    stage.Path.StartingStepInfo = Make<MediaStep>("CompletedStep", nullptr);
-    stage.OpenAt(-1);
-    ASSERT_EQ(stage.Cursor(), stage.LastIndex());
+/// The tick on the last step plays the path's closing film, and the path ends with the film: closed, played to its
+/// end, or failing to load. Nothing asks for the tick a second time.
+TEST_F(StepView, TheClosingFilmPlaysOnceAndEndsThePath) {
+    for (const char* end : {"closed", "played to its end", "cannot be played"}) {
+        SCOPED_TRACE(end);
+        ViewStage stage(Sku::WORKSHOP, "Rocket");
+        for (const StoryData& story : stage.Sample.Data->EnrichmentData->Paths)
+            if (story.EndOnAHighVideo && !story.EndOnAHighVideo->Url.empty())
+                stage.Path.VideoUrl = story.EndOnAHighVideo->Url;
+        if (std::string_view(end) == "cannot be played") stage.Path.VideoUrl += ".missing";
+        stage.Path.StartingStepInfo = Make<MediaStep>("CompletedStep", nullptr);
+        stage.OpenAt(-1);
+        ASSERT_EQ(stage.Cursor(), stage.LastIndex());
 
-    const int films = stage.Heard("VideoPlaybackStartedEventArgument");
-    stage.TapNext();
-    ASSERT_TRUE(RunUntil([&] { return stage.Heard("VideoPlaybackStartedEventArgument") > films; }));
-    Tap("CloseButton");
-    EXPECT_FALSE(stage.Screen->IsDisposed());
-    stage.TapNext();
-    EXPECT_TRUE(stage.Screen->IsDisposed());
+        const int films = stage.Heard("VideoPlaybackStartedEventArgument");
+        const int failures = stage.Heard("VideoPlaybackErrorEventArgument");
+        stage.TapNext();
+        if (std::string_view(end) == "cannot be played") {
+            ASSERT_TRUE(RunUntil([&] { return stage.Heard("VideoPlaybackErrorEventArgument") > failures; }));
+        } else {
+            ASSERT_TRUE(RunUntil([&] { return stage.Heard("VideoPlaybackStartedEventArgument") > films; }));
+            EXPECT_FALSE(stage.Screen->IsDisposed());
+            if (std::string_view(end) == "closed") Tap("CloseButton");
+        }
+        EXPECT_TRUE(RunUntil([&] { return stage.Screen->IsDisposed(); }, 30s));
+        EXPECT_EQ(stage.Heard("PathCompleteEventArgument"), 1);
+        EXPECT_EQ(stage.Heard("VideoPlaybackStartedEventArgument"),
+                  films + (std::string_view(end) != "cannot be played"));
+    }
 }
 
 TEST_F(StepView, BackOnTheFirstStepShowsTheChoiceAndThenTakesItBack) {
