@@ -420,6 +420,16 @@ TEST_F(Hub, TheWorkshopsClosingFilmLeadsBackToTheHubOnceClosed) {
     EXPECT_TRUE(workshop->IsComplete());
 }
 
+TEST_F(Hub, AnOpeningFilmThatCannotLoadIsSkipped) {
+    // As when the service goes away once the product has loaded: the films come last.
+    Service.Inject({.Route = ".mp4", .Status = 503});
+    Start(Sku::WORKSHOP);
+    Tour tour(Host(), Sku::WORKSHOP);
+    Host().WaitUntil([&] { return tour.IsInHub(); }, "the hub without its opening film");
+    Picture("hub-without-film");
+    EXPECT_FALSE(Host().Has("VideoPlayer(Clone)"));
+}
+
 TEST_F(Hub, BackingOutOfTheFirstModelSelectionLeaves) {
     Start(Sku::ANIMALS_IN_HUB);
     Host().Tap("SelectionHomeButton");

@@ -7,7 +7,9 @@
 #include "agents/touch-tracking/ITrackingTouchEventsControl.h"
 #include "directing/contracts/IBagVisualizerControl.h"
 #include "directing/contracts/IVideoPlayerControl.h"
+#include "engine/core/Log.h"
 #include "engine/graphics/Camera.h"
+#include "engine/text/Format.h"
 #include "framework/agents/AgentFactory.h"
 #include "framework/helpers/TimedRoutines.h"
 #include "services/login/TavoAuthHandler.h"
@@ -232,6 +234,13 @@ void HomeOfYourModelControl::Route(EventArgument& event) {
     } else if (const auto* video = event.As<PlayVideoEventArgument>()) {
         ShowVideo(video->Configuration);
     } else if (event.Is<VideoPlaybackCompletedEventArgument>() || event.Is<VideoClosedEventArgument>()) {
+        EndVideo();
+    } else if (const auto* failed = event.As<VideoPlaybackErrorEventArgument>()) {
+        // A film that cannot be played, offline for one, is skipped as if it had ended, once: a player that failed
+        // stands black behind its spinner for good, and a stalled one reports again every frame.
+        if (!_videoPlayer || std::exchange(_isSkippingVideo, true)) return;
+        Log::Warning(Format("A film of the hub is skipped: {0}",
+                            failed->ExceptionType ? failed->ExceptionType->Error : "it could not be played"));
         EndVideo();
     } else if (event.Is<ChoiceMomentOverlayButtonClickedEventArgument>()) {
         ReopenChoiceMoment();

@@ -244,6 +244,8 @@ private:
     bool _openedElementsList = false;
     bool _playingStartOnAHighVideo = false;
     bool _playingClosingMomentVideo = false;
+    /// Whether the film that is up failed and is on its way out.
+    bool _isSkippingVideo = false;
     bool _forceHotspotsUnlocked = false;
     /// A single path's details, which the closing moment hides while it is open.
     bool _detailsHiddenForClosingMoment = false;

@@ -156,6 +156,7 @@ void HomeOfYourModelControl::PlaySoahVideo() {
 
 void HomeOfYourModelControl::ShowVideo(const VideoPlayerConfiguration& configuration) {
     DisposeChild(_videoPlayer);
+    _isSkippingVideo = false;
     _videoPlayer = CreateChild<IVideoPlayerControl>(
         CreateVideoPlayerOptions{Abstraction->PlatformAppSettings, Abstraction->FranchiseManager},
         SortOrderArgument::Bellow(nullptr), Presentation->FullscreenContainer());
