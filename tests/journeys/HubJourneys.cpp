@@ -350,6 +350,18 @@ protected:
     static constexpr float ELEPHANT = 0.75f;
 };
 
+TEST_F(Animals900105, TheLockOfAnAnimalThatIsStillShutSaysWhy) {
+    Start(Sku::ANIMALS_IN_HUB);
+    Pick(TURTLE);
+    Host().Tap("BuildButton");
+    Host().WaitForObject("PrimaryButton");
+    Host().Wait(1);
+    Picture("hub-locked-animal-popup");
+    Host().Tap("PrimaryButton");
+    Host().WaitUntil([&] { return !Host().Has("PrimaryButton"); }, "the popup to close");
+    Host().WaitForObject("BuildButton");
+}
+
 TEST_F(Animals900105, AnAnimalThatIsStillShutOpensWithoutTakingTheBegunOne) {
     Start(Sku::ANIMALS_IN_HUB);
     Tour tour(Host(), Sku::ANIMALS_IN_HUB);

@@ -71,6 +71,7 @@ const auto STOCK_POPUPS = Map(
         {"DeviceDoesNotSupportSku", FATAL, "phonelink_erase", Red900, "Ok", "", true},
         {"ErrorSembraPopup", PROBLEM, "priority_high", Red900, "TryAgain", "Leave"},
         {"IdleSembraPopup", QUESTION, "hourglass_empty", Purple900, "KeepBuilding"},
+        {"LockedPathPopup", QUESTION, "lock", Yellow600, "Ok"},
         {"MaxBuildersPopup", PROBLEM, "groups", Purple900, "Ok"},
         {"ModelSelectionResetProgress", QUESTION, "replay", Yellow600, "StartOver", "Cancel"},
         {"MultiBuildPreviewPopup", QUESTION, "content_copy", Blue900, "Yes", "No"},

@@ -1,3 +1,4 @@
+#include "agents/popups/IPopupManagerControl.h"
 #include "engine/core/Log.h"
 #include "engine/text/Format.h"
 #include "engine/tween/Tweens.h"
@@ -67,6 +68,7 @@ public:
     /// With the button's tracking name.
     Event<const char*> BuildButtonClicked;
     Event<> BackButtonClicked;
+    Event<> LockedButtonClicked;
     Event<int> OnSliderProgressChanged;
     Event<const DragState&> DragEvent;
 
@@ -151,6 +153,7 @@ private:
         _backButton->OnClick += Bind(this, [this] { BackButtonClicked(); });
         _buildButton->OnClick += Bind(this, [this] { OnBuildPressed(BuildButtonTrackingName); });
         _completeButton->OnClick += Bind(this, [this] { OnBuildPressed(CompleteButtonTrackingName); });
+        _buildButton->OnDisabledClick += Bind(this, [this] { LockedButtonClicked(); });
         _slider->OnProgressChanged += Bind(this, &HoYMDetailsViewUIPresentation::OnSliderMoved);
         _slider->DragEnded += Bind(this, [this] { DragEvent(_dragState); });
         _slider->DragStarted += Bind(this, [this](int index) {
@@ -280,6 +283,11 @@ private:
         Presentation->BackButtonClicked += Bind(this, [this] {
             Abstraction->TrackingService->TrackEvent(ButtonClick{.Label = "HoYMDetailsViewBackButton"});
             Raise(HoYMOnBackButtonClickedArgument{});
+        });
+        // The faded lock says why it cannot be pressed.
+        Presentation->LockedButtonClicked += Bind(this, [this] {
+            Abstraction->TrackingService->TrackEvent(ButtonClick{.Label = "HoYMDetailsViewLockedButton"});
+            Raise(PopupEventArgument({.PopupName = "LockedPathPopup"}));
         });
         Presentation->OnSliderProgressChanged +=
             Bind(this, [this](int value) { Raise(HoYMDetailViewUISliderChangedArgument(value)); });

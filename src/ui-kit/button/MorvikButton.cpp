@@ -26,7 +26,9 @@ void MorvikButton::OnPointerUp(PointerEventData&) {
 }
 
 void MorvikButton::OnPointerClick(PointerEventData&) {
-    if (TakesInput()) OnClick();
+    if (TakesInput()) return OnClick();
+    const auto* group = GetComponent<CanvasGroup>();
+    if (!_enabled && (!group || group->Interactable())) OnDisabledClick();
 }
 
 } // namespace QudaPlatform

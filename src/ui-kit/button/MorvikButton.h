@@ -20,6 +20,8 @@ class MorvikButton : public UiComponent,
                      public virtual IPointerExitHandler {
 public:
     Event<> OnClick;
+    /// A tap while it cannot be pressed, so that the screen may say why.
+    Event<> OnDisabledClick;
 
     /// The icon keeps its own alpha.
     virtual void SetIcon(Sprite* sprite, Color color);
