@@ -1,8 +1,12 @@
 #include "Bench.h"
 #include "SampleProduct.h"
+#include "engine/async/FrameLoop.h"
+#include "engine/core/Limits.h"
+#include "engine/graphics/Display.h"
 #include "engine/storage/Settings.h"
 #include "host/driver/Driver.h"
 #include "host/driver/Tour.h"
+#include "samples/service/HostileDocuments.h"
 #include "single-user/progress/SkuProgressController.h"
 
 #include <sys/resource.h>
@@ -41,11 +45,14 @@ double MillisecondsToFirstScreen(const std::string& product) {
     return times[runs / 2];
 }
 
+/// Has the service send a document of its own in place of one of the products'.
+using Replacement = std::function<Samples::Hostile::Document(Samples::ContentSource& content)>;
+
 /// The sample service in a process of its own, as the content service is for a host, so that the files which it
 /// makes and keeps are not counted as the library's memory. Made while the process has no other thread.
 class SampleServiceProcess {
 public:
-    SampleServiceProcess() {
+    explicit SampleServiceProcess(Replacement replacement = {}) : _replacement(std::move(replacement)) {
         int origin[2];
         int stop[2];
         if (pipe(origin) != 0 || pipe(stop) != 0) throw QudaHostApp::HostError("no pipes for the sample service");
@@ -76,13 +83,19 @@ public:
     ~SampleServiceProcess() { Stop(); }
 
 private:
+    Replacement _replacement;
     pid_t _child = -1;
     int _stop = -1;
 
     /// Tells its address, then serves until the other end of `stop` closes.
-    static int Serve(int origin, int stop) {
+    int Serve(int origin, int stop) const {
         try {
-            const Samples::ContentService service(std::make_shared<Samples::GeneratedContent>());
+            const auto content = std::make_shared<Samples::GeneratedContent>();
+            Samples::ContentService service(content);
+            if (_replacement) {
+                Samples::Hostile::Document document = _replacement(*content);
+                service.Inject({.Route = std::move(document.Route), .Body = std::move(document.Body)});
+            }
             const std::string& address = service.Origin();
             const bool told = write(origin, address.data(), address.size()) == static_cast<ssize_t>(address.size());
             close(origin);
@@ -124,6 +137,50 @@ double PeakMegabytesOfTheHostWithTheCastle() {
     return static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
+/// The longest frame, in real time, and the process's peak memory while the desktop host opens the car from a service
+/// whose instructions for it bring, in the first step, as many bricks as a step may: copies of one brick in its place.
+/// Every frame is drawn, as a window would draw it, from the path's card on to the third step.
+struct StackedStep {
+    double LongestFrameMs = 0;
+    double PeakMegabytes = 0;
+};
+
+StackedStep BuildAStepOfCopiesInOnePlace() {
+    constexpr int STEPS = 3;
+    const SampleServiceProcess service([](Samples::ContentSource& content) {
+        return Samples::Hostile::InstructionsWithCopiesInOneStep(content, Sku::CAR, Limits::MOST_STEP_BRICKS);
+    });
+    const auto folder = std::filesystem::temp_directory_path() / ("quda-bench-" + Guid::NewGuid().ToString());
+    StackedStep figures;
+    {
+        QudaHostApp::Driver host({.DataFolder = folder});
+        host.Start({Sku::CAR});
+        host.WaitFor("OnHideLoadingScreen");
+        Display::SetDrawsEveryFrame(true);
+        // The first pictures of a process have the driver compile its shaders, whatever they show.
+        host.Wait(1);
+        std::optional<std::chrono::steady_clock::time_point> last;
+        std::chrono::steady_clock::duration longest{};
+        const FrameHook watch(FrameStage::Update, [&] {
+            const auto now = std::chrono::steady_clock::now();
+            if (last) longest = std::max(longest, now - *last);
+            last = now;
+        });
+        QudaHostApp::Tour tour(host, Sku::CAR);
+        if (!tour.OpenCard({.SubModel = "Car", .Name = "Car"}))
+            throw QudaHostApp::HostError("the car's path did not open");
+        tour.BuildToStep(STEPS);
+        figures.LongestFrameMs = std::chrono::duration<double, std::milli>(longest).count();
+        Display::SetDrawsEveryFrame(false);
+        host.Exit();
+    }
+    Files::DeleteDirectory(folder);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    figures.PeakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024;
+    return figures;
+}
+
 double MillisecondsToSaveProgress() {
     const SampleProduct castle(Sku::CASTLE);
     const auto store = Make<SkuProgressController>(castle.Product->SkuInfo, "user",
@@ -140,6 +197,10 @@ const Figure CASTLE{"start to first screen, 900106, ms", Goal::AtMost, 8000,
                     [] { return MillisecondsToFirstScreen(Sku::CASTLE); }};
 const Figure MEMORY{"peak memory of the desktop host with 900106, MB", Goal::AtMost, 400,
                     PeakMegabytesOfTheHostWithTheCastle};
+const Figure STACKED_FRAME{"longest frame of a step of 5,000 bricks in one place, ms", Goal::AtMost, 1000,
+                           [] { return BuildAStepOfCopiesInOnePlace().LongestFrameMs; }};
+const Figure STACKED_MEMORY{"peak memory of the desktop host with a step of 5,000 bricks in one place, MB",
+                            Goal::AtMost, 400, [] { return BuildAStepOfCopiesInOnePlace().PeakMegabytes; }};
 const Figure SAVE{"one progress save, 900106, ms", Goal::AtMost, 2, MillisecondsToSaveProgress};
 
 } // namespace

@@ -58,4 +58,53 @@ Document InstructionsWithBricksInOneStep(ContentSource& content, const std::stri
     return {.Route = path, .Body = std::move(body)};
 }
 
+Document InstructionsWithCopiesInOneStep(ContentSource& content, const std::string& product, std::size_t bricks) {
+    const std::string url = RecipeOf(content, product)["BuildingInstructions"][0]["Url"].AsString();
+    const std::string path = url.substr(url.find("/files/") + std::string_view("/files/").size());
+    const std::optional<Bytes> file = content.Read(path);
+    if (!file) throw Engine::ArgumentException("No instructions at " + path);
+    const std::string_view text = AsText(*file);
+
+    constexpr std::string_view REFERENCE = "<In brickRef=\"";
+    const std::size_t in = text.find(REFERENCE);
+    if (in == std::string_view::npos) throw Engine::ArgumentException("No step of " + product + " brings a brick.");
+    const std::size_t idStart = in + REFERENCE.size();
+    const std::string_view id = text.substr(idStart, text.find('"', idStart) - idStart);
+    const std::size_t inEnd = text.find('>', in) + 1;
+    // The bricks that the step brings already, up to its next step or its end.
+    const std::size_t step = text.rfind("<Step", in);
+    const std::size_t stepEnd = std::min(text.find("<Step", inEnd), text.find("</Step>", inEnd));
+    std::size_t brought = 0;
+    for (std::size_t at = text.find("<In ", step); at < stepEnd; at = text.find("<In ", at + 1)) ++brought;
+    if (brought > bricks) throw Engine::ArgumentException("The step brings more than that already.");
+
+    const std::size_t brickStart = text.find(fmt::format("<Brick uuid=\"{}\"", id));
+    if (brickStart == std::string_view::npos) throw Engine::ArgumentException("No brick " + std::string(id));
+    const std::size_t brickEnd = text.find("</Brick>", brickStart) + std::string_view("</Brick>").size();
+    const std::string_view brick = text.substr(brickStart, brickEnd - brickStart);
+
+    std::string copies;
+    std::string references;
+    for (std::size_t copy = 0; copy < bricks - brought; ++copy) {
+        std::string made(brick);
+        // Each id of the brick, its parts and bones ends anew: "f", which of them it is, and the copy's number.
+        std::size_t kind = 0;
+        for (std::size_t at = made.find("uuid=\""); at != std::string::npos; at = made.find("uuid=\"", at + 1)) {
+            const std::size_t end = made.find('"', at + 6);
+            made.replace(end - 12, 12, fmt::format("f{:03x}{:08x}", kind++, copy));
+        }
+        const std::size_t own = made.find("uuid=\"") + 6;
+        fmt::format_to(std::back_inserter(references), "<In brickRef=\"{}\" />", made.substr(own, id.size()));
+        copies += made;
+    }
+    std::string body;
+    body.reserve(text.size() + copies.size() + references.size());
+    body += text.substr(0, brickEnd);
+    body += copies;
+    body += text.substr(brickEnd, inEnd - brickEnd);
+    body += references;
+    body += text.substr(inEnd);
+    return {.Route = path, .Body = std::move(body)};
+}
+
 } // namespace QudaPlatform::Samples::Hostile

@@ -23,4 +23,9 @@ Document RecipeWithPaths(ContentSource& content, const std::string& product, std
 /// this many times.
 Document InstructionsWithBricksInOneStep(ContentSource& content, const std::string& product, std::size_t bricks);
 
+/// The instructions file of the product's first sub-model, in which the first step that brings a brick brings this
+/// many bricks in all: those it had, and copies of that brick, each with ids of its own, in the very place of the
+/// brick.
+Document InstructionsWithCopiesInOneStep(ContentSource& content, const std::string& product, std::size_t bricks);
+
 } // namespace QudaPlatform::Samples::Hostile

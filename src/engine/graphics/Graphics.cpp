@@ -42,6 +42,7 @@ struct Device {
     /// Instances that no batch keeps.
     GpuResource StreamedInstances{GpuResource::Kind::Buffer};
     int64_t DrawCount = 0;
+    int64_t DrawnMeshCount = 0;
 };
 
 Device& TheDevice() {
@@ -111,6 +112,30 @@ uint32_t KeywordMask(const Material& material, const MaterialPropertyBlock* bloc
     return mask;
 }
 
+DrawState StateOf(const Material& material, int pass, const Gl::PropertySources& sources) {
+    DrawState state;
+    std::ranges::transform(
+        material.GetShader()->Passes()[pass].State, state.begin(), [&](const ShaderPass::Setting& setting) {
+            const PropertyValue* value = setting.Property ? sources.Find(*setting.Property) : nullptr;
+            return value ? Math::TruncateToInt(value->Vector.x) : setting.Value;
+        });
+    return state;
+}
+
+bool Blends(const DrawState& state) {
+    using enum StateField;
+    const auto is = [&](StateField field, BlendFactor factor) {
+        // A number that names no factor is taken as the first, as `Apply` takes it.
+        const int value = state[static_cast<int>(field)];
+        const auto named = value >= 0 && value <= static_cast<int>(BlendFactor::OneMinusSrcAlpha)
+                               ? static_cast<BlendFactor>(value)
+                               : BlendFactor::Zero;
+        return named == factor;
+    };
+    return !is(SrcBlend, BlendFactor::One) || !is(DstBlend, BlendFactor::Zero) ||
+           !is(SrcBlendAlpha, BlendFactor::One) || !is(DstBlendAlpha, BlendFactor::Zero);
+}
+
 void BindMaterial(Device& device, const Material& material, int pass, const MaterialPropertyBlock* block,
                   bool withInstanceValues = false) {
     if (&material == device.BoundMaterial && pass == device.BoundPass && !block &&
@@ -122,12 +147,7 @@ void BindMaterial(Device& device, const Material& material, int pass, const Mate
         material.GetShader()->GetProgram(pass, KeywordMask(material, block, sources), withInstanceValues);
     program.Use(sources);
 
-    DrawState state;
-    std::ranges::transform(
-        material.GetShader()->Passes()[pass].State, state.begin(), [&](const ShaderPass::Setting& setting) {
-            const PropertyValue* value = setting.Property ? sources.Find(*setting.Property) : nullptr;
-            return value ? Math::TruncateToInt(value->Vector.x) : setting.Value;
-        });
+    const DrawState state = StateOf(material, pass, sources);
     if (state != device.AppliedState || &program != device.BoundProgram) {
         Apply(state);
         if (!program.WritesSecondTarget()) glColorMaski(1, false, false, false, false);
@@ -314,6 +334,16 @@ void SetDepthBias(float constant, float slope) {
     glPolygonOffset(slope, constant);
 }
 
+bool RedrawsAlike(const Material& material, int pass) {
+    const DrawState state = StateOf(material, pass, {nullptr, &material});
+    if (Blends(state)) return false;
+    const auto get = [&](StateField field) { return state[static_cast<int>(field)]; };
+    if (get(StateField::StencilCompare) == static_cast<int>(CompareFunction::Disabled)) return true;
+    const int operation = get(StateField::StencilPass);
+    return operation == static_cast<int>(StencilOp::Keep) || operation == static_cast<int>(StencilOp::Zero) ||
+           operation == static_cast<int>(StencilOp::Replace);
+}
+
 void DrawMeshRange(Mesh& mesh, const SubMesh& range, const Matrix4x4& objectToWorld, const Material& material, int pass,
                    const MaterialPropertyBlock* block) {
     if (range.IndexCount == 0) return;
@@ -327,6 +357,7 @@ void DrawMeshRange(Mesh& mesh, const SubMesh& range, const Matrix4x4& objectToWo
     SetFrontFace(device, IsMirroring(objectToWorld));
     glDrawElements(Topology(range), range.IndexCount, GL_UNSIGNED_INT, IndexOffset(range));
     ++device.DrawCount;
+    ++device.DrawnMeshCount;
 }
 
 void DrawMeshInstances(Mesh& mesh, const SubMesh& range, const Instances& instances, const Material& material,
@@ -347,6 +378,7 @@ void DrawMeshInstances(Mesh& mesh, const SubMesh& range, const Instances& instan
     if (hasValues) UnsetInstanceInputs(Gl::INSTANCE_VALUES_LOCATION, valueCount);
     device.SentPose.reset();
     ++device.DrawCount;
+    device.DrawnMeshCount += instances.Count;
 }
 
 Instances StreamInstances(std::span<const Matrix4x4> poses, std::span<const Vector4> values) {
@@ -397,6 +429,8 @@ void Dispatch(const Shader& shader, int kernel, const MaterialPropertyBlock& val
 }
 
 int64_t DrawCount() { return TheDevice().DrawCount; }
+
+int64_t DrawnMeshCount() { return TheDevice().DrawnMeshCount; }
 
 void Finish() {
     if (Gl::HasContext()) glFinish();

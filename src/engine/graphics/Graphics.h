@@ -68,6 +68,10 @@ void DrawMeshInstances(Mesh& mesh, const SubMesh& range, const Instances& instan
 /// poses, then the values, if any, as `Instances::Values` takes them. They are good until the next call, which gives
 /// the buffer new storage rather than wait for draws that read the old one.
 Instances StreamInstances(std::span<const Matrix4x4> poses, std::span<const Vector4> values = {});
+/// Whether drawing the same triangles once more with this pass of the material leaves every target as the first draw
+/// left it: the pass blends nothing, and a stencil, if it has one, writes a fixed value. Values of a property block
+/// are not looked at.
+bool RedrawsAlike(const Material& material, int pass);
 /// Whether a pose turns a mesh inside out, so that its front faces run the other way.
 bool IsMirroring(const Matrix4x4& objectToWorld);
 
@@ -83,6 +87,8 @@ void Dispatch(const Shader& shader, int kernel, const MaterialPropertyBlock& val
 
 /// How many draws were issued so far.
 int64_t DrawCount();
+/// How many meshes those draws drew: one for a draw of its own, and one for each instance of a draw of instances.
+int64_t DrawnMeshCount();
 /// Waits until the driver has done everything.
 void Finish();
 

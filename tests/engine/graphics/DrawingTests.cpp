@@ -236,6 +236,47 @@ TEST_F(Drawing, RenderersThatShareAMeshAndMaterialsAreDrawnTogetherWithTheSamePi
     EXPECT_EQ(CountDifferences(Display::Capture(), single), 0);
 }
 
+// A model may stack thousands of copies of a brick in one place. Each copy that stands exactly where an earlier member
+// of its batch stands would draw the very same pixels again, so it is left out, unless the pass blends or counts in
+// the stencil, where a second draw is not the first again.
+TEST_F(Drawing, AMemberThatStandsExactlyWhereAnEarlierOneStandsIsDrawnOnlyWhereDrawingItAgainChangesSomething) {
+    TwoPassShader();
+    const Ref<Mesh> cube = Primitives::SharedMesh(PrimitiveType::Cube);
+    const auto lit = Make<Material>("Lit");
+    const auto counting = Make<Material>("Test/TwoPasses");
+    counting->SetFloat("_Operation", static_cast<float>(StencilOp::IncrementSaturate));
+    const auto add = [&](Vector3 position, const Ref<Material>& material) {
+        SceneObject* object = SceneObject::Create("Cube");
+        object->GetTransform()->SetPositionAndRotation(position, Quaternion::Euler(20, 30, 0));
+        return MeshRenderer::AddTo(*object, cube, material);
+    };
+    const auto draw = [] {
+        const int64_t before = Graphics::DrawnMeshCount();
+        Bitmap picture = Display::Capture();
+        return std::pair(std::move(picture), Graphics::DrawnMeshCount() - before);
+    };
+    for (int i = 0; i < 3; ++i) add({i * 1.5f - 1.5f, 0.4f, 0}, lit);
+    add({0, -1.4f, 0}, counting);
+    const auto [alone, meshes] = draw();
+
+    std::vector<Renderer*> copies;
+    for (int i = 0; i < 50; ++i) copies.push_back(add({-1.5f, 0.4f, 0}, lit));
+    for (int i = 0; i < 3; ++i) add({0, -1.4f, 0}, counting);
+    const auto [stacked, stackedMeshes] = draw();
+    EXPECT_EQ(CountDifferences(stacked, alone), 0);
+    EXPECT_EQ(stackedMeshes, meshes + 3) << "only the copies that count in the stencil";
+
+    // A copy that moves away draws again, and one that comes back does not.
+    copies.back()->GetTransform()->SetPosition({1.5f, -1.4f, 0});
+    const auto [moved, movedMeshes] = draw();
+    EXPECT_EQ(movedMeshes, meshes + 4);
+    EXPECT_GT(CountDifferences(moved, alone), 0);
+    copies.back()->GetTransform()->SetPosition({-1.5f, 0.4f, 0});
+    const auto [back, backMeshes] = draw();
+    EXPECT_EQ(backMeshes, meshes + 3);
+    EXPECT_EQ(CountDifferences(back, alone), 0);
+}
+
 TEST_F(Drawing, BatchesFollowWhatTheirMembersChangeInPlace) {
     const auto red = Make<Material>("Unlit/Color");
     red->SetMainColor(Color::Red);

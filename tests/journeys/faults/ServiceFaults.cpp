@@ -3,17 +3,21 @@
 #include "support/engine/Processes.h"
 #include "support/host/Journey.h"
 
+#include "host/driver/Tour.h"
+
 #include "engine/async/FrameLoop.h"
 #include "engine/async/MainThreadReads.h"
 #include "engine/core/Collections.h"
 #include "engine/core/Limits.h"
 #include "engine/core/ScopeExit.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/json/JsonValue.h"
 #include "engine/net/Http.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
 #include "engine/text/Strings.h"
 #include "engine/text/Uri.h"
+#include <fmt/ranges.h>
 
 #include <unistd.h>
 
@@ -666,6 +670,67 @@ TEST_F(ColdStarts, AnInstructionsAddressOfAFileOutsideTheLibrarysFoldersIsNotRea
     EXPECT_EQ(NameOf(StartAndAwaitEnd(host, Sku::CAR)), NameOf(Outcome::Popup));
     Service.ClearFaults();
     Leave(host, Outcome::Popup);
+}
+
+/// What the pictures of a car's first steps cost: the meshes that they drew, one for each step, and the growth of the
+/// peak memory of the process over them.
+struct StepsDrawn {
+    std::vector<int64_t> Meshes;
+    std::size_t MemoryGained = 0;
+};
+
+StepsDrawn DrawFirstSteps(Driver& host, int steps) {
+    StepsDrawn drawn;
+    const std::size_t memoryBefore = PeakMemory();
+    QudaHostApp::Tour tour(host, Sku::CAR);
+    tour.OnStep = [&](const QudaHostApp::PathState& path) {
+        if (static_cast<int>(drawn.Meshes.size()) >= path.Step) return;
+        const int64_t before = Engine::Graphics::DrawnMeshCount();
+        host.Screenshot(Engine::Folders::Data() / fmt::format("step-{}.png", path.Step));
+        drawn.Meshes.push_back(Engine::Graphics::DrawnMeshCount() - before);
+    };
+    EXPECT_TRUE(tour.OpenCard({.SubModel = "Car", .Name = "Car"}));
+    tour.BuildToStep(steps);
+    drawn.MemoryGained = PeakMemory() - memoryBefore;
+    return drawn;
+}
+
+// A step that brings as many bricks as a step may, all in one place, opens and is built on: the copies draw nothing
+// that the brick that they stand in does not draw already, and the device holds no more memory than for the car
+// itself. Drawn, each copy covered every pixel of the brick again, and the driver kept every triangle of them until
+// the picture was done: 2 GB and seconds a picture.
+TEST_F(ColdStarts, AStepOfAsManyBricksAsItMayBringInOnePlaceOpensAndIsBuiltOn) {
+    constexpr int STEPS = 3;
+    constexpr std::size_t MOST_MEMORY_GAINED = 128 * Engine::Limits::MEBIBYTE;
+    StepsDrawn healthy;
+    {
+        Driver host(Fresh());
+        ASSERT_EQ(NameOf(StartAndAwaitEnd(host, Sku::CAR)), NameOf(Outcome::Product));
+        healthy = DrawFirstSteps(host, STEPS);
+        host.Exit();
+    }
+    const Hostile::Document document =
+        Hostile::InstructionsWithCopiesInOneStep(Service.Content(), Sku::CAR, Engine::Limits::MOST_STEP_BRICKS);
+    Service.Inject({.Route = document.Route, .Body = document.Body});
+    Driver host(Fresh());
+    Errors.clear();
+    ASSERT_EQ(NameOf(StartAndAwaitEnd(host, Sku::CAR)), NameOf(Outcome::Product));
+    const StepsDrawn stacked = DrawFirstSteps(host, STEPS);
+    host.Exit();
+    Service.ClearFaults();
+
+    EXPECT_THAT(Errors, testing::IsEmpty());
+    // The parts panel's entries differ, and the brick's three renderers may stand apart in batches of their own.
+    constexpr int64_t MOST_MESHES_MORE = 12;
+    ASSERT_EQ(stacked.Meshes.size(), healthy.Meshes.size());
+    for (std::size_t step = 0; step < stacked.Meshes.size(); ++step)
+        EXPECT_LE(stacked.Meshes[step], healthy.Meshes[step] + MOST_MESHES_MORE)
+            << "the meshes drawn at step " << step + 1;
+    EXPECT_LT(stacked.MemoryGained, MOST_MEMORY_GAINED);
+    fmt::print("{} bricks in one place: {} meshes drawn in the pictures of {} steps, {} for the car; {} MiB of peak "
+               "memory gained\n",
+               Engine::Limits::MOST_STEP_BRICKS, fmt::join(stacked.Meshes, ", "), STEPS,
+               fmt::join(healthy.Meshes, ", "), stacked.MemoryGained / Engine::Limits::MEBIBYTE);
 }
 
 std::vector<std::string> ProductsUnderFaults() {

@@ -6,10 +6,16 @@
 
 #include <epoxy/gl.h>
 
+#include <cstring>
+#include <numeric>
+
 namespace Engine {
 namespace {
 
 bool ById(const Renderer* a, const Renderer* b) { return a->InstanceId() < b->InstanceId(); }
+
+/// Orders poses by their bits: equal bits make the vertex stage put the same triangles in the same places.
+int ComparePoses(const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(a.Data(), b.Data(), sizeof(Matrix4x4)); }
 
 } // namespace
 
@@ -103,6 +109,7 @@ void RendererBatch::Regroup() {
         _joining.clear();
     }
     _hasLeft.assign(members.size(), false);
+    _isDistinctOutdated = true;
     _firstUnsent = std::min(_firstUnsent, firstChanged);
     _unsentEnd = members.size();
 }
@@ -140,6 +147,7 @@ void RendererBatch::ReadPoses() {
         _firstUnsent = std::min(_firstUnsent, i);
         _unsentEnd = std::max(_unsentEnd, i + 1);
         _isBoundsOutdated = true;
+        _isDistinctOutdated = true;
     }
     _posesReadAt = WorldPoseChanges();
 }
@@ -194,18 +202,56 @@ void RendererBatch::Upload() {
     _unsentEnd = 0;
 }
 
+void RendererBatch::FindDistinct() {
+    ReadPoses();
+    if (!_isDistinctOutdated) return;
+    _isDistinctOutdated = false;
+    _isDistinctMirrored.clear();
+    std::vector<size_t> order(_poses.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::ranges::sort(order, [&](size_t a, size_t b) {
+        const int comparison = ComparePoses(_poses[a], _poses[b]);
+        return comparison < 0 || (comparison == 0 && a < b);
+    });
+    std::vector<bool> isRepeat(_poses.size());
+    for (size_t i = 1; i < order.size(); ++i)
+        isRepeat[order[i]] = ComparePoses(_poses[order[i - 1]], _poses[order[i]]) == 0;
+    if (std::ranges::find(isRepeat, true) == isRepeat.end()) return;
+
+    std::vector<Matrix4x4> poses;
+    for (size_t i = 0; i < _poses.size(); ++i) {
+        if (isRepeat[i]) continue;
+        _isDistinctMirrored.push_back(_isMirrored[i]);
+        poses.push_back(_poses[i]);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _distinctBuffer.Acquire());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(poses.size() * sizeof(Matrix4x4)), poses.data(),
+                 GL_DYNAMIC_DRAW);
+}
+
+size_t RendererBatch::DistinctCount() {
+    FindDistinct();
+    // Kept only where some member repeats another.
+    return _isDistinctMirrored.empty() ? _poses.size() : _isDistinctMirrored.size();
+}
+
 void RendererBatch::Draw(int subMesh, const Material& material, int pass) {
     ReadPoses();
     if (_members->empty()) return;
-    Upload();
     const SubMesh range = _key.Geometry->GetSubMesh(subMesh);
-    for (size_t first = 0; first < _poses.size();) {
+    // Bricks that a document stacks in one place by the thousand would otherwise cover each of their pixels once for
+    // every copy, and the driver would keep every triangle of every copy until the frame is drawn.
+    const bool isDistinct = Graphics::RedrawsAlike(material, pass) && DistinctCount() < _poses.size();
+    if (!isDistinct) Upload();
+    const size_t count = isDistinct ? _isDistinctMirrored.size() : _poses.size();
+    const auto isMirrored = [&](size_t i) { return isDistinct ? _isDistinctMirrored[i] != 0 : _isMirrored[i]; };
+    const GLuint buffer = isDistinct ? _distinctBuffer.Acquire() : _poseBuffer.Acquire();
+    for (size_t first = 0; first < count;) {
         size_t end = first + 1;
-        while (end < _poses.size() && _isMirrored[end] == _isMirrored[first]) ++end;
-        Graphics::DrawMeshInstances(
-            *_key.Geometry, range,
-            {_poseBuffer.Acquire(), static_cast<int>(first), static_cast<int>(end - first), _isMirrored[first]},
-            material, pass);
+        while (end < count && isMirrored(end) == isMirrored(first)) ++end;
+        Graphics::DrawMeshInstances(*_key.Geometry, range,
+                                    {buffer, static_cast<int>(first), static_cast<int>(end - first), isMirrored(first)},
+                                    material, pass);
         first = end;
     }
 }

@@ -64,7 +64,11 @@ public:
     std::span<const Matrix4x4> Poses();
     bool IsMirrored(size_t member) const { return _isMirrored[member]; }
     /// Draws every member with one pass of a material: one draw, or one for each run of mirrored and unmirrored poses.
+    /// A member that stands exactly where an earlier one stands draws the very same pixels again, so where the pass
+    /// leaves a target as it found it when it draws the same again (`Graphics::RedrawsAlike`), it is left out.
     void Draw(int subMesh, const Material& material, int pass);
+    /// How many members stand where no earlier member stands.
+    size_t DistinctCount();
 
 private:
     friend class Renderer;
@@ -81,6 +85,9 @@ private:
     void ReadPoses();
     Bounds BoundsAt(const Matrix4x4& pose) const { return _key.Geometry->LocalBounds().Transformed(pose); }
     void Upload();
+    /// Finds the members that stand where no earlier one stands and, if that is not all of them, sends their poses to a
+    /// buffer of their own.
+    void FindDistinct();
 
     BatchKey _key;
     std::shared_ptr<const MemberList> _members = std::make_shared<MemberList>();
@@ -105,6 +112,12 @@ private:
     Bounds _worldBounds;
     GpuResource _poseBuffer{GpuResource::Kind::Buffer};
     size_t _bufferCapacity = 0;
+    /// Where some member stands exactly where an earlier one does: for each member that does not, whether its pose is
+    /// mirrored, and in a GL buffer its pose. Empty where no member repeats another; found again only after a member
+    /// came, went or moved.
+    std::vector<uint8_t> _isDistinctMirrored;
+    bool _isDistinctOutdated = true;
+    GpuResource _distinctBuffer{GpuResource::Kind::Buffer};
     /// Where it stands in the list of its layer.
     size_t _slot = 0;
 };
