@@ -1,7 +1,11 @@
 #include "journeys/faults/CoBuildingParty.h"
 
 #include "co-building/step-views/IVarnelLoadingScreenControl.h"
+#include "engine/graphics/Display.h"
 #include "engine/input/ScreenSearch.h"
+#include "engine/scene/SceneObject.h"
+#include "support/engine/Gestures.h"
+#include "support/engine/Pixels.h"
 
 namespace Testing {
 namespace {
@@ -28,6 +32,35 @@ TEST_F(CoBuildingHubEntrance, TheLoadingScreenStaysUntilTheHubIsIn) {
     ASSERT_TRUE(PlayUntil([&] { return isHubIn; }, 30s)) << Story();
     EXPECT_GT(loadingFrames, 0);
     EXPECT_EQ(bareFrames, 0) << "frames with neither the loading screen nor the hub";
+}
+
+// On a phone held sideways a popup stands between the round buttons in the screen's upper corners: it covered the
+// hub's back arrow, its parts list and its gear, and on a step the builder's avatar in that corner.
+TEST_F(CoBuildingHubEntrance, APopupLeavesTheUpperCornerButtonsOfAPhoneHeldSidewaysClear) {
+    using Engine::ScreenSearch::FindActive;
+    using Engine::ScreenSearch::FindTappable;
+    constexpr auto AVATAR = "AvatarBubble(Clone)";
+    const auto settle = [&] { PlayUntil([] { return false; }, 1s); };
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    ASSERT_TRUE(PlayUntil([&] { return FindTappable("BuildButton") && FindTappable("SettingsButton"); })) << Story();
+    settle();
+    std::vector<Engine::Rect> corners;
+    for (const char* button : {"BackButton", "ElementListButton", "SettingsButton"})
+        corners.push_back(ScreenRectOf(FindActive(button).at(0)));
+    Tap(FindTappable("BuildButton"));
+    ASSERT_TRUE(PlayUntil([&] { return FindTappable(AVATAR) && FindTappable("NextButton"); })) << Story();
+    settle();
+    corners.push_back(ScreenRectOf(FindTappable(AVATAR)));
+    Tap(FindTappable(AVATAR));
+    ASSERT_TRUE(PlayUntil([&] { return FindTappable("BuildButton") && FindTappable("BackButton"); })) << Story();
+    settle();
+    Tap(FindTappable("BackButton"));
+    ASSERT_TRUE(PlayUntil([&] { return Popup() == "QuitSembraPopup"; }, 10s)) << Story();
+    settle();
+    ASSERT_EQ(Popup(), "QuitSembraPopup");
+    SavePicture(Engine::Display::Capture(), "popup-between-the-corners");
+    const Engine::Rect card = ScreenRectOf(FindActive("Card").at(0));
+    for (const Engine::Rect& corner : corners) EXPECT_FALSE(card.Overlaps(corner)) << card << " over " << corner;
 }
 
 } // namespace

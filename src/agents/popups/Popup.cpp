@@ -1,5 +1,7 @@
 #include "agents/popups/Popup.h"
 
+#include <algorithm>
+
 #include "agents/popups/PopupLayout.h"
 #include "engine/async/Wait.h"
 #include "engine/math/Curve.h"
@@ -24,6 +26,16 @@ constexpr float RIGHT_SIDE_WIDTH = 300;
 /// corners, so it stands in the middle of the room above them: their height over the screen's edge and a gap. Only
 /// words too many for that room take it lower; they scroll within the screen's height.
 constexpr Insets LANDSCAPE_ROOM{0, 0, 0, Morvik::Size::Xl3};
+/// A phone held sideways has round buttons in its upper corners too (back; the parts list and settings; the
+/// builder's avatar), this far in from each side edge with a gap: a landscape popup is no wider than the room between
+/// them, and its picture column gives way first.
+constexpr float LANDSCAPE_CORNER_COLUMN = 144;
+/// The words beside the picture keep this much of the card where they can; the picture keeps over two fifths of it, so
+/// that a row of small pictures stays recognisable.
+constexpr float LANDSCAPE_WORDS_WIDTH = 320;
+constexpr float RIGHT_SIDE_SHARE = 0.42f;
+constexpr float NARROWEST_LANDSCAPE_CARD = 480;
+constexpr float LANDSCAPE_WIDTH = 700;
 
 /// Its children keep their heights, which their own components work out.
 LinearLayout Stack(float spacing, Insets padding) {
@@ -132,7 +144,7 @@ Ui::Node Popup::LandscapeTemplate() {
             .Children({Node("Frame").Stretch().Children(std::move(visuals))}),
         CloseButton(),
     });
-    return Frame(700, card, false);
+    return Frame(LANDSCAPE_WIDTH, card, false);
 }
 
 ConfigurableButton* Popup::CreateButton(std::string name, ButtonOptions options, Action<> onClick) {
@@ -213,6 +225,7 @@ Routine Popup::Enter(float duration) {
         fullRate.emplace(*layer, HighRefreshRateType::TwoDimensional);
 
     const Vector2 rest = _popupPanel->AnchoredPosition();
+    if (!_layoutController->portrait) FitBetweenTopCorners();
     while (!_layoutController->HasStabilized()) co_await NextFrame();
     ForceRebuildLayout();
     _canvasGroup->SetAlpha(1);
@@ -222,6 +235,22 @@ Routine Popup::Enter(float duration) {
         co_await NextFrame();
     }
     _popupPanel->SetAnchoredPosition(rest);
+}
+
+void Popup::FitBetweenTopCorners() {
+    const RectTransform* screen = _popupPanel->ParentRect();
+    RectTransform* card = RectOf(_backgroundPanel);
+    if (!screen || !card || screen->Width() <= 0) return;
+    const float width =
+        std::clamp(screen->Width() - 2 * LANDSCAPE_CORNER_COLUMN, NARROWEST_LANDSCAPE_CARD, LANDSCAPE_WIDTH);
+    card->SetWidth(width);
+    if (RectTransform* side = _layoutController->rightSideRectTransform) {
+        const float sideWidth =
+            std::min(RIGHT_SIDE_WIDTH, std::max(RIGHT_SIDE_SHARE * width, width - LANDSCAPE_WORDS_WIDTH));
+        side->SetWidth(sideWidth);
+        if (auto* element = side->GetSceneObject()->GetComponent<LayoutElement>())
+            element->SetFixedSize(Axis::Horizontal, sideWidth);
+    }
 }
 
 void Popup::Close(Action<> onComplete) {

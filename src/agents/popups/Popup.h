@@ -46,6 +46,7 @@ private:
     void ApplyColors(Types::ColorStyle style);
     SceneObject* ShowContent(const PopupData& data);
     Routine Enter(float duration);
+    void FitBetweenTopCorners();
 
     Handle<CanvasGroup> _canvasGroup;
     Handle<RectTransform> _popupPanel;
