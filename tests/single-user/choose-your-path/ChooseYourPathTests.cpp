@@ -382,6 +382,8 @@ TEST_P(CardStack, OnlyGroupASeesTheSpeedBuildingButton) {
     Open();
     EXPECT_FALSE(FindTappable("SpeedBuildingTopPanelButton"));
     JoinTest("SpeedBuilding_FakeDoor", TestType::A);
+    // Something built, so that the top bar offers to start over.
+    Build(Record(0), 5);
     Open();
     Tap("SpeedBuildingTopPanelButton");
     RunFor(0.5s);
