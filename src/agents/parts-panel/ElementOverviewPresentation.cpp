@@ -198,6 +198,11 @@ void ElementOverviewPresentation::ToggleHandle(bool enableHandle) {
 void ElementOverviewPresentation::SetNavigationButtonsBottomSafeZone(float value) {
     _navigationButtonsBottomSafeZone = value;
     _panelImage->SetRaycastPadding({0, 0, 0, value});
+    // The full-screen panel's strip along the right edge ends above the navigation's band, so that Next, in the
+    // lower right corner, does not stand on it.
+    for (const Objects* objects : {&_phoneObjects, &_tabletObjects})
+        if (RectTransform* strip = objects->fullscreenBorder; strip && strip->ParentRect())
+            strip->ParentRect()->SetOffsetMin({strip->ParentRect()->OffsetMin().x, value});
 }
 
 void ElementOverviewPresentation::SetElementsData(const ElementOverviewGroupEntries& entries, bool showBricks) {

@@ -144,6 +144,10 @@ TEST_P(PartsPanelOnDevice, ShowsEveryElementOfAStepAtOneScale) {
     Panel->ShowImmediate(Fullscreen);
     Picture("parts-panel-fullscreen");
     ExpectPicturesAtOneScaleInsideThePanel();
+    // Its strip along the right edge ends above the navigation's band: Next, in the lower right corner, stood on it.
+    const SceneObject* strip = SceneObject::Find("FullscreenHandle/Strip");
+    ASSERT_TRUE(strip);
+    EXPECT_GE(ScreenRectOf(strip).YMin(), (GetParam() ? 120 : 96) * Screen::Density() - 1) << ScreenRectOf(strip);
 
     Panel->ShowImmediate(Collapsed);
     Picture("parts-panel-collapsed");
