@@ -88,18 +88,22 @@ namespace {
 /// The sun stands on the left, away from the buttons in the top right corner of the story's screens.
 Bitmap StoryLandscape(const Palette& palette, Vector2Int size) { return PaintLandscape(palette, size, 0.8f, true); }
 
-/// A tablet crops a picture of 16:9 to its middle three quarters across, a phone to five sixths of its height; the
-/// story's headline lies over the top of a phone's screen and its buttons in the bottom corners.
 Bitmap PaintScene(const Bitmap& landscape, const Model& model, const BrickList& bricks, const BrickList& framed) {
     if (bricks.empty()) return landscape;
     const Vector2Int size{landscape.Width, landscape.Height};
-    const Vector2Int middle{int(size.x * 0.66f), int(size.y * 0.56f)};
-    const Vector2Int corner{(size.x - middle.x) / 2, int(size.y * 0.14f)};
+    const Rect subject = PostcardSubject();
+    const Vector2Int middle{int(size.x * subject.width), int(size.y * subject.height)};
+    const Vector2Int corner{(size.x - middle.x) / 2, int(size.y * subject.y)};
     const PortraitOptions options{.Size = middle, .Fill = 0.92f, .Framed = framed};
     return Painter(landscape).Overlay(Portrait(model, bricks, options), corner).Picture();
 }
 
 } // namespace
+
+/// A tablet crops a picture of 16:9 to its middle three quarters across, a phone to five sixths of its height. Over a
+/// phone's screen the story's headline takes the top quarter and the step screen's slider and buttons the bottom fifth:
+/// a turtle that stood lower had its feet under the slider.
+Rect PostcardSubject() { return {0.17f, 0.27f, 0.66f, 0.41f}; }
 
 Bitmap Postcard(const Palette& palette, const Model& model, const BrickList& bricks, Vector2Int size) {
     return PaintScene(StoryLandscape(palette, size), model, bricks, bricks);

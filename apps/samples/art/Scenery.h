@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/graphics/ImageCodec.h"
+#include "engine/math/Rect.h"
 #include "engine/text/Bytes.h"
 #include "samples/model/Model.h"
 
@@ -25,7 +26,10 @@ Bitmap Backdrop(const Palette& palette, Vector2Int size);
 /// whole height, each at the device's own pixels.
 inline constexpr Vector2Int STORY_PICTURE_SIZE{1708, 960};
 
-/// Bricks of a model standing in the landscape, inside the middle that a phone and a tablet both show.
+/// Where a postcard stands its bricks, in shares of its width and height from its bottom left corner: in the middle
+/// that a phone and a tablet both show, below a story's headline and above the step screen's slider and buttons.
+Rect PostcardSubject();
+/// Bricks of a model standing in the landscape, in its `PostcardSubject`.
 Bitmap Postcard(const Palette& palette, const Model& model, const BrickList& bricks,
                 Vector2Int size = STORY_PICTURE_SIZE);
 /// A round badge with a star, or a grey tick once it has been used.

@@ -74,6 +74,25 @@ Frame Viewpoint::FrameAround(std::span<const Bounds> boxes, bool isEdgeToEdge) c
     return {camera * (centre - reach), camera * (centre + reach), seen.Distance() * MARGIN};
 }
 
+std::optional<Frame> Viewpoint::CloseUp(const Frame& part, const Frame& whole) const {
+    // A part less than a quarter of the whole across and up is small, and is shown in a quarter of it; on a model of
+    // less than 40 cm across the whole model shows it well enough.
+    constexpr float SMALL = 0.25f;
+    constexpr float LEAST_REACH = 20;
+    const Quaternion camera = _turn * _orientation;
+    const Quaternion back = camera.Inverse();
+    const auto reachOf = [&](const Frame& frame) {
+        return Vector3::Abs(back * frame.TopRight - back * frame.BottomLeft) / 2;
+    };
+    const Vector3 wholeReach = reachOf(whole);
+    const Vector3 partReach = reachOf(part);
+    if (wholeReach.x < LEAST_REACH || partReach.x >= wholeReach.x * SMALL || partReach.y >= wholeReach.y * SMALL)
+        return std::nullopt;
+    const Vector3 centre = back * part.Centre();
+    const Vector3 reach = (wholeReach * SMALL).WithZ(0);
+    return Frame{camera * (centre - reach), camera * (centre + reach), part.Distance};
+}
+
 int Viewpoint::CountHidden(std::span<const Bounds> boxes, std::span<const Bounds> obstacles) const {
     const Vector3 backwards = Backwards();
     return int(std::ranges::count_if(boxes, [&](const Bounds& box) {

@@ -2,6 +2,7 @@
 
 #include "samples/parts/Pose.h"
 
+#include <optional>
 #include <span>
 
 namespace QudaPlatform::Samples {
@@ -29,6 +30,10 @@ public:
     /// The frame around boxes of the unturned model, in the space of the turned one, as the files have it. One that
     /// `isEdgeToEdge` is shown without a margin, as covers are, and so allows for every corner of every box.
     Frame FrameAround(std::span<const Bounds> boxes, bool isEdgeToEdge = false) const;
+    /// For a `part` that is small beside `whole`, a frame about it a quarter as wide and as high as `whole`: what a
+    /// step brings to a large model would be a speck in a frame of all of it, and is seen instead in the middle of some
+    /// of the model around it. Nothing for a part that a frame of the whole shows well.
+    std::optional<Frame> CloseUp(const Frame& part, const Frame& whole) const;
     /// How many of `boxes` are out of sight behind `obstacles`.
     int CountHidden(std::span<const Bounds> boxes, std::span<const Bounds> obstacles) const;
 

@@ -29,6 +29,8 @@ struct Stage {
     float Yaw = 0;
     /// Shown without a margin, as the cover of a path is.
     bool IsEdgeToEdge = false;
+    /// The camera follows the whole of what stands, except to look closer at small parts.
+    bool IsCloseUpAllowed = false;
 };
 
 class InstructionsWriter {
@@ -142,7 +144,9 @@ private:
             const std::string name = step.Name.empty() ? fmt::format("{} {}", assembly.Name, index + 1) : step.Name;
             WriteStep(stepTag.Set("name", name), step);
 
-            WriteView(stepTag, step.Main, {visible, added, whole, yaw - assembly.Yaw});
+            // The last step of a path is framed on the whole model whatever its file says.
+            const bool isCloseUpAllowed = assembly.IsPath && index + 1 < Count(assembly.Steps);
+            WriteView(stepTag, step.Main, {visible, added, whole, yaw - assembly.Yaw, false, isCloseUpAllowed});
             for (const View& view : step.OtherViews) {
                 static constexpr std::array TAGS{"", "ExtraView", "RealSizeView", "EndOnHighView"};
                 WriteView(AddView(stepTag, TAGS[int(view.Kind)]), view,
@@ -210,7 +214,10 @@ private:
         tag.Set("cameraFocusPoint", visible.Centre()).Set("cameraDistance", visible.Distance);
         tag.Set("rotation", Vector3(0, stage.Yaw, 0));
         SetFrame(tag, "visibleFitting", visible);
-        SetFrame(tag, "inBricksFitting", frameAround(stage.Added));
+        const Frame added = frameAround(stage.Added);
+        SetFrame(tag, "inBricksFitting", added);
+        if (const auto closeUp = stage.IsCloseUpAllowed ? viewpoint.CloseUp(added, visible) : std::nullopt)
+            SetFrame(tag, "rangeFitting", *closeUp);
         SetFrame(tag, "subBuildFitting", frameAround(stage.Whole));
 
         for (const Explosion& explosion : view.Explosions) WriteExplosion(tag, explosion, std::nullopt);

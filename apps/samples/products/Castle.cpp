@@ -172,22 +172,32 @@ private:
     }
 
     /// Flowers along the outside of the wall and the towers, as many as bring the count to its round figure. The
-    /// courtyard has none: the walls and the keep hide it from every side.
+    /// courtyard has none: the walls and the keep hide it from every side. Each ring is planted as a gardener walks
+    /// round it, so that the four flowers of a step stand together.
     void Garden() {
         constexpr std::array COLOURS{Red, Yellow, White, Pink, Purple};
         int planted = 0;
         for (const int depth : {0, 2, 1}) {
-            for (int cell = 0; cell < GROUND * GROUND && Count(_model.Bricks) < BRICK_COUNT; ++cell) {
-                const int x = cell % GROUND;
-                const int z = cell / GROUND;
+            for (const auto [x, z] : Ring(depth)) {
+                if (Count(_model.Bricks) >= BRICK_COUNT) return;
                 const bool isByTower = std::max(std::min(x, GROUND - 1 - x), std::min(z, GROUND - 1 - z)) <= TOWER;
                 const bool isByRoad = std::abs(2 * x + 1 - GROUND) < 7 && z > GROUND / 2;
-                if (FromEdge(x, z, GROUND) != depth || (isByTower && depth > 0) || isByRoad || (x + z) % 2 == 1)
-                    continue;
+                if ((isByTower && depth > 0) || isByRoad || (x + z) % 2 == 1) continue;
                 if (planted % 4 == 0) _b.Step();
                 _b.Put(COLOURS[planted++ / 2 % COLOURS.size()], Flower(), {x, 1, z});
             }
         }
+    }
+
+    /// The cells at that depth from the edge of the ground, once round it.
+    static std::vector<std::pair<int, int>> Ring(int depth) {
+        const int last = GROUND - 1 - depth;
+        std::vector<std::pair<int, int>> cells;
+        for (int x = depth; x < last; ++x) cells.emplace_back(x, depth);
+        for (int z = depth; z < last; ++z) cells.emplace_back(last, z);
+        for (int x = last; x > depth; --x) cells.emplace_back(x, last);
+        for (int z = last; z > depth; --z) cells.emplace_back(depth, z);
+        return cells;
     }
 
     const Model& _model;
