@@ -26,10 +26,11 @@ public:
         // clang-format off
         return Node().Screen().Group().Into(&Self::_canvasGroup).Children({
             // The room beside the open parts panel, which takes 18% of the screen and its margin, and whose handle
-            // sticks out beyond it; on a phone also clear of the column of the close and Next buttons.
+            // sticks out beyond it; on a phone also clear of the column of the close and Next buttons, and below the
+            // badges along the top of the parts shown over the whole screen, which a card raised higher half hid.
             Node("Room").Anchors({0.18f, 0}, {1, 1}, {ByDevice(58, 50), ByDevice(128, 0), 0, 0}).Children({
                 Card("VideoCard", Colors::White, BorderRadius::Sm).Size(ByDevice(464, 720), ByDevice(268, 412))
-                    .Offset({0, 24}).Children({
+                    .Offset({0, ByDevice(0, 24)}).Children({
                     Node("Player").Stretch(8).Clip().Into(&Self::_playerRoot),
                 }),
             }),

@@ -262,7 +262,8 @@ std::shared_ptr<StepCameraData> StepCameraProcessor::ComputeView(const Request& 
     auto data = std::make_shared<StepCameraData>();
     const bool isCustom = request.CustomRotation.has_value();
     data->emt = InverseModelMatrix(request.View);
-    data->padding = StepPadding::CalculatePadding(&request.Step, &request.View, request.IgnorePadding, isCustom);
+    data->padding =
+        StepPadding::CalculatePadding(&request.Step, &request.View, request.IgnorePadding, isCustom, _viewport);
     data->inBricks = request.Step.IntroducedBricks();
 
     // The cameras of the file look the other way than those of the scene.

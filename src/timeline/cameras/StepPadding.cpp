@@ -23,6 +23,18 @@ bool HasFittingMargin(const BiStep& step, const ViewInfo& view) {
            !(step.EopBricks().empty() && step.BricksInSubBuilds.empty() && step.BricksInMultiBuilds.empty());
 }
 
+/// The screen's own padding, and the margins that the view adds around its bricks.
+std::pair<Sides, Vector4> PaddingParts(const BiStep* biStep, const ViewInfo* viewInfo, bool ignorePadding,
+                                       bool isCustomCamera) {
+    const BiStep& step = Require(biStep);
+    Vector4 margin = !isCustomCamera && HasFittingMargin(step, Require(viewInfo)) ? FittingPadding : Vector4::Zero;
+    if (step.HasClickIcon()) margin += ClickIconPadding;
+
+    const bool isMultiBuild = step.ParentSubBuild && step.ParentSubBuild->IsMultiBuild();
+    const Sides screen = isCustomCamera ? GetStepAdjustedPadding(isMultiBuild, false) : Padding.value_or(Sides());
+    return {ignorePadding ? Sides(0, screen.Bottom, 0, 0) : screen, margin};
+}
+
 } // namespace
 
 void Initialize() {
@@ -31,13 +43,22 @@ void Initialize() {
 }
 
 Sides CalculatePadding(const BiStep* biStep, const ViewInfo* viewInfo, bool ignorePadding, bool isCustomCamera) {
-    const BiStep& step = Require(biStep);
-    Vector4 margin = !isCustomCamera && HasFittingMargin(step, Require(viewInfo)) ? FittingPadding : Vector4::Zero;
-    if (step.HasClickIcon()) margin += ClickIconPadding;
+    const auto [screen, margin] = PaddingParts(biStep, viewInfo, ignorePadding, isCustomCamera);
+    return screen + margin;
+}
 
-    const bool isMultiBuild = step.ParentSubBuild && step.ParentSubBuild->IsMultiBuild();
-    const Sides screen = isCustomCamera ? GetStepAdjustedPadding(isMultiBuild, false) : Padding.value_or(Sides());
-    return (ignorePadding ? Sides(0, screen.Bottom, 0, 0) : screen) + margin;
+Sides CalculatePadding(const BiStep* biStep, const ViewInfo* viewInfo, bool ignorePadding, bool isCustomCamera,
+                       Vector2Int viewport) {
+    const auto [screen, margin] = PaddingParts(biStep, viewInfo, ignorePadding, isCustomCamera);
+    // The margins are pixels; on a small screen they would leave the bricks a strip, as the click icon's room left a
+    // phone's click steps the top third of what the step screen leaves.
+    const auto share = [](float room, float margins) {
+        const float most = MOST_MARGIN_SHARE * room;
+        return room > 0 && margins > most ? most / margins : 1.0f;
+    };
+    const float across = share(float(viewport.x) - screen.Left - screen.Right, margin.x + margin.z);
+    const float up = share(float(viewport.y) - screen.Bottom - screen.Top, margin.y + margin.w);
+    return screen + Vector4(margin.x * across, margin.y * up, margin.z * across, margin.w * up);
 }
 
 Sides GetStepAdjustedPadding(bool isMultiBuild, bool isEnlargedMultiBuild) {
