@@ -1,0 +1,266 @@
+#include "agents/parts-panel/ElementOverviewSubscriberButton.h"
+#include "engine/core/Collections.h"
+#include "engine/device/Screen.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/renderers/Renderer.h"
+#include "engine/input/ScreenSearch.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "samples/art/Scenery.h"
+#include "scene/SceneBrick.h"
+#include "support/engine/Gestures.h"
+#include "support/host/Journey.h"
+
+#include <set>
+
+// What a child must see on the screen is not under something else, and is large enough to make out: the parts that a
+// step brings, and the buttons beneath a popup or a film.
+
+namespace Testing {
+namespace {
+
+using namespace Engine;
+using QudaPlatform::SceneBrick;
+
+struct Device {
+    const char* Name;
+    bool IsTablet;
+};
+
+void PrintTo(const Device& device, std::ostream* out) { *out << device.Name; }
+
+const auto DEVICES = testing::Values(Device{"Phone", false}, Device{"Tablet", true});
+
+Rect RectOf(std::string_view path) {
+    const std::vector<SceneObject*> found = ScreenSearch::FindActive(path);
+    if (found.empty()) throw std::runtime_error(fmt::format("no '{}' on the screen", path));
+    return ScreenRectOf(found.front());
+}
+
+/// Where the bricks are drawn, by their bounds as the main camera projects them, in pixels from the bottom left.
+Rect ScreenRectOfBricks(const std::vector<SceneBrick*>& bricks) {
+    const Camera& camera = Require(Camera::Main());
+    Vector2 low{Math::MAX_FLOAT, Math::MAX_FLOAT};
+    Vector2 high{Math::MIN_FLOAT, Math::MIN_FLOAT};
+    for (SceneBrick* brick : bricks)
+        for (const Handle<Renderer>& renderer : brick->Renderers) {
+            if (!renderer) continue;
+            const Bounds& bounds = renderer->WorldBounds();
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vector3 sign(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+                const Vector3 seen = camera.WorldToScreenPoint(bounds.Center + Vector3::Scale(bounds.Extents, sign));
+                low = Vector2::Min(low, {seen.x, seen.y});
+                high = Vector2::Max(high, {seen.x, seen.y});
+            }
+        }
+    return Rect::FromMinMax(low.x, low.y, high.x, high.y);
+}
+
+/// The bricks that the step view shows as they are, not as ghosts, silhouettes or not at all. A large model's bricks
+/// that no step changes any more may be drawn together by an object of their own, and their own are then inactive.
+std::vector<SceneBrick*> ShownBricks(bool includeDrawnTogether = false) {
+    std::vector<SceneBrick*> shown;
+    for (SceneBrick* brick : FindComponents<SceneBrick>(includeDrawnTogether))
+        if (brick->IsVisible()) shown.push_back(brick);
+    return shown;
+}
+
+class InSight : public Journey, public testing::WithParamInterface<Device> {
+protected:
+    InSight() {
+        if (GetParam().IsTablet) Options.Device = quda_simulated_tablet();
+    }
+
+    /// Until no camera has moved for fifteen frames.
+    void WaitUntilTheCamerasStandStill() {
+        const auto poses = [] {
+            return Map(Camera::AllEnabled(), [](const Camera* camera) {
+                return std::pair{camera->GetTransform()->Position(), camera->GetTransform()->Rotation()};
+            });
+        };
+        auto last = poses();
+        int stillFor = 0;
+        Host().WaitUntil(
+            [&] {
+                auto now = poses();
+                stillFor = now == last ? stillFor + 1 : 0;
+                last = std::move(now);
+                return stillFor >= 15;
+            },
+            "the cameras to stand still");
+    }
+
+    /// Presses Next until the condition holds, a press at a time as a child who looks at each screen; false when it
+    /// never does within that many presses.
+    bool PressNextUntil(const std::function<bool()>& condition, int presses = 60) {
+        for (int press = 0; press < presses; ++press) {
+            Play("tap NextButton\nwait 1.5");
+            if (condition()) return true;
+        }
+        return false;
+    }
+
+    /// A step's 3D view comes after its parts shown over the whole screen; its close button shows only in the former.
+    static bool IsInStepView() { return FindTappable("TimelineView_CloseButtonId") != nullptr; }
+
+    void NextStep() {
+        ASSERT_TRUE(PressNextUntil(IsInStepView, 3));
+        WaitUntilTheCamerasStandStill();
+    }
+
+    /// The room that the step screen leaves the model: above its bottom row of buttons, right of the parts panel and
+    /// below its top row.
+    static Rect FreeRoom() {
+        const Rect back = RectOf("BackButton");
+        const float left = ScreenSearch::FindActive("Track").empty() ? back.XMax() : RectOf("Track").x;
+        return Rect::FromMinMax(left, back.YMax(), float(Screen::Width()), float(Screen::Height()));
+    }
+
+    /// Inside the free room, and under none of the buttons around it.
+    static void ExpectInTheRoom(Rect shown) {
+        const Rect room = FreeRoom();
+        EXPECT_EQ(Rect::Intersection(shown, room), shown) << shown << " outside " << room;
+        for (const char* button : {"TimelineView_CloseButtonId", "NextButton"})
+            EXPECT_FALSE(shown.Overlaps(RectOf(button))) << shown << " under the " << button;
+    }
+
+    std::string Name(const std::string& what) const { return what + "-" + GetParam().Name; }
+};
+
+// The castle's last steps plant flowers along its wall, four a step. Framed with the whole castle, a phone drew each
+// new flower a few pixels wide, and the four of a step stood on opposite sides of it.
+TEST_P(InSight, TheFlowersOfTheCastlesLastStepsAreLargeEnoughToSeeAndStandTogether) {
+    Start(Sku::CASTLE);
+    Play("tap PathCard Castle\ntap NextButton\nwait 1.5\ntap NextButton\nwait 1");
+    const Rect track = RectOf("Track");
+    const QudaHostApp::Point screen = Host().ScreenSize();
+    const float y = screen.Y - track.Center().y;
+    Host().Drag({track.x + track.height / 2, y}, {track.x + track.width * 0.98f, y});
+    Play("wait 2");
+    if (!IsInStepView()) NextStep();
+    // The first step after the slider has been let go shows what the slider showed on its way.
+    Play("tap NextButton\nwait 1.5");
+    NextStep();
+
+    // The parts over the whole screen hide the model.
+    const auto wholeCastle = [] { return ShownBricks(true).size() > 4000; };
+    for (int step = 0; step < 2; ++step) {
+        Host().WaitUntil(wholeCastle, "the castle");
+        const auto before = ShownBricks(true);
+        Play("tap NextButton\nwait 1.5");
+        NextStep();
+        Host().WaitUntil(wholeCastle, "the castle");
+        Picture(Name("castle-flowers-" + std::to_string(step)));
+        const std::set<SceneBrick*> old(before.begin(), before.end());
+        std::vector<SceneBrick*> added;
+        for (SceneBrick* brick : ShownBricks(true))
+            if (!old.contains(brick)) added.push_back(brick);
+        // Four flowers, and what the step view shows again once the parts have gone.
+        ASSERT_GE(added.size(), 4) << "a step of the garden plants four flowers";
+
+        const Rect room = FreeRoom();
+        const Rect together = ScreenRectOfBricks(added);
+        ExpectInTheRoom(together);
+        EXPECT_LT(together.width, room.width / 2) << "the flowers of one step stand apart";
+        for (SceneBrick* flower : added) {
+            const Rect seen = ScreenRectOfBricks({flower});
+            EXPECT_GE(seen.height, room.height / 30) << seen << " in " << room;
+        }
+    }
+}
+
+// A step with a click icon kept room for it left and below the model, which on a phone left the machine the top third
+// of the room and two thirds of the view empty.
+TEST_P(InSight, AClickStepShowsTheMachineInTheMiddleOfTheRoom) {
+    Start(Sku::WORKSHOP);
+    Play(
+        "wait-for OnHideLoadingScreen\nwait 2\ntap CloseButton\nwait 12\ntap Hotspot Machine/Enabled\ntap BuildButton");
+    // To the step of the click pin, past those of the gears, which have click icons too.
+    Play("wait 3");
+    const auto isClickStep = [] { return IsInStepView() && !ScreenSearch::FindActive("ClickBillboard").empty(); };
+    for (int clickStep = 0; clickStep < 2; ++clickStep) {
+        ASSERT_TRUE(PressNextUntil(isClickStep)) << "no click step";
+        ASSERT_TRUE(PressNextUntil([&] { return !isClickStep(); }, 3));
+    }
+    ASSERT_TRUE(PressNextUntil(isClickStep)) << "no click step";
+    WaitUntilTheCamerasStandStill();
+    Picture(Name("click-step"));
+    ASSERT_TRUE(isClickStep()) << "not the click step";
+
+    const Rect room = FreeRoom();
+    const Rect machine = ScreenRectOfBricks(ShownBricks());
+    ExpectInTheRoom(machine);
+    EXPECT_GE(machine.height, room.height * 0.4f) << machine << " in " << room;
+    EXPECT_LT(std::abs(machine.Center().y - room.Center().y), room.height / 6) << machine << " in " << room;
+}
+
+// The dialog of a product that does not exist came over the loading screen's back button on a phone.
+TEST_P(InSight, TheUnknownProductsPopupLeavesTheLoadingScreensBackButtonClear) {
+    Host().Start({"123"});
+    Play("wait-for OnLoadingError\nwait 1");
+    Picture(Name("unknown-product"));
+    const Rect card = RectOf("Card");
+    const Rect back = RectOf("BackButtonNaturalScale");
+    EXPECT_FALSE(card.Overlaps(back)) << card << " over " << back;
+    Play("tap PrimaryButton\nwait-for OnExperienceExitEnd");
+}
+
+// The gear's film plays in a card over its parts; on a phone the card stood so high that the badge on the gear's
+// picture stood half out from behind it.
+TEST_P(InSight, ASpecialElementsFilmLeavesThePartsBadgesWholeAboveIt) {
+    Start(Sku::WORKSHOP);
+    Play(
+        "wait-for OnHideLoadingScreen\nwait 2\ntap CloseButton\nwait 12\ntap Hotspot Machine/Enabled\ntap BuildButton");
+    Play("wait 3");
+    // The first gear's parts, over which its film plays.
+    const auto isFilmUp = [] {
+        for (const SceneObject* player : ScreenSearch::FindActive("VideoPlayer(Clone)"))
+            for (const SceneObject* card : ScreenSearch::FindActive("VideoCard"))
+                if (player->GetTransform()->IsChildOf(card->GetTransform())) return true;
+        return false;
+    };
+    ASSERT_TRUE(PressNextUntil(isFilmUp)) << "no film over the parts";
+    Play("wait 1");
+    Picture(Name("special-element-film"));
+    const Rect card = RectOf("VideoCard");
+    int badges = 0;
+    for (const auto* badge : FindComponents<QudaPlatform::ElementOverviewSubscriberButton>()) {
+        const Rect rect = ScreenRectOf(badge);
+        if (rect.width <= 0) continue;
+        ++badges;
+        EXPECT_FALSE(card.Overlaps(rect)) << rect << " under " << card;
+    }
+    EXPECT_GT(badges, 0) << "not the gear's film";
+}
+
+// The turtle's greeting is a picture over the whole screen, under the step screen's slider and buttons; its turtle
+// stood so low that a phone's slider hid its feet.
+TEST_P(InSight, TheTurtlesGreetingShowsTheTurtleAboveTheSlider) {
+    Start(Sku::ANIMALS);
+    Play("tap SubModelCard sm01");
+    ASSERT_TRUE(PressNextUntil([] { return !ScreenSearch::FindActive("Choice").empty(); })) << "no choice of a friend";
+    Play("tap Choice\nwait 2\ntap Choice\nwait 4");
+    Picture(Name("turtle-greeting"));
+
+    const std::vector<SceneObject*> pictures = ScreenSearch::FindActive("StoryPicture");
+    ASSERT_FALSE(pictures.empty()) << "no story picture on the screen";
+    const RawImage* picture = pictures.front()->RequireComponent<RawImage>();
+    // The part of the picture that the screen shows, and where its bricks stand in it.
+    const Rect shown = ScreenRectOf(picture);
+    const Rect uv = picture->UvRect();
+    const Rect subject = QudaPlatform::Samples::PostcardSubject();
+    const auto onScreen = [&](Vector2 share) {
+        return Vector2(shown.x + (share.x - uv.x) / uv.width * shown.width,
+                       shown.y + (share.y - uv.y) / uv.height * shown.height);
+    };
+    const Vector2 low = onScreen({subject.x, subject.y});
+    const Vector2 high = onScreen({subject.XMax(), subject.YMax()});
+    const Rect turtle = Rect::FromMinMax(low.x, low.y, high.x, high.y);
+    for (const char* control : {"Track", "BackButton", "NextButton"})
+        EXPECT_FALSE(turtle.Overlaps(RectOf(control))) << control << " at " << RectOf(control) << " over " << turtle;
+}
+
+INSTANTIATE_TEST_SUITE_P(, InSight, DEVICES, [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace
+} // namespace Testing
