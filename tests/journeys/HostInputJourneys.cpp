@@ -1,5 +1,7 @@
 #include "support/host/Journey.h"
 
+#include "agents/loading-screen/LoadingScreenPresentation.h"
+
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScreenSearch.h"
@@ -106,6 +108,17 @@ TEST_F(HostInput, TheBackKeyClosesTheSmallPartsWarningAndThenLeavesTheAnimalsHub
     EXPECT_EQ(CountOf("OnExitQuda"), 0) << "the press that closed the warning left the hub too";
     Host().WaitUntil([] { return ScreenSearch::FindTappable("HomeButton") != nullptr; }, "the hub's home button");
     Play("key Escape\nwait-for OnExperienceExitEnd");
+}
+
+TEST_F(HostInput, TheBackKeyOverAPopupOnTheLoadingScreenClosesThePopupAndGoesNoFurther) {
+    Host().Start({"123"});
+    Play("wait-for OnLoadingError\nwait 1");
+    auto* loading = FindComponent<QudaPlatform::LoadingScreenPresentation>();
+    ASSERT_NE(loading, nullptr);
+    int backs = 0;
+    loading->BackButtonClicked += [&] { ++backs; };
+    Play("key Escape\nwait-for OnExperienceExitEnd");
+    EXPECT_EQ(backs, 0) << "the press that closed the popup went back on the loading screen too";
 }
 
 } // namespace

@@ -4,10 +4,10 @@
 #include "engine/animation/AnimatedProperties.h"
 #include "engine/async/Wait.h"
 #include "engine/core/ScopeExit.h"
-#include "engine/input/Input.h"
 #include "engine/ui/sprites/SpriteBuilder.h"
 #include "framework/helpers/TextureExtensions.h"
 #include "ui-kit/Kit.h"
+#include "ui-kit/button/Click.h"
 #include "ui-kit/layout/RectTransformExtensions.h"
 
 namespace QudaPlatform {
@@ -85,9 +85,11 @@ void LoadingScreenPresentation::OnCreate() {
     _loadingProgress->ClipEvent("PreloadingDone") += Bind(this, &LoadingScreenPresentation::PreloadingDone);
 }
 
-void LoadingScreenPresentation::OnUpdate() {
-    Presentation::OnUpdate();
-    if (Input::GetKeyDown(KeyCode::Escape)) BackButtonClicked();
+// The device's back key, in the late update as a screen's own back button asks: a popup over the loading screen takes
+// the press first, and one press does one thing.
+void LoadingScreenPresentation::OnLateUpdate() {
+    Presentation::OnLateUpdate();
+    if (TakeBackKey(GetSceneObject())) BackButtonClicked();
 }
 
 void LoadingScreenPresentation::SetProgress(float progress) {

@@ -43,7 +43,7 @@ private:
     };
 
     void OnCreate() override;
-    void OnUpdate() override;
+    void OnLateUpdate() override;
     void Open(bool showsPath);
     void CleanUp();
     void DrawBar(float progress);
