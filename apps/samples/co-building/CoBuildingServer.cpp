@@ -240,8 +240,6 @@ void CoBuildingServer::Leave(Link& link) {
     link.SessionId.clear();
     if (!session || !who) return;
     session->Remove(*who);
-    session->Broadcast(Message::MessageBuilderLeftSession,
-                       session->SessionMessage(Message::MessageBuilderLeftSession, who));
     Flush(*session);
     if (session->IsEmpty()) Forget(session->Id());
 }

@@ -185,6 +185,8 @@ void PartySession::Remove(const Builder& builder) {
                                  .SubBuild = member->SubBuild};
     std::erase_if(_members, [&](const auto& each) { return each.get() == member; });
     _session->RemoveBuilder(*who);
+    // The others hear that it left before anyone who waits is given its step.
+    Broadcast(Message::MessageBuilderLeftSession, SessionMessage(Message::MessageBuilderLeftSession, who));
     WakeWaiting();
 }
 

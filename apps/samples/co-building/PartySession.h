@@ -76,8 +76,8 @@ public:
     std::shared_ptr<CoBuilding::Builder> Admit(const std::string& installId);
     /// The device's link came or went; the builder keeps its place and its step either way.
     void SetConnected(const CoBuilding::Builder& builder, bool isConnected);
-    /// The builder leaves the party. Its seat is kept for a while; the sub-build that it had begun goes on from the
-    /// first step not done, with whoever takes it up.
+    /// The builder leaves the party, and the others hear of it. Its seat is kept for a while; the sub-build that it
+    /// had begun goes on from the first step not done, with whoever takes it up.
     void Remove(const CoBuilding::Builder& builder);
 
     /// Answers one action of a builder of the session, other than joining and leaving.

@@ -575,6 +575,27 @@ TEST_F(PartyMidSubBuild, GivesTheSubBuildOfABuilderWhoLeftOnFromTheFirstStepNotD
     EXPECT_EQ(given.size(), 22u - BuiltBySecond) << "the rest of the quay, each step once";
 }
 
+TEST_F(PartyMidSubBuild, TellsTheOthersThatABuilderLeftBeforeItsStepGoesToOneWhoWaits) {
+    // The others build all that does not mount the second builder's sub-build, and wait.
+    for (Device* device : {First.get(), Third.get()}) {
+        JsonValue message;
+        std::string type;
+        device->Send("idlebuilder");
+        while ((type = NextBesidesCompletions(*device, &message)) == "buildstep")
+            device->Send("completestep", Step(message["Message"]["StepId"].AsString()));
+        ASSERT_EQ(type, "nostepsavailable");
+    }
+
+    Second->Send("leavesession");
+    JsonValue left;
+    ASSERT_EQ(NextBesidesCompletions(*First, &left), "builderleftsession") << "before the step that it had";
+    EXPECT_EQ(left["Message"]["Builder"]["Id"], Joined["Message"]["Builder"]["Id"]);
+    JsonValue step;
+    ASSERT_EQ(NextBesidesCompletions(*First, &step), "buildstep");
+    EXPECT_EQ(CopyOf(step["Message"]), CopyOf(InHand["Message"]));
+    EXPECT_EQ(NextBesidesCompletions(*Third), "builderleftsession");
+}
+
 struct PartyWithoutSeats : PartyMidSubBuild {
     PartyWithoutSeats() : PartyMidSubBuild({.SeatKeptFor = Seconds::zero()}) {}
 };
