@@ -26,7 +26,8 @@ void PublishLine(const LogEntry& entry) {
 
 /// A line that comes again and again in a row, as each message of a flood of equal ones logs it, goes out the first
 /// `SHOWN_IN_A_ROW` times. After that its copies are counted, and the count goes out as the line followed by
-/// "(repeated N times)" once another line comes, or at the end of the frame a second after the first counted copy.
+/// "(repeated N times)" once another line comes, at the end of the frame a second after the first counted copy, or as
+/// the library unloads.
 class Repeats {
 public:
     static Repeats& TheRepeats() {
@@ -45,6 +46,11 @@ public:
             if (_shown < SHOWN_IN_A_ROW) return ++_shown, true;
             if (_held++ == 0) _heldSince = Time::Real();
             static const FrameHook flushLate(FrameStage::EndOfFrame, [] { TheRepeats().Flush(false); });
+            // No frame follows the unload, and the count would be lost with the process.
+            [[maybe_unused]] static const bool flushesWhenLeaving = [] {
+                FrameLoop::Unloading() += [] { TheRepeats().Flush(true); };
+                return true;
+            }();
             return false;
         }
         Flush(true);

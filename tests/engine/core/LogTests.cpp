@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/async/FrameLoop.h"
 #include "engine/core/Exception.h"
 #include "engine/core/Log.h"
 #include "support/engine/Frames.h"
@@ -58,6 +59,14 @@ TEST(Log, TheCountOfARepeatedLineComesWithinASecond) {
     Log::Info("Over");
     EXPECT_THAT(Messages(log),
                 ElementsAreArray(Then(Times("Stuck", 10), {"Stuck (repeated 5 times)", "Stuck", "Over"})));
+}
+
+// The unload is followed by no frame: the count goes out with it.
+TEST(Log, TheCountOfARepeatedLineGoesOutAsTheLibraryUnloads) {
+    const LogCapture log;
+    for (int copy = 0; copy < 13; ++copy) Log::Warning("Going");
+    FrameLoop::Unloading()();
+    EXPECT_THAT(Messages(log), ElementsAreArray(Then(Times("Going", 10), {"Going (repeated 3 times)"})));
 }
 
 // Failures are not counted: each goes out, and to those who hear failures.
