@@ -285,10 +285,8 @@ private:
             Raise(HoYMOnBackButtonClickedArgument{});
         });
         // The faded lock says why it cannot be pressed.
-        Presentation->LockedButtonClicked += Bind(this, [this] {
-            Abstraction->TrackingService->TrackEvent(ButtonClick{.Label = "HoYMDetailsViewLockedButton"});
-            Raise(PopupEventArgument({.PopupName = "LockedPathPopup"}));
-        });
+        Presentation->LockedButtonClicked +=
+            Bind(this, [this] { Raise(PopupEventArgument({.PopupName = "LockedPathPopup"})); });
         Presentation->OnSliderProgressChanged +=
             Bind(this, [this](int value) { Raise(HoYMDetailViewUISliderChangedArgument(value)); });
         Presentation->DragEvent += Bind(
