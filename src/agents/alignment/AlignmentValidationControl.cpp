@@ -2,10 +2,12 @@
 
 #include "agents/aid-parts/AidViews.h"
 #include "content/configuration/Constants.h"
+#include "content/quality/QualityManager.h"
 #include "engine/graphics/Camera.h"
 #include "framework/agents/AgentFactory.h"
 #include "rendering/cameras/StepCameraData.h"
 #include "scene/BoundsUtils.h"
+#include "timeline/cameras/StepPadding.h"
 #include "timeline/data/ViewInfo.h"
 
 namespace QudaPlatform {
@@ -36,8 +38,13 @@ public:
         const Bounds bounds = BoundsUtils::GetBounds(bricks, BoundsUtils::BoundType::MeshBounds);
         const float modelWidth = ToCameraSpaceSize(bounds, *_stepCamera).x;
         const float viewWidth = 2 * _stepCamera->OrthographicSize * _stepCamera->Aspect();
-        const float freeSpace =
-            viewInfo.CameraData->framed ? viewWidth * Constants::ORTHO_FRAME_HORIZONTAL_SIZE : viewWidth - modelWidth;
+        // The step camera stands the model in the middle of the room that the screen's padding, the parts panel's
+        // above all, leaves across, so its free space is that room's.
+        const Padding screen = StepPadding::Padding.value_or(Padding());
+        const float roomShare =
+            1 - (screen.Left + screen.Right) / static_cast<float>(QualityManager::GetBaseScreenSize().x);
+        const float freeSpace = viewInfo.CameraData->framed ? viewWidth * Constants::ORTHO_FRAME_HORIZONTAL_SIZE
+                                                            : viewWidth * roomShare - modelWidth;
         const Vector3 point = bounds.Center - _stepCamera->GetTransform()->Right() * (modelWidth / 2 + freeSpace / 4);
         const Vector2 fromCenter = _stepCamera->WorldToViewportPoint(point).XY() - Vector2::Half;
         _checkmark->SetAnchoredPosition(fromCenter * GetRectTransform()->Size());
