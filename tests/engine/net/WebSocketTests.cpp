@@ -6,6 +6,7 @@
 
 #include <boost/asio/ip/tcp.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -328,26 +329,39 @@ struct TlsServer {
 };
 
 TEST_F(WebSocketClient, VerifiesTheServersCertificateAndName) {
-    const auto trusted = Certificate("IP:127.0.0.1");
-    const auto otherName = Certificate("DNS:elsewhere.example");
-    const auto untrusted = Certificate("IP:127.0.0.1");
-    // The system's trust store, for this process, holds the first two alone.
-    setenv("SSL_CERT_FILE", TlsServer::Write("trusted.pem", trusted.first + otherName.first).c_str(), 1);
+    // Whether each server is trusted or refused as it should be; it writes down what each link saw.
+    const auto verifies = [this] {
+        const auto trusted = Certificate("IP:127.0.0.1");
+        const auto otherName = Certificate("DNS:elsewhere.example");
+        const auto untrusted = Certificate("IP:127.0.0.1");
+        // The system's trust store, for this process, holds the first two alone.
+        setenv("SSL_CERT_FILE", TlsServer::Write("trusted.pem", trusted.first + otherName.first).c_str(), 1);
 
-    const std::tuple<std::pair<std::string, std::string>, std::string, std::string> cases[] = {
-        {trusted, "failed The WebSocket handshake was declined by the remote peer", "closed 1006 "},
-        {otherName, "failed certificate verify failed", "closed 1015 "},
-        {untrusted, "failed certificate verify failed", "closed 1015 "},
+        const std::tuple<std::pair<std::string, std::string>, std::string, std::string> cases[] = {
+            {trusted, "failed The WebSocket handshake was declined by the remote peer", "closed 1006 "},
+            {otherName, "failed certificate verify failed", "closed 1015 "},
+            {untrusted, "failed certificate verify failed", "closed 1015 "},
+        };
+        int index = 0;
+        bool isRight = true;
+        for (const auto& [identity, failure, close] : cases) {
+            const TlsServer server(identity, std::to_string(index++));
+            Saw.clear();
+            Socket->SetURL(Format("wss://127.0.0.1:{0}/Play", server.Port));
+            Socket->Connect();
+            const bool hasSeen = HasSeen(2);
+            isRight = isRight && hasSeen && Saw.size() == 2 && Saw[0].starts_with(failure) && Saw[1] == close;
+            std::string seen;
+            for (const std::string& event : Saw) seen += " | " + event;
+            std::fprintf(stderr, "case %d%s\n", index, seen.c_str());
+        }
+        std::fflush(stderr);
+        return isRight;
     };
-    int index = 0;
-    for (const auto& [identity, failure, close] : cases) {
-        const TlsServer server(identity, std::to_string(index++));
-        Saw.clear();
-        Socket->SetURL(Format("wss://127.0.0.1:{0}/Play", server.Port));
-        Socket->Connect();
-        ASSERT_TRUE(HasSeen(2)) << index;
-        EXPECT_THAT(Saw, ElementsAre(testing::StartsWith(failure), close)) << index;
-    }
+    // A process of its own: the client reads the system's trust store once a process, at its first link, which an
+    // earlier test of this one would have made.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(verifies() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "agents/popups/IPopupManagerControl.h"
 #include "agents/touch-tracking/ITrackingTouchEventsControl.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/device/Device.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/storage/Resources.h"
@@ -367,6 +368,7 @@ TEST_P(CardStack, TheSurveyWaitsForTheShareOfPathsBuiltAndNamesTheGroupsInItsAdd
     Store->CompleteNps();
     EXPECT_FALSE(survey(0)->CanAddNpsElement()) << "a survey taken is not offered again";
 
+    const ScopeExit restore([before = Settings::Get("surveyEndpoint")] { Settings::Set("surveyEndpoint", before); });
     Settings::Set("surveyEndpoint", "https://survey.example/");
     const std::string address = survey(0)->BuildUrl("900102", "sm01", "3", "Vanilla", {});
     EXPECT_EQ(address, "https://survey.example/?tavoproduct&sku=900102&subModelId=sm01&revision=3&"
@@ -407,6 +409,10 @@ TEST_P(CardStack, OnlyGroupASeesTheSpeedBuildingButton) {
 
 TEST_P(PathChooser, OnlyGroupAChoosesADifficulty) {
     Load(Sku::ANIMALS);
+    // Settings stay for the rest of the process: the later tests of the animals would see the experiment too.
+    const ScopeExit restore([before = Settings::Get("difficultyExperimentProduct")] {
+        Settings::Set("difficultyExperimentProduct", before);
+    });
     Settings::Set("difficultyExperimentProduct", Sku::ANIMALS);
     JoinTest("hard_BI_experiment", TestType::B);
     Open();
