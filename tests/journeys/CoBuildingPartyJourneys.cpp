@@ -1,11 +1,16 @@
 #include "journeys/faults/CoBuildingParty.h"
 
 #include "co-building/connection/IConnectionManager.h"
+#include "co-building/session/ISessionManagerControl.h"
 #include "engine/core/Collections.h"
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "support/engine/Gestures.h"
+#include "timeline/TimelineContext.h"
+#include "timeline/data/BiStep.h"
+#include "timeline/data/SubBuildInfo.h"
+#include "timeline/data/TimelineData.h"
 
 #include <regex>
 
@@ -200,6 +205,37 @@ TEST_F(CoBuildingPartyScreens, TheHubsRowShowsABuilderWhoLeftAwayUntilItComesBac
     Awaited = "the other to come back";
     EXPECT_TRUE(PlayUntil([&] { return bubble().size() == 1 && !isAway(); }, 30s)) << Story();
     Look("hub-row-back");
+}
+
+// The tick ends a sub-build; the first step of the next one that the builder is given shows the arrow again.
+TEST_F(CoBuildingPartyScreens, TheFirstStepOfTheNextSubBuildShowsTheArrowAndNotTheLastOnesTick) {
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    const TimelineData& data = *Experience->SessionManager()->GetTimelineContext()->TimelineData;
+    // Whether the step opens a sub-build of more than one step, whose first step thus ends nothing.
+    const auto opensALongerSubBuild = [&](const std::string& id) {
+        for (const Ref<ZemoraStep>& step : data.GetAllSteps())
+            if (step && step->Id() == id && step->ParentSubBuild)
+                return step->ParentSubBuild->Steps.size() > 1 && step->ParentSubBuild->Steps.front()->Id() == id;
+        return false;
+    };
+    bool tickSeen = false;
+    EachFrame = [&] { tickSeen = tickSeen || FindTappable("CompletionButton"); };
+    Tap("BuildButton");
+    for (int step = 0; step < 40 && !Connection().IsComplete(); ++step) {
+        Awaited = "the step's Next or its tick";
+        ASSERT_TRUE(PlayUntil([] { return FindTappable("NextButton") || FindTappable("CompletionButton"); }, 60s))
+            << Story();
+        const std::string id = StepId();
+        if (tickSeen && opensALongerSubBuild(id)) {
+            Look("next-sub-build-first-step");
+            EXPECT_EQ(FindTappable("CompletionButton"), nullptr) << id << " opens its sub-build but shows the tick";
+            EXPECT_NE(FindTappable("NextButton"), nullptr) << id;
+            return;
+        }
+        Awaited = "the step after " + id;
+        ASSERT_TRUE(PressUntil(KeyCode::Return, [&] { return StepId() != id; })) << Story();
+    }
+    FAIL() << "no sub-build after a tick came to the builder " << Story();
 }
 
 // The host closes its app in the lobby: the guest becomes host, gets the start button, and is told why.

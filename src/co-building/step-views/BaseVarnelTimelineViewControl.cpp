@@ -292,6 +292,12 @@ void BaseVarnelTimelineViewControl::InstantBackPressed() {
 void BaseVarnelTimelineViewControl::OnTransitionInitialize(ITransitionSequence* transitionSequence) {
     if (_handoverControl) _handoverControl->PauseHandovers(true, true);
     BaseTimelineViewControl::OnTransitionInitialize(transitionSequence);
+    // The tick belongs to the step that ends a sub-build: a step that ends nothing, the first of the next sub-build
+    // among them, shows the arrow from the start of its transition, the bag banner that opens it included.
+    const TimelineStep* to =
+        transitionSequence && transitionSequence->Context ? transitionSequence->Context->ToStep : nullptr;
+    if (_stepNavigation && to && !to->IsLastInCurrentTimeline())
+        _stepNavigation->SetNextButtonLook(NextButtonLook::Classic);
 }
 
 void BaseVarnelTimelineViewControl::OnTransitionComplete(ITransitionSequence* transitionSequence) {
