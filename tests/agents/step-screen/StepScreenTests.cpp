@@ -507,7 +507,9 @@ TEST_P(FilmInAStep, LeavesEveryControlOfTheFilmAndOfTheStepWithinReachAtItsEnd) 
         stage.Settle();
     }
     const VideoPlayer& player = Require(FindComponent<VideoPlayer>());
-    ASSERT_TRUE(RunUntil([&] { return player.IsFinished(); }, 60s));
+    // While the film is decoded the frames keep to the wall clock, which a loaded machine slows: the wait only stops
+    // a film that never ends.
+    ASSERT_TRUE(RunUntil([&] { return player.IsFinished(); }, 600s));
     RunFor(1s);
     stage.Photograph("film-ended");
 
