@@ -71,25 +71,6 @@ protected:
         if (GetParam().IsTablet) Options.Device = quda_simulated_tablet();
     }
 
-    /// Until no camera has moved for fifteen frames.
-    void WaitUntilTheCamerasStandStill() {
-        const auto poses = [] {
-            return Map(Camera::AllEnabled(), [](const Camera* camera) {
-                return std::pair{camera->GetTransform()->Position(), camera->GetTransform()->Rotation()};
-            });
-        };
-        auto last = poses();
-        int stillFor = 0;
-        Host().WaitUntil(
-            [&] {
-                auto now = poses();
-                stillFor = now == last ? stillFor + 1 : 0;
-                last = std::move(now);
-                return stillFor >= 15;
-            },
-            "the cameras to stand still");
-    }
-
     /// Presses Next until the condition holds, a press at a time as a child who looks at each screen; false when it
     /// never does within that many presses.
     bool PressNextUntil(const std::function<bool()>& condition, int presses = 60) {

@@ -142,25 +142,6 @@ void PrintTo(const Animal& animal, std::ostream* out) { *out << animal.Name; }
 
 class SmallPartsWarningOverTheHub : public WarningJourney, public testing::WithParamInterface<Animal> {
 protected:
-    /// Until no camera has moved for fifteen frames: the hub's swings round the model as the hub opens.
-    void WaitUntilTheCamerasStandStill() {
-        const auto poses = [] {
-            return Map(Camera::AllEnabled(), [](const Camera* camera) {
-                return std::pair{camera->GetTransform()->Position(), camera->GetTransform()->Rotation()};
-            });
-        };
-        auto last = poses();
-        int stillFor = 0;
-        Host().WaitUntil(
-            [&] {
-                auto now = poses();
-                stillFor = now == last ? stillFor + 1 : 0;
-                last = std::move(now);
-                return stillFor >= 15;
-            },
-            "the cameras to stand still");
-    }
-
     /// Where the bricks of the model are drawn on the screen, outlines too but not the shadows that they cast on the
     /// ground: the screen as it stands with the card taken away, against the same screen without the bricks.
     std::vector<Vector2Int> DrawnBricks() {

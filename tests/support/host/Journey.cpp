@@ -3,6 +3,7 @@
 #include "engine/async/FrameLoop.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Collections.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/ImageCodec.h"
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneNode.h"
@@ -94,6 +95,24 @@ JsonValue Journey::Last(std::string_view event) {
     const std::vector<BridgeEvent> events = Host().Events(event);
     if (events.empty()) throw QudaHostApp::HostError(std::string(event) + " has not come");
     return JsonValue::Parse(events.back().Text);
+}
+
+void Journey::WaitUntilTheCamerasStandStill() {
+    const auto poses = [] {
+        return Engine::Map(Engine::Camera::AllEnabled(), [](const Engine::Camera* camera) {
+            return std::pair{camera->GetTransform()->Position(), camera->GetTransform()->Rotation()};
+        });
+    };
+    auto last = poses();
+    int stillFor = 0;
+    Host().WaitUntil(
+        [&] {
+            auto now = poses();
+            stillFor = now == last ? stillFor + 1 : 0;
+            last = std::move(now);
+            return stillFor >= 15;
+        },
+        "the cameras to stand still");
 }
 
 void Journey::BuildPastTheFirstStep() {

@@ -43,6 +43,8 @@ protected:
     /// In a path that has just opened, taps Next until the stored progress has gone past a first step: the first taps
     /// may open a bag or close the list of its parts.
     void BuildPastTheFirstStep();
+    /// Until no camera has moved for fifteen frames, as when the hub has ended its swing round the model.
+    void WaitUntilTheCamerasStandStill();
     /// The data of the analytics events whose identifier contains the text.
     std::vector<Engine::JsonValue> Tracked(std::string_view identifier);
     /// Saves the screen into $QUDA_PICTURES, if that is set.
