@@ -110,6 +110,18 @@ TEST_F(HostInput, TheBackKeyClosesTheSmallPartsWarningAndThenLeavesTheAnimalsHub
     Play("key Escape\nwait-for OnExperienceExitEnd");
 }
 
+TEST_F(HostInput, TheBackKeyClosesTheSmallPartsWarningAndThenLeavesTheAnimalsModelSelection) {
+    // The road of a child who has never chosen an animal: the warning stands over the model selection.
+    Start(Sku::ANIMALS_IN_HUB);
+    Play("wait-for OnHideLoadingScreen");
+    Host().WaitForObject("CloseWarning");
+    Host().WaitForObject("SelectionHomeButton");
+    Play("key Escape\nwait 1");
+    EXPECT_FALSE(Host().Has("CloseWarning"));
+    EXPECT_EQ(CountOf("OnExitQuda"), 0) << "the press that closed the warning left the model selection too";
+    Play("key Escape\nwait-for OnExperienceExitEnd");
+}
+
 TEST_F(HostInput, TheBackKeyOverAPopupOnTheLoadingScreenClosesThePopupAndGoesNoFurther) {
     Host().Start({"123"});
     Play("wait-for OnLoadingError\nwait 1");

@@ -14,6 +14,7 @@
 #include "single-user/model-selection/ModelSelectionEntry.h"
 #include "single-user/vocabulary/ModeEvents.h"
 #include "ui-kit/Kit.h"
+#include "ui-kit/button/Click.h"
 #include "ui-kit/display/DisplayUtility.h"
 
 namespace QudaPlatform {
@@ -100,6 +101,10 @@ private:
     void OnCreate() override {
         _homeButton->OnClick += Bind(this, [this] { HomeClicked(); });
         _closeButton->OnClick += Bind(this, [this] { BackClicked(); });
+    }
+    // The device's back key presses whichever of the two corner buttons the selection shows.
+    void OnLateUpdate() override {
+        if (!ClickOnBackKey(_homeButton->GetSceneObject())) ClickOnBackKey(_closeButton->GetSceneObject());
     }
 
     void SizeCarousel();
