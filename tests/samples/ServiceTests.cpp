@@ -21,9 +21,11 @@ namespace {
 const std::string RECIPE = "/api/v1/buildinginstructions?ProductNumber=" + Sku::CAR;
 const std::string BRICK = "/api/v1/bricks/710402?Revision=1&Platform=android";
 
-HttpResponse Get(const ContentService& service, const std::string& target) {
-    return SendBlocking({service.Origin() + target});
-}
+/// A picture or a film of the service is made as it is asked for, which under the sanitizers on a busy machine can
+/// take longer to begin than the client lets a slow answer take.
+HttpResponse Fetch(std::string url) { return SendBlocking({.Url = std::move(url), .SlowAnswerTimeout = Seconds(0)}); }
+
+HttpResponse Get(const ContentService& service, const std::string& target) { return Fetch(service.Origin() + target); }
 JsonValue GetJson(const ContentService& service, const std::string& target) {
     return JsonValue::Parse(Get(service, target).Text());
 }
@@ -36,7 +38,7 @@ void Crawl(const ContentService& service, const JsonValue& json, std::map<std::s
     EXPECT_FALSE(url.starts_with(WRITTEN_ORIGIN)) << url;
     if (!url.starts_with(service.Origin() + "/") || url.ends_with("/Products") || found.contains(url)) return;
 
-    const HttpResponse response = SendBlocking({url});
+    const HttpResponse response = Fetch(url);
     EXPECT_EQ(response.StatusCode, 200) << url;
     found[url] = response.Body;
     if (response.Headers.Find("Content-Type") == "application/json")
@@ -89,8 +91,7 @@ TEST(ContentService, KeepsServingAnEarlierRevisionToThoseWhoAskForIt) {
                                      "batchspecific?ProductNumber=900101&Instructions=" + id + "_1"}) {
         const JsonValue earlier = GetJson(service, "/api/v1/buildinginstructions/" + route)["BuildingInstructions"][0];
         EXPECT_EQ(earlier["Revision"], "1");
-        EXPECT_LT(SendBlocking({earlier["Url"].AsString()}).Body.size(),
-                  SendBlocking({current["Url"].AsString()}).Body.size());
+        EXPECT_LT(Fetch(earlier["Url"].AsString()).Body.size(), Fetch(current["Url"].AsString()).Body.size());
     }
 }
 
@@ -100,7 +101,7 @@ TEST(ContentService, PacksSmallAnswersAndSendsLargeOnesAsTheyAre) {
     EXPECT_EQ(recipe.Headers.Find("Content-Encoding"), "br");
     const std::string url = JsonValue::Parse(recipe.Text())["BuildingInstructions"][0]["Url"].AsString();
 
-    const HttpResponse instructions = SendBlocking({url});
+    const HttpResponse instructions = Fetch(url);
     EXPECT_GT(instructions.Body.size(), 16 * 1024u);
     EXPECT_EQ(instructions.Headers.Find("Content-Encoding"), std::nullopt);
     EXPECT_THAT(instructions.Text(), HasSubstr("</"));
@@ -248,7 +249,7 @@ TEST(ContentService, TellsAGermanUserEveryStoryInGerman) {
                 "/api/v1/buildinginstructions/enrichment?ProductNumber={}&BuildingInstructionId={}&Revision={}",
                 product, entry["Id"].AsString(), entry["Revision"].AsString());
             const auto told = [&](const char* language) {
-                return isFull ? JsonValue::Parse(SendBlocking({entry["EnrichmentUrl"].AsString()}).Text())
+                return isFull ? JsonValue::Parse(Fetch(entry["EnrichmentUrl"].AsString()).Text())
                               : GetJson(service, story + "&Language=" + language);
             };
             const JsonValue german = told("de-de");
@@ -256,7 +257,7 @@ TEST(ContentService, TellsAGermanUserEveryStoryInGerman) {
             for (const JsonValue& item : StoryItemsOf(german)) {
                 if (isFull) EXPECT_THAT(WordsIn(item), testing::IsEmpty()) << model;
                 if (item["Type"].AsString() != "Video") continue;
-                const VideoDecoder film(SendBlocking({item["Url"].AsString()}).Body);
+                const VideoDecoder film(Fetch(item["Url"].AsString()).Body);
                 std::map<std::string, std::vector<std::string>> subtitles;
                 for (size_t track = 0; track < film.TextTracks().size(); ++track)
                     subtitles[film.TextTracks()[track].Language] = Map(film.ReadSubtitles(track), &SubtitleCue::Text);
@@ -293,7 +294,7 @@ TEST(ContentService, TellsAStoryInTheLanguageAskedForAndInEnglishWhenItHasNoWord
     for (const JsonValue& asset : configuration["assets"].Items())
         pictures[asset["name"].AsString()] = asset["url"].AsString();
     ASSERT_TRUE(pictures.contains("npscard_available_de"));
-    const HttpResponse german = SendBlocking({pictures["npscard_available_de"]});
+    const HttpResponse german = Fetch(pictures["npscard_available_de"]);
     EXPECT_EQ(german.StatusCode, 200);
-    EXPECT_NE(german.Body, SendBlocking({pictures["npscard_available_default"]}).Body);
+    EXPECT_NE(german.Body, Fetch(pictures["npscard_available_default"]).Body);
 }

@@ -146,6 +146,11 @@ int TogetherTour::FailedTries() {
     return _failedTries;
 }
 
+bool TogetherTour::IsPartyLost() {
+    ReadEvents();
+    return _isPartyLost;
+}
+
 bool TogetherTour::HasConfettiFallen() {
     ReadEvents();
     return _hasConfettiFallen;
@@ -291,9 +296,12 @@ void TogetherTour::BuildToCelebration() {
         pictureWhenMore(Received("builderleftsession"), departures, "builder-away");
         pictureWhenMore(Received("builderjoinedsession"), arrivals, "builder-back");
         const int steps = Received("buildstep");
-        // A builder who waits for the others hears of each sub-build that they finish.
+        // A builder who waits for the others hears of each sub-build that they finish. Where the server has gone, what
+        // the device does about it is news too: each link lost and each try to get back, which a busy machine
+        // spreads over minutes.
         const int now = steps + Received("handoversubbuild") + Received("handoveracknowledged") +
-                        Received("buildcomplete") + Received("nostepsavailable") + Received("subbuildcompleted");
+                        Received("buildcomplete") + Received("nostepsavailable") + Received("subbuildcompleted") +
+                        LinkLosses() + FailedTries() + (IsPartyLost() ? 1 : 0);
         const bool isHeld = IsHeld();
         const auto limit = isHeld ? MOST_TIME_HELD_WITHOUT_NEWS : MOST_TIME_WITHOUT_NEWS;
         if (now != news) {

@@ -55,6 +55,8 @@ public:
     int LinkLosses();
     /// How many tries to get back into the party have failed so far.
     int FailedTries();
+    /// Whether the library has said that the party cannot be reached and that only leaving is offered.
+    bool IsPartyLost();
     /// Whether the confetti of the finished model's celebration has begun to fall.
     bool HasConfettiFallen();
 
