@@ -18,11 +18,12 @@ struct BagBrickMovementData {
     float MinMoveDistance = -0.3f;
     float MaxMoveDistance = 0.3f;
 
-    float MinExplosionZOffset = -2;
-    float MaxExplosionZOffset = 4;
+    /// As far from the camera as the perspective of the burst shows them at the size that the bag showed them.
+    float MinExplosionZOffset = 4;
+    float MaxExplosionZOffset = 10;
     float ExplosionForce = 1100;
     /// In the world: below and behind the bricks, so that they fly up and at the builder.
-    Vector3 ExposionOffset{0, -5, 4};
+    Vector3 ExposionOffset{0, -6.5f, 10};
     float ExplosionRadius = 40;
     float MinExplosionTorque = -5;
     float MaxExplosionTorque = 5;

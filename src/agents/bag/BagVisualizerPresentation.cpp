@@ -15,8 +15,9 @@ namespace {
 const Ui::ViewTemplate<BagVisualizerPresentation> TEMPLATE{"Presentations/BagVisualizer"};
 
 constexpr float DISTANCE_TO_CAMERA = 20;
-constexpr float INITIAL_ORTHOGRAPHIC_SIZE = 11.5f;
-constexpr float LOOSE_ORTHOGRAPHIC_SIZE = 15;
+/// The bag, 20.8 high, takes two thirds of the screen's height, and half of it beside the loose elements.
+constexpr float INITIAL_ORTHOGRAPHIC_SIZE = 15.3f;
+constexpr float LOOSE_ORTHOGRAPHIC_SIZE = 20;
 constexpr float BAG_X_OFFSET = 1;
 constexpr float LOOSE_ELEMENT_SHOW_DELAY = 0.2f;
 constexpr float LOOSE_ELEMENT_MOVE_DURATION = 0.45f;

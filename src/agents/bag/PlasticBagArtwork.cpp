@@ -9,14 +9,15 @@
 namespace QudaPlatform::PlasticBagArtwork {
 namespace {
 
-constexpr Vector2 SIZE{13.6f, 15.6f};
+/// The inside and the seams around it.
+constexpr Vector2 SIZE{INSIDE.x + 2, INSIDE.y + 4};
 constexpr int CELLS = 24;
 
 /// A pillow, whose sides the filling draws in a little. `across` runs from -1 to 1 both ways.
 Vector3 PointOfFilm(Vector2 across) {
     const Vector2 fullness = Vector2::One - across * across;
     const float waist = 1 - 0.05f * fullness.y;
-    return {-across.x * waist * SIZE.x / 2, across.y * SIZE.y / 2, 2.5f * std::sqrt(fullness.x) * fullness.y};
+    return {-across.x * waist * SIZE.x / 2, across.y * SIZE.y / 2, 3.3f * std::sqrt(fullness.x) * fullness.y};
 }
 
 } // namespace

@@ -12,8 +12,9 @@ using namespace Engine;
 
 inline constexpr auto SHADER = "TRP/PlasticBag";
 inline constexpr auto OPENING_TRIGGER = "BagOpeningOut";
-/// The room for bricks, between the seams.
-inline constexpr Vector3 INSIDE{11.6f, 11.6f, 3};
+/// The room for bricks, between the seams: square, and as wide as the diagonal of the longest plate that a bag holds,
+/// 20 by 4 studs, so that it fits however it is turned.
+inline constexpr Vector3 INSIDE{16.8f, 16.8f, 3};
 
 /// The side that is seen, which faces +z.
 Ref<Mesh> CreateMesh();

@@ -9,6 +9,7 @@
 #include "support/rendering/BrickStage.h"
 #include "support/services/ServicesHost.h"
 #include "support/timeline/SampleTimeline.h"
+#include "timeline-data/queries/BrickExtensions.h"
 #include "visualizer/step-view/IStepVisualizerControl.h"
 
 namespace Testing {
@@ -48,6 +49,25 @@ TEST_F(PlasticBagTest, LeavesOutABrickTooLargeForTheBagSoThatABagOfOnlySuchBrick
     EXPECT_THAT(bricksIn(PlasticBag::Create(), {{block, _shop.DraftOf(block)}, {plate, _shop.DraftOf(plate)}}),
                 testing::ElementsAre(block));
     EXPECT_THAT(bricksIn(PlasticBag::Create(), {{plate, _shop.DraftOf(plate)}}), testing::IsEmpty());
+}
+
+// Every brick that a bag of the sample products holds fits in the bag, however it is turned: the longest are base
+// plates of 12 by 12, 16 by 8 and 20 by 4 studs, each alone in its bag or among smaller bricks.
+TEST_F(PlasticBagTest, EveryBrickOfTheSamplesBagsStaysInTheBag) {
+    for (const std::string& product :
+         {Sku::CAR, Sku::LIGHTHOUSE, Sku::WORKSHOP, Sku::ANIMALS, Sku::CO_BUILDING, Sku::FUNFAIR}) {
+        SampleTimeline sample(product);
+        for (const auto& [number, infos] : sample.Data->BagBricksInfoMap) {
+            const auto bricks =
+                std::ranges::count_if(infos, [](const BrickInfo& info) { return !IsStickerBrick(*info.Brick); });
+            PlasticBag* bag = PlasticBag::Create();
+            const Task<bool> opening = bag->Show(number, true, infos);
+            EXPECT_EQ(Count(bag->Bricks()), std::min<std::ptrdiff_t>(bricks, PlasticBag::MAX_BRICKS))
+                << product << ", bag " << number;
+            bag->GetSceneObject()->Destroy();
+            EXPECT_FALSE(Await(opening));
+        }
+    }
 }
 
 TEST_F(PlasticBagTest, AnEmptyBagOpensAndASecondProceedEndsTheOpeningAtOnce) {
