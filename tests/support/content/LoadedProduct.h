@@ -18,8 +18,10 @@ namespace Testing {
 /// To publish a product or inject a fault first, make one without a number, use `Service`, and then call `Load`.
 class LoadedProduct {
 public:
-    LoadedProduct() = default;
-    explicit LoadedProduct(const std::string& productNumber) { Load(productNumber); }
+    /// The samples' own pictures and films come as the build made them: made as they are asked for, a film under the
+    /// sanitizers on a busy machine begins later than the library lets a slow answer take, and the film fails.
+    LoadedProduct() { Service.TakeMadeMedia(); }
+    explicit LoadedProduct(const std::string& productNumber) : LoadedProduct() { Load(productNumber); }
     ~LoadedProduct();
 
     /// Throws what the loaders throw.
