@@ -1,6 +1,3 @@
-#include <fstream>
-
-#include "engine/graphics/ImageCodec.h"
 #include "support/engine/Pixels.h"
 #include "support/host/Journey.h"
 
@@ -19,13 +16,8 @@ protected:
 
     /// The screen as the host sees it, also saved under the name.
     Engine::Bitmap Screen(const std::string& name) {
-        const auto file = std::filesystem::temp_directory_path() / ("figure-explore-" + name + ".png");
-        Host().Screenshot(file);
-        std::ifstream stream(file, std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(stream), {}};
-        std::filesystem::remove(file);
         Picture((GetParam() ? "tablet-" : "phone-") + name);
-        return Engine::ImageCodec::Decode(bytes).value();
+        return Journey::Screen();
     }
 
     std::vector<std::string> Values(std::string_view identifier, const char* key) {

@@ -1,6 +1,3 @@
-#include <fstream>
-
-#include "engine/graphics/ImageCodec.h"
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
 #include "host/driver/Tour.h"
@@ -21,13 +18,8 @@ const std::string PATHS[] = {"Foot", "Middle", "Top"};
 class HubOverview : public Journey {
 protected:
     Bitmap Screen(const std::string& name) {
-        const auto file = std::filesystem::temp_directory_path() / ("hub-overview-" + name + ".png");
-        Host().Screenshot(file);
-        std::ifstream stream(file, std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(stream), {}};
-        std::filesystem::remove(file);
         Picture("hub-overview-" + name);
-        return Engine::ImageCodec::Decode(bytes).value();
+        return Journey::Screen();
     }
 
     /// The overview once its hotspots stand still, and without the small-parts warning, whose ring counts down.

@@ -1,7 +1,6 @@
 #include "engine/core/Collections.h"
 #include "engine/device/Screen.h"
 #include "engine/graphics/Camera.h"
-#include "engine/graphics/ImageCodec.h"
 #include "engine/graphics/renderers/Renderer.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/PointerEvents.h"
@@ -14,8 +13,6 @@
 #include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
 #include "support/host/Journey.h"
-
-#include <fstream>
 
 namespace Testing {
 namespace {
@@ -64,19 +61,7 @@ SceneObject& WarningCard() {
     return *card->GetSceneObject();
 }
 
-class WarningJourney : public Journey {
-protected:
-    Bitmap Screenshot() {
-        const auto file = std::filesystem::temp_directory_path() / "small-parts-warning.png";
-        Host().Screenshot(file);
-        std::ifstream stream(file, std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(stream), {}};
-        std::filesystem::remove(file);
-        return ImageCodec::Decode(bytes).value();
-    }
-};
-
-class SmallPartsWarningPlace : public WarningJourney, public testing::WithParamInterface<FirstScreen> {};
+class SmallPartsWarningPlace : public Journey, public testing::WithParamInterface<FirstScreen> {};
 
 TEST_P(SmallPartsWarningPlace, StandsOnTheScreenAndOverNoButton) {
     if (GetParam().OnTablet) Options.Device = quda_simulated_tablet();
@@ -107,7 +92,7 @@ TEST_P(SmallPartsWarningPlace, StandsOnTheScreenAndOverNoButton) {
 
     // Narrowed between a phone's buttons, the sentence left its last word alone on a line.
     const Text& body = *Require(card->Find("Texts/Body")).RequireComponent<Text>();
-    const std::vector<int> lines = WidthsOfInkedLines(Screenshot(), Testing::ScreenRectOf(body.GetSceneObject()));
+    const std::vector<int> lines = WidthsOfInkedLines(Screen(), Testing::ScreenRectOf(body.GetSceneObject()));
     ASSERT_FALSE(lines.empty()) << body.GetText();
     EXPECT_GE(lines.back(), std::ranges::max(lines) / 3) << body.GetText();
 }
@@ -140,7 +125,7 @@ struct Animal {
 
 void PrintTo(const Animal& animal, std::ostream* out) { *out << animal.Name; }
 
-class SmallPartsWarningOverTheHub : public WarningJourney, public testing::WithParamInterface<Animal> {
+class SmallPartsWarningOverTheHub : public Journey, public testing::WithParamInterface<Animal> {
 protected:
     /// Where the bricks of the model are drawn on the screen, outlines too but not the shadows that they cast on the
     /// ground: the screen as it stands with the card taken away, against the same screen without the bricks.
@@ -154,10 +139,10 @@ protected:
         card.SetActive(false);
         for (const auto& [renderer, casts] : bricks) renderer->CastShadows = false;
         Host().Wait(0.2);
-        const Bitmap withBricks = Screenshot();
+        const Bitmap withBricks = Screen();
         for (const auto& [renderer, casts] : bricks) renderer->SetEnabled(false);
         Host().Wait(0.2);
-        const Bitmap withoutBricks = Screenshot();
+        const Bitmap withoutBricks = Screen();
         for (const auto& [renderer, casts] : bricks) {
             renderer->SetEnabled(true);
             renderer->CastShadows = casts;

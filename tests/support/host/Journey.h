@@ -53,7 +53,8 @@ protected:
     int SunAround(const std::string& objectName, float margin);
     /// Whether a pixel is as warm as the sun: sky, clouds and the interface's blues are as blue as they are red.
     static bool IsWarm(Engine::Color32 pixel) { return pixel.r > pixel.b + 60; }
-    /// What the screen shows now, bottom row first as screen rectangles count.
+    /// What the screen shows now, bottom row first as screen rectangles count. Its file is the process's own, since
+    /// other journeys run beside it.
     Engine::Bitmap Screen();
     /// Once downloads and sounds have ended: the live counts that differ from those after the library loaded.
     std::string LeftBehind();
