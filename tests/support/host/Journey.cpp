@@ -50,6 +50,9 @@ QudaHostApp::Driver& Journey::Host() {
 }
 
 void Journey::Start(const QudaHostApp::Launch& launch) {
+    // The instructions of a large model, written as they are asked for, take a loaded machine under the sanitizers
+    // longer to begin than the library lets a slow answer take: a content service has its files before anybody asks.
+    Service.Content().MakeInstructionsOf(launch.Product);
     Host().Start(launch);
     Host().WaitFor("OnExperienceStart");
 }
