@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <optional>
 #include <string_view>
@@ -155,6 +156,37 @@ double MedianMs(const std::function<void()>& work, int runs) {
     }
     std::ranges::sort(times);
     return times[times.size() / 2];
+}
+
+double ThreadMs() {
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_nsec) / 1e6;
+}
+
+double MedianRatio(const std::function<void()>& work, const std::function<void()>& base, int runs) {
+    if (once) {
+        runs = 1;
+    } else {
+        work();
+        base();
+    }
+    const auto time = [](const std::function<void()>& measured, std::vector<double>& times) {
+        const double start = ThreadMs();
+        measured();
+        times.push_back(ThreadMs() - start);
+    };
+    std::vector<double> workTimes;
+    std::vector<double> baseTimes;
+    for (int run = 0; run < runs; ++run) {
+        time(work, workTimes);
+        time(base, baseTimes);
+    }
+    const auto median = [](std::vector<double>& times) {
+        std::ranges::sort(times);
+        return times[times.size() / 2];
+    };
+    return median(workTimes) / median(baseTimes);
 }
 
 std::size_t CountAllocations(const std::function<void()>& work) {

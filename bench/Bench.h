@@ -29,6 +29,15 @@ inline int Times(int times) { return IsOnce() ? 1 : times; }
 /// The median time of `work`, after one run to warm up; in a single pass, the time of one run.
 double MedianMs(const std::function<void()>& work, int runs = 9);
 
+/// The processor time that the calling thread has used, in ms: what work on that thread costs, without the time that
+/// the machine's other processes take from it.
+double ThreadMs();
+
+/// How many times as long as `base` the calling thread takes for `work`: the ratio of their medians in `ThreadMs`,
+/// each run in turn with the other after one run of each to warm up, so that whatever the machine does meanwhile
+/// weighs on both alike. In a single pass, the ratio of one run of each.
+double MedianRatio(const std::function<void()>& work, const std::function<void()>& base, int runs = 9);
+
 /// How often `work` allocates, on any thread.
 std::size_t CountAllocations(const std::function<void()>& work);
 
