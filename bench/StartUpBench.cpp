@@ -9,6 +9,8 @@
 #include "samples/service/HostileDocuments.h"
 #include "single-user/progress/SkuProgressController.h"
 
+#include <cstdlib>
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -114,10 +116,25 @@ private:
     }
 };
 
+/// Has the software rasteriser draw on the thread that asks for a picture, before the first picture of the process.
+/// With threads of its own it keeps a picture's triangles for as long as they take to draw it, while the next picture
+/// is being filled: the peak then tells how far behind the machine's load left them, by 30 to 70 MB for the castle
+/// from one run to the next, and not what the host holds.
+void DrawOnTheCallingThread() { setenv("LP_NUM_THREADS", "0", 1); }
+
+/// The peak of this process: each row is measured in a process of its own, forked from one that measures nothing, so
+/// what earlier rows reached does not count.
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
 /// The desktop host as a child uses it: the castle's path opened and its first steps built, each of them drawn as a
 /// window would draw it. Only the library's process is measured.
 double PeakMegabytesOfTheHostWithTheCastle() {
     constexpr int STEPS = 10;
+    DrawOnTheCallingThread();
     const SampleServiceProcess service;
     const auto folder = std::filesystem::temp_directory_path() / ("quda-bench-" + Guid::NewGuid().ToString());
     {
@@ -132,9 +149,7 @@ double PeakMegabytesOfTheHostWithTheCastle() {
         host.Exit();
     }
     Files::DeleteDirectory(folder);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024;
+    return PeakMegabytes();
 }
 
 /// The longest frame, in real time, and the process's peak memory while the desktop host opens the car from a service
@@ -183,9 +198,7 @@ StackedStep BuildAStepOfCopiesInOnePlace() {
         }
         Files::DeleteDirectory(folder);
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    figures.PeakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024;
+    figures.PeakMegabytes = PeakMegabytes();
     return figures;
 }
 
@@ -207,9 +220,12 @@ const Figure MEMORY{"peak memory of the desktop host with 900106, MB", Goal::AtM
                     PeakMegabytesOfTheHostWithTheCastle};
 const Figure STACKED_FRAME{"longest frame while a step of 5,000 bricks in one place is built on, ms", Goal::AtMost,
                            1000, [] { return BuildAStepOfCopiesInOnePlace().LongestFrameMs; }};
-// The car's own two starts take 460 to 600 MB here; drawn each, the copies took 2 GB.
+// The car's own two starts take some 350 MB here; drawn each, the copies took 2 GB.
 const Figure STACKED_MEMORY{"peak memory of the desktop host with a step of 5,000 bricks in one place, MB",
-                            Goal::AtMost, 768, [] { return BuildAStepOfCopiesInOnePlace().PeakMegabytes; }};
+                            Goal::AtMost, 768, [] {
+                                DrawOnTheCallingThread();
+                                return BuildAStepOfCopiesInOnePlace().PeakMegabytes;
+                            }};
 const Figure SAVE{"one progress save, 900106, ms", Goal::AtMost, 2, MillisecondsToSaveProgress};
 
 } // namespace
