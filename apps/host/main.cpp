@@ -268,6 +268,8 @@ void RunTogetherTour(Driver& driver, const Arguments& arguments) {
         tour.JoinParty(arguments.PartyCode);
     }
     tour.BuildToCelebration();
+    fmt::print("Hand-overs received: {} came with their picture, {} without\n", tour.ReceivedHandoversWithPicture(),
+               tour.ReceivedHandoversWithoutPicture());
     if (tour.HasClosed()) {
         fmt::print("Closed the app at step {} of product {} together. {} screenshots are in {}\n",
                    arguments.ClosesAtStep, arguments.Launch.Product, pictures, folder.string());

@@ -216,6 +216,7 @@ void Driver::RunFrame() {
         _seconds += FRAME_SECONDS;
         quda_run_simulated_frame(FRAME_SECONDS);
     }
+    if (AfterFrame) AfterFrame();
 }
 
 void Driver::Wait(double seconds) {

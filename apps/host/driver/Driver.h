@@ -110,6 +110,8 @@ public:
     void Send(const std::string& command, const std::string& argument = {});
 
     void RunFrame();
+    /// Runs after every frame, while set.
+    std::function<void()> AfterFrame;
     void Wait(double seconds);
     /// The first event of that name since the last command or gesture began that no earlier wait has taken.
     BridgeEvent WaitFor(const std::string& event);

@@ -52,6 +52,11 @@ constexpr double DEVELOPING_SECONDS = 4.2;
 constexpr auto TROUBLESHOOTER_BUTTON = "MediumTonalTroubleshooterButton";
 /// The troubleshooter's own button, which shows that it opened.
 constexpr auto TROUBLESHOOTER_FORWARD = "MediumTonalRightArrowButton";
+/// What the library logs as a sub-build handed to this builder comes onto the hand-over screen.
+constexpr std::string_view HANDOVER_RECEIVED = "] Handover received: ";
+/// The local builder's bubble on the hand-over screen, there from the frame in which the screen shows.
+constexpr auto HANDOVER_BUILDER = "LeftCircle/Slot/AvatarBubble(Clone)";
+constexpr auto HANDOVER_PICTURE = "SubBuildImage";
 /// The longest that the server may leave a builder without news: others build meanwhile.
 constexpr std::chrono::seconds MOST_TIME_WITHOUT_NEWS{150};
 /// A builder held on its first step hears only of whole sub-builds that the others finish, and one of them can take
@@ -109,6 +114,8 @@ void TogetherTour::ReadEvents() {
             }
         }
         if (event.Name == "OnVexelLog" && event.Text.starts_with(SOCKET_FAILED)) ++_linkLosses;
+        if (event.Name == "OnVexelLog" && Engine::Strings::Contains(event.Text, HANDOVER_RECEIVED))
+            ++_receivedHandovers;
         if (event.Name == "OnVexelLog" && Engine::Strings::Contains(event.Text, TRY_FAILED)) ++_failedTries;
         if (event.Name == "OnVexelLog" && Engine::Strings::Contains(event.Text, PARTY_LOST)) _isPartyLost = true;
         if (event.Name == "OnTrackingEvent" && Engine::Strings::Contains(event.Text, CELEBRATION_SCREEN))
@@ -149,6 +156,14 @@ int TogetherTour::FailedTries() {
 bool TogetherTour::IsPartyLost() {
     ReadEvents();
     return _isPartyLost;
+}
+
+void TogetherTour::WatchReceivedHandovers() {
+    ReadEvents();
+    // Only a screen that was not up already: one that arrives while another shows waits in its row.
+    if (_receivedHandovers > std::exchange(_watchedHandovers, _receivedHandovers) && !_wasHandoverUp)
+        ++(_driver.Has(HANDOVER_PICTURE) ? _receivedWithPicture : _receivedWithoutPicture);
+    _wasHandoverUp = _driver.Has(HANDOVER_BUILDER);
 }
 
 bool TogetherTour::HasConfettiFallen() {
@@ -287,6 +302,11 @@ void TogetherTour::BuildToCelebration() {
     };
     // The celebration's finished button takes a tap for about a second before the confetti and again after it, and
     // a tour that meanwhile pictures the hub or waits on a step may miss that second.
+    _driver.AfterFrame = [this] { WatchReceivedHandovers(); };
+    const struct Unwatch {
+        Driver& Watched;
+        ~Unwatch() { Watched.AfterFrame = nullptr; }
+    } unwatch{_driver};
     while (!IsInReach("FinishedButton") && !HasConfettiFallen()) {
         if (!_driver.IsRunning()) {
             _hasLeft = true;

@@ -59,6 +59,10 @@ public:
     bool IsPartyLost();
     /// Whether the confetti of the finished model's celebration has begun to fall.
     bool HasConfettiFallen();
+    /// The hand-over screens of sub-builds handed to this builder, counted in the frame in which each came up, by
+    /// whether the sub-build's picture came up with it.
+    int ReceivedHandoversWithPicture() const { return _receivedWithPicture; }
+    int ReceivedHandoversWithoutPicture() const { return _receivedWithoutPicture; }
 
 private:
     /// Taps the continue card of the host-or-join screen, and then the avatar chooser's ready when it comes.
@@ -72,6 +76,8 @@ private:
     /// Whether the builder was let go of a held step and its sub-build is not finished yet.
     bool Rushes();
     void Show(const std::string& screen);
+    /// After each frame: a hand-over screen of a received sub-build that came up in it is counted.
+    void WatchReceivedHandovers();
     /// Waits for the button, tells of the screen, then taps it.
     void ShowAndTap(const std::string& screen, const std::string& button);
     /// Drags the first sticker of the tray onto the photo.
@@ -88,6 +94,14 @@ private:
     bool _isPartyLost = false;
     bool _isCelebrating = false;
     bool _hasConfettiFallen = false;
+    /// The library's word that sub-builds handed to this builder are on the hand-over screen, and how many of those
+    /// the watch has looked at.
+    int _receivedHandovers = 0;
+    int _watchedHandovers = 0;
+    /// Whether a hand-over screen held builders at the end of the last frame.
+    bool _wasHandoverUp = false;
+    int _receivedWithPicture = 0;
+    int _receivedWithoutPicture = 0;
     std::size_t _readEvents = 0;
     /// The name of the step that the server dealt last; empty until the first.
     std::string _step;

@@ -49,6 +49,10 @@ float Balance(float room) { return std::clamp(room - ColumnHeight(), 0.0f, Colum
 /// The builders in the middle of the gap below them, in which the count badge stands, and as much room above.
 float LoneColumnHeight() { return HandoverPresentation::AvatarSize() + 2 * ColumnSpacing(); }
 constexpr float CONFIRM_ROW_HEIGHT = 72;
+/// The picture's scale while it stands over the arrow.
+constexpr float PICTURE_OVER_ARROW_SCALE = 2;
+/// When the builders begin to come in on a showing screen.
+constexpr float BUILDERS_IN_SECONDS = 0.4f;
 constexpr float BOTTOM_GAP_HEIGHT = 32;
 
 void Kill(Sequence& sequence, bool complete) {
@@ -316,6 +320,9 @@ void HandoverPresentation::DestroyPicture() {
 }
 
 Texture* HandoverPresentation::Picture() const { return _picture; }
+bool HandoverPresentation::IsPictureShown() const {
+    return _subBuildImage->GetSceneObject()->ActiveInHierarchy() && _subBuildImageGroup->Alpha() > 0;
+}
 RectTransform* HandoverPresentation::PictureRect() const { return _subBuildImage->GetRectTransform(); }
 const std::string& HandoverPresentation::CountText() const { return _subBuildCount->GetText(); }
 const std::string& HandoverPresentation::ConfirmButtonText() const { return _confirmButton->GetOptions()->text; }
@@ -403,6 +410,20 @@ void HandoverPresentation::Show(Action<> onComplete) {
                     FollowWaitingRow(nullptr);
                     for (const Sequence& held : std::exchange(_suspendedQueueElements, {})) held.Play();
                 }));
+        // A received sub-build's picture comes with the screen: it stands over the arrow as the builders come in, and
+        // its loop begins there, so that the taker never waits on an empty arrow for the picture to fly in.
+        if (!_isPassHandover) {
+            StandPictureOverArrow();
+            const Handle<RectTransform> picture = _subBuildImage->GetRectTransform();
+            // The panel slides in with the arrow in it; the picture follows once the frame's tweens have moved it.
+            _showSequence
+                .Insert(BUILDERS_IN_SECONDS,
+                        Tweens::Scale(picture.Get(), PICTURE_OVER_ARROW_SCALE, 0.3f).SetEase(Ease::OutBack))
+                .Insert(BUILDERS_IN_SECONDS, Tweens::Fade(_middleArrowGroup.Get(), 0, 0.2f))
+                .OnUpdate(Bind(this, [this, picture] {
+                    if (picture) picture->SetPosition(_middleArrow->GetTransform()->Position());
+                }));
+        }
         if (_currentSubBuildCount > 1) _showSequence.Append(CountSequence());
         _showSequence.SetAutoKill(false)
             .OnComplete(Bind(this,
@@ -442,27 +463,44 @@ void HandoverPresentation::GenerateHandoverSequence() {
     // The picture stands over the arrow, twice its size, and the arrow makes way for it meanwhile.
     const Handle<CanvasGroup> arrow = _middleArrowGroup;
     auto firstRound = std::make_shared<bool>(true);
-    _handoverAnimation = Sequence::Create(this)
-                             .Append(Tweens::Scale(picture, 1, 0))
-                             .Join(Tweens::Move(picture, start, 0))
-                             .AppendCallback([showPicture] { showPicture(true); })
-                             .Append(Tweens::Move(picture, middle, 0.35f).SetEase(Ease::InQuad))
-                             .Join(Tweens::Fade(arrow.Get(), 0, 0.35f))
-                             .Append(Tweens::Scale(picture, 2, 0.35f).SetEase(Ease::OutBack))
-                             .AppendCallback(Bind(this,
-                                                  [this, firstRound] {
-                                                      if (std::exchange(*firstRound, false))
-                                                          PlayConfirmButtonSequence();
-                                                  }))
-                             .AppendInterval(1.5f)
-                             .Append(Tweens::Scale(picture, 1, 0.15f).SetEase(Ease::OutQuad))
-                             .Append(Tweens::Move(picture, end, 0.35f).SetEase(Ease::OutQuad))
-                             .Join(Tweens::Fade(arrow.Get(), 1, 0.35f))
-                             .AppendCallback([showPicture] { showPicture(false); })
-                             .Join(Tweens::Scale(taker.Get(), 1.2f, 0.3f).SetEase(Ease::OutBack).SetDelay(0.15f))
-                             .Append(Tweens::Scale(taker.Get(), 1, 0.3f).SetEase(Ease::OutBack))
-                             .AppendInterval(0.45f)
-                             .SetLoops(-1, LoopType::Restart)
+    const auto flyIn = [&](Sequence round) {
+        round.Append(Tweens::Scale(picture, 1, 0))
+            .Join(Tweens::Move(picture, start, 0))
+            .AppendCallback([showPicture] { showPicture(true); })
+            .Append(Tweens::Move(picture, middle, 0.35f).SetEase(Ease::InQuad))
+            .Join(Tweens::Fade(arrow.Get(), 0, 0.35f))
+            .Append(Tweens::Scale(picture, PICTURE_OVER_ARROW_SCALE, 0.35f).SetEase(Ease::OutBack));
+    };
+    const auto standAndFlyOn = [&](Sequence round) {
+        round
+            .AppendCallback(Bind(this,
+                                 [this, firstRound] {
+                                     if (std::exchange(*firstRound, false)) PlayConfirmButtonSequence();
+                                 }))
+            .AppendInterval(1.5f)
+            .Append(Tweens::Scale(picture, 1, 0.15f).SetEase(Ease::OutQuad))
+            .Append(Tweens::Move(picture, end, 0.35f).SetEase(Ease::OutQuad))
+            .Join(Tweens::Fade(arrow.Get(), 1, 0.35f))
+            .AppendCallback([showPicture] { showPicture(false); })
+            .Join(Tweens::Scale(taker.Get(), 1.2f, 0.3f).SetEase(Ease::OutBack).SetDelay(0.15f))
+            .Append(Tweens::Scale(taker.Get(), 1, 0.3f).SetEase(Ease::OutBack))
+            .AppendInterval(0.45f);
+    };
+    Sequence round = Sequence::Create(this);
+    if (_isPassHandover) {
+        flyIn(round);
+        standAndFlyOn(round);
+    } else {
+        // The received picture already stands over the arrow, where each round begins: it flies on to the taker,
+        // and comes back from the giver to stand there again.
+        round.Append(Tweens::Move(picture, middle, 0))
+            .Join(Tweens::Scale(picture, PICTURE_OVER_ARROW_SCALE, 0))
+            .Join(Tweens::Fade(arrow.Get(), 0, 0))
+            .AppendCallback([showPicture] { showPicture(true); });
+        standAndFlyOn(round);
+        flyIn(round);
+    }
+    _handoverAnimation = round.SetLoops(-1, LoopType::Restart)
                              .SetAutoKill(false)
                              .OnKill([taker, picture = Handle<RectTransform>(picture), arrow, showPicture] {
                                  if (taker) taker->SetLocalScale(Vector3::One);
@@ -471,6 +509,14 @@ void HandoverPresentation::GenerateHandoverSequence() {
                                  showPicture(false);
                              })
                              .Play();
+}
+
+void HandoverPresentation::StandPictureOverArrow() {
+    RectTransform* picture = _subBuildImage->GetRectTransform();
+    picture->SetPosition(_middleArrow->GetTransform()->Position());
+    picture->SetLocalScale(Vector3::Zero);
+    _subBuildImage->GetSceneObject()->SetActive(true);
+    _subBuildImageGroup->SetAlpha(1);
 }
 
 void HandoverPresentation::PlayConfirmButtonSequence() {
@@ -509,10 +555,11 @@ void HandoverPresentation::ShowNext(RectTransform* dequeuedAvatar, bool isPassHa
             if (oldRight) oldRight->GetSceneObject()->Destroy();
         }));
     next.AppendCallback(Bind(this,
-                             [this, image, subbuildCount] {
+                             [this, image, subbuildCount, isPassHandover] {
                                  KillHandoverSequence();
                                  SetPicture(image);
                                  SetSubBuildCount(subbuildCount);
+                                 if (!isPassHandover) StandPictureOverArrow();
                              }))
         .AppendCallback([newRight, slotParent] {
             if (newRight && slotParent) {
@@ -523,6 +570,15 @@ void HandoverPresentation::ShowNext(RectTransform* dequeuedAvatar, bool isPassHa
     if (newRight) next.Append(Tweens::Move(newRight.Get(), _rightUserTargetPosition, 0.2f).SetEase(Ease::OutQuad));
     if (collapse) next.Join(collapse);
     if (newRight) next.Append(Tweens::Scale(newRight.Get(), 1, 0.4f));
+    // The next received sub-build's picture grows over the arrow as its giver comes.
+    if (!isPassHandover) {
+        const auto grow = Tweens::Scale(_subBuildImage->GetRectTransform(), PICTURE_OVER_ARROW_SCALE, 0.4f);
+        if (newRight) {
+            next.Join(grow.SetEase(Ease::OutBack));
+        } else {
+            next.Append(grow.SetEase(Ease::OutBack));
+        }
+    }
     if (isPassHandover != _isPassHandover) {
         _isPassHandover = isPassHandover;
         next.Append(_middleArrow->Flip(isPassHandover).OnKill(Bind(this, [this] {

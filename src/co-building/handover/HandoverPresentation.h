@@ -60,6 +60,8 @@ public:
     const std::string& ConfirmButtonText() const;
     bool IsConfirmButtonLocked() const;
     bool IsPictureFlying() const { return _handoverAnimation.IsActive(); }
+    /// The picture is on the screen: it stands over the arrow or flies.
+    bool IsPictureShown() const;
     Texture* Picture() const;
     RectTransform* RightUser() const { return _rightUser; }
     RectTransform* LeftUser() const { return _leftUser; }
@@ -85,6 +87,8 @@ private:
     void PlayConfirmButtonSequence();
     void UpdateConfirmButton();
     void SetPicture(Ref<Texture> image);
+    /// Shows the picture over the arrow, at no size yet.
+    void StandPictureOverArrow();
     void DestroyPicture();
     void SetSubBuildCount(int count);
     void PlaceCountBadgeAtArrow();

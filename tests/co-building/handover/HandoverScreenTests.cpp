@@ -326,6 +326,58 @@ TEST_F(HandoverScreen, ConfirmingWhileThePictureFliesStopsItAtOnce) {
     EXPECT_EQ(View->LeftUser() ? View->LeftUser()->LocalScale() : Vector3::One, Vector3::One);
 }
 
+// The taker looked at an empty arrow while its screen came in, until the picture had flown in from the giver's side,
+// and again while the next hand-over's giver came: the picture comes with the screen and with each next giver, over
+// the arrow, and flies on to the taker from there.
+TEST_F(HandoverScreen, AReceivedSubBuildsPictureComesWithTheScreenAndWithEachNextGiver) {
+    for (const bool tablet : {false, true}) {
+        const std::string device = tablet ? "tablet" : "phone";
+        Engine::Device::Describe(tablet ? Engine::Device::SimulatedTablet() : Engine::Device::SimulatedPhone());
+        Engine::Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
+        Screen->Dispose();
+        RunFrames(2);
+        Open();
+        const auto standsOverTheArrow = [&] {
+            const Vector2 arrow = ScreenCenterOf(View->GetTransform()->FindDescendant("MiddleArrow"));
+            return View->IsPictureShown() && (ScreenCenterOf(View->PictureRect()) - arrow).Magnitude() < 1;
+        };
+        // Until the picture's loop begins, it stands over the arrow in every frame.
+        const auto standsUntilItsLoop = [&] {
+            int frames = 0;
+            for (; !View->IsPictureFlying() && frames < 600; ++frames) {
+                EXPECT_TRUE(standsOverTheArrow()) << device << ", frame " << frames;
+                RunFrames(1);
+            }
+            return frames;
+        };
+
+        Await(Receive({1, 2}, "2"));
+        ASSERT_TRUE(View->IsPictureShown()) << device << ": from the frame in which the screen shows";
+        EXPECT_GT(standsUntilItsLoop(), 10) << device << ": while the builders come in";
+        ASSERT_TRUE(View->IsPictureFlying()) << device;
+        EXPECT_TRUE(standsOverTheArrow()) << device;
+        EXPECT_EQ(View->PictureRect()->LocalScale(), Vector3::One * 2) << device << ": at its full size";
+        SavePicture(Display::Capture(), "handover-receive-comes-" + device);
+        EXPECT_TRUE(RunUntil([&] { return !View->IsConfirmButtonLocked(); }, 1s))
+            << device << ": the child may confirm once the picture stands";
+        EXPECT_TRUE(RunUntil([&] { return !View->IsPictureShown(); }, 3s)) << device << ": it flies on to the taker";
+        EXPECT_TRUE(RunUntil(standsOverTheArrow, 3s)) << device << ": and comes again from the giver";
+
+        // The waiting hand-over's giver comes: its picture comes with it.
+        Screen->OnNextClicked();
+        ASSERT_TRUE(RunUntil([&] { return !View->IsPictureFlying(); }, 2s)) << device;
+        EXPECT_GT(standsUntilItsLoop(), 10) << device << ": while the next giver comes";
+        EXPECT_TRUE(View->IsPictureFlying()) << device;
+        // Nobody waits any more, and the builders go back to the middle: the picture goes with the arrow.
+        RunFor(0.5s);
+        EXPECT_TRUE(standsOverTheArrow()) << device;
+        SavePicture(Display::Capture(), "handover-receive-next-comes-" + device);
+        Screen->OnNextClicked();
+        RunFor(1s);
+        EXPECT_FALSE(Screen->IsShowing()) << device;
+    }
+}
+
 TEST_F(HandoverScreen, TheArrowTurnsHalfWayRoundToTheSideOfEachNextHandOver) {
     // The icon points right (180) while this builder gives and left (0) while it receives; angles are read in
     // -180..180 from pointing left.
