@@ -363,6 +363,31 @@ void SceneBrick::ToggleSelectionMark(bool on, float mark) {
     BackupMaterials(Wear(MARK, mark));
 }
 
+std::string SceneBrick::DrawnLook() const {
+    std::string look;
+    for (const Handle<Renderer>& handle : Renderers) {
+        Renderer* renderer = handle.Get();
+        if (!renderer) continue;
+        look += renderer->IsActiveAndEnabled() ? '+' : '-';
+        auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer);
+        const Mesh* mesh = meshRenderer ? meshRenderer->CurrentMesh() : nullptr;
+        if (!mesh || !renderer->PropertyBlock.IsEmpty()) return {};
+        const Matrix4x4& pose = renderer->ObjectToWorld();
+        look.append(reinterpret_cast<const char*>(&mesh), sizeof mesh);
+        look.append(reinterpret_cast<const char*>(pose.Data()), sizeof pose);
+        for (const Ref<Material>& material : renderer->SharedMaterials()) {
+            const Material* source = material.Get();
+            look.append(reinterpret_cast<const char*>(&source), sizeof source);
+        }
+    }
+    return look;
+}
+
+float SharedMarks::For(const SceneBrick& brick, float mark) {
+    std::string look = brick.DrawnLook();
+    return look.empty() ? mark : _byLook.try_emplace(std::move(look), mark).first->second;
+}
+
 void SceneBrick::ToggleEmission(bool on) {
     if (!on) return RestoreMaterials();
     BackupMaterials(Wear(EMISSION));

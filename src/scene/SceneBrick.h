@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "content/drafts/BrickDraft.h"
 #include "engine/core/Describe.h"
@@ -110,6 +112,9 @@ public:
     /// Turning one on gives the renderers marked copies of their materials; turning any off undoes them all.
     void ToggleSelectionStencil(bool on);
     void ToggleSelectionMark(bool on, float mark);
+    /// What the renderers draw and where, to the bit, so that bricks of one look show as one; empty where a renderer
+    /// draws otherwise than its mesh and materials say, as a skinned mesh does.
+    std::string DrawnLook() const;
     void ToggleEmission(bool on);
     void ToggleGrayscale(bool on);
     void BackupMaterials(const std::function<void(Renderer&)>& action = {});
@@ -173,6 +178,19 @@ private:
     bool _layersFollowVisibility = false;
     /// Counts the changes of the layers, and goes back with the change that `PutBackLayers` undoes.
     std::uint64_t _layerChanges = 0;
+};
+
+/// Hands out the marks of bricks that are outlined each on their own. Each mark is a material of its own, so bricks
+/// that draw the very same triangles in the very same place, which show as one, take one mark, the first of them's:
+/// with marks of their own, a document's thousands of copies of a brick in its place would each be a draw that covers
+/// all its pixels again, where with one they are one draw of one batch.
+class SharedMarks {
+public:
+    /// `mark`, or that of an earlier brick of the same drawn look.
+    float For(const SceneBrick& brick, float mark);
+
+private:
+    std::unordered_map<std::string, float> _byLook;
 };
 
 /// A set of bricks as one bit a brick, for sets that a step change rewrites whole: it reads and writes a brick's bit

@@ -13,7 +13,8 @@ namespace {
 
 constexpr std::string_view LOGGER = "ImageService";
 
-/// What a step adds: each new brick gets an outline of its own, and the sub-builds share one.
+/// What a step adds: each new brick gets an outline of its own, but for copies in its very place, and the sub-builds
+/// share one.
 struct OutlinedBricks {
     SceneBrickList New;
     SceneBrickList InSubBuilds;
@@ -35,7 +36,8 @@ struct OutlinedBricks {
     void Mark() const {
         const auto divisor = static_cast<float>(Count(New) + Count(InSubBuilds) + 2);
         float number = 1;
-        for (SceneBrick* brick : New) brick->ToggleSelectionMark(true, number++ / divisor);
+        SharedMarks marks;
+        for (SceneBrick* brick : New) brick->ToggleSelectionMark(true, marks.For(*brick, number++ / divisor));
         for (SceneBrick* brick : InSubBuilds) brick->ToggleSelectionMark(true, number / divisor);
     }
 };

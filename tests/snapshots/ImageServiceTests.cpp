@@ -1,5 +1,6 @@
 #include "snapshots/ImageService.h"
 
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/renderers/Renderer.h"
 #include "engine/storage/Folders.h"
 #include "framework/helpers/TextureExtensions.h"
@@ -11,6 +12,7 @@
 #include "snapshots/batch/SnapshotRowPacker.h"
 #include "support/rendering/BrickStage.h"
 #include "support/timeline/SampleTimeline.h"
+#include "timeline/data/BiStep.h"
 
 namespace Testing {
 namespace {
@@ -116,6 +118,36 @@ TEST_F(ImageServiceTest, PicturesTheHiddenBricksOfASampleProduct) {
     EXPECT_TRUE(FindOpaqueBox(step->ReadBitmap()));
     EXPECT_EQ(PixelAt(step->ReadBitmap(), {1, 1}).a, 0);
     EXPECT_FALSE(_main->HasOutlinedElements);
+}
+
+// Copies of a brick that stand in its very place show as the brick, and a step's outlined picture gives them its mark,
+// as the step's own outline does: with a mark each, each was a material of its own, and its draw covered all the
+// brick's pixels again, so that a step of thousands of them drew thousands of meshes a picture.
+TEST_F(ImageServiceTest, CopiesOfANewBrickInItsPlaceDrawAsTheBrickInAStepsOutlinedPicture) {
+    SampleTimeline harbour(Sku::LIGHTHOUSE);
+    _images = Make<ImageService>(_main, harbour.Context->ExplosionsManager);
+    auto* step = harbour.Data->Steps.back()->As<ZemoraStep>();
+    ASSERT_TRUE(step);
+    ViewInfo& view = *step->CurrentView;
+    const SceneBrickList shown = view.ActiveBricks.ToVector();
+    auto settings = SnapshotSettings::Default().WithTextureSize(Vector2Int{300, 200});
+    settings.WithOutline(true);
+    const auto meshesDrawn = [&](int copies) {
+        SceneBrickList bricks;
+        for (int copy = 0; copy < copies; ++copy) bricks.push_back(_shop.Block(Plastic::RED));
+        step->OverrideEopBricks(bricks);
+        SceneBrickList active = shown;
+        Append(active, bricks);
+        view.ActiveBricks = SharedSceneBrickList(std::move(active));
+        const int64_t before = Graphics::DrawnMeshCount();
+        _images->GetStepSnapshot(step, nullptr, settings);
+        return Graphics::DrawnMeshCount() - before;
+    };
+
+    const int64_t none = meshesDrawn(0);
+    const int64_t one = meshesDrawn(1);
+    ASSERT_GT(one, none);
+    EXPECT_EQ(meshesDrawn(200), one);
 }
 
 TEST_F(ImageServiceTest, AnExtraTurnServesTheNextPictureOnly) {

@@ -1,7 +1,6 @@
 #include "rendering/cameras/PlatformMainCamera.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "content/materials/MaterialExtensions.h"
 #include "content/quality/QualityManager.h"
@@ -33,29 +32,6 @@ void SwitchOn(Toggle toggle, const TRPCamera::Bricks& bricks, TRPCamera::Bricks&
 void SwitchOff(Toggle toggle, TRPCamera::Bricks& switched) {
     for (SceneBrick* brick : std::exchange(switched, {}))
         if (brick) (brick->*toggle)(false);
-}
-
-/// What the brick's renderers draw and where, to the bit; empty for a renderer that draws otherwise than its mesh and
-/// materials say.
-std::string DrawnLook(const SceneBrick& brick) {
-    std::string look;
-    for (const Handle<Renderer>& handle : brick.Renderers) {
-        Renderer* renderer = handle.Get();
-        if (!renderer) continue;
-        look += renderer->IsActiveAndEnabled() ? '+' : '-';
-        // What draws otherwise than its mesh and materials say, as a skinned mesh does, is told apart from everything.
-        auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer);
-        const Mesh* mesh = meshRenderer ? meshRenderer->CurrentMesh() : nullptr;
-        if (!mesh || !renderer->PropertyBlock.IsEmpty()) return {};
-        const Matrix4x4& pose = renderer->ObjectToWorld();
-        look.append(reinterpret_cast<const char*>(&mesh), sizeof mesh);
-        look.append(reinterpret_cast<const char*>(pose.Data()), sizeof pose);
-        for (const Ref<Material>& material : renderer->SharedMaterials()) {
-            const Material* source = material.Get();
-            look.append(reinterpret_cast<const char*>(&source), sizeof source);
-        }
-    }
-    return look;
 }
 
 } // namespace
@@ -141,18 +117,13 @@ void PlatformMainCamera::ApplyOutline(const Bricks& singleBricks, const Bricks& 
     Append(_glowableObjects, groupedBricks);
 
     _layerResetScope.Dispose();
-    // Bricks that draw the very same triangles in the very same place show as one, and so take one mark: each mark is
-    // a material of its own, and with marks of their own a document's thousands of copies of a brick in its place
-    // would each be a draw that covers all its pixels again, where with one they are one draw of the same batch.
-    std::unordered_map<std::string, float> marksByLook;
+    SharedMarks marks;
     for (int index = 0; index < Count(_glowableObjects); ++index) {
         SceneBrick* brick = _glowableObjects[index];
         if (!brick) continue;
         // The final pass draws an edge wherever the mark changes.
-        float mark = (std::min(index, singles) + 1.0f) / (singles + 2.0f);
-        if (const std::string look = index < singles ? DrawnLook(*brick) : std::string(); !look.empty())
-            mark = marksByLook.try_emplace(look, mark).first->second;
-        brick->ToggleSelectionMark(true, mark);
+        const float mark = (std::min(index, singles) + 1.0f) / (singles + 2.0f);
+        brick->ToggleSelectionMark(true, index < singles ? marks.For(*brick, mark) : mark);
         _layerResetScope.Store(*brick);
         SetSelectionLayers(OPAQUE_SELECTION_LAYER, TRANSPARENT_SELECTION_LAYER, *brick);
     }
