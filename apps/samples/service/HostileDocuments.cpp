@@ -4,6 +4,9 @@
 #include "engine/json/JsonValue.h"
 #include "engine/text/Strings.h"
 
+#include <array>
+#include <vector>
+
 namespace QudaPlatform::Samples::Hostile {
 
 using Engine::AsText;
@@ -16,6 +19,39 @@ JsonValue RecipeOf(ContentSource& content, const std::string& product) {
     const std::optional<Bytes> recipe = content.Read(Paths::Recipe(product));
     if (!recipe) throw Engine::ArgumentException("No product " + product);
     return JsonValue::Parse(AsText(*recipe));
+}
+
+/// How far the copy of this number stands from the brick, of so many copies.
+std::array<double, 3> OffsetOf(Placement placement, std::size_t copy, std::size_t copies) {
+    if (placement == Placement::AHairApart) return {0.0002 * static_cast<double>(copy + 1), 0, 0};
+    // Two studs apart across, a brick and a bit apart up, the brick itself at a corner of the cube.
+    constexpr double ACROSS = 1.6;
+    constexpr double UP = 1.28;
+    std::size_t side = 1;
+    while (side * side * side < copies + 1) ++side;
+    const std::size_t place = copy + 1;
+    const std::size_t column = place % side;
+    const std::size_t row = place / side % side;
+    const std::size_t layer = place / (side * side);
+    return {ACROSS * static_cast<double>(column), UP * static_cast<double>(layer), ACROSS * static_cast<double>(row)};
+}
+
+/// Moves every bone of a brick's text by an offset; each must give its position.
+void MoveBones(std::string& brick, const std::array<double, 3>& offset) {
+    constexpr std::string_view POSITION = "position=\"";
+    std::size_t moved = 0;
+    for (std::size_t at = brick.find(POSITION); at != std::string::npos; at = brick.find(POSITION, at + 1)) {
+        const std::size_t start = at + POSITION.size();
+        const std::size_t end = brick.find('"', start);
+        const std::vector<std::string> values = Engine::Strings::Split(brick.substr(start, end - start), ',');
+        if (values.size() != 3) throw Engine::ArgumentException("A bone's position is not of three numbers.");
+        std::string position;
+        for (std::size_t axis = 0; axis < 3; ++axis)
+            position += fmt::format("{}{}", axis ? "," : "", std::stod(values[axis]) + offset[axis]);
+        brick.replace(start, end - start, position);
+        ++moved;
+    }
+    if (moved == 0) throw Engine::ArgumentException("The brick has no bone with a position to move.");
 }
 
 } // namespace
@@ -58,7 +94,8 @@ Document InstructionsWithBricksInOneStep(ContentSource& content, const std::stri
     return {.Route = path, .Body = std::move(body)};
 }
 
-Document InstructionsWithCopiesInOneStep(ContentSource& content, const std::string& product, std::size_t bricks) {
+Document InstructionsWithCopiesInOneStep(ContentSource& content, const std::string& product, std::size_t bricks,
+                                         Placement placement) {
     const std::string url = RecipeOf(content, product)["BuildingInstructions"][0]["Url"].AsString();
     const std::string path = url.substr(url.find("/files/") + std::string_view("/files/").size());
     const std::optional<Bytes> file = content.Read(path);
@@ -93,6 +130,7 @@ Document InstructionsWithCopiesInOneStep(ContentSource& content, const std::stri
             const std::size_t end = made.find('"', at + 6);
             made.replace(end - 12, 12, fmt::format("f{:03x}{:08x}", kind++, copy));
         }
+        if (placement != Placement::InPlace) MoveBones(made, OffsetOf(placement, copy, bricks - brought));
         const std::size_t own = made.find("uuid=\"") + 6;
         fmt::format_to(std::back_inserter(references), "<In brickRef=\"{}\" />", made.substr(own, id.size()));
         copies += made;

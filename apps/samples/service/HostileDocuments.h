@@ -23,9 +23,19 @@ Document RecipeWithPaths(ContentSource& content, const std::string& product, std
 /// this many times.
 Document InstructionsWithBricksInOneStep(ContentSource& content, const std::string& product, std::size_t bricks);
 
+/// Where the copies of a brick stand that `InstructionsWithCopiesInOneStep` adds.
+enum class Placement {
+    /// In the very place of the brick.
+    InPlace,
+    /// Each a hair, 0.0002, along the first axis from the one before it, the first from the brick.
+    AHairApart,
+    /// Each in a place of its own: side by side, two studs apart, in a cube of places that starts at the brick.
+    Apart,
+};
+
 /// The instructions file of the product's first sub-model, in which the first step that brings a brick brings this
-/// many bricks in all: those it had, and copies of that brick, each with ids of its own, in the very place of the
-/// brick.
-Document InstructionsWithCopiesInOneStep(ContentSource& content, const std::string& product, std::size_t bricks);
+/// many bricks in all: those it had, and copies of that brick, each with ids of its own, placed as asked.
+Document InstructionsWithCopiesInOneStep(ContentSource& content, const std::string& product, std::size_t bricks,
+                                         Placement placement = Placement::InPlace);
 
 } // namespace QudaPlatform::Samples::Hostile

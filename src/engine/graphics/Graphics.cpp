@@ -7,8 +7,13 @@
 #include "engine/graphics/gl/Context.h"
 #include "engine/graphics/gl/Program.h"
 
+#include <algorithm>
+
 namespace Engine {
 namespace {
+
+/// The triangles that draws hand the driver before they wait until it has drawn them.
+constexpr int64_t MOST_UNDRAWN_TRIANGLES = 100'000;
 
 using DrawState = std::array<int, static_cast<int>(StateField::Count)>;
 
@@ -43,6 +48,8 @@ struct Device {
     GpuResource StreamedInstances{GpuResource::Kind::Buffer};
     int64_t DrawCount = 0;
     int64_t DrawnMeshCount = 0;
+    /// Triangles handed to the driver since the last wait for it.
+    int64_t UndrawnTriangles = 0;
 };
 
 Device& TheDevice() {
@@ -344,6 +351,21 @@ bool RedrawsAlike(const Material& material, int pass) {
            operation == static_cast<int>(StencilOp::Replace);
 }
 
+namespace {
+
+/// A driver keeps what the draws hand it until it has drawn it, and a software one keeps each triangle wherever it
+/// covers pixels, a flush only queueing them: a document's thousands of copies of a brick each a hair from the last,
+/// each covering the brick's pixels again, held 1.6 GB in one picture. Waiting for the driver now and then lets it
+/// draw what it has and let go of it.
+void NoteTriangles(Device& device, int64_t triangles) {
+    device.UndrawnTriangles += triangles;
+    if (device.UndrawnTriangles < MOST_UNDRAWN_TRIANGLES) return;
+    glFinish();
+    device.UndrawnTriangles = 0;
+}
+
+} // namespace
+
 void DrawMeshRange(Mesh& mesh, const SubMesh& range, const Matrix4x4& objectToWorld, const Material& material, int pass,
                    const MaterialPropertyBlock* block) {
     if (range.IndexCount == 0) return;
@@ -358,6 +380,7 @@ void DrawMeshRange(Mesh& mesh, const SubMesh& range, const Matrix4x4& objectToWo
     glDrawElements(Topology(range), range.IndexCount, GL_UNSIGNED_INT, IndexOffset(range));
     ++device.DrawCount;
     ++device.DrawnMeshCount;
+    NoteTriangles(device, range.IndexCount / 3);
 }
 
 void DrawMeshInstances(Mesh& mesh, const SubMesh& range, const Instances& instances, const Material& material,
@@ -368,11 +391,21 @@ void DrawMeshInstances(Mesh& mesh, const SubMesh& range, const Instances& instan
     const bool hasValues = instances.Values && valueCount > 0;
     BindForDraw(device, mesh, range, material, pass, nullptr, hasValues);
     glBindBuffer(GL_ARRAY_BUFFER, instances.Buffer);
-    SetInstanceInputs(Gl::OBJECT_TO_WORLD_LOCATION, 4, instances.First * sizeof(Matrix4x4), sizeof(Matrix4x4));
     const size_t valueStride = valueCount * sizeof(Vector4);
-    if (hasValues) SetInstanceInputs(Gl::INSTANCE_VALUES_LOCATION, valueCount, *instances.Values, valueStride);
     SetFrontFace(device, instances.AreMirrored);
-    glDrawElementsInstanced(Topology(range), range.IndexCount, GL_UNSIGNED_INT, IndexOffset(range), instances.Count);
+    // The driver keeps all the triangles of one draw until it is done with it, so thousands of instances go in parts.
+    const int64_t triangles = std::max(range.IndexCount / 3, 1);
+    const int part = static_cast<int>(std::clamp<int64_t>(MOST_UNDRAWN_TRIANGLES / triangles, 1, instances.Count));
+    for (int first = 0; first < instances.Count; first += part) {
+        const int count = std::min(part, instances.Count - first);
+        SetInstanceInputs(Gl::OBJECT_TO_WORLD_LOCATION, 4, (instances.First + first) * sizeof(Matrix4x4),
+                          sizeof(Matrix4x4));
+        if (hasValues)
+            SetInstanceInputs(Gl::INSTANCE_VALUES_LOCATION, valueCount, *instances.Values + first * valueStride,
+                              valueStride);
+        glDrawElementsInstanced(Topology(range), range.IndexCount, GL_UNSIGNED_INT, IndexOffset(range), count);
+        NoteTriangles(device, triangles * count);
+    }
     // The mesh's other draws take their pose from the value for a whole draw, which is unknown after an array of them.
     UnsetInstanceInputs(Gl::OBJECT_TO_WORLD_LOCATION, 4);
     if (hasValues) UnsetInstanceInputs(Gl::INSTANCE_VALUES_LOCATION, valueCount);

@@ -277,6 +277,39 @@ TEST_F(Drawing, AMemberThatStandsExactlyWhereAnEarlierOneStandsIsDrawnOnlyWhereD
     EXPECT_EQ(CountDifferences(back, alone), 0);
 }
 
+// The driver keeps every triangle of a draw until it is done with it, so a draw of more triangles than it is let keep
+// at once goes in parts: each part with its own instances, and their values.
+TEST_F(Drawing, ADrawOfMoreTrianglesThanTheDriverIsLetKeepGoesInPartsWithTheSamePixels) {
+    MeshData data = Primitives::Build(PrimitiveType::Quad);
+    const std::vector<uint32_t> once = data.Indices;
+    // Each quad is 20,000 times its two triangles, over each other.
+    for (int i = 1; i < 20'000; ++i) Append(data.Indices, once);
+    const auto heavy = Make<Mesh>(std::move(data));
+    const std::array<Color, 7> colors = {Color::Red,  Color::Green,   Color::Blue, Color::Yellow,
+                                         Color::Cyan, Color::Magenta, Color::White};
+    std::vector<Vector3> places;
+    // Glass, whose panes are drawn one by one, from the back, and so as instances with values of their own.
+    for (int i = 0; i < Count(colors); ++i) {
+        auto material = Make<Material>("Unlit/Transparent");
+        material->SetMainColor(colors[i]);
+        SceneObject* object = SceneObject::Create("Quad");
+        places.push_back({i * 0.9f - 2.7f, 0, 0});
+        object->GetTransform()->SetPosition(places.back());
+        object->GetTransform()->SetLocalScale({0.8f, 0.8f, 0.8f});
+        MeshRenderer::AddTo(*object, heavy, material);
+    }
+
+    int64_t draws = Graphics::DrawCount();
+    const Bitmap together = Display::Capture();
+    EXPECT_EQ(Graphics::DrawCount() - draws, 1) << "one draw of instances with values of their own";
+    Renderer::SetBatches(false);
+    const Bitmap apart = Display::Capture();
+    Renderer::SetBatches(true);
+    EXPECT_EQ(CountDifferences(together, apart), 0);
+    for (int i = 0; i < Count(colors); ++i)
+        EXPECT_EQ(PixelAt(together, _camera->WorldToScreenPoint(places[i]).XY()), Color32(colors[i])) << i;
+}
+
 TEST_F(Drawing, BatchesFollowWhatTheirMembersChangeInPlace) {
     const auto red = Make<Material>("Unlit/Color");
     red->SetMainColor(Color::Red);

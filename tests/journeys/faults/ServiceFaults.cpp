@@ -733,6 +733,50 @@ TEST_F(ColdStarts, AStepOfAsManyBricksAsItMayBringInOnePlaceOpensAndIsBuiltOn) {
                fmt::join(healthy.Meshes, ", "), stacked.MemoryGained / Engine::Limits::MEBIBYTE);
 }
 
+/// Cold starts of the car from a service whose first step of it brings as many bricks as a step may: copies of one
+/// brick.
+struct CrowdedSteps : ColdStarts {
+    /// Opens the car with the copies placed so, and builds its first steps; the device holds no more memory for them
+    /// than for the car itself, built first.
+    void ExpectTheCarToOpenWithinItsMemory(Hostile::Placement placement) {
+        constexpr int STEPS = 3;
+        constexpr std::size_t MOST_MEMORY_GAINED = 128 * Engine::Limits::MEBIBYTE;
+        {
+            Driver healthy(Fresh());
+            ASSERT_EQ(NameOf(StartAndAwaitEnd(healthy, Sku::CAR)), NameOf(Outcome::Product));
+            DrawFirstSteps(healthy, STEPS);
+            healthy.Exit();
+        }
+        const Hostile::Document document = Hostile::InstructionsWithCopiesInOneStep(
+            Service.Content(), Sku::CAR, Engine::Limits::MOST_STEP_BRICKS, placement);
+        Service.Inject({.Route = document.Route, .Body = document.Body});
+        Driver host(Fresh());
+        Errors.clear();
+        ASSERT_EQ(NameOf(StartAndAwaitEnd(host, Sku::CAR)), NameOf(Outcome::Product));
+        const StepsDrawn drawn = DrawFirstSteps(host, STEPS);
+        host.Exit();
+        Service.ClearFaults();
+
+        EXPECT_THAT(Errors, testing::IsEmpty());
+        ASSERT_EQ(drawn.Meshes.size(), std::size_t{STEPS});
+        EXPECT_LT(drawn.MemoryGained, MOST_MEMORY_GAINED);
+        fmt::print("{} bricks: {} meshes drawn in the pictures of {} steps; {} MiB of peak memory gained\n",
+                   Engine::Limits::MOST_STEP_BRICKS, fmt::join(drawn.Meshes, ", "), STEPS,
+                   drawn.MemoryGained / Engine::Limits::MEBIBYTE);
+    }
+};
+
+// Each copy a hair from the one before covers the brick's pixels again, as many times as there are copies, and the
+// driver kept every triangle where it covered a pixel until the picture was done: 1.6 GB for 5,000 of them.
+TEST_F(CrowdedSteps, CopiesOfABrickEachAHairFromTheLastOpenAndAreBuiltOn) {
+    ExpectTheCarToOpenWithinItsMemory(Hostile::Placement::AHairApart);
+}
+
+// Bricks side by side, each in a place of its own, as a real step would place them, each outlined on its own.
+TEST_F(CrowdedSteps, CopiesOfABrickSideBySideOpenAndAreBuiltOn) {
+    ExpectTheCarToOpenWithinItsMemory(Hostile::Placement::Apart);
+}
+
 std::vector<std::string> ProductsUnderFaults() {
     const char* listed = std::getenv("QUDA_FAULT_PRODUCTS");
     return Engine::Strings::Split(listed && *listed ? listed : Sku::CAR, ',');
