@@ -153,18 +153,19 @@ double PeakMegabytesOfTheHostWithTheCastle() {
 }
 
 /// The longest frame, in real time, and the process's peak memory while the desktop host opens the car from a service
-/// whose instructions for it bring, in the first step, as many bricks as a step may: copies of one brick in its place.
-/// Every frame is drawn, as a window would draw it, from the card stack on to the third step; frames are timed from
-/// the first step on.
+/// whose instructions for it bring, in the first step, as many bricks as a step may: copies of one brick, placed as
+/// asked. Every frame is drawn, as a window would draw it, from the card stack on to the third step; frames are timed
+/// from the first step on.
 struct StackedStep {
     double LongestFrameMs = 0;
     double PeakMegabytes = 0;
 };
 
-StackedStep BuildAStepOfCopiesInOnePlace() {
+StackedStep BuildAStepOfCopies(Samples::Hostile::Placement placement) {
     constexpr int STEPS = 3;
-    const SampleServiceProcess service([](Samples::ContentSource& content) {
-        return Samples::Hostile::InstructionsWithCopiesInOneStep(content, Sku::CAR, Limits::MOST_STEP_BRICKS);
+    const SampleServiceProcess service([placement](Samples::ContentSource& content) {
+        return Samples::Hostile::InstructionsWithCopiesInOneStep(content, Sku::CAR, Limits::MOST_STEP_BRICKS,
+                                                                 placement);
     });
     StackedStep figures;
     // The first pictures of a process have the driver compile the shaders that they use, which holds a frame for
@@ -218,14 +219,32 @@ const Figure CASTLE{"start to first screen, 900106, ms", Goal::AtMost, 8000,
                     [] { return MillisecondsToFirstScreen(Sku::CASTLE); }};
 const Figure MEMORY{"peak memory of the desktop host with 900106, MB", Goal::AtMost, 400,
                     PeakMegabytesOfTheHostWithTheCastle};
-const Figure STACKED_FRAME{"longest frame while a step of 5,000 bricks in one place is built on, ms", Goal::AtMost,
-                           1000, [] { return BuildAStepOfCopiesInOnePlace().LongestFrameMs; }};
-// The car's own two starts take some 350 MB here; drawn each, the copies took 2 GB.
-const Figure STACKED_MEMORY{"peak memory of the desktop host with a step of 5,000 bricks in one place, MB",
-                            Goal::AtMost, 768, [] {
+// The rows name the ceiling of a step's bricks.
+static_assert(Limits::MOST_STEP_BRICKS == 500);
+const Figure STACKED_FRAME{"longest frame while a step of 500 bricks in one place is built on, ms", Goal::AtMost, 1000,
+                           [] { return BuildAStepOfCopies(Samples::Hostile::Placement::InPlace).LongestFrameMs; }};
+// The car's own two starts take some 350 MB here; drawn each, 5,000 copies took 2 GB.
+const Figure STACKED_MEMORY{"peak memory of the desktop host with a step of 500 bricks in one place, MB", Goal::AtMost,
+                            768, [] {
                                 DrawOnTheCallingThread();
-                                return BuildAStepOfCopiesInOnePlace().PeakMegabytes;
+                                return BuildAStepOfCopies(Samples::Hostile::Placement::InPlace).PeakMegabytes;
                             }};
+// Each covers the brick's pixels again: 5,000 of them held frames for seconds.
+const Figure HAIR_FRAME{"longest frame while a step of 500 bricks a hair apart is built on, ms", Goal::AtMost, 1000,
+                        [] { return BuildAStepOfCopies(Samples::Hostile::Placement::AHairApart).LongestFrameMs; }};
+const Figure HAIR_MEMORY{"peak memory of the desktop host with a step of 500 bricks a hair apart, MB", Goal::AtMost,
+                         768, [] {
+                             DrawOnTheCallingThread();
+                             return BuildAStepOfCopies(Samples::Hostile::Placement::AHairApart).PeakMegabytes;
+                         }};
+const Figure SIDE_BY_SIDE_FRAME{
+    "longest frame while a step of 500 bricks side by side is built on, ms", Goal::AtMost, 1000,
+    [] { return BuildAStepOfCopies(Samples::Hostile::Placement::SideBySide).LongestFrameMs; }};
+const Figure SIDE_BY_SIDE_MEMORY{"peak memory of the desktop host with a step of 500 bricks side by side, MB",
+                                 Goal::AtMost, 768, [] {
+                                     DrawOnTheCallingThread();
+                                     return BuildAStepOfCopies(Samples::Hostile::Placement::SideBySide).PeakMegabytes;
+                                 }};
 const Figure SAVE{"one progress save, 900106, ms", Goal::AtMost, 2, MillisecondsToSaveProgress};
 
 } // namespace

@@ -30,7 +30,7 @@ enum class Placement {
     /// Each a hair, 0.0002, along the first axis from the one before it, the first from the brick.
     AHairApart,
     /// Each in a place of its own: side by side, two studs apart, in a cube of places that starts at the brick.
-    Apart,
+    SideBySide,
 };
 
 /// The instructions file of the product's first sub-model, in which the first step that brings a brick brings this

@@ -56,8 +56,10 @@ inline constexpr std::size_t LARGEST_UNPACKED_BUNDLE = 256 * MEBIBYTE;
 /// The paths of all the sub-models of a recipe together: each brings a cover to fetch. Real products have a few dozen.
 inline constexpr std::size_t MOST_RECIPE_PATHS = 1'000;
 /// The bricks of one step of an instructions file: each is placed, shown and framed by the step's camera. The largest
-/// steps of real products place a few hundred.
-inline constexpr std::size_t MOST_STEP_BRICKS = 5'000;
+/// steps of real products place a few hundred, and the samples' largest 243. Bricks that a document sets over each
+/// other, each a hair from the last, cover the same pixels once each, and a picture takes as long as its pixels: a
+/// frame of 5,000 such bricks took seconds, and of 1,000 more than one.
+inline constexpr std::size_t MOST_STEP_BRICKS = 500;
 
 // Time-outs. A request has a whole time-out of its own (content 40 s, doubled at each of its two retries), and on top
 // of it gives up on an answer that has come slower than this for this long.

@@ -774,7 +774,7 @@ TEST_F(CrowdedSteps, CopiesOfABrickEachAHairFromTheLastOpenAndAreBuiltOn) {
 
 // Bricks side by side, each in a place of its own, as a real step would place them, each outlined on its own.
 TEST_F(CrowdedSteps, CopiesOfABrickSideBySideOpenAndAreBuiltOn) {
-    ExpectTheCarToOpenWithinItsMemory(Hostile::Placement::Apart);
+    ExpectTheCarToOpenWithinItsMemory(Hostile::Placement::SideBySide);
 }
 
 std::vector<std::string> ProductsUnderFaults() {
