@@ -151,28 +151,28 @@ TEST_P(InSight, TheFlowersOfTheCastlesLastStepsAreLargeEnoughToSeeAndStandTogeth
 }
 
 // A step with a click icon kept room for it left and below the model, which on a phone left the machine the top third
-// of the room and two thirds of the view empty.
-TEST_P(InSight, AClickStepShowsTheMachineInTheMiddleOfTheRoom) {
+// of the room and two thirds of the view empty. Each click step of the machine's path is looked at: the two gears' and
+// the pin's.
+TEST_P(InSight, EveryClickStepShowsTheMachineInTheMiddleOfTheRoom) {
     Start(Sku::WORKSHOP);
     Play(
         "wait-for OnHideLoadingScreen\nwait 2\ntap CloseButton\nwait 12\ntap Hotspot Machine/Enabled\ntap BuildButton");
-    // To the step of the click pin, past those of the gears, which have click icons too.
     Play("wait 3");
     const auto isClickStep = [] { return IsInStepView() && !ScreenSearch::FindActive("ClickBillboard").empty(); };
-    for (int clickStep = 0; clickStep < 2; ++clickStep) {
+    for (int clickStep = 1; clickStep <= 3; ++clickStep) {
+        SCOPED_TRACE(fmt::format("click step {}", clickStep));
         ASSERT_TRUE(PressNextUntil(isClickStep)) << "no click step";
+        WaitUntilTheCamerasStandStill();
+        Picture(Name("click-step-" + std::to_string(clickStep)));
+        ASSERT_TRUE(isClickStep()) << "not a click step";
+
+        const Rect room = FreeRoom();
+        const Rect machine = ScreenRectOfBricks(ShownBricks());
+        ExpectInTheRoom(machine);
+        EXPECT_GE(machine.height, room.height * 0.4f) << machine << " in " << room;
+        EXPECT_LT(std::abs(machine.Center().y - room.Center().y), room.height / 6) << machine << " in " << room;
         ASSERT_TRUE(PressNextUntil([&] { return !isClickStep(); }, 3));
     }
-    ASSERT_TRUE(PressNextUntil(isClickStep)) << "no click step";
-    WaitUntilTheCamerasStandStill();
-    Picture(Name("click-step"));
-    ASSERT_TRUE(isClickStep()) << "not the click step";
-
-    const Rect room = FreeRoom();
-    const Rect machine = ScreenRectOfBricks(ShownBricks());
-    ExpectInTheRoom(machine);
-    EXPECT_GE(machine.height, room.height * 0.4f) << machine << " in " << room;
-    EXPECT_LT(std::abs(machine.Center().y - room.Center().y), room.height / 6) << machine << " in " << room;
 }
 
 // The dialog of a product that does not exist came over the loading screen's back button on a phone.
