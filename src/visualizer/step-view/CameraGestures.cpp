@@ -1,9 +1,16 @@
 #include "visualizer/step-view/CameraGestures.h"
 
-#include "engine/async/Time.h"
+#include <cmath>
+
 #include "visualizer/step-view/StepVisualizerPresentation.h"
 
 namespace QudaPlatform {
+namespace {
+
+/// The length of the frames for which the zoom's sensitivity was chosen.
+constexpr float SENSITIVITY_FRAME_SECONDS = 1.0f / 60;
+
+} // namespace
 
 CameraGestures::CameraGestures(StepVisualizerPresentation* view) : _view(view) {}
 
@@ -61,9 +68,12 @@ bool CameraGestures::Pinch(float centimetres) {
     if (!_reference) return false;
 
     const Transform* camera = _view->GetStepCameraTransform();
-    const float step =
-        Time::Delta() * Math::Max(_reference->focusPointDistance, 1.0f) * _view->GetZoomSensitivity() * centimetres;
+    // The travel is that of one frame already: scaled by the frame's length too, a slow frame rate zoomed far more for
+    // the same travel, and on through the focus point. Any rate now zooms as the one the sensitivity was chosen for.
+    const float share = SENSITIVITY_FRAME_SECONDS * _view->GetZoomSensitivity() * centimetres;
+    const float step = Math::Max(_reference->focusPointDistance, 1.0f) * (1 - std::exp(-share));
     const Vector3 candidate = camera->Position() + camera->Forward() * step;
+    if (Vector3::Dot(_focusPoint - candidate, camera->Forward()) <= 0) return false;
     const float distance = Math::Min(Vector3::Distance(candidate, _focusPoint), _reference->maxZoomOutDistance);
     const Vector3 position = _focusPoint - camera->Forward() * distance;
     if (!IsMoveValid(position)) return false;

@@ -1,3 +1,5 @@
+#include "content/device/DeviceUtils.h"
+#include "engine/async/FrameLoop.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
 #include "engine/physics/Collider.h"
@@ -461,6 +463,58 @@ TEST_F(StepView, TheCameraFollowsATutorialsHand) {
     View->HandleTutorialFinished(true);
     RunFor(0.3s);
     EXPECT_TRUE(IsOnPose());
+}
+
+// The zoom tutorial's hands spread and close again, and the camera follows them. Where frames came slowly, as in a
+// window on a busy machine, the model swung into the camera and out to a speck, for the same travel of the hands.
+TEST_F(StepView, TheZoomTutorialsHandsZoomAsFarAtAnyFrameRateAndNeverPastTheModel) {
+    using namespace Ui;
+    const auto makeHand = [&](const char* name) {
+        return Node(name)
+            .With<TutorialHand>()
+            .Into(&TutorialHand::FingerTip)
+            .Children({Node().Into(&TutorialHand::DefaultFinger), Node().Into(&TutorialHand::PressedFinger)})
+            .Build<TutorialHand>(Host->Root);
+    };
+    TutorialHand* left = makeHand("Left");
+    TutorialHand* right = makeHand("Right");
+    left->GetTransform()->SetPosition(Vector3(Middle));
+    right->GetTransform()->SetPosition(Vector3(Middle));
+    const auto tutorial =
+        std::make_shared<TutorialAnimation>(TutorialCommonConstants::ZoomTutorialName, TutorialAnimationType::Scene);
+    tutorial->LeftHand = left;
+    tutorial->RightHand = right;
+    tutorial->Sequence = Sequence::Create();
+    ASSERT_TRUE(View->HandleTutorialAnimation(tutorial));
+    RunFor(1s);
+
+    const auto distance = [&] { return Vector3::Distance(CameraPose().Position(), View->GetFocusPoint()); };
+    // Each hand goes 3 cm out and back, in frames of that many seconds.
+    const auto spreadAndClose = [&](float frameSeconds) {
+        const int frames = static_cast<int>(std::lround(1.2f / frameSeconds));
+        const Vector3 reach(3 * DeviceUtils::ScreenPixelsPerCm() / frames, 0, 0);
+        std::pair<float, float> nearestAndBack{distance(), 0};
+        for (const float way : {1.0f, -1.0f})
+            for (int frame = 0; frame < frames; ++frame) {
+                right->GetTransform()->Translate(way * reach);
+                left->GetTransform()->Translate(-way * reach);
+                FrameLoop::RunFrame(Seconds(frameSeconds));
+                nearestAndBack.first = Math::Min(nearestAndBack.first, distance());
+            }
+        nearestAndBack.second = distance();
+        return nearestAndBack;
+    };
+    const auto [nearest, back] = spreadAndClose(1.0f / 60);
+    EXPECT_LT(nearest, 0.5f * Pose.focusPointDistance);
+    EXPECT_NEAR(back, Pose.focusPointDistance, 0.02f * Pose.focusPointDistance);
+    for (const float frameSeconds : {1.0f / 20, 1.0f / 5}) {
+        SCOPED_TRACE(fmt::format("frames of {} s", frameSeconds));
+        const auto [slowNearest, slowBack] = spreadAndClose(frameSeconds);
+        EXPECT_NEAR(slowNearest, nearest, 0.05f * nearest);
+        EXPECT_NEAR(slowBack, Pose.focusPointDistance, 0.02f * Pose.focusPointDistance);
+    }
+    tutorial->Sequence.Kill();
+    View->HandleTutorialFinished(true);
 }
 
 TEST_F(StepView, TheCalloutButtonSwitchesViewsUnlessLocked) {
