@@ -13,7 +13,7 @@ namespace Engine {
 namespace {
 
 /// The triangles that draws hand the driver before they wait until it has drawn them.
-constexpr int64_t MOST_UNDRAWN_TRIANGLES = 100'000;
+constexpr int64_t MOST_UNDRAWN_TRIANGLES = 250'000;
 
 using DrawState = std::array<int, static_cast<int>(StateField::Count)>;
 
