@@ -54,7 +54,11 @@ using Replacement = std::function<Samples::Hostile::Document(Samples::ContentSou
 /// makes and keeps are not counted as the library's memory. Made while the process has no other thread.
 class SampleServiceProcess {
 public:
-    explicit SampleServiceProcess(Replacement replacement = {}) : _replacement(std::move(replacement)) {
+    /// Writes the product's instructions before it tells its address, as a content service has its files before
+    /// anybody asks: written on request, the castle's take the sanitizers on a loaded machine longer to begin than the
+    /// library lets an answer take, and the start fails.
+    explicit SampleServiceProcess(std::string product, Replacement replacement = {})
+        : _product(std::move(product)), _replacement(std::move(replacement)) {
         int origin[2];
         int stop[2];
         if (pipe(origin) != 0 || pipe(stop) != 0) throw QudaHostApp::HostError("no pipes for the sample service");
@@ -85,6 +89,7 @@ public:
     ~SampleServiceProcess() { Stop(); }
 
 private:
+    std::string _product;
     Replacement _replacement;
     pid_t _child = -1;
     int _stop = -1;
@@ -94,6 +99,7 @@ private:
         try {
             const auto content = std::make_shared<Samples::GeneratedContent>();
             Samples::ContentService service(content);
+            content->MakeInstructionsOf(_product);
             if (_replacement) {
                 Samples::Hostile::Document document = _replacement(*content);
                 service.Inject({.Route = std::move(document.Route), .Body = std::move(document.Body)});
@@ -131,11 +137,12 @@ double PeakMegabytes() {
 }
 
 /// The desktop host as a child uses it: the castle's path opened and its first steps built, each of them drawn as a
-/// window would draw it. Only the library's process is measured.
+/// window would draw it. Only the library's process is measured. Drawn on one thread, each step takes seconds: a single
+/// pass builds the first.
 double PeakMegabytesOfTheHostWithTheCastle() {
-    constexpr int STEPS = 10;
+    const int steps = Times(10);
     DrawOnTheCallingThread();
-    const SampleServiceProcess service;
+    const SampleServiceProcess service(Sku::CASTLE);
     const auto folder = std::filesystem::temp_directory_path() / ("quda-bench-" + Guid::NewGuid().ToString());
     {
         QudaHostApp::Driver host({.DataFolder = folder});
@@ -145,7 +152,7 @@ double PeakMegabytesOfTheHostWithTheCastle() {
         tour.OnStep = [&](const QudaHostApp::PathState&) { host.Screenshot(folder / "step.png"); };
         if (!tour.OpenCard({.SubModel = "Castle", .Name = "Castle"}))
             throw QudaHostApp::HostError("the castle's path did not open");
-        tour.BuildToStep(STEPS);
+        tour.BuildToStep(steps);
         host.Exit();
     }
     Files::DeleteDirectory(folder);
@@ -163,7 +170,7 @@ struct StackedStep {
 
 StackedStep BuildAStepOfCopies(Samples::Hostile::Placement placement) {
     constexpr int STEPS = 3;
-    const SampleServiceProcess service([placement](Samples::ContentSource& content) {
+    const SampleServiceProcess service(Sku::CAR, [placement](Samples::ContentSource& content) {
         return Samples::Hostile::InstructionsWithCopiesInOneStep(content, Sku::CAR, Limits::MOST_STEP_BRICKS,
                                                                  placement);
     });
