@@ -7,10 +7,12 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "samples/art/Scenery.h"
+#include "samples/parts/Parts.h"
 #include "scene/SceneBrick.h"
 #include "support/engine/Gestures.h"
 #include "support/host/Journey.h"
 
+#include <algorithm>
 #include <set>
 
 // What a child must see on the screen is not under something else, and is large enough to make out: the parts that a
@@ -108,45 +110,87 @@ protected:
     std::string Name(const std::string& what) const { return what + "-" + GetParam().Name; }
 };
 
-// The castle's last steps plant flowers along its wall, four a step. Framed with the whole castle, a phone drew each
-// new flower a few pixels wide, and the four of a step stood on opposite sides of it.
-TEST_P(InSight, TheFlowersOfTheCastlesLastStepsAreLargeEnoughToSeeAndStandTogether) {
+// The castle's last steps plant flowers along its wall and its towers, up to four a step. Framed with the whole castle,
+// a phone drew each new flower a few pixels wide: so it drew the steps whose flowers stood on opposite sides of the
+// castle, and later one whose flowers stood apart round a tower, in a bag near the end. Hence every step of the garden.
+TEST_P(InSight, TheFlowersOfEveryStepOfTheCastlesGardenAreLargeEnoughToSeeAndStandTogether) {
     Start(Sku::CASTLE);
     Play("tap PathCard Castle\ntap NextButton\nwait 1.5\ntap NextButton\nwait 1");
     const Rect track = RectOf("Track");
     const QudaHostApp::Point screen = Host().ScreenSize();
     const float y = screen.Y - track.Center().y;
-    Host().Drag({track.x + track.height / 2, y}, {track.x + track.width * 0.98f, y});
+    Host().Drag({track.x + track.height / 2, y}, {track.x + track.width, y});
     Play("wait 2");
     if (!IsInStepView()) NextStep();
-    // The first step after the slider has been let go shows what the slider showed on its way.
-    Play("tap NextButton\nwait 1.5");
-    NextStep();
+    // The end of the track may stand for the finished castle as well as for its last step: both show every brick.
+    Play("key LeftArrow\nwait 1");
+    WaitUntilTheCamerasStandStill();
+
+    const std::string flowerId = std::to_string(QudaPlatform::Samples::Flower().Type->Id);
+    // From the last step back to the roofs, which come just before the garden: until a step back takes no flower away.
+    for (bool tookFlowers = true; tookFlowers;) {
+        const std::vector<SceneBrick*> before = ShownBricks(true);
+        Play("key LeftArrow\nwait 1");
+        WaitUntilTheCamerasStandStill();
+        const std::vector<SceneBrick*> after = ShownBricks(true);
+        const std::set<SceneBrick*> shown(after.begin(), after.end());
+        ASSERT_LT(after.size(), before.size()) << "a step back took nothing away";
+        tookFlowers = std::ranges::any_of(
+            before, [&](SceneBrick* brick) { return !shown.contains(brick) && brick->Id() == flowerId; });
+    }
 
     // The parts over the whole screen hide the model.
     const auto wholeCastle = [] { return ShownBricks(true).size() > 4000; };
-    for (int step = 0; step < 2; ++step) {
+    int stepsBefore = 0;
+    // What each step of the garden showed; only the screen after the last step tells which that was.
+    struct GardenStep {
+        Rect Room;
+        Rect Together;
+        std::vector<Rect> Flowers;
+        std::vector<Rect> Buttons;
+    };
+    std::vector<GardenStep> garden;
+    for (;;) {
         Host().WaitUntil(wholeCastle, "the castle");
         const auto before = ShownBricks(true);
         Play("tap NextButton\nwait 1.5");
         NextStep();
         Host().WaitUntil(wholeCastle, "the castle");
-        Picture(Name("castle-flowers-" + std::to_string(step)));
         const std::set<SceneBrick*> old(before.begin(), before.end());
         std::vector<SceneBrick*> added;
-        for (SceneBrick* brick : ShownBricks(true))
-            if (!old.contains(brick)) added.push_back(brick);
-        // Four flowers, and what the step view shows again once the parts have gone.
-        ASSERT_GE(added.size(), 4) << "a step of the garden plants four flowers";
-
-        const Rect room = FreeRoom();
-        const Rect together = ScreenRectOfBricks(added);
-        ExpectInTheRoom(together);
-        EXPECT_LT(together.width, room.width / 2) << "the flowers of one step stand apart";
-        for (SceneBrick* flower : added) {
-            const Rect seen = ScreenRectOfBricks({flower});
-            EXPECT_GE(seen.height, room.height / 30) << seen << " in " << room;
+        std::vector<SceneBrick*> flowers;
+        for (SceneBrick* brick : ShownBricks(true)) {
+            if (old.contains(brick)) continue;
+            added.push_back(brick);
+            if (brick->Id() == flowerId) flowers.push_back(brick);
         }
+        // Past the last step, which shows the whole castle: the finished castle adds nothing, and has no Next.
+        if (!garden.empty() && (added.empty() || ScreenSearch::FindActive("NextButton").empty())) break;
+        if (flowers.empty()) {
+            ASSERT_TRUE(garden.empty()) << "a step in the garden plants no flowers";
+            ++stepsBefore;
+            continue;
+        }
+        if (garden.size() % 10 == 0) Picture(Name(fmt::format("castle-garden-{}", garden.size() + 1)));
+        GardenStep& step = garden.emplace_back();
+        step.Room = FreeRoom();
+        step.Together = ScreenRectOfBricks(flowers);
+        for (SceneBrick* flower : flowers) step.Flowers.push_back(ScreenRectOfBricks({flower}));
+        for (const char* button : {"TimelineView_CloseButtonId", "NextButton"}) step.Buttons.push_back(RectOf(button));
+    }
+    EXPECT_GT(stepsBefore, 0) << "the walk back stopped in the garden";
+    ASSERT_GE(garden.size(), 50) << "the garden has fifty steps and more";
+    garden.pop_back();
+    for (int number = 0; number < Count(garden); ++number) {
+        SCOPED_TRACE(fmt::format("the garden's step {} of {}", number + 1, garden.size() + 1));
+        const GardenStep& step = garden[number];
+        EXPECT_EQ(Rect::Intersection(step.Together, step.Room), step.Together)
+            << step.Together << " outside " << step.Room;
+        for (const Rect button : step.Buttons)
+            EXPECT_FALSE(step.Together.Overlaps(button)) << step.Together << " under " << button;
+        EXPECT_LT(step.Together.width, step.Room.width / 2) << "the flowers of one step stand apart";
+        for (const Rect seen : step.Flowers)
+            EXPECT_GE(seen.height, step.Room.height / 30) << seen << " in " << step.Room;
     }
 }
 

@@ -203,7 +203,7 @@ TEST(SampleProducts, HaveTheShapesThatTheirNamesPromise) {
 
     const Samples::Product castle = Samples::CastleProduct();
     EXPECT_EQ(castle.SubModels.at(0).Plan->Bricks.size(), 5000u);
-    EXPECT_NEAR(Count(castle.SubModels.at(0).Plan->Path("Castle").Steps), 1250, 60);
+    EXPECT_NEAR(Count(castle.SubModels.at(0).Plan->Path("Castle").Steps), 1300, 60);
 }
 
 TEST(SampleProducts, TheFunfairHasEveryShapeThatBuildingTogetherMeets) {

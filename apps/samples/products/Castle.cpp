@@ -173,18 +173,28 @@ private:
 
     /// Flowers along the outside of the wall and the towers, as many as bring the count to its round figure. The
     /// courtyard has none: the walls and the keep hide it from every side. Each ring is planted as a gardener walks
-    /// round it, so that the four flowers of a step stand together.
+    /// round it, four flowers a step, and a step ends early where the walk passes by a tower, the road or onto the
+    /// next ring: the flowers of a step stand together.
     void Garden() {
         constexpr std::array COLOURS{Red, Yellow, White, Pink, Purple};
         int planted = 0;
+        int inStep = 0;
+        std::pair<int, int> last{-GROUND, -GROUND};
         for (const int depth : {0, 2, 1}) {
             for (const auto [x, z] : Ring(depth)) {
                 if (Count(_model.Bricks) >= BRICK_COUNT) return;
                 const bool isByTower = std::max(std::min(x, GROUND - 1 - x), std::min(z, GROUND - 1 - z)) <= TOWER;
                 const bool isByRoad = std::abs(2 * x + 1 - GROUND) < 7 && z > GROUND / 2;
                 if ((isByTower && depth > 0) || isByRoad || (x + z) % 2 == 1) continue;
-                if (planted % 4 == 0) _b.Step();
+                // Next to each other, the flowers of a ring stand two cells apart, or one across at a corner.
+                const bool isNextToLast = std::max(std::abs(x - last.first), std::abs(z - last.second)) <= 2;
+                if (inStep == 4 || !isNextToLast) {
+                    _b.Step();
+                    inStep = 0;
+                }
                 _b.Put(COLOURS[planted++ / 2 % COLOURS.size()], Flower(), {x, 1, z});
+                ++inStep;
+                last = {x, z};
             }
         }
     }
