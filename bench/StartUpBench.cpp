@@ -125,8 +125,11 @@ private:
 /// Has the software rasteriser draw on the thread that asks for a picture, before the first picture of the process.
 /// With threads of its own it keeps a picture's triangles for as long as they take to draw it, while the next picture
 /// is being filled: the peak then tells how far behind the machine's load left them, by 30 to 70 MB for the castle
-/// from one run to the next, and not what the host holds.
-void DrawOnTheCallingThread() { setenv("LP_NUM_THREADS", "0", 1); }
+/// from one run to the next, and not what the host holds. A single pass judges no figure, and drawn on one thread under
+/// the sanitizers the crowded steps take many minutes, so there the rasteriser keeps its threads.
+void DrawOnTheCallingThread() {
+    if (!IsOnce()) setenv("LP_NUM_THREADS", "0", 1);
+}
 
 /// The peak of this process: each row is measured in a process of its own, forked from one that measures nothing, so
 /// what earlier rows reached does not count.
