@@ -107,6 +107,14 @@ protected:
             EXPECT_FALSE(shown.Overlaps(RectOf(button))) << shown << " under the " << button;
     }
 
+    /// A film of the parts' own plays in its card.
+    static bool IsFilmUp() {
+        for (const SceneObject* player : ScreenSearch::FindActive("VideoPlayer(Clone)"))
+            for (const SceneObject* card : ScreenSearch::FindActive("VideoCard"))
+                if (player->GetTransform()->IsChildOf(card->GetTransform())) return true;
+        return false;
+    }
+
     std::string Name(const std::string& what) const { return what + "-" + GetParam().Name; }
 };
 
@@ -238,13 +246,7 @@ TEST_P(InSight, ASpecialElementsFilmLeavesThePartsBadgesWholeAboveIt) {
         "wait-for OnHideLoadingScreen\nwait 2\ntap CloseButton\nwait 12\ntap Hotspot Machine/Enabled\ntap BuildButton");
     Play("wait 3");
     // The first gear's parts, over which its film plays.
-    const auto isFilmUp = [] {
-        for (const SceneObject* player : ScreenSearch::FindActive("VideoPlayer(Clone)"))
-            for (const SceneObject* card : ScreenSearch::FindActive("VideoCard"))
-                if (player->GetTransform()->IsChildOf(card->GetTransform())) return true;
-        return false;
-    };
-    ASSERT_TRUE(PressNextUntil(isFilmUp)) << "no film over the parts";
+    ASSERT_TRUE(PressNextUntil(IsFilmUp)) << "no film over the parts";
     Play("wait 1");
     Picture(Name("special-element-film"));
     const Rect card = RectOf("VideoCard");
@@ -256,6 +258,34 @@ TEST_P(InSight, ASpecialElementsFilmLeavesThePartsBadgesWholeAboveIt) {
         EXPECT_FALSE(card.Overlaps(rect)) << rect << " under " << card;
     }
     EXPECT_GT(badges, 0) << "not the gear's film";
+}
+
+// The gear's film plays once the first gear's step is reached, and stays in its card at its end. The card stood in the
+// middle of the room, over the machine that the step frames there, on a phone and on a tablet.
+TEST_P(InSight, TheGearsFilmLeavesTheMachineAndTheStepsButtonsInSight) {
+    Start(Sku::WORKSHOP);
+    Play(
+        "wait-for OnHideLoadingScreen\nwait 2\ntap CloseButton\nwait 12\ntap Hotspot Machine/Enabled\ntap BuildButton");
+    Play("wait 3");
+    ASSERT_TRUE(PressNextUntil([] { return IsInStepView() && IsFilmUp(); })) << "no film over a step";
+    WaitUntilTheCamerasStandStill();
+    Picture(Name("gear-film"));
+
+    const SceneObject* cardObject = ScreenSearch::FindActive("VideoCard").front();
+    const Rect card = ScreenRectOf(cardObject);
+    const Rect screen(0, 0, float(Screen::Width()), float(Screen::Height()));
+    EXPECT_EQ(Rect::Intersection(card, screen), card) << card << " beyond the screen";
+    const std::vector<SceneBrick*> machine = ShownBricks();
+    ASSERT_GE(machine.size(), 3u) << "not the bearing, its axle and the gear";
+    for (SceneBrick* brick : machine) {
+        const Rect drawn = ScreenRectOfBricks({brick});
+        EXPECT_FALSE(card.Overlaps(drawn)) << card << " over " << brick->Id() << " at " << drawn;
+    }
+    // The step's buttons, and its slider and parts panel where they show; the player has a track of its own.
+    for (const char* name : {"BackButton", "TimelineView_CloseButtonId", "NextButton", "Track", "HandleOpen"})
+        for (const SceneObject* other : ScreenSearch::FindActive(name))
+            if (!other->GetTransform()->IsChildOf(cardObject->GetTransform()))
+                EXPECT_FALSE(card.Overlaps(ScreenRectOf(other))) << card << " over the " << name;
 }
 
 // The turtle's greeting is a picture over the whole screen, under the step screen's slider and buttons; its turtle

@@ -23,15 +23,27 @@ public:
     static Ui::Node Template() {
         using namespace Kit;
         using Self = SpecialElementsPresentation;
+        constexpr float FRAME = 8;
+        const Vector2 PLAYER_SIZE{ByDevice(448, 704), ByDevice(252, 396)};
+        const float PLAYER_SCALE = ByDevice(0.6f, 0.54f);
         // clang-format off
         return Node().Screen().Group().Into(&Self::_canvasGroup).Children({
             // The room beside the open parts panel, which takes 18% of the screen and its margin, and whose handle
-            // sticks out beyond it; on a phone also clear of the column of the close and Next buttons, and below the
-            // badges along the top of the parts shown over the whole screen, which a card raised higher half hid.
+            // sticks out beyond it; on a phone also clear of the column of the close and Next buttons.
             Node("Room").Anchors({0.18f, 0}, {1, 1}, {ByDevice(58, 50), ByDevice(128, 0), 0, 0}).Children({
-                Card("VideoCard", Colors::White, BorderRadius::Sm).Size(ByDevice(464, 720), ByDevice(268, 412))
-                    .Offset({0, ByDevice(0, 24)}).Children({
-                    Node("Player").Stretch(8).Clip().Into(&Self::_playerRoot),
+                // In the room's bottom left corner, between the Back button and the progress bar, so that the model,
+                // which the step frames in the middle of the room above the row of buttons, shows above and beside
+                // the film; a card in the middle of the room hid it. Also below the badges along the top of the parts
+                // shown over the whole screen.
+                Card("VideoCard", Colors::White, BorderRadius::Sm)
+                    .Size(PLAYER_SIZE.x * PLAYER_SCALE + 2 * FRAME, PLAYER_SIZE.y * PLAYER_SCALE + 2 * FRAME)
+                    .At(Align::BottomLeft, {0, ByDevice(12, 24)}).Children({
+                    // The player is laid out as large as a film over the step needs for its buttons and words, and
+                    // drawn smaller.
+                    Node("Frame").Stretch(FRAME).Clip().Children({
+                        Node("Player").At(Align::Center).Size(PLAYER_SIZE.x, PLAYER_SIZE.y).Scale(PLAYER_SCALE)
+                            .Into(&Self::_playerRoot),
+                    }),
                 }),
             }),
         });
