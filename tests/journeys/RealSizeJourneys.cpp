@@ -6,8 +6,9 @@
 #include "support/engine/Gestures.h"
 #include "support/host/Journey.h"
 
-// A real-size step shows the model as large as it is, for the child to hold the bricks against the screen, with a check
-// mark to its left.
+// A real-size step shows the model flat, framed to about half the height of the view, for the child to compare the
+// bricks with it, with a check mark to its left. It is drawn larger than it is: the ruler of the elements that need
+// measuring, before it, draws those at their true size.
 
 namespace Testing {
 namespace {

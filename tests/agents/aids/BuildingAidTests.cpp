@@ -83,9 +83,14 @@ TEST_P(BuildingAids, ThePanelButtonOpensTheRulerAtTrueSize) {
     TapPanelButton();
     ASSERT_TRUE(RunUntil([&] { return ruler.IsShowing() && !NeedsFullRate(ruler); }, 10s));
     Stage->Photograph("ruler");
-    const float units = RectOf(SceneObject::Find("ElementPicture"))->Width() / AlignmentConstants::UnitSize();
+    const SceneObject* picture = SceneObject::Find("ElementPicture");
+    const float units = RectOf(picture)->Width() / AlignmentConstants::UnitSize();
     EXPECT_TRUE(std::ranges::any_of(step->AlignmentConflicts,
                                     [&](auto element) { return std::abs(element->TavoLength() - units) < 0.01f; }));
+    // As long on the device's screen as the element is in the hand: 8 mm a unit, by the pixels that the screen has to
+    // the inch, whatever the canvas's scale.
+    const float millimetres = ScreenRectOf(picture).width / Device::Facts().Display.Dpi * 25.4f;
+    EXPECT_NEAR(millimetres, units * 8, 0.1f) << units << " units";
     Stage->Child<IAlignmentElementsControl>()->OnNextButtonClicked();
     EXPECT_TRUE(ruler.IsHidden());
     EXPECT_EQ(Stage->Host->TrackedData("helpfeature-timespent").size(), 1u);
