@@ -270,6 +270,10 @@ void RunTogetherTour(Driver& driver, const Arguments& arguments) {
     tour.BuildToCelebration();
     fmt::print("Hand-overs received: {} came with their picture, {} without\n", tour.ReceivedHandoversWithPicture(),
                tour.ReceivedHandoversWithoutPicture());
+    fmt::print(
+        "Hand-over screens: {} with their builders in place ({} of them with the next from the row), {} astray\n",
+        tour.HandoversWithBuildersInPlace(), tour.NextHandoversWithBuildersInPlace(),
+        tour.HandoversWithBuildersAstray());
     if (tour.HasClosed()) {
         fmt::print("Closed the app at step {} of product {} together. {} screenshots are in {}\n",
                    arguments.ClosesAtStep, arguments.Launch.Product, pictures, folder.string());

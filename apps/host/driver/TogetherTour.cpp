@@ -57,6 +57,13 @@ constexpr std::string_view HANDOVER_RECEIVED = "] Handover received: ";
 /// The local builder's bubble on the hand-over screen, there from the frame in which the screen shows.
 constexpr auto HANDOVER_BUILDER = "LeftCircle/Slot/AvatarBubble(Clone)";
 constexpr auto HANDOVER_PICTURE = "SubBuildImage";
+/// The face of the hand-over screen's other builder: in the right circle, or beside the column once the builder has
+/// come from the waiting row.
+constexpr auto HANDOVER_OTHER_BUILDER = "RightCircle/Slot/AvatarBubble(Clone)/Main/Background";
+constexpr auto HANDOVER_NEXT_BUILDER = "Fit/AvatarBubble(Clone)/Main/Background";
+constexpr auto HANDOVER_OWN_BUILDER = "LeftCircle/Slot/AvatarBubble(Clone)/Main/Background";
+/// How far, in screen pixels, a builder may stand from where the circles say.
+constexpr float MOST_PIXELS_ASTRAY = 3;
 /// The longest that the server may leave a builder without news: others build meanwhile.
 constexpr std::chrono::seconds MOST_TIME_WITHOUT_NEWS{150};
 /// A builder held on its first step hears only of whole sub-builds that the others finish, and one of them can take
@@ -164,6 +171,29 @@ void TogetherTour::WatchReceivedHandovers() {
     if (_receivedHandovers > std::exchange(_watchedHandovers, _receivedHandovers) && !_wasHandoverUp)
         ++(_driver.Has(HANDOVER_PICTURE) ? _receivedWithPicture : _receivedWithoutPicture);
     _wasHandoverUp = _driver.Has(HANDOVER_BUILDER);
+}
+
+void TogetherTour::CheckHandoverBuilders() {
+    Point own;
+    Point other;
+    Point button;
+    if (!quda_find_object(HANDOVER_OWN_BUILDER, &own.X, &own.Y) ||
+        !quda_find_object("ConfirmButton", &button.X, &button.Y))
+        return;
+    const bool isInCircle = quda_find_object(HANDOVER_OTHER_BUILDER, &other.X, &other.Y);
+    if (!isInCircle && !quda_find_object(HANDOVER_NEXT_BUILDER, &other.X, &other.Y)) return;
+    const float level = std::abs(own.Y - other.Y);
+    const float sides = std::abs((button.X - own.X) - (other.X - button.X));
+    if (level <= MOST_PIXELS_ASTRAY && sides <= MOST_PIXELS_ASTRAY) {
+        ++_buildersInPlace;
+        if (!isInCircle) ++_nextBuildersInPlace;
+        return;
+    }
+    ++_buildersAstray;
+    Show("handover-builders-astray");
+    fmt::print("The hand-over screen's builders stand apart: {:.0f} pixels higher or lower, {:.0f} further out on one "
+               "side\n",
+               level, sides);
 }
 
 bool TogetherTour::HasConfettiFallen() {
@@ -338,6 +368,7 @@ void TogetherTour::BuildToCelebration() {
         if (IsInReach("ConfirmButton")) {
             // The screen flies both builders in and the sub-build between them before its button takes a tap.
             _driver.Wait(HANDOVER_SHOW_SECONDS);
+            CheckHandoverBuilders();
             if (_driver.Has(QUEUED_BUBBLE)) {
                 Show("handover-queue");
             } else {

@@ -63,6 +63,12 @@ public:
     /// whether the sub-build's picture came up with it.
     int ReceivedHandoversWithPicture() const { return _receivedWithPicture; }
     int ReceivedHandoversWithoutPicture() const { return _receivedWithoutPicture; }
+    /// The hand-over screens looked at before their button was tapped, by whether both builders stood level and as far
+    /// from the middle of the screen's column, each on its circle.
+    int HandoversWithBuildersInPlace() const { return _buildersInPlace; }
+    int HandoversWithBuildersAstray() const { return _buildersAstray; }
+    /// Of those in place, the ones whose other builder had come from the waiting row.
+    int NextHandoversWithBuildersInPlace() const { return _nextBuildersInPlace; }
 
 private:
     /// Taps the continue card of the host-or-join screen, and then the avatar chooser's ready when it comes.
@@ -80,6 +86,9 @@ private:
     void WatchReceivedHandovers();
     /// Waits for the button, tells of the screen, then taps it.
     void ShowAndTap(const std::string& screen, const std::string& button);
+    /// Whether the hand-over screen's two builders stand where their circles are: level, and as far on either side
+    /// of its button's middle, under which the column stands; counted, and told of when not.
+    void CheckHandoverBuilders();
     /// Drags the first sticker of the tray onto the photo.
     void PlaceSticker();
 
@@ -102,6 +111,9 @@ private:
     bool _wasHandoverUp = false;
     int _receivedWithPicture = 0;
     int _receivedWithoutPicture = 0;
+    int _buildersInPlace = 0;
+    int _buildersAstray = 0;
+    int _nextBuildersInPlace = 0;
     std::size_t _readEvents = 0;
     /// The name of the step that the server dealt last; empty until the first.
     std::string _step;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "co-building/vocabulary/TermsCollection.h"
 #include "engine/graphics/RenderTexture.h"
@@ -238,6 +239,7 @@ bool HandoverPresentation::KeepsRowRoom(const Transform* leaving) const {
 // neither reaches the button nor is cut off by the panel. While nobody waits there, the builders stand in the middle
 // of the room without the row's: above its empty band they stood high in the panel and on the screen.
 void HandoverPresentation::FitColumn(const Transform* leaving) {
+    const Vector3 rightSlot = _rightSide->Position();
     const float room = ColumnRoom();
     _keepsRowRoom = KeepsRowRoom(leaving);
     _balance = !_keepsRowRoom ? ColumnSpacing() : _isModal ? _panelBalance : Balance(room);
@@ -251,18 +253,27 @@ void HandoverPresentation::FitColumn(const Transform* leaving) {
     const float badge = (IsTablet() ? 80 : 64) * _fit;
     _subBuildCountRect->SetSize({badge, badge});
     _subBuildImage->GetRectTransform()->SetSize(Vector2::One * AvatarSize() * 0.6f * _fit);
+    // Whatever moves the column, a screen that turns too, moves the right builder's place; one that came from the
+    // waiting row stands beside the column rather than in its slot, and is moved along.
+    _rightUserTargetPosition += _rightSide->Position() - rightSlot;
+    PlaceNextRightUser();
+}
+
+bool HandoverPresentation::IsRightUserBesideColumn() const {
+    return _rightUser && _rightUser->Parent() != _rightSide.Get();
+}
+
+void HandoverPresentation::PlaceNextRightUser() {
+    // While a next hand-over plays, its builder goes on to the place as it now is.
+    if (IsRightUserBesideColumn() && !_showNextSequence.IsActive()) _rightUser->SetPosition(_rightUserTargetPosition);
 }
 
 // The first builder who comes to wait, or the last who leaves, changes the column while the screen shows: what stands
 // by the builders, or flies to them, moves with them.
 void HandoverPresentation::FollowWaitingRow(const Transform* leaving) {
     if (KeepsRowRoom(leaving) == _keepsRowRoom) return;
-    const Vector3 rightSlot = _rightSide->Position();
     FitColumn(leaving);
-    _rightUserTargetPosition += _rightSide->Position() - rightSlot;
     const bool isMoving = _showNextSequence.IsActive();
-    if (_rightUser && _rightUser->Parent() != _rightSide.Get() && !isMoving)
-        _rightUser->SetPosition(_rightUserTargetPosition);
     if (_currentSubBuildCount > 1 && !_showSequence.IsActive() && !isMoving)
         _subBuildCountRect->SetPosition(BadgeRestPosition());
     if (_handoverAnimation) GenerateHandoverSequence();
@@ -545,6 +556,7 @@ void HandoverPresentation::ShowNext(RectTransform* dequeuedAvatar, bool isPassHa
     // Looked up now, while the avatar still sits in its waiting slot.
     Sequence collapse = _avatarQueue->GetCollapseAnimationForAvatar(dequeuedAvatar);
     const Handle<RectTransform> slotParent = dynamic_cast<RectTransform*>(_avatarQueue->GetTransform()->Parent());
+    const auto from = std::make_shared<Vector3>();
 
     Sequence next = Sequence::Create(this)
                         .Append(Tweens::Scale(_subBuildCountRect.Get(), 0, 0.3f).SetEase(Ease::InBack))
@@ -561,13 +573,18 @@ void HandoverPresentation::ShowNext(RectTransform* dequeuedAvatar, bool isPassHa
                                  SetSubBuildCount(subbuildCount);
                                  if (!isPassHandover) StandPictureOverArrow();
                              }))
-        .AppendCallback([newRight, slotParent] {
+        .AppendCallback([newRight, slotParent, from] {
             if (newRight && slotParent) {
                 newRight->SetParent(slotParent->Parent(), true);
                 newRight->SetAsLastSibling();
+                *from = newRight->Position();
             }
         });
-    if (newRight) next.Append(Tweens::Move(newRight.Get(), _rightUserTargetPosition, 0.2f).SetEase(Ease::OutQuad));
+    // To the right circle as it stands when the builder gets there: the row that the builder leaves may move it.
+    if (newRight)
+        next.Append(Tweens::Value(this, 0.0f, 1.0f, 0.2f, [this, newRight, from](float progress) {
+                        if (newRight) newRight->SetPosition(Vector3::Lerp(*from, _rightUserTargetPosition, progress));
+                    }).SetEase(Ease::OutQuad));
     if (collapse) next.Join(collapse);
     if (newRight) next.Append(Tweens::Scale(newRight.Get(), 1, 0.4f));
     // The next received sub-build's picture grows over the arrow as its giver comes.
@@ -588,6 +605,7 @@ void HandoverPresentation::ShowNext(RectTransform* dequeuedAvatar, bool isPassHa
     if (subbuildCount > 1) next.Append(CountSequence());
     _showNextSequence = next.OnComplete(Bind(this, [this, onComplete] {
         _showNextSequence = {};
+        PlaceNextRightUser();
         if (onComplete) onComplete();
         if (_isClearingAnimations) return;
         FollowWaitingRow(nullptr);

@@ -103,6 +103,10 @@ private:
     bool KeepsRowRoom(const Transform* leaving) const;
     void FitColumn(const Transform* leaving = nullptr);
     void FollowWaitingRow(const Transform* leaving);
+    /// Whether the right builder came from the waiting row, and so stands beside the column rather than in its slot.
+    bool IsRightUserBesideColumn() const;
+    /// Such a builder, once it has arrived, stands on the right circle wherever the column has gone.
+    void PlaceNextRightUser();
 
     Handle<CanvasGroup> _canvasGroup;
     Handle<RawImage> _subBuildImage;

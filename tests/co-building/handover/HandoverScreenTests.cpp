@@ -121,6 +121,14 @@ struct HandoverScreen : BrickStage {
         return sent;
     }
 
+    /// The face of the giver who came from the waiting row, which stands beside the column and not in its slot.
+    const Transform* NextGiversFace() const {
+        for (const Transform* child : View->GetTransform()->FindDescendant("Fit")->Children())
+            if (child->ObjectName() == "AvatarBubble(Clone)") return child->FindDescendant("Main");
+        ADD_FAILURE() << "no giver came from the row";
+        return View->GetTransform();
+    }
+
     void TapConfirm() { Tap(View->GetTransform()->FindDescendant("ConfirmButton")); }
 
     int BubbleCount() const {
@@ -468,6 +476,12 @@ TEST_F(HandoverScreen, LooksFinishedOnAPhoneAndATablet) {
         Screen->OnNextClicked();
         RunFor(3.5s);
         SavePicture(Display::Capture(), tablet ? "handover-next-tablet" : "handover-next-landscape-phone");
+        // The next giver came from the row, which has gone, and the builders with it: the giver stands on the circle.
+        const Rect circle = ScreenRectOf(View->GetTransform()->FindDescendant("RightCircle"));
+        const Rect giver = ScreenRectOf(NextGiversFace());
+        EXPECT_NEAR(giver.Center().x, circle.Center().x, 1) << "tablet " << tablet;
+        EXPECT_NEAR(giver.Center().y, circle.Center().y, 1) << "tablet " << tablet;
+        EXPECT_NEAR(giver.width, circle.width, 1) << "tablet " << tablet;
         Screen->OnNextClicked();
         RunFor(0.5s);
         PassTo(2, 2);
