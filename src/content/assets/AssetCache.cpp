@@ -36,6 +36,8 @@ void RemoveMaterials(Test shouldRemove) {
 void AssetCache::Initialize() {
     assetBundleCache.clear();
     resourceCache.clear();
+    // A count left from before would keep its material, made again, in the table for good.
+    referenceCounts.clear();
 }
 
 Object* AssetCache::GetResource(Type type, const std::string& resourcePath) {

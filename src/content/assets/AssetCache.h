@@ -18,7 +18,7 @@ inline constexpr std::string_view FRANCHISE_BACKGROUNDS_PATH = "FranchiseBackgro
 inline constexpr std::string_view COMMON_PARTS_PATH = "CommonParts/";
 inline constexpr std::string_view NORMAL_MAPS_PATH = "NormalMaps/";
 
-/// Empties both tables, which is how they start.
+/// Empties both tables and the counts of materials, which is how they start.
 void Initialize();
 
 Object* GetResource(Type type, const std::string& resourcePath);
