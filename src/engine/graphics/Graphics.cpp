@@ -8,12 +8,14 @@
 #include "engine/graphics/gl/Program.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Engine {
 namespace {
 
-/// The triangles that draws hand the driver before they wait until it has drawn them.
-constexpr int64_t MOST_UNDRAWN_TRIANGLES = 250'000;
+/// The triangles that draws hand the driver between two fences. Before handing it more, the device waits for the fence
+/// before the last, so that the driver holds about twice as many at most.
+constexpr int64_t TRIANGLES_BETWEEN_FENCES = 250'000;
 
 using DrawState = std::array<int, static_cast<int>(StateField::Count)>;
 
@@ -48,8 +50,13 @@ struct Device {
     GpuResource StreamedInstances{GpuResource::Kind::Buffer};
     int64_t DrawCount = 0;
     int64_t DrawnMeshCount = 0;
-    /// Triangles handed to the driver since the last wait for it.
-    int64_t UndrawnTriangles = 0;
+    /// Triangles handed to the driver since the last fence.
+    int64_t UnfencedTriangles = 0;
+    /// The last fence, not yet waited for, and the triangles handed before it that are not known to be drawn.
+    GLsync LastFence = nullptr;
+    int64_t FencedTriangles = 0;
+    /// The most triangles that the driver held, as far as the device knows, since it was last asked.
+    int64_t MostTrianglesInFlight = 0;
 };
 
 Device& TheDevice() {
@@ -353,15 +360,42 @@ bool RedrawsAlike(const Material& material, int pass) {
 
 namespace {
 
+/// Blocks until the driver has passed `fence`, and lets go of it.
+void WaitFor(GLsync fence) {
+    constexpr GLuint64 NANOSECONDS = 1'000'000'000;
+    GLenum outcome = GL_TIMEOUT_EXPIRED;
+    while (outcome == GL_TIMEOUT_EXPIRED) outcome = glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, NANOSECONDS);
+    // A wait that the driver refuses leaves the fence unknown, and only waiting for everything bounds what it holds.
+    if (outcome == GL_WAIT_FAILED) glFinish();
+    glDeleteSync(fence);
+}
+
 /// A driver keeps what the draws hand it until it has drawn it, and a software one keeps each triangle wherever it
 /// covers pixels, a flush only queueing them: a document's thousands of copies of a brick each a hair from the last,
-/// each covering the brick's pixels again, held 1.6 GB in one picture. Waiting for the driver now and then lets it
-/// draw what it has and let go of it.
+/// each covering the brick's pixels again, held 1.6 GB in one picture. Called before a draw hands the driver
+/// `triangles`: a run of them that would grow past its size is closed with a fence first, and the fence before waited
+/// for, so that the driver draws one run while the next is handed over and holds two at most; waiting for all of it
+/// instead would drain the pipeline every time.
 void NoteTriangles(Device& device, int64_t triangles) {
-    device.UndrawnTriangles += triangles;
-    if (device.UndrawnTriangles < MOST_UNDRAWN_TRIANGLES) return;
-    glFinish();
-    device.UndrawnTriangles = 0;
+    if (device.UnfencedTriangles > 0 && device.UnfencedTriangles + triangles > TRIANGLES_BETWEEN_FENCES) {
+        const GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+        if (device.LastFence) {
+            WaitFor(device.LastFence);
+            // Everything before that fence is drawn; the run that the new one closes may not be.
+            device.FencedTriangles = 0;
+        }
+        device.FencedTriangles += std::exchange(device.UnfencedTriangles, 0);
+        device.LastFence = fence;
+        if (!fence) {
+            // Without a fence nothing later can be waited for but everything.
+            glFinish();
+            device.FencedTriangles = 0;
+        }
+    }
+    device.UnfencedTriangles += triangles;
+    device.MostTrianglesInFlight =
+        std::max(device.MostTrianglesInFlight, device.FencedTriangles + device.UnfencedTriangles);
 }
 
 } // namespace
@@ -377,10 +411,10 @@ void DrawMeshRange(Mesh& mesh, const SubMesh& range, const Matrix4x4& objectToWo
         device.SentPose = objectToWorld;
     }
     SetFrontFace(device, IsMirroring(objectToWorld));
+    NoteTriangles(device, range.IndexCount / 3);
     glDrawElements(Topology(range), range.IndexCount, GL_UNSIGNED_INT, IndexOffset(range));
     ++device.DrawCount;
     ++device.DrawnMeshCount;
-    NoteTriangles(device, range.IndexCount / 3);
 }
 
 void DrawMeshInstances(Mesh& mesh, const SubMesh& range, const Instances& instances, const Material& material,
@@ -395,7 +429,7 @@ void DrawMeshInstances(Mesh& mesh, const SubMesh& range, const Instances& instan
     SetFrontFace(device, instances.AreMirrored);
     // The driver keeps all the triangles of one draw until it is done with it, so thousands of instances go in parts.
     const int64_t triangles = std::max(range.IndexCount / 3, 1);
-    const int part = static_cast<int>(std::clamp<int64_t>(MOST_UNDRAWN_TRIANGLES / triangles, 1, instances.Count));
+    const int part = static_cast<int>(std::clamp<int64_t>(TRIANGLES_BETWEEN_FENCES / triangles, 1, instances.Count));
     for (int first = 0; first < instances.Count; first += part) {
         const int count = std::min(part, instances.Count - first);
         SetInstanceInputs(Gl::OBJECT_TO_WORLD_LOCATION, 4, (instances.First + first) * sizeof(Matrix4x4),
@@ -403,8 +437,8 @@ void DrawMeshInstances(Mesh& mesh, const SubMesh& range, const Instances& instan
         if (hasValues)
             SetInstanceInputs(Gl::INSTANCE_VALUES_LOCATION, valueCount, *instances.Values + first * valueStride,
                               valueStride);
-        glDrawElementsInstanced(Topology(range), range.IndexCount, GL_UNSIGNED_INT, IndexOffset(range), count);
         NoteTriangles(device, triangles * count);
+        glDrawElementsInstanced(Topology(range), range.IndexCount, GL_UNSIGNED_INT, IndexOffset(range), count);
     }
     // The mesh's other draws take their pose from the value for a whole draw, which is unknown after an array of them.
     UnsetInstanceInputs(Gl::OBJECT_TO_WORLD_LOCATION, 4);
@@ -465,8 +499,18 @@ int64_t DrawCount() { return TheDevice().DrawCount; }
 
 int64_t DrawnMeshCount() { return TheDevice().DrawnMeshCount; }
 
+int64_t TakeMostTrianglesInFlight() {
+    Device& device = TheDevice();
+    return std::exchange(device.MostTrianglesInFlight, device.FencedTriangles + device.UnfencedTriangles);
+}
+
 void Finish() {
-    if (Gl::HasContext()) glFinish();
+    if (!Gl::HasContext()) return;
+    glFinish();
+    Device& device = TheDevice();
+    if (device.LastFence) glDeleteSync(device.LastFence);
+    device.LastFence = nullptr;
+    device.FencedTriangles = device.UnfencedTriangles = 0;
 }
 
 StateScope::StateScope() { TheDevice().Saved.push_back(TheDevice().Current); }

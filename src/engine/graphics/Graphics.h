@@ -89,6 +89,9 @@ void Dispatch(const Shader& shader, int kernel, const MaterialPropertyBlock& val
 int64_t DrawCount();
 /// How many meshes those draws drew: one for a draw of its own, and one for each instance of a draw of instances.
 int64_t DrawnMeshCount();
+/// The most triangles that the draws had handed the driver and that it was not known to have drawn, since this was
+/// last asked.
+int64_t TakeMostTrianglesInFlight();
 /// Waits until the driver has done everything.
 void Finish();
 

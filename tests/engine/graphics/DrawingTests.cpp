@@ -277,14 +277,18 @@ TEST_F(Drawing, AMemberThatStandsExactlyWhereAnEarlierOneStandsIsDrawnOnlyWhereD
     EXPECT_EQ(CountDifferences(back, alone), 0);
 }
 
+/// A quad that is `times` times its two triangles, over each other.
+Ref<Mesh> HeavyQuad(int times) {
+    MeshData data = Primitives::Build(PrimitiveType::Quad);
+    const std::vector<uint32_t> once = data.Indices;
+    for (int i = 1; i < times; ++i) Append(data.Indices, once);
+    return Make<Mesh>(std::move(data));
+}
+
 // The driver keeps every triangle of a draw until it is done with it, so a draw of more triangles than it is let keep
 // at once goes in parts: each part with its own instances, and their values.
 TEST_F(Drawing, ADrawOfMoreTrianglesThanTheDriverIsLetKeepGoesInPartsWithTheSamePixels) {
-    MeshData data = Primitives::Build(PrimitiveType::Quad);
-    const std::vector<uint32_t> once = data.Indices;
-    // Each quad is 20,000 times its two triangles, over each other.
-    for (int i = 1; i < 20'000; ++i) Append(data.Indices, once);
-    const auto heavy = Make<Mesh>(std::move(data));
+    const auto heavy = HeavyQuad(20'000);
     const std::array<Color, 7> colors = {Color::Red,  Color::Green,   Color::Blue, Color::Yellow,
                                          Color::Cyan, Color::Magenta, Color::White};
     std::vector<Vector3> places;
@@ -308,6 +312,35 @@ TEST_F(Drawing, ADrawOfMoreTrianglesThanTheDriverIsLetKeepGoesInPartsWithTheSame
     EXPECT_EQ(CountDifferences(together, apart), 0);
     for (int i = 0; i < Count(colors); ++i)
         EXPECT_EQ(PixelAt(together, _camera->WorldToScreenPoint(places[i]).XY()), Color32(colors[i])) << i;
+}
+
+// A software driver keeps every triangle that it was handed until it has drawn it. Handing it over in runs, each
+// after a wait for the run before the last, bounds what it holds in one picture to about two runs of 250,000,
+// whether the triangles come in draws of their own or as the parts of a draw of instances.
+TEST_F(Drawing, ThePicturesOfMillionsOfTrianglesHoldAtMostTwoRunsOfThemInTheDriver) {
+    constexpr int64_t MOST_IN_FLIGHT = 500'000;
+    constexpr int QUADS = 30;
+    const auto heavy = HeavyQuad(20'000);
+    std::vector<Renderer*> quads;
+    for (int i = 0; i < QUADS; ++i) {
+        SceneObject* object = SceneObject::Create("Quad");
+        object->GetTransform()->SetPosition({(i % 10) * 0.3f - 1.5f, (i / 10) * 0.3f - 0.9f, 0});
+        object->GetTransform()->SetLocalScale({0.2f, 0.2f, 0.2f});
+        quads.push_back(MeshRenderer::AddTo(*object, heavy, Make<Material>("Unlit/Color")));
+    }
+    for (const bool batched : {false, true}) {
+        SCOPED_TRACE(batched ? "as instances" : "each on its own");
+        // One material for all makes them one draw of instances.
+        const auto shared = Make<Material>("Unlit/Color");
+        if (batched)
+            for (Renderer* quad : quads) quad->SetSharedMaterial(shared);
+        Graphics::Finish();
+        Graphics::TakeMostTrianglesInFlight();
+        const int64_t meshes = Graphics::DrawnMeshCount();
+        Display::Capture();
+        EXPECT_GE(Graphics::DrawnMeshCount() - meshes, QUADS) << "1.2 million triangles in the picture";
+        EXPECT_LE(Graphics::TakeMostTrianglesInFlight(), MOST_IN_FLIGHT);
+    }
 }
 
 TEST_F(Drawing, BatchesFollowWhatTheirMembersChangeInPlace) {
