@@ -102,16 +102,73 @@ XmlAsset::XmlAsset(AssetArgs args, std::optional<std::string> xmlText) : TextAss
 }
 
 bool XmlAsset::OnFinishedSuccessful() {
-    std::string text = ReceivedText();
-    if (text.empty()) {
+    std::optional<Checked> document = std::exchange(_checked, std::nullopt);
+    if (!document) document = Checked{.Text = ReceivedText()};
+    if (document->Text.empty()) {
         const bool namedByQuery = Args.ID.empty() && !Args.Queries.empty();
         return ReportWrongAsset("Wrong XML data for ID " + (namedByQuery ? Args.Queries.front().second : Args.ID));
     }
-    XmlText = std::move(text);
+    XmlText = std::move(document->Text);
+    _read = std::move(document->Made);
+    _unread = document->Unread;
+    _isXml = document->IsXml;
     return true;
 }
 
+XmlAsset::Checked XmlAsset::Check(std::string text, const std::function<Read(std::string_view text)>& reader,
+                                  bool isDownloaded) {
+    Checked document{.Text = std::move(text)};
+    if (document.Text.empty()) return document;
+    try {
+        if (reader) {
+            document.Made = reader(document.Text);
+            document.IsXml = true;
+        }
+    } catch (...) {
+        document.Unread = std::current_exception();
+    }
+    // Only a downloaded text is asked whether it may be stored.
+    if (isDownloaded && !document.IsXml) {
+        try {
+            XmlDocument::Parse(document.Text);
+            document.IsXml = true;
+        } catch (const XmlException&) {
+            document.IsXml = false;
+        }
+    }
+    return document;
+}
+
+Task<> XmlAsset::Transfer() {
+    const Ref<Engine::WebRequest> request = WebRequest;
+    _checked.reset();
+    co_await request->Send();
+    if (!request->Response().IsSuccess() || Args.OperationType == HTTPMethod::POST) co_return;
+    Checked document = co_await RunOnWorker([text = request->Response().Text(), reader = Reader]() mutable {
+        return Check(std::move(text), reader, true);
+    });
+    if (request == WebRequest) _checked = std::move(document);
+}
+
+Task<> XmlAsset::ReadCachedCopy() {
+    // The file is taken here, where the disk cache is sure to be alive; only the reading goes to the worker.
+    _checked = co_await RunOnWorker(
+        [text = ReceivedText(), reader = Reader]() mutable { return Check(std::move(text), reader, false); });
+}
+
+void XmlAsset::UnloadResources() {
+    _read = nullptr;
+    _unread = nullptr;
+    TextAsset::UnloadResources();
+}
+
+XmlAsset::Read XmlAsset::Reading() const {
+    if (_unread) std::rethrow_exception(_unread);
+    return _read;
+}
+
 bool XmlAsset::IsFitForCache() const {
+    if (_isXml) return *_isXml;
     try {
         XmlDocument::Parse(XmlText);
         return true;

@@ -74,9 +74,18 @@ private:
 };
 
 /// An XML document.
+///
+/// As for a JSON document, whoever reads it may have it read on a worker, downloaded or from the disk cache: `Reader`
+/// runs there, touching nothing but the text, and what it makes waits in `Reading`. A reader that returns has read the
+/// text as XML.
 class XmlAsset final : public TextAsset {
 public:
+    /// What a reader makes of the document, as its own type behind the pointer.
+    using Read = std::shared_ptr<const void>;
+
     std::string XmlText;
+    /// Set before the asset is loaded.
+    std::function<Read(std::string_view text)> Reader;
 
     explicit XmlAsset(AssetArgs args) : TextAsset(std::move(args)) {}
     /// Complete with a text. Without one it is invalid, unless its address lies in the streaming folder.
@@ -84,10 +93,34 @@ public:
 
     std::string& Text() override { return XmlText; }
     std::string GetHumanifiedName() const override { return "XML"; }
+    /// Lets go of the reading too.
+    void UnloadResources() override;
+
+    /// What `Reader` made of the text on the worker, or null when it did not run; rethrows what it threw.
+    Read Reading() const;
 
 private:
+    /// A document as the worker has read it.
+    struct Checked {
+        std::string Text;
+        Read Made;
+        /// What the reader threw.
+        std::exception_ptr Unread;
+        /// Whether the text is XML, where the worker found out: the reader read it, or a downloaded text was checked.
+        std::optional<bool> IsXml;
+    };
+
+    static Checked Check(std::string text, const std::function<Read(std::string_view text)>& reader, bool isDownloaded);
+    Task<> Transfer() override;
+    Task<> ReadCachedCopy() override;
     bool OnFinishedSuccessful() override;
     bool IsFitForCache() const override;
+
+    /// The document of this attempt, downloaded or cached, once the worker has read it.
+    std::optional<Checked> _checked;
+    Read _read;
+    std::exception_ptr _unread;
+    std::optional<bool> _isXml;
 };
 
 } // namespace QudaPlatform

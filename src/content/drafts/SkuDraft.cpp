@@ -143,6 +143,7 @@ void SkuDraft::PopulateDataEntities() {
     for (const Ref<SubModelInfo>& subModel : SubModels) {
         subModel->ZemoraAsset =
             Provider().SubmodelAsset(isStreaming ? subModel->Name : subModel->VxId, subModel->ZemoraUrl, SkuId);
+        if (subModel->ZemoraAsset) subModel->ZemoraAsset->Reader = &SubModelInfo::ReadInstructions;
         Append(files, EntityList{subModel->ZemoraAsset, subModel->MiscDataAsset, subModel->ManifestAsset,
                                  subModel->EnrichmentAsset, subModel->StyledThemeAsset});
     }

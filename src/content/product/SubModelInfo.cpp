@@ -46,6 +46,12 @@ void ParseSideFile(std::string_view kind, const JsonAsset* asset, const std::str
     }
 }
 
+/// What the reader of the instructions makes of them on the worker.
+struct Instructions {
+    std::shared_ptr<MekLib::BuildingExperience> Experience;
+    ZemoraVersion Version;
+};
+
 bool IsEnabled(const std::optional<EOAHPathConfiguration>& moment) { return moment && moment->Enabled; }
 
 void PointToShippedFile(std::string& url) { url = MekUrlSanitize::ConvertToStreamingAssetsURL(url); }
@@ -102,8 +108,22 @@ void SubModelInfo::DeserializeBuildingExperience() {
     try {
         const std::string text = std::move(ZemoraAsset->XmlText);
         InstructionsObserver(VxId, Revision, text);
+        // Read on a worker as it came, unless the asset was given its text.
+        std::shared_ptr<const Instructions> read;
+        std::exception_ptr unread;
+        try {
+            read = std::static_pointer_cast<const Instructions>(ZemoraAsset->Reading());
+        } catch (...) {
+            unread = std::current_exception();
+        }
         Release(ZemoraAsset);
-        _buildingExperience = MekLib::BuildingExperienceFactory::Create(text, _version);
+        if (unread) std::rethrow_exception(unread);
+        if (read) {
+            _buildingExperience = read->Experience;
+            _version = read->Version;
+        } else {
+            _buildingExperience = MekLib::BuildingExperienceFactory::Create(text, _version);
+        }
     } catch (const MekLib::VersionException&) {
         TavoLogger::LogPopupAndWarningMessage(DivavEVELogCategories::Generic, "ZEMORA version is not supported!");
         throw;
@@ -115,6 +135,12 @@ void SubModelInfo::DeserializeBuildingExperience() {
         TavoLogger::LogError(QudaPlatformLogCategories::Loaders, DescribeException(error));
         _version = {};
     }
+}
+
+std::shared_ptr<const void> SubModelInfo::ReadInstructions(std::string_view text) {
+    Instructions read;
+    read.Experience = MekLib::BuildingExperienceFactory::Create(text, read.Version);
+    return std::make_shared<const Instructions>(std::move(read));
 }
 
 std::shared_ptr<const void> SubModelInfo::ReadMiscData(std::string_view text) {

@@ -76,6 +76,9 @@ public:
     MekLib::ZemoraVersion ZemoraVersion();
     MekLib::BuildingInstruction* FirstBuildingInstruction();
     MekLib::BuildingInstruction* BuildingInstruction() { return FirstBuildingInstruction(); }
+    /// The reader of the instructions' asset, which reads a large document on a worker as it comes; what it throws is
+    /// told and thrown where the instructions are read, as if they were read there.
+    static std::shared_ptr<const void> ReadInstructions(std::string_view text);
     std::shared_ptr<MiscDataSubmodel> MiscData();
     /// The reader of the misc data's asset, which reads a large document on the worker that checks it.
     static std::shared_ptr<const void> ReadMiscData(std::string_view text);

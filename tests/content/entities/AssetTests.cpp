@@ -8,9 +8,11 @@
 #include "content/assets/TextureAsset.h"
 #include "content/entities/RESTHelper.h"
 #include "content/entities/RequestOperatorAsync.h"
+#include "engine/async/MainThreadReads.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/graphics/Texture.h"
 #include "engine/media/MediaEncoder.h"
+#include "engine/xml/Xml.h"
 #include "support/content/BundleService.h"
 #include "support/content/ContentErrors.h"
 #include "support/content/VerboseLog.h"
@@ -125,25 +127,55 @@ TEST_F(AssetTest, DamagedContentFailsIsNotKeptAndTheNextLoadSucceeds) {
 }
 
 // A large document would hold the frame in which it is read: its reader runs on a worker, and so it does for the copy
-// in the disk cache, which the second load finds.
-TEST_F(AssetTest, AJsonDocumentIsReadOffTheMainThreadWhetherDownloadedOrCached) {
-    Server.Serve("/recipe", {R"({"paths": 3})"});
-    for (const bool isCached : {false, true}) {
-        SCOPED_TRACE(isCached ? "cached" : "downloaded");
-        const auto asset = Make<JsonAsset>(AssetArgs{.FullUrl = Server.Url("/recipe"), .SaveToDisk = true});
-        std::optional<std::thread::id> readingThread;
-        asset->Reader = [&readingThread](std::string_view text) -> JsonAsset::Read {
-            readingThread = std::this_thread::get_id();
-            return std::make_shared<const std::string>(text);
-        };
-        Await(RequestOperatorAsync::LoadEntity(asset).Settled());
-        EXPECT_EQ(asset->Status, Complete);
-        EXPECT_EQ(asset->HasCachedData, isCached);
-        EXPECT_NE(readingThread.value_or(std::this_thread::get_id()), std::this_thread::get_id());
-        const auto read = std::static_pointer_cast<const std::string>(asset->Reading());
-        EXPECT_TRUE(read && *read == asset->JsonText);
+// in the disk cache, which the second load finds. None of it is read on the main thread.
+TEST_F(AssetTest, ADocumentIsReadOffTheMainThreadWhetherDownloadedOrCached) {
+    const auto check = [&]<class T>(const std::string& path, const std::string& body) {
+        Server.Serve(path, {body});
+        for (const bool isCached : {false, true}) {
+            SCOPED_TRACE(path + (isCached ? " cached" : " downloaded"));
+            const auto asset = Make<T>(AssetArgs{.FullUrl = Server.Url(path), .SaveToDisk = true});
+            std::optional<std::thread::id> readingThread;
+            asset->Reader = [&readingThread](std::string_view text) -> typename T::Read {
+                readingThread = std::this_thread::get_id();
+                return std::make_shared<const std::string>(text);
+            };
+            const std::uint64_t readBefore = Engine::FrameLoop::BytesReadOnMainThread();
+            Await(RequestOperatorAsync::LoadEntity(asset).Settled());
+            EXPECT_EQ(asset->Status, Complete);
+            EXPECT_EQ(asset->HasCachedData, isCached);
+            EXPECT_NE(readingThread.value_or(std::this_thread::get_id()), std::this_thread::get_id());
+            EXPECT_LT(Engine::FrameLoop::BytesReadOnMainThread() - readBefore, body.size())
+                << "read on the main thread";
+            const auto read = std::static_pointer_cast<const std::string>(asset->Reading());
+            EXPECT_TRUE(read && *read == asset->Text());
+        }
+        EXPECT_EQ(Server.CountOf(path), 1);
+    };
+    // Some thousands of entries: more than what the first load of a process reads of its own.
+    std::string entries = "0";
+    std::string steps;
+    for (int entry = 1; entry < 10'000; ++entry) {
+        entries += ", 0";
+        steps += "<Step/>";
     }
-    EXPECT_EQ(Server.CountOf("/recipe"), 1);
+    check.operator()<JsonAsset>("/recipe", R"({"paths": [)" + entries + "]}");
+    check.operator()<XmlAsset>("/instructions", "<ZEMORA>" + steps + "</ZEMORA>");
+}
+
+// What a reader throws waits for whoever asks for the reading, and a downloaded text that is not XML is not kept.
+TEST_F(AssetTest, AnXmlReadersFailureWaitsForTheReadingAndDamagedXmlIsNotKept) {
+    Server.Serve("/damaged", {"<ZEMORA><Step></ZEMORA>"});
+    const auto asset = Make<XmlAsset>(AssetArgs{.FullUrl = Server.Url("/damaged"), .SaveToDisk = true});
+    asset->Reader = [](std::string_view text) -> XmlAsset::Read {
+        Engine::XmlDocument::Parse(text);
+        return nullptr;
+    };
+    Await(RequestOperatorAsync::LoadEntity(asset).Settled());
+    EXPECT_EQ(asset->Status, Complete) << "the reader of the instructions tells what is wrong with them";
+    EXPECT_THROW(asset->Reading(), Engine::XmlException);
+    EXPECT_FALSE(DataDiskCache::Instance().Exists(Server.Url("/damaged")));
+    asset->UnloadResources();
+    EXPECT_EQ(asset->Reading(), nullptr);
 }
 
 TEST_F(AssetTest, AnAnswerPastItsKindsCeilingFailsAsADamagedOneAndIsNotKept) {

@@ -292,9 +292,6 @@ TEST_P(FailingService, ADocumentThatEveryStartNeedsFailsItWithItsPopup) {
 struct Overcount {
     const char* Name;
     Hostile::Document (*Make)(SampleService& service, const std::string& product);
-    /// Instructions are read where the step view asks for them, on the main thread: once, and refused there before a
-    /// brick is made.
-    bool IsReadOnMainThread = false;
 };
 
 const Overcount OVERCOUNTS[] = {
@@ -303,18 +300,17 @@ const Overcount OVERCOUNTS[] = {
      [](SampleService& service, const std::string& product) {
          return Hostile::RecipeWithPaths(service.Content(), product, 100'000, service.Origin());
      }},
+    // Read on a worker as they come, and refused there before a brick is made.
     {"instructions with 100,000 bricks in one step",
      [](SampleService& service, const std::string& product) {
          return Hostile::InstructionsWithBricksInOneStep(service.Content(), product, 100'000);
-     },
-     true},
+     }},
 };
 
 // The service sends a document that counts far more than any product: the start fails with its popup, as for a
 // damaged document, for the count that it names, while the loading screen keeps drawing: the document is read on a
-// worker, or once on the main thread where instructions are read, and no frame of the start or of leaving it reads more
-// than that and the product's own small documents. Neither the reading nor the unloading holds much more memory than a
-// start does.
+// worker, and no frame of the start or of leaving it reads more than the product's own small documents. Neither the
+// reading nor the unloading holds much more memory than a start does.
 TEST_P(FailingService, ADocumentThatCountsPastItsCeilingFailsTheStartWithItsPopup) {
     constexpr std::size_t MOST_MEMORY_GAINED = 256 * Engine::Limits::MEBIBYTE;
     for (const Overcount& overcount : OVERCOUNTS) {
@@ -340,8 +336,7 @@ TEST_P(FailingService, ADocumentThatCountsPastItsCeilingFailsTheStartWithItsPopu
         Leave(host, outcome);
         const Clock::duration left = Clock::now() - leaving;
         EXPECT_GT(watch.Frames(), 10);
-        const std::uint64_t readThere = overcount.IsReadOnMainThread ? document.Body.size() : 0;
-        EXPECT_LT(watch.MostRead(), readThere + MOST_READ_IN_A_FRAME) << "a frame read the document on the main thread";
+        EXPECT_LT(watch.MostRead(), MOST_READ_IN_A_FRAME) << "a frame read the document on the main thread";
         EXPECT_LT(PeakMemory() - memoryBefore, MOST_MEMORY_GAINED);
         fmt::print("{}: the popup after {:.1f} s, the exit after {:.1f} s more, {} KiB read in one frame on the main "
                    "thread at most, {} MiB of peak memory gained\n",
