@@ -24,8 +24,9 @@ void PublishLine(const LogEntry& entry) {
     isPublishing = false;
 }
 
-/// A line that comes again and again in a row, as each message of a flood of equal ones logs it, goes out the first
-/// `SHOWN_IN_A_ROW` times. After that its copies are counted, and the count goes out as the line followed by
+/// A line that comes again and again in a row from one place, as each message of a flood of equal ones logs it, goes
+/// out the first `SHOWN_IN_A_ROW` times. After that its copies are counted, and the count goes out as the line followed
+/// by
 /// "(repeated N times)" once another line comes, at the end of the frame a second after the first counted copy, or as
 /// the library unloads.
 class Repeats {
@@ -42,7 +43,9 @@ public:
     bool Take(const LogEntry& entry) {
         const bool counts =
             entry.Type == LogType::Log || entry.Type == LogType::Warning || entry.Type == LogType::Error;
-        if (counts && _run && _run->Type == entry.Type && _run->Message == entry.Message) {
+        // A line alike from another place is another run: the count goes out with the place of its copies.
+        if (counts && _run && _run->Type == entry.Type && _run->Message == entry.Message &&
+            _run->StackTrace == entry.StackTrace) {
             if (_shown < SHOWN_IN_A_ROW) return ++_shown, true;
             if (_held++ == 0) _heldSince = Time::Real();
             static const FrameHook flushLate(FrameStage::EndOfFrame, [] { TheRepeats().Flush(false); });

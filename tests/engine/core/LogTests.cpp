@@ -47,6 +47,20 @@ TEST(Log, ALineThatRepeatsIsCountedAfterItsFirstTen) {
     EXPECT_EQ(log.Entries[22].Type, LogType::Warning) << "the count has the type of its line";
 }
 
+// The count of a run goes out with the place that logged it, which a line alike from another place does not join.
+TEST(Log, ALineAlikeFromAnotherPlaceStartsARunOfItsOwn) {
+    const LogCapture log;
+    for (int copy = 0; copy < 12; ++copy) Log::Warning("Same");
+    for (int copy = 0; copy < 12; ++copy) Log::Warning("Same");
+    Log::Info("End");
+
+    const std::vector<std::string> run = Then(Times("Same", 10), {"Same (repeated 2 times)"});
+    EXPECT_THAT(Messages(log), ElementsAreArray(Then(Then(run, run), {"End"})));
+    EXPECT_EQ(log.Entries[10].StackTrace, log.Entries[0].StackTrace);
+    EXPECT_EQ(log.Entries[21].StackTrace, log.Entries[11].StackTrace);
+    EXPECT_NE(log.Entries[11].StackTrace, log.Entries[0].StackTrace);
+}
+
 // A run that nothing breaks still tells its count within a second, and goes on counting what comes after.
 TEST(Log, TheCountOfARepeatedLineComesWithinASecond) {
     const LogCapture log;
