@@ -19,6 +19,7 @@ constexpr int NESTING = 100'000;
 /// Every this many bytes one is changed, which breaks any JSON text.
 constexpr std::size_t DAMAGE_SPACING = 9;
 constexpr std::size_t HUGE_HISTORY_ENTRIES = 1'000'000;
+constexpr int CROWD = 15'000;
 
 /// An empty JSON object of two gigabytes, mostly blanks, packed once for the whole process.
 const std::string& PackedBomb() {
@@ -111,6 +112,28 @@ std::string PaddedHistory(const std::string& message, std::size_t entries, bool 
     return written;
 }
 
+/// The frame's session with builders of its own after the session's, up to `CROWD`.
+std::string Crowded(const std::string& message) {
+    JsonValue frame = JsonValue::Parse(message);
+    JsonValue payload = frame["Message"];
+    JsonValue session = payload["Session"];
+    JsonValue builders = session["Builders"].IsArray() ? session["Builders"] : JsonValue::Array();
+    for (int builder = static_cast<int>(builders.Size()); builder < CROWD; ++builder) {
+        JsonValue stranger = JsonValue::Object();
+        stranger.Add("Id", "stranger-" + std::to_string(builder));
+        stranger.Add("Name", "Stranger");
+        stranger.Add("InstallId", "install-of-stranger-" + std::to_string(builder));
+        stranger.Add("BuilderIndex", builder);
+        stranger.Add("AvatarIndex", builder % 16);
+        stranger.Add("BuilderState", "Connected");
+        builders.Add(std::move(stranger));
+    }
+    session.Set("Builders", std::move(builders));
+    payload.Set("Session", std::move(session));
+    frame.Set("Message", std::move(payload));
+    return frame.ToString();
+}
+
 } // namespace
 
 std::size_t LongestHistoryEntries() { return Limits::MOST_CO_BUILDING_HISTORY_ENTRIES; }
@@ -160,6 +183,7 @@ std::string HostileFrame(FrameHarm harm, const std::string& message) {
     case FrameHarm::HugeHistory: return PaddedHistory(message, HUGE_HISTORY_ENTRIES, false, "{}");
     case FrameHarm::HugeHistoryPacked: return PaddedHistory(message, HUGE_HISTORY_ENTRIES, true, "{}");
     case FrameHarm::LongestHistory: return PaddedHistory(message, LongestHistoryEntries(), true, FULL_ENTRY);
+    case FrameHarm::Crowd: return Crowded(message);
     }
     return message;
 }

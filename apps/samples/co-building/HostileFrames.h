@@ -29,6 +29,9 @@ enum class FrameHarm {
     HugeHistoryPacked,
     /// A history padded to as many entries as a device takes in, each with all the members that an entry has, packed.
     LongestHistory,
+    /// A session whose builders are padded to 15,000, each a builder of its own, inside the largest frame and the
+    /// values that a device counts.
+    Crowd,
 };
 
 /// The entries of the longest history that a device takes in.

@@ -35,9 +35,18 @@ bool BaseMessageHandler::Claims(const WebSocketMessageBroadcast& header) const {
 }
 
 void BaseMessageHandler::CheckCeilings(const WebSocketMessageBroadcast& header, const JsonValue& frame) {
-    if (header.MessageType != WebSocketMessageBroadcast::BuildHistoryResponse) return;
     const JsonValue* payload = frame.IsObject() ? frame.Find("Message") : nullptr;
-    const JsonValue* steps = payload && payload->IsObject() ? payload->Find("StepHistory") : nullptr;
+    if (!payload || !payload->IsObject()) return;
+    // The builders of the session that most messages bring whole, and of the answer to the builders question.
+    const JsonValue* session = payload->Find("Session");
+    for (const JsonValue* holder : {session && session->IsObject() ? session : nullptr, payload}) {
+        const JsonValue* builders = holder ? holder->Find("Builders") : nullptr;
+        if (builders && builders->IsArray() && builders->Size() > Limits::MOST_CO_BUILDING_BUILDERS)
+            throw FormatException(Format("A session of {0} builders holds more than the {1} that a device takes in.",
+                                         builders->Size(), Limits::MOST_CO_BUILDING_BUILDERS));
+    }
+    if (header.MessageType != WebSocketMessageBroadcast::BuildHistoryResponse) return;
+    const JsonValue* steps = payload->Find("StepHistory");
     if (steps && steps->IsArray() && steps->Size() > Limits::MOST_CO_BUILDING_HISTORY_ENTRIES)
         throw FormatException(Format("A step history of {0} entries is longer than the {1} that a device takes in.",
                                      steps->Size(), Limits::MOST_CO_BUILDING_HISTORY_ENTRIES));

@@ -93,6 +93,11 @@ inline constexpr std::size_t MOST_CO_BUILDING_HISTORY_ENTRIES = 5'000;
 /// the ceiling above, each entry with all its members, holds under 100,000. Large and packed frames are parsed on a
 /// worker; what is read from them on the main thread stays within a frame.
 inline constexpr std::size_t MOST_CO_BUILDING_MESSAGE_VALUES = 120'000;
+/// The builders of one co-building session, as a message brings them: a party holds at most eight, each with an
+/// avatar of its own among sixteen. Taking a session into the device's copy costs steps in the square of its builders,
+/// and 15,000 of them, which fit under the ceiling of values above, held the main thread for seconds. A longer list is
+/// refused as a message that cannot be read.
+inline constexpr std::size_t MOST_CO_BUILDING_BUILDERS = 64;
 /// How long a co-building device waits for the answer to hosting or joining a session before it reports the link as
 /// lost: the request time-out of the co-building server's other questions.
 inline constexpr Seconds CO_BUILDING_JOIN_TIMEOUT = 10s;

@@ -221,6 +221,35 @@ TEST_F(MessageHandlersTest, HistoriesAndMessagesPastTheirCeilingsAreRefusedBefor
     EXPECT_EQ(Heard.size(), 2u);
 }
 
+/// A list of that many builders, each of its own.
+std::string BuildersOf(std::size_t count) {
+    std::string builders;
+    for (std::size_t builder = 0; builder < count; ++builder)
+        builders += Format(R"({0}{{"Id":"b{1}","InstallId":"i{1}","BuilderIndex":{1}}})", builder ? "," : "", builder);
+    return "[" + builders + "]";
+}
+
+TEST_F(MessageHandlersTest, SessionsOfMoreBuildersThanTheCeilingAreRefusedBeforeTheyAreRead) {
+    const std::size_t most = Limits::MOST_CO_BUILDING_BUILDERS;
+    const auto joined = [](std::size_t builders) {
+        return R"({"Session":{"Id":"s-1","Builders":)" + BuildersOf(builders) + R"(},"Builder":{"Id":"b0"}})";
+    };
+    const auto listed = [](std::size_t builders) { return R"({"Builders":)" + BuildersOf(builders) + "}"; };
+    ASSERT_TRUE(Process(R"({"MessageType":"sessionjoined","Message":)" + joined(most) + "}"));
+    ASSERT_TRUE(Process(R"({"MessageType":"sessionbuilders","Message":)" + listed(most) + "}"));
+    EXPECT_THAT(Heard, ElementsAre("session sessionjoined s-1 b0", "builders b0 b1"));
+    for (const std::string& type : {"sessionjoined", "builderjoinedsession", "buildstarted"}) {
+        EXPECT_THROW(Process(R"({"MessageType":")" + type + R"(","Message":)" + joined(most + 1) + "}"),
+                     FormatException)
+            << type;
+    }
+    EXPECT_THROW(Process(R"({"MessageType":"sessionbuilders","Message":)" + listed(most + 1) + "}"), FormatException);
+    EXPECT_THROW(Process(Format(R"({{"MessageType":"sessionjoined","Compression":"Brotli","Message":"{0}"}})",
+                                ToBase64(CompressBrotli(AsBytes(joined(most + 1)))))),
+                 FormatException);
+    EXPECT_EQ(Heard.size(), 2u);
+}
+
 TEST_F(MessageHandlersTest, TheConnectionsOwnEventsReachTheirListeners) {
     const WebSocketEventMediator& events = *Connection->Mediator;
     events.Dispatch(WebSocketConnectionOpenEventEventArg());

@@ -128,9 +128,9 @@ struct JoinCase {
 void PrintTo(const JoinCase& join, std::ostream* out) { *out << join.Name; }
 
 // The server answers the handshake and then says nothing, or sends the answer to hosting in a form that cannot be
-// read, with its numbers out of range or damaged. The launcher's spinner does not turn for ever: the wait for the
-// answer ends after its time-out in the popup that says the link was lost, the child's answer takes it back to the
-// launcher, and hosting again works.
+// read, with its numbers out of range or damaged, or with a session of 15,000 builders. The launcher's spinner does not
+// turn for ever: the wait for the answer ends after its time-out in the popup that says the link was lost, the child's
+// answer takes it back to the launcher, and hosting again works.
 struct CoBuildingUnansweredJoins : CoBuildingBoundsFaults, testing::WithParamInterface<JoinCase> {};
 
 TEST_P(CoBuildingUnansweredJoins, EndInThePopupAndTheNextTryHosts) {
@@ -169,7 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
                              "an integer in range"},
                     JoinCase{"Damaged",
                              {.At = "sessionjoined", .What = LinkFault::Kind::Replace, .Harm = FrameHarm::Damage},
-                             "Invalid JSON"}),
+                             "Invalid JSON"},
+                    JoinCase{"ACrowd",
+                             {.At = "sessionjoined", .What = LinkFault::Kind::Replace, .Harm = FrameHarm::Crowd},
+                             "builders holds more than"}),
     [](const testing::TestParamInfo<JoinCase>& info) { return info.param.Name; });
 
 // The server refuses to host a product that it does not have, and to let a builder back into a party that it no longer
