@@ -1,4 +1,5 @@
 #include <limits>
+#include <unordered_set>
 
 #include "co-building/connection/CompletedSubBuildsRequestHandler.h"
 #include "co-building/connection/IConnectionManager.h"
@@ -263,15 +264,12 @@ private:
         return count;
     }
 
-    /// Adds the sub-builds whose ids are not known yet, and gives those.
+    /// Adds the sub-builds whose ids are not known yet, and gives those. The ids are looked up in a set: a list of
+    /// thousands, each compared with all before it, held a frame for a minute.
     SubBuildItems Remember(const SubBuildItems& subBuilds) {
         SubBuildItems added;
         for (const auto& subBuild : subBuilds) {
-            if (!subBuild) continue;
-            const bool known = std::any_of(_currentSubBuilds.begin(), _currentSubBuilds.end(), [&](const auto& entry) {
-                return entry->SubBuildId == subBuild->SubBuildId;
-            });
-            if (known) continue;
+            if (!subBuild || !_knownSubBuildIds.insert(subBuild->SubBuildId).second) continue;
             _currentSubBuilds.push_back(subBuild);
             added.push_back(subBuild);
         }
@@ -372,6 +370,7 @@ private:
         entry->BuilderIndex = data->BuilderIndex;
         entry->AvatarIndex = data->AvatarIndex;
         entry->BuilderState = "Connected";
+        _knownSubBuildIds.insert(entry->SubBuildId);
         _currentSubBuilds.push_back(entry);
         if (IsActive()) ShowSubBuild(entry->SubBuildId);
     }
@@ -394,6 +393,8 @@ private:
     }
 
     SubBuildItems _currentSubBuilds;
+    /// The ids of `_currentSubBuilds`.
+    std::unordered_set<std::string> _knownSubBuildIds;
     /// The server has listed the finished sub-builds at least once.
     bool _hasHeardList = false;
     /// The bricks given with the last answer that was the whole model only because no list had come yet.

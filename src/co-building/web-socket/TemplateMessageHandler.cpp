@@ -45,6 +45,13 @@ void BaseMessageHandler::CheckCeilings(const WebSocketMessageBroadcast& header, 
             throw FormatException(Format("A session of {0} builders holds more than the {1} that a device takes in.",
                                          builders->Size(), Limits::MOST_CO_BUILDING_BUILDERS));
     }
+    if (header.MessageType == WebSocketMessageBroadcast::MessageCompletedSubBuilds) {
+        const JsonValue* subBuilds = payload->Find("SubBuilds");
+        if (subBuilds && subBuilds->IsArray() && subBuilds->Size() > Limits::MOST_CO_BUILDING_COMPLETED_SUB_BUILDS)
+            throw FormatException(
+                Format("A list of {0} finished sub-builds is longer than the {1} that a device takes in.",
+                       subBuilds->Size(), Limits::MOST_CO_BUILDING_COMPLETED_SUB_BUILDS));
+    }
     if (header.MessageType != WebSocketMessageBroadcast::BuildHistoryResponse) return;
     const JsonValue* steps = payload->Find("StepHistory");
     if (steps && steps->IsArray() && steps->Size() > Limits::MOST_CO_BUILDING_HISTORY_ENTRIES)

@@ -62,7 +62,8 @@ protected:
     std::optional<Engine::JsonValue> UnpackedFrame(const WebSocketMessageBroadcast& header,
                                                    const Engine::JsonValue& frame, std::string_view rawMessage) const;
     /// Throws `FormatException` for a frame that holds more than a device takes in: a step history longer than
-    /// `Limits::MOST_CO_BUILDING_HISTORY_ENTRIES`, or a session or builder list of more than
+    /// `Limits::MOST_CO_BUILDING_HISTORY_ENTRIES`, a list of finished sub-builds longer than
+    /// `Limits::MOST_CO_BUILDING_COMPLETED_SUB_BUILDS`, or a session or builder list of more than
     /// `Limits::MOST_CO_BUILDING_BUILDERS`, before a record is made of any of its entries.
     static void CheckCeilings(const WebSocketMessageBroadcast& header, const Engine::JsonValue& frame);
 

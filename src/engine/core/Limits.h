@@ -89,6 +89,12 @@ inline constexpr Seconds WEBSOCKET_CLOSE_GRACE = 1s;
 /// product has fewer than 2,000 with every copy of its multi-builds. A longer one is refused as a message that cannot
 /// be read, and a start that waits for it fails with its popup.
 inline constexpr std::size_t MOST_CO_BUILDING_HISTORY_ENTRIES = 5'000;
+/// The entries of the list of a session's finished sub-builds: each sub-build is finished once in each copy of its
+/// multi-build, and each has a step or more, so the largest product lists fewer than its 2,000 steps. A longer list is
+/// refused as a message that cannot be read, as a list that never comes. Each entry is looked up in the model as the
+/// hub shows it: 30,000 of them, which fit under the ceiling of values below, held a frame for 2 s under the
+/// sanitizers even once they were no longer compared with each other.
+inline constexpr std::size_t MOST_CO_BUILDING_COMPLETED_SUB_BUILDS = 5'000;
 /// The JSON values of one co-building message, its packed payload unpacked, counted before it is parsed: a history at
 /// the ceiling above, each entry with all its members, holds under 100,000. Large and packed frames are parsed on a
 /// worker; what is read from them on the main thread stays within a frame.

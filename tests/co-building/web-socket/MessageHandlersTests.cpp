@@ -229,7 +229,7 @@ std::string BuildersOf(std::size_t count) {
     return "[" + builders + "]";
 }
 
-TEST_F(MessageHandlersTest, SessionsOfMoreBuildersThanTheCeilingAreRefusedBeforeTheyAreRead) {
+TEST_F(MessageHandlersTest, SessionsOfMoreBuildersAndListsOfMoreSubBuildsThanTheirCeilingsAreRefused) {
     const std::size_t most = Limits::MOST_CO_BUILDING_BUILDERS;
     const auto joined = [](std::size_t builders) {
         return R"({"Session":{"Id":"s-1","Builders":)" + BuildersOf(builders) + R"(},"Builder":{"Id":"b0"}})";
@@ -247,7 +247,16 @@ TEST_F(MessageHandlersTest, SessionsOfMoreBuildersThanTheCeilingAreRefusedBefore
     EXPECT_THROW(Process(Format(R"({{"MessageType":"sessionjoined","Compression":"Brotli","Message":"{0}"}})",
                                 ToBase64(CompressBrotli(AsBytes(joined(most + 1)))))),
                  FormatException);
-    EXPECT_EQ(Heard.size(), 2u);
+
+    const auto finished = [](std::size_t subBuilds) {
+        std::string entries;
+        for (std::size_t entry = 0; entry < subBuilds; ++entry)
+            entries += Format(R"({0}{{"SubBuildId":"sb{1}","CompletedBy":"b0"}})", entry ? "," : "", entry);
+        return R"({"MessageType":"completedsubbuilds","Message":{"SubBuilds":[)" + entries + "]}}";
+    };
+    ASSERT_TRUE(Process(finished(Limits::MOST_CO_BUILDING_COMPLETED_SUB_BUILDS)));
+    EXPECT_THROW(Process(finished(Limits::MOST_CO_BUILDING_COMPLETED_SUB_BUILDS + 1)), FormatException);
+    EXPECT_THAT(Heard, ElementsAre("session sessionjoined s-1 b0", "builders b0 b1", "completed sb0"));
 }
 
 TEST_F(MessageHandlersTest, TheConnectionsOwnEventsReachTheirListeners) {
