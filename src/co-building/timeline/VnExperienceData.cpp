@@ -1,5 +1,7 @@
 #include "co-building/timeline/VnExperienceData.h"
 
+#include <algorithm>
+
 #include "timeline/data/BiStep.h"
 #include "timeline/data/SubBuildInfo.h"
 
@@ -68,9 +70,12 @@ ISubBuildInfo* VnExperienceData::FindParentMultiBuild() const {
 std::optional<MultiBuildStepData> VnExperienceData::GetMultiBuildData() const {
     const std::shared_ptr<MultiBuildProgress> progress = GetMultiBuildProgress();
     if (!progress || progress->Total < 1) return std::nullopt;
-    return MultiBuildStepData{.MultiBuildParent = FindParentMultiBuild(),
-                              .Multiplier = progress->Total,
-                              .MultiBuildIndex = progress->Current};
+    // The server counts the copies that the model holds; the screens draw one picture of each, so a count beyond
+    // the model's own is not believed.
+    ISubBuildInfo* multiBuild = FindParentMultiBuild();
+    const int copies = multiBuild ? std::min(progress->Total, multiBuild->Multiplier()) : progress->Total;
+    return MultiBuildStepData{
+        .MultiBuildParent = multiBuild, .Multiplier = copies, .MultiBuildIndex = progress->Current};
 }
 
 } // namespace QudaPlatform::CoBuilding

@@ -346,6 +346,30 @@ TEST_F(StepView, SkippingAMultiBuildReportsItThenRereadsTheHistoryAndLandsOnTheS
     EXPECT_TRUE(ShowsCurrentStep());
 }
 
+TEST_F(StepView, TheSkipPopupDrawsTheModelsCopiesHoweverManyTheServerCounts) {
+    // The horse is built twice; a server that counts two thousand copies would have the popup draw a picture of each.
+    const ISubBuildInfo* horse = BuildOrder.at(HORSE)->ParentSubBuild;
+    const auto copies = std::make_shared<MultiBuildProgress>(
+        MultiBuildProgress{.Current = 1, .Total = 2'000, .SubBuildIdForMultiBuildWidget = horse->Id()});
+    StartAt(HORSE, copies);
+    Open();
+    GoLive();
+    int asked = 0;
+    Stage.Host->Heard += [&](EventArgument& event) {
+        if (auto* popup = event.As<PopupEventArgument>())
+            asked += popup->PopupArguments.PopupName == "MultiBuildPreviewPopup";
+    };
+    const int before = Engine::LiveObjectCount();
+    View->Raise(SkipMultibuildProgressionEventArgument());
+    RunFrames(5);
+    EXPECT_EQ(asked, 1);
+    const std::optional<MultiBuildStepData> data = Timeline->GetCurrentStep()->GetMultiBuildData();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->Multiplier, horse->Multiplier());
+    // A picture of a copy is a handful of objects.
+    EXPECT_LT(Engine::LiveObjectCount() - before, 1'000);
+}
+
 TEST_F(StepView, OpensOnlyTheBagsThatTheServerNames) {
     StartAt(LANTERN);
     Open();
