@@ -1,3 +1,6 @@
+#include <cstdio>
+#include <cstdlib>
+
 #include "scene/RenderConstants.h"
 #include "support/engine/Frames.h"
 
@@ -15,15 +18,22 @@ TEST(RenderLayers, AreNumberedInOrderAndShareNumbersByName) {
     EXPECT_EQ(RenderingLayer("Late").GetMask(), -1);
 }
 
-TEST(RenderLayers, KeepTheEnginesNumbersAndReportOverflow) {
+/// Names a number as the engine would, then has the layers numbered, and exits with 0 when each got its number.
+[[noreturn]] void NumberTheLayersAndExit() {
     const Testing::LogCapture log;
     Layers::SetName(20, "GhostBrick");
     const RenderingLayer extra = "OneTooMany";
-    EXPECT_EQ(GHOST_LAYER.GetMask(), 20);
-    EXPECT_EQ(ARROW_LAYER.GetMask(), 8);
-    EXPECT_EQ(GHOST_TRANSPARENT_LAYER.GetMask(), 21);
-    EXPECT_EQ(extra.GetMask(), 33);
-    EXPECT_EQ(log.CountOf("Maximum number of layers exceeded"), 1);
+    const std::array<int, 5> numbers{GHOST_LAYER.GetMask(), ARROW_LAYER.GetMask(), GHOST_TRANSPARENT_LAYER.GetMask(),
+                                     extra.GetMask(), log.CountOf("Maximum number of layers exceeded")};
+    std::fprintf(stderr, "numbers: %d %d %d %d, overflows: %d\n", numbers[0], numbers[1], numbers[2], numbers[3],
+                 numbers[4]);
+    std::exit(numbers == std::array<int, 5>{20, 8, 21, 33, 1} ? 0 : 1);
+}
+
+TEST(RenderLayers, KeepTheEnginesNumbersAndReportOverflow) {
+    // A process of its own: the layers get their numbers once a process, when the first is asked for one.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(NumberTheLayersAndExit(), testing::ExitedWithCode(0), "numbers: 20 8 21 33, overflows: 1");
 }
 
 TEST(RenderLayers, ARegistryListsItsFreeNumbersAsUnused) {

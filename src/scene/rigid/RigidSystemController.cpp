@@ -90,6 +90,9 @@ void RigidSystemController::SetupForCurrentStep() {
 }
 
 bool RigidSystemController::MoveNext() {
+    // Disposed, the controller leaves the loop before it looks at the input: a trigger that it took would build a
+    // system for a step that has gone, and take the trigger from the controller that is live in this frame.
+    if (!_moveNext) return false;
     if (EnabledByDebugInput()) SetupForCurrentStep();
     return _moveNext;
 }

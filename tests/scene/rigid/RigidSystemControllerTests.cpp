@@ -170,6 +170,20 @@ TEST_F(RigidSystemSetUp, WarnsOnEachPressWithoutRecordsAndTriggersOncePerFrameFo
     second->Dispose();
 }
 
+TEST_F(RigidSystemSetUp, LeavesTheTriggerOfTheFrameAfterItsDisposalToTheLiveController) {
+    for (const char* rigid : {Workbench::FRAME, Workbench::SLIDER}) Carrier(rigid, Workbench::PlaceOf(rigid));
+    Start(Workbench::Records());
+    RunFrames(2);
+    const auto live = std::make_shared<RigidSystemController>(Workbench::Records(), nullptr);
+    _controller->Dispose();
+    live->SetStep(_step.Get());
+
+    Press(KeyCode::R);
+    EXPECT_TRUE(_controller->RigidTransformMap().empty());
+    EXPECT_NE(Find(live->RigidTransformMap(), std::string(Workbench::SLIDER)), nullptr);
+    live->Dispose();
+}
+
 TEST_F(RigidSystemSetUp, CollapsesStackedRigidsIntoOneBodyAndRefusesTheirHinge) {
     Carrier("lower", {}, Parts::STACKER);
     Carrier("upper", {0, 1, 0}, Parts::STACKER);

@@ -90,6 +90,7 @@ TEST_F(Driver, TwistsTheFirstGearWhileKIsHeldAndTheSolverTurnsItsMate) {
     RunSteps(2);
     EXPECT_LT(Body(Workbench::DRIVE)->AngularVelocity.z, 4);
     EXPECT_EQ(_requests, 6);
+    InputInjection::KeyUp(KeyCode::L);
 }
 
 TEST_F(Driver, TakesItsAxisAndStrengthFromADebugForceOnTheBody) {
@@ -106,6 +107,7 @@ TEST_F(Driver, TakesItsAxisAndStrengthFromADebugForceOnTheBody) {
     RunSteps(1);
     EXPECT_EQ(driver->DriverAxis(), Vector3(0, 1, 0));
     EXPECT_NEAR(Body(Workbench::DRIVE)->AngularVelocity.y, 50 * 0.02f * 0.02f, 1e-6f);
+    InputInjection::KeyUp(KeyCode::K);
 }
 
 TEST_F(Driver, CommandsARateWithoutAGearAndLeavesWhenCancelled) {
@@ -119,6 +121,7 @@ TEST_F(Driver, CommandsARateWithoutAGearAndLeavesWhenCancelled) {
     RunSteps(2);
     EXPECT_EQ(_solver->GetAngularVelocity(Workbench::DRIVE), -2.0f);
     EXPECT_EQ(_log.CountOf("Applying angular velocity to: drive Torque: -2"), 2);
+    InputInjection::KeyUp(KeyCode::L);
 
     const int items = PlayerLoop::ItemCount(FrameStage::FixedUpdate);
     _source.Cancel();
