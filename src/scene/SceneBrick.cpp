@@ -402,7 +402,10 @@ void SceneBrick::BackupMaterials(const std::function<void(Renderer&)>& action) {
     if (_materialBuffer.empty()) _materialBuffer.reserve(Renderers.size());
     for (const Handle<Renderer>& renderer : Renderers) {
         if (!renderer) continue;
-        if (std::ranges::find(_materialBuffer, renderer, &SavedMaterial::first) == _materialBuffer.end())
+        // By identity, which needs no look at the lifelines of those saved before.
+        if (std::ranges::none_of(_materialBuffer, [&](const SavedMaterial& saved) {
+                return saved.first.Identity() == renderer.Identity();
+            }))
             _materialBuffer.emplace_back(renderer, renderer->SharedMaterial());
         if (action) action(*renderer);
     }
@@ -481,6 +484,56 @@ void SceneBrick::AddPartsFromBrick(SceneBrick& other) {
     LoseLayers();
     NoteChange();
     other.NoteChange();
+}
+
+namespace {
+
+/// Every line of the object, as far as its class `T` goes.
+template <class T>
+void PrefetchWhole(const T* object) {
+    constexpr std::size_t LINE = 64;
+    const auto* bytes = reinterpret_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < sizeof(T); offset += LINE) __builtin_prefetch(bytes + offset);
+    __builtin_prefetch(bytes + sizeof(T) - 1);
+}
+
+} // namespace
+
+void SceneBrick::Prefetch(SceneBrickSpan bricks) {
+    // Each loop asks only for lines at addresses that the loop before it fetched, so that all of a loop's lines are on
+    // their way together.
+    static std::vector<const Renderer*> renderers;
+    renderers.clear();
+    for (const Handle<SceneBrick>& brick : bricks) __builtin_prefetch(brick.Identity());
+    for (const Handle<SceneBrick>& brick : bricks)
+        if (const SceneBrick* living = brick.Get()) PrefetchWhole(living);
+    for (const Handle<SceneBrick>& brick : bricks) {
+        if (const SceneBrick* living = brick.Get()) {
+            __builtin_prefetch(living->Renderers.data());
+            __builtin_prefetch(living->TransparentRenderers.data());
+            __builtin_prefetch(living->_materialBuffer.data());
+        }
+    }
+    for (const Handle<SceneBrick>& brick : bricks)
+        if (const SceneBrick* living = brick.Get())
+            for (const Handle<Renderer>& renderer : living->Renderers) __builtin_prefetch(renderer.Identity());
+    for (const Handle<SceneBrick>& brick : bricks)
+        if (const SceneBrick* living = brick.Get())
+            for (const Handle<Renderer>& renderer : living->Renderers)
+                if (const Renderer* rendering = renderer.Get()) renderers.push_back(rendering);
+    Prefetch(renderers);
+}
+
+void SceneBrick::Prefetch(std::span<const Renderer* const> renderers) {
+    for (const Renderer* renderer : renderers) PrefetchWhole(renderer);
+    for (const Renderer* renderer : renderers) {
+        __builtin_prefetch(renderer->SharedMaterials().data());
+        PrefetchWhole(renderer->GetSceneObject());
+    }
+    for (const Renderer* renderer : renderers) __builtin_prefetch(renderer->GetSceneObject()->Components().data());
+    for (const Renderer* renderer : renderers)
+        for (const Ref<Component>& component : renderer->GetSceneObject()->Components())
+            __builtin_prefetch(component.Get());
 }
 
 Bounds SceneBrick::GetBounds(SceneBrickSpan bricks, const Transform* targetSpace, const Camera* targetCamera) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -147,6 +148,11 @@ public:
     static Vector3 TransformVertex(Vector3 localPos, const Transform& localSpace, const Transform* targetSpace,
                                    const Camera* targetCamera);
     static const std::vector<Vector3>* GetVertices(const Renderer& renderer);
+
+    /// Asks memory at once for what changing the materials and layers of these bricks' renderers reads. A walk over a
+    /// whole model that meets them one at a time waits for each of their lines in turn, for most of its time.
+    static void Prefetch(SceneBrickSpan bricks);
+    static void Prefetch(std::span<const Renderer* const> renderers);
 
     /// Binds the first stud that stands on the planar point, facing its way, and puts it on its field's layer.
     static void MatchConnectionWithKnob(PlanarFeature& connection, const std::vector<Handle<Knob>>& knobs);

@@ -23,6 +23,37 @@ constexpr float MIN_NEAR_PLANE = 0.8f;
 
 using Toggle = void (SceneBrick::*)(bool);
 
+/// A walk over a whole model fetches the renderers of so many bricks together before it works on them: so many lines
+/// stay in the cache until they are used.
+constexpr size_t PREFETCHED_BRICKS = 32;
+
+/// About as many renderers as those bricks have.
+constexpr size_t PREFETCHED_RENDERERS = 3 * PREFETCHED_BRICKS;
+
+/// The renderers of the last `count` entries, whose layers are put back next.
+void PrefetchLast(std::span<const std::pair<Handle<Renderer>, int>> entries, size_t count) {
+    static std::vector<const Renderer*> renderers;
+    const auto last = entries.last(count);
+    for (const auto& [renderer, layer] : last) __builtin_prefetch(renderer.Identity());
+    renderers.clear();
+    for (const auto& [renderer, layer] : last)
+        if (renderer) renderers.push_back(renderer.Get());
+    SceneBrick::Prefetch(renderers);
+}
+
+/// The bricks of the last `count` entries, whose counts of layer changes are put back next.
+void PrefetchLast(std::span<const std::pair<Handle<SceneBrick>, SceneBrick::LayerChange>> entries, size_t count) {
+    const auto last = entries.last(count);
+    for (const auto& [brick, change] : last) __builtin_prefetch(brick.Identity());
+    for (const auto& [brick, change] : last) __builtin_prefetch(brick.Get());
+}
+
+/// At the start of each stretch of a walk, the bricks of that stretch.
+void PrefetchAt(const TRPCamera::Bricks& bricks, size_t index) {
+    if (index % PREFETCHED_BRICKS == 0)
+        SceneBrick::Prefetch(SceneBrickSpan(bricks).subspan(index, std::min(PREFETCHED_BRICKS, bricks.size() - index)));
+}
+
 void SwitchOn(Toggle toggle, const TRPCamera::Bricks& bricks, TRPCamera::Bricks& switched) {
     Append(switched, bricks);
     for (SceneBrick* brick : bricks)
@@ -30,8 +61,11 @@ void SwitchOn(Toggle toggle, const TRPCamera::Bricks& bricks, TRPCamera::Bricks&
 }
 
 void SwitchOff(Toggle toggle, TRPCamera::Bricks& switched) {
-    for (SceneBrick* brick : std::exchange(switched, {}))
-        if (brick) (brick->*toggle)(false);
+    const TRPCamera::Bricks bricks = std::exchange(switched, {});
+    for (size_t index = 0; index < bricks.size(); ++index) {
+        PrefetchAt(bricks, index);
+        if (SceneBrick* brick = bricks[index]) (brick->*toggle)(false);
+    }
 }
 
 } // namespace
@@ -50,10 +84,14 @@ void LayerResetScope::StoreRenderers(const RendererHandles& renderers) {
 }
 
 void LayerResetScope::Dispose() {
-    for (; !_entries.empty(); _entries.pop_back())
+    for (size_t done = 0; !_entries.empty(); _entries.pop_back(), ++done) {
+        if (done % PREFETCHED_RENDERERS == 0) PrefetchLast(_entries, std::min(_entries.size(), PREFETCHED_RENDERERS));
         if (const auto& [renderer, layer] = _entries.back(); renderer) renderer->GetSceneObject()->SetLayer(layer);
-    for (; !_bricks.empty(); _bricks.pop_back())
+    }
+    for (size_t done = 0; !_bricks.empty(); _bricks.pop_back(), ++done) {
+        if (done % PREFETCHED_BRICKS == 0) PrefetchLast(_bricks, std::min(_bricks.size(), PREFETCHED_BRICKS));
         if (const auto& [brick, change] = _bricks.back(); brick) brick->PutBackLayers(change);
+    }
 }
 
 void PlatformMainCamera::OnEnable() {
@@ -119,6 +157,7 @@ void PlatformMainCamera::ApplyOutline(const Bricks& singleBricks, const Bricks& 
     _layerResetScope.Dispose();
     SharedMarks marks;
     for (int index = 0; index < Count(_glowableObjects); ++index) {
+        PrefetchAt(_glowableObjects, index);
         SceneBrick* brick = _glowableObjects[index];
         if (!brick) continue;
         // The final pass draws an edge wherever the mark changes.
