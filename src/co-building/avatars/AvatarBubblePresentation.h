@@ -39,6 +39,7 @@ public:
     int GetAvatarIndex() const { return _iconIndex; }
     void ShowHostBadge(bool show);
     void SetIsPlayer(bool isPlayer) { _isPlayer = isPlayer; }
+    bool IsPlayer() const { return _isPlayer; }
     void ShowLoading(bool show);
     void SetAvatarLoadedState(bool loaded);
     void SetEnableChangeAvatar(bool enable);

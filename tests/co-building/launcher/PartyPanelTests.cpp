@@ -6,6 +6,7 @@
 #include "co-building/themes/VarnelFranchiseData.h"
 #include "co-building/themes/VarnelFranchiseFactory.h"
 #include "co-building/vocabulary/VarnelAgentFactory.h"
+#include "engine/core/Limits.h"
 #include "engine/device/Device.h"
 #include "support/co-building/CoBuildingScreens.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
@@ -151,6 +152,54 @@ TEST_F(PartyPanel, TheOwnLabelKeepsClearOfWhatFollowsItOnAPhoneAndATablet) {
                 << where << ": the label ends at " << ScreenRectOf(label).XMax() << ", what follows begins at "
                 << ScreenRectOf(next).x;
         }
+    }
+}
+
+// A server may tell of far more comings and goings than a party has seats. Each seat shows one builder, the one who
+// came or went there last, and the panel shows no more seats than a session holds builders.
+TEST_F(PartyPanel, AFloodOfBuildersComingAndGoingLeavesOneBubbleForEachSeat) {
+    struct Flood {
+        const char* Name;
+        std::vector<const char*> Types;
+        bool SeatOfItsOwn;
+        std::size_t Bubbles;
+    };
+    constexpr int BUILDERS = 300;
+    const std::size_t most = Limits::MOST_CO_BUILDING_BUILDERS;
+    for (const Flood& flood :
+         {Flood{"leaves at one seat", {"builderleftsession"}, false, 2},
+          Flood{"joins at one seat", {"builderjoinedsession"}, false, 2},
+          Flood{"joins and leaves at one seat", {"builderjoinedsession", "builderleftsession"}, false, 2},
+          Flood{"joins and leaves at seats of their own", {"builderjoinedsession", "builderleftsession"}, true, most},
+          Flood{"joins at seats of their own", {"builderjoinedsession"}, true, most}}) {
+        Panel->Dispose();
+        RunFrames(2);
+        auto* theme = dynamic_cast<VarnelFranchiseData*>(Themes->CurrentFranchiseData());
+        Panel = Host->Create<IPartyPanelControl>(PartyPanelOptions{theme, Device->Manager});
+        View = Host->Root->GetComponentInChildren<PartyPanelPresentation>(true);
+        if (Server.Peers.empty()) Device->JoinStartedSession("party-1", "b-1");
+        Send("sessionjoined", {0}, 0);
+        ASSERT_TRUE(Server.WaitFor([&] { return View->Bubbles().size() == 1; })) << flood.Name;
+        for (int n = 0; n < BUILDERS; ++n) {
+            const std::string seat = flood.SeatOfItsOwn ? std::to_string(n + 1) : "1";
+            const std::string builder = R"({"Id":"stranger-)" + std::to_string(n) +
+                                        R"(","Name":"Stranger","InstallId":"install-s)" + std::to_string(n) +
+                                        R"(","BuilderIndex":)" + seat + R"(,"AvatarIndex":2})";
+            for (const char* type : flood.Types)
+                Server.Send(Server.Last(),
+                            Frames::Message(type, R"({"Session":)" +
+                                                      Frames::Session("party-1", "Started", {Builder(0, 0)}) +
+                                                      R"(,"Builder":)" + builder + "}"));
+        }
+        // The player's new avatar comes after the flood.
+        Server.Send(Server.Last(),
+                    Frames::Message("avatarchanged", R"({"Session":)" +
+                                                         Frames::Session("party-1", "Started", {Builder(0, 9)}) +
+                                                         R"(,"Builder":)" + Builder(0, 9) + "}"));
+        ASSERT_TRUE(Server.WaitFor([&] { return View->Bubbles()[0]->GetAvatarIndex() == 9; })) << flood.Name;
+        RunFor(0.7s);
+        EXPECT_LE(View->Bubbles().size(), flood.Bubbles) << flood.Name;
+        EXPECT_EQ(View->Bubbles()[0]->GetSceneObject()->Name, "Builder0") << flood.Name;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "co-building/launcher/party-panel/PartyPanelPresentation.h"
 #include "co-building/themes/VarnelFranchiseData.h"
 #include "co-building/vocabulary/VarnelAgentFactory.h"
+#include "engine/core/Limits.h"
 #include "framework/agents/ShowHideControl.h"
 
 namespace QudaPlatform::CoBuilding {
@@ -153,8 +154,12 @@ private:
     void OnBuilderLeft(const SessionRef& session, const BuilderRef& builder) {
         if (!builder) return;
         if (session && builder->IsPlayer(*session)) return Presentation->RemoveBuilder(*builder);
-        if (std::ranges::none_of(_away, [&](const BuilderRef& gone) { return gone->IsSameBuilder(builder.get()); }))
-            _away.push_back(builder);
+        // The seat is kept for the builder who went from it last, and no more seats than a session holds builders.
+        std::erase_if(_away, [&](const BuilderRef& gone) {
+            return gone->BuilderIndex == builder->BuilderIndex || gone->IsSameBuilder(builder.get());
+        });
+        if (_away.size() >= Limits::MOST_CO_BUILDING_BUILDERS) _away.erase(_away.begin());
+        _away.push_back(builder);
         Presentation->AddBuilder(builder, false, true);
         Presentation->SetAway(*builder, true);
     }

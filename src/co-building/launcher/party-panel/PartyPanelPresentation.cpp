@@ -5,6 +5,7 @@
 #include "co-building/avatars/AvatarBubblePresentation.h"
 #include "co-building/themes/AvatarDataManager.h"
 #include "co-building/vocabulary/TermsCollection.h"
+#include "engine/core/Limits.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
@@ -84,6 +85,13 @@ void PartyPanelPresentation::AddBuilder(const std::shared_ptr<Builder>& builder,
     if (!builder) return;
     for (const Entry& entry : _builderViews)
         if (entry.first->IsSameBuilder(builder.get())) return;
+    // A seat shows the builder who came to it last, but never in place of the device's own builder.
+    if (Entry* seat = Find(*builder)) {
+        if (seat->second && seat->second->IsPlayer()) return;
+        RemoveBuilder(*seat->first);
+    }
+    // No session that the device takes in has more seats than that: a server that tells of more is not shown.
+    if (_builderViews.size() >= Limits::MOST_CO_BUILDING_BUILDERS) return;
     auto* bubble =
         ObjectTemplate::Get(AvatarBubblePresentation::TEMPLATE_PATH).Instantiate<AvatarBubblePresentation>(_container);
     bubble->SetLocalizationService(GetLocalizationService());
