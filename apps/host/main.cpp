@@ -285,6 +285,12 @@ void RunTogetherTour(Driver& driver, const Arguments& arguments) {
         return;
     }
     tour.TakeGroupPhoto();
+    // By the photo, every figure of the celebration has risen, however slowly the frames came.
+    tour.ReadEvents();
+    fmt::print("Celebration figures: {} stood up for {} builders, {} rose, the closest two {:.0f} pixels apart, {:.0f} "
+               "wide: {} missing, {} covered\n",
+               tour.ArrangedFigures(), tour.CelebratingBuilders(), tour.ShownFigures(), tour.ClosestFigures(),
+               tour.FigureWidth(), tour.MissingFigures(), tour.CoveredFigures());
     fmt::print("Built product {} together. {} screenshots are in {}\n", arguments.Launch.Product, pictures,
                folder.string());
 }

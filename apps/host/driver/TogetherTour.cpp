@@ -6,8 +6,10 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace QudaHostApp {
@@ -30,6 +32,11 @@ constexpr double MOST_SECONDS_OF_CELEBRATION = 60;
 constexpr auto CONFETTI = "Confetti isPlaying: True";
 /// The screen that the hub reports as the celebration of the finished model begins; its confetti follows.
 constexpr auto CELEBRATION_SCREEN = "\"name\":\"DuZE Celebration\"";
+/// What the celebration logs as it stands its builders' figures up, and as each of them begins to rise.
+constexpr std::string_view FIGURES_ARRANGED = "[CelebrationDuzeScreenPresentation] Arranged ";
+constexpr std::string_view FIGURE_SHOWN = "[CelebrationDuzeScreenPresentation] Showing avatar ";
+/// Two figures closer than this part of a figure's width stand one behind the other.
+constexpr float LEAST_FIGURE_WIDTHS_APART = 1.0f / 3;
 /// A builder who waits in the hand-over screen's row for their turn.
 constexpr auto QUEUED_BUBBLE = "AvatarContainer/AvatarBubble(Clone)";
 constexpr auto TRAY_STICKER = "Tray/Grid/Sticker(Clone)";
@@ -127,6 +134,9 @@ void TogetherTour::ReadEvents() {
         if (event.Name == "OnVexelLog" && Engine::Strings::Contains(event.Text, PARTY_LOST)) _isPartyLost = true;
         if (event.Name == "OnTrackingEvent" && Engine::Strings::Contains(event.Text, CELEBRATION_SCREEN))
             _isCelebrating = true;
+        if (event.Name == "OnVexelLog" && event.Text.starts_with(FIGURES_ARRANGED)) ReadFigures(event.Text);
+        if (_isCelebrating && event.Name == "OnVexelLog" && event.Text.starts_with(FIGURE_SHOWN))
+            _shownFigures.insert(std::stoi(event.Text.substr(FIGURE_SHOWN.size())));
         // A finished sub-build has confetti of its own.
         if (_isCelebrating && event.Name == "OnVexelLog" && Engine::Strings::Contains(event.Text, CONFETTI))
             _hasConfettiFallen = true;
@@ -194,6 +204,42 @@ void TogetherTour::CheckHandoverBuilders() {
     fmt::print("The hand-over screen's builders stand apart: {:.0f} pixels higher or lower, {:.0f} further out on one "
                "side\n",
                level, sides);
+}
+
+// As in "Arranged 2 avatars for 2 builders, 130 wide: avatar 0 at x 540, avatar 1 at x 668".
+void TogetherTour::ReadFigures(std::string_view text) {
+    _figureWidth = 0;
+    _figurePlaces.clear();
+    const std::size_t wide = text.find(" wide: ");
+    const std::size_t comma = text.rfind(", ", wide);
+    if (wide == std::string_view::npos || comma == std::string_view::npos) return;
+    _figureWidth = std::stof(std::string(text.substr(comma + 2, wide - comma - 2)));
+    for (std::size_t at = text.find(" at x ", wide); at != std::string_view::npos; at = text.find(" at x ", at + 1))
+        _figurePlaces.push_back(std::stof(std::string(text.substr(at + 6))));
+    _shownFigures.clear();
+}
+
+// A builder who was away as the confetti fell may still have a figure.
+int TogetherTour::MissingFigures() const {
+    return std::max(0, _celebratingBuilders - ArrangedFigures()) + (ArrangedFigures() - ShownFigures());
+}
+
+int TogetherTour::CoveredFigures() const {
+    std::vector<float> places = _figurePlaces;
+    std::ranges::sort(places);
+    int covered = 0;
+    for (std::size_t i = 1; i < places.size(); ++i)
+        covered += places[i] - places[i - 1] < _figureWidth * LEAST_FIGURE_WIDTHS_APART;
+    return covered;
+}
+
+float TogetherTour::ClosestFigures() const {
+    std::vector<float> places = _figurePlaces;
+    std::ranges::sort(places);
+    float closest = 0;
+    for (std::size_t i = 1; i < places.size(); ++i)
+        if (i == 1 || places[i] - places[i - 1] < closest) closest = places[i] - places[i - 1];
+    return closest;
 }
 
 bool TogetherTour::HasConfettiFallen() {
@@ -441,6 +487,7 @@ void TogetherTour::BuildToCelebration() {
         Show("end-film");
         _driver.WaitUntil([&] { return HasConfettiFallen(); }, "the confetti", MOST_SECONDS_OF_CELEBRATION);
     }
+    _celebratingBuilders = BuildersInSession();
     _driver.Wait(0.3);
     Show("celebration");
     _driver.Wait(1.2);

@@ -68,6 +68,7 @@ protected:
 private:
     ParticleEffects* Effects();
     void CleanUpUsers();
+    void LogArrangement() const;
     void CancelAnimation();
     Task<> AnimateShowSequenceCelebrationAsync(Action<> onComplete, CancellationToken cancellationToken);
     Task<> PlayConfetti(CancellationToken cancellationToken);
