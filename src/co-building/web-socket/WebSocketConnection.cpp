@@ -91,7 +91,7 @@ void WebSocketConnection::Construct() {
     if (!_options.IdentityHandler) throw ArgumentException("IdentityHandler is required (Parameter 'options')");
     if (!_options.VarnelEndpoints) throw ArgumentException("VarnelEndpoints is required (Parameter 'options')");
 
-    _keepAliveHandler = std::make_unique<WebSocketKeepAliveHandler>(_options.KeepAliveInterval, this);
+    _keepAliveHandler.emplace(_options.KeepAliveInterval, this);
     _connectionMonitor =
         Make<WebSocketConnectionMonitor>(_options.ConnectionMonitorInterval, this, _options.VarnelEndpoints);
     SetKeepAlive(_options.EnableKeepAlive);
@@ -102,7 +102,7 @@ void WebSocketConnection::Construct() {
     _applicationMonitor->OnApplicationFocusEvent += Bind(this, &WebSocketConnection::OnApplicationFocus);
 
     _onError = Bind(this, &WebSocketConnection::OnError);
-    _update.StartUpdating(Bind(this, &WebSocketConnection::Tick));
+    _tick.emplace(FrameStage::Update, Bind(this, &WebSocketConnection::Tick));
 
     if (_options.EnableMessageLogger) {
         _messageLogger->SetFolderName(_options.MessageLoggerFolderName);
@@ -120,7 +120,10 @@ IWebSocketEventMediator& WebSocketConnection::EventMediator() const { return *_e
 IWebSocketActionsHandler& WebSocketConnection::ActionsHandler() const { return *_actionsHandler; }
 
 void WebSocketConnection::Tick() {
-    _keepAliveHandler->Tick();
+    // A frame that was under way at the release still holds the hook.
+    if (!_tick) return;
+    // In a session is connected too.
+    _keepAliveHandler->Tick(IsInSession());
     if (_websocket) _websocket->DispatchMessageQueue();
     _connectionMonitor->Tick(_onError);
 }
@@ -535,7 +538,7 @@ Task<> WebSocketConnection::DisposeAsync() {
 }
 
 void WebSocketConnection::Release() {
-    _update.Dispose();
+    _tick.reset();
     _connectionMonitor->Dispose();
     CleanupApplicationMonitor();
     _lifetime.Cancel();

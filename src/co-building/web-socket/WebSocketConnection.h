@@ -3,14 +3,16 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "co-building/web-socket/IWebSocketConnection.h"
 #include "co-building/web-socket/WebSocketConnectionOptions.h"
+#include "co-building/web-socket/WebSocketKeepAliveHandler.h"
 #include "co-building/web-socket/WebSocketMessageProcessor.h"
 #include "engine/async/Cancellation.h"
+#include "engine/async/FrameLoop.h"
 #include "engine/net/IWebSocket.h"
-#include "framework/async/FrameLoopUpdate.h"
 #include "services/settings/ServiceBackend.h"
 
 namespace QudaPlatform::CoBuilding {
@@ -18,7 +20,6 @@ namespace QudaPlatform::CoBuilding {
 class MessageLogger;
 class WebSocketApplicationMonitor;
 class WebSocketConnectionMonitor;
-class WebSocketKeepAliveHandler;
 
 /// What the connection knows of its link and its session besides the socket.
 class WebSocketConnectionState {
@@ -33,8 +34,6 @@ public:
     std::shared_ptr<Pincode> CurrentPinCode;
     /// Until the first refusal of an avatar since the connect.
     bool IsFirstConnect = true;
-    /// From the start of a disconnect until the socket has closed.
-    bool IsDisconnecting = false;
     /// The one automatic reconnect after a lost link is under way.
     bool TriedToReconnectAfterAbnormalClose = false;
     /// The targets of the next connect, which every reset keeps.
@@ -43,6 +42,8 @@ public:
     std::string ConnectPin;
     /// A socket exists and the connection hears its events.
     bool IsWebSocketInitialized = false;
+    /// From the start of a disconnect until the socket has closed. Beside the session, which every frame reads too.
+    bool IsDisconnecting = false;
 
     /// Forgets the party code and marks the copy as no longer live.
     void ResetState();
@@ -135,13 +136,15 @@ private:
     WebSocketMessageProcessor _messageProcessor;
     Ref<WebSocketEventMediator> _eventMediator;
     Ref<WebSocketActionsHandler> _actionsHandler;
-    std::unique_ptr<WebSocketKeepAliveHandler> _keepAliveHandler;
-    Ref<WebSocketConnectionMonitor> _connectionMonitor;
-    WebSocketConnectionState _state;
     std::unique_ptr<MessageLogger> _messageLogger;
-    FrameLoopUpdate _update;
-    Ref<IWebSocket> _websocket;
     Handle<WebSocketApplicationMonitor> _applicationMonitor;
+    // What every frame reads lies together, after the end of the state: the tick of an idle link touches little memory.
+    WebSocketConnectionState _state;
+    /// Calls `Tick` once a frame until the connection is released.
+    std::optional<FrameHook> _tick;
+    std::optional<WebSocketKeepAliveHandler> _keepAliveHandler;
+    Ref<IWebSocket> _websocket;
+    Ref<WebSocketConnectionMonitor> _connectionMonitor;
     Action<std::string> _onError;
     /// Ends what the connection has started once it is disposed: a delayed connect, a late answer.
     CancellationTokenSource _lifetime;

@@ -37,7 +37,7 @@ void WebSocketConnectionMonitor::EndJoin(const Action<std::string>& onFailure) {
     _communication->DoDisconnectAsync().Forget();
 }
 
-void WebSocketConnectionMonitor::Tick(const Action<std::string>& onFailure) {
+void WebSocketConnectionMonitor::Watch(const Action<std::string>& onFailure) {
     if (_enabled && _joinSentAt && _communication->IsConnected() &&
         Time::UnscaledNow() - *_joinSentAt >= Limits::CO_BUILDING_JOIN_TIMEOUT.count())
         return EndJoin(onFailure);

@@ -40,7 +40,10 @@ public:
     void JoinRefused(const Action<std::string>& onFailure);
     /// Once a frame. Starts a probe when a sent frame has waited too long; `onFailure` hears "connection-error". A join
     /// that stays unanswered for `Limits::CO_BUILDING_JOIN_TIMEOUT` is reported so too, and its link disconnected.
-    void Tick(const Action<std::string>& onFailure);
+    void Tick(const Action<std::string>& onFailure) {
+        // An idle link, the usual frame, is told apart here without a call.
+        if (_joinSentAt || (_enabled && _unansweredMessages > 0)) Watch(onFailure);
+    }
     /// Calls `onFailure` only when the server cannot be reached, and not at all once disposed.
     Task<> CheckConnection(Action<std::string> onFailure);
     void Reset();
@@ -51,6 +54,7 @@ public:
     int UnansweredMessages() const { return _unansweredMessages; }
 
 private:
+    void Watch(const Action<std::string>& onFailure);
     Task<> Probe(Action<std::string> onFailure);
     void EndJoin(const Action<std::string>& onFailure);
 

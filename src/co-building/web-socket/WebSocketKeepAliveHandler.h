@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/async/Time.h"
 #include "engine/core/Handle.h"
 
 namespace QudaPlatform::CoBuilding {
@@ -21,8 +22,14 @@ public:
     WebSocketKeepAliveHandler(float keepAliveTimerInterval, Handle<IWebSocketCommunication> webSocketCommunication)
         : _keepAliveTimerInterval(keepAliveTimerInterval), _webSocketCommunication(std::move(webSocketCommunication)) {}
 
-    /// Once a frame; the countdown runs only while connected and in a session.
-    void Tick();
+    /// Once a frame, told whether the connection is connected and in a session: only then does the countdown run.
+    void Tick(bool isInSession) {
+        if (!isInSession) return;
+        _keepAliveTimer -= Time::Delta();
+        if (_keepAliveTimer > 0) return;
+        _keepAliveTimer = _keepAliveTimerInterval;
+        SendKeepAlive();
+    }
     void SendKeepAlive() const;
     void SetEnable(bool enabled) { _keepAliveTimer = enabled ? FIRST_DELAY : PARKED; }
 

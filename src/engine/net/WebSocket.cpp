@@ -79,10 +79,12 @@ struct WebSocketInbox {
         return !isFull;
     }
 
+    /// Whether anything has arrived since the last `TakeAll`; read without the lock.
+    bool HasArrivals() const { return _isWoken.load(std::memory_order_acquire); }
+
     /// Moves everything that has arrived into `events`, which must be empty, and lets a paused link read on.
     void TakeAll(std::vector<WebSocketIncoming>& events) {
-        // Most frames nothing has come: they pass without the lock.
-        if (!_isWoken.load(std::memory_order_acquire)) return;
+        if (!HasArrivals()) return;
         std::shared_ptr<WebSocketLink> paused;
         {
             const std::lock_guard lock(Lock);
@@ -494,6 +496,8 @@ Task<> WebSocket::Close() {
 }
 
 void WebSocket::DispatchMessageQueue() {
+    // Most frames nothing has come and nothing is left over: they pass at the cost of one read.
+    if (_raised == _raising.size() && !_inbox->HasArrivals()) return;
     // Events raised from inside a handler would overtake the rest of the queue.
     if (_isDispatching) return;
     _isDispatching = true;

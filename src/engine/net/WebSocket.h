@@ -50,16 +50,18 @@ private:
 
     std::optional<Uri> _address;
     HttpHeaders _headers;
-    WebSocketState _state = WebSocketState::Closed;
-    std::shared_ptr<Detail::WebSocketInbox> _inbox;
     std::shared_ptr<Detail::WebSocketLink> _link;
     std::uint64_t _linkId = 0;
     /// Ends when the current link has closed.
     TaskCompletionSource<> _ended;
+    // What every frame reads lies last, beside the interface's part of the object: most frames bring nothing, and
+    // then the frame reads little memory.
     /// What is being raised: what one call of `DispatchMessageQueue` took from the inbox, and how far it has come.
     std::vector<Detail::WebSocketIncoming> _raising;
     std::size_t _raised = 0;
+    std::shared_ptr<Detail::WebSocketInbox> _inbox;
     bool _isDispatching = false;
+    WebSocketState _state = WebSocketState::Closed;
 };
 
 } // namespace Engine
