@@ -99,11 +99,12 @@ struct LighthouseScreen {
     Ref<BaseTimelineViewControl> Screen;
 };
 
-/// One run of frames, in milliseconds a frame.
+/// One run of frames, in milliseconds of the main thread's processor time a frame: what the frames cost, without the
+/// time that the machine's other processes take from them or the work of the network's threads.
 double FrameMs() {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = Bench::ThreadMs();
     for (int frame = 0; frame < FRAMES; ++frame) FrameLoop::RunFrame(16ms);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / FRAMES;
+    return (Bench::ThreadMs() - start) / FRAMES;
 }
 
 double Median(std::vector<double> values) {
