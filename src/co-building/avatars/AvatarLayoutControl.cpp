@@ -61,11 +61,14 @@ public:
     void Cleanup() { _boxImage = nullptr; }
 
 private:
-    void OnSessionMessage(const std::string& opCode, const SessionRef&, const BuilderRef& builder) {
+    void OnSessionMessage(const std::string& opCode, const SessionRef& session, const BuilderRef& builder) {
         if (!builder) return;
-        if (opCode == "builderjoinedsession")
-            BuilderJoined(builder);
-        else if (opCode == "builderleftsession")
+        if (opCode == "builderjoinedsession") {
+            // The ring follows the session that the message brings: its newcomer may be in place of a builder whose
+            // leaving was never told, and a server may tell of a builder whom the session does not hold at all.
+            if (!session) return BuilderJoined(builder);
+            BuildersRefreshed(session->Builders());
+        } else if (opCode == "builderleftsession")
             BuilderLeft(builder);
     }
     void OnSessionBuilders(const std::vector<BuilderRef>& builders) { BuildersRefreshed(builders); }

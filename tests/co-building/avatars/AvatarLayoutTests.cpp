@@ -160,6 +160,40 @@ TEST_F(AvatarRing, BubblesFollowJoinsLeavesAndListsTellingBuildersApartByInstall
     SavePicture(Display::Capture(), "avatar-layout-two");
 }
 
+// A server may tell of more builders joining than its session holds, or bring a session whose newcomer takes the place
+// of the one before without a word of that one leaving: the ring follows the session that each message brings.
+TEST_F(AvatarRing, AFloodOfStrangersJoiningLeavesTheRingToTheSessionsBuilders) {
+    Device->JoinStartedSession("party-1", "b-1");
+    Create();
+    const std::string two = Someone("b-2", "install-2", 1);
+    for (const bool inTheSession : {false, true}) {
+        SCOPED_TRACE(inTheSession ? "strangers in the session" : "strangers outside it");
+        std::vector<std::string> session{Me(), two};
+        std::vector<std::string> expected{"b-1/install-a", "b-2/install-2"};
+        for (int n = 0; n < 300; ++n) {
+            const std::string stranger = Someone("stranger-" + std::to_string(n), "install-s" + std::to_string(n), 2);
+            session.resize(2);
+            if (inTheSession) session.push_back(stranger);
+            Send("builderjoinedsession", session, stranger);
+        }
+        if (inTheSession) expected.push_back("stranger-299/install-s299");
+        const int avatar = inTheSession ? 9 : 8;
+        const std::string changed = R"({"Id":"b-2","Name":"N","InstallId":"install-2","BuilderIndex":1,)"
+                                    R"("AvatarIndex":)" +
+                                    std::to_string(avatar) + "}";
+        session[1] = changed;
+        Send("avatarchanged", session, changed);
+        ASSERT_TRUE(Server.WaitFor([&] {
+            return std::ranges::any_of(Bubbles(), [&](auto* bubble) {
+                return bubble->GetSceneObject()->Name == "Builder1" && bubble->GetAvatarIndex() == avatar;
+            });
+        }));
+        RunFor(0.6s);
+        EXPECT_EQ(Names(), expected);
+        EXPECT_EQ(Bubbles().size(), expected.size());
+    }
+}
+
 struct CrowdedAvatarRing : AvatarRing, testing::WithParamInterface<bool> {};
 
 TEST_P(CrowdedAvatarRing, FiveBuildersOrMoreShrinkEveryBubbleOnATabletAndAPhoneKeepsThemLarge) {
