@@ -1,4 +1,5 @@
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include "Bench.h"
@@ -12,9 +13,6 @@ using namespace Engine;
 
 namespace {
 
-/// What a figure is when it could not be measured: it meets no target of fewer allocations.
-constexpr double FAILED = 1e9;
-
 /// A client joined to a server on loopback, whose frames a handler counts on the frame loop.
 struct Loopback {
     Loopback() {
@@ -26,11 +24,18 @@ struct Loopback {
             ReceivedBytes += bytes.size();
         };
         Socket->Connect();
-        RunUntil([&] { return Socket->State() == WebSocketState::Open && !Server->Connections("/Feed").empty(); });
+        if (!RunUntil([&] { return Socket->State() == WebSocketState::Open && !Server->Connections("/Feed").empty(); }))
+            throw std::runtime_error("The client never joined the server on loopback.");
         ServerEnd = Server->Connections("/Feed").at(0);
     }
 
     ~Loopback() { Server->Stop(); }
+
+    /// Runs frames until the server's frames have all been handled; a row that cannot measure says why.
+    void AwaitReceived(std::size_t count) const {
+        if (!RunUntil([&] { return Received == count; }))
+            throw std::runtime_error(Format("The handler was given {0} of the {1} frames sent.", Received, count));
+    }
 
     /// Real-time frames, as fast as they come.
     static bool RunUntil(const std::function<bool()>& condition, Seconds limit = 30s) {
@@ -59,7 +64,7 @@ double FramesPerSecond() {
     const std::string text(1024, 'k');
     const auto start = std::chrono::steady_clock::now();
     for (int index = 0; index < COUNT; ++index) loopback.ServerEnd->Send(text);
-    if (!Loopback::RunUntil([&] { return loopback.Received == COUNT; })) return 0;
+    loopback.AwaitReceived(COUNT);
     return COUNT / Seconds(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -72,16 +77,23 @@ double AllocationsOfDispatch() {
     const std::string text(1024, 'k');
     // A first round, so that the queues have grown to their size.
     for (std::size_t index = 0; index < COUNT; ++index) loopback.ServerEnd->Send(text);
-    if (!Loopback::RunUntil([&] { return loopback.Received == COUNT; })) return FAILED;
+    loopback.AwaitReceived(COUNT);
 
-    loopback.IsDispatching = false;
-    for (std::size_t index = 0; index < COUNT; ++index) loopback.ServerEnd->Send(text);
-    std::this_thread::sleep_for(500ms);
-    FrameLoop::RunFrame();
-    loopback.IsDispatching = true;
-    const std::size_t allocations = Bench::CountAllocations([] { FrameLoop::RunFrame(); });
-    // Only a frame that raised all of them counts.
-    return loopback.Received == 2 * COUNT ? static_cast<double>(allocations) : FAILED;
+    // A loaded machine may take longer to bring the frames over than a pause allows: then the frame raised only some,
+    // they are handled, and the round goes again after a longer pause.
+    for (auto pause = 500ms; pause <= 8s; pause *= 2) {
+        const std::size_t before = loopback.Received;
+        loopback.IsDispatching = false;
+        for (std::size_t index = 0; index < COUNT; ++index) loopback.ServerEnd->Send(text);
+        std::this_thread::sleep_for(pause);
+        FrameLoop::RunFrame();
+        loopback.IsDispatching = true;
+        const std::size_t allocations = Bench::CountAllocations([] { FrameLoop::RunFrame(); });
+        // Only a frame that raised all of them counts.
+        if (loopback.Received == before + COUNT) return static_cast<double>(allocations);
+        loopback.AwaitReceived(before + COUNT);
+    }
+    throw std::runtime_error("No frame found all of the 1,000 frames waiting, even after 8 s.");
 }
 
 const Bench::Figure DISPATCH{"frame that dispatches 1,000 queued 1 KB frames, allocations (their text: 1,000)",
