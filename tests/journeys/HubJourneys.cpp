@@ -357,6 +357,16 @@ TEST_F(Animals900105, TheLockOfAnAnimalThatIsStillShutSaysWhy) {
     Host().WaitForObject("PrimaryButton");
     Host().Wait(1);
     Picture("hub-locked-animal-popup");
+    // The words on the popup's card, as the child reads them.
+    const auto shown = [](const std::string& name) {
+        std::string words;
+        for (const Engine::SceneObject* object : Engine::ScreenSearch::FindActive(name))
+            if (object->GetTransform()->Path().find("Popups/") != std::string::npos)
+                if (const auto* text = object->GetComponentInChildren<Engine::Text>()) words += text->GetText();
+        return words;
+    };
+    EXPECT_EQ(shown("Title"), "Not open yet");
+    EXPECT_EQ(shown("Description"), "Build what comes before it first, and then this opens.");
     Host().Tap("PrimaryButton");
     Host().WaitUntil([&] { return !Host().Has("PrimaryButton"); }, "the popup to close");
     Host().WaitForObject("BuildButton");
