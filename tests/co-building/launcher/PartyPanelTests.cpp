@@ -1,3 +1,6 @@
+#include <map>
+#include <set>
+
 #include "agents/top-panel/ITopPanelControl.h"
 #include "co-building/avatars/AvatarBubblePresentation.h"
 #include "co-building/launcher/party-panel/IPartyPanelControl.h"
@@ -180,16 +183,26 @@ TEST_F(PartyPanel, AFloodOfBuildersComingAndGoingLeavesOneBubbleForEachSeat) {
         if (Server.Peers.empty()) Device->JoinStartedSession("party-1", "b-1");
         Send("sessionjoined", {0}, 0);
         ASSERT_TRUE(Server.WaitFor([&] { return View->Bubbles().size() == 1; })) << flood.Name;
+        // Each seat's last comer or goer, with the avatar that tells who it is and whether it went.
+        struct Last {
+            int Avatar;
+            bool IsAway;
+        };
+        std::map<int, Last> seats;
         for (int n = 0; n < BUILDERS; ++n) {
-            const std::string seat = flood.SeatOfItsOwn ? std::to_string(n + 1) : "1";
+            const int seat = flood.SeatOfItsOwn ? n + 1 : 1;
+            const int avatar = 1 + n % 8;
             const std::string builder = R"({"Id":"stranger-)" + std::to_string(n) +
                                         R"(","Name":"Stranger","InstallId":"install-s)" + std::to_string(n) +
-                                        R"(","BuilderIndex":)" + seat + R"(,"AvatarIndex":2})";
-            for (const char* type : flood.Types)
+                                        R"(","BuilderIndex":)" + std::to_string(seat) + R"(,"AvatarIndex":)" +
+                                        std::to_string(avatar) + "}";
+            for (const char* type : flood.Types) {
                 Server.Send(Server.Last(),
                             Frames::Message(type, R"({"Session":)" +
                                                       Frames::Session("party-1", "Started", {Builder(0, 0)}) +
                                                       R"(,"Builder":)" + builder + "}"));
+                seats[seat] = {avatar, std::string_view(type) == "builderleftsession"};
+            }
         }
         // The player's new avatar comes after the flood.
         Server.Send(Server.Last(),
@@ -198,8 +211,20 @@ TEST_F(PartyPanel, AFloodOfBuildersComingAndGoingLeavesOneBubbleForEachSeat) {
                                                          R"(,"Builder":)" + Builder(0, 9) + "}"));
         ASSERT_TRUE(Server.WaitFor([&] { return View->Bubbles()[0]->GetAvatarIndex() == 9; })) << flood.Name;
         RunFor(0.7s);
-        EXPECT_LE(View->Bubbles().size(), flood.Bubbles) << flood.Name;
-        EXPECT_EQ(View->Bubbles()[0]->GetSceneObject()->Name, "Builder0") << flood.Name;
+        const std::vector<AvatarBubblePresentation*> bubbles = View->Bubbles();
+        EXPECT_EQ(bubbles.size(), flood.Bubbles) << flood.Name;
+        EXPECT_EQ(bubbles[0]->GetSceneObject()->Name, "Builder0") << flood.Name;
+        std::set<std::string> shown;
+        for (std::size_t place = 1; place < bubbles.size(); ++place) {
+            const std::string& name = bubbles[place]->GetSceneObject()->Name;
+            EXPECT_TRUE(shown.insert(name).second) << flood.Name << ": two bubbles of " << name;
+            const int seat = std::stoi(name.substr(std::string_view("Builder").size()));
+            ASSERT_TRUE(seats.contains(seat)) << flood.Name << ": " << name;
+            EXPECT_EQ(bubbles[place]->GetAvatarIndex(), seats[seat].Avatar)
+                << flood.Name << ": seat " << seat << " shows another builder than the last one there";
+            EXPECT_EQ(bubbles[place]->IsBadgeShown("OfflineBadge"), seats[seat].IsAway)
+                << flood.Name << ": seat " << seat;
+        }
     }
 }
 
