@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <thread>
+#include <type_traits>
 
 #include "cache/DataDiskCache.h"
 #include "content/assets/AudioAsset.h"
@@ -11,6 +12,7 @@
 #include "engine/async/MainThreadReads.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/graphics/Texture.h"
+#include "engine/json/JsonValue.h"
 #include "engine/media/MediaEncoder.h"
 #include "engine/xml/Xml.h"
 #include "support/content/BundleService.h"
@@ -135,8 +137,13 @@ TEST_F(AssetTest, ADocumentIsReadOffTheMainThreadWhetherDownloadedOrCached) {
             SCOPED_TRACE(path + (isCached ? " cached" : " downloaded"));
             const auto asset = Make<T>(AssetArgs{.FullUrl = Server.Url(path), .SaveToDisk = true});
             std::optional<std::thread::id> readingThread;
+            // It reads the text as the library's readers do, so that a reading on the main thread would be counted.
             asset->Reader = [&readingThread](std::string_view text) -> typename T::Read {
                 readingThread = std::this_thread::get_id();
+                if constexpr (std::is_same_v<T, XmlAsset>)
+                    Engine::XmlDocument::Parse(text);
+                else
+                    Engine::JsonValue::Parse(text);
                 return std::make_shared<const std::string>(text);
             };
             const std::uint64_t readBefore = Engine::FrameLoop::BytesReadOnMainThread();
