@@ -628,20 +628,27 @@ TEST_F(StepView, ReportsTheTimeFromTheServersStepToTheFirstFrameThatMoves) {
     };
     const Vector3 before = camera.Position();
     const auto hiddenBefore = hiddenBricks();
+    const auto moved = [&] { return camera.Position() != before || hiddenBricks() != hiddenBefore; };
+    const std::string stepId = BuildOrder.at(CANOPY + 1)->Id();
+    const auto delivered = [&] { return TimelineStepExtensions::GetId(*Timeline->GetLastStep()) == stepId; };
     const auto sent = std::chrono::steady_clock::now();
-    const double sentAt = Time::UnscaledNow();
-    Server.Send(Server.Last(), StepFrame(BuildOrder.at(CANOPY + 1)->Id()));
-    int frames = 0;
+    Server.Send(Server.Last(), StepFrame(stepId));
+    // However long the loopback takes to bring the step, nothing moves before it has come.
+    bool movedEarly = false;
     ASSERT_TRUE(Server.WaitFor([&] {
-        ++frames;
-        return camera.Position() != before || hiddenBricks() != hiddenBefore;
+        movedEarly |= !delivered() && moved();
+        return delivered();
     }));
+    EXPECT_FALSE(movedEarly) << "the view moved before the step came";
+    // From the frame that took the step in, on the frames' clock alone: no real time passes in these frames beyond what
+    // the view's own work takes.
+    const double deliveredAt = Time::UnscaledNow();
+    ASSERT_TRUE(RunUntil(moved, 1s)) << "the view did not move within a second of frames after the step came";
     const double milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count();
     RecordProperty("BuildStepToFirstMovedFrameMs", std::to_string(milliseconds));
-    std::cout << "\"buildstep\" to the first moved frame: " << milliseconds << " ms, " << frames << " frames\n";
-    // Judged on the frames' own clock: a loaded machine makes each frame longer, not the frames more.
-    EXPECT_LT(Time::UnscaledNow() - sentAt, 1.0) << frames << " frames";
+    std::cout << "\"buildstep\" to the first moved frame: " << milliseconds << " ms, "
+              << std::lround((Time::UnscaledNow() - deliveredAt) / FRAME.count()) << " frames after it came\n";
 }
 
 TEST_F(StepView, TheTroubleshooterButtonShowsOnlyWhenAnEarlierStepOfTheSubBuildCameFromElsewhere) {
