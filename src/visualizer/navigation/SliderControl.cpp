@@ -201,7 +201,9 @@ void SliderHandler::OnDrag() {
 }
 
 void SliderHandler::OnEndDrag() {
-    CommitStart();
+    // Redrawn here: the step that the drag reached reports the value that the slider already has, which it ignores,
+    // and the stretch would stay pale until the next step.
+    Refresh();
     DragEnded(Value());
 }
 

@@ -110,6 +110,27 @@ TEST_F(StepNavigationTest, ADragStopsAtTheFurthestStepReachedAndIsReported) {
     EXPECT_EQ(Host->TrackedData("slider-drag").size(), 2u);
 }
 
+// Once a drag lets go, the track is filled to the handle in the colour of the steps reached: the stretch that the
+// drag covered stood pale, with the old fill a blob at its start, until the next step.
+TEST_F(StepNavigationTest, ALetGoDragFillsTheTrackUpToTheHandle) {
+    const struct {
+        float From, To;
+        bool IsFilledBetween;
+    } drags[] = {{0.25f, 0.85f, true}, {0.85f, 0.3f, false}};
+    Open(2, 10);
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(testing::Message() << "from " << drag.From << " to " << drag.To);
+        Drag(OnTrack(drag.From), OnTrack(drag.To));
+        // As the step view does once it has gone to the step.
+        Navigation->SetSliderIndex(Steps().GetProgressValue());
+        RunFor(0.5s);
+        const Bitmap screen = Display::Capture();
+        const Color32 between = PixelAt(screen, OnTrack(0.6f));
+        EXPECT_FALSE(AreClose(between, Color32(Colors::Yellow75), 8)) << "the drag's pale stretch stays";
+        EXPECT_EQ(AreClose(between, Color32(Colors::Yellow200), 8), drag.IsFilledBetween);
+    }
+}
+
 TEST_F(StepNavigationTest, TheBarOnThePressedSideFlashes) {
     Open(0, 8, {.ProgressVisuals = ProgressVisuals::ProgressBar});
     const auto alpha = [this](const char* bar) { return Part(bar)->RequireComponent<CanvasGroup>()->Alpha(); };
