@@ -1,15 +1,18 @@
 #include "engine/device/Device.h"
+#include "engine/graphics/Graphics.h"
 #include "rendering/BoundsTracker.h"
 #include "rendering/VisibilityManager.h"
 #include "rendering/tools/BrickSpriteService.h"
 #include "support/content/LoadedProduct.h"
 #include "support/content/VerboseLog.h"
+#include "support/engine/DriverCalls.h"
 #include "support/rendering/BrickStage.h"
 
 namespace {
 
 using namespace QudaPlatform;
 using namespace Testing;
+using namespace Engine;
 
 class SampleBricks : public BrickStage {
 protected:
@@ -66,6 +69,36 @@ TEST_F(SampleBricks, TheCarShowsAtEveryTierWithGhostsAndOutlines) {
         const Bitmap picture = Photograph("car-" + EnumName(tier), _bricks);
         EXPECT_GT(CountPixels(picture, _main->GetOutlineColor(), 30), 500) << EnumName(tier);
     }
+}
+
+// A picture of the castle, its shadows with it, hands the driver 4.7 million triangles. The software rasteriser keeps
+// every triangle until it has drawn it, and is handed them in fenced runs; a GPU is handed them as they come, and draws
+// the same picture.
+TEST_F(SampleBricks, AGpuIsHandedTheWholeCastleWithoutFencesOrDrawsInParts) {
+    Build(Sku::CASTLE);
+    Photograph("castle", _bricks);
+    std::map<bool, Bitmap> pictures;
+    for (const bool isGpu : {false, true}) {
+        SCOPED_TRACE(isGpu ? "a GPU" : "the software rasteriser");
+        std::optional<DescribedDriver> described;
+        if (isGpu) described.emplace(DescribedDriver::HardwareGpu());
+        Graphics::Finish();
+        Graphics::TakeMostTrianglesInFlight();
+        const int64_t draws = Graphics::DrawCount();
+        const DriverCalls calls;
+        pictures[isGpu] = Photograph(isGpu ? "castle-gpu" : "castle-software", _bricks);
+        const int64_t inFlight = Graphics::TakeMostTrianglesInFlight();
+        if (isGpu) {
+            EXPECT_GT(inFlight, 2'000'000) << "the castle's triangles, all handed over before the picture is read";
+            EXPECT_EQ(calls.Fences, 0);
+            EXPECT_EQ(calls.Waits, 0);
+            EXPECT_EQ(calls.Draws, Graphics::DrawCount() - draws) << "no draw in parts";
+        } else {
+            EXPECT_GE(calls.Fences, 8);
+            EXPECT_LE(inFlight, 500'000);
+        }
+    }
+    EXPECT_EQ(CountDifferences(pictures[false], pictures[true]), 0);
 }
 
 TEST_F(SampleBricks, TheLighthouseWearsItsStickers) {

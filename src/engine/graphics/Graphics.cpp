@@ -1,5 +1,7 @@
 #include "engine/graphics/Graphics.h"
 
+#include "engine/core/Log.h"
+
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/GpuResource.h"
 #include "engine/graphics/Primitives.h"
@@ -13,9 +15,13 @@
 namespace Engine {
 namespace {
 
-/// The triangles that draws hand the driver between two fences. Before handing it more, the device waits for the fence
-/// before the last, so that the driver holds about twice as many at most.
+/// The triangles that draws hand a software rasteriser between two fences. Before handing it more, the device waits for
+/// the fence before the last, so that the driver holds about twice as many at most.
 constexpr int64_t TRIANGLES_BETWEEN_FENCES = 250'000;
+/// A wait for a fence asks the driver this many times, each for this long: a run that the slowest of the test
+/// machine's pictures took seconds to draw, many times over.
+constexpr int FENCE_WAITS = 10;
+constexpr GLuint64 FENCE_WAIT_NANOSECONDS = 1'000'000'000;
 
 using DrawState = std::array<int, static_cast<int>(StateField::Count)>;
 
@@ -360,29 +366,39 @@ bool RedrawsAlike(const Material& material, int pass) {
 
 namespace {
 
-/// Blocks until the driver has passed `fence`, and lets go of it.
+/// Blocks until the driver has passed `fence`, or gives up on it, and lets go of it.
 void WaitFor(GLsync fence) {
-    constexpr GLuint64 NANOSECONDS = 1'000'000'000;
     GLenum outcome = GL_TIMEOUT_EXPIRED;
-    while (outcome == GL_TIMEOUT_EXPIRED) outcome = glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, NANOSECONDS);
-    // A wait that the driver refuses leaves the fence unknown, and only waiting for everything bounds what it holds.
-    if (outcome == GL_WAIT_FAILED) glFinish();
+    for (int wait = 0; wait < FENCE_WAITS && outcome == GL_TIMEOUT_EXPIRED; ++wait)
+        outcome = glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, FENCE_WAIT_NANOSECONDS);
+    if (outcome == GL_TIMEOUT_EXPIRED) {
+        // A driver that has not drawn a run in all that time is stuck rather than slow; a wait for everything would
+        // hang with it. The draws go on, and the driver holds more than two runs until it catches up.
+        Log::Warning(fmt::format("The graphics driver has not drawn its triangles of {} s ago; drawing on without them",
+                                 FENCE_WAITS * FENCE_WAIT_NANOSECONDS / 1'000'000'000));
+    } else if (outcome == GL_WAIT_FAILED) {
+        // A wait that the driver refuses leaves the fence unknown, and only waiting for everything bounds what it
+        // holds.
+        glFinish();
+    }
     glDeleteSync(fence);
 }
 
 /// A driver keeps what the draws hand it until it has drawn it, and a software one keeps each triangle wherever it
 /// covers pixels, a flush only queueing them: a document's thousands of copies of a brick each a hair from the last,
 /// each covering the brick's pixels again, held 1.6 GB in one picture. Called before a draw hands the driver
-/// `triangles`: a run of them that would grow past its size is closed with a fence first, and the fence before waited
-/// for, so that the driver draws one run while the next is handed over and holds two at most; waiting for all of it
-/// instead would drain the pipeline every time.
+/// `triangles`: on such a driver a run of them that would grow past its size is closed with a fence first, and the
+/// fence before waited for, so that the driver draws one run while the next is handed over and holds two at most;
+/// waiting for all of it instead would drain the pipeline every time. A GPU draws what it is handed as it comes and
+/// keeps only its commands: there a flush and a wait in the middle of a frame would end a tiler's render pass early.
 void NoteTriangles(Device& device, int64_t triangles) {
-    if (device.UnfencedTriangles > 0 && device.UnfencedTriangles + triangles > TRIANGLES_BETWEEN_FENCES) {
+    if (Gl::KeepsEveryTriangle() && device.UnfencedTriangles > 0 &&
+        device.UnfencedTriangles + triangles > TRIANGLES_BETWEEN_FENCES) {
         const GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glFlush();
         if (device.LastFence) {
             WaitFor(device.LastFence);
-            // Everything before that fence is drawn; the run that the new one closes may not be.
+            // Everything before that fence is drawn, or given up on; the run that the new one closes may not be.
             device.FencedTriangles = 0;
         }
         device.FencedTriangles += std::exchange(device.UnfencedTriangles, 0);
@@ -427,9 +443,13 @@ void DrawMeshInstances(Mesh& mesh, const SubMesh& range, const Instances& instan
     glBindBuffer(GL_ARRAY_BUFFER, instances.Buffer);
     const size_t valueStride = valueCount * sizeof(Vector4);
     SetFrontFace(device, instances.AreMirrored);
-    // The driver keeps all the triangles of one draw until it is done with it, so thousands of instances go in parts.
+    // A software driver keeps all the triangles of one draw until it is done with it, so there thousands of instances
+    // go in parts.
     const int64_t triangles = std::max(range.IndexCount / 3, 1);
-    const int part = static_cast<int>(std::clamp<int64_t>(TRIANGLES_BETWEEN_FENCES / triangles, 1, instances.Count));
+    const int part =
+        Gl::KeepsEveryTriangle()
+            ? static_cast<int>(std::clamp<int64_t>(TRIANGLES_BETWEEN_FENCES / triangles, 1, instances.Count))
+            : instances.Count;
     for (int first = 0; first < instances.Count; first += part) {
         const int count = std::min(part, instances.Count - first);
         SetInstanceInputs(Gl::OBJECT_TO_WORLD_LOCATION, 4, (instances.First + first) * sizeof(Matrix4x4),

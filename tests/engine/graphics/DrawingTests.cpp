@@ -8,6 +8,8 @@
 #include "engine/graphics/pipeline/RenderGraph.h"
 #include "engine/graphics/renderers/LineRenderer.h"
 #include "engine/graphics/renderers/SpriteRenderer.h"
+#include "support/engine/DriverCalls.h"
+#include "support/engine/Frames.h"
 #include "support/engine/Pixels.h"
 
 namespace {
@@ -341,6 +343,70 @@ TEST_F(Drawing, ThePicturesOfMillionsOfTrianglesHoldAtMostTwoRunsOfThemInTheDriv
         EXPECT_GE(Graphics::DrawnMeshCount() - meshes, QUADS) << "1.2 million triangles in the picture";
         EXPECT_LE(Graphics::TakeMostTrianglesInFlight(), MOST_IN_FLIGHT);
     }
+}
+
+/// Thirty quads of 40,000 triangles each, 1.2 million in all, side by side; with one material, one draw of instances.
+std::vector<Renderer*> HeavyQuads(const Ref<Material>& material) {
+    const auto heavy = HeavyQuad(20'000);
+    std::vector<Renderer*> quads;
+    for (int i = 0; i < 30; ++i) {
+        SceneObject* object = SceneObject::Create("Quad");
+        object->GetTransform()->SetPosition({(i % 10) * 0.3f - 1.5f, (i / 10) * 0.3f - 0.9f, 0});
+        object->GetTransform()->SetLocalScale({0.2f, 0.2f, 0.2f});
+        quads.push_back(MeshRenderer::AddTo(*object, heavy, material));
+    }
+    return quads;
+}
+
+// A GPU draws what it is handed as it comes: a fence, a flush and a wait in the middle of a frame would only end a
+// tiler's render pass early, and a draw in parts cost it more draws. Only a driver that reports itself as a software
+// rasteriser is handed its triangles in runs.
+TEST_F(Drawing, OnlyASoftwareRasteriserIsHandedMillionsOfTrianglesInFencedRunsAndParts) {
+    ASSERT_TRUE(Gl::KeepsEveryTriangle()) << Gl::Driver().Renderer << " is the test machine's software rasteriser";
+    const auto shared = Make<Material>("Unlit/Color");
+    shared->SetMainColor(Color::Red);
+    const std::vector<Renderer*> quads = HeavyQuads(shared);
+    Display::Capture();
+    for (const bool isGpu : {true, false}) {
+        SCOPED_TRACE(isGpu ? "a GPU" : "the software rasteriser");
+        std::optional<DescribedDriver> described;
+        if (isGpu) described.emplace(DescribedDriver::HardwareGpu());
+        EXPECT_EQ(Gl::KeepsEveryTriangle(), !isGpu);
+        Graphics::Finish();
+        const int64_t draws = Graphics::DrawCount();
+        const DriverCalls calls;
+        const Bitmap picture = Display::Capture();
+        EXPECT_THAT(PixelAt(picture, _camera->WorldToScreenPoint(quads.front()->GetTransform()->Position()).XY()),
+                    IsColor(Color::Red));
+        if (isGpu) {
+            EXPECT_EQ(calls.Fences, 0);
+            EXPECT_EQ(calls.Waits, 0);
+            EXPECT_EQ(calls.Draws, Graphics::DrawCount() - draws) << "no draw in parts";
+        } else {
+            EXPECT_GE(calls.Fences, 4) << "1.2 million triangles in runs of 250,000";
+            EXPECT_GT(calls.Draws, Graphics::DrawCount() - draws) << "the draw of instances in parts";
+        }
+    }
+}
+
+// A driver that never draws what it was handed would answer every wait with a time-out, and a wait until it answers
+// otherwise would hold the frame for ever. The device gives up on the run, and the picture is still drawn.
+TEST_F(Drawing, ADriverThatAnswersEveryWaitWithATimeOutHoldsNoFrameForEver) {
+    constexpr int STUCK = 1'000;
+    const auto shared = Make<Material>("Unlit/Color");
+    shared->SetMainColor(Color::Red);
+    const std::vector<Renderer*> quads = HeavyQuads(shared);
+    Display::Capture();
+    Graphics::Finish();
+    const LogCapture log;
+    DriverCalls calls;
+    calls.StuckWaits = STUCK;
+    const Bitmap picture = Display::Capture();
+    EXPECT_GE(calls.Fences, 3) << "at least two runs to wait for";
+    EXPECT_GT(calls.StuckWaits, 0) << calls.Waits << " waits; the picture waited until the driver answered again";
+    for (Renderer* quad : quads)
+        EXPECT_THAT(PixelAt(picture, _camera->WorldToScreenPoint(quad->GetTransform()->Position()).XY()),
+                    IsColor(Color::Red));
 }
 
 TEST_F(Drawing, BatchesFollowWhatTheirMembersChangeInPlace) {

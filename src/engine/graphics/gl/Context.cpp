@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/graphics/gl/Bindings.h"
+#include "engine/text/Strings.h"
 
 #include <epoxy/egl.h>
 
@@ -14,6 +15,26 @@ EGLConfig config = nullptr;
 EGLContext context = EGL_NO_CONTEXT;
 EGLSurface surface = EGL_NO_SURFACE;
 int errorCount = 0;
+std::optional<DriverFacts> driver;
+bool keepsEveryTriangle = false;
+
+/// Software rasterisers name themselves in their renderer: Mesa's two, and SwiftShader, alone or under a translator.
+bool IsSoftwareRasteriser(const DriverFacts& facts) {
+    const std::string renderer = Strings::ToLower(facts.Renderer);
+    return std::ranges::any_of(
+        std::initializer_list<std::string_view>{"llvmpipe", "softpipe", "swiftshader", "software"},
+        [&](std::string_view name) { return renderer.find(name) != std::string::npos; });
+}
+
+void TakeDriver(DriverFacts facts) {
+    keepsEveryTriangle = IsSoftwareRasteriser(facts);
+    driver = std::move(facts);
+}
+
+std::string DriverString(GLenum name) {
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text ? text : "";
+}
 
 void Check(bool succeeded, std::string_view action) {
     if (!succeeded) throw NotSupportedException(fmt::format("Cannot {} (EGL error {:#x})", action, eglGetError()));
@@ -64,6 +85,7 @@ void CreateContext(EGLDisplay chosenDisplay, EGLint surfaceType) {
     glDisable(GL_DITHER);
     // What a mesh without vertex colours reads.
     glVertexAttrib4f(3, 1, 1, 1, 1);
+    if (!driver) TakeDriver({DriverString(GL_RENDERER), DriverString(GL_VENDOR)});
 }
 
 } // namespace
@@ -79,6 +101,18 @@ void EnsureContext() {
 bool HasContext() { return context != EGL_NO_CONTEXT; }
 
 int ErrorCount() { return errorCount; }
+
+const DriverFacts& Driver() {
+    EnsureContext();
+    return *driver;
+}
+
+void DescribeDriver(DriverFacts facts) { TakeDriver(std::move(facts)); }
+
+bool KeepsEveryTriangle() {
+    EnsureContext();
+    return keepsEveryTriangle;
+}
 
 void SetWindow(std::optional<NativeWindow> window) {
     if (surface) {

@@ -4,6 +4,8 @@
 
 #include <epoxy/gl.h>
 
+#include <string>
+
 /// The one GL ES context, current on the main thread.
 namespace Engine::Gl {
 
@@ -12,6 +14,19 @@ void EnsureContext();
 bool HasContext();
 /// How many errors the driver has reported; each is also logged.
 int ErrorCount();
+
+/// What the driver says it is: its `GL_RENDERER` and `GL_VENDOR`.
+struct DriverFacts {
+    std::string Renderer;
+    std::string Vendor;
+};
+/// As the driver reports it once the context is made, unless described.
+const DriverFacts& Driver();
+/// Takes the driver for the one described, whatever it reports: a test of how another driver is served sets it.
+void DescribeDriver(DriverFacts facts);
+/// Whether the driver rasterises on the processor and keeps every triangle that it is handed, wherever it covers
+/// pixels, until it has drawn it: what a software rasteriser reports as its renderer.
+bool KeepsEveryTriangle();
 
 void SetWindow(std::optional<NativeWindow> window);
 bool HasWindow();
