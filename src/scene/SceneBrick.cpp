@@ -499,10 +499,9 @@ void PrefetchWhole(const T* object) {
 
 } // namespace
 
-void SceneBrick::Prefetch(SceneBrickSpan bricks) {
+void SceneBrick::Prefetch(SceneBrickSpan bricks, std::vector<const Renderer*>& renderers) {
     // Each loop asks only for lines at addresses that the loop before it fetched, so that all of a loop's lines are on
     // their way together.
-    static std::vector<const Renderer*> renderers;
     renderers.clear();
     for (const Handle<SceneBrick>& brick : bricks) __builtin_prefetch(brick.Identity());
     for (const Handle<SceneBrick>& brick : bricks)

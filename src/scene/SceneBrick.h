@@ -150,8 +150,9 @@ public:
     static const std::vector<Vector3>* GetVertices(const Renderer& renderer);
 
     /// Asks memory at once for what changing the materials and layers of these bricks' renderers reads. A walk over a
-    /// whole model that meets them one at a time waits for each of their lines in turn, for most of its time.
-    static void Prefetch(SceneBrickSpan bricks);
+    /// whole model that meets them one at a time waits for each of their lines in turn, for most of its time. The
+    /// bricks' renderers are gathered in `scratch`, which the walk's owner keeps from one stretch to the next.
+    static void Prefetch(SceneBrickSpan bricks, std::vector<const Renderer*>& scratch);
     static void Prefetch(std::span<const Renderer* const> renderers);
 
     /// Binds the first stud that stands on the planar point, facing its way, and puts it on its field's layer.

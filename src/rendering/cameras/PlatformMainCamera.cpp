@@ -31,8 +31,8 @@ constexpr size_t PREFETCHED_BRICKS = 32;
 constexpr size_t PREFETCHED_RENDERERS = 3 * PREFETCHED_BRICKS;
 
 /// The renderers of the last `count` entries, whose layers are put back next.
-void PrefetchLast(std::span<const std::pair<Handle<Renderer>, int>> entries, size_t count) {
-    static std::vector<const Renderer*> renderers;
+void PrefetchLast(std::span<const std::pair<Handle<Renderer>, int>> entries, size_t count,
+                  std::vector<const Renderer*>& renderers) {
     const auto last = entries.last(count);
     for (const auto& [renderer, layer] : last) __builtin_prefetch(renderer.Identity());
     renderers.clear();
@@ -49,9 +49,10 @@ void PrefetchLast(std::span<const std::pair<Handle<SceneBrick>, SceneBrick::Laye
 }
 
 /// At the start of each stretch of a walk, the bricks of that stretch.
-void PrefetchAt(const TRPCamera::Bricks& bricks, size_t index) {
+void PrefetchAt(const TRPCamera::Bricks& bricks, size_t index, std::vector<const Renderer*>& scratch) {
     if (index % PREFETCHED_BRICKS == 0)
-        SceneBrick::Prefetch(SceneBrickSpan(bricks).subspan(index, std::min(PREFETCHED_BRICKS, bricks.size() - index)));
+        SceneBrick::Prefetch(SceneBrickSpan(bricks).subspan(index, std::min(PREFETCHED_BRICKS, bricks.size() - index)),
+                             scratch);
 }
 
 void SwitchOn(Toggle toggle, const TRPCamera::Bricks& bricks, TRPCamera::Bricks& switched) {
@@ -60,10 +61,10 @@ void SwitchOn(Toggle toggle, const TRPCamera::Bricks& bricks, TRPCamera::Bricks&
         if (brick) (brick->*toggle)(true);
 }
 
-void SwitchOff(Toggle toggle, TRPCamera::Bricks& switched) {
+void SwitchOff(Toggle toggle, TRPCamera::Bricks& switched, std::vector<const Renderer*>& scratch) {
     const TRPCamera::Bricks bricks = std::exchange(switched, {});
     for (size_t index = 0; index < bricks.size(); ++index) {
-        PrefetchAt(bricks, index);
+        PrefetchAt(bricks, index, scratch);
         if (SceneBrick* brick = bricks[index]) (brick->*toggle)(false);
     }
 }
@@ -85,7 +86,8 @@ void LayerResetScope::StoreRenderers(const RendererHandles& renderers) {
 
 void LayerResetScope::Dispose() {
     for (size_t done = 0; !_entries.empty(); _entries.pop_back(), ++done) {
-        if (done % PREFETCHED_RENDERERS == 0) PrefetchLast(_entries, std::min(_entries.size(), PREFETCHED_RENDERERS));
+        if (done % PREFETCHED_RENDERERS == 0)
+            PrefetchLast(_entries, std::min(_entries.size(), PREFETCHED_RENDERERS), _prefetched);
         if (const auto& [renderer, layer] = _entries.back(); renderer) renderer->GetSceneObject()->SetLayer(layer);
     }
     for (size_t done = 0; !_bricks.empty(); _bricks.pop_back(), ++done) {
@@ -157,7 +159,7 @@ void PlatformMainCamera::ApplyOutline(const Bricks& singleBricks, const Bricks& 
     _layerResetScope.Dispose();
     SharedMarks marks;
     for (int index = 0; index < Count(_glowableObjects); ++index) {
-        PrefetchAt(_glowableObjects, index);
+        PrefetchAt(_glowableObjects, index, _prefetched);
         SceneBrick* brick = _glowableObjects[index];
         if (!brick) continue;
         // The final pass draws an edge wherever the mark changes.
@@ -174,7 +176,7 @@ void PlatformMainCamera::ApplyOutline(const Bricks& singleBricks, const Bricks& 
 }
 
 void PlatformMainCamera::ResetOutline() {
-    SwitchOff(&SceneBrick::ToggleSelectionStencil, _glowableObjects);
+    SwitchOff(&SceneBrick::ToggleSelectionStencil, _glowableObjects, _prefetched);
     _layerResetScope.Dispose();
     HasOutlinedElements = false;
 }
@@ -187,13 +189,13 @@ void PlatformMainCamera::ApplyEmission(const Bricks& bricks) {
     SwitchOn(&SceneBrick::ToggleEmission, bricks, _emissiveBricks);
 }
 
-void PlatformMainCamera::ResetEmission() { SwitchOff(&SceneBrick::ToggleEmission, _emissiveBricks); }
+void PlatformMainCamera::ResetEmission() { SwitchOff(&SceneBrick::ToggleEmission, _emissiveBricks, _prefetched); }
 
 void PlatformMainCamera::ApplyGrayscale(const Bricks& bricks) {
     SwitchOn(&SceneBrick::ToggleGrayscale, bricks, _grayScaleBricks);
 }
 
-void PlatformMainCamera::ResetGrayscale() { SwitchOff(&SceneBrick::ToggleGrayscale, _grayScaleBricks); }
+void PlatformMainCamera::ResetGrayscale() { SwitchOff(&SceneBrick::ToggleGrayscale, _grayScaleBricks, _prefetched); }
 
 void PlatformMainCamera::ComputeGlowColors(const Bricks& brickList) {
     _colorList.clear();

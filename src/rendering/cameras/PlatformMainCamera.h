@@ -46,6 +46,8 @@ private:
     /// Each renderer beside the layer of its object: the brick's handles to them are at hand already.
     std::vector<std::pair<Handle<Renderer>, int>> _entries;
     std::vector<std::pair<Handle<SceneBrick>, SceneBrick::LayerChange>> _bricks;
+    /// The renderers of a stretch of the walk that puts the layers back.
+    std::vector<const Renderer*> _prefetched;
 };
 
 /// The camera of the 3D scenes: it outlines and tints bricks, and keeps a shadow plane under the model.
@@ -134,6 +136,8 @@ private:
     Handle<SceneObject> _shadowPlane;
     std::optional<Fitting> _currentInBricksFitting;
     LayerResetScope _layerResetScope;
+    /// The renderers of a stretch of the walks over outlined, glowing or grey bricks.
+    std::vector<const Renderer*> _prefetched;
 };
 
 /// Renders the bricks of the parts panel into a texture.
