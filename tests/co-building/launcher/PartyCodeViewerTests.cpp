@@ -82,6 +82,26 @@ TEST_F(PartyCodeViewer, ShowsTheCodeInTwoGroupsPulsesInItsLastHalfMinuteAndIsRep
     SavePicture(Display::Capture(), "party-code-viewer");
 }
 
+// The blank goes after the third character that a reader sees, never inside the bytes of one.
+TEST_F(PartyCodeViewer, GroupsACodeByCharactersNotByBytes) {
+    Codes = {{"12\U0001F388456", 300}};
+    Open();
+    Viewer->Show({});
+    ASSERT_TRUE(Shows("12\U0001F388 456"));
+    SavePicture(Display::Capture(), "party-code-viewer-emoji");
+
+    const std::pair<std::string, std::string> cases[] = {
+        {"1\U0001F44D\U0001F3FD2345", "1\U0001F44D\U0001F3FD2 345"}, // a thumb of a skin tone is one character
+        {"e\u0301f9876", "e\u0301f9 876"},                           // and so is a letter with its accent
+        {"\u00e9\u00e9", "\u00e9\u00e9"},                            // fewer than three stay as they are
+        {"", ""},
+    };
+    for (const auto& [value, shown] : cases) {
+        View->SetPinCode(Pincode{.Value = value, .Ttl = DateTime::UtcNow() + TimeSpanFromSeconds(300)});
+        EXPECT_EQ(View->ShownCode(), shown) << value;
+    }
+}
+
 TEST_F(PartyCodeViewer, AFullSessionHidesTheCodeAndAsksForNoneUntilItHasRoomAgain) {
     Codes = {{"274163", 300}};
     Open();
