@@ -25,7 +25,8 @@ ApiError ErrorOf(const JsonAsset& asset) {
     if (const auto* unreadable = ExceptionAs<JsonException>(asset.Failure)) return {unreadable->what()};
     if (asset.WebRequest && !asset.WebRequest->Response().Error.empty()) {
         const HttpResponse& response = asset.WebRequest->Response();
-        return {response.Error, response.Result == HttpResult::ConnectionError};
+        const bool unanswered = response.Result == HttpResult::ConnectionError;
+        return {response.Error, unanswered, unanswered ? 0 : response.StatusCode};
     }
     return {asset.Failure ? MessageOf(asset.Failure) : "The request failed."};
 }

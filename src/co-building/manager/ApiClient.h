@@ -80,6 +80,11 @@ struct ApiError {
     std::string Message;
     /// No answer came at all: the server could not be reached, or the request was cut off or timed out.
     bool IsUnanswered = false;
+    /// The HTTP status of an answer that refused the request; 0 where none came.
+    int Status = 0;
+
+    /// The server answered that it holds no such record, as of a session that has ended.
+    bool IsNotFound() const { return Status == 404 || Status == 410; }
 };
 
 using ErrorCallback = Action<const ApiError&>;

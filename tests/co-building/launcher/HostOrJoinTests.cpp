@@ -1,11 +1,14 @@
 #include "co-building/launcher/LauncherSheetContent.h"
 #include "co-building/launcher/host-or-join/IHostOrJoinControl.h"
+#include "co-building/manager/VarnelSettingsController.h"
 #include "co-building/themes/VarnelFranchiseData.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
 #include "engine/input/ScreenSearch.h"
+#include "engine/ui/CanvasGroup.h"
 #include "services/localization/LocalizationService.h"
 #include "support/co-building/CoBuildingScreens.h"
+#include "support/co-building/ScriptedCoBuildingServer.h"
 #include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
 #include "support/services/ServicesHost.h"
@@ -18,16 +21,22 @@ using namespace Testing;
 
 /// The first screen of building together, in the language of a locale, as it stands once its cards have come in.
 struct HostOrJoin : GraphicsTest {
-    void Open(const std::string& locale) {
+    /// `shown` runs as soon as the screen has begun to show.
+    void Open(const std::string& locale, Handle<IConnectionManager> connection = {},
+              Handle<VarnelSettingsController> settings = {}, const std::function<void()>& shown = {}) {
         const auto localization = Make<VexelLocalizationService>();
         localization->AddSource("Varnel");
         localization->SetCurrentLocale(locale);
         Host->UseLocalization(localization);
         HostOrJoinControlCreateOptions options;
         options.FranchiseManager = Themes;
+        options.ConnectionManager = connection;
+        options.SettingsController = settings;
+        options.Sku = "900108";
         Screen = Host->Create<IHostOrJoinControl>(options);
         Screen->InitShowSequence(true);
         Screen->Show({});
+        if (shown) shown();
         RunFor(3s);
     }
 
@@ -89,6 +98,79 @@ TEST_F(HostOrJoin, TheSheetsBricksStandOutOnTheSheetOfEveryTheme) {
         Screen->Dispose();
         RunFrames(2);
         for (SceneObject* old : ScreenSearch::FindActive("Backdrop")) old->Destroy();
+    }
+}
+
+/// Keeps the session requests, for the test to answer when it likes.
+struct HeldSessions final : Object, IApiClient {
+    void GetSessionData(const std::string& id, Action<const SessionResponse&> onSuccess,
+                        ErrorCallback onError) override {
+        Asked.push_back(id);
+        OnSuccess = std::move(onSuccess);
+        OnError = std::move(onError);
+    }
+    void GetSkuMetadata(const std::string&, Action<const SkuMetadataResponse&>, ErrorCallback onError, bool) override {
+        onError({"not asked"});
+    }
+    void GetServerProtocolVersion(Action<const Protocol&>, ErrorCallback onError) override { onError({"not asked"}); }
+    void SetVarnelEndpoints(Ref<VarnelEndpoints>) override {}
+
+    std::vector<std::string> Asked;
+    Action<const SessionResponse&> OnSuccess;
+    ErrorCallback OnError;
+};
+
+// The screen offers to continue the stored party while the server may still hold it. A server that answers that it
+// holds no such party, as once everybody has left it, ends the offer: the host and join cards come in its place, fully
+// drawn, also when the answer comes after the cards have come in, and the party is forgotten. A failed answer or none
+// says nothing of the party, which is offered still.
+TEST_F(HostOrJoin, OffersToContinueAStoredPartyUntilTheServerSaysThatItHasEnded) {
+    struct Case {
+        const char* Name;
+        std::optional<ApiError> Error;
+        /// How long after the screen began to show the answer comes: the cards come in from 0.5 s to 1.35 s.
+        Engine::Seconds AnswerAfter = Engine::Seconds(0);
+        bool Continues = true;
+    };
+    const Case cases[] = {
+        {"held", std::nullopt},
+        {"ended", ApiError{"Not Found", false, 404}, 0s, false},
+        {"ended, told as the cards come in", ApiError{"Not Found", false, 404}, 0.8s, false},
+        {"ended, told late", ApiError{"Not Found", false, 404}, 3s, false},
+        {"in error", ApiError{"Internal Server Error", false, 500}, 3s},
+        {"unanswered", ApiError{"Could not connect", true}, 3s},
+    };
+    ScriptedCoBuildingServer server;
+    const Ref<TestDevice> device = Make<TestDevice>(server, "install-a");
+    const Ref<VarnelSettingsController> settings = Make<VarnelSettingsController>(Host->Persistence, "user-a");
+    Engine::Screen::SetOrientation(ScreenOrientation::Portrait);
+    for (const Case& each : cases) {
+        const Ref<HeldSessions> sessions = Make<HeldSessions>();
+        device->Manager->SetApiClient(sessions);
+        settings->AddSession("900108", "party-kept");
+        const auto answer = [&] {
+            ASSERT_EQ(sessions->Asked, std::vector<std::string>{"party-kept"}) << each.Name;
+            if (each.Error)
+                sessions->OnError(*each.Error);
+            else
+                sessions->OnSuccess(SessionResponse{.Id = "party-kept", .State = "Started", .Progress = 40});
+        };
+        Open("en-gb", device->Manager, settings, [&] {
+            RunFor(each.AnswerAfter);
+            answer();
+        });
+
+        EXPECT_EQ(FindTappable("ContinueCardButton") != nullptr, each.Continues) << each.Name;
+        EXPECT_EQ(settings->GetSessionId("900108").empty(), !each.Continues) << each.Name;
+        for (const std::string_view name : {"HostCard", "JoinCard"}) {
+            const SceneObject* card = Host->Root->GetTransform()->FindDescendant(name)->GetSceneObject();
+            const bool drawn = card->ActiveInHierarchy() && card->GetComponent<CanvasGroup>()->Alpha() == 1;
+            EXPECT_EQ(drawn, !each.Continues) << each.Name << ": " << name;
+            EXPECT_EQ(FindTappable(std::string(name) + "Button") != nullptr, !each.Continues) << each.Name;
+        }
+        SavePicture(Display::Capture(), std::string("host-or-join-stored-party-") + each.Name);
+        Screen->Dispose();
+        RunFrames(2);
     }
 }
 

@@ -21,13 +21,16 @@ struct Outcome {
     std::optional<Response> Answer;
     std::optional<std::string> Error;
     bool IsUnanswered = false;
+    int Status = 0;
     int Calls = 0;
 
     Action<const Response&> OnSuccess() {
         return [this](const Response& answer) { Answer = answer, ++Calls; };
     }
     ErrorCallback OnError() {
-        return [this](const ApiError& error) { Error = error.Message, IsUnanswered = error.IsUnanswered, ++Calls; };
+        return [this](const ApiError& error) {
+            Error = error.Message, IsUnanswered = error.IsUnanswered, Status = error.Status, ++Calls;
+        };
     }
     bool Ended() const { return Calls > 0; }
 };
@@ -94,8 +97,10 @@ TEST_F(ApiClients, TellAFailedAnswerFromNoAnswer) {
 
     EXPECT_TRUE(refused.Error);
     EXPECT_FALSE(refused.IsUnanswered);
+    EXPECT_EQ(refused.Status, 404);
     EXPECT_TRUE(cut.Error);
     EXPECT_TRUE(cut.IsUnanswered);
+    EXPECT_EQ(cut.Status, 0);
     EXPECT_TRUE(unreachable.Error);
     EXPECT_TRUE(unreachable.IsUnanswered);
 }

@@ -152,12 +152,30 @@ TEST_F(CoBuildingEndedParty, AContinuedStartSaysSoAndOffersANewOne) {
     EXPECT_THAT(Popups, testing::Not(testing::Contains("ConnectionErrorPopup")));
 }
 
-// The home screen offers to continue the stored party, whose progress the server no longer knows; the child taps it.
-TEST_F(CoBuildingEndedParty, ContinuingFromTheHomeScreenSaysSoAndOffersANewOne) {
+// The home screen asks the server about the stored party, which answers that it holds none: the screen offers to host
+// or join a new one, not to continue a party that is gone nor to start over with a warning that the others' progress
+// will be deleted, and tapping it hosts a new party without a word of the old one.
+TEST_F(CoBuildingEndedParty, TheHomeScreenOffersANewPartyInPlaceOfOneThatHasEnded) {
     ASSERT_NO_FATAL_FAILURE(EndThePartyWhileAway());
+    const std::size_t popupsBefore = Popups.size();
     Launch();
-    Tap("ContinueCardButton");
-    ASSERT_NO_FATAL_FAILURE(SaysThePartyHasEnded());
+    Awaited = "the cards that host and join a new party";
+    ASSERT_TRUE(PlayUntil([] { return FindTappable("HostCardButton") && FindTappable("JoinCardButton"); }, 30s))
+        << Story();
+    EXPECT_EQ(FindTappable("ContinueCardButton"), nullptr);
+    EXPECT_EQ(FindTappable("ResetButton"), nullptr);
+    EXPECT_EQ(Manager->GetCurrentSessionId().value_or(""), "");
+    if (std::getenv("QUDA_PICTURES")) {
+        PlayUntil([] { return false; }, 2s);
+        Picture("launcher-home-after-party-ended");
+    }
+
+    Tap("HostCardButton");
+    Awaited = "a new party";
+    ASSERT_TRUE(PlayUntil([&] { return Connection().Session() && Connection().Session()->Id != _sessionId; }))
+        << Story();
+    EXPECT_EQ(Popups.size(), popupsBefore) << Popups.back();
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
 using CoBuildingLobbyFaults = CoBuildingParty;

@@ -34,15 +34,24 @@ public:
 
     bool GetIsContinueEnabled() const { return SettingsController && !SettingsController->GetSessionId(_sku).empty(); }
 
-    /// The stored session's progress in percent; 0 when it cannot be had.
-    void GetProgress(Action<int> onComplete) {
+    /// The stored session's progress in percent; 0 when it cannot be had. When the server answers that it holds no
+    /// such session, as once everybody has left it, the session is forgotten and `onGone` runs.
+    void GetProgress(Action<int> onComplete, Action<> onGone) {
         IConnectionManager* connection = ConnectionManager;
         IApiClient* api = connection ? connection->ApiClient().Get() : nullptr;
         if (!api) return onComplete(0);
         const std::string id = SettingsController ? SettingsController->GetSessionId(_sku) : "";
         api->GetSessionData(
             id, [onComplete](const SessionResponse& session) { onComplete(session.Progress); },
-            [onComplete](const ApiError&) { onComplete(0); });
+            Bind(this, [this, id, onComplete, onGone](const ApiError& error) {
+                onComplete(0);
+                // A server that cannot be reached says nothing of the party: it is offered still.
+                if (!error.IsNotFound() || id.empty() || !SettingsController) return;
+                // The builder may have hosted or joined another party of the product while the answer was on its way.
+                if (SettingsController->GetSessionId(_sku) != id) return;
+                ResetSessionId();
+                if (onGone) onGone();
+            }));
     }
 
     void ResetSessionId() {
@@ -282,15 +291,18 @@ public:
     using BaseLauncherScreenControl::BaseLauncherScreenControl;
 
     void Show(Action<> onComplete) override {
+        _cardsShown = false;
         Presentation->SetContinueState(Abstraction->GetIsContinueEnabled(), true);
         RequestProgress();
         BaseLauncherScreenControl::Show(Bind(this, [this, onComplete = std::move(onComplete)] {
+            _cardsShown = true;
             Presentation->ShowCards();
             if (onComplete) onComplete();
         }));
     }
 
     void ShowImmediate(Action<> onComplete) override {
+        _cardsShown = true;
         Presentation->SetContinueState(Abstraction->GetIsContinueEnabled(), false);
         RequestProgress();
         BaseLauncherScreenControl::ShowImmediate({});
@@ -314,8 +326,13 @@ protected:
 private:
     void RequestProgress() {
         // The answer may come after the screen has gone.
-        Abstraction->GetProgress(Bind(this, [this](int progress) { Presentation->SetProgress(progress / 100.f); }));
+        Abstraction->GetProgress(Bind(this, [this](int progress) { Presentation->SetProgress(progress / 100.f); }),
+                                 Bind(this, &HostOrJoinControl::OnSessionGone));
     }
+
+    /// The stored party has ended: there is nothing to continue, nor progress of others to delete. The cards that
+    /// host and join take the continue card's place, in the entrance when it has yet to come, else at once.
+    void OnSessionGone() { Presentation->SetContinueState(false, !_cardsShown); }
 
     void AskToReset() {
         PopupArguments popup{.PopupName = RESET_POPUP};
@@ -325,6 +342,8 @@ private:
         });
         Raise(PopupEventArgument(std::move(popup)));
     }
+
+    bool _cardsShown = false;
 };
 
 const Ui::ViewTemplate<HostOrJoinPresentation> TEMPLATE{"Presentations/CoBuilding/HostOrJoin"};
