@@ -238,8 +238,8 @@ TEST_P(InSight, TheUnknownProductsPopupLeavesTheLoadingScreensBackButtonClear) {
     Play("tap PrimaryButton\nwait-for OnExperienceExitEnd");
 }
 
-// The gear's film plays in a card over its parts; on a phone the card stood so high that the badge on the gear's
-// picture stood half out from behind it.
+// The gear's film plays in a card over its parts, shown over the whole screen; on a phone the card stood so high that
+// the badge on the gear's picture stood half out from behind it, and later over the lower half of the gear.
 TEST_P(InSight, ASpecialElementsFilmLeavesThePartsBadgesWholeAboveIt) {
     Start(Sku::WORKSHOP);
     Play(
@@ -258,6 +258,11 @@ TEST_P(InSight, ASpecialElementsFilmLeavesThePartsBadgesWholeAboveIt) {
         EXPECT_FALSE(card.Overlaps(rect)) << rect << " under " << card;
     }
     EXPECT_GT(badges, 0) << "not the gear's film";
+    // Nor does it cover the gear's picture, which stands in the middle of the screen as tall as it allows.
+    const std::vector<SceneObject*> pictures = ScreenSearch::FindActive("EopElement(Clone)/Brick");
+    ASSERT_FALSE(pictures.empty()) << "no parts over the whole screen";
+    for (const SceneObject* picture : pictures)
+        EXPECT_FALSE(card.Overlaps(ScreenRectOf(picture))) << card << " over the part at " << ScreenRectOf(picture);
 }
 
 // The gear's film plays once the first gear's step is reached, and stays in its card at its end. The card stood in the

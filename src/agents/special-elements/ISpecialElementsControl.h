@@ -36,6 +36,8 @@ public:
     virtual void PlaySpecialElementsVideo(const std::string& coverUrl, const std::string& videoUrl,
                                           bool playIfAlreadySeen) = 0;
     virtual void StopVideo() = 0;
+    /// Where the film's card stands: beside the step, or beside the parts when they are shown over the whole screen.
+    virtual void FitBesideParts(bool partsCoverTheScreen) = 0;
 };
 
 } // namespace QudaPlatform

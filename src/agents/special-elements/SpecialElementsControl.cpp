@@ -30,14 +30,15 @@ public:
         return Node().Screen().Group().Into(&Self::_canvasGroup).Children({
             // The room beside the open parts panel, which takes 18% of the screen and its margin, and whose handle
             // sticks out beyond it; on a phone also clear of the column of the close and Next buttons.
-            Node("Room").Anchors({0.18f, 0}, {1, 1}, {ByDevice(58, 50), ByDevice(128, 0), 0, 0}).Children({
+            Node("Room").Anchors({0.18f, 0}, {1, 1}, {ByDevice(58, 50), ByDevice(128, 0), 0, 0}).Into(&Self::_stepRoom)
+                .Children({
                 // In the room's bottom left corner, between the Back button and the progress bar, so that the model,
                 // which the step frames in the middle of the room above the row of buttons, shows above and beside
                 // the film; a card in the middle of the room hid it. Also below the badges along the top of the parts
                 // shown over the whole screen.
                 Card("VideoCard", Colors::White, BorderRadius::Sm)
                     .Size(PLAYER_SIZE.x * PLAYER_SCALE + 2 * FRAME, PLAYER_SIZE.y * PLAYER_SCALE + 2 * FRAME)
-                    .At(Align::BottomLeft, {0, ByDevice(12, 24)}).Children({
+                    .At(Align::BottomLeft, {0, StepRoomBottom()}).Into(&Self::_card).Children({
                     // The player is laid out as large as a film over the step needs for its buttons and words, and
                     // drawn smaller.
                     Node("Frame").Stretch(FRAME).Clip().Children({
@@ -46,11 +47,23 @@ public:
                     }),
                 }),
             }),
+            // Parts shown over the whole screen stand in its middle, as tall as it allows, so that a card in the room's
+            // corner covered the lower half of a single element on a phone, and its foot on a tablet. There the card
+            // stands in the free column on the left instead, between the bag's badge and the Back button, and smaller.
+            Node("PartsRoom").Stretch({PARTS_ROOM_LEFT, 0, PARTS_ROOM_TOP, PARTS_ROOM_BOTTOM}).Into(&Self::_partsRoom),
         });
         // clang-format on
     }
 
     RectTransform* PlayerRoot() const { return _playerRoot; }
+
+    void FitBesideParts(bool besideParts) {
+        if (std::exchange(_isBesideParts, besideParts) == besideParts) return;
+        _card->SetParent(besideParts ? _partsRoom : _stepRoom, false);
+        _card->SetAnchorsAndPivot(besideParts ? Vector2{0, 0.5f} : Vector2::Zero);
+        _card->SetAnchoredPosition({0, besideParts ? 0 : StepRoomBottom()});
+        _card->SetLocalScale(Vector3::One * (besideParts ? Kit::ByDevice(0.85f, 0.75f) : 1));
+    }
 
     void ShowImmediate() override { Utils::ToggleCanvasGroup(_canvasGroup, true); }
     void HideImmediate() override { Utils::ToggleCanvasGroup(_canvasGroup, false); }
@@ -68,8 +81,18 @@ public:
     }
 
 private:
+    static constexpr float PARTS_ROOM_LEFT = 16;
+    static constexpr float PARTS_ROOM_TOP = 78;
+    static constexpr float PARTS_ROOM_BOTTOM = 84;
+
+    static float StepRoomBottom() { return Kit::ByDevice(12, 24); }
+
     Handle<CanvasGroup> _canvasGroup;
     Handle<RectTransform> _playerRoot;
+    Handle<RectTransform> _card;
+    Handle<RectTransform> _stepRoom;
+    Handle<RectTransform> _partsRoom;
+    bool _isBesideParts = false;
 };
 
 const Ui::ViewTemplate<SpecialElementsPresentation> TEMPLATE{"Presentations/SpecialElements"};
@@ -154,6 +177,8 @@ public:
     void StopVideo() override {
         if (_isVideoPending) CloseVideo();
     }
+
+    void FitBesideParts(bool partsCoverTheScreen) override { Presentation->FitBesideParts(partsCoverTheScreen); }
 
 private:
     void Construct() override {

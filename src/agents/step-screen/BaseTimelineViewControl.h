@@ -126,8 +126,9 @@ protected:
     virtual void CreateEOP();
     virtual void CreateStepNavigation();
     void CreateStepNavigationWith(ProgressVisuals progressVisuals);
-    /// The slider keeps clear of the parts panel only as far as the panel reaches.
-    void FitNavigationBesidePanel();
+    /// The slider keeps clear of the parts panel only as far as the panel reaches, and a special element's film
+    /// keeps clear of the parts that it shows over the whole screen.
+    void FitBesidePanel();
     virtual void CreateAttentionPanel();
     virtual void CreateMultiBuildPreview();
     virtual void CreateConflictingElements();

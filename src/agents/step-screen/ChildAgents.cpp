@@ -156,11 +156,14 @@ void BaseTimelineViewControl::CreateStepNavigation() { CreateStepNavigationWith(
 void BaseTimelineViewControl::CreateStepNavigationWith(ProgressVisuals progressVisuals) {
     const CreateStepNavigationOptions options{.CanSlideForward = true, .ProgressVisuals = progressVisuals};
     _stepNavigation = BindForTransitions(CreateChild<IStepNavigationControl>(options, ON_TOP));
-    FitNavigationBesidePanel();
+    FitBesidePanel();
 }
 
-void BaseTimelineViewControl::FitNavigationBesidePanel() {
-    if (_stepNavigation && _elementOverview) _stepNavigation->SetPanelColumnWidth(_elementOverview->ColumnWidth());
+void BaseTimelineViewControl::FitBesidePanel() {
+    if (!_elementOverview) return;
+    if (_stepNavigation) _stepNavigation->SetPanelColumnWidth(_elementOverview->ColumnWidth());
+    if (_specialElementsControl)
+        _specialElementsControl->FitBesideParts(_elementOverview->State() == ElementOverviewState::Fullscreen);
 }
 
 void BaseTimelineViewControl::CreateAttentionPanel() {

@@ -45,7 +45,7 @@ void BaseTimelineViewControl::Route(EventArgument& event) {
         const BiStep* step = CurrentBiStep();
         if (step && step->HasEopContent() && _attentionPanelAnchoringBehaviour)
             _attentionPanelAnchoringBehaviour->HandleAnchoring(AnchoringChangeEvent({1, 1}, width->AnchorPosition));
-        FitNavigationBesidePanel();
+        FitBesidePanel();
     }
     if (const auto occlusion = StepNavigationOcclusion::IsNavigationOcclusionEvent(event); occlusion && _stepNavigation)
         _stepNavigation->SetOccluded(*occlusion);
