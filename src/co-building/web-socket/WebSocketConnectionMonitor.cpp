@@ -1,5 +1,7 @@
 #include "co-building/web-socket/WebSocketConnectionMonitor.h"
 
+#include <algorithm>
+
 #include "co-building/configuration/VarnelEndpoints.h"
 #include "co-building/web-socket/IWebSocketConnection.h"
 #include "content/loading/NetworkUtils.h"
@@ -11,6 +13,7 @@ namespace QudaPlatform::CoBuilding {
 void WebSocketConnectionMonitor::MessageSent() {
     _responseTimer = _responseTimerInterval;
     ++_unansweredMessages;
+    ++_sentFrames;
 }
 
 void WebSocketConnectionMonitor::MessageReceived() {
@@ -56,11 +59,21 @@ Task<> WebSocketConnectionMonitor::Probe(Action<std::string> onFailure) {
 
 Task<> WebSocketConnectionMonitor::CheckConnection(Action<std::string> onFailure) {
     const CancellationToken lifetime = _lifetime.Token();
+    const int sentBefore = _sentFrames;
     const bool reachable = co_await NetworkUtils::HasInternetConnection(
         PROBE_TIMEOUT, lifetime, _endpoints->GetRestAPIEndPoint_Configuration(), true);
-    if (reachable || lifetime.IsCancellationRequested()) co_return;
-    _unansweredMessages = 0;
-    onFailure(std::string(ResponseMessage::ConnectionError));
+    if (lifetime.IsCancellationRequested()) co_return;
+    if (!reachable) {
+        _unansweredMessages = 0;
+        onFailure(std::string(ResponseMessage::ConnectionError));
+        co_return;
+    }
+    // The server answered, so what was sent before the probe is not waited for again: only a frame sent since may start
+    // the next one, the whole interval after it went. Keepalives are never answered, and a count left up would have
+    // every device of every party probe again in the frame after each probe.
+    const int sentSince = _sentFrames - sentBefore;
+    _unansweredMessages = std::min(_unansweredMessages, sentSince);
+    if (sentSince == 0) _responseTimer = _responseTimerInterval;
 }
 
 } // namespace QudaPlatform::CoBuilding

@@ -44,7 +44,8 @@ public:
         // An idle link, the usual frame, is told apart here without a call.
         if (_joinSentAt || (_enabled && _unansweredMessages > 0)) Watch(onFailure);
     }
-    /// Calls `onFailure` only when the server cannot be reached, and not at all once disposed.
+    /// Calls `onFailure` only when the server cannot be reached, and not at all once disposed. An answer settles every
+    /// frame sent before the probe began.
     Task<> CheckConnection(Action<std::string> onFailure);
     void Reset();
     void SetEnable(bool enabled) { _enabled = enabled; }
@@ -61,6 +62,8 @@ private:
     float _responseTimerInterval;
     float _responseTimer;
     int _unansweredMessages = 0;
+    /// Every frame sent, so that a probe can tell what went out while it waited.
+    int _sentFrames = 0;
     /// When the join went out, in unscaled time, as the request time-outs count.
     std::optional<double> _joinSentAt;
     bool _checkingConnection = false;

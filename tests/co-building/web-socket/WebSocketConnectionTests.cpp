@@ -1,3 +1,5 @@
+#include <future>
+
 #include <gmock/gmock.h>
 
 #include "co-building/connection/CompletedSubBuildsRequestHandler.h"
@@ -67,6 +69,45 @@ TEST_F(ConnectionEvents, AnUnansweredFrameProbesTheServerAndReportsItUnreachable
     ASSERT_TRUE(Server.WaitFor([&] { return !Errors.empty(); }));
     RunFor(6s);
     EXPECT_THAT(Errors, ElementsAre("connection-error"));
+}
+
+// The server never answers keepalives, so an idle party always has a frame unanswered. A probe that reaches the REST
+// endpoint settles it: the next probe waits for the next keepalive and the whole interval after it.
+TEST_F(ConnectionEvents, AnIdleSessionIsProbedOnceForEachUnansweredKeepaliveAndNoMore) {
+    Device->JoinStartedSession("party-1", "b-1");
+    const int before = Server.Rest.CountOf("/api/v1/Configuration");
+    RunFor(2min);
+    const std::size_t keepalives = Device->TimesOf("keepalive").size();
+    ASSERT_GE(keepalives, 4u);
+    const int probes = Server.Rest.CountOf("/api/v1/Configuration") - before;
+    EXPECT_LE(probes, static_cast<int>(keepalives));
+    EXPECT_GE(probes, static_cast<int>(keepalives) - 1) << "an unanswered keepalive was never checked";
+    EXPECT_TRUE(Errors.empty());
+}
+
+// What the device sends while a probe waits for its answer is not settled by that answer: it gets a probe of its own,
+// the whole interval after it went.
+TEST_F(ConnectionEvents, AFrameSentWhileAProbeWaitsIsProbedForInItsTurn) {
+    std::promise<void> answer;
+    std::shared_future<void> answered = answer.get_future().share();
+    Server.Rest.ServeWith("/api/v1/Configuration", [answered](const LoopbackServer::Request&) {
+        answered.wait();
+        return LoopbackServer::Answer{.Body = "{}"};
+    });
+    Device->Connection->SetKeepAlive(false);
+    Device->JoinStartedSession("party-1", "b-1");
+    Device->Connection->ActionsHandler().SendStartBuilding().Forget();
+    ASSERT_TRUE(Server.WaitFor([&] { return Server.Rest.CountOf("/api/v1/Configuration") == 1; }));
+    Device->Connection->ActionsHandler().SendIdleBuilder().Forget();
+    RunFrames(1);
+    answer.set_value();
+    RunFor(3s);
+    EXPECT_EQ(Server.Rest.CountOf("/api/v1/Configuration"), 1) << "probed again at once";
+    ASSERT_TRUE(Server.WaitFor([&] { return Server.Rest.CountOf("/api/v1/Configuration") == 2; }))
+        << "the frame sent during the probe was never checked";
+    RunFor(30s);
+    EXPECT_EQ(Server.Rest.CountOf("/api/v1/Configuration"), 2);
+    EXPECT_TRUE(Errors.empty());
 }
 
 TEST_F(ConnectionEvents, ALargeOrPackedFrameIsReadOnAWorkerAndWhatCameAfterItWaitsItsTurn) {
