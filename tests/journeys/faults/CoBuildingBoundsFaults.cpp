@@ -246,6 +246,28 @@ INSTANTIATE_TEST_SUITE_P(Journeys, CoBuildingLongHistories,
                                          HistoryCase{"AtTheCeiling", FrameHarm::LongestHistory, true}),
                          [](const testing::TestParamInfo<HistoryCase>& info) { return info.param.Name; });
 
+const std::string CONFIGURATION_ROUTE = "/api/v1/Configuration";
+
+// A healthy party of two, whose builder under test takes its time over a step while the other builds on. The server
+// never answers keepalives, so each device has a frame unanswered most of the time; each asks whether the server can
+// be reached once for each frame that stays unanswered, not over and over for as long as it does.
+struct CoBuildingQuietParty : CoBuildingBoundsFaults {};
+
+TEST_F(CoBuildingQuietParty, AsksForTheConfigurationOnlyAFewTimesAMinute) {
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    const int before = Content.CountOf(CONFIGURATION_ROUTE);
+    constexpr auto WHILE = 2min;
+    Awaited = "nothing: the party builds on";
+    EXPECT_FALSE(PlayUntil([] { return false; }, WHILE));
+    const int asked = Content.CountOf(CONFIGURATION_ROUTE) - before;
+    fmt::print("A party of two asked for the configuration {} times in {} s\n", asked, Engine::Seconds(WHILE).count());
+    // A keepalive every 30 s from each device and a probe for each, which makes four a minute, and a few for the
+    // actions of the start that have no answer of their own.
+    EXPECT_LE(asked, 6 * 2) << "a probe storm";
+    EXPECT_GT(StepsOfOthers(), 1u) << "the other builder did not build on";
+    EXPECT_THAT(ErrorsBut({}), testing::IsEmpty());
+}
+
 /// Far more messages than a device could ask the server anything for, and few enough to be read in seconds.
 constexpr std::size_t FLOOD = 5000;
 const std::string SESSIONS_ROUTE = "/api/v1/Sessions/";
