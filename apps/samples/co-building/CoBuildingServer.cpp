@@ -8,6 +8,8 @@
 #include "engine/text/Strings.h"
 #include "samples/co-building/PartySession.h"
 
+#include <thread>
+
 namespace QudaPlatform::Samples {
 
 using namespace CoBuilding;
@@ -418,7 +420,14 @@ void CoBuildingServer::StrikeInTime() {
 }
 
 bool CoBuildingServer::KeptAway::IsAway(const std::string& installId) {
-    const std::scoped_lock lock(Mutex);
+    std::unique_lock lock(Mutex);
+    if (const auto unanswered = Unanswered.find(installId); unanswered != Unanswered.end()) {
+        const Seconds silence = unanswered->second;
+        Unanswered.erase(unanswered);
+        lock.unlock();
+        std::this_thread::sleep_for(silence);
+        return true;
+    }
     const auto until = Until.find(installId);
     return until != Until.end() && std::chrono::steady_clock::now() < until->second;
 }
@@ -438,7 +447,14 @@ std::string CoBuildingServer::InstallIdOf(std::string_view builderId) const {
     return "";
 }
 
-void CoBuildingServer::Inject(LinkFault fault) { _faults.push_back(std::move(fault)); }
+void CoBuildingServer::Inject(LinkFault fault) {
+    if (fault.At == LinkFault::HANDSHAKE && fault.What == LinkFault::Kind::Stall) {
+        const std::scoped_lock lock(_keptAway->Mutex);
+        _keptAway->Unanswered[fault.InstallId] = fault.Lasts;
+        return;
+    }
+    _faults.push_back(std::move(fault));
+}
 
 void CoBuildingServer::Release(const std::string& installId) {
     _delays.erase(installId);

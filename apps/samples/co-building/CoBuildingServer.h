@@ -59,6 +59,10 @@ struct LinkFault {
         Flood,
     };
 
+    /// `At` this, a stall holds the device's next handshake unanswered for `Lasts` and then refuses it, as a server
+    /// that has stopped answering does; meanwhile the server's sockets say nothing to anybody.
+    static constexpr std::string_view HANDSHAKE = "handshake";
+
     std::string InstallId;
     std::string At;
     Kind What = Kind::Cut;
@@ -176,6 +180,9 @@ private:
     struct KeptAway {
         std::mutex Mutex;
         std::map<std::string, std::chrono::steady_clock::time_point> Until;
+        /// The devices whose next handshake goes unanswered, for how long.
+        std::map<std::string, Engine::Seconds> Unanswered;
+        /// Blocks through a handshake that goes unanswered.
         bool IsAway(const std::string& installId);
     };
     std::shared_ptr<KeptAway> _keptAway = std::make_shared<KeptAway>();

@@ -85,6 +85,8 @@ constexpr auto LAUNCHER_CONTEXT = "Varnel - Launcher";
 constexpr auto SESSION_CONTEXT = "Varnel DUZE";
 constexpr auto DEVICE_POPUP = "DeviceDoesNotSupportSku";
 constexpr auto DEBUG_POPUP = "DebugPopup";
+/// The launcher's word that the link was lost.
+constexpr auto LOST_LINK_POPUP = "ConnectionErrorPopup";
 constexpr std::string_view LOADERS = "QudaPlatform.Loaders";
 /// How long the server may take to send the builder's finished steps.
 constexpr Seconds HISTORY_TIME{20};
@@ -181,6 +183,9 @@ void VarnelExperience::CreateConnectionManager() {
     _connectionManager->OnSessionMessage += onSession;
     _connectionManager->OnErrorEvent -= onError;
     _connectionManager->OnErrorEvent += onError;
+    const auto onOpen = Bind(this, &VarnelExperience::OnLinkOpened);
+    _connectionManager->OnOpenEvent -= onOpen;
+    _connectionManager->OnOpenEvent += onOpen;
 }
 
 void VarnelExperience::CreateReconnectHandler() {
@@ -475,6 +480,14 @@ void VarnelExperience::OnConnectionError(const std::string& errorType) {
     if (_reconnectHandler && (errorType == "connection-error" || errorType == "socket-connection-error"))
         _reconnectHandler->HandleReconnectErrorEvent(errorType);
     TavoLogger::LogWarning(VarnelExperienceLogCategories::Lobby, "OnConnectionError type {0}  ", errorType);
+}
+
+// A link that drops while hosting or joining comes back once by itself, and may host or join then: the child is not
+// left to answer a popup about a lost link over the party that it is in, whose answer would leave that party.
+void VarnelExperience::OnLinkOpened() {
+    if (!PopupManager || !PopupManager->HasActivePopup()) return;
+    if (const PopupEntry shown = PopupManager->CurrentPopUp(); shown && shown->Arguments.PopupName == LOST_LINK_POPUP)
+        PopupManager->ClosePopup();
 }
 
 Task<> VarnelExperience::StartSession() {

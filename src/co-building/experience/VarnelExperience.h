@@ -113,6 +113,7 @@ private:
     void OnSessionMessage(const std::string& operation, const std::shared_ptr<Session>& session,
                           const std::shared_ptr<Builder>& builder);
     void OnConnectionError(const std::string& errorType);
+    void OnLinkOpened();
 
     VarnelExperienceParts _parts;
     /// The experience never makes one; it is handed on empty.

@@ -175,6 +175,40 @@ INSTANTIATE_TEST_SUITE_P(
                              "builders holds more than"}),
     [](const testing::TestParamInfo<JoinCase>& info) { return info.param.Name; });
 
+// The server does not answer the handshake of the first link, and the device gives up on it with the popup that says
+// the link was lost; it tries once more by itself, hosts, and another builder joins. The popup goes as the link comes
+// back, and the builder stays in the party that it now hosts.
+struct CoBuildingLostLinkPopups : CoBuildingBoundsFaults {};
+
+TEST_F(CoBuildingLostLinkPopups, GoWhenTheLinkIsBack) {
+    AnswersPopups = false;
+    Server->Inject({.InstallId = InstallId(),
+                    .At = std::string(LinkFault::HANDSHAKE),
+                    .What = LinkFault::Kind::Stall,
+                    .Lasts = 12s});
+    Connection().HostSession(Sku::CO_BUILDING);
+    ASSERT_TRUE(Shows("ConnectionErrorPopup", 40s)) << Story();
+    // Once it has faded in.
+    PlayUntil([&] { return Popup().empty(); }, 500ms);
+    Picture("lost-link-popup");
+    Awaited = "the device to host anew";
+    const auto hosts = [&] {
+        return Connection().IsConnected() && Connection().Session() && !Connection().Session()->Id.empty();
+    };
+    ASSERT_TRUE(PlayUntil(hosts, 30s)) << Story();
+    Others.push_back(std::make_unique<OtherBuilder>(Content.Origin(), Server->WebSocketUrl(), "install-other-1"));
+    Others[0]->Join(Connection().Session()->Id);
+    Awaited = "the other builder to join";
+    ASSERT_TRUE(PlayUntil([&] { return Connection().Session()->Builders().size() == 2; }, 30s)) << Story();
+    Awaited = "the popup to go";
+    EXPECT_TRUE(PlayUntil([&] { return Popup().empty(); }, 5s)) << "the popup stayed over a live party\n" << Story();
+    EXPECT_FALSE(PlayUntil([&] { return !Popup().empty(); }, 3s)) << "a popup came back\n" << Story();
+    Picture("lost-link-back");
+    EXPECT_TRUE(hosts()) << Story();
+    EXPECT_EQ(Connection().Session()->Builders().size(), 2u);
+    EXPECT_THAT(ErrorsBut({}), testing::IsEmpty());
+}
+
 // The server refuses to host a product that it does not have, and to let a builder back into a party that it no longer
 // knows, with a failed "responsemessage". The child is told at once, not after the ten seconds that the device waits
 // for a server that says nothing, and hosting again works.

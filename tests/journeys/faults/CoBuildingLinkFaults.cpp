@@ -181,25 +181,29 @@ TEST_F(CoBuildingEndedParty, TheHomeScreenOffersANewPartyInPlaceOfOneThatHasEnde
 using CoBuildingLobbyFaults = CoBuildingParty;
 
 // The host's link drops for a moment as the other builder comes into its lobby, and comes straight back into the
-// party. The launcher says that the link was lost, and the child's OK takes it back to hosting or joining: it must
-// leave the party it has left on screen too, or the other builder waits in the lobby for a host who is not there.
-TEST_F(CoBuildingLobbyFaults, AHostWhoseLinkDroppedInTheLobbyLeavesThePartyOnItsWayBackToHostOrJoin) {
+// party. The launcher says that the link was lost, and the popup goes again as the link comes back: the host stays in
+// its lobby with the other builder, who would otherwise wait there for a host whose answer to the popup left it.
+TEST_F(CoBuildingLobbyFaults, AHostWhoseLinkDroppedInTheLobbyIsBackInItsPartyWithoutAPopup) {
     Others.push_back(std::make_unique<OtherBuilder>(Content.Origin(), Server->WebSocketUrl(), "install-other-1"));
     Server->Inject({InstallId(), "builderjoinedsession", LinkFault::Kind::Cut});
+    AnswersPopups = false;
     Connection().HostSession(Sku::CO_BUILDING);
     Awaited = "the session to be hosted";
     ASSERT_TRUE(PlayUntil([&] { return Contains(Heard, "sessionjoined") && Connection().IsConnected(); })) << Story();
     const std::string sessionId = Connection().Session()->Id;
     Others.front()->Join(sessionId);
 
-    Awaited = "the lost link to be told and answered";
-    ASSERT_TRUE(PlayUntil([&] { return Contains(Popups, std::string("ConnectionErrorPopup")) && IsOnTheLauncher(); }))
-        << Story();
+    Awaited = "the lost link to be told";
+    ASSERT_TRUE(PlayUntil([&] { return Contains(Popups, std::string("ConnectionErrorPopup")); })) << Story();
     EXPECT_EQ(Server->WaitingFaults(), 0u) << "the fault struck";
-    Awaited = "the host to have left the party";
-    EXPECT_TRUE(PlayUntil([&] { return !Connection().IsConnected() && !Server->SessionOf(InstallId()); }, 20s))
-        << Story();
-    EXPECT_TRUE(IsOnTheLauncher());
+    Awaited = "the popup to go as the link is back";
+    EXPECT_TRUE(PlayUntil([&] { return Connection().IsConnected() && IsOnTheLauncher(); }, 20s)) << Story();
+    Awaited = "both builders in the lobby";
+    EXPECT_TRUE(PlayUntil([&] { return Connection().Session()->Builders().size() == 2; }, 20s)) << Story();
+    EXPECT_TRUE(IsOnTheLauncher()) << Story();
+    const auto* party = Server->SessionOf(InstallId());
+    ASSERT_NE(party, nullptr) << "the host left its party";
+    EXPECT_EQ(party->Id, sessionId);
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 

@@ -210,7 +210,7 @@ void CoBuildingParty::Tend() {
         _shownPopup = popup;
         _shownFrames = 0;
         if (!popup.empty()) Popups.push_back(popup);
-    } else if (!popup.empty() && ++_shownFrames % FRAMES_TO_ANSWER_AGAIN == FRAMES_TO_READ_A_POPUP) {
+    } else if (AnswersPopups && !popup.empty() && ++_shownFrames % FRAMES_TO_ANSWER_AGAIN == FRAMES_TO_READ_A_POPUP) {
         PressPrimary();
     }
 }

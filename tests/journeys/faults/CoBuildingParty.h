@@ -116,6 +116,8 @@ protected:
     std::vector<std::string> Popups;
     /// A stalled or slowed link of the builder under test is released this long after its fault struck.
     std::optional<Engine::Seconds> StallLength;
+    /// While false, a popup stays until something else closes it, as when the child does not answer it.
+    bool AnswersPopups = true;
     /// Looks at each frame of the party as it is drawn, when set.
     std::function<void()> EachFrame;
 
