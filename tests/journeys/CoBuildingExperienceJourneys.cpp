@@ -51,6 +51,31 @@ TEST_F(CoBuildingExperience, WithoutAProductOpensTheLauncherAtOnceAndLeavesNothi
     Exit();
 }
 
+// The server's description of the product tells whether it can be built together. A server that does not know the
+// product says so; an answer that cannot be taken in, larger than a document may be or no such document at all, is a
+// damaged answer, and the child is told that loading went wrong, not that the set does not exist.
+TEST_F(CoBuildingExperience, AProductDescriptionThatCannotBeTakenInFailsTheStartAsADamagedOne) {
+    struct Case {
+        std::string Name;
+        LoopbackServer::Answer Answer;
+        std::string Popup;
+    };
+    const std::vector<Case> cases = {
+        {"unknown", {.Status = 404}, "SkuDoesNotExistPopup"},
+        {"without end", {.Body = SampleMetadata(Sku::CAR), .How = LoopbackServer::Delivery::Endless}, "SkuFailedPopup"},
+        {"no such document", {.Body = "<html><body>Welcome</body></html>"}, "SkuFailedPopup"},
+    };
+    ExpectError("Error getting SKU metadata: ");
+    for (const Case& answer : cases) {
+        Server.Serve("/api/v1/BuildingInstructions/metadata/" + Sku::CAR, answer.Answer);
+        Launch(Sku::CAR);
+        Play("wait-for OnLoadingError\nwait 1");
+        EXPECT_EQ(Last("OnLoadingError")["id"].AsString(), answer.Popup) << answer.Name;
+        EXPECT_FALSE(Host().Has("HostCardButton")) << answer.Name;
+        Play("tap PrimaryButton\nwait-for OnExperienceExitEnd");
+    }
+}
+
 TEST_F(CoBuildingExperience, LoadsTheProductBehindItsLoadingScreenBeforeTheLauncherShows) {
     Launch(Sku::CAR);
     // Looked at every frame: the launcher's first screen comes only once the product has loaded.

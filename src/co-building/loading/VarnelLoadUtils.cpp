@@ -1,5 +1,6 @@
 #include "co-building/loading/VarnelLoadUtils.h"
 
+#include "content/loading/PlatformLoadingException.h"
 #include "content/product/SubModelInfo.h"
 #include "engine/async/Wait.h"
 #include "engine/core/Log.h"
@@ -68,7 +69,11 @@ std::optional<SubModelEndVideo> VarnelLoadUtils::GetSubModelEndVideo(SubModelInf
 Task<std::vector<Ref<SubModelInfo>>>
 VarnelLoadUtils::ComputeValidSubModelInfos(std::string skuId, std::vector<Ref<SubModelInfo>> skuInfoSubModels,
                                            CancellationToken cancellationToken) {
-    const std::optional<SkuMetadataResponse> metadata = co_await GetSkuMetaData(skuId, cancellationToken, false);
+    std::optional<SkuMetadataResponse> metadata;
+    try {
+        metadata = co_await GetSkuMetaData(skuId, cancellationToken, false);
+    } catch (const PlatformLoadingException&) {
+    }
     std::vector<Ref<SubModelInfo>> valid;
     if (!metadata) co_return valid;
     for (const SubModelMetadataResponse& entry : metadata->SubModels) {
@@ -84,10 +89,12 @@ VarnelLoadUtils::ComputeValidSubModelInfos(std::string skuId, std::vector<Ref<Su
 Task<std::optional<SkuMetadataResponse>>
 VarnelLoadUtils::GetSkuMetaData(std::string skuId, CancellationToken cancellationToken, bool fromStreamingAssets) {
     const TaskCompletionSource<std::optional<SkuMetadataResponse>> answer;
+    const auto isDamaged = std::make_shared<bool>(false);
     _apiClient->GetSkuMetadata(
         skuId, [answer](const SkuMetadataResponse& metadata) { answer.TrySetResult(metadata); },
-        [answer](const ApiError& error) {
+        [answer, isDamaged](const ApiError& error) {
             Log::Error("Error getting SKU metadata: " + error.Message);
+            *isDamaged = error.IsDamaged;
             answer.TrySetResult(std::nullopt);
         },
         fromStreamingAssets);
@@ -97,6 +104,8 @@ VarnelLoadUtils::GetSkuMetaData(std::string skuId, CancellationToken cancellatio
     timer.Cancel();
     cancellationToken.ThrowIfCancellationRequested();
     if (first != 0) co_return std::nullopt;
+    // The server did answer, with something that cannot be read: that says nothing about whether it has the product.
+    if (*isDamaged) throw PlatformLoadingException::SkuLoadFailedException();
     co_return answer.GetTask().Result();
 }
 

@@ -22,11 +22,15 @@ bool IsSegmentCharacter(char character) {
 
 /// What the failed asset says: the reader's complaint about an answer that is no such document, else the request's.
 ApiError ErrorOf(const JsonAsset& asset) {
-    if (const auto* unreadable = ExceptionAs<JsonException>(asset.Failure)) return {unreadable->what()};
+    if (const auto* unreadable = ExceptionAs<JsonException>(asset.Failure))
+        return {.Message = unreadable->what(), .IsDamaged = true};
     if (asset.WebRequest && !asset.WebRequest->Response().Error.empty()) {
         const HttpResponse& response = asset.WebRequest->Response();
         const bool unanswered = response.Result == HttpResult::ConnectionError;
-        return {response.Error, unanswered, unanswered ? 0 : response.StatusCode};
+        return {.Message = response.Error,
+                .IsUnanswered = unanswered,
+                .Status = unanswered ? 0 : response.StatusCode,
+                .IsDamaged = response.Result == HttpResult::DataProcessingError};
     }
     return {asset.Failure ? MessageOf(asset.Failure) : "The request failed."};
 }
@@ -100,7 +104,7 @@ void ApiClient::Request(std::string url, bool authorized, Action<const Response&
             try {
                 response = Json::Deserialize<Response>(asset->JsonText, VarnelJsonOptions());
             } catch (const JsonException& unreadable) {
-                return onError({unreadable.what()});
+                return onError({.Message = unreadable.what(), .IsDamaged = true});
             }
             onSuccess(*response);
         },

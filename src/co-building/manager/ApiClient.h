@@ -83,6 +83,9 @@ struct ApiError {
     /// The HTTP status of an answer that refused the request; 0 where none came.
     int Status = 0;
 
+    /// An answer came that cannot be taken in: larger than its ceiling, or not the document that was asked for.
+    bool IsDamaged = false;
+
     /// The server answered that it holds no such record, as of a session that has ended.
     bool IsNotFound() const { return Status == 404 || Status == 410; }
 };

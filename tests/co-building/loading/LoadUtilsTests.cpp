@@ -1,5 +1,6 @@
 #include "co-building/loading/VarnelLoadUtils.h"
 #include "content/assets/TextAsset.h"
+#include "content/loading/PlatformLoadingException.h"
 #include "content/product/SubModelInfo.h"
 #include "support/engine/Frames.h"
 #include "support/timeline-data/Sketch.h"
@@ -75,6 +76,16 @@ TEST_F(LoadUtils, AnErrorGivesNoneWithItsLineAndACancellationEndsTheWait) {
     Server->Requests.back().OnError({"503 Service Unavailable"});
     EXPECT_EQ(Await(failed), std::nullopt);
     EXPECT_TRUE(log.Has("Error getting SKU metadata: 503 Service Unavailable"));
+
+    // An answer that cannot be read says nothing of the product: the load fails as a damaged one does.
+    const auto damaged = Utils->GetSkuMetaData("900101", {});
+    Server->Requests.back().OnError({.Message = "The answer is larger than 16 MiB.", .IsDamaged = true});
+    try {
+        Await(damaged);
+        ADD_FAILURE() << "a damaged answer gave none";
+    } catch (const PlatformLoadingException& failure) {
+        EXPECT_EQ(failure.PopUpId, "SkuFailedPopup");
+    }
 
     const CancellationTokenSource cancel;
     const auto cancelled = Utils->GetSkuMetaData("900101", cancel.Token());
