@@ -27,17 +27,27 @@ constexpr float MODEL_MENU_BUTTON_SLIDE = 0.5f;
 const Ui::ViewTemplate<CelebrationDuzeScreenPresentation> TEMPLATE{CelebrationDuzeScreenPresentation::TEMPLATE_PATH};
 const ObjectTemplate AVATAR_TEMPLATE = AvatarFullImage::Template().ToTemplate();
 
+/// From one figure's middle to the next, in the figure's own units: its arms reach 140 across, and two neighbours lean
+/// towards each other at the hands.
+constexpr float FIGURE_SPACING = 168;
+constexpr float FIGURE_REACH = 150;
+/// The share of the width that the whole row may take, clear of the screen's rounded corners and notches.
+constexpr float ROW_WIDTH = 0.86f;
+
 /// The builders stand in a row along the bottom, heads at about a third of the width up, the middle ones in front
-/// and slightly higher, every other one tilted a little the other way; the row's middle is the screen's.
+/// and slightly higher, every other one tilted a little the other way; the row's middle is the screen's. Each stands
+/// clear of the next, and a party too long for the row is drawn smaller.
 Ref<DuzeAvatarLayoutPreset> MakeDuzeLayout() {
+    constexpr float REFERENCE_WIDTH = AvatarLayoutManager::REFERENCE_WIDTH_DUZE;
     auto preset = Make<DuzeAvatarLayoutPreset>();
     preset->_layoutType = LayoutType::DuzE;
     for (int count = 1; count <= AvatarLayoutManager::MAX_AVATARS; ++count) {
         AvatarCountConfiguration configuration{.AvatarCount = count};
-        const float spacing = std::min(0.1f, 0.56f / float(count));
+        const float rowFits = ROW_WIDTH * REFERENCE_WIDTH / (float(count - 1) * FIGURE_SPACING + FIGURE_REACH);
+        const float scale = std::min(count > 5 ? 0.62f : 0.72f, rowFits);
+        const float spacing = FIGURE_SPACING * scale / REFERENCE_WIDTH;
         for (int i = 0; i < count; ++i) {
             const float fromMiddle = float(i) - float(count - 1) / 2;
-            const float scale = count > 5 ? 0.62f : 0.72f;
             configuration.Placements.push_back({
                 .Position = {0.5f + fromMiddle * spacing +
                                  AvatarLayoutManager::HeadPointShift(scale, AvatarLayoutManager::REFERENCE_WIDTH_DUZE),

@@ -5,6 +5,7 @@
 #include "co-building/themes/VarnelFranchiseData.h"
 #include "co-building/themes/VarnelFranchiseFactory.h"
 #include "engine/async/Time.h"
+#include "engine/device/Device.h"
 #include "engine/device/Screen.h"
 #include "engine/graphics/Display.h"
 #include "support/engine/Frames.h"
@@ -12,6 +13,8 @@
 #include "support/engine/Pixels.h"
 #include "support/services/ServicesHost.h"
 #include "visualizer/confetti/ParticleEffects.h"
+
+#include <fmt/format.h>
 
 namespace QudaPlatform::CoBuilding {
 namespace {
@@ -114,6 +117,56 @@ TEST_F(CelebrationView, TheBuildersStandInTheMiddleInFrontOfTheConfetti) {
     SavePicture(all, "celebration-figures-and-confetti");
     ASSERT_GT(figurePixels, 1000);
     EXPECT_LT(hidden, figurePixels / 20) << "of " << figurePixels << " pixels of the figures";
+}
+
+// However many build together, on a phone or a tablet, each figure stands whole on the screen and none hides another:
+// the pixels of each figure drawn alone are those of the whole party drawn together.
+TEST_F(CelebrationView, EveryBuildersFigureIsSeenWholeOnAPhoneAndATablet) {
+    for (const bool tablet : {false, true}) {
+        Engine::Device::Describe(tablet ? Engine::Device::SimulatedTablet() : Engine::Device::SimulatedPhone());
+        for (const int count : {2, 3, 5, 8}) {
+            const std::string party = fmt::format("{} builders on a {}", count, tablet ? "tablet" : "phone");
+            View->GetSceneObject()->Destroy();
+            View = ObjectTemplate::Get(CelebrationDuzeScreenPresentation::TEMPLATE_PATH)
+                       .Instantiate<CelebrationDuzeScreenPresentation>(Host->Root);
+            View->SetFranchiseData(Theme());
+            View->Show(nullptr);
+            RunFrames(2);
+            View->SetBuilders(Builders(count));
+            View->OnShowHideControlEvent(true);
+            RunFor(0.5s);
+            const std::vector<Handle<AvatarFullImage>>& figures = View->UserImages();
+            ASSERT_EQ(figures.size(), count) << party;
+            const auto capture = [&](int only) {
+                for (int i = 0; i < count; ++i) figures[i]->_image->SetEnabled(only < 0 || only == i);
+                RunFrames(1);
+                return Display::Capture();
+            };
+            const Bitmap together = capture(-1);
+            SavePicture(together, fmt::format("celebration-{}-{}", count, tablet ? "tablet" : "phone"));
+            for (const Handle<AvatarFullImage>& figure : figures) figure->_image->SetEnabled(false);
+            RunFrames(1);
+            const Bitmap nobody = Display::Capture();
+            const Rect screen({0, 0}, {float(Screen::Width()), float(Screen::Height())});
+            for (int i = 0; i < count; ++i) {
+                const Rect body = ScreenRectOf(figures[i]->_image.Get());
+                EXPECT_TRUE(body.XMin() >= 0 && body.YMin() >= 0 && body.XMax() <= screen.XMax() &&
+                            body.YMax() <= screen.YMax())
+                    << "figure " << i << " of " << party << " reaches off the screen";
+                const Bitmap alone = capture(i);
+                int drawn = 0, hidden = 0;
+                for (float y = std::max(body.YMin(), 0.f); y < std::min(body.YMax(), screen.YMax()); y += 2)
+                    for (float x = std::max(body.XMin(), 0.f); x < std::min(body.XMax(), screen.XMax()); x += 2) {
+                        if (AreClose(PixelAt(alone, {x, y}), PixelAt(nobody, {x, y}), 12)) continue;
+                        ++drawn;
+                        hidden += !AreClose(PixelAt(together, {x, y}), PixelAt(alone, {x, y}), 12);
+                    }
+                ASSERT_GT(drawn, 200) << "figure " << i << " of " << party;
+                EXPECT_LT(hidden, drawn / 100)
+                    << hidden << " of the " << drawn << " pixels of figure " << i << " of " << party << " are hidden";
+            }
+        }
+    }
 }
 
 TEST_F(CelebrationView, WithoutBuildersTheCelebrationEndsAfterOneAndAHalfSeconds) {
