@@ -177,6 +177,17 @@ QUDA_API void quda_activate_screen_reader_node(int index);
 QUDA_API bool quda_find_object(const char* path, float* x, float* y);
 /* Whether such an object is active, within reach or not. */
 QUDA_API bool quda_has_object(const char* path);
+/* How an active object of that name stands on the screen: the index-th of them in the scene's order. */
+typedef struct QudaDrawnObject {
+    /* Around its rectangle, in pixels from the top left. */
+    float x, y, width, height;
+    /* Its own picture's alpha, with its tint and the groups around it. */
+    float opacity;
+    /* With count_pixels: of the pixels that it and what lies in it would draw over a bare screen, the share that the
+     * screen shows as they would be drawn there, from 0 to 1. Counting draws the screen four times. */
+    float seen;
+} QudaDrawnObject;
+QUDA_API bool quda_drawn_object(const char* path, int index, bool count_pixels, QudaDrawnObject* drawn);
 /* The names of the buttons that a touch would reach now, one a line; valid until the next call. */
 QUDA_API const char* quda_tappable_names(void);
 /* Draws the screen and writes it as a PNG file. */

@@ -285,12 +285,8 @@ void RunTogetherTour(Driver& driver, const Arguments& arguments) {
         return;
     }
     tour.TakeGroupPhoto();
-    // By the photo, every figure of the celebration has risen, however slowly the frames came.
-    tour.ReadEvents();
-    fmt::print("Celebration figures: {} stood up for {} builders, {} rose, the closest two {:.0f} pixels apart, {:.0f} "
-               "wide: {} missing, {} covered\n",
-               tour.ArrangedFigures(), tour.CelebratingBuilders(), tour.ShownFigures(), tour.ClosestFigures(),
-               tour.FigureWidth(), tour.MissingFigures(), tour.CoveredFigures());
+    fmt::print("Celebration figures: {} of {} seen whole, for {} builders; the least seen {:.0f} %\n",
+               tour.FiguresSeen(), tour.Figures(), tour.CelebratingBuilders(), tour.LeastSeenFigure() * 100);
     fmt::print("Built product {} together. {} screenshots are in {}\n", arguments.Launch.Product, pictures,
                folder.string());
 }

@@ -32,11 +32,12 @@ constexpr double MOST_SECONDS_OF_CELEBRATION = 60;
 constexpr auto CONFETTI = "Confetti isPlaying: True";
 /// The screen that the hub reports as the celebration of the finished model begins; its confetti follows.
 constexpr auto CELEBRATION_SCREEN = "\"name\":\"DuZE Celebration\"";
-/// What the celebration logs as it stands its builders' figures up, and as each of them begins to rise.
-constexpr std::string_view FIGURES_ARRANGED = "[CelebrationDuzeScreenPresentation] Arranged ";
-constexpr std::string_view FIGURE_SHOWN = "[CelebrationDuzeScreenPresentation] Showing avatar ";
-/// Two figures closer than this part of a figure's width stand one behind the other.
-constexpr float LEAST_FIGURE_WIDTHS_APART = 1.0f / 3;
+/// The picture of the celebration's figure of each builder, by its place in the row.
+constexpr auto CELEBRATION_FIGURE = "AvatarContainer/AvatarParent_{}/AvatarImage(Clone)/Figure";
+/// A figure that has risen is drawn at full strength; one that the screen shows whole has this much of it in sight,
+/// the rest being the rim that blends into what lies around it.
+constexpr float RISEN_OPACITY = 0.99f;
+constexpr float LEAST_SHARE_SEEN = 0.97f;
 /// A builder who waits in the hand-over screen's row for their turn.
 constexpr auto QUEUED_BUBBLE = "AvatarContainer/AvatarBubble(Clone)";
 constexpr auto TRAY_STICKER = "Tray/Grid/Sticker(Clone)";
@@ -134,9 +135,6 @@ void TogetherTour::ReadEvents() {
         if (event.Name == "OnVexelLog" && Engine::Strings::Contains(event.Text, PARTY_LOST)) _isPartyLost = true;
         if (event.Name == "OnTrackingEvent" && Engine::Strings::Contains(event.Text, CELEBRATION_SCREEN))
             _isCelebrating = true;
-        if (event.Name == "OnVexelLog" && event.Text.starts_with(FIGURES_ARRANGED)) ReadFigures(event.Text);
-        if (_isCelebrating && event.Name == "OnVexelLog" && event.Text.starts_with(FIGURE_SHOWN))
-            _shownFigures.insert(std::stoi(event.Text.substr(FIGURE_SHOWN.size())));
         // A finished sub-build has confetti of its own.
         if (_isCelebrating && event.Name == "OnVexelLog" && Engine::Strings::Contains(event.Text, CONFETTI))
             _hasConfettiFallen = true;
@@ -206,40 +204,39 @@ void TogetherTour::CheckHandoverBuilders() {
                level, sides);
 }
 
-// As in "Arranged 2 avatars for 2 builders, 130 wide: avatar 0 at x 540, avatar 1 at x 668".
-void TogetherTour::ReadFigures(std::string_view text) {
-    _figureWidth = 0;
-    _figurePlaces.clear();
-    const std::size_t wide = text.find(" wide: ");
-    const std::size_t comma = text.rfind(", ", wide);
-    if (wide == std::string_view::npos || comma == std::string_view::npos) return;
-    _figureWidth = std::stof(std::string(text.substr(comma + 2, wide - comma - 2)));
-    for (std::size_t at = text.find(" at x ", wide); at != std::string_view::npos; at = text.find(" at x ", at + 1))
-        _figurePlaces.push_back(std::stof(std::string(text.substr(at + 6))));
-    _shownFigures.clear();
-}
-
-// A builder who was away as the confetti fell may still have a figure.
-int TogetherTour::MissingFigures() const {
-    return std::max(0, _celebratingBuilders - ArrangedFigures()) + (ArrangedFigures() - ShownFigures());
-}
-
-int TogetherTour::CoveredFigures() const {
-    std::vector<float> places = _figurePlaces;
-    std::ranges::sort(places);
-    int covered = 0;
-    for (std::size_t i = 1; i < places.size(); ++i)
-        covered += places[i] - places[i - 1] < _figureWidth * LEAST_FIGURE_WIDTHS_APART;
-    return covered;
-}
-
-float TogetherTour::ClosestFigures() const {
-    std::vector<float> places = _figurePlaces;
-    std::ranges::sort(places);
-    float closest = 0;
-    for (std::size_t i = 1; i < places.size(); ++i)
-        if (i == 1 || places[i] - places[i - 1] < closest) closest = places[i] - places[i - 1];
-    return closest;
+// The figures rise one after another, each in a second of the library's clock, which a slow device stretches: the
+// picture waits until each is drawn at full strength, and then says how much of each the screen shows.
+void TogetherTour::LookAtFigures() {
+    _celebratingBuilders = BuildersInSession();
+    const auto figures = [](bool countPixels) {
+        std::vector<QudaDrawnObject> drawn;
+        for (QudaDrawnObject figure;
+             quda_drawn_object(fmt::format(CELEBRATION_FIGURE, drawn.size()).c_str(), 0, countPixels, &figure);)
+            drawn.push_back(figure);
+        return drawn;
+    };
+    const auto haveRisen = [&] {
+        const std::vector<QudaDrawnObject> drawn = figures(false);
+        return static_cast<int>(drawn.size()) >= std::max(_celebratingBuilders, 1) &&
+               std::ranges::all_of(drawn,
+                                   [](const QudaDrawnObject& figure) { return figure.opacity >= RISEN_OPACITY; });
+    };
+    // Frames run until they have all risen, or for as long as a celebration may take; the verdict says which.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(MOST_SECONDS_OF_CELEBRATION);
+    while (!haveRisen() && std::chrono::steady_clock::now() < deadline) _driver.RunFrame();
+    const bool risen = haveRisen();
+    const std::vector<QudaDrawnObject> drawn = figures(true);
+    Show("celebration-figures");
+    _figures = static_cast<int>(drawn.size());
+    const Point screen = _driver.ScreenSize();
+    _leastSeenFigure = drawn.empty() ? 0 : 1;
+    for (const QudaDrawnObject& figure : drawn) {
+        const bool isOnScreen = figure.x >= 0 && figure.y >= 0 && figure.x + figure.width <= screen.X &&
+                                figure.y + figure.height <= screen.Y;
+        const float seen = isOnScreen ? figure.seen : 0;
+        _leastSeenFigure = std::min(_leastSeenFigure, seen);
+        _figuresSeen += risen && seen >= LEAST_SHARE_SEEN;
+    }
 }
 
 bool TogetherTour::HasConfettiFallen() {
@@ -487,11 +484,9 @@ void TogetherTour::BuildToCelebration() {
         Show("end-film");
         _driver.WaitUntil([&] { return HasConfettiFallen(); }, "the confetti", MOST_SECONDS_OF_CELEBRATION);
     }
-    _celebratingBuilders = BuildersInSession();
     _driver.Wait(0.3);
     Show("celebration");
-    _driver.Wait(1.2);
-    Show("celebration-figures");
+    LookAtFigures();
 }
 
 void TogetherTour::LookBack() {

@@ -3,9 +3,6 @@
 #include "host/driver/Driver.h"
 
 #include <map>
-#include <set>
-#include <string_view>
-#include <vector>
 
 namespace QudaHostApp {
 
@@ -73,28 +70,22 @@ public:
     /// Of those in place, the ones whose other builder had come from the waiting row.
     int NextHandoversWithBuildersInPlace() const { return _nextBuildersInPlace; }
 
-    /// The celebration's connected builders, as the session counted them when the confetti fell; the figures that it
-    /// stood up, how many of those began to rise, the builders without a figure that rose, and how many figures stood
-    /// so close to the next that it hid them.
-    /// Takes in what the library has said since the last look; the counts below are as of then.
-    void ReadEvents();
+    /// At the celebration: the party's connected builders as the figures rose, the figures drawn, how many of them
+    /// the screen showed whole once all had risen, and the least share of a figure that it showed.
     int CelebratingBuilders() const { return _celebratingBuilders; }
-    int ArrangedFigures() const { return static_cast<int>(_figurePlaces.size()); }
-    int ShownFigures() const { return static_cast<int>(_shownFigures.size()); }
-    int MissingFigures() const;
-    int CoveredFigures() const;
-    /// In the celebration's pixels: the least distance between two figures' heads, and a figure's width.
-    float ClosestFigures() const;
-    float FigureWidth() const { return _figureWidth; }
+    int Figures() const { return _figures; }
+    int FiguresSeen() const { return _figuresSeen; }
+    float LeastSeenFigure() const { return _leastSeenFigure; }
 
 private:
-    /// Takes the places of the figures that the celebration has arranged from its log line.
-    void ReadFigures(std::string_view text);
+    /// Waits until every builder's figure has risen, pictures them and judges what the screen shows of each.
+    void LookAtFigures();
     /// Taps the continue card of the host-or-join screen, and then the avatar chooser's ready when it comes.
     void ContinueParty();
     bool TapIfThere(const std::string& name);
     /// Whether the object has come to rest within three seconds; false once it is gone.
     bool StandsStill(const std::string& name);
+    void ReadEvents();
     /// Whether the builder holds on to the step that it was dealt last, or waits for its first to see.
     bool IsHeld();
     /// Whether the builder was let go of a held step and its sub-build is not finished yet.
@@ -122,9 +113,9 @@ private:
     bool _isCelebrating = false;
     bool _hasConfettiFallen = false;
     int _celebratingBuilders = 0;
-    std::vector<float> _figurePlaces;
-    float _figureWidth = 0;
-    std::set<int> _shownFigures;
+    int _figures = 0;
+    int _figuresSeen = 0;
+    float _leastSeenFigure = 0;
     /// The library's word that sub-builds handed to this builder are on the hand-over screen, and how many of those
     /// the watch has looked at.
     int _receivedHandovers = 0;

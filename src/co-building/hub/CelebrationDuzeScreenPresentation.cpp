@@ -5,9 +5,7 @@
 #include "co-building/themes/AvatarDataManager.h"
 #include "co-building/themes/VarnelFranchiseData.h"
 #include "engine/async/Wait.h"
-#include "engine/core/Log.h"
 #include "engine/storage/Resources.h"
-#include "engine/text/Format.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
 #include "visualizer/confetti/ParticleEffects.h"
@@ -192,23 +190,6 @@ void CelebrationDuzeScreenPresentation::SetBuilders(const std::vector<std::share
     if (!arranged.Success) return;
     _userParents = std::move(arranged.AvatarParents);
     _userImages = std::move(arranged.AvatarImages);
-    LogArrangement();
-}
-
-// Where each builder stands, in the container's pixels, so that a log tells a missing figure from a covered one.
-void CelebrationDuzeScreenPresentation::LogArrangement() const {
-    std::string places;
-    float width = 0;
-    for (std::size_t i = 0; i < _userParents.size() && i < _userImages.size(); ++i) {
-        const RectTransform* parent = _userParents[i];
-        const AvatarFullImage* image = _userImages[i];
-        if (!parent || !image) continue;
-        places += Format("{0}avatar {1} at x {2:F0}", places.empty() ? "" : ", ", image->AvatarIndex,
-                         parent->AnchoredPosition().x);
-        if (image->_image) width = image->_image->GetRectTransform()->Width() * parent->LocalScale().x;
-    }
-    Log::Info(Format("[CelebrationDuzeScreenPresentation] Arranged {0} avatars for {1} builders, {2:F0} wide: {3}",
-                     _userImages.size(), _avatarIndexes.size(), width, places));
 }
 
 namespace {
@@ -272,10 +253,7 @@ Task<> CelebrationDuzeScreenPresentation::AnimateShowSequenceCelebrationAsync(Ac
     }
     co_await Delay(FIRST_AVATAR_DELAY, cancellationToken);
     for (AvatarFullImage* image : order) {
-        if (image) {
-            image->Show(nullptr, AvatarFullImage::_showDuration);
-            Log::Info(Format("[CelebrationDuzeScreenPresentation] Showing avatar {0}", image->AvatarIndex));
-        }
+        if (image) image->Show(nullptr, AvatarFullImage::_showDuration);
         co_await Delay(AVATAR_INTERVAL, cancellationToken);
         if (cancellationToken.IsCancellationRequested()) break;
     }

@@ -68,7 +68,6 @@ protected:
 private:
     ParticleEffects* Effects();
     void CleanUpUsers();
-    void LogArrangement() const;
     void CancelAnimation();
     Task<> AnimateShowSequenceCelebrationAsync(Action<> onComplete, CancellationToken cancellationToken);
     Task<> PlayConfetti(CancellationToken cancellationToken);

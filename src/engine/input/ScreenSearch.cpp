@@ -1,9 +1,15 @@
 #include "engine/input/ScreenSearch.h"
 
+#include <cstdlib>
+#include <limits>
+
 #include "engine/core/Collections.h"
+#include "engine/graphics/Display.h"
 #include "engine/input/EventSystem.h"
 #include "engine/scene/ActiveObjects.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/widgets/Selectable.h"
 
@@ -13,6 +19,53 @@ namespace {
 /// A control, or anything else that acts on a tap, as the design system's buttons do.
 bool IsButton(const Component& component) {
     return dynamic_cast<const Selectable*>(&component) || dynamic_cast<const IPointerClickHandler*>(&component);
+}
+
+/// The screen as drawn with only the graphics that are enabled now; those of `off` are left out.
+Bitmap DrawWithout(const std::vector<Graphic*>& off) {
+    for (Graphic* graphic : off) graphic->SetEnabled(false);
+    Canvas::ForceUpdateCanvases();
+    Bitmap picture = Display::Capture();
+    for (Graphic* graphic : off) graphic->SetEnabled(true);
+    return picture;
+}
+
+bool AreAlike(Color32 a, Color32 b) {
+    constexpr int TOLERANCE = 12;
+    return std::abs(a.r - b.r) <= TOLERANCE && std::abs(a.g - b.g) <= TOLERANCE && std::abs(a.b - b.b) <= TOLERANCE;
+}
+
+float SeenShare(const SceneNode& node) {
+    std::vector<Graphic*> own, others;
+    for (Graphic* graphic : FindComponents<Graphic>())
+        if (graphic->IsActiveAndEnabled())
+            (graphic->GetTransform()->IsChildOf(node.GetTransform()) ? own : others).push_back(graphic);
+    if (own.empty()) return 0;
+    const Bitmap shown = DrawWithout({});
+    const Bitmap alone = DrawWithout(others);
+    std::vector<Graphic*> every = others;
+    every.insert(every.end(), own.begin(), own.end());
+    const Bitmap bare = DrawWithout(every);
+    int drawn = 0, seen = 0;
+    for (std::size_t i = 0; i < shown.Pixels.size(); ++i) {
+        if (AreAlike(alone.Pixels[i], bare.Pixels[i])) continue;
+        ++drawn;
+        seen += AreAlike(shown.Pixels[i], alone.Pixels[i]);
+    }
+    return drawn == 0 ? 0 : static_cast<float>(seen) / static_cast<float>(drawn);
+}
+
+float OpacityOf(const SceneNode& node) {
+    const Graphic* graphic = node.GetComponent<Graphic>();
+    if (!graphic) return 0;
+    float alpha = graphic->GetColor().a * graphic->Tint().a;
+    for (const Transform* at = node.GetTransform(); at; at = at->Parent()) {
+        const CanvasGroup* group = at->GetComponent<CanvasGroup>();
+        if (!group || !group->IsActiveAndEnabled()) continue;
+        alpha *= group->Alpha();
+        if (group->IgnoreParentGroups()) break;
+    }
+    return alpha;
 }
 
 } // namespace
@@ -63,6 +116,25 @@ std::vector<std::string> TappableButtonNames() {
     for (const SceneObject* button : TappableButtons())
         if (!Contains(names, button->Name)) names.push_back(button->Name);
     return names;
+}
+
+std::optional<Drawn> LookAt(const SceneNode* node, bool countPixels) {
+    const RectTransform* rect = node ? node->GetComponent<RectTransform>() : nullptr;
+    if (!rect) return std::nullopt;
+    Canvas::ForceUpdateCanvases();
+    const Canvas* canvas = node->GetComponentInParent<Canvas>(true);
+    Camera* camera = canvas ? canvas->EventCamera() : nullptr;
+    const Rect local = rect->GetRect();
+    constexpr float FAR = std::numeric_limits<float>::max();
+    Vector2 low{FAR, FAR}, high{-FAR, -FAR};
+    for (const Vector2 corner :
+         {local.Min(), local.Max(), Vector2{local.XMin(), local.YMax()}, Vector2{local.XMax(), local.YMin()}}) {
+        const Vector2 point = RectTransform::WorldToScreenPoint(rect->TransformPoint(Vector3(corner)), camera);
+        low = Vector2::Min(low, point);
+        high = Vector2::Max(high, point);
+    }
+    return Drawn{
+        .ScreenRect = Rect(low, high - low), .Opacity = OpacityOf(*node), .Seen = countPixels ? SeenShare(*node) : 0};
 }
 
 } // namespace Engine::ScreenSearch

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,20 @@ SceneObject* FindTappable(std::string_view path);
 std::vector<SceneObject*> TappableButtons();
 /// Their names, each once.
 std::vector<std::string> TappableButtonNames();
+
+/// How an object's picture stands on the screen.
+struct Drawn {
+    /// Around its rectangle, in screen pixels from the bottom left.
+    Rect ScreenRect;
+    /// Its own picture's alpha, with its tint and the groups around it.
+    float Opacity = 0;
+    /// Of the pixels that the pictures on and below it would draw over a bare screen, the share that the screen shows
+    /// as they would be drawn there; 0 when they draw none. Counted only when asked for: it draws the screen four
+    /// times.
+    float Seen = 0;
+};
+/// Null for an object without a rectangle.
+std::optional<Drawn> LookAt(const SceneNode* node, bool countPixels);
 
 } // namespace ScreenSearch
 } // namespace Engine

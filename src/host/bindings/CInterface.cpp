@@ -311,6 +311,24 @@ bool quda_has_object(const char* path) {
     return isThere;
 }
 
+bool quda_drawn_object(const char* path, int index, bool count_pixels, QudaDrawnObject* drawn) {
+    std::optional<ScreenSearch::Drawn> found;
+    Call([&] {
+        const std::vector<SceneObject*> objects = ScreenSearch::FindActive(Text(path));
+        if (index >= 0 && index < static_cast<int>(objects.size()))
+            found = ScreenSearch::LookAt(objects[index], count_pixels);
+    });
+    if (!found) return false;
+    if (drawn)
+        *drawn = {.x = found->ScreenRect.XMin(),
+                  .y = static_cast<float>(Screen::Height()) - found->ScreenRect.YMax(),
+                  .width = found->ScreenRect.width,
+                  .height = found->ScreenRect.height,
+                  .opacity = found->Opacity,
+                  .seen = found->Seen};
+    return true;
+}
+
 const char* quda_tappable_names() {
     static std::string names;
     names.clear();

@@ -1,8 +1,12 @@
+#include "engine/device/Screen.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/input/ScreenSearch.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/ViewBuilder.h"
 #include "engine/ui/widgets/Selectable.h"
 #include "support/engine/Frames.h"
+#include "support/engine/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +35,54 @@ TEST(TappableButtons, AreTheControlsAndClickHandlersThatATouchReaches) {
     EXPECT_EQ(TappableButtons().size(), 3u) << "both cards, though they share a name";
     for (const char* name : {"Plain", "Card"}) EXPECT_NE(FindTappable(name), nullptr) << name;
     EXPECT_EQ(FindTappable("Hidden"), nullptr) << "it lies under the cover";
+}
+
+struct LookingAtPictures : Testing::GraphicsTest {
+    static Drawn Look(std::string_view name) {
+        const std::vector<SceneObject*> found = FindActive(name);
+        EXPECT_EQ(found.size(), 1u) << name;
+        return found.empty() ? Drawn{} : LookAt(found.front(), true).value_or(Drawn{});
+    }
+};
+
+// A picture is seen where it is drawn as it would be alone: not where another covers it or lies off the screen. Its
+// opacity is its own with the groups around it.
+TEST_F(LookingAtPictures, TellWhereAPictureIsAndHowMuchOfItTheScreenShows) {
+    using namespace Ui;
+    Node()
+        .Screen()
+        .Children({
+            Box("Whole", Color::Red).At(Align::TopLeft, {20, -20}).Size(100),
+            Box("Half", Color::Red).At(Align::Center).Size(100),
+            Box("Cover", Color::Black).At(Align::Center, {50, 0}).Size(100),
+            Box("Under", Color::Blue).At(Align::BottomLeft, {20, 20}).Size(100),
+            Box("Over", Color::Green).At(Align::BottomLeft, {10, 10}).Size(120),
+            Box("Edge", Color::Red).At(Align::Right, {50, 0}).Size(100),
+            Node("Faded")
+                .At(Align::Top)
+                .Size(100)
+                .Group()
+                .Children({
+                    Box("Faint", Color::Red.WithAlpha(0.5f)).Stretch(),
+                }),
+        })
+        .Build();
+    FindActive("Faded").front()->GetComponent<CanvasGroup>()->SetAlpha(0.5f);
+    Testing::RunFrames(1);
+
+    const Drawn whole = Look("Whole");
+    EXPECT_NEAR(whole.Seen, 1, 0.01f);
+    EXPECT_EQ(whole.Opacity, 1);
+    EXPECT_NEAR(whole.ScreenRect.XMin(), 20, 1);
+    EXPECT_NEAR(whole.ScreenRect.YMax(), float(Screen::Height()) - 20, 1);
+    EXPECT_NEAR(whole.ScreenRect.width, 100, 1);
+    EXPECT_NEAR(Look("Half").Seen, 0.5f, 0.02f);
+    EXPECT_EQ(Look("Under").Seen, 0) << "the other lies over it all";
+    EXPECT_NEAR(Look("Faint").Opacity, 0.25f, 0.001f);
+    EXPECT_NEAR(Look("Faint").Seen, 1, 0.01f) << "as faint as it would be alone";
+    const Drawn edge = Look("Edge");
+    EXPECT_NEAR(edge.ScreenRect.XMax(), float(Screen::Width()) + 50, 1) << "half off the screen";
+    EXPECT_FALSE(LookAt(nullptr, true));
 }
 
 } // namespace
