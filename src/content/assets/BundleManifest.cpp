@@ -23,16 +23,14 @@ BundleManifestSession ReadSessionOf(std::string_view text) { return Json::Deseri
 void BundleManifest::LoadSessionAdditive(const JsonAsset& asset) {
     if (asset.JsonText.empty()) return;
     // Read already, unless the asset was given its text.
-    auto session = std::static_pointer_cast<const BundleManifestSession>(asset.Reading());
+    auto session = asset.Reading<BundleManifestSession>();
     if (!session) session = std::make_shared<const BundleManifestSession>(ReadSessionOf(asset.JsonText));
     ReadManifestEntries(session->Bricks, _brickBundleHashes);
     ReadManifestEntries(session->Decorations, _compoundDecoBundleHashes);
     ReadManifestEntries(session->StickerSheets, _stickerSheetBundleHashes);
 }
 
-std::shared_ptr<const void> BundleManifest::ReadSession(std::string_view text) {
-    return std::make_shared<const BundleManifestSession>(ReadSessionOf(text));
-}
+BundleManifestSession BundleManifest::ReadSession(std::string_view text) { return ReadSessionOf(text); }
 
 void BundleManifest::ReadManifestEntries(const std::vector<BundleEntry>& entries, Checksums& targetMap) {
     for (const BundleEntry& entry : entries) {

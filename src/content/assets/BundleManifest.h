@@ -61,7 +61,7 @@ public:
     /// Later entries win. Takes the session as `ReadSession` read it, or else reads the text here.
     void LoadSessionAdditive(const JsonAsset& asset) override;
     /// The reader of a manifest's asset, which reads a large document on the worker that checks it.
-    static std::shared_ptr<const void> ReadSession(std::string_view text);
+    static BundleManifestSession ReadSession(std::string_view text);
     void ClearManifestMap() override;
 
     /// The version of the bundle that was cached last.

@@ -15,6 +15,8 @@ namespace QudaPlatform {
 
 void TextAsset::UnloadResources() {
     Text() = std::string();
+    _made.reset();
+    _unread = nullptr;
     MarkUnloaded();
 }
 
@@ -26,8 +28,72 @@ std::string TextAsset::ReceivedText() const {
     return std::string(Strings::WithoutByteOrderMark(AsText(cached)));
 }
 
+TextAsset::Checked TextAsset::Check(std::string text, const Reader& reader, Kind kind, bool isDownloaded) {
+    Checked document{.Text = std::move(text)};
+    if (document.Text.empty()) return document;
+    const auto parses = [&] {
+        try {
+            kind.Parse(document.Text);
+            return true;
+        } catch (...) {
+            if (kind.FailsUnparsed) document.Unparsed = std::current_exception();
+            return false;
+        }
+    };
+    if (kind.FailsUnparsed) {
+        document.IsWellFormed = parses();
+        if (!*document.IsWellFormed) return document;
+    }
+    try {
+        if (reader) {
+            document.Made = reader(document.Text);
+            document.IsWellFormed = true;
+        }
+    } catch (...) {
+        document.Unread = std::current_exception();
+    }
+    // Only a downloaded text is asked whether it may be stored: the disk cache keeps no other.
+    if (isDownloaded && !document.IsWellFormed) document.IsWellFormed = parses();
+    return document;
+}
+
+Task<> TextAsset::Transfer() {
+    const Ref<Engine::WebRequest> request = WebRequest;
+    _checked.reset();
+    co_await request->Send();
+    if (!request->Response().IsSuccess() || Args.OperationType == HTTPMethod::POST) co_return;
+    Checked document =
+        co_await RunOnWorker([text = request->Response().Text(), reader = _reader, kind = _kind]() mutable {
+            return Check(std::move(text), reader, kind, true);
+        });
+    if (request == WebRequest) _checked = std::move(document);
+}
+
+Task<> TextAsset::ReadCachedCopy() {
+    // The file is taken here, where the disk cache is sure to be alive; only the checking and reading go to the worker.
+    _checked = co_await RunOnWorker([text = ReceivedText(), reader = _reader, kind = _kind]() mutable {
+        return Check(std::move(text), reader, kind, false);
+    });
+}
+
+TextAsset::Checked TextAsset::TakeDocument() {
+    std::optional<Checked> document = std::exchange(_checked, std::nullopt);
+    return document ? std::move(*document) : Checked{.Text = ReceivedText()};
+}
+
+void TextAsset::Keep(Checked document) {
+    Text() = std::move(document.Text);
+    _made = std::move(document.Made);
+    _unread = document.Unread;
+    _isWellFormed = document.IsWellFormed;
+}
+
+JsonAsset::JsonAsset(AssetArgs args)
+    : TextAsset(std::move(args),
+                {.Parse = [](std::string_view text) { JsonValue::Parse(text); }, .FailsUnparsed = true}) {}
+
 JsonAsset::JsonAsset(AssetArgs args, std::optional<std::string> jsonText, bool forceComplete)
-    : TextAsset(std::move(args)) {
+    : JsonAsset(std::move(args)) {
     MarkedInvalid |= !jsonText;
     if (MarkedInvalid) return;
     JsonText = std::move(*jsonText);
@@ -43,58 +109,29 @@ bool JsonAsset::OnFinishedSuccessful() {
     }
 
     const std::string wrongData = "Wrong JSON data with ID: " + Args.ID;
-    std::optional<Checked> document = std::exchange(_checked, std::nullopt);
-    if (!document) document = Check(ReceivedText(), nullptr);
-    if (document->Text.empty()) return ReportWrongAsset(wrongData);
-    if (document->Unreadable) {
-        Failure = document->Unreadable;
+    Checked document = TakeDocument();
+    // A text that the worker did not see is checked here.
+    if (!document.IsWellFormed.has_value() && !document.Text.empty()) {
+        try {
+            JsonValue::Parse(document.Text);
+        } catch (const JsonException&) {
+            document.Unparsed = std::current_exception();
+        }
+    }
+    if (document.Text.empty()) return ReportWrongAsset(wrongData);
+    if (document.Unparsed) {
+        Failure = document.Unparsed;
         return ReportWrongAsset(wrongData);
     }
-    JsonText = std::move(document->Text);
-    _read = std::move(document->Made);
-    _unread = document->Unread;
+    Keep(std::move(document));
     return true;
 }
 
-JsonAsset::Checked JsonAsset::Check(std::string text, const std::function<Read(std::string_view text)>& reader) {
-    Checked document{.Text = std::move(text)};
-    if (document.Text.empty()) return document;
-    try {
-        JsonValue::Parse(document.Text);
-    } catch (const JsonException&) {
-        document.Unreadable = std::current_exception();
-        return document;
-    }
-    try {
-        if (reader) document.Made = reader(document.Text);
-    } catch (...) {
-        document.Unread = std::current_exception();
-    }
-    return document;
-}
+XmlAsset::XmlAsset(AssetArgs args)
+    : TextAsset(std::move(args),
+                {.Parse = [](std::string_view text) { XmlDocument::Parse(text); }, .FailsUnparsed = false}) {}
 
-Task<> JsonAsset::Transfer() {
-    const Ref<Engine::WebRequest> request = WebRequest;
-    _checked.reset();
-    co_await request->Send();
-    if (!request->Response().IsSuccess() || Args.OperationType == HTTPMethod::POST) co_return;
-    Checked document = co_await RunOnWorker(
-        [text = request->Response().Text(), reader = Reader]() mutable { return Check(std::move(text), reader); });
-    if (request == WebRequest) _checked = std::move(document);
-}
-
-Task<> JsonAsset::ReadCachedCopy() {
-    // The file is taken here, where the disk cache is sure to be alive; only the checking and reading go to the worker.
-    _checked = co_await RunOnWorker(
-        [text = ReceivedText(), reader = Reader]() mutable { return Check(std::move(text), reader); });
-}
-
-JsonAsset::Read JsonAsset::Reading() const {
-    if (_unread) std::rethrow_exception(_unread);
-    return _read;
-}
-
-XmlAsset::XmlAsset(AssetArgs args, std::optional<std::string> xmlText) : TextAsset(std::move(args)) {
+XmlAsset::XmlAsset(AssetArgs args, std::optional<std::string> xmlText) : XmlAsset(std::move(args)) {
     MarkedInvalid |= !xmlText && !Args.FullUrl.starts_with(Folders::Streaming().string());
     if (MarkedInvalid || !xmlText) return;
     XmlText = std::move(*xmlText);
@@ -102,73 +139,17 @@ XmlAsset::XmlAsset(AssetArgs args, std::optional<std::string> xmlText) : TextAss
 }
 
 bool XmlAsset::OnFinishedSuccessful() {
-    std::optional<Checked> document = std::exchange(_checked, std::nullopt);
-    if (!document) document = Checked{.Text = ReceivedText()};
-    if (document->Text.empty()) {
+    Checked document = TakeDocument();
+    if (document.Text.empty()) {
         const bool namedByQuery = Args.ID.empty() && !Args.Queries.empty();
         return ReportWrongAsset("Wrong XML data for ID " + (namedByQuery ? Args.Queries.front().second : Args.ID));
     }
-    XmlText = std::move(document->Text);
-    _read = std::move(document->Made);
-    _unread = document->Unread;
-    _isXml = document->IsXml;
+    Keep(std::move(document));
     return true;
 }
 
-XmlAsset::Checked XmlAsset::Check(std::string text, const std::function<Read(std::string_view text)>& reader,
-                                  bool isDownloaded) {
-    Checked document{.Text = std::move(text)};
-    if (document.Text.empty()) return document;
-    try {
-        if (reader) {
-            document.Made = reader(document.Text);
-            document.IsXml = true;
-        }
-    } catch (...) {
-        document.Unread = std::current_exception();
-    }
-    // Only a downloaded text is asked whether it may be stored.
-    if (isDownloaded && !document.IsXml) {
-        try {
-            XmlDocument::Parse(document.Text);
-            document.IsXml = true;
-        } catch (const XmlException&) {
-            document.IsXml = false;
-        }
-    }
-    return document;
-}
-
-Task<> XmlAsset::Transfer() {
-    const Ref<Engine::WebRequest> request = WebRequest;
-    _checked.reset();
-    co_await request->Send();
-    if (!request->Response().IsSuccess() || Args.OperationType == HTTPMethod::POST) co_return;
-    Checked document = co_await RunOnWorker([text = request->Response().Text(), reader = Reader]() mutable {
-        return Check(std::move(text), reader, true);
-    });
-    if (request == WebRequest) _checked = std::move(document);
-}
-
-Task<> XmlAsset::ReadCachedCopy() {
-    // The file is taken here, where the disk cache is sure to be alive; only the reading goes to the worker.
-    _checked = co_await RunOnWorker(
-        [text = ReceivedText(), reader = Reader]() mutable { return Check(std::move(text), reader, false); });
-}
-
-void XmlAsset::UnloadResources() {
-    _read = nullptr;
-    _unread = nullptr;
-    TextAsset::UnloadResources();
-}
-
-XmlAsset::Read XmlAsset::Reading() const {
-    if (_unread) std::rethrow_exception(_unread);
-    return _read;
-}
-
 bool XmlAsset::IsFitForCache() const {
-    if (_isXml) return *_isXml;
+    if (const std::optional<bool> isXml = IsWellFormed()) return *isXml;
     try {
         XmlDocument::Parse(XmlText);
         return true;

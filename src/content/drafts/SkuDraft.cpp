@@ -55,9 +55,7 @@ void SkuDraft::PopulateBaseEntities() {
                                                          : Provider().BatchSpecificBIRecipeAsset(SkuId, SubModelFilter);
     // A recipe may be large: it is read where it is checked, off the main thread.
     if (recipe)
-        recipe->Reader = [](std::string_view text) -> JsonAsset::Read {
-            return std::make_shared<const std::optional<SkuRecipe>>(Json::Deserialize<std::optional<SkuRecipe>>(text));
-        };
+        recipe->ReadOnWorker([](std::string_view text) { return Json::Deserialize<std::optional<SkuRecipe>>(text); });
     _baseEntities = EntityList{recipe};
 }
 
@@ -65,7 +63,7 @@ void SkuDraft::ReadRecipe() {
     const auto* document = GetBaseEntities().front().As<JsonAsset>();
     if (!document) throw FormatException(Format("Product {0} has no recipe.", SkuId));
     using Read = std::optional<SkuRecipe>;
-    std::shared_ptr<const Read> read = std::static_pointer_cast<const Read>(document->Reading());
+    std::shared_ptr<const Read> read = document->Reading<Read>();
     if (!read) read = std::make_shared<const Read>(Json::Deserialize<Read>(document->JsonText));
     if (!*read) return;
     const SkuRecipe& recipe = **read;
@@ -89,7 +87,7 @@ void SkuDraft::ReadRecipe() {
         SubModels.push_back(subModel);
     }
     if (recipe.HasDependencyGraph) DependencyGraphAsset = Provider().DependencyGraphAsset(recipe.DependencyGraphUrl);
-    if (DependencyGraphAsset) DependencyGraphAsset->Reader = &SkuInfo::ReadDependencyGraph;
+    if (DependencyGraphAsset) DependencyGraphAsset->ReadOnWorker(&SkuInfo::ReadDependencyGraph);
 }
 
 Ref<SubModelInfo> SkuDraft::ReadInstruction(const SkuRecipe::Instruction& instruction) const {
@@ -120,17 +118,17 @@ void SkuDraft::RequestSideFiles(SubModelInfo& subModel) const {
     const QudaAssetProvider& provider = Provider();
     if (provider.ResourcesMethod == LoadMethod::WEB) {
         subModel.ManifestAsset = provider.BundleManifestAsset(SkuId, subModel.VxId, subModel.Revision);
-        if (subModel.ManifestAsset) subModel.ManifestAsset->Reader = &BundleManifest::ReadSession;
+        if (subModel.ManifestAsset) subModel.ManifestAsset->ReadOnWorker(&BundleManifest::ReadSession);
     }
     subModel.MiscDataAsset = AsOptional(provider.MiscDataAsset(SkuId, subModel.VxId, subModel.Revision));
-    if (subModel.MiscDataAsset) subModel.MiscDataAsset->Reader = &SubModelInfo::ReadMiscData;
+    if (subModel.MiscDataAsset) SubModelInfo::ReadMiscDataOnWorker(*subModel.MiscDataAsset);
     if (!subModel.StyledThemeUrl.empty())
         subModel.StyledThemeAsset = AsOptional(provider.StyledThemeAsset(subModel.StyledThemeUrl));
     subModel.EnrichmentAsset =
         subModel.HasFullPortfolioEnrichment
             ? provider.FullPortfolioEnrichmentAsset(subModel.FullPortfolioEnrichmentUrl, SkuId)
             : AsOptional(provider.StoryEnrichmentAsset(SkuId, subModel.VxId, subModel.Revision, _locale));
-    if (subModel.EnrichmentAsset) subModel.EnrichmentAsset->Reader = &SubModelInfo::ReadEnrichment;
+    if (subModel.EnrichmentAsset) SubModelInfo::ReadEnrichmentOnWorker(*subModel.EnrichmentAsset);
 }
 
 std::string SkuDraft::FullUrl(const std::string& url) const {
@@ -143,7 +141,7 @@ void SkuDraft::PopulateDataEntities() {
     for (const Ref<SubModelInfo>& subModel : SubModels) {
         subModel->ZemoraAsset =
             Provider().SubmodelAsset(isStreaming ? subModel->Name : subModel->VxId, subModel->ZemoraUrl, SkuId);
-        if (subModel->ZemoraAsset) subModel->ZemoraAsset->Reader = &SubModelInfo::ReadInstructions;
+        if (subModel->ZemoraAsset) SubModelInfo::ReadInstructionsOnWorker(*subModel->ZemoraAsset);
         Append(files, EntityList{subModel->ZemoraAsset, subModel->MiscDataAsset, subModel->ManifestAsset,
                                  subModel->EnrichmentAsset, subModel->StyledThemeAsset});
     }

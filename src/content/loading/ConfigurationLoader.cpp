@@ -64,13 +64,11 @@ Task<Ref<ConfigurationAccessor>> ConfigurationLoader::Load(CancellationToken tok
     const Ref<JsonAsset> document = provider->ConfigurationAsset(_options.Locale, "", CONFIG_PATH, overrideMethod);
     if (!document) throw FormatException("There is no configuration document.");
     // Read on the worker that checks it, since a large one takes long.
-    document->Reader = [](std::string_view text) -> JsonAsset::Read {
-        return std::make_shared<const ConfigurationContainer>(Json::Deserialize<ConfigurationContainer>(text));
-    };
+    document->ReadOnWorker([](std::string_view text) { return Json::Deserialize<ConfigurationContainer>(text); });
     co_await RequestOperatorAsync::LoadEntity(document, token);
 
     // Read already, unless the asset was given its text.
-    auto container = std::static_pointer_cast<const ConfigurationContainer>(document->Reading());
+    auto container = document->Reading<ConfigurationContainer>();
     if (!container)
         container = std::make_shared<const ConfigurationContainer>(
             Json::Deserialize<ConfigurationContainer>(document->JsonText));

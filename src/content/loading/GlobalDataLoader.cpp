@@ -41,16 +41,13 @@ std::shared_ptr<ElementsData> ReadConflictingElements(std::string_view text) {
 /// Has a document read by `read` on the worker that checks it, since a large one takes long.
 template <class T>
 void ReadOnWorker(JsonAsset* asset, T (*read)(std::string_view text)) {
-    if (asset)
-        asset->Reader = [read](std::string_view text) -> JsonAsset::Read {
-            return std::make_shared<const T>(read(text));
-        };
+    if (asset) asset->ReadOnWorker(read);
 }
 
 /// What the worker read, or else the text read here, for an asset that was given it.
 template <class T>
 T ReadingOf(const JsonAsset& asset, T (*read)(std::string_view text)) {
-    if (const auto reading = std::static_pointer_cast<const T>(asset.Reading())) return *reading;
+    if (const auto reading = asset.Reading<T>()) return *reading;
     return read(asset.JsonText);
 }
 
@@ -88,7 +85,7 @@ Task<Ref<GlobalDataAccessor>> GlobalDataLoader::Load(CancellationToken token) {
 
     ReadOnWorker(performance, &ReadSkuPerformanceConfig);
     ReadOnWorker(elements, &ReadConflictingElements);
-    if (materials) materials->Reader = &MaterialLibraryAsset::ReadSpecialBricks;
+    if (materials) materials->ReadOnWorker(&MaterialLibraryAsset::ReadSpecialBricks);
 
     EntityList batch{rotations, performance, materials, availableCard, takenCard, elements};
     std::erase(batch, nullptr);
@@ -101,7 +98,7 @@ Task<Ref<GlobalDataAccessor>> GlobalDataLoader::Load(CancellationToken token) {
     MaterialLibraryAsset& library = MaterialLibraryAsset::Current();
     if (materials) {
         // Read already, unless the asset was given its text.
-        const auto read = std::static_pointer_cast<const MaterialLibraryAsset::SpecialBricks>(materials->Reading());
+        const auto read = materials->Reading<MaterialLibraryAsset::SpecialBricks>();
         read ? library.ProcessLibrary(read) : library.ProcessLibraryJson(materials->JsonText);
     }
     if (_enableNPS && HasTexture(*availableCard) && HasTexture(*takenCard))

@@ -23,9 +23,8 @@ const DependencyGraph* SkuInfo::DependencyGraph() {
     return _dependencyGraph ? &*_dependencyGraph : nullptr;
 }
 
-std::shared_ptr<const void> SkuInfo::ReadDependencyGraph(std::string_view text) {
-    return std::make_shared<const std::optional<QudaPlatform::DependencyGraph>>(
-        Json::Deserialize<std::optional<QudaPlatform::DependencyGraph>>(text, {.IgnoreNulls = true}));
+std::optional<QudaPlatform::DependencyGraph> SkuInfo::ReadDependencyGraph(std::string_view text) {
+    return Json::Deserialize<std::optional<QudaPlatform::DependencyGraph>>(text, {.IgnoreNulls = true});
 }
 
 void SkuInfo::DeserializeDependencyGraph() {
@@ -34,8 +33,7 @@ void SkuInfo::DeserializeDependencyGraph() {
         return TavoLogger::LogDebug(category, "DependencyGraph [Failed]");
     try {
         // Read already, unless the asset was given its text.
-        const auto reading = std::static_pointer_cast<const std::optional<QudaPlatform::DependencyGraph>>(
-            DependencyGraphAsset->Reading());
+        const auto reading = DependencyGraphAsset->Reading<std::optional<QudaPlatform::DependencyGraph>>();
         _dependencyGraph = reading ? *reading
                                    : Json::Deserialize<decltype(_dependencyGraph)>(DependencyGraphAsset->JsonText,
                                                                                    {.IgnoreNulls = true});

@@ -53,7 +53,7 @@ public:
     /// Parsed on first use; null when the file is missing or broken.
     const QudaPlatform::DependencyGraph* DependencyGraph();
     /// The reader of the dependency graph's asset, which reads a large document on the worker that checks it.
-    static std::shared_ptr<const void> ReadDependencyGraph(std::string_view text);
+    static std::optional<QudaPlatform::DependencyGraph> ReadDependencyGraph(std::string_view text);
     /// The first with exactly that id, or null.
     SubModelInfo* FindSubModel(std::string_view vxId) const;
 

@@ -47,12 +47,13 @@ void ParseSideFile(std::string_view kind, const JsonAsset* asset, const std::str
 }
 
 /// What the reader of the instructions makes of them on the worker.
+bool IsEnabled(const std::optional<EOAHPathConfiguration>& moment) { return moment && moment->Enabled; }
+
+/// What the instructions' reader makes on the worker.
 struct Instructions {
     std::shared_ptr<MekLib::BuildingExperience> Experience;
     ZemoraVersion Version;
 };
-
-bool IsEnabled(const std::optional<EOAHPathConfiguration>& moment) { return moment && moment->Enabled; }
 
 void PointToShippedFile(std::string& url) { url = MekUrlSanitize::ConvertToStreamingAssetsURL(url); }
 
@@ -112,7 +113,7 @@ void SubModelInfo::DeserializeBuildingExperience() {
         std::shared_ptr<const Instructions> read;
         std::exception_ptr unread;
         try {
-            read = std::static_pointer_cast<const Instructions>(ZemoraAsset->Reading());
+            read = ZemoraAsset->Reading<Instructions>();
         } catch (...) {
             unread = std::current_exception();
         }
@@ -137,21 +138,21 @@ void SubModelInfo::DeserializeBuildingExperience() {
     }
 }
 
-std::shared_ptr<const void> SubModelInfo::ReadInstructions(std::string_view text) {
-    Instructions read;
-    read.Experience = MekLib::BuildingExperienceFactory::Create(text, read.Version);
-    return std::make_shared<const Instructions>(std::move(read));
+void SubModelInfo::ReadInstructionsOnWorker(XmlAsset& asset) {
+    asset.ReadOnWorker([](std::string_view text) {
+        Instructions read;
+        read.Experience = MekLib::BuildingExperienceFactory::Create(text, read.Version);
+        return read;
+    });
 }
 
-std::shared_ptr<const void> SubModelInfo::ReadMiscData(std::string_view text) {
-    return std::make_shared<const MiscDataSubmodel::Reading>(MiscDataSubmodel::Read(text));
-}
+void SubModelInfo::ReadMiscDataOnWorker(JsonAsset& asset) { asset.ReadOnWorker(&MiscDataSubmodel::Read); }
 
 void SubModelInfo::DeserializeMiscData() {
     ParseSideFile("MiscData", MiscDataAsset, VxId, [this](const JsonAsset& asset) {
         const auto instructionId = [this] { return Require(FirstBuildingInstruction()).PersistentId; };
         // Read already, unless the asset was given its text.
-        const auto reading = std::static_pointer_cast<const MiscDataSubmodel::Reading>(asset.Reading());
+        const auto reading = asset.Reading<MiscDataSubmodel::Reading>();
         _miscData = reading ? MiscDataSubmodel::FromReading(*reading, instructionId)
                             : MiscDataSubmodel::FromJson(asset.JsonText, instructionId);
         const bool isDisabled = AnimationsLoadingOverride == AnimationsLoadingOverride::DISABLE_ANIMATIONS;
@@ -159,14 +160,12 @@ void SubModelInfo::DeserializeMiscData() {
     });
 }
 
-std::shared_ptr<const void> SubModelInfo::ReadEnrichment(std::string_view text) {
-    return std::make_shared<const std::shared_ptr<EnrichmentDataModel>>(EnrichmentDataModel::FromJson(text));
-}
+void SubModelInfo::ReadEnrichmentOnWorker(JsonAsset& asset) { asset.ReadOnWorker(&EnrichmentDataModel::FromJson); }
 
 void SubModelInfo::DeserializeEnrichmentData() {
     ParseSideFile("EnrichmentData", EnrichmentAsset, VxId, [this](const JsonAsset& asset) {
         // Read already, unless the asset was given its text.
-        const auto reading = std::static_pointer_cast<const std::shared_ptr<EnrichmentDataModel>>(asset.Reading());
+        const auto reading = asset.Reading<std::shared_ptr<EnrichmentDataModel>>();
         _enrichment = reading ? *reading : EnrichmentDataModel::FromJson(asset.JsonText);
     });
 }

@@ -76,17 +76,17 @@ public:
     MekLib::ZemoraVersion ZemoraVersion();
     MekLib::BuildingInstruction* FirstBuildingInstruction();
     MekLib::BuildingInstruction* BuildingInstruction() { return FirstBuildingInstruction(); }
-    /// The reader of the instructions' asset, which reads a large document on a worker as it comes; what it throws is
-    /// told and thrown where the instructions are read, as if they were read there.
-    static std::shared_ptr<const void> ReadInstructions(std::string_view text);
+    /// Has the instructions' asset read on a worker as it comes, since a large document takes long; what the reading
+    /// throws is told and thrown where the instructions are read, as if they were read there.
+    static void ReadInstructionsOnWorker(XmlAsset& asset);
     std::shared_ptr<MiscDataSubmodel> MiscData();
-    /// The reader of the misc data's asset, which reads a large document on the worker that checks it.
-    static std::shared_ptr<const void> ReadMiscData(std::string_view text);
+    /// Has the misc data's asset read on the worker that checks it, since a large document takes long.
+    static void ReadMiscDataOnWorker(JsonAsset& asset);
     /// Takes the place of what the file held, as an authoring tool makes a record for a sub-model without one.
     void SetMiscData(std::shared_ptr<MiscDataSubmodel> miscData) { _miscData = std::move(miscData); }
     std::shared_ptr<EnrichmentDataModel> EnrichmentData();
-    /// The reader of the enrichment's asset, which reads a large document on the worker that checks it.
-    static std::shared_ptr<const void> ReadEnrichment(std::string_view text);
+    /// Has the enrichment's asset read on the worker that checks it, since a large document takes long.
+    static void ReadEnrichmentOnWorker(JsonAsset& asset);
     void SetEnrichmentData(std::shared_ptr<EnrichmentDataModel> enrichment) { _enrichment = std::move(enrichment); }
     void DeserializeAllData();
 

@@ -138,14 +138,14 @@ TEST_F(AssetTest, ADocumentIsReadOffTheMainThreadWhetherDownloadedOrCached) {
             const auto asset = Make<T>(AssetArgs{.FullUrl = Server.Url(path), .SaveToDisk = true});
             std::optional<std::thread::id> readingThread;
             // It reads the text as the library's readers do, so that a reading on the main thread would be counted.
-            asset->Reader = [&readingThread](std::string_view text) -> typename T::Read {
+            asset->ReadOnWorker([&readingThread](std::string_view text) {
                 readingThread = std::this_thread::get_id();
                 if constexpr (std::is_same_v<T, XmlAsset>)
                     Engine::XmlDocument::Parse(text);
                 else
                     Engine::JsonValue::Parse(text);
-                return std::make_shared<const std::string>(text);
-            };
+                return std::string(text);
+            });
             const std::uint64_t readBefore = Engine::FrameLoop::BytesReadOnMainThread();
             Await(RequestOperatorAsync::LoadEntity(asset).Settled());
             EXPECT_EQ(asset->Status, Complete);
@@ -153,8 +153,13 @@ TEST_F(AssetTest, ADocumentIsReadOffTheMainThreadWhetherDownloadedOrCached) {
             EXPECT_NE(readingThread.value_or(std::this_thread::get_id()), std::this_thread::get_id());
             EXPECT_LT(Engine::FrameLoop::BytesReadOnMainThread() - readBefore, body.size())
                 << "read on the main thread";
-            const auto read = std::static_pointer_cast<const std::string>(asset->Reading());
+            TextAsset& document = *asset;
+            const auto read = document.Reading<std::string>();
             EXPECT_TRUE(read && *read == asset->Text());
+            // A reading is of the type that its reader makes.
+            EXPECT_THROW(document.Reading<std::vector<char>>(), Engine::InvalidOperationException);
+            asset->UnloadResources();
+            EXPECT_EQ(document.Reading<std::string>(), nullptr) << "the reading outlives its text";
         }
         EXPECT_EQ(Server.CountOf(path), 1);
     };
@@ -173,16 +178,16 @@ TEST_F(AssetTest, ADocumentIsReadOffTheMainThreadWhetherDownloadedOrCached) {
 TEST_F(AssetTest, AnXmlReadersFailureWaitsForTheReadingAndDamagedXmlIsNotKept) {
     Server.Serve("/damaged", {"<ZEMORA><Step></ZEMORA>"});
     const auto asset = Make<XmlAsset>(AssetArgs{.FullUrl = Server.Url("/damaged"), .SaveToDisk = true});
-    asset->Reader = [](std::string_view text) -> XmlAsset::Read {
+    asset->ReadOnWorker([](std::string_view text) {
         Engine::XmlDocument::Parse(text);
-        return nullptr;
-    };
+        return true;
+    });
     Await(RequestOperatorAsync::LoadEntity(asset).Settled());
     EXPECT_EQ(asset->Status, Complete) << "the reader of the instructions tells what is wrong with them";
-    EXPECT_THROW(asset->Reading(), Engine::XmlException);
+    EXPECT_THROW(asset->Reading<bool>(), Engine::XmlException);
     EXPECT_FALSE(DataDiskCache::Instance().Exists(Server.Url("/damaged")));
     asset->UnloadResources();
-    EXPECT_EQ(asset->Reading(), nullptr);
+    EXPECT_EQ(asset->Reading<bool>(), nullptr);
 }
 
 TEST_F(AssetTest, AnAnswerPastItsKindsCeilingFailsAsADamagedOneAndIsNotKept) {
