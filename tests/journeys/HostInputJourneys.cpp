@@ -7,6 +7,7 @@
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/widgets/Widgets.h"
+#include "host/driver/Tour.h"
 
 namespace Testing {
 namespace {
@@ -14,6 +15,7 @@ namespace {
 using namespace Engine;
 
 using HostInput = Journey;
+using QudaHostApp::Tour;
 
 /// Notes how hard the device was pulled in each frame.
 struct Accelerometer final : Component {
@@ -131,6 +133,39 @@ TEST_F(HostInput, TheBackKeyOverAPopupOnTheLoadingScreenClosesThePopupAndGoesNoF
     loading->BackButtonClicked += [&] { ++backs; };
     Play("key Escape\nwait-for OnExperienceExitEnd");
     EXPECT_EQ(backs, 0) << "the press that closed the popup went back on the loading screen too";
+}
+
+// The keys go on as a tap on Next does: while a step's lights play, a press waits for them as a tap does, so the
+// progress never names a step that the screen did not show.
+TEST_F(HostInput, TheNextKeyTakesTheMachineOnAStepAtATimeThroughItsLights) {
+    Start(Sku::WORKSHOP);
+    Tour tour(Host(), Sku::WORKSHOP);
+    Play(
+        "wait-for OnHideLoadingScreen\nwait 2\ntap CloseButton\nwait 12\ntap Hotspot Machine/Enabled\ntap BuildButton");
+    // Up to the step before the light brick, whose lights play on its own step and replay on the next.
+    tour.BuildToStep(18);
+    std::vector<int> saved{tour.CurrentPath().Step};
+    for (int press = 0; press < 10 && tour.IsInStepView(); ++press) {
+        Play("key RightArrow\nwait 3");
+        saved.push_back(tour.CurrentPath().Step);
+    }
+    for (std::size_t at = 1; at < saved.size(); ++at)
+        EXPECT_LE(saved[at], saved[at - 1] + 1)
+            << "steps " << saved[at - 1] + 1 << " to " << saved[at] - 1 << " were saved without being shown";
+    EXPECT_GT(saved.back(), saved.front() + 3) << "the key did not go on";
+}
+
+TEST_F(HostInput, TheNextKeyOnTheDucksLastStepOpensTheStoryChoice) {
+    Start(Sku::ANIMALS);
+    Host().WaitFor("OnHideLoadingScreen");
+    Tour tour(Host(), Sku::ANIMALS);
+    ASSERT_TRUE(tour.OpenCard(tour.Paths().at(0)));
+    tour.BuildUntil([&] { return tour.IsInStepView() && tour.CurrentPath().IsComplete(); });
+    Host().Wait(3);
+    const int saves = CountOf("OnSkuProgressUpdated");
+    Play("key RightArrow\nwait 3");
+    EXPECT_TRUE(Host().Has("Choice")) << "the key did not do what a tap on the tick does";
+    EXPECT_LE(CountOf("OnSkuProgressUpdated"), saves + 1);
 }
 
 } // namespace

@@ -123,6 +123,7 @@ private:
         Presentation->SetImageService(Abstraction->ImageService);
         Presentation->SetCustomization(Abstraction->FranchiseData);
         Presentation->ElementIndexShown += Bind(this, [this](int index) { _shownElements.insert(index); });
+        Presentation->CloseRequested += Bind(this, [this] { TurnTo(_elementsCount); });
         CreateChild<IStepNavigationControl>(CreateStepNavigationOptions{}, std::nullopt,
                                             Presentation->GetRootPanelTransform())
             ->Setup(0, 0, -1, true);

@@ -3,28 +3,17 @@
 #include "agents/aid-parts/AidViews.h"
 #include "agents/step-screen/StepKeys.h"
 #include "engine/core/ScopeExit.h"
-#include "engine/input/PointerEvents.h"
-#include "engine/input/ScreenSearch.h"
 #include "scene/SceneBrick.h"
 #include "scene/generator/CompoundEntityTracker.h"
 #include "services/theming/FranchiseData.h"
 #include "snapshots/controllers/SnapshotController.h"
 #include "timeline-data/side-data/ElementsData.h"
+#include "ui-kit/button/Click.h"
 
 namespace QudaPlatform {
 namespace {
 
 const Ui::ViewTemplate<AlignmentElementsPresentation> TEMPLATE{"Presentations/AlignmentElements"};
-
-/// Presses the first of the buttons of these names under the root that a touch would reach.
-void PressTappable(const Transform& root, const std::vector<std::string_view>& names) {
-    for (const std::string_view name : names) {
-        const Transform* button = root.FindDescendant(name);
-        if (!button || !ScreenSearch::IsTappable(button)) continue;
-        PointerEventData press{.Position = ScreenSearch::CenterOf(button)};
-        if (auto* handler = button->GetComponent<IPointerClickHandler>()) return handler->OnPointerClick(press);
-    }
-}
 
 /// A stand-alone copy of the brick, which lies along the screen.
 SceneBrick& PosedCopy(const AlignmentBrick& element, const SceneBrick& shownBrick) {
@@ -118,13 +107,14 @@ void AlignmentElementsPresentation::SetActiveElement(int index) {
 
 void AlignmentElementsPresentation::OnUpdate() {
     Presentation::OnUpdate();
-    // A frame late, so that the step screen beneath, which hears the same keys but not while the ruler stands over it,
-    // does not hear this one too once the ruler has gone.
-    if (const auto names = std::exchange(_pressedByKey, {}); !names.empty() && IsShowing())
-        PressTappable(*_rootPanel, names);
     if (!IsShowing()) return;
-    if (StepKeys::AnyDown(StepKeys::ON)) _pressedByKey = {"NextButton", "CompletionButton"};
-    if (StepKeys::AnyDown(StepKeys::BACK)) _pressedByKey = {"BackButton"};
+    // The ruler stands over the step screen, which asks for the same keys: only the ruler's buttons can be reached.
+    if (StepKeys::AnyDown(StepKeys::ON)) {
+        Keys::AskForButton(StepKeys::ON, _rootPanel->FindDescendant("NextButton"));
+        Keys::AskForButton(StepKeys::ON, _rootPanel->FindDescendant("CompletionButton"));
+    }
+    if (StepKeys::AnyDown(StepKeys::BACK)) Keys::AskForButton(StepKeys::BACK, _rootPanel->FindDescendant("BackButton"));
+    TakeBackKey(_rootPanel, Bind(this, [this] { CloseRequested(); }));
 }
 
 void AlignmentElementsPresentation::HideImmediate() {

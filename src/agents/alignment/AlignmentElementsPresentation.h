@@ -12,6 +12,8 @@ public:
     static Ui::Node Template();
 
     Event<int> ElementIndexShown;
+    /// The device's back key, which closes the ruler from any element.
+    Event<> CloseRequested;
 
     void SetImageService(Handle<IImageService> imageService) { _imageService = std::move(imageService); }
     void SetCustomization(FranchiseData* franchiseData);
@@ -24,7 +26,7 @@ public:
 
     bool IsShowing() const override { return _rootPanel->GetSceneObject()->ActiveInHierarchy(); }
     bool IsHidden() const override { return !IsShowing(); }
-    /// The step screen's keys press its Next and Back, wherever a touch could.
+    /// The step screen's keys press its Next and Back, wherever a touch could, and the back key closes it.
     void OnUpdate() override;
 
 private:
@@ -40,8 +42,6 @@ private:
 
     Handle<IImageService> _imageService;
     std::vector<Handle<AlignmentLayoutElement>> _alignmentElementLayouts;
-    /// The buttons that a key pressed in the last frame stands for.
-    std::vector<std::string_view> _pressedByKey;
 };
 
 } // namespace QudaPlatform

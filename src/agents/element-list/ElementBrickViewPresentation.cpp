@@ -3,6 +3,7 @@
 #include "engine/graphics/Texture.h"
 #include "engine/ui/UiTweens.h"
 #include "services/localization/LocalizationService.h"
+#include "ui-kit/button/Click.h"
 
 namespace QudaPlatform {
 namespace {
@@ -81,6 +82,11 @@ Ui::Node ElementBrickViewPresentation::Template() {
         }),
     });
     // clang-format on
+}
+
+void ElementBrickViewPresentation::OnUpdate() {
+    Presentation::OnUpdate();
+    ClickOnBackKey(_backButton->GetSceneObject());
 }
 
 void ElementBrickViewPresentation::OnCreate() {

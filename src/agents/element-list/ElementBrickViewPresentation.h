@@ -51,6 +51,8 @@ public:
 
 private:
     void OnCreate() override;
+    /// The device's back key goes back, as the back button does.
+    void OnUpdate() override;
     void UpdateLocalizations() override;
     void OnCopyClicked();
 

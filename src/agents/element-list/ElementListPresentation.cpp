@@ -4,6 +4,7 @@
 #include "content/materials/DecorationExtrusionUtils.h"
 #include "rendering/ODRController.h"
 #include "services/localization/LocalizationService.h"
+#include "ui-kit/button/Click.h"
 #include "ui-kit/display/DisplayUtility.h"
 
 namespace QudaPlatform {
@@ -65,6 +66,11 @@ Ui::Node ElementListPresentation::Template() {
         }),
     });
     // clang-format on
+}
+
+void ElementListPresentation::OnUpdate() {
+    Presentation::OnUpdate();
+    ClickOnBackKey(_backButton->GetSceneObject());
 }
 
 void ElementListPresentation::OnCreate() {

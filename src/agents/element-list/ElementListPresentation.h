@@ -37,6 +37,8 @@ public:
 
 private:
     void OnCreate() override;
+    /// The device's back key goes back, as the back button does.
+    void OnUpdate() override;
     void InternalOnDestroy() override;
     void UpdateLocalizations() override;
     void SetShown(bool isShown);

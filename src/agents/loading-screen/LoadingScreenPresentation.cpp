@@ -85,11 +85,10 @@ void LoadingScreenPresentation::OnCreate() {
     _loadingProgress->ClipEvent("PreloadingDone") += Bind(this, &LoadingScreenPresentation::PreloadingDone);
 }
 
-// The device's back key, in the late update as a screen's own back button asks: a popup over the loading screen takes
-// the press first, and one press does one thing.
+// The device's back key: a popup over the loading screen takes the press first, and one press does one thing.
 void LoadingScreenPresentation::OnLateUpdate() {
     Presentation::OnLateUpdate();
-    if (TakeBackKey(GetSceneObject())) BackButtonClicked();
+    TakeBackKey(GetSceneObject(), Bind(this, [this] { BackButtonClicked(); }));
 }
 
 void LoadingScreenPresentation::SetProgress(float progress) {

@@ -3,6 +3,7 @@
 #include "agents/popups/Popup.h"
 #include "content/quality/QualityManager.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/text/Strings.h"
 #include "engine/ui/UiTweens.h"
 #include "services/localization/LocalizationService.h"
@@ -88,7 +89,7 @@ void PopupManagerPresentation::UpdateLayout() {
 // for an answer.
 void PopupManagerPresentation::OnUpdate() {
     Presentation::OnUpdate();
-    if (!_currentPopup) return;
+    if (!_currentPopup || !Input::GetKeyDown(KeyCode::Escape)) return;
     if (Transform* close = _currentPopup->GetTransform()->FindDescendant("Close"))
         ClickOnBackKey(close->GetSceneObject());
 }

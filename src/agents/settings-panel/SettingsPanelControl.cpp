@@ -70,8 +70,8 @@ private:
         for (const auto& [feature, active] : options.FeaturePanelActiveStates) SetFeaturePanelActive(feature, active);
         if (!options.IsInNaturalCanvas) {
             CreateChild<ITopPanelControl>(SortOrderArgument::NoOverride())
-                ->SetButtons({TopPanelButtonData{{.ButtonName = "CrossButton", .Customization = options.FranchiseData},
-                                                 askToHide}});
+                ->SetButtons({TopPanelButtonData{
+                    {.ButtonName = "CrossButton", .Customization = options.FranchiseData, .IsBack = true}, askToHide}});
         }
         HideImmediate({});
     }

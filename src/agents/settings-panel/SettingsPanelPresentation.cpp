@@ -4,6 +4,7 @@
 #include "engine/ui/widgets/Selectable.h"
 #include "services/localization/LocalizationService.h"
 #include "ui-kit/button/ButtonVariants.h"
+#include "ui-kit/button/Click.h"
 #include "ui-kit/display/DisplayUtility.h"
 
 namespace QudaPlatform {
@@ -182,6 +183,11 @@ void SettingsPanelNewPresentation::OnCreate() {
     _closeButton->OnClick += Bind(this, [this] { OnCloseClicked(); });
     _soundsToggle->OnClick += Bind(this, [this] { OnFeatureClicked(Feature::Sfx, _sfxOn); });
     _musicToggle->OnClick += Bind(this, [this] { OnFeatureClicked(Feature::Music, _musicOn); });
+}
+
+void SettingsPanelNewPresentation::OnUpdate() {
+    Presentation::OnUpdate();
+    ClickOnBackKey(_closeButton->GetSceneObject());
 }
 
 void SettingsPanelNewPresentation::UpdateLocalizations() {

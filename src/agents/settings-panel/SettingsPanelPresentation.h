@@ -89,6 +89,8 @@ public:
 
 private:
     void OnCreate() override;
+    /// The device's back key closes it, as its close button does.
+    void OnUpdate() override;
     void UpdateLocalizations() override;
 
     Handle<SceneObject> _container;

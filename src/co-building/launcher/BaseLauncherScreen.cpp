@@ -7,6 +7,7 @@
 #include "co-building/loading/VarnelSkuDataLoader.h"
 #include "co-building/manager/ApiClient.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/input/ScreenSearch.h"
 #include "engine/storage/Resources.h"
 #include "engine/ui/UiTweens.h"
@@ -303,11 +304,11 @@ void BaseLauncherScreenPresentation::OnResolutionChanged(Resolution) { UpdateLay
 void BaseLauncherScreenPresentation::OnUpdate() {
     Presentation::OnUpdate();
     // The back key is the launcher's back button, and not while a popup stands over it: the popup answers it.
-    if (!IsShowing()) return;
+    if (!IsShowing() || !Input::GetKeyDown(KeyCode::Escape)) return;
     const std::vector<SceneObject*> phone = ScreenSearch::FindActive(BACK_BUTTON_PHONE);
     const std::vector<SceneObject*> tablet = ScreenSearch::FindActive(BACK_BUTTON_TABLET);
     const SceneObject* back = !phone.empty() ? phone.front() : !tablet.empty() ? tablet.front() : nullptr;
-    if (TakeBackKey(back)) BackButtonClicked();
+    TakeBackKey(back, Bind(this, [this] { BackButtonClicked(); }));
 }
 
 } // namespace QudaPlatform::CoBuilding

@@ -2,6 +2,7 @@
 
 #include "agents/popups/IPopupManagerControl.h"
 #include "agents/step-screen/StepDebugEvents.h"
+#include "agents/step-screen/StepKeys.h"
 #include "agents/top-panel/ITopPanelControl.h"
 #include "agents/tutorial/ITutorialControl.h"
 #include "co-building/connection/IConnectionManager.h"
@@ -23,8 +24,6 @@
 #include "engine/async/Time.h"
 #include "engine/async/Wait.h"
 #include "engine/core/Log.h"
-#include "engine/input/PointerEvents.h"
-#include "engine/input/ScreenSearch.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/SceneObject.h"
 #include "services/audio/IAudioManager.h"
@@ -73,15 +72,6 @@ ButtonOptions TroubleshooterButton() {
 }
 
 Color Halfway(Color a, Color b) { return {(a.r + b.r) / 2, (a.g + b.g) / 2, (a.b + b.b) / 2, (a.a + b.a) / 2}; }
-
-/// Presses the button as a touch on its middle would, when a touch could reach it; whether it could.
-bool PressIfInReach(const Transform* button) {
-    if (!button || !ScreenSearch::IsTappable(button)) return false;
-    PointerEventData press{.Position = ScreenSearch::CenterOf(button)};
-    auto* handler = button->GetComponent<IPointerClickHandler>();
-    if (handler) handler->OnPointerClick(press);
-    return handler != nullptr;
-}
 
 bool IsMediaStepOf(const TimelineStep* step, const StoryItemData* item) {
     const auto* media = dynamic_cast<const MediaStep*>(step);
@@ -135,23 +125,21 @@ void TimelineViewControl::CreateTopPanel() {
 }
 
 void TimelineViewControl::OnForwardKey() {
-    if (!_stepNavigation) return;
-    const RectTransform* next = _stepNavigation->GetNextButtonRectTransform();
-    // The last step of a sub-build shows the tick in the place of the arrow.
-    const Transform* completion = next ? next->Parent()->FindDescendant("CompletionButton") : nullptr;
-    if (!PressIfInReach(next)) PressIfInReach(completion);
+    if (_stepNavigation) StepKeys::AskForNext(*_stepNavigation);
 }
 
 void TimelineViewControl::OnBackwardKey() {
-    if (_stepNavigation) PressIfInReach(_stepNavigation->GetPreviousButtonRectTransform());
+    if (_stepNavigation) StepKeys::AskForPrevious(*_stepNavigation);
 }
 
 void TimelineViewControl::OnBackKey() {
     // Not while a popup, a hand-over or the troubleshooter stands over the step: they answer it, or nothing does.
-    if (!_topPanelAvatar || !TakeBackKey(_topPanelAvatar->GetSceneObject())) return;
-    PopupArguments popup{.PopupName = QUIT_POPUP};
-    popup.OnPrimaryButtonClicked = Bind(this, [this] { Raise(ExitTimelineEventArgument()); });
-    Raise(PopupEventArgument(std::move(popup)));
+    if (!_topPanelAvatar) return;
+    TakeBackKey(_topPanelAvatar->GetSceneObject(), Bind(this, [this] {
+                    PopupArguments popup{.PopupName = QUIT_POPUP};
+                    popup.OnPrimaryButtonClicked = Bind(this, [this] { Raise(ExitTimelineEventArgument()); });
+                    Raise(PopupEventArgument(std::move(popup)));
+                }));
 }
 
 void TimelineViewControl::CreateMultiBuildPreview() {

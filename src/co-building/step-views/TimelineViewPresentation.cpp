@@ -39,11 +39,6 @@ void TimelineViewPresentation::OnUpdate() {
     BaseVarnelTimelineViewPresentation::OnUpdate();
     if (StepKeys::AnyDown(StepKeys::ON)) ForwardKeyPressed();
     if (StepKeys::AnyDown(StepKeys::BACK)) BackwardKeyPressed();
-}
-
-// After what stands over the step has had its chance at the back key.
-void TimelineViewPresentation::OnLateUpdate() {
-    BaseVarnelTimelineViewPresentation::OnLateUpdate();
     if (Input::GetKeyDown(KeyCode::Escape)) BackKeyPressed();
 }
 

@@ -38,7 +38,6 @@ public:
 private:
     void OnFirstFrame() override;
     void OnUpdate() override;
-    void OnLateUpdate() override;
     void InternalOnDestroy() override;
     void OnParticleSystemStopped() { _isConfettiActive = false; }
 

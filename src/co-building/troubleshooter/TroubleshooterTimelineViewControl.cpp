@@ -6,6 +6,7 @@
 #include "agents/attention-panel/IAttentionPanelControl.h"
 #include "agents/multi-build/MultiBuildPreviewPresentation.h"
 #include "agents/parts-panel/ElementOverviewPresentation.h"
+#include "agents/step-screen/StepKeys.h"
 #include "agents/top-panel/ITopPanelControl.h"
 #include "co-building/connection/IConnectionManager.h"
 #include "co-building/images/VarnelImageService.h"
@@ -76,6 +77,12 @@ void TroubleshooterTimelineViewPresentation::Show(Action<> onComplete) {
     if (onComplete) onComplete();
 }
 
+void TroubleshooterTimelineViewPresentation::OnUpdate() {
+    BaseVarnelTimelineViewPresentation::OnUpdate();
+    if (StepKeys::AnyDown(StepKeys::ON)) ForwardKeyPressed();
+    if (StepKeys::AnyDown(StepKeys::BACK)) BackwardKeyPressed();
+}
+
 void TroubleshooterTimelineViewPresentation::Hide(Action<> onComplete) {
     BaseVarnelTimelineViewPresentation::Hide(Bind(this, [this, onComplete = std::move(onComplete)] {
         GetSceneObject()->SetActive(false);
@@ -87,6 +94,14 @@ void TroubleshooterTimelineViewPresentation::Hide(Action<> onComplete) {
 
 void TroubleshooterTimelineViewControl::Construct() {
     BaseVarnelTimelineViewControl::Construct();
+    // The keys press the strip's own buttons, as a tap would: they are the step screen's beneath only where the
+    // troubleshooter does not cover them.
+    _view->ForwardKeyPressed += Bind(this, [this] {
+        if (_stepNavigation) StepKeys::AskForNext(*_stepNavigation);
+    });
+    _view->BackwardKeyPressed += Bind(this, [this] {
+        if (_stepNavigation) StepKeys::AskForPrevious(*_stepNavigation);
+    });
     HideImmediate({});
 }
 
@@ -108,7 +123,7 @@ void TroubleshooterTimelineViewControl::CreateTopPanel() {
                                               SortOrderArgument::Above(GetUIPresentationSortOrder()));
     _transitionDependencyContainer->Bind<ITopPanelControl>(_topPanel.Get());
     _topPanel->SetButtons(
-        {TopPanelConfigurableButtonData{{.AlignLeft = false, .Id = "MediumTonalRightArrowButton"},
+        {TopPanelConfigurableButtonData{{.AlignLeft = false, .Id = "MediumTonalRightArrowButton", .IsBack = true},
                                         Bind(this, &TroubleshooterTimelineViewControl::OnCloseButtonClicked),
                                         ButtonVariants::CloseButton()}});
 }

@@ -23,6 +23,13 @@ public:
     void Hide(Action<> onComplete) override;
     void ShowImmediate() override { GetSceneObject()->SetActive(true); }
     void HideImmediate() override { GetSceneObject()->SetActive(false); }
+
+    /// The keys of a step screen, while the view shows.
+    Event<> ForwardKeyPressed;
+    Event<> BackwardKeyPressed;
+
+private:
+    void OnUpdate() override;
 };
 using ITroubleshooterTimelineViewPresentation = TroubleshooterTimelineViewPresentation;
 using TroubleshooterTimelineViewAbstraction = BaseVarnelTimelineViewAbstraction;

@@ -104,7 +104,8 @@ private:
     }
     // The device's back key presses whichever of the two corner buttons the selection shows.
     void OnLateUpdate() override {
-        if (!ClickOnBackKey(_homeButton->GetSceneObject())) ClickOnBackKey(_closeButton->GetSceneObject());
+        ClickOnBackKey(_homeButton->GetSceneObject());
+        ClickOnBackKey(_closeButton->GetSceneObject());
     }
 
     void SizeCarousel();

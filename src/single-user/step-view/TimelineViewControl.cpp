@@ -2,6 +2,7 @@
 
 #include "agents/choice-moment/IChoiceMomentControl.h"
 #include "agents/step-screen/StepDebugEvents.h"
+#include "agents/step-screen/StepKeys.h"
 #include "agents/tutorial/ITutorialControl.h"
 #include "directing/contracts/IBagVisualizerControl.h"
 #include "directing/contracts/IElementOverviewControl.h"
@@ -24,6 +25,7 @@
 #include "timeline/data/SubBuildInfo.h"
 #include "timeline/data/TimelineData.h"
 #include "timeline/playback/InstructionsTimeline.h"
+#include "ui-kit/button/Click.h"
 #include "visualizer/navigation/IStepNavigationControl.h"
 #include "visualizer/navigation/StepNavigationEvents.h"
 #include "visualizer/step-view/IStepVisualizerControl.h"
@@ -229,10 +231,8 @@ DebugAnswer TimelineViewControl::OnHandleDebugRequest(const DebugRequest& reques
 }
 
 void TimelineViewControl::ListenToKeyboard() {
-    Presentation->GoToPreviousStep += Bind(this, [this] {
-        _timelinePlayer->OnPreviousStep();
-        HandleSelectInstantTransition();
-    });
+    // A key presses the step's own back button, as a tap would: it steps back in the same way and in the same states.
+    Presentation->GoToPreviousStep += Bind(this, [this] { StepKeys::AskForPrevious(*_stepNavigation); });
     Presentation->GoToNextStep += Bind(this, [this] {
         _timelinePlayer->OnNextStep();
         HandleSelectInstantTransition();
@@ -243,11 +243,14 @@ void TimelineViewControl::ListenToKeyboard() {
 void TimelineViewControl::ProceedWithTransition() {
     if (_elementOverview->InStateTransition()) return;
     if (_elementOverview->State() == ElementOverviewState::Fullscreen)
-        return _elementOverview->Show(ElementOverviewState::Open);
-    if (_bagVisualizer->IsShowingBag()) return _bagVisualizer->SignalContinueInput();
+        return Keys::Ask(StepKeys::ON, nullptr,
+                         Bind(this, [this] { _elementOverview->Show(ElementOverviewState::Open); }));
+    if (_bagVisualizer->IsShowingBag())
+        return Keys::Ask(StepKeys::ON, nullptr, Bind(this, [this] { _bagVisualizer->SignalContinueInput(); }));
 
-    _timelinePlayer->OnNextStep();
-    HandleSelectTransition(false);
+    // Otherwise the key is a tap on Next: past a step only once it is shown, and to the story choice at the end, where
+    // moving the timeline here would save steps that the child never saw.
+    StepKeys::AskForNext(*_stepNavigation);
 }
 
 Action<> TimelineViewControl::PlayTransitionAction() {

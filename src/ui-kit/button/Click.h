@@ -1,5 +1,9 @@
 #pragma once
 
+#include <span>
+
+#include "engine/core/Event.h"
+#include "engine/input/KeyCode.h"
 #include "engine/scene/SceneObject.h"
 
 namespace QudaPlatform {
@@ -8,14 +12,34 @@ using namespace Engine;
 /// Raises the click of the configurable or plain button on an object, whether or not a user could press it.
 void Click(SceneObject* object);
 
-/// In the frame in which the device's back key (Escape) goes down, taps the button on the object, if a touch could
-/// reach it there: not while a popup or a screen above covers it. A press taps one button: what stands over a screen,
-/// such as a warning, asks in its update, and a screen's own back button in its late update. Whether it tapped.
-bool ClickOnBackKey(SceneObject* object);
+/// Presses the button on the object as a touch on its middle would, if a touch could reach it there: not while
+/// something covers it, nor while it is switched off. Whether one could. The button's own guards still apply, as they
+/// do to a finger.
+bool PressAsTouch(const SceneNode* button);
 
-/// As `ClickOnBackKey` for a screen that answers the back key itself, without a button of its own: whether the press
-/// is the caller's, if a touch could reach the object that stands for the screen. Without one, the press is the
-/// caller's unless something took it already.
-bool TakeBackKey(const SceneObject* object);
+/// Who hears a key. Whatever listens for a key asks for it, in any update of the frame in which it went down, and
+/// names the object that stands for it on the screen. After the frame's late update one of those that asked hears the
+/// press: of the stand-ins that a touch could reach, the one drawn on top, and of equals the first to ask. One asking
+/// without a stand-in hears the press only when no stand-in can. So a press acts once, however many screens listen,
+/// and the screen that shows in its wake does not hear it too.
+namespace Keys {
+
+/// Asks for a press of any of the keys, for this frame. Nothing is kept when none of them went down.
+void Ask(std::span<const KeyCode> keys, const SceneNode* standIn, Action<> answer);
+
+/// The device's back key, Escape.
+inline constexpr KeyCode BACK[] = {KeyCode::Escape};
+
+/// Asks for a press of the keys for the button on the object, which it presses as a touch would.
+void AskForButton(std::span<const KeyCode> keys, const SceneNode* button);
+
+} // namespace Keys
+
+/// Asks for the device's back key for the button on the object, as `Keys::AskForButton` does.
+void ClickOnBackKey(const SceneNode* button);
+
+/// Asks for the device's back key for a screen that answers it itself, without a button of its own, as `Keys::Ask`
+/// does: the object stands for the screen.
+void TakeBackKey(const SceneNode* standIn, Action<> answer);
 
 } // namespace QudaPlatform
