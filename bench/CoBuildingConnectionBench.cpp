@@ -9,6 +9,7 @@
 #include "content/launch/QudaAppSettings.h"
 #include "engine/net/WebSocketServer.h"
 #include "engine/text/Format.h"
+#include "samples/service/ContentService.h"
 #include "support/co-building/TestEndpoints.h"
 #include "timeline/TimelineContext.h"
 #include "timeline/TimelineFactory.h"
@@ -22,14 +23,16 @@ constexpr int FRAMES = 5000;
 constexpr int RUNS = 21;
 
 /// A server that takes the device into a started session and then only acknowledges what it is sent, as the
-/// co-building server answers every action.
+/// co-building server answers every action; or, when it is silent, says nothing more, as the co-building server says
+/// nothing to a keepalive.
 struct QuietServer {
-    QuietServer() {
-        Sockets->AddService("/ws", [](Engine::WebSocketConnection& connection) {
-            connection.MessageReceived += [&connection](const std::string& frame) {
+    explicit QuietServer(bool isSilent = false) {
+        Sockets->AddService("/ws", [isSilent](Engine::WebSocketConnection& connection) {
+            connection.MessageReceived += [&connection, isSilent](const std::string& frame) {
                 if (frame.find("\"joinsession\"") == std::string::npos) {
-                    connection.Send(
-                        R"({"MessageType":"responsemessage","Message":{"IsSuccess":true,"StatusCode":200}})");
+                    if (!isSilent)
+                        connection.Send(
+                            R"({"MessageType":"responsemessage","Message":{"IsSuccess":true,"StatusCode":200}})");
                     return;
                 }
                 const std::string me = R"({"Id":"b-1","Name":"Builder","InstallId":"install-a","BuilderIndex":0})";
@@ -49,8 +52,9 @@ struct QuietServer {
 
 /// One device in a session, its keepalive and monitors running.
 struct ConnectedManager {
-    explicit ConnectedManager(const QuietServer& server) {
-        Endpoints = Testing::EndpointsAt("http://127.0.0.1:9", Format("ws://127.0.0.1:{0}/ws", server.Sockets->Port()));
+    /// The REST endpoint that the reachability probe asks is none by default.
+    explicit ConnectedManager(const QuietServer& server, const std::string& restUrl = "http://127.0.0.1:9") {
+        Endpoints = Testing::EndpointsAt(restUrl, Format("ws://127.0.0.1:{0}/ws", server.Sockets->Port()));
         Connection = Make<WebSocketConnection>(WebSocketConnectionOptions{
             .EnableDebugLog = false, .IdentityHandler = Identity, .VarnelEndpoints = Endpoints});
         Manager = Make<ConnectionManager>(Connection, nullptr);
@@ -134,6 +138,32 @@ double ConnectedManagerShareOfAnIdleFrame() {
 
 const Bench::Figure IDLE_MANAGER{"a connected manager's cost per idle frame, % of the lighthouse's idle frame",
                                  Bench::Goal::AtMost, 2, ConnectedManagerShareOfAnIdleFrame};
+
+/// How often an idle device in a session asks whether its server can be reached, a minute, over simulated minutes:
+/// the server answers no keepalive, so a frame of the device stays unanswered most of the time, and the REST endpoint
+/// answers every probe.
+double ProbesAMinuteOfAnIdleDevice() {
+    const std::filesystem::path nothing = std::filesystem::temp_directory_path() / "quda-bench-probes";
+    std::filesystem::create_directories(nothing);
+    Samples::ContentService rest(std::make_shared<Samples::FolderContent>(nothing));
+    rest.AddRoutes([](std::string_view path) -> std::optional<Samples::Answer> {
+        if (path.ends_with("/Configuration")) return Samples::Answer{"{}", "application/json"};
+        return std::nullopt;
+    });
+    const QuietServer server(true);
+    const ConnectedManager device(server, rest.Origin());
+    const int minutes = Bench::IsOnce() ? 2 : 10;
+    const std::size_t before = rest.Requests("/Configuration").size();
+    for (int frame = 0; frame < minutes * 3750; ++frame) {
+        FrameLoop::WaitForBackgroundWork(16ms);
+        FrameLoop::RunFrame(16ms);
+    }
+    return static_cast<double>(rest.Requests("/Configuration").size() - before) / minutes;
+}
+
+// A keepalive every 30 s, and a probe for each: two a minute.
+const Bench::Figure IDLE_PROBES{"an idle device's reachability probes a minute, against a server silent to keepalives",
+                                Bench::Goal::AtMost, 3, ProbesAMinuteOfAnIdleDevice};
 
 } // namespace
 } // namespace QudaPlatform::CoBuilding
