@@ -164,19 +164,22 @@ double PeakMegabytesOfTheHostWithTheCastle() {
 
 /// The longest frame, in real time, and the process's peak memory while the desktop host opens the car from a service
 /// whose instructions for it bring, in the first step, as many bricks as a step may: copies of one brick, placed as
-/// asked. Every frame is drawn, as a window would draw it, from the card stack on to the third step; frames are timed
-/// from the first step on.
+/// asked; without a placement, the car's own instructions. Every frame is drawn, as a window would draw it, from the
+/// card stack on to the third step; frames are timed from the first step on.
 struct StackedStep {
     double LongestFrameMs = 0;
     double PeakMegabytes = 0;
 };
 
-StackedStep BuildAStepOfCopies(Samples::Hostile::Placement placement) {
+StackedStep BuildAStepOfCopies(std::optional<Samples::Hostile::Placement> placement) {
     constexpr int STEPS = 3;
-    const SampleServiceProcess service(Sku::CAR, [placement](Samples::ContentSource& content) {
-        return Samples::Hostile::InstructionsWithCopiesInOneStep(content, Sku::CAR, Limits::MOST_STEP_BRICKS,
-                                                                 placement);
-    });
+    Replacement copies;
+    if (placement)
+        copies = [placement = *placement](Samples::ContentSource& content) {
+            return Samples::Hostile::InstructionsWithCopiesInOneStep(content, Sku::CAR, Limits::MOST_STEP_BRICKS,
+                                                                     placement);
+        };
+    const SampleServiceProcess service(Sku::CAR, std::move(copies));
     StackedStep figures;
     // The first pictures of a process have the driver compile the shaders that they use, which holds a frame for
     // seconds whatever they show, so the steps are built once before they are timed.
@@ -233,7 +236,12 @@ const Figure MEMORY{"peak memory of the desktop host with 900106, MB", Goal::AtM
 static_assert(Limits::MOST_STEP_BRICKS == 500);
 const Figure STACKED_FRAME{"longest frame while a step of 500 bricks in one place is built on, ms", Goal::AtMost, 1000,
                            [] { return BuildAStepOfCopies(Samples::Hostile::Placement::InPlace).LongestFrameMs; }};
-// The car's own two starts take some 350 MB here; drawn each, 5,000 copies took 2 GB.
+// What the rows of crowded steps are measured against: 263 MB here.
+const Figure CAR_MEMORY{"peak memory of the desktop host with the car's own first steps, MB", Goal::AtMost, 400, [] {
+                            DrawOnTheCallingThread();
+                            return BuildAStepOfCopies(std::nullopt).PeakMegabytes;
+                        }};
+// Drawn each, 5,000 copies took 2 GB.
 const Figure STACKED_MEMORY{"peak memory of the desktop host with a step of 500 bricks in one place, MB", Goal::AtMost,
                             768, [] {
                                 DrawOnTheCallingThread();

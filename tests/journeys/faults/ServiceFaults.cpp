@@ -691,7 +691,7 @@ StepsDrawn DrawFirstSteps(Driver& host, int steps) {
 }
 
 // A step that brings as many bricks as a step may, all in one place, opens and is built on: the copies draw nothing
-// that the brick that they stand in does not draw already, and the device holds no more memory than for the car
+// that the brick that they stand in does not draw already, and the device holds at most 128 MiB more than for the car
 // itself. Drawn, each copy covered every pixel of the brick again, and the driver kept every triangle of them until
 // the picture was done: 2 GB and seconds a picture.
 TEST_F(ColdStarts, AStepOfAsManyBricksAsItMayBringInOnePlaceOpensAndIsBuiltOn) {
@@ -731,8 +731,8 @@ TEST_F(ColdStarts, AStepOfAsManyBricksAsItMayBringInOnePlaceOpensAndIsBuiltOn) {
 /// Cold starts of the car from a service whose first step of it brings as many bricks as a step may: copies of one
 /// brick.
 struct CrowdedSteps : ColdStarts {
-    /// Opens the car with the copies placed so, and builds its first steps; the device holds no more memory for them
-    /// than for the car itself, built first.
+    /// Opens the car with the copies placed so, and builds its first steps; the device holds at most 128 MiB more for
+    /// them than for the car itself, built first: the software rasteriser keeps up to two runs of their triangles.
     void ExpectTheCarToOpenWithinItsMemory(Hostile::Placement placement) {
         constexpr int STEPS = 3;
         constexpr std::size_t MOST_MEMORY_GAINED = 128 * Engine::Limits::MEBIBYTE;
