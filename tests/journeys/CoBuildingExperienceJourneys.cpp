@@ -70,6 +70,7 @@ TEST_F(CoBuildingExperience, AProductDescriptionThatCannotBeTakenInFailsTheStart
         Server.Serve("/api/v1/BuildingInstructions/metadata/" + Sku::CAR, answer.Answer);
         Launch(Sku::CAR);
         Play("wait-for OnLoadingError\nwait 1");
+        Picture("product-description-" + answer.Popup);
         EXPECT_EQ(Last("OnLoadingError")["id"].AsString(), answer.Popup) << answer.Name;
         EXPECT_FALSE(Host().Has("HostCardButton")) << answer.Name;
         Play("tap PrimaryButton\nwait-for OnExperienceExitEnd");
