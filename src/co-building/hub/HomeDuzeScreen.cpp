@@ -13,6 +13,7 @@
 #include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "co-building/web-socket/WebSocketActionsHandler.h"
 #include "engine/async/Time.h"
+#include "engine/ui/CanvasGroup.h"
 #include "services/localization/LocalizationService.h"
 #include "services/settings/PlatformAppSettingsController.h"
 #include "ui-kit/Kit.h"
@@ -108,6 +109,17 @@ void HomeDuzeScreenPresentation::ShowBuildText(bool show) {
     if (_buildButton) _buildButton->SetText(ButtonText());
 }
 
+void HomeDuzeScreenPresentation::SetCovered(bool covered) {
+    for (RectTransform* panel :
+         {_topLeftPanel.Get(), _topRightPanel.Get(), _bottomLeftPanel.Get(), _bottomRightPanel.Get()}) {
+        if (!panel) continue;
+        auto* group = panel->GetSceneObject()->GetOrAddComponent<CanvasGroup>();
+        group->SetAlpha(covered ? 0 : 1);
+        group->SetInteractable(!covered);
+        group->SetBlocksRaycasts(!covered);
+    }
+}
+
 // A disabled hourglass alone does not tell a child why nothing happens.
 std::string HomeDuzeScreenPresentation::ButtonText() const {
     ILocalizationService* localization = GetLocalizationService();
@@ -173,10 +185,14 @@ public:
             RaiseToParent(PartyPanelAddUserButtonClickedTrackingEventArgument{});
         } else if (event.Is<HideSettingsPanelEventArgument>()) {
             if (_settingsPanel) _settingsPanel->HideImmediate();
+            _showsSettings = false;
+            UpdateCovered();
         } else if (event.Is<PartyCodeScreenDismissedEventArgument>()) {
             ClosePartyCodeScreen();
         } else if (event.Is<ShowSettingsPanelEventArgument>()) {
             if (_settingsPanel) _settingsPanel->ShowImmediate();
+            _showsSettings = _settingsPanel != nullptr;
+            UpdateCovered();
         } else if (event.Is<DuzeBackButtonClickedEventArgument>()) {
             AskToQuit();
         }
@@ -260,6 +276,8 @@ private:
                                                                          })}));
     }
 
+    void UpdateCovered() { Presentation->SetCovered(_showsSettings || _partyCodeScreen); }
+
     void OpenPartyCodeScreen() {
         if (_partyCodeScreen) return _partyCodeScreen->ShowImmediate();
         CreatePartyCodeScreenOptions options{.ConnectionManager = Abstraction->ConnectionManager(),
@@ -270,6 +288,7 @@ private:
         _partyCodeScreen = canvas ? CreateChild<IPartyCodeScreenControl>(options, SortOrderArgument::Top(), canvas)
                                   : CreateChild<IPartyCodeScreenControl>(options, SortOrderArgument::Top());
         if (_partyCodeScreen) _partyCodeScreen->ShowImmediate();
+        UpdateCovered();
     }
 
     // Runs inside the window's own event; its memory goes at the end of the frame.
@@ -279,12 +298,14 @@ private:
         RemoveChild(screen.Get());
         screen->HideImmediate();
         screen->Dispose();
+        UpdateCovered();
     }
 
     Ref<ISettingsPanelControl> _settingsPanel;
     Ref<IPartyPanelControl> _partyPanel;
     Ref<IPartyCodeScreenControl> _partyCodeScreen;
     bool _noMoreSteps = false;
+    bool _showsSettings = false;
     double _homeScreenEnteredTime = 0;
 };
 

@@ -27,6 +27,9 @@ public:
     }
     /// Whether the building look carries its text.
     void ShowBuildText(bool show);
+    /// While a window of the screen's own stands over it, its corner buttons, which no touch reaches then, step aside
+    /// rather than peek out around the window's edges or from under its close button.
+    void SetCovered(bool covered);
 
     /// The build button's fill, 0 to 1.
     float Progress() const { return _progress; }

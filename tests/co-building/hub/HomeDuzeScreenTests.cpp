@@ -11,6 +11,7 @@
 #include "co-building/themes/VarnelFranchiseFactory.h"
 #include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
+#include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
 #include "support/services/ServicesHost.h"
 #include "ui-kit/button/ConfigurableButton.h"
@@ -228,6 +229,52 @@ TEST_F(HomeScreen, FillsTheBuildButtonToTheSessionsProgress) {
     EXPECT_FALSE(Button("BuildButton").GetOptions()->text.empty());
     Home->ShowBuildText(false);
     EXPECT_TRUE(Button("BuildButton").GetOptions()->text.empty());
+}
+
+// A window of the home screen's own stands over it alone. The settings' close button sat on the gear, and the
+// party-code window covered the back arrow and the gear, which peeked out around its edges: the corner buttons step
+// aside while either is up, and come back to be tapped once it has gone.
+TEST_F(HomeScreen, ItsCornerButtonsStepAsideWhileAWindowOfItsOwnStandsOverIt) {
+    const char* corners[] = {"BackButton", "ElementListButton", "SettingsButton", "BuildButton"};
+    const auto allTappable = [&] {
+        return std::ranges::all_of(corners, [](const char* name) { return FindTappable(name) != nullptr; });
+    };
+    // The pixels of a corner button's rectangle that differ from the dimmed screen, outside the window's own.
+    const auto peeking = [&](const Bitmap& picture, const Rect& window) {
+        const Color32 dimmed = PixelAtFraction(picture, 0.5f, 0.998f);
+        int count = 0;
+        for (const char* name : corners) {
+            const Rect button = ScreenRectOf(Find(View->GetTransform(), name));
+            for (float x = button.XMin() + 1; x < button.XMax() - 1; x += 2)
+                for (float y = button.YMin() + 1; y < button.YMax() - 1; y += 2)
+                    if (!window.Contains({x, y}) && !AreClose(PixelAt(picture, {x, y}), dimmed, 8)) ++count;
+        }
+        return count;
+    };
+    Home->ShowImmediate();
+    RunFor(1s);
+    ASSERT_TRUE(allTappable());
+
+    Tap("SettingsButton");
+    RunFor(1s);
+    ASSERT_TRUE(FindTappable("Close"));
+    Bitmap picture = Display::Capture();
+    SavePicture(picture, "home-settings-phone");
+    EXPECT_EQ(peeking(picture, ScreenRectOf(FindTappable("Close"))), 0) << "beside the settings' close button";
+    Tap("Close");
+    RunFor(1s);
+    EXPECT_TRUE(allTappable()) << "after the settings";
+
+    Home->Notify(*std::make_unique<PartyPanelPinCodeButtonClickedEventArgument>());
+    RunFor(1s);
+    picture = Display::Capture();
+    SavePicture(picture, "home-party-code-phone");
+    const auto* window = Host->Root->GetTransform()->FindDescendant("Window");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(peeking(picture, ScreenRectOf(window)), 0) << "around the party-code window";
+    Home->Notify(*std::make_unique<PartyCodeScreenDismissedEventArgument>());
+    RunFrames(2);
+    EXPECT_TRUE(allTappable()) << "after the party code";
 }
 
 } // namespace
