@@ -16,6 +16,7 @@
 #include "ui-kit/display/SafeZones.h"
 #include "ui-kit/effects/ImageEffects.h"
 #include "ui-kit/effects/StylizedPanel.h"
+#include "ui-kit/layout/RectTransformExtensions.h"
 
 namespace QudaPlatform::CoBuilding {
 namespace {
@@ -55,6 +56,11 @@ constexpr float PICTURE_OVER_ARROW_SCALE = 2;
 /// When the builders begin to come in on a showing screen.
 constexpr float BUILDERS_IN_SECONDS = 0.4f;
 constexpr float BOTTOM_GAP_HEIGHT = 32;
+/// A phone held sideways has round buttons in its corners, under the panel of a pass hand-over: back, the parts list
+/// and settings above, the party and the build or next button below, up to this far in from each side edge with a
+/// gap. The panel stands between them, no narrower than its builders and their arrow want.
+constexpr float PHONE_CORNER_COLUMN = 168;
+constexpr float NARROWEST_PANEL = 480;
 
 void Kill(Sequence& sequence, bool complete) {
     // Forget first: a completion may build the next one into the same field.
@@ -211,7 +217,7 @@ void HandoverPresentation::RefreshLayout() {
     // A panel keeps as much room above it as its button has below, and the room of a row that may come.
     if (_isModal)
         _panelBalance = Balance(inner.y - buttonGap - CONFIRM_ROW_HEIGHT - 2 * BOTTOM_GAP_HEIGHT - panelPadding);
-    _content->SetPreferredWidth(_isModal ? inner.x : -1);
+    _content->SetPreferredWidth(_isModal ? PanelWidth(inner.x) : -1);
     // Where the screen is too short for the whole column, as on a phone held sideways, the panel takes the height that
     // its button leaves, and the column is drawn smaller in it: the panel reached off the screen below its button.
     const float panelRoom = inner.y - buttonGap - CONFIRM_ROW_HEIGHT - BOTTOM_GAP_HEIGHT;
@@ -224,6 +230,16 @@ void HandoverPresentation::RefreshLayout() {
     Layout::RebuildImmediate(_safeZonesFromSettingsComponent->GetRectTransform());
     Layout::RebuildImmediate(_content->GetSceneObject()->GetComponent<RectTransform>());
     FitColumn();
+}
+
+float HandoverPresentation::PanelWidth(float room) const {
+    const RectTransform* screen = GetRectTransform();
+    if (IsTablet() || !screen || screen->Width() <= screen->Height()) return room;
+    // The panel stands in the middle of the safe area, which a notch on one side moves off the screen's middle.
+    const RectTransform* safe = _safeZonesFromSettingsComponent->GetRectTransform();
+    const float middle = (GetLeft(safe) + screen->Width() - GetRight(safe)) / 2;
+    const float half = std::min(middle, screen->Width() - middle) - PHONE_CORNER_COLUMN;
+    return std::min(room, std::max(NARROWEST_PANEL, 2 * half));
 }
 
 float HandoverPresentation::ColumnRoom() const { return _modalMask->GetRectTransform()->Height() - 2 * COLUMN_INSET.y; }

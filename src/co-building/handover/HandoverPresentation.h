@@ -100,6 +100,7 @@ private:
     Vector3 WorldOffset(float points) const;
     /// The height that the column may take.
     float ColumnRoom() const;
+    float PanelWidth(float room) const;
     bool KeepsRowRoom(const Transform* leaving) const;
     void FitColumn(const Transform* leaving = nullptr);
     void FollowWaitingRow(const Transform* leaving);

@@ -5,6 +5,7 @@
 #include "co-building/handover/HandoverDebugRequests.h"
 #include "co-building/handover/HandoverPresentation.h"
 #include "co-building/handover/IHandoverControl.h"
+#include "co-building/hub/IHomeDuzeScreenControl.h"
 #include "co-building/themes/AvatarDataManager.h"
 #include "co-building/themes/VarnelFranchiseData.h"
 #include "co-building/themes/VarnelFranchiseFactory.h"
@@ -556,6 +557,35 @@ TEST_F(HandoverScreen, AReceivedHandOversBuildersStandInTheMiddleWhileNobodyWait
 // whether it is the screen's first hand-over or follows a received one, which fills the screen: the panel kept the
 // size that the received one had given it, and on a tablet it stood against the top of the screen. The button stood
 // outside the panel, alone on the dimmed screen.
+// On a phone held sideways the giver's panel stands between the round buttons in the corners of the screen under it:
+// it covered the hub's back arrow, its parts list and its gear above, and the party and the build button below.
+TEST_F(HandoverScreen, APassHandOversPanelLeavesTheCornerButtonsOfAPhoneHeldSidewaysClear) {
+    Engine::Device::Describe(Engine::Device::SimulatedPhone());
+    Engine::Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
+    Screen->Dispose();
+    RunFrames(2);
+    CreateHomeDuzeScreenOptions options;
+    options.ConnectionManager = Device->Manager;
+    options.VarnelFranchiseData = dynamic_cast<VarnelFranchiseData*>(Themes->CurrentFranchiseData());
+    options.PlatformAppSettingsController = Host->Factory->PlatformAppSettingsController;
+    const Ref<IHomeDuzeScreenControl> home = Host->Create<IHomeDuzeScreenControl>(options);
+    home->ShowImmediate();
+    Open();
+    PassTo(2, 2);
+    ASSERT_TRUE(Server.WaitFor([&] { return Screen->IsHandoverActive(); }));
+    RunFor(2.2s);
+    SavePicture(Display::Capture(), "handover-pass-over-the-hub-phone");
+
+    const Rect panel = ScreenRectOf(View->GetTransform()->FindDescendant("ModalBackground"));
+    for (const char* corner :
+         {"BackButton", "ElementListButton", "SettingsButton", "PartyPanelParent", "BuildButton"}) {
+        const Transform* button = Host->Root->GetTransform()->FindDescendant(corner);
+        ASSERT_TRUE(button) << corner;
+        EXPECT_FALSE(panel.Overlaps(ScreenRectOf(button))) << corner;
+    }
+    home->Dispose();
+}
+
 TEST_F(HandoverScreen, APassHandOversPanelHoldsItsBuildersInTheMiddleWithItsButtonBelow) {
     for (const bool tablet : {false, true}) {
         for (const bool afterAReceivedOne : {false, true}) {
