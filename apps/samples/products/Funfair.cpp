@@ -46,12 +46,19 @@ void Boardwalk(Builder& b) {
     }
 }
 
-/// The first steps take bricks from bags 1 and 2, the later ones from bags 3 and 4.
+/// The first steps take bricks from bags 1 and 2, the later ones from bags 3 and 4. Bag 3 holds the column's next
+/// brick and the four lamps around it, so that it opens on a handful of parts rather than on a single one.
 void Carousel(Builder& b) {
     b.Step().Put(LightGrey, Plate(12, 12), {0, 0, 0}).NextBag().Put(Red, Brick(2, 2), {5, 1, 5});
     b.Step().Put(White, Brick(2, 2), {5, 4, 5}).With("rightVsWrong").AlsoShow().AlsoShow({0, 0, 1});
     b.Step().Mount("Horse", Horse, {{{1, 1, 4}}, {{10, 1, 6}}});
-    b.NextBag().Step().Put(Red, Brick(2, 2), {5, 7, 5}).NextBag().Put(White, Brick(2, 2), {5, 10, 5});
+    b.NextBag()
+        .Step()
+        .Put(Red, Brick(2, 2), {5, 7, 5})
+        .Put(Yellow, RoundBrick(1), {{2, 1, 2}, {9, 1, 2}, {2, 1, 8}, {9, 1, 8}})
+        .Put(Red, Cone(1), {{2, 4, 2}, {9, 4, 2}, {2, 4, 8}, {9, 4, 8}})
+        .NextBag()
+        .Put(White, Brick(2, 2), {5, 10, 5});
     b.Step().Mount("Lantern", Lantern, {{{11, 1, 0}}});
     b.Step().Mount("Canopy", Canopy, {{{3, 13, 3}}});
     b.Step().Mount("Boardwalk", Boardwalk, {{{0, 1, 10}}});

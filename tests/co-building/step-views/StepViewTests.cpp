@@ -1,3 +1,4 @@
+#include "agents/bag/PlasticBag.h"
 #include "agents/parts-panel/EopElement.h"
 #include "agents/popups/IPopupManagerControl.h"
 #include "co-building/avatars/AvatarBubblePresentation.h"
@@ -390,6 +391,12 @@ TEST_F(StepView, OpensOnlyTheBagsThatTheServerNames) {
     Stage.TapNext();
     Give(LANTERN + 2, R"("BagsToOpen":[3])");
     ASSERT_TRUE(RunUntil([&] { return bags.IsShowingBag(); }, 5s));
+    // It opens on a handful of parts: the bag held a single brick, which it showed tiny at its edge.
+    RunFor(1s);
+    const std::vector<PlasticBag*> shown = FindComponents<PlasticBag>();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_GE(shown.front()->Bricks().size(), 5u);
+    SavePicture(Display::Capture(), "stepview-bag-3");
 
     // The opened bag leaves the server step's own list, so the step shown again opens none.
     bags.SignalContinueInput();
@@ -763,9 +770,8 @@ TEST_F(StepView, MovingOnToOtherBagsOnAStepThatOpensNoneDropsInTheirBanner) {
     RunFor(1s);
     EXPECT_TRUE(Stage.Screen->IsTransitionPlaying()) << "the step waits for the banner";
     ASSERT_TRUE(RunUntil([&] { return Settled(); }, 3s));
-    // Its new bricks fly in after the transition.
-    RunFor(3s);
-    EXPECT_TRUE(ShowsCurrentStep());
+    // Its new bricks fly in after the transition, one after another.
+    EXPECT_TRUE(RunUntil([&] { return ShowsCurrentStep(); }, 10s));
 }
 
 TEST_F(StepView, ARefusedReportEndsTheWaitAndOtherErrorsLeaveIt) {
