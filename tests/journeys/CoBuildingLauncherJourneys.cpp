@@ -115,17 +115,17 @@ std::vector<std::string> RejoinedIds(const std::vector<QudaHostApp::BridgeEvent>
 }
 
 TEST_F(CoBuildingLauncher, AContinuedLaunchRejoinsAndShowsTheLauncherEvenWhenTheSessionCannotBeContinued) {
-    // A party that the server does not hold, stored by a launch that names it; the server answers 404 for it.
-    ExpectError("Error getting session data: HTTP/1.1 404 Not Found");
-    ExpectError("Error getting Progress for session 900107-31415926: HTTP/1.1 404 Not Found");
+    // A party that the server does not hold, stored by a launch that names it; the server answers 404 for it. The
+    // first screen hears so and offers a new party, not to continue this one.
     PartyServer party(Service);
     const std::string stored = "900107-31415926";
     Start({.Product = "900107", .Together = QudaHostApp::CoBuildingLaunch{.SessionId = stored}});
-    WaitForScreen("ContinueCardButton");
+    WaitForScreen("HostCardButton");
+    EXPECT_FALSE(Host().Has("ContinueCardButton"));
     EXPECT_THAT(RejoinedIds(Host().Events("OnVexelLog")), testing::IsEmpty()) << "only a continued launch rejoins";
     Leave();
 
-    Start({.Product = "900107", .Continue = true, .Together = QudaHostApp::CoBuildingLaunch{}});
+    Start({.Product = "900107", .Continue = true, .Together = QudaHostApp::CoBuildingLaunch{.SessionId = stored}});
     // The server refuses the rejoin: the launcher's first screen, with the popup that the party cannot be reached.
     Host().WaitUntil([&] { return Host().Has("HostCardButton") && Host().Has("PrimaryButton"); }, "the popup");
     EXPECT_THAT(RejoinedIds(Host().Events("OnVexelLog")), testing::ElementsAre(stored));

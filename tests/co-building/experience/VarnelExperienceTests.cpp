@@ -278,6 +278,9 @@ TEST_F(VarnelExperienceTest, ALaunchedSessionIsStoredForItsProductAndForgottenAg
         bool Reset;
         std::string Stored;
     };
+    // The server holds each party that a launch names; of one that it does not, the first screen forgets the id.
+    for (const char* session : {"S-3", "S-4", "S-5"})
+        Rest.Serve(std::string("/api/v1/Sessions/") + session, {.Body = Format(R"({{"id": "{0}"}})", session)});
     for (const auto& [product, session, reset, stored] : {
              Case{Sku::CAR, "S-3", false, "S-3"},
              Case{Sku::CAR, "S-4", true, ""},
