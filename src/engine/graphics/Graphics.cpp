@@ -1,7 +1,6 @@
 #include "engine/graphics/Graphics.h"
 
 #include "engine/core/Log.h"
-
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/GpuResource.h"
 #include "engine/graphics/Primitives.h"
@@ -18,8 +17,8 @@ namespace {
 /// The triangles that draws hand a software rasteriser between two fences. Before handing it more, the device waits for
 /// the fence before the last, so that the driver holds about twice as many at most.
 constexpr int64_t TRIANGLES_BETWEEN_FENCES = 250'000;
-/// A wait for a fence asks the driver this many times, each for this long: a run that the slowest of the test
-/// machine's pictures took seconds to draw, many times over.
+/// A wait for a fence asks the driver this many times, each for this long: many times over the seconds that the
+/// slowest of the test machine's pictures took.
 constexpr int FENCE_WAITS = 10;
 constexpr GLuint64 FENCE_WAIT_NANOSECONDS = 1'000'000'000;
 
@@ -63,6 +62,8 @@ struct Device {
     int64_t FencedTriangles = 0;
     /// The most triangles that the driver held, as far as the device knows, since it was last asked.
     int64_t MostTrianglesInFlight = 0;
+    /// Set once a wait has given up on the driver, until it is seen to have passed a fence again.
+    bool IsDriverStuck = false;
 };
 
 Device& TheDevice() {
@@ -367,15 +368,20 @@ bool RedrawsAlike(const Material& material, int pass) {
 namespace {
 
 /// Blocks until the driver has passed `fence`, or gives up on it, and lets go of it.
-void WaitFor(GLsync fence) {
+void WaitFor(Device& device, GLsync fence) {
     GLenum outcome = GL_TIMEOUT_EXPIRED;
-    for (int wait = 0; wait < FENCE_WAITS && outcome == GL_TIMEOUT_EXPIRED; ++wait)
-        outcome = glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, FENCE_WAIT_NANOSECONDS);
-    if (outcome == GL_TIMEOUT_EXPIRED) {
+    // A driver that was given up on is only looked at, until it has passed a fence again.
+    const int waits = device.IsDriverStuck ? 1 : FENCE_WAITS;
+    const GLuint64 timeout = device.IsDriverStuck ? 0 : FENCE_WAIT_NANOSECONDS;
+    for (int wait = 0; wait < waits && outcome == GL_TIMEOUT_EXPIRED; ++wait)
+        outcome = glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, timeout);
+    if (outcome == GL_TIMEOUT_EXPIRED && !std::exchange(device.IsDriverStuck, true)) {
         // A driver that has not drawn a run in all that time is stuck rather than slow; a wait for everything would
         // hang with it. The draws go on, and the driver holds more than two runs until it catches up.
-        Log::Warning(fmt::format("The graphics driver has not drawn its triangles of {} s ago; drawing on without them",
+        Log::Warning(fmt::format("The graphics driver has drawn nothing for {} s; drawing on without waiting for it",
                                  FENCE_WAITS * FENCE_WAIT_NANOSECONDS / 1'000'000'000));
+    } else if (outcome == GL_ALREADY_SIGNALED || outcome == GL_CONDITION_SATISFIED) {
+        device.IsDriverStuck = false;
     } else if (outcome == GL_WAIT_FAILED) {
         // A wait that the driver refuses leaves the fence unknown, and only waiting for everything bounds what it
         // holds.
@@ -397,7 +403,7 @@ void NoteTriangles(Device& device, int64_t triangles) {
         const GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glFlush();
         if (device.LastFence) {
-            WaitFor(device.LastFence);
+            WaitFor(device, device.LastFence);
             // Everything before that fence is drawn, or given up on; the run that the new one closes may not be.
             device.FencedTriangles = 0;
         }
