@@ -22,15 +22,22 @@ using Samples::LinkFault;
 /// 64 KiB and more are read on a worker, and a burst of small ones that waited behind one of them stays far below this.
 /// A history at the ceiling unpacks to about 2 MB, and one of a million empty entries comes to 3 MB.
 constexpr std::uint64_t MOST_READ_IN_A_FRAME = 256 << 10;
+/// The processor time that the main thread may spend on one frame while a harm lasts, loaded or not: under the
+/// sanitizers some milliseconds, and half a second for the frame that turns away a crowd of 15,000 builders. A message
+/// worked on there once it has been read, for seconds, is far beyond.
+constexpr double MOST_WORK_IN_A_FRAME = 2;
 
 /// A party whose builder under test meets a server that sends too much, ends its link against the protocol or says
-/// nothing, with the growth of its memory watched all through and the most that one of its frames reads on the main
-/// thread while the harm lasts, counted in bytes rather than timed.
+/// nothing, with the growth of its memory watched all through, and the most that one of its frames reads on the main
+/// thread while the harm lasts, counted in bytes, and the most processor time that the main thread spends on one.
 struct CoBuildingBoundsFaults : CoBuildingParty {
     CoBuildingBoundsFaults() : MemoryBefore(PeakMemory()) {}
     ~CoBuildingBoundsFaults() override {
         if (_hasWatched)
-            fmt::print("The most that one watched frame read on the main thread: {} KiB\n", MostRead() >> 10);
+            fmt::print(
+                "The most that one watched frame read on the main thread: {} KiB, and the most processor time that "
+                "it took there: {:.0f} ms\n",
+                MostRead() >> 10, MostWork() * 1000);
     }
 
     /// Watches the frames from the first at which `from` holds to the first at which `until` holds.
@@ -40,6 +47,8 @@ struct CoBuildingBoundsFaults : CoBuildingParty {
     }
     /// The most that one watched frame read on the main thread, in bytes of JSON.
     std::uint64_t MostRead() const { return _most; }
+    /// The most processor time that the main thread spent on one watched frame, in seconds.
+    double MostWork() const { return _mostWork; }
     /// Frames were watched, and the watch has ended.
     bool WatchedFrames() const { return _hasWatched && !_isWatching; }
     std::size_t MemoryGained() const { return PeakMemory() - MemoryBefore; }
@@ -66,10 +75,15 @@ struct CoBuildingBoundsFaults : CoBuildingParty {
 private:
     void Look() {
         const std::uint64_t read = Engine::FrameLoop::BytesReadOnMainThread();
+        const double work = ThreadProcessorSeconds();
         if (!_isWatching && !_hasWatched && _from && _from()) _isWatching = _hasWatched = true;
-        if (_isWatching && _lastRead) _most = std::max(_most, read - *_lastRead);
+        if (_isWatching && _lastRead) {
+            _most = std::max(_most, read - *_lastRead);
+            _mostWork = std::max(_mostWork, work - _lastWork);
+        }
         if (_isWatching && _until && _until()) _isWatching = false;
         _lastRead = read;
+        _lastWork = work;
     }
 
     std::function<bool()> _from;
@@ -78,6 +92,8 @@ private:
     bool _hasWatched = false;
     std::optional<std::uint64_t> _lastRead;
     std::uint64_t _most = 0;
+    double _lastWork = 0;
+    double _mostWork = 0;
     Engine::FrameHook _watch{Engine::FrameStage::Update, [this] { Look(); }};
 };
 
@@ -96,13 +112,18 @@ TEST_P(CoBuildingBadCloses, AreALostLinkThatTheBuilderComesBackFrom) {
     FinishStep();
     Awaited = "the bad close to strike";
     ASSERT_TRUE(PlayUntil([&] { return Server->WaitingFaults() == 0; })) << Story();
-    const double struck = Engine::Time::UnscaledNow();
+    const std::size_t linesBefore = Log.Entries.size();
     Awaited = "the device to let go of the link";
     ASSERT_TRUE(PlayUntil([&] { return !Connection().IsConnected(); }, 20s)) << Story();
-    // On the frames' clock, which the library's own time-outs keep and which a loaded machine slows rather than
-    // hurries: the link goes once the close's second of grace is over, before any of those.
-    EXPECT_LT(Engine::Seconds(Engine::Time::UnscaledNow() - struck), 5s)
-        << "it waited on a link that its server had closed";
+    // The link goes for what the server did once the close's second of grace is over, however long the machine takes
+    // over it, and the device does not build on over a link that its server has closed: a longer wait took the steps
+    // that the server dealt meanwhile and reported them into the closed link.
+    const auto reported =
+        std::count_if(Log.Entries.begin() + static_cast<std::ptrdiff_t>(linesBefore), Log.Entries.end(),
+                      [](const Engine::LogEntry& entry) {
+                          return entry.Message.starts_with("SendWebSocketMessage {\"action\":\"completestep\"");
+                      });
+    EXPECT_EQ(reported, 0) << "it waited on a link that its server had closed, and built on";
 
     EXPECT_TRUE(Shows("ReconnectPopup")) << Story();
     EXPECT_TRUE(Log.Has("reconnectionState oldState: Default newState: BeforeDisconnect"));
@@ -110,6 +131,7 @@ TEST_P(CoBuildingBadCloses, AreALostLinkThatTheBuilderComesBackFrom) {
     EXPECT_TRUE(GoesOn(othersBefore));
     EXPECT_TRUE(WatchedFrames());
     EXPECT_LT(MostRead(), MOST_READ_IN_A_FRAME);
+    EXPECT_LT(MostWork(), MOST_WORK_IN_A_FRAME);
     EXPECT_THAT(ErrorsBut({}), testing::IsEmpty());
 }
 
@@ -137,14 +159,25 @@ TEST_P(CoBuildingUnansweredJoins, EndInThePopupAndTheNextTryHosts) {
     LinkFault fault = GetParam().Fault;
     fault.InstallId = InstallId();
     Server->Inject(fault);
-    // The wait is the library's, on the frames' clock: on a loaded machine the same frames take longer.
+    // The wait is the library's, on the frames' clock: on a loaded machine the same frames take longer. It ends no
+    // sooner than its time-out after hosting began, and soon after the time-out from the frame in which the server
+    // had the join, which came after the device's join went out: the frames of connecting before it are as many as the
+    // loopback takes in real time.
     const double hosted = Engine::Time::UnscaledNow();
+    std::optional<double> struck;
     WatchFrames([] { return true; }, [&] { return Contains(Popups, "ConnectionErrorPopup"); });
     Connection().HostSession(Sku::CO_BUILDING);
-    ASSERT_TRUE(Shows("ConnectionErrorPopup", 40s)) << Story();
-    const Engine::Seconds waited(Engine::Time::UnscaledNow() - hosted);
-    EXPECT_GE(waited, Engine::Limits::CO_BUILDING_JOIN_TIMEOUT);
-    EXPECT_LT(waited, Engine::Limits::CO_BUILDING_JOIN_TIMEOUT + 5s);
+    Awaited = "the popup ConnectionErrorPopup";
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            if (!struck && Server->WaitingFaults() == 0) struck = Engine::Time::UnscaledNow();
+            return Contains(Popups, "ConnectionErrorPopup");
+        },
+        40s))
+        << Story();
+    ASSERT_TRUE(struck) << "the popup came before the server had the join";
+    EXPECT_GE(Engine::Seconds(Engine::Time::UnscaledNow() - hosted), Engine::Limits::CO_BUILDING_JOIN_TIMEOUT);
+    EXPECT_LT(Engine::Seconds(Engine::Time::UnscaledNow() - *struck), Engine::Limits::CO_BUILDING_JOIN_TIMEOUT + 5s);
     Awaited = "the launcher after the popup";
     EXPECT_TRUE(PlayUntil([&] { return IsOnTheLauncher(); })) << Story();
     Server->Release(InstallId());
@@ -152,6 +185,7 @@ TEST_P(CoBuildingUnansweredJoins, EndInThePopupAndTheNextTryHosts) {
     EXPECT_TRUE(GatherAndStart()) << Story();
     EXPECT_TRUE(WatchedFrames());
     EXPECT_LT(MostRead(), MOST_READ_IN_A_FRAME);
+    EXPECT_LT(MostWork(), MOST_WORK_IN_A_FRAME);
     const std::string& logged = GetParam().Logged;
     if (logged.empty()) {
         EXPECT_THAT(ErrorsBut({}), testing::IsEmpty());
@@ -215,13 +249,18 @@ TEST_F(CoBuildingLostLinkPopups, GoWhenTheLinkIsBack) {
 struct CoBuildingRefusedJoins : CoBuildingBoundsFaults, testing::WithParamInterface<std::string> {};
 
 TEST_P(CoBuildingRefusedJoins, EndInThePopupAtOnce) {
-    const double asked = Engine::Time::UnscaledNow();
+    // The frame in which the refusal came; what came before it took as long as the loopback did.
+    const auto refused = std::make_shared<std::optional<double>>();
+    Connection().OnErrorEvent += [refused](const std::string&) {
+        if (!*refused) *refused = Engine::Time::UnscaledNow();
+    };
     if (GetParam() == "Host")
         Connection().HostSession("900999");
     else
         Connection().JoinSessionWithSessionId("a-party-long-gone", Sku::CO_BUILDING);
     ASSERT_TRUE(Shows("ConnectionErrorPopup", 40s)) << Story();
-    EXPECT_LT(Engine::Seconds(Engine::Time::UnscaledNow() - asked), Engine::Limits::CO_BUILDING_JOIN_TIMEOUT)
+    ASSERT_TRUE(*refused) << "the popup came without the refusal";
+    EXPECT_LT(Engine::Seconds(Engine::Time::UnscaledNow() - **refused), Engine::Limits::CO_BUILDING_JOIN_TIMEOUT / 2)
         << "the refusal did not end the wait for the join";
     Awaited = "the launcher after the popup";
     EXPECT_TRUE(PlayUntil([&] { return IsOnTheLauncher(); })) << Story();
@@ -268,6 +307,7 @@ TEST_P(CoBuildingLongHistories, AreRefusedPastTheCeilingAndTakenInBelowIt) {
     EXPECT_TRUE(FinishSteps(1));
     EXPECT_TRUE(WatchedFrames());
     EXPECT_LT(MostRead(), MOST_READ_IN_A_FRAME);
+    EXPECT_LT(MostWork(), MOST_WORK_IN_A_FRAME);
     EXPECT_LT(MemoryGained(), MOST_MEMORY_GAINED);
     const char* refusal = "a device takes in";
     EXPECT_EQ(Log.Has(refusal), !history.IsTakenIn);

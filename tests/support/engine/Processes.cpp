@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <ctime>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -39,6 +40,12 @@ std::size_t PeakMemory() {
     getrusage(RUSAGE_SELF, &usage);
     // The peak is given in kibibytes.
     return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+}
+
+double ThreadProcessorSeconds() {
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
 }
 
 } // namespace Testing

@@ -13,4 +13,9 @@ void RepeatUntilKilled(int steps, const std::function<void(int index)>& step);
 /// difference to the figure before.
 std::size_t PeakMemory();
 
+/// The processor time that the calling thread has used so far, in seconds. Around a frame on the main thread it counts
+/// the work of that frame: a loaded machine takes the processor away from the thread, which this does not count, and
+/// makes its own instructions cost only a little more.
+double ThreadProcessorSeconds();
+
 } // namespace Testing
