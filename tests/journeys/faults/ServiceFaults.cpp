@@ -33,20 +33,25 @@ namespace Hostile = QudaPlatform::Samples::Hostile;
 using Clock = std::chrono::steady_clock;
 
 /// What the frames read on the main thread while it lives: the most in one frame, counted in bytes of JSON and XML,
-/// and how many frames it saw. A document read on the main thread holds the frame in which it is read, however fast
-/// the machine; one read on a worker adds nothing here.
+/// the most processor time that the main thread spent on one, and how many frames it saw. A document read on the main
+/// thread holds the frame in which it is read, however fast the machine; one read on a worker adds nothing here.
 class FrameWatch {
 public:
     std::uint64_t MostRead() const { return _most; }
+    double MostWork() const { return _mostWork; }
     int Frames() const { return _frames; }
 
 private:
     std::uint64_t _last = Engine::FrameLoop::BytesReadOnMainThread();
     std::uint64_t _most = 0;
+    double _lastWork = ThreadProcessorSeconds();
+    double _mostWork = 0;
     int _frames = 0;
     Engine::FrameHook _hook{Engine::FrameStage::Update, [this] {
                                 const std::uint64_t read = Engine::FrameLoop::BytesReadOnMainThread();
                                 _most = std::max(_most, read - std::exchange(_last, read));
+                                const double work = ThreadProcessorSeconds();
+                                _mostWork = std::max(_mostWork, work - std::exchange(_lastWork, work));
                                 ++_frames;
                             }};
 };
@@ -55,6 +60,14 @@ private:
 /// document that the service sends to be long to read. Quiet or loaded, a healthy start of the car reads at most
 /// some tens of kilobytes in one frame there.
 constexpr std::uint64_t MOST_READ_IN_A_FRAME = 1 << 20;
+/// What all the frames of a start may read there: its own documents once, at most some tens of kilobytes in some tens
+/// of frames however long the start takes, and far less than a document read again frame after frame.
+constexpr std::uint64_t MOST_READ_IN_A_START = 256 << 10;
+/// The processor time that the main thread may spend on one frame of a start, loaded or not: a loaded machine takes
+/// the processor from the thread, which is not counted, rather than making its work dearer. Under the sanitizers the
+/// heaviest frame of a healthy start of the car takes some hundreds of milliseconds of it and the workshop's up to a
+/// second; the documents that the service sends to be long to read are seconds of work there once read.
+constexpr double MOST_WORK_IN_A_FRAME = 3;
 
 /// A way in which one answer goes wrong.
 struct Harm {
@@ -337,11 +350,12 @@ TEST_P(FailingService, ADocumentThatCountsPastItsCeilingFailsTheStartWithItsPopu
         const Clock::duration left = Clock::now() - leaving;
         EXPECT_GT(watch.Frames(), 10);
         EXPECT_LT(watch.MostRead(), MOST_READ_IN_A_FRAME) << "a frame read the document on the main thread";
+        EXPECT_LT(watch.MostWork(), MOST_WORK_IN_A_FRAME) << "a frame worked on the document on the main thread";
         EXPECT_LT(PeakMemory() - memoryBefore, MOST_MEMORY_GAINED);
         fmt::print("{}: the popup after {:.1f} s, the exit after {:.1f} s more, {} KiB read in one frame on the main "
-                   "thread at most, {} MiB of peak memory gained\n",
+                   "thread at most and {:.0f} ms of its processor time, {} MiB of peak memory gained\n",
                    overcount.Name, std::chrono::duration<double>(starting).count(),
-                   std::chrono::duration<double>(left).count(), watch.MostRead() >> 10,
+                   std::chrono::duration<double>(left).count(), watch.MostRead() >> 10, watch.MostWork() * 1000,
                    (PeakMemory() - memoryBefore) / Engine::Limits::MEBIBYTE);
         Service.ClearFaults();
     }
@@ -514,7 +528,13 @@ struct StartFigures {
     std::size_t Gained = 0;
     /// The most that one frame read on the main thread, in bytes of JSON and XML.
     std::uint64_t MostRead = 0;
-    /// Measured, and told, but never judged: on a loaded machine a frame takes as long as the machine lets it.
+    /// All that the frames read there, and how many of them read anything.
+    std::uint64_t Read = 0;
+    int FramesThatRead = 0;
+    /// The most processor time that the main thread spent on one frame.
+    double MostWork = 0;
+    /// Measured, and told, but never judged: on a loaded machine a frame takes as long as the machine lets it. Its
+    /// processor time above is what the frame costs.
     Engine::Seconds LongestFrame{0};
     Engine::Seconds Duration{0};
     bool ShowedPopup = false;
@@ -523,8 +543,8 @@ struct StartFigures {
 /// A cold start against a service that sends too much, or too slowly.
 struct BoundedService : ColdStarts, testing::WithParamInterface<Excess> {
     /// Runs frames until the popup, or until the loading screen has gone and the requests of the route have ended,
-    /// counting what each reads on the main thread. The first start of a data folder asks for the route whatever it
-    /// shows first.
+    /// counting what each reads on the main thread and the processor time that it takes there. The first start of a
+    /// data folder asks for the route whatever it shows first.
     StartFigures PlayStart(Driver& host, const std::string& product, const std::string& route, bool isFirst) {
         Service.ClearRequests();
         const std::size_t since = host.Events().size();
@@ -553,9 +573,14 @@ struct BoundedService : ColdStarts, testing::WithParamInterface<Excess> {
                 break;
             }
             const auto before = std::chrono::steady_clock::now();
-            const std::uint64_t read = Engine::FrameLoop::BytesReadOnMainThread();
+            const std::uint64_t readBefore = Engine::FrameLoop::BytesReadOnMainThread();
+            const double workBefore = ThreadProcessorSeconds();
             host.RunFrame();
-            figures.MostRead = std::max(figures.MostRead, Engine::FrameLoop::BytesReadOnMainThread() - read);
+            figures.MostWork = std::max(figures.MostWork, ThreadProcessorSeconds() - workBefore);
+            const std::uint64_t read = Engine::FrameLoop::BytesReadOnMainThread() - readBefore;
+            figures.MostRead = std::max(figures.MostRead, read);
+            figures.Read += read;
+            figures.FramesThatRead += read > 0;
             figures.LongestFrame =
                 std::max<Engine::Seconds>(figures.LongestFrame, std::chrono::steady_clock::now() - before);
             peak = std::max(peak, Soak::AllocatedBytes());
@@ -633,6 +658,16 @@ TEST_P(BoundedService, TakesInNoMoreThanItsCeilingKeepsDrawingAndShowsThePopup) 
     EXPECT_LT(harmed.MostRead, MOST_READ_IN_A_FRAME) << "a frame of the harmed start read it on the main thread";
     EXPECT_LT(plain.MostRead, MOST_READ_IN_A_FRAME);
     EXPECT_LT(healthy.MostRead, MOST_READ_IN_A_FRAME) << "a frame of the healthy start read what was kept";
+    // Nor does any frame work on it there once it has been read, nor does a start read a document again and again.
+    for (const auto& [name, start] : {std::pair("harmed", &harmed), {"plain", &plain}, {"healthy", &healthy}}) {
+        fmt::print("{}, {}: {} KiB read on the main thread in {} frames, and {:.0f} ms of its processor time in one "
+                   "frame at most\n",
+                   excess.Name, name, start->Read >> 10, start->FramesThatRead, start->MostWork * 1000);
+        EXPECT_LT(start->MostWork, MOST_WORK_IN_A_FRAME)
+            << "a frame of the " << name << " start worked on the main thread";
+        EXPECT_LT(start->Read, MOST_READ_IN_A_START)
+            << "the " << name << " start read on the main thread again and again";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, BoundedService, testing::ValuesIn(Excesses()),
