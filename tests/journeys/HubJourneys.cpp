@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "host/driver/Tour.h"
+#include "scene/SceneBrick.h"
 #include "support/engine/Gestures.h"
 #include "support/host/Journey.h"
 
@@ -318,6 +319,26 @@ TEST_P(Animals, TheDuckAndTheTurtleAreBuiltToTheClosingMomentAndLeft) {
     EXPECT_TRUE(tour.Paths().at(0).IsComplete());
     EXPECT_TRUE(tour.Paths().at(1).IsComplete());
     LeaveFromTheClosingMoment("animals-done");
+}
+
+// Between the tap on a model and its hub the screen stood an empty green for about three seconds: the cards' flight
+// waited a while before the hand-over to the model menu's button, and the background's decorations faded slowly
+// before the pause in front of the background's own fade.
+TEST_P(Animals, AChosenModelsHubFollowsTheHandOverToTheModelMenuAtOnce) {
+    Start(Sku::ANIMALS_IN_HUB);
+    Look("SelectionHomeButton", "selection-" + Device());
+    Host().Tap(QudaHostApp::Point{Host().ScreenSize().X * 0.25f, Host().ScreenSize().Y / 2});
+    const auto isModelSeen = [] {
+        return std::ranges::any_of(Engine::FindComponents<QudaPlatform::SceneBrick>(),
+                                   [](const QudaPlatform::SceneBrick* brick) { return brick->IsVisible(); });
+    };
+    constexpr double STEP = 0.05;
+    double waited = 0;
+    for (; waited < 10 && !isModelSeen(); waited += STEP) Host().Wait(STEP);
+    Picture("hub-chosen-model-" + Device());
+    // The card's press and flight take 0.8 s, the menu button's flash, rise and the pause after them 1.95 s, and the
+    // background's fades 0.7 s.
+    EXPECT_LE(waited, 0.8 + 1.95 + 0.7 + 2 * STEP);
 }
 
 TEST_P(Animals, AModelThatIsStillLockedLeadsBackToTheModelChoice) {

@@ -31,8 +31,10 @@ public:
         float ClickedDelay = 0.3f;
         float ElementFadeAndMoveDuration = 0.5f;
         Ease ElementFadeAndMoveEase = Ease::InCubic;
-        float ElementFadeAndMovePostDelay = 0.2f;
-        float HideActionBricksDuration = 0.3f;
+        // After a choice the model menu's button flashes and rises before the hub shows, with nothing else on the
+        // screen, so neither the flight nor the decorations' fade adds to that wait more than it must.
+        float ElementFadeAndMovePostDelay = 0;
+        float HideActionBricksDuration = 0.2f;
         Ease HideActionBricksEase = Ease::OutQuad;
         float HideFadeBackgroundDuration = 0.5f;
     };
