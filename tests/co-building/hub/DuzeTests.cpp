@@ -324,6 +324,30 @@ TEST_F(Hub, TheEndVideoComesFirstAndTheModelMenuAfterTheCelebration) {
     EXPECT_TRUE(menu->HasContent());
 }
 
+// A party continued after its end opens on the celebration as soon as the hub is made, while the model menu still
+// slides away from its making; with no step in hand the hub comes in at once. The film plays to its end, and the
+// child is given the model menu with its photo card and the model back.
+TEST_F(Hub, ASessionThatOpensFinishedPlaysItsFilmThroughAndBringsTheModelMenu) {
+    LoopbackServer films;
+    films.Serve("/assembly.mp4", {Files::ReadText(WriteSampleVideo())});
+    Timeline->Timeline().clear();
+    Complete();
+    Create(films.Url("/assembly.mp4"));
+    const double made = Time::Now();
+    Duze->EnableShadows(false);
+    Enter();
+    Duze->ShowCelebration(false, false);
+    EXPECT_LT(Time::Now() - made, 0.5) << "the hub's first view follows it at once";
+    auto* menu = Find<IModelMenuControl>(Duze.Get());
+    ASSERT_TRUE(menu);
+    const auto ended = Stage.Host->Collect<ModelMenuHiddenEventArgument>();
+    ASSERT_TRUE(RunUntil([&] { return !ended->empty(); }, 10s)) << "the film came to no end";
+    ASSERT_TRUE(RunUntil([&] { return InputOn(); }, 10s)) << "the celebration came to no end";
+    RunFor(1s);
+    EXPECT_TRUE(View<ModelMenuPresentation>()->GetSceneObject()->ActiveInHierarchy());
+    EXPECT_TRUE(menu->HasContent());
+}
+
 TEST_F(Hub, GoesOnAtOnceAsTheScreenAllows) {
     const auto continued = Stage.Host->Collect<DuzeContinueButtonClickedEventArgument>();
     const auto finished = Stage.Host->Collect<DuzeCelebrationFinishedClickedEventArgument>();

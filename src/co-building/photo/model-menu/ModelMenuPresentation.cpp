@@ -213,6 +213,7 @@ void ModelMenuPresentation::Show(Action<> onComplete) {
     SetCardsActive(_shouldShowNpsCard, true);
     if (_videoCard) _videoCard->GetSceneObject()->SetActive(_hasVideoCard);
     _showSequence.Kill();
+    _hideSequence.Kill();
     GetSceneObject()->SetActive(true);
     FitContent();
     RectTransform* close = _closeButton ? _closeButton->GetRectTransform() : nullptr;
@@ -236,7 +237,21 @@ void ModelMenuPresentation::Show(Action<> onComplete) {
         .OnComplete(std::move(onComplete));
 }
 
+// A hide still sliding when the menu is shown again, as the one at its making when a party opens on its finished
+// model, would switch the menu off under the film that it plays.
+void ModelMenuPresentation::ShowImmediate() {
+    _hideSequence.Kill();
+    GetSceneObject()->SetActive(true);
+}
+
+void ModelMenuPresentation::HideImmediate() {
+    _showSequence.Kill();
+    _hideSequence.Kill();
+    GetSceneObject()->SetActive(false);
+}
+
 void ModelMenuPresentation::Hide(Action<> onComplete) {
+    _showSequence.Kill();
     _hideSequence.Kill();
     RectTransform* close = _closeButton ? _closeButton->GetRectTransform() : nullptr;
     _hideSequence = Sequence::Create(this).Append(

@@ -65,10 +65,11 @@ public:
     /// The first data given stays on the card.
     void SetPhotoMomentData(const std::shared_ptr<PhotoMomentCardData>& data);
 
+    /// The last of a show and a hide holds: each stops the other's slide where it is, and its completion with it.
     void Show(Action<> onComplete) override;
     void Hide(Action<> onComplete) override;
-    void ShowImmediate() override { GetSceneObject()->SetActive(true); }
-    void HideImmediate() override { GetSceneObject()->SetActive(false); }
+    void ShowImmediate() override;
+    void HideImmediate() override;
 
     ModelMenuVideoCard* VideoCard() const { return _videoCard; }
     SceneObject* NpsCard() const { return _npsCard; }
