@@ -184,7 +184,7 @@ typedef struct QudaDrawnObject {
     /* Its own picture's alpha, with its tint and the groups around it. */
     float opacity;
     /* With count_pixels: of the pixels that it and what lies in it would draw over a bare screen, the share that the
-     * screen shows as they would be drawn there, from 0 to 1. Counting draws the screen four times. */
+     * screen shows as they would be drawn there, from 0 to 1. Counting draws the screen three times. */
     float seen;
 } QudaDrawnObject;
 QUDA_API bool quda_drawn_object(const char* path, int index, bool count_pixels, QudaDrawnObject* drawn);

@@ -221,9 +221,11 @@ void TogetherTour::LookAtFigures() {
                std::ranges::all_of(drawn,
                                    [](const QudaDrawnObject& figure) { return figure.opacity >= RISEN_OPACITY; });
     };
-    // Frames run until they have all risen, or for as long as a celebration may take; the verdict says which.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(MOST_SECONDS_OF_CELEBRATION);
-    while (!haveRisen() && std::chrono::steady_clock::now() < deadline) _driver.RunFrame();
+    // Frames run until they have all risen, or for as long as a celebration may take on the library's clock, however
+    // long the machine takes over those frames; the verdict says which.
+    constexpr double LOOK_INTERVAL_SECONDS = 0.1;
+    for (double waited = 0; !haveRisen() && waited < MOST_SECONDS_OF_CELEBRATION; waited += LOOK_INTERVAL_SECONDS)
+        _driver.Wait(LOOK_INTERVAL_SECONDS);
     const bool risen = haveRisen();
     const std::vector<QudaDrawnObject> drawn = figures(true);
     Show("celebration-figures");

@@ -36,7 +36,7 @@ struct Drawn {
     /// Its own picture's alpha, with its tint and the groups around it.
     float Opacity = 0;
     /// Of the pixels that the pictures on and below it would draw over a bare screen, the share that the screen shows
-    /// as they would be drawn there; 0 when they draw none. Counted only when asked for: it draws the screen four
+    /// as they would be drawn there; 0 when they draw none. Counted only when asked for: it draws the screen three
     /// times.
     float Seen = 0;
 };

@@ -35,7 +35,7 @@ public:
     ~DescribedDriver();
 
     /// A phone's GPU.
-    static Engine::Gl::DriverFacts HardwareGpu() { return {"Tessera T4", "Tessera Graphics"}; }
+    static Engine::Gl::DriverFacts HardwareGpu() { return {"Pebblecore P4", "Pebblecore Graphics"}; }
 
 private:
     Engine::Gl::DriverFacts _reported;
