@@ -511,8 +511,9 @@ void TogetherTour::LookBack() {
 
 void TogetherTour::TakeGroupPhoto() {
     _driver.WaitUntil([] { return IsInReach(PHOTO_CARD_BUTTON); }, "the photo card", MOST_SECONDS_OF_CELEBRATION);
-    // The menu slides in, which on a busy machine can take longer than its second.
+    // The menu slides in past its place and back, which on a busy machine can take longer than its second.
     _driver.WaitForObject(PHOTO_CARD_BUTTON, Driver::ABSENT_NAME_LIMIT_SECONDS);
+    StandsStill(PHOTO_CARD_BUTTON);
     _driver.Wait(0.5);
     Show("model-menu");
     // The menu slides away first, and the builders rise before the count begins. A tap that the menu did not take, as
