@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "services/localization/LocalizationService.h"
 #include "support/co-building/CoBuildingScreens.h"
+#include "support/co-building/HeldApiClient.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
 #include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
@@ -101,25 +102,6 @@ TEST_F(HostOrJoin, TheSheetsBricksStandOutOnTheSheetOfEveryTheme) {
     }
 }
 
-/// Keeps the session requests, for the test to answer when it likes.
-struct HeldSessions final : Object, IApiClient {
-    void GetSessionData(const std::string& id, Action<const SessionResponse&> onSuccess,
-                        ErrorCallback onError) override {
-        Asked.push_back(id);
-        OnSuccess = std::move(onSuccess);
-        OnError = std::move(onError);
-    }
-    void GetSkuMetadata(const std::string&, Action<const SkuMetadataResponse&>, ErrorCallback onError, bool) override {
-        onError({"not asked"});
-    }
-    void GetServerProtocolVersion(Action<const Protocol&>, ErrorCallback onError) override { onError({"not asked"}); }
-    void SetVarnelEndpoints(Ref<VarnelEndpoints>) override {}
-
-    std::vector<std::string> Asked;
-    Action<const SessionResponse&> OnSuccess;
-    ErrorCallback OnError;
-};
-
 // The screen offers to continue the stored party while the server may still hold it. A server that answers that it
 // holds no such party, as once everybody has left it, ends the offer: the host and join cards come in its place, fully
 // drawn, also when the answer comes after the cards have come in, and the party is forgotten. A failed answer or none
@@ -145,15 +127,17 @@ TEST_F(HostOrJoin, OffersToContinueAStoredPartyUntilTheServerSaysThatItHasEnded)
     const Ref<VarnelSettingsController> settings = Make<VarnelSettingsController>(Host->Persistence, "user-a");
     Engine::Screen::SetOrientation(ScreenOrientation::Portrait);
     for (const Case& each : cases) {
-        const Ref<HeldSessions> sessions = Make<HeldSessions>();
+        const Ref<HeldApiClient> sessions = Make<HeldApiClient>();
         device->Manager->SetApiClient(sessions);
         settings->AddSession("900108", "party-kept");
         const auto answer = [&] {
-            ASSERT_EQ(sessions->Asked, std::vector<std::string>{"party-kept"}) << each.Name;
+            ASSERT_EQ(sessions->Sessions.size(), 1u) << each.Name;
+            ASSERT_EQ(sessions->Sessions[0].Id, "party-kept") << each.Name;
             if (each.Error)
-                sessions->OnError(*each.Error);
+                sessions->Sessions[0].OnError(*each.Error);
             else
-                sessions->OnSuccess(SessionResponse{.Id = "party-kept", .State = "Started", .Progress = 40});
+                sessions->Sessions[0].OnSuccess(
+                    SessionResponse{.Id = "party-kept", .State = "Started", .Progress = 40});
         };
         Open("en-gb", device->Manager, settings, [&] {
             RunFor(each.AnswerAfter);

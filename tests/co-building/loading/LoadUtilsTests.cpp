@@ -2,6 +2,7 @@
 #include "content/assets/TextAsset.h"
 #include "content/loading/PlatformLoadingException.h"
 #include "content/product/SubModelInfo.h"
+#include "support/co-building/HeldApiClient.h"
 #include "support/engine/Frames.h"
 #include "support/timeline-data/Sketch.h"
 #include "timeline-data/side-data/EnrichmentDataModel.h"
@@ -13,28 +14,6 @@ namespace {
 
 using namespace Testing;
 using testing::ElementsAre;
-
-/// Keeps the metadata requests, for the test to answer when it likes.
-struct HeldApiClient final : Object, IApiClient {
-    struct Request {
-        std::string ProductId;
-        bool FromStreamingAssets = false;
-        Action<const SkuMetadataResponse&> OnSuccess;
-        ErrorCallback OnError;
-    };
-
-    void GetSessionData(const std::string&, Action<const SessionResponse&>, ErrorCallback onError) override {
-        onError({"not asked"});
-    }
-    void GetSkuMetadata(const std::string& productId, Action<const SkuMetadataResponse&> onSuccess,
-                        ErrorCallback onError, bool fromStreamingAssets) override {
-        Requests.push_back({productId, fromStreamingAssets, std::move(onSuccess), std::move(onError)});
-    }
-    void GetServerProtocolVersion(Action<const Protocol&>, ErrorCallback onError) override { onError({"not asked"}); }
-    void SetVarnelEndpoints(Ref<VarnelEndpoints>) override {}
-
-    std::vector<Request> Requests;
-};
 
 SkuMetadataResponse Metadata(std::vector<std::string> ids) {
     SkuMetadataResponse metadata{.ProductNumber = "900101", .Supported = true};
@@ -59,12 +38,12 @@ TEST_F(LoadUtils, TheMetadataCountsWhenItComesWithinTenSecondsAndNotAfter) {
         bool Counts;
     };
     for (const auto [after, counts] : {Case{2s, true}, Case{12s, false}}) {
-        Server->Requests.clear();
+        Server->Descriptions.clear();
         const auto metadata = Utils->GetSkuMetaData("900101", {}, true);
-        ASSERT_EQ(Server->Requests.size(), 1u);
-        EXPECT_TRUE(Server->Requests[0].FromStreamingAssets);
+        ASSERT_EQ(Server->Descriptions.size(), 1u);
+        EXPECT_TRUE(Server->Descriptions[0].FromStreamingAssets);
         RunFor(after);
-        Server->Requests[0].OnSuccess(Metadata({"900101-1"}));
+        Server->Descriptions[0].OnSuccess(Metadata({"900101-1"}));
         const auto result = Await(metadata);
         EXPECT_EQ(result.has_value(), counts) << after.count();
     }
@@ -73,13 +52,13 @@ TEST_F(LoadUtils, TheMetadataCountsWhenItComesWithinTenSecondsAndNotAfter) {
 TEST_F(LoadUtils, AnErrorGivesNoneWithItsLineAndACancellationEndsTheWait) {
     LogCapture log;
     const auto failed = Utils->GetSkuMetaData("900101", {});
-    Server->Requests.back().OnError({"503 Service Unavailable"});
+    Server->Descriptions.back().OnError({"503 Service Unavailable"});
     EXPECT_EQ(Await(failed), std::nullopt);
     EXPECT_TRUE(log.Has("Error getting SKU metadata: 503 Service Unavailable"));
 
     // An answer that cannot be read says nothing of the product: the load fails as a damaged one does.
     const auto damaged = Utils->GetSkuMetaData("900101", {});
-    Server->Requests.back().OnError({.Message = "The answer is larger than 16 MiB.", .IsDamaged = true});
+    Server->Descriptions.back().OnError({.Message = "The answer is larger than 16 MiB.", .IsDamaged = true});
     try {
         Await(damaged);
         ADD_FAILURE() << "a damaged answer gave none";
@@ -97,8 +76,8 @@ TEST_F(LoadUtils, AnErrorGivesNoneWithItsLineAndACancellationEndsTheWait) {
 TEST_F(LoadUtils, ValidSubModelsAreThoseTheServerListsInItsOrderIgnoringCase) {
     const std::vector<Ref<SubModelInfo>> local = {SubModel("ALPHA"), SubModel("BETA"), SubModel("GAMMA")};
     const auto valid = Utils->ComputeValidSubModelInfos("900101", local, {});
-    EXPECT_FALSE(Server->Requests.back().FromStreamingAssets);
-    Server->Requests.back().OnSuccess(Metadata({"gamma", "", "delta", "Alpha"}));
+    EXPECT_FALSE(Server->Descriptions.back().FromStreamingAssets);
+    Server->Descriptions.back().OnSuccess(Metadata({"gamma", "", "delta", "Alpha"}));
     EXPECT_THAT(Await(valid), ElementsAre(local[2], local[0]));
 
     const auto unanswered = Utils->ComputeValidSubModelInfos("900101", local, {});
