@@ -463,6 +463,24 @@ TEST_F(Hub, TheWorkshopsClosingFilmLeadsBackToTheHubOnceClosed) {
     EXPECT_TRUE(workshop->IsComplete());
 }
 
+// The hub plays its intro once, when it opens: coming back from a path's end it flies the bricks back and then takes
+// a tap at once, where a replayed intro kept the child waiting for some thirteen seconds with nothing to tap.
+TEST_F(Hub, TakesATapSoonAfterAPathsEnd) {
+    Start(Sku::WORKSHOP);
+    Tour tour(Host(), Sku::WORKSHOP);
+    Play("wait-for OnHideLoadingScreen\ntap CloseButton");
+    Host().Tap("Hotspot Inventor");
+    EnterStepView(tour);
+    tour.BuildToEnd();
+    // The bricks' flight back and the fades around it take two seconds.
+    Host().Wait(3);
+    QudaHostApp::Point hotspot;
+    ASSERT_TRUE(quda_find_object("Hotspot Machine", &hotspot.X, &hotspot.Y)) << "no way into the next path";
+    Host().Tap(hotspot);
+    Host().Wait(1);
+    EXPECT_TRUE(Host().Has("BuildButton")) << "the hub let the tap on a path pass";
+}
+
 TEST_F(Hub, AnOpeningFilmThatCannotLoadIsSkipped) {
     // As when the service goes away once the product has loaded: the films come last.
     Service.Inject({.Route = ".mp4", .Status = 503});
