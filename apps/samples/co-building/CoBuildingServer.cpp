@@ -27,6 +27,23 @@ struct CoBuildingServer::Link {
 
 namespace {
 
+/// A copy of the message whose sub-build, or else step, has the copy's number after its id, as a server that has lost
+/// track of its session sends them.
+std::string CopyOf(const std::string& text, std::size_t copy) {
+    JsonValue frame = JsonValue::Parse(text);
+    const JsonValue* payload = frame.Find("Message");
+    if (!payload || !payload->IsObject()) return text;
+    JsonValue message = *payload;
+    for (const char* key : {"SubBuildId", "StepId"}) {
+        const JsonValue* id = message.Find(key);
+        if (!id || !id->IsString()) continue;
+        message.Set(key, id->AsString() + "-" + std::to_string(copy));
+        break;
+    }
+    frame.Set("Message", std::move(message));
+    return frame.ToString();
+}
+
 const std::string API = "/api/v1";
 constexpr int CODE_DIGITS = 6;
 constexpr std::size_t LONGEST_PREFIX = 40;
@@ -321,7 +338,8 @@ void CoBuildingServer::Send(const std::string& installId, const std::string& typ
     if (was(LinkFault::Kind::Replace)) return Post(installId, *connection, HostileFrame(struck->Harm, text));
     if (was(LinkFault::Kind::Garble)) Post(installId, *connection, HostileFrame(struck->Harm, text));
     if (was(LinkFault::Kind::Flood))
-        for (std::size_t copy = 0; copy < struck->Copies; ++copy) Post(installId, *connection, text);
+        for (std::size_t copy = 0; copy < struck->Copies; ++copy)
+            Post(installId, *connection, struck->VariesCopies ? CopyOf(text, copy) : text);
     Post(installId, *connection, std::move(text));
     for (std::string& late : std::exchange(_overtaken[installId], {})) Post(installId, *connection, std::move(late));
 }

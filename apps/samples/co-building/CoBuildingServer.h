@@ -55,7 +55,8 @@ struct LinkFault {
         /// In place of the message, the link ends with a close frame of `CloseCode`, which the protocol may forbid,
         /// and the server then holds it open without a word, as a broken server does.
         CloseBadly,
-        /// The message goes out `Copies` times more, one after the other, as a server caught in a loop sends it.
+        /// The message goes out `Copies` times more, one after the other, as a server caught in a loop sends it; with
+        /// `VariesCopies`, each copy names a sub-build or step of its own.
         Flood,
     };
 
@@ -70,6 +71,7 @@ struct LinkFault {
     FrameHarm Harm = FrameHarm::Damage;
     std::uint16_t CloseCode = 1005;
     std::size_t Copies = 5000;
+    bool VariesCopies = false;
     /// In place of `InstallId`: the device of the builder that its party knows by this id, such as "builder-2", once
     /// it has been in the party; also on a new link before it rejoins.
     std::string Builder;

@@ -3,6 +3,7 @@
 #include <exception>
 #include <source_location>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Event.h"
 
@@ -17,12 +18,17 @@ struct LogEntry {
     std::string StackTrace;
 };
 
-/// The engine's log stream. Any thread may write to it; subscribers hear it on the main thread, runs of a line counted.
+/// The engine's log stream. Any thread may write to it; subscribers hear it on the main thread, runs of a line and
+/// floods of a kind of line counted.
 namespace Log {
 
 using Origin = std::source_location;
 
 void Write(LogType type, std::string message, Origin origin = Origin::current());
+/// `form` is what the line is made from without its values, such as its format: lines of one form from one place are
+/// one kind, which a flood cannot write more than a few times a second. Without it, the form is the message with its
+/// numbers and quoted texts left out.
+void Write(LogType type, std::string message, std::string_view form, Origin origin = Origin::current());
 void Info(std::string message, Origin origin = Origin::current());
 void Warning(std::string message, Origin origin = Origin::current());
 void Error(std::string message, Origin origin = Origin::current());

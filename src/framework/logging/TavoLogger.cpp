@@ -68,12 +68,15 @@ void TavoLogger::SetIGameConsoleController(Handle<IGameConsoleController> consol
     Instance()._console = std::move(console);
 }
 
-void TavoLogger::LogGeneric(std::string_view loggerName, bool forcePopup, LogCategory category, std::string_view format,
+void TavoLogger::LogGeneric(std::string_view loggerName, bool forcePopup, LogCategory category, LogFormat format,
                             FormatArguments arguments) {
     if (category < _level && !IsFailure(category)) return;
-    const std::string message = arguments.size() == 0 ? std::string(format) : FormatList(format, arguments);
+    const std::string message = arguments.size() == 0 ? std::string(format.Text) : FormatList(format.Text, arguments);
     const std::string line = Format("[{0}] {1}", loggerName, message);
-    Log::Write(EngineTypeOf(category), line);
+    // A kind of line is its place, its logger and its format, whatever the values.
+    std::string form = Format("[{0}] ", loggerName);
+    form += format.Text;
+    Log::Write(EngineTypeOf(category), line, form, format.Where);
     OnMainThread([=, this] {
         if (_console)
             _console->AddMessage(EnumFromName<ConsoleLogLevel>(EnumName(category)).value_or(ConsoleLogLevel::None),

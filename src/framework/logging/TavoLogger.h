@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <concepts>
+#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,18 @@ public:
     virtual void AddMessage(ConsoleLogLevel level, const std::string& line) = 0;
 };
 
+/// A logger line's format and the place that writes it, which together make the kind of line that the log counts when a
+/// flood writes it over and over with other values.
+struct LogFormat {
+    template <class Text>
+        requires std::convertible_to<const Text&, std::string_view>
+    LogFormat(const Text& text, std::source_location where = std::source_location::current())
+        : Text(text), Where(where) {}
+
+    std::string_view Text;
+    std::source_location Where;
+};
+
 /// The logger that all code writes to, from any thread: `TavoLogger::LogWarning(name, "Retry {0}", attempt)`.
 /// A format without arguments is written as it stands, braces included.
 class TavoLogger {
@@ -36,33 +50,31 @@ public:
     static void ReleaseInstance();
     static void SetIGameConsoleController(Handle<IGameConsoleController> console);
 
-    static void LogDebug(std::string_view loggerName, std::string_view format, const auto&... arguments) {
+    static void LogDebug(std::string_view loggerName, LogFormat format, const auto&... arguments) {
         Instance().LogGeneric(loggerName, false, LogCategory::Debug, format, {arguments...});
     }
-    static void LogInfo(std::string_view loggerName, std::string_view format, const auto&... arguments) {
+    static void LogInfo(std::string_view loggerName, LogFormat format, const auto&... arguments) {
         Instance().LogGeneric(loggerName, false, LogCategory::Info, format, {arguments...});
     }
-    static void LogWarning(std::string_view loggerName, std::string_view format, const auto&... arguments) {
+    static void LogWarning(std::string_view loggerName, LogFormat format, const auto&... arguments) {
         Instance().LogGeneric(loggerName, false, LogCategory::Warning, format, {arguments...});
     }
     /// `Kind` may name the exception that the line stands for; it changes nothing.
     template <class Kind = void>
-    static void LogError(std::string_view loggerName, std::string_view format, const auto&... arguments) {
+    static void LogError(std::string_view loggerName, LogFormat format, const auto&... arguments) {
         Instance().LogGeneric(loggerName, false, LogCategory::Error, format, {arguments...});
     }
-    static void LogPopupAndWarningMessage(std::string_view loggerName, std::string_view format,
-                                          const auto&... arguments) {
+    static void LogPopupAndWarningMessage(std::string_view loggerName, LogFormat format, const auto&... arguments) {
         Instance().LogGeneric(loggerName, true, LogCategory::Warning, format, {arguments...});
     }
-    static void LogAssert(bool condition, std::string_view loggerName, std::string_view format,
-                          const auto&... arguments) {
+    static void LogAssert(bool condition, std::string_view loggerName, LogFormat format, const auto&... arguments) {
         if (!condition) Instance().LogGeneric(loggerName, false, LogCategory::Assert, format, {arguments...});
     }
-    void LogFatal(std::string_view loggerName, std::string_view format, const auto&... arguments) {
+    void LogFatal(std::string_view loggerName, LogFormat format, const auto&... arguments) {
         LogGeneric(loggerName, false, LogCategory::Fatal, format, {arguments...});
     }
 
-    void LogGeneric(std::string_view loggerName, bool forcePopup, LogCategory category, std::string_view format,
+    void LogGeneric(std::string_view loggerName, bool forcePopup, LogCategory category, LogFormat format,
                     FormatArguments arguments = {});
 
     /// Assertions, fatal lines and errors are always written; of the others, the level and those listed after it.

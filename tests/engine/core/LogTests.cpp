@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <cstdio>
+
+#include <fmt/format.h>
+
 #include "engine/async/FrameLoop.h"
 #include "engine/core/Exception.h"
 #include "engine/core/Log.h"
@@ -81,6 +85,64 @@ TEST(Log, TheCountOfARepeatedLineGoesOutAsTheLibraryUnloads) {
     for (int copy = 0; copy < 13; ++copy) Log::Warning("Going");
     FrameLoop::Unloading()();
     EXPECT_THAT(Messages(log), ElementsAreArray(Then(Times("Going", 10), {"Going (repeated 3 times)"})));
+}
+
+/// How many lines the log told in all of those that contain `text`: each line once, and a count for those held back.
+std::size_t Told(const LogCapture& log, std::string_view text) {
+    std::size_t told = 0;
+    for (const LogEntry& entry : log.Entries) {
+        if (entry.Message.find(text) == std::string::npos) continue;
+        std::size_t more = 0;
+        const std::size_t count = entry.Message.find(" (and ");
+        told += 1 + (count != std::string::npos && std::sscanf(entry.Message.c_str() + count, " (and %zu", &more) == 1
+                         ? more
+                         : 0);
+    }
+    return told;
+}
+
+// A flood of messages that differ in their values writes lines that no run of equal ones catches, each kind of them
+// interleaved with the others. Every kind, a place and a form whatever its numbers and quoted texts, goes out ten
+// times a second; the rest are told by the last of them and their count once the second is over, as what they are.
+TEST(Log, LinesOfOneKindAreCountedPastTenASecond) {
+    const LogCapture log;
+    const auto flood = [](int copies) {
+        for (int copy = 0; copy < copies; ++copy) {
+            Log::Info(fmt::format("Sub-build {} completed at {:.3f}", copy, copy * 0.25));
+            Log::Error(fmt::format(R"(Unknown builder in {{"Id":"party-{}","Name":"{}"}})", copy,
+                                   "Builder " + std::string(copy % 7, 'x')));
+        }
+    };
+    flood(5000);
+    Log::Info("Sub-build finished");
+    EXPECT_EQ(log.CountOf("Sub-build"), 11) << "a line of another form from the same place is of another kind";
+    EXPECT_EQ(log.Errors().size(), 10u);
+
+    Testing::RunFor(1.1s);
+    EXPECT_EQ(log.CountOf("Sub-build"), 12);
+    EXPECT_TRUE(log.Has("Sub-build 4999 completed at 1249.750 (and 4989 more like it)"));
+    EXPECT_EQ(Told(log, "Sub-build"), 5001u) << "lines held back and not told";
+    EXPECT_EQ(Told(log, "Unknown builder"), 5000u);
+    EXPECT_EQ(log.Errors().size(), 11u) << "the count of errors held back is an error";
+
+    // Once its second is over, a kind goes out again.
+    flood(3);
+    EXPECT_EQ(log.CountOf("Sub-build"), 15);
+    EXPECT_EQ(Told(log, "Unknown builder"), 5003u);
+}
+
+// The count goes out with the library, and each place counts its own lines.
+TEST(Log, EachPlaceCountsItsOwnLinesAndTellsThemAsTheLibraryUnloads) {
+    const LogCapture log;
+    for (int copy = 0; copy < 12; ++copy) {
+        Log::Warning(fmt::format("Late by {}", copy));
+        Log::Warning(fmt::format("Late by {}", copy));
+    }
+    EXPECT_EQ(log.CountOf("Late by"), 20);
+    FrameLoop::Unloading()();
+    EXPECT_EQ(log.CountOf("Late by"), 22);
+    EXPECT_EQ(Told(log, "Late by"), 24u);
+    EXPECT_NE(log.Entries[20].StackTrace, log.Entries[21].StackTrace);
 }
 
 // Failures are not counted: each goes out, and to those who hear failures.

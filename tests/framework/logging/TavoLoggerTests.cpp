@@ -70,5 +70,34 @@ TEST_F(Logger, HearsEngineExceptionsAndTheLibraryOnAnyThread) {
                             "[TavoLogger] bad {file}"));
 }
 
+// A flood writes one line a message with other values each time, texts among them. The kind of a line is the format
+// that its caller gave and the caller's place, so the flood is held to ten lines a second and a count; the count is
+// of the type of its lines, and goes out with the caller's place.
+TEST_F(Logger, AFormatWrittenOverAndOverIsCountedWhateverItsValues) {
+    TavoLogger::Instance().SetLogLevel(Category::Error);
+    const auto flood = [](std::string_view name) {
+        for (char first = 'a'; first <= 'z'; ++first)
+            for (char second = 'a'; second <= 'z'; ++second)
+                TavoLogger::LogWarning(name, "Hand-over of {0} to unknown builder {1} dropped",
+                                       std::string("sub-build-") + first, std::string("builder-") + second);
+    };
+    flood("A");
+    flood("B");
+    EXPECT_EQ(Captured.CountOf("Hand-over of"), 20);
+    Testing::RunFor(1.1s);
+    const auto counts = [&] {
+        std::vector<std::string> counts;
+        for (const LogEntry& entry : Captured.Entries)
+            if (entry.Message.ends_with("more like it)")) counts.push_back(entry.Message);
+        return counts;
+    };
+    EXPECT_THAT(
+        counts(),
+        ElementsAre("[A] Hand-over of sub-build-z to unknown builder builder-z dropped (and 665 more like it)",
+                    "[B] Hand-over of sub-build-z to unknown builder builder-z dropped (and 665 more like it)"));
+    EXPECT_THAT(Captured.Warnings(), testing::SizeIs(22));
+    EXPECT_THAT(Captured.Entries.back().StackTrace, testing::HasSubstr("TavoLoggerTests.cpp"));
+}
+
 } // namespace
 } // namespace QudaPlatform

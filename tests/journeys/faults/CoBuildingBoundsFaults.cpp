@@ -396,5 +396,47 @@ TEST_F(CoBuildingFlood, AsksTheServerOnceAtATimeAndLogsTheRepeatsOnce) {
     EXPECT_THAT(ErrorsBut({}), testing::IsEmpty());
 }
 
+/// How many messages a line told: itself, and those that it counts.
+std::size_t MessagesTold(const std::string& line) {
+    std::size_t more = 0;
+    if (const std::size_t count = line.find(" (and "); count != std::string::npos)
+        std::sscanf(line.c_str() + count, " (and %zu more like it)", &more);
+    return 1 + more;
+}
+
+// The server floods the builder under test with sub-build messages that each name a sub-build of their own, as a
+// server that has lost track of its session does: no two are alike, and each writes its lines with other values. The
+// log takes a few of each kind of line a second and tells how many more came, errors as errors; the device builds
+// on.
+TEST_F(CoBuildingFlood, OfMessagesThatDifferWritesAFewLinesOfEachKindAndTheirCount) {
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    const auto subBuilds = std::make_shared<std::size_t>(0);
+    Connection().OnSubBuildMessage +=
+        [subBuilds](const std::string& type, const auto&) { *subBuilds += type == "subbuildcompleted"; };
+    const std::size_t linesBefore = Log.Entries.size();
+    Server->Inject({.InstallId = InstallId(),
+                    .At = "subbuildcompleted",
+                    .What = LinkFault::Kind::Flood,
+                    .Copies = FLOOD,
+                    .VariesCopies = true});
+    ASSERT_TRUE(FinishModel([&] { return *subBuilds > FLOOD; })) << *subBuilds << " sub-build messages";
+    Awaited = "the counts of the lines held back";
+    const double read = Engine::Time::Real();
+    EXPECT_TRUE(PlayUntil([&] { return Engine::Time::Real() - read > 1.5; }, 10s));
+
+    std::size_t lines = 0;
+    std::size_t told = 0;
+    for (std::size_t line = linesBefore; line < Log.Entries.size(); ++line) {
+        const std::string& message = Log.Entries[line].Message;
+        ++lines;
+        if (message.find("subbuildcompleted") != std::string::npos) told += MessagesTold(message);
+    }
+    fmt::print("A flood of {} messages that differ: {} lines in the log while it lasted\n", FLOOD, lines);
+    EXPECT_LT(lines, FLOOD / 10) << "lines for each message";
+    EXPECT_GE(told, FLOOD) << "messages that were not told";
+    EXPECT_TRUE(FinishSteps(1));
+    EXPECT_THAT(ErrorsBut({}), testing::IsEmpty());
+}
+
 } // namespace
 } // namespace Testing
