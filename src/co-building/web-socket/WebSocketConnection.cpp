@@ -21,6 +21,7 @@
 #include "engine/text/Encoding.h"
 #include "engine/text/Format.h"
 #include "engine/text/Strings.h"
+#include "framework/logging/TavoLogger.h"
 
 namespace QudaPlatform::CoBuilding {
 
@@ -70,6 +71,15 @@ const std::regex SESSION_ID_REFUSED("[^a-zA-Z0-9:\\/\\-\\.]", std::regex::icase)
 template <class Message>
 WebSocketConnectionTemplateEventArg<Message>* As(WebSocketConnectionEventArg& eventArg) {
     return dynamic_cast<WebSocketConnectionTemplateEventArg<Message>*>(&eventArg);
+}
+
+/// The session that a message carries, or null.
+const Session* SessionOf(WebSocketConnectionEventArg& eventArg) {
+    if (auto* state = As<MessageSimpleSessionStateData>(eventArg))
+        return state->Data.Message ? state->Data.Message->Session.get() : nullptr;
+    if (auto* sessionAndBuilder = As<MessageSessionAndBuilderData>(eventArg))
+        return sessionAndBuilder->Data.Message ? sessionAndBuilder->Data.Message->Session.get() : nullptr;
+    return nullptr;
 }
 
 } // namespace
@@ -210,6 +220,7 @@ void WebSocketConnection::OnOpen() {
     _eventMediator->Dispatch(WebSocketConnectionOpenEventEventArg());
 
     _connectionMonitor->JoinSent();
+    _joinAskedFor = _state.ConnectSessionId;
     if (!_state.ConnectSessionId.empty())
         _actionsHandler->SendJoinedInfoWithSessionId(_state.ConnectSessionId, _state.ConnectSkuId).Forget();
     else if (_state.ConnectPin.empty())
@@ -283,13 +294,27 @@ void WebSocketConnection::TakeMessage(const std::string& text, const JsonValue& 
     }
 }
 
+bool WebSocketConnection::IsForAnotherSession(const std::string& sessionId) const {
+    if (sessionId.empty() || CurrentSessionId().empty() || sessionId == CurrentSessionId()) return false;
+    // Hosting and joining by party code take whatever session the server puts the device in.
+    return !_joinAskedFor || (!_joinAskedFor->empty() && *_joinAskedFor != sessionId);
+}
+
 void WebSocketConnection::HandleConnectionEvent(WebSocketConnectionEventArg& eventArg) {
     const std::shared_ptr<Session>& copy = GetSession();
+    // Taken in, it would move the device out of its party: the copy, the id that it asks the server by, every screen.
+    if (const Session* named = SessionOf(eventArg); named && IsForAnotherSession(named->Id)) {
+        TavoLogger::LogWarning(LogCategories::Generic, "Dropped {0} for session {1}, which this device is not in",
+                               eventArg.MessageType, named->Id);
+        return;
+    }
     // The answers that end a join: in the session, or refused for a reason that the launcher tells the builder.
     if (eventArg.MessageType == Broadcast::MessageSessionJoined ||
         eventArg.MessageType == Broadcast::MessageMaxBuilders ||
-        eventArg.MessageType == Broadcast::MessageWrongOrExpiredPincode)
+        eventArg.MessageType == Broadcast::MessageWrongOrExpiredPincode) {
         _connectionMonitor->JoinAnswered();
+        _joinAskedFor.reset();
+    }
     const auto refresh = [&](std::shared_ptr<Session>& received) {
         if (received) copy->UpdateSession(*received);
         received = copy;
@@ -452,6 +477,7 @@ void WebSocketConnection::DropSocket() {
     }
     _websocket = nullptr;
     _state.IsWebSocketInitialized = false;
+    _joinAskedFor.reset();
     ++_socket;
     _held.clear();
     _isReading = false;

@@ -126,6 +126,8 @@ private:
     void RaiseError(std::string_view errorType);
     void FetchSessionProgress();
     void OnSessionProgressAnswered();
+    /// The device is in another session, and has not asked to join this one.
+    bool IsForAnotherSession(const std::string& sessionId) const;
 
     void OnApplicationPause(bool paused);
     void OnApplicationFocus(bool focused);
@@ -165,6 +167,9 @@ private:
     bool _isProgressWanted = false;
     /// Counts the sockets: a frame read for one that has been dropped since is let go.
     int _socket = 0;
+    /// From a join that went out until its answer: the session that it asked for, empty when it hosted or gave a party
+    /// code.
+    std::optional<std::string> _joinAskedFor;
 };
 
 } // namespace QudaPlatform::CoBuilding
