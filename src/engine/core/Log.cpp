@@ -101,6 +101,13 @@ public:
     /// False for a line that is held back.
     bool Take(const LogEntry& entry, std::size_t key) {
         if (!IsCounted(entry.Type)) return true;
+        // From the first kind on, whether or not any line is ever held back: the end of each frame forgets the kinds
+        // that have gone quiet, and the library's unload tells what is held.
+        static const FrameHook tellLate(FrameStage::EndOfFrame, [] { TheKinds().Flush(false); });
+        [[maybe_unused]] static const bool tellsWhenLeaving = [] {
+            FrameLoop::Unloading() += [] { TheKinds().Flush(true); };
+            return true;
+        }();
         const double now = Time::Real();
         Kind& kind = _kinds[key];
         if (now - kind.Since >= SECOND) {
@@ -111,11 +118,6 @@ public:
         if (kind.Shown < SHOWN_A_SECOND) return ++kind.Shown, true;
         if (kind.Held++ == 0) ++_holding, kind.HeldAs = _held++;
         kind.Last = entry;
-        static const FrameHook tellLate(FrameStage::EndOfFrame, [] { TheKinds().Flush(false); });
-        [[maybe_unused]] static const bool tellsWhenLeaving = [] {
-            FrameLoop::Unloading() += [] { TheKinds().Flush(true); };
-            return true;
-        }();
         return false;
     }
 

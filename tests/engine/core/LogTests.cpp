@@ -7,6 +7,7 @@
 #include "engine/async/FrameLoop.h"
 #include "engine/core/Exception.h"
 #include "engine/core/Log.h"
+#include "engine/device/ProcessMemory.h"
 #include "support/engine/Frames.h"
 
 namespace Engine {
@@ -143,6 +144,28 @@ TEST(Log, EachPlaceCountsItsOwnLinesAndTellsThemAsTheLibraryUnloads) {
     EXPECT_EQ(log.CountOf("Late by"), 22);
     EXPECT_EQ(Told(log, "Late by"), 24u);
     EXPECT_NE(log.Entries[20].StackTrace, log.Entries[21].StackTrace);
+}
+
+// A long life writes lines of ever new forms, none of which comes often enough to be held back: each kind is
+// forgotten once it has been quiet for a second, not kept for as long as the library runs.
+TEST(Log, KindsOfLinesThatNeverFloodAreForgottenOnceQuiet) {
+    constexpr int FORMS = 20'000;
+    const auto word = [](int index) {
+        std::string letters;
+        for (; index > 0; index /= 26) letters += static_cast<char>('a' + index % 26);
+        return letters;
+    };
+    LogCapture log;
+    // What the first frames set up is not counted, nor the capture's lines.
+    Testing::RunFor(1.1s);
+    const std::uint64_t before = AllocatedHeapBytes().value();
+    for (int form = 1; form <= FORMS; ++form) Log::Info("Opened the " + word(form) + " door");
+    ASSERT_EQ(log.CountOf("Opened the"), FORMS) << "a line of its own form was held back";
+    std::vector<LogEntry>().swap(log.Entries);
+    Testing::RunFor(1.5s);
+    const std::uint64_t after = AllocatedHeapBytes().value();
+    // Twenty thousand kinds kept come to megabytes; the map's empty buckets to a tenth of that.
+    EXPECT_LT(after - std::min(after, before), 1u << 20) << "the kinds of " << FORMS << " lines were kept";
 }
 
 // Failures are not counted: each goes out, and to those who hear failures.
