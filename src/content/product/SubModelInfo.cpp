@@ -46,7 +46,6 @@ void ParseSideFile(std::string_view kind, const JsonAsset* asset, const std::str
     }
 }
 
-/// What the reader of the instructions makes of them on the worker.
 bool IsEnabled(const std::optional<EOAHPathConfiguration>& moment) { return moment && moment->Enabled; }
 
 /// What the instructions' reader makes on the worker.

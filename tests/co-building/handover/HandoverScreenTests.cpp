@@ -553,10 +553,6 @@ TEST_F(HandoverScreen, AReceivedHandOversBuildersStandInTheMiddleWhileNobodyWait
     }
 }
 
-// A pass hand-over's panel holds its builders and their row, in the middle of the screen, and its button below them,
-// whether it is the screen's first hand-over or follows a received one, which fills the screen: the panel kept the
-// size that the received one had given it, and on a tablet it stood against the top of the screen. The button stood
-// outside the panel, alone on the dimmed screen.
 // On a phone held sideways the giver's panel stands between the round buttons in the corners of the screen under it:
 // it covered the hub's back arrow, its parts list and its gear above, and the party and the build button below.
 TEST_F(HandoverScreen, APassHandOversPanelLeavesTheCornerButtonsOfAPhoneHeldSidewaysClear) {
@@ -586,6 +582,10 @@ TEST_F(HandoverScreen, APassHandOversPanelLeavesTheCornerButtonsOfAPhoneHeldSide
     home->Dispose();
 }
 
+// A pass hand-over's panel holds its builders and their row, in the middle of the screen, and its button below them,
+// whether it is the screen's first hand-over or follows a received one, which fills the screen: the panel kept the
+// size that the received one had given it, and on a tablet it stood against the top of the screen. The button stood
+// outside the panel, alone on the dimmed screen.
 TEST_F(HandoverScreen, APassHandOversPanelHoldsItsBuildersInTheMiddleWithItsButtonBelow) {
     for (const bool tablet : {false, true}) {
         for (const bool afterAReceivedOne : {false, true}) {
