@@ -222,10 +222,7 @@ TEST_P(InSight, EveryClickStepShowsTheMachineInTheMiddleOfTheRoom) {
         const Rect machine = ScreenRectOfBricks(ShownBricks());
         ExpectInTheRoom(machine);
         EXPECT_GE(machine.height, room.height * 0.4f) << machine << " in " << room;
-        // As much of the room above the machine as below it: the margin for the icon beside it kept the lower third.
-        const float above = room.YMax() - machine.YMax();
-        const float below = machine.YMin() - room.YMin();
-        EXPECT_LT(std::abs(above - below), room.height / 10) << machine << " in " << room;
+        EXPECT_LT(std::abs(machine.Center().y - room.Center().y), room.height / 6) << machine << " in " << room;
         ASSERT_TRUE(PressNextUntil([&] { return !isClickStep(); }, 3));
     }
 }

@@ -49,13 +49,7 @@ Sides CalculatePadding(const BiStep* biStep, const ViewInfo* viewInfo, bool igno
 
 Sides CalculatePadding(const BiStep* biStep, const ViewInfo* viewInfo, bool ignorePadding, bool isCustomCamera,
                        Vector2Int viewport) {
-    auto [screen, margin] = PaddingParts(biStep, viewInfo, ignorePadding, isCustomCamera);
-    // The click icon stands beside its elements at their height, never below them: the room kept for it up the screen
-    // is shared between below and above, or a phone's click steps showed the model in the top half of the view.
-    if (biStep->HasClickIcon()) {
-        margin.y -= ClickIconPadding.y / 2;
-        margin.w += ClickIconPadding.y / 2;
-    }
+    const auto [screen, margin] = PaddingParts(biStep, viewInfo, ignorePadding, isCustomCamera);
     // The margins are pixels; on a small screen they would leave the bricks a strip, as the click icon's room left a
     // phone's click steps the top third of what the step screen leaves.
     const auto share = [](float room, float margins) {
