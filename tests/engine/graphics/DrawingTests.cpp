@@ -391,7 +391,8 @@ TEST_F(Drawing, OnlyASoftwareRasteriserIsHandedMillionsOfTrianglesInFencedRunsAn
 
 // A driver that never draws what it was handed would answer every wait with a time-out, and a wait until it answers
 // otherwise would hold the frame for ever. The device gives up on the run after ten waits of a second, then only looks
-// at the later ones until the driver has drawn one, and the picture is still drawn.
+// at the later ones until the driver has drawn one, and the picture is still drawn. The warning that it is stuck goes
+// out once.
 TEST_F(Drawing, ADriverThatAnswersEveryWaitWithATimeOutHoldsNoFrameForEver) {
     constexpr int STUCK = 1'000;
     const auto shared = Make<Material>("Unlit/Color");
@@ -406,6 +407,8 @@ TEST_F(Drawing, ADriverThatAnswersEveryWaitWithATimeOutHoldsNoFrameForEver) {
     EXPECT_GE(calls.Fences, 3) << "at least two runs to wait for";
     EXPECT_GT(calls.StuckWaits, 0) << calls.Waits << " waits; the picture waited until the driver answered again";
     EXPECT_LE(calls.Waits, 10 + calls.Fences) << "the frame waited for every run as long as for the first";
+    EXPECT_EQ(log.CountOf("The graphics driver has drawn nothing for 10 s"), 1)
+        << "the stuck driver is told once, not for every run it was given up on";
     for (Renderer* quad : quads)
         EXPECT_THAT(PixelAt(picture, _camera->WorldToScreenPoint(quad->GetTransform()->Position()).XY()),
                     IsColor(Color::Red));
