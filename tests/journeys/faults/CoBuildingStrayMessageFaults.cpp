@@ -58,7 +58,9 @@ struct CoBuildingStrayMessages : CoBuildingParty {
     }
 };
 
-// In the building phase: the device goes on building in its own party, and the hub opens its steps.
+// In the building phase: the device keeps its own party's session and its own player in it, asks the server nothing
+// under the other party's id, and its connection is dealt and finishes three more steps while the others build on. A
+// device that followed the message shows the same hub and the same steps; only its session and its player tell.
 TEST_F(CoBuildingStrayMessages, InABuildAreDroppedAndTheBuilderBuildsOn) {
     ASSERT_TRUE(GatherAndStart()) << Story();
     const std::string sessionId = Connection().Session()->Id;
