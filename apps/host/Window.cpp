@@ -110,6 +110,7 @@ void Window::Handle(const SDL_Event& event) {
         break;
     case SDL_KEYUP: OnKey(event.key.keysym.sym, false); break;
     case SDL_TEXTINPUT: quda_type(event.text.text); break;
+    default: break;
     }
 }
 
@@ -122,6 +123,7 @@ void Window::OnWindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_RESTORED: return quda_set_paused(false);
     case SDL_WINDOWEVENT_FOCUS_GAINED: return quda_set_focused(true);
     case SDL_WINDOWEVENT_FOCUS_LOST: return quda_set_focused(false);
+    default: return;
     }
 }
 

@@ -183,7 +183,7 @@ Ref<Texture2D> DataDiskCache::LoadTexture(std::string_view key, bool compressTex
     const std::optional<Bytes> bytes = LoadRawBytes(cacheKey);
     if (!bytes) return ErrorTexture();
 
-    const auto texture = Make<Texture2D>(2, 2);
+    auto texture = Make<Texture2D>(2, 2);
     if (!texture->LoadImage(*bytes)) {
         // Left in the cache, it would stand in the way of a good download for ever.
         Delete(cacheKey);

@@ -52,6 +52,7 @@ Task<> RaiseExitEvent(const AsyncEvent<ExitExperienceArguments>& event, const Ex
 
 BaseQudaManager::BaseQudaManager(QudaPlatform::LoadArgs args, std::shared_ptr<QudaAppSettings> appSettings,
                                  TargetPipeline targetPipeline)
+    // NOLINTNEXTLINE(bugprone-throw-keyword-missing): the setup keeps a failure; it throws none
     : Setup{.LoadArgs = std::move(args), .AppSettings = std::move(appSettings)}, _targetPipeline(targetPipeline) {}
 
 void BaseQudaManager::Construct() {

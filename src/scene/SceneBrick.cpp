@@ -373,11 +373,12 @@ std::string SceneBrick::DrawnLook() const {
         const Mesh* mesh = meshRenderer ? meshRenderer->CurrentMesh() : nullptr;
         if (!mesh || !renderer->PropertyBlock.IsEmpty()) return {};
         const Matrix4x4& pose = renderer->ObjectToWorld();
-        look.append(reinterpret_cast<const char*>(&mesh), sizeof mesh);
+        const auto meshIdentity = reinterpret_cast<std::uintptr_t>(mesh);
+        look.append(reinterpret_cast<const char*>(&meshIdentity), sizeof meshIdentity);
         look.append(reinterpret_cast<const char*>(pose.Data()), sizeof pose);
         for (const Ref<Material>& material : renderer->SharedMaterials()) {
-            const Material* source = material.Get();
-            look.append(reinterpret_cast<const char*>(&source), sizeof source);
+            const auto sourceIdentity = reinterpret_cast<std::uintptr_t>(material.Get());
+            look.append(reinterpret_cast<const char*>(&sourceIdentity), sizeof sourceIdentity);
         }
     }
     return look;

@@ -106,7 +106,7 @@ void ScenePartGeometry::PopulateCommonParts(const std::string& partId, const std
     for (Transform* container : DetailContainers(*GetTransform())) {
         const std::vector<DetailPlacement> details = TakeMarkers(*container, isTransparent);
         if (CanCombineDetails()) {
-            const std::string shape = variantId.empty() ? partId : partId + "_" + variantId;
+            const std::string shape = variantId.empty() ? partId : fmt::format("{}_{}", partId, variantId);
             CombineCommonPartsMeshes(*container, details, shape + "_" + container->ObjectName());
             continue;
         }

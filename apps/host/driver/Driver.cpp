@@ -144,7 +144,7 @@ void Driver::Record(const QudaEvent& event) {
     if (event.text) arguments.Add(event.text);
     if (event.second_text) arguments.Add(event.second_text);
     if (event.number) arguments.Add(*event.number);
-    _eventsFile << JsonValue::Object({{"event", event.name}, {"args", arguments}}).ToString() << std::endl;
+    _eventsFile << JsonValue::Object({{"event", event.name}, {"args", arguments}}).ToString() << '\n' << std::flush;
 }
 
 void Driver::PlayHostsPart(const BridgeEvent& event) {

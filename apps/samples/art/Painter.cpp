@@ -2,6 +2,7 @@
 
 #include "engine/ui/text/Font.h"
 
+#include <cmath>
 #include <mutex>
 
 namespace QudaPlatform::Samples {
@@ -14,9 +15,10 @@ void Blend(Color32& below, Color32 above, float coverage) {
     } else if (opacity > 0) {
         const float alpha = opacity + below.a / 255.0f * (1 - opacity);
         const auto mix = [share = opacity / alpha](float from, float to) {
-            return uint8_t(from + (to - from) * share + 0.5f);
+            return uint8_t(std::lround(from + (to - from) * share));
         };
-        below = {mix(below.r, above.r), mix(below.g, above.g), mix(below.b, above.b), uint8_t(alpha * 255 + 0.5f)};
+        below = {mix(below.r, above.r), mix(below.g, above.g), mix(below.b, above.b),
+                 uint8_t(std::lround(alpha * 255))};
     }
 }
 

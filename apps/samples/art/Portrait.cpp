@@ -4,6 +4,7 @@
 #include "samples/model/Framing.h"
 #include "samples/parts/Meshes.h"
 
+#include <cmath>
 #include <unordered_set>
 
 namespace QudaPlatform::Samples {
@@ -94,8 +95,8 @@ private:
         if (area <= 0) return;
         const Vector3 min = Vector3::Min(Vector3::Min(a.Position, b.Position), c.Position);
         const Vector3 max = Vector3::Max(Vector3::Max(a.Position, b.Position), c.Position);
-        for (int y = std::max(0, int(min.y + 0.5f)); y < std::min(_size.y, int(max.y + 0.5f)); ++y) {
-            for (int x = std::max(0, int(min.x + 0.5f)); x < std::min(_size.x, int(max.x + 0.5f)); ++x) {
+        for (int y = std::max(0, int(std::lround(min.y))); y < std::min(_size.y, int(std::lround(max.y))); ++y) {
+            for (int x = std::max(0, int(std::lround(min.x))); x < std::min(_size.x, int(std::lround(max.x))); ++x) {
                 const float u = edge(b.Position, c.Position, x + 0.5f, y + 0.5f) / area;
                 const float v = edge(c.Position, a.Position, x + 0.5f, y + 0.5f) / area;
                 const float w = edge(a.Position, b.Position, x + 0.5f, y + 0.5f) / area;

@@ -374,7 +374,7 @@ std::optional<LinkFault> CoBuildingServer::Strike(Link& link, const std::string&
         return !each.After && IsFor(each, link) && (each.At.empty() || each.At == at) && (isMessage || !atMessagesOnly);
     });
     if (fault == _faults.end()) return std::nullopt;
-    const LinkFault struck = *fault;
+    LinkFault struck = *fault;
     _faults.erase(fault);
     if (!_sockets->Connection(link.Id)) return std::nullopt;
     Befall(link, struck, at);

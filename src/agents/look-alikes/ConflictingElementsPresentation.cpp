@@ -273,7 +273,7 @@ void ConflictingElementsPresentation::AddVerdicts() {
     const float y = -(RowSize().y / 2 + 30);
     for (BrickImage* picture : _brickImages) {
         const bool isRight = picture == _brickImages.front();
-        picture->AnimateCountLabel(isRight);
+        Require(picture).AnimateCountLabel(isRight);
         auto* mark = VerdictMark(isRight ? "Checkmark" : "Cross", isRight, 44)
                          .Offset({RectOf(picture)->AnchoredPosition().x, y - 20})
                          .Group(0)

@@ -136,7 +136,7 @@ Sequence MultiBuildSubBuildWidgetEntry::Hide(float duration) {
 
 Sequence MultiBuildSubBuildWidgetEntry::SetProgress(EntryProgress entryProgress, float transitionDuration,
                                                     Action<> onComplete) {
-    const Sequence sequence = Sequence::Create(this);
+    Sequence sequence = Sequence::Create(this);
     if (std::exchange(Progress, entryProgress) == entryProgress) return sequence;
 
     const auto scale = [=](RawImage* image, float to) {

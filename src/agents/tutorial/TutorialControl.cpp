@@ -76,7 +76,9 @@ private:
 
     void ChangeShowCount(const std::string& key, int change) {
         auto& counts = Current().TutorialShowCount;
-        if ((counts[key] += change) < 1) counts.erase(key);
+        int& count = counts[key];
+        count += change;
+        if (count < 1) counts.erase(key);
         _store->Save();
     }
 

@@ -79,7 +79,7 @@ void WhileBuildingBrowserPresentation::SetCarrouselButtons(const std::vector<Wbb
 }
 
 void WhileBuildingBrowserPresentation::Highlight(const WhileBuildingBrowserCarrouselItem* selected) {
-    for (WhileBuildingBrowserCarrouselItem* tile : _carrouselItems) tile->SetHighlighted(tile == selected);
+    for (WhileBuildingBrowserCarrouselItem* tile : _carrouselItems) Require(tile).SetHighlighted(tile == selected);
 }
 
 void WhileBuildingBrowserPresentation::Select(const WhileBuildingBrowserCarrouselItem* tile) {

@@ -163,6 +163,7 @@ private:
     }
     std::vector<BuilderRef> MapBuilders() const {
         std::vector<BuilderRef> builders;
+        builders.reserve(_bubbles.size());
         for (const Entry& entry : _bubbles) builders.push_back(entry.first);
         return builders;
     }
@@ -181,6 +182,7 @@ private:
         for (const BuilderRef& builder : mapped)
             if (!Contains(session, *builder)) RemoveBuilder(builder);
         std::vector<AvatarDisplayInfo> infos;
+        infos.reserve(_bubbles.size());
         for (const Entry& entry : _bubbles) infos.push_back(DisplayInfoOf(*entry.first, *entry.second));
         Presentation->SetBuilders(std::move(infos));
         RefreshBuildersSize();

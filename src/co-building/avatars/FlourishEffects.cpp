@@ -251,7 +251,9 @@ void MaskRevealAnimator::ClearMask() {
 // Through a reused byte copy: setting the texture's pixels one colour at a time costs most of a frame.
 void MaskRevealAnimator::Upload() {
     if (!_brushTexture || !_maskTexture) return;
-    const auto byte = [](float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255 + 0.5f); };
+    const auto byte = [](float value) {
+        return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
+    };
     for (size_t i = 0; i < _maskPixels.size(); ++i) {
         const Color& pixel = _maskPixels[i];
         _uploadPixels[i] = Color32(byte(pixel.r), byte(pixel.g), byte(pixel.b), byte(pixel.a));

@@ -167,6 +167,7 @@ Ui::Node DashedLine::Template(std::string name) {
     using namespace Kit;
     using Self = DashedLine;
     std::vector<Ui::Node> dashes;
+    dashes.reserve(DASH_COUNT);
     for (int dash = 0; dash < DASH_COUNT; ++dash)
         dashes.push_back(Panel("Dash" + std::to_string(dash), Colors::Action::Tonal::Dark::Enabled, BorderRadius::Round)
                              .Size(8, 4)

@@ -61,6 +61,7 @@ T* GetBundleAsset(const std::string& key) {
 template <class T>
 std::vector<Ref<T>> GetAddBundleAssets(AssetProvider& provider, const std::vector<BundleDescription>& descriptions) {
     std::vector<Ref<T>> assets;
+    assets.reserve(descriptions.size());
     for (const BundleDescription& description : descriptions)
         assets.emplace_back(GetAddBundleAsset(TypeOf<T>(), provider, description).template As<T>());
     return assets;

@@ -79,9 +79,12 @@ void ModelDraft::PopulateFrom(const std::vector<MekLib::Brick*>& bricks, const M
     for (MekLib::Brick* brick : bricks) {
         const std::string tag = ResourceTag(*brick);
         Ref<BrickDraft> draft = BrickStore::GetBrickDraft(tag);
-        if (!draft && (draft = MakeDraft(brick, model))) {
-            BrickStore::AddBrickDraft(tag, draft);
-            _dataEntities->push_back(draft);
+        if (!draft) {
+            draft = MakeDraft(brick, model);
+            if (draft) {
+                BrickStore::AddBrickDraft(tag, draft);
+                _dataEntities->push_back(draft);
+            }
         }
         BricksMap[brick] = draft;
     }

@@ -94,7 +94,7 @@ std::string Before(const std::string& text, char separator) { return text.substr
 std::string PathBelow(const Transform& part, const Transform& surface) {
     std::string path = surface.ObjectName();
     for (const Transform* node = &surface; node != &part && node->Parent() != &part; node = node->Parent())
-        path = node->Parent()->ObjectName() + "/" + path;
+        path = fmt::format("{}/{}", node->Parent()->ObjectName(), path);
     return path;
 }
 

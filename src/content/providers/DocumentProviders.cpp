@@ -107,7 +107,7 @@ void SkuFilteredRecipeProvider::FillLoadWebAssetArgs(AssetArgs& args) const {
     SkuRecipeProvider::FillLoadWebAssetArgs(args);
     args.FullUrl = _options.Endpoints->BIBatchSpecificEndpoint();
     for (const auto& [id, revision] : _options.SubModelsFilter)
-        args.QueriesTuple.emplace_back("Instructions", id + "_" + revision);
+        args.QueriesTuple.emplace_back("Instructions", fmt::format("{}_{}", id, revision));
 }
 
 void SpecificSubmodelAssetProvider::FillLoadWebAssetArgs(AssetArgs& args) const {

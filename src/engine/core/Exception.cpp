@@ -5,7 +5,8 @@
 namespace Engine {
 
 Exception::Exception(std::string message, std::exception_ptr inner)
-    : _message(std::move(message)), _inner(std::move(inner)) {}
+    : _message(std::move(message)),
+      _inner(std::move(inner)) {} // NOLINT(bugprone-throw-keyword-missing): a failure kept
 
 std::string MessageOf(const std::exception_ptr& error) {
     const auto* exception = ExceptionAs<std::exception>(error);

@@ -59,6 +59,7 @@ const T* ExceptionAs(const std::exception_ptr& error) {
     } catch (const T& match) {
         return &match;
     } catch (...) {
+        return nullptr;
     }
     return nullptr;
 }

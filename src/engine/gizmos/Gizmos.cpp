@@ -93,6 +93,7 @@ void Gizmos::DrawWireSphere(Vector3 center, float radius) {
 
 std::vector<DebugLine> Gizmos::Lines() {
     std::vector<DebugLine> shown;
+    shown.reserve(lines.size());
     for (const auto& line : lines) shown.push_back(line.Line);
     return shown;
 }

@@ -150,7 +150,7 @@ private:
     bool SetHeaders() {
         for (const auto& [name, value] : _request.Headers.Fields()) {
             if (!IsOneLine(name) || !IsOneLine(value)) return false;
-            AddHeaderLine(value.empty() ? name + ";" : name + ": " + value);
+            AddHeaderLine(value.empty() ? fmt::format("{};", name) : fmt::format("{}: {}", name, value));
         }
         if (HasBody() && !_request.Headers.Find("Content-Type"))
             AddHeaderLine("Content-Type: application/octet-stream");

@@ -71,6 +71,7 @@ Event<Scene*>& Scene::Unloaded() { return Scenes().OnUnloaded; }
 
 std::vector<SceneObject*> Scene::Roots() const {
     std::vector<SceneObject*> roots;
+    roots.reserve(_roots.size());
     for (const Transform* root : _roots) roots.push_back(root->GetSceneObject());
     return roots;
 }

@@ -211,7 +211,7 @@ SceneObject* SceneObject::CloneHeld(Transform* parent) const {
     CopyTreeInto(*copy, map, copied);
     for (const auto& [original, duplicate] : copied) {
         duplicate->_enabled = original->_enabled;
-        Guarded([&] { duplicate->CopyFrom(*original, map); });
+        Guarded([&, original, duplicate] { duplicate->CopyFrom(*original, map); });
     }
     return copy;
 }

@@ -33,7 +33,7 @@ Files::Path Root() { return AssetPath("resources"); }
 } // namespace
 
 std::optional<std::filesystem::path> FindFile(std::string_view path) {
-    const auto exact = Files::ResolveInside(Root(), path);
+    auto exact = Files::ResolveInside(Root(), path);
     if (!exact || Files::Exists(*exact)) return exact;
     if (!Files::ResolveInside(Root(), exact->parent_path())) return std::nullopt;
     for (const Files::Path& file : Files::ListFiles(exact->parent_path())) {

@@ -148,7 +148,7 @@ void VideoPlayer::Tick() {
     for (size_t due = _pendingEvents.size(); due > 0 && !_pendingEvents.empty(); --due) {
         const auto [kind, error] = _pendingEvents.front();
         _pendingEvents.erase(_pendingEvents.begin());
-        Guarded([&] { PlaybackEvent(this, kind, error); });
+        Guarded([this, kind, error] { PlaybackEvent(this, kind, error); });
     }
 }
 

@@ -60,7 +60,9 @@ auto Duplicates(const Range& source, Selector selector) {
 template <class Range>
 bool IsMultiple(Range&& source) {
     auto position = std::begin(source);
-    return position != std::end(source) && ++position != std::end(source);
+    if (position == std::end(source)) return false;
+    ++position;
+    return position != std::end(source);
 }
 
 template <class T>

@@ -40,7 +40,7 @@ SceneObject* ClearNonEssentialComponents(SceneObject* object, bool clone) {
     for (Component* component : Require(cleared).GetComponentsInChildren<Component>(true)) {
         const bool isEssential = dynamic_cast<Transform*>(component) || dynamic_cast<MeshFilter*>(component) ||
                                  dynamic_cast<MeshRenderer*>(component);
-        if (!isEssential) component->Destroy();
+        if (!isEssential) Require(component).Destroy();
     }
     return cleared;
 }

@@ -58,7 +58,8 @@ bool IsCommonPartName(std::string_view name) { return name.ends_with("knobs") ||
 std::string ToValidFileName(std::string_view text) {
     constexpr std::string_view FORBIDDEN = "\"*/:<>?\\|";
     std::string name(text);
-    std::ranges::replace_if(name, [&](unsigned char c) { return c < ' ' || Contains(FORBIDDEN, c); }, '_');
+    std::ranges::replace_if(
+        name, [&](unsigned char c) { return c < ' ' || Contains(FORBIDDEN, static_cast<char>(c)); }, '_');
     return name;
 }
 
@@ -170,6 +171,7 @@ std::optional<std::string> JoinUriSegments(std::string_view uri, const std::vect
 std::string PackDictionaryToString(const std::vector<std::string>& keys, const std::vector<std::string>& values) {
     if (values.size() < keys.size()) throw ArgumentOutOfRangeException("There are fewer values than keys.");
     std::vector<std::string> pairs;
+    pairs.reserve(keys.size());
     for (std::size_t index = 0; index < keys.size(); ++index)
         pairs.push_back(Format(R"("{0}":"{1}")", keys[index], values[index]));
     return "{" + Strings::Join(pairs, ",") + "}";

@@ -22,6 +22,7 @@ public:
     List() = default;
     List(const List& other) : _items(other._items), _size(other._size), _capacity(other._size) {}
     List& operator=(const List& other) {
+        if (this == &other) return *this;
         _items = other._items;
         _size = _capacity = other._size;
         return *this;

@@ -52,7 +52,7 @@ void PresentWithOutline(const RenderPassContext& frame, const FinalRenderPassDat
     const float thickness = Math::Max(frame.TrpCamera.GetOutlineThickness(), MIN_OUTLINE_THICKNESS);
     const float reach = thickness * factor * 2;
     const Vector2 size =
-        (frame.Previous ? frame.Previous->RenderResolution : frame.Persistent->RenderResolution).ToVector2();
+        (frame.Previous ? frame.Previous->RenderResolution : Require(frame.Persistent).RenderResolution).ToVector2();
     MaterialPropertyBlock values;
     values.SetTexture("_Albedo", data.Albedo.Get());
     values.SetTexture("_MarkTex", data.MarkTex.Get());
@@ -98,7 +98,7 @@ std::optional<TransientRenderPassData> FinalRenderPass::AddUnsafeRenderPass(cons
             frame.CullLayers(RenderConstants::STICKER_OPAQUE_SELECTION_LAYER.Bit()), "TAVO_StickerLitFillPass");
     }
     PrepareDefault(frame, data);
-    const TransientRenderPassData result = data.AsTransientResult();
+    TransientRenderPassData result = data.AsTransientResult();
 
     frame.Graph.AddPass("Final Pass", [frame, data = std::move(data), material, copyDepth = _copyDepthMaterial] {
         StoreImage(frame, data);

@@ -138,7 +138,7 @@ std::optional<TransientRenderPassData> OpaqueRenderPass::AddUnsafeRenderPass(con
     auto targets = ChooseTargets(frame, isGhosting);
     if (!targets) return std::nullopt;
     targets->Lists = CreateLists(frame, isGhosting);
-    const TransientRenderPassData result = targets->AsTransientResult();
+    TransientRenderPassData result = targets->AsTransientResult();
 
     frame.Graph.AddPass(isGhosting ? "(GHOST) Opaque Pass" : "Opaque Pass",
                         [frame, data = std::move(*targets), material = _textureClearMaterial] {

@@ -52,9 +52,18 @@ public:
     bool IsSticker() const { return Bricks.size() == 1 && Bricks.front()->IsStickerBrick; }
     /// Null unless this is a sticker that has one; the next four are then zero or null.
     StickerDieCut* DieCut() const { return IsSticker() ? Bricks.front()->DieCut.Get() : nullptr; }
-    float AdjustmentRotation() const { return DieCut() ? DieCut()->AdjustmentRotation : 0; }
-    float StickerRotation() const { return DieCut() ? DieCut()->Rotation : 0; }
-    Rect StickerUVRect() const { return DieCut() ? DieCut()->UvRect : Rect::Zero; }
+    float AdjustmentRotation() const {
+        const StickerDieCut* dieCut = DieCut();
+        return dieCut ? dieCut->AdjustmentRotation : 0;
+    }
+    float StickerRotation() const {
+        const StickerDieCut* dieCut = DieCut();
+        return dieCut ? dieCut->Rotation : 0;
+    }
+    Rect StickerUVRect() const {
+        const StickerDieCut* dieCut = DieCut();
+        return dieCut ? dieCut->UvRect : Rect::Zero;
+    }
     Texture* StickerTexture() const;
     /// -1 unless this is a sticker whose number is one.
     int StickerId() const;

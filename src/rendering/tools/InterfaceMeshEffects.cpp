@@ -76,7 +76,8 @@ void ButtonMeshEffect::UpdateMaterial() {
 
 Rect ButtonMeshEffect::GetRectInCanvas(const RectTransform& rt) {
     const Canvas* canvas = rt.GetComponentInParent<Canvas>();
-    const Rect canvasArea = canvas ? WorldRect(*canvas->GetRectTransform()) : Rect::Zero;
+    if (!canvas) return rt.GetRect();
+    const Rect canvasArea = WorldRect(*canvas->GetRectTransform());
     if (Math::Approximately(canvasArea.width, 0) || Math::Approximately(canvasArea.height, 0)) return rt.GetRect();
 
     const Vector2 scale = canvas->GetRectTransform()->GetRect().Size() / canvasArea.Size();

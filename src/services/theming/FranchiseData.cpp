@@ -45,7 +45,7 @@ Ref<Sprite> LoadImage(const std::optional<std::string>& name, const std::string&
     const std::string imageId = Strings::IsNullOrEmpty(name) ? filePrefix + themeName : *name;
     if (Ref<Sprite> cached = CachedPicture(imageId)) return cached;
     for (const std::string& file : {imageId, filePrefix + imageId, defaultFileName})
-        if (Ref<Sprite> builtIn = Resources::Load<Sprite>(folderPrefix + "FranchiseBackgrounds/" + file))
+        if (Ref<Sprite> builtIn = Resources::Load<Sprite>(fmt::format("{}FranchiseBackgrounds/{}", folderPrefix, file)))
             return builtIn;
     return nullptr;
 }

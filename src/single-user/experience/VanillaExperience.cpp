@@ -129,7 +129,7 @@ DebugAnswer VanillaExperience::OnHandleDebugRequest(const DebugRequest& request)
 
 DebugAnswer VanillaExperience::AnswerCurrentSubModel(const DebugRequest& request) const {
     using Answer = DebugRequestResult<Ref<SubModelInfo>>;
-    const DebugAnswer ofMode = _experienceHandler ? _experienceHandler->HandleDebugRequest(request) : nullptr;
+    DebugAnswer ofMode = _experienceHandler ? _experienceHandler->HandleDebugRequest(request) : nullptr;
     if (dynamic_cast<const Answer*>(ofMode.get())) return ofMode;
     return Answer::Of(SkuAssetAccessor ? PathLookup::SubModelNamed(*SkuAssetAccessor->SkuInfo, _subModelName)
                                        : nullptr);

@@ -83,8 +83,8 @@ public:
     HomeOfYourModelContext CreateSingleChoiceContext(GraphNode* graph,
                                                      const MixedProgressionWithSingleChoiceGroupArchetype& shape) && {
         const auto firstChoice = std::ranges::find_if(graph->Children, &BaseNode::Is<ChoiceNode>);
-        const ChoiceNode& choice =
-            firstChoice != graph->Children.end() ? *(*firstChoice)->As<ChoiceNode>() : Require(shape.ChoiceNode);
+        const ChoiceNode& choice = firstChoice != graph->Children.end() ? Require((*firstChoice)->As<ChoiceNode>())
+                                                                        : Require(shape.ChoiceNode);
         BaseNode* chosen = FindChosenOption(choice);
 
         NodeList members = Filter(graph->Children, [](const BaseNode* child) { return !child->Is<ChoiceNode>(); });

@@ -100,8 +100,7 @@ SceneBrickList GetPathBricks(const Node& path, SceneBrickSpan bricksActiveInEOAH
     for (const Node* predecessor : path.Predecessors)
         if (predecessor) Append(inherited, predecessor->SceneBricks);
 
-    const SceneBrickList all =
-        GetBricksToHighlightInDetailsView(path, std::numeric_limits<int>::max(), bricksActiveInEOAH);
+    SceneBrickList all = GetBricksToHighlightInDetailsView(path, std::numeric_limits<int>::max(), bricksActiveInEOAH);
     SceneBrickList own = Except(all, inherited);
     if (own.empty()) return all;
     // A light brick moves from one model to the next, and belongs to each.

@@ -231,9 +231,9 @@ Sequence ModelSelectionPresentation::SprinkleDecorations() {
 }
 
 Sequence ModelSelectionPresentation::RevealContent() {
-    const Sequence reveal = Refreshing(Sequence::Create(this))
-                                .Append(Tweens::Scale(_carousel->GetTransform(), 1, REVEAL_DURATION).From(0.8f))
-                                .Join(Tweens::Fade(_carousel, 1, REVEAL_DURATION).From(0));
+    Sequence reveal = Refreshing(Sequence::Create(this))
+                          .Append(Tweens::Scale(_carousel->GetTransform(), 1, REVEAL_DURATION).From(0.8f))
+                          .Join(Tweens::Fade(_carousel, 1, REVEAL_DURATION).From(0));
     if (!Overflows()) return reveal;
 
     auto* scroll = _carousel->GetSceneObject()->GetComponent<ScrollView>();

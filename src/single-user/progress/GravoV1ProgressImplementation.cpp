@@ -34,7 +34,7 @@ bool GravoV1ProgressImplementation::IsLocked(SubModelInfo* subModel, const Paths
 }
 
 Names GravoV1ProgressImplementation::GetOrderedByDependency() const {
-    const Names known = Map(_subModelInfos, &SubModelInfo::Name);
+    Names known = Map(_subModelInfos, &SubModelInfo::Name);
     if (!_dependencyGraph) return known;
     // A sub-model in mid-chain is listed twice; callers go by its first place.
     Names names;

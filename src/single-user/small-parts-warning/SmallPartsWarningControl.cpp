@@ -121,7 +121,8 @@ private:
             co_await NextFrame();
             left -= Time::Delta();
             Presentation->UpdateProgress(left / TOTAL);
-            if ((sincePlaced += Time::Delta()) < PLACING_INTERVAL) continue;
+            sincePlaced += Time::Delta();
+            if (sincePlaced < PLACING_INTERVAL) continue;
             sincePlaced = 0;
             Presentation->KeepClearOfButtons();
         }

@@ -53,7 +53,8 @@ std::string CoreSubBuildInfo::RootSubBuildName() const {
     for (const auto* step = SubBuild->Parent; step && step->Parent; step = step->Parent->Parent) {
         name = step->Name.value_or("");
     }
-    return name.empty() && FirstBiStep() ? FirstBiStep()->Name : name;
+    const auto* first = FirstBiStep();
+    return name.empty() && first ? first->Name : name;
 }
 
 const BrickSet& CoreSubBuildInfo::GetAllIntroducedBricks() const {

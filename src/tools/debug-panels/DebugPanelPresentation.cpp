@@ -544,7 +544,7 @@ std::string DebugPanelPresentation::BuildWarningsText() const {
             const auto color = _severityColorMapping.find(severity->second);
             const Color shown = color == _severityColorMapping.end() ? Color::White : color->second;
             std::string line = "<color=#" + shown.ToHtmlRgba() + ">" + warning.Message + "</color>";
-            if (warning.Link && !warning.Link->empty()) line = "<link=" + *warning.Link + ">" + line + "</link>";
+            if (warning.Link && !warning.Link->empty()) line = fmt::format("<link={}>{}</link>", *warning.Link, line);
             lines.push_back(std::move(line));
         }
     }

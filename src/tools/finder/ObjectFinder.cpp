@@ -28,7 +28,7 @@ std::vector<SceneObject*> ObjectFinder::FindObjects(By by, std::string_view valu
 }
 
 std::string ObjectFinderUtils::SetPath(By by, std::string_view value) {
-    const std::string text(value);
+    std::string text(value);
     switch (by) {
     case By::Tag: return "//*[@Tag=" + text + "]";
     case By::Layer: return "//*[@Layer=" + text + "]";
@@ -41,7 +41,7 @@ std::string ObjectFinderUtils::SetPath(By by, std::string_view value) {
 }
 
 std::string ObjectFinderUtils::SetPathContains(By by, std::string_view value) {
-    const std::string text(value);
+    std::string text(value);
     switch (by) {
     case By::Tag: return "//*[Contains(@Tag," + text + ")]";
     case By::Layer: return "//*[Contains(@Layer," + text + ")]";

@@ -90,6 +90,7 @@ void PasscodeDigit::ShowOutline(bool shown, Color color) {
 
 Ui::Node PasscodeField::Template(std::string name, int digits) {
     std::vector<Ui::Node> boxes;
+    boxes.reserve(static_cast<std::size_t>(std::max(digits, 0)));
     for (int box = 0; box < digits; ++box)
         boxes.push_back(PasscodeDigit::Template("Digit" + std::to_string(box)).Into(&PasscodeField::_digits));
     return Ui::Node(std::move(name)).With<PasscodeField>().Row().Fit().Children(std::move(boxes));

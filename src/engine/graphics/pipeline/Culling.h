@@ -112,7 +112,7 @@ private:
 
         bool IsMember() const { return Member >= 0; }
         /// Whether the batch still has those members.
-        bool IsBatchAsMade() const { return Batch->Members().get() == Members; }
+        bool IsBatchAsMade() const { return Batch && Batch->Members().get() == Members; }
     };
 
     void Add(const VisibleRenderer& visible, const RendererListFilter& filter);

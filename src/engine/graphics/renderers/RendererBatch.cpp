@@ -15,6 +15,7 @@ namespace {
 bool ById(const Renderer* a, const Renderer* b) { return a->InstanceId() < b->InstanceId(); }
 
 /// Orders poses by their bits: equal bits make the vertex stage put the same triangles in the same places.
+// NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits, not the values, are what is compared
 int ComparePoses(const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(a.Data(), b.Data(), sizeof(Matrix4x4)); }
 
 } // namespace

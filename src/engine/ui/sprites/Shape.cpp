@@ -71,6 +71,7 @@ Shape Shape::Polygon(std::vector<Vector2> corners) {
 
 Shape Shape::Star(Vector2 center, int tips, float outerRadius, float innerRadius) {
     std::vector<Vector2> corners;
+    corners.reserve(static_cast<std::size_t>(std::max(2 * tips, 0)));
     for (int i = 0; i < 2 * tips; ++i)
         corners.push_back(center + Direction(90 + 180.0f * i / tips) * (i % 2 == 0 ? outerRadius : innerRadius));
     return Polygon(std::move(corners));
