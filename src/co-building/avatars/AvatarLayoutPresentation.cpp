@@ -66,11 +66,13 @@ Ui::Node AvatarLayoutPresentation::Template() {
     using namespace Kit;
     using Self = AvatarLayoutPresentation;
     std::vector<Ui::Node> circles;
+    circles.reserve(CIRCLE_COUNT);
     for (int i = CIRCLE_COUNT - 1; i >= 0; --i)
         circles.push_back(
             Picture("Circle" + std::to_string(i), Sprites::Circle(), Color::White.WithAlpha(CIRCLE_ALPHAS[i]))
                 .At(Align::Center));
     std::vector<Ui::Node> slots;
+    slots.reserve(SLOT_COUNT);
     for (int i = 0; i < SLOT_COUNT; ++i)
         slots.push_back(Centred("Slot" + std::to_string(i)).Into(&BuildersLayoutConfiguration::_builderSlots));
     // clang-format off

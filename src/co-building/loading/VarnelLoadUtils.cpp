@@ -72,6 +72,8 @@ VarnelLoadUtils::ComputeValidSubModelInfos(std::string skuId, std::vector<Ref<Su
     std::optional<SkuMetadataResponse> metadata;
     try {
         metadata = co_await GetSkuMetaData(skuId, cancellationToken, false);
+        // The loading logged its error, and without the server's list no sub-model is valid.
+        // NOLINTNEXTLINE(bugprone-empty-catch)
     } catch (const PlatformLoadingException&) {
     }
     std::vector<Ref<SubModelInfo>> valid;

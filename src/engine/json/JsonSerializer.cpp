@@ -262,6 +262,7 @@ std::shared_ptr<void> JsonReader::CreateNamedType(const JsonValue& json, const s
 
 void JsonReader::Fail(std::string_view expected, const JsonValue& found) const {
     std::vector<std::string> keys;
+    keys.reserve(_path.size());
     for (const MemberInfo* member : _path) keys.emplace_back(member->_key);
     // Containers are not quoted: they may be large, and may hold secrets.
     const std::string text = found.IsObject()  ? "an object"

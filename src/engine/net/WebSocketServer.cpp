@@ -297,7 +297,10 @@ void WebSocketServer::Start() {
 
 void WebSocketServer::Stop() {
     _listener.reset();
-    for (const auto& [id, connection] : std::exchange(_connections, {})) Guarded([&] { connection->Closed(""); });
+    for (const auto& entry : std::exchange(_connections, {})) {
+        const auto& connection = entry.second;
+        Guarded([&connection] { connection->Closed(""); });
+    }
 }
 
 std::vector<Ref<WebSocketConnection>> WebSocketServer::Connections(std::string_view path) const {

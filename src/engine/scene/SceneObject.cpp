@@ -209,9 +209,11 @@ SceneObject* SceneObject::CloneHeld(Transform* parent) const {
     CopyMap map;
     CopiedComponents copied;
     CopyTreeInto(*copy, map, copied);
-    for (const auto& [original, duplicate] : copied) {
+    for (const auto& pair : copied) {
+        const Component* original = pair.first;
+        Component* duplicate = pair.second;
         duplicate->_enabled = original->_enabled;
-        Guarded([&, original, duplicate] { duplicate->CopyFrom(*original, map); });
+        Guarded([&map, original, duplicate] { duplicate->CopyFrom(*original, map); });
     }
     return copy;
 }

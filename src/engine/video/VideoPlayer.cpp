@@ -146,7 +146,8 @@ void VideoPlayer::Tick() {
     }
     // One at a time, because a listener that closes the media drops the rest.
     for (size_t due = _pendingEvents.size(); due > 0 && !_pendingEvents.empty(); --due) {
-        const auto [kind, error] = _pendingEvents.front();
+        const VideoEventKind kind = _pendingEvents.front().first;
+        const VideoError error = _pendingEvents.front().second;
         _pendingEvents.erase(_pendingEvents.begin());
         Guarded([this, kind, error] { PlaybackEvent(this, kind, error); });
     }

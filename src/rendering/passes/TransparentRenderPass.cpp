@@ -154,9 +154,9 @@ std::optional<TransientRenderPassData> TransparentRenderPass::AddUnsafeRenderPas
     // Blending no layers over a picture that already stands in the camera's target would only copy it there again.
     if (data.OpaqueColor == frame.CameraTarget() && !frame.IsLast && !HasWork(camera, data)) return frame.Previous;
     const bool passesDepthOn = isGhostingPass || camera.IsCurrentlySilhouetting();
-    const TransientRenderPassData result{.ResultColorBuffer = data.ResultColor,
-                                         .ResultDepthBuffer = passesDepthOn ? data.PersistentDepth : data.ResultDepth,
-                                         .ResultAuxiliaryBuffer = data.MarkTex};
+    TransientRenderPassData result{.ResultColorBuffer = data.ResultColor,
+                                   .ResultDepthBuffer = passesDepthOn ? data.PersistentDepth : data.ResultDepth,
+                                   .ResultAuxiliaryBuffer = data.MarkTex};
     frame.Graph.AddPass(isGhostingPass ? "(GHOST) Transparent Pass (DP)" : "Transparent Pass (DP)",
                         [frame, data = std::move(data), material = _blendMaterial] { Render(frame, data, *material); });
     return result;

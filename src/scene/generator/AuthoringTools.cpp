@@ -69,6 +69,7 @@ void VexelToZEMORA::OnEnable() {
     const Vector3 position = Target->Position();
 
     std::vector<float> values;
+    values.reserve(12);
     for (int index = 0; index < 9; ++index) values.push_back(block(index / 3, index % 3));
     Append(values, std::array{0 - position.x, position.y, position.z});
     TavoLogger::LogDebug(DivavEVELogCategories::Utils, JoinText(Map(values, Utils::TrunkFloat), ", "));

@@ -170,6 +170,6 @@ void ModelGeneratorService::PlaceModelOrder(const ModelOrder& order) {
 
 void ModelGeneratorService::CancelModelOrders() { RequestOperator::Instance().StopDownloads(); }
 
-void ModelGeneratorService::TearDown() { GetSceneObject()->Destroy(); }
+void ModelGeneratorService::TearDown() { GetSceneObject()->Destroy(); } // NOLINT(bugprone-virtual-near-miss)
 
 } // namespace QudaPlatform

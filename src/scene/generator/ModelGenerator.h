@@ -76,7 +76,8 @@ public:
     void PlaceModelOrder(const ModelOrder& order);
     /// Stops every download, not only those of orders.
     void CancelModelOrders();
-    void TearDown();
+    /// Destroys the service's object; not the component's own teardown, which its destruction runs.
+    void TearDown(); // NOLINT(bugprone-virtual-near-miss)
 
 private:
     enum class ServiceState { Awake, InitSuccess, InitFail };

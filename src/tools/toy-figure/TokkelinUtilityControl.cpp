@@ -212,11 +212,13 @@ void TokkelinUtilityControl::EnsureMiscData(BiStep& step) const {
     const std::string viewId = step.MainView ? step.MainView->PersistentId() : std::string();
     SubModelInfo* subModel = nullptr;
     MekLib::BuildingInstruction* instruction = nullptr;
-    for (const Ref<SubModelInfo>& candidate : Abstraction->SkuInfo->SubModels)
-        if ((instruction = InstructionWithView(*candidate, viewId))) {
+    for (const Ref<SubModelInfo>& candidate : Abstraction->SkuInfo->SubModels) {
+        instruction = InstructionWithView(*candidate, viewId);
+        if (instruction) {
             subModel = candidate;
             break;
         }
+    }
     if (!subModel) throw InvalidOperationException("No sub-model holds the step " + step.Name());
 
     std::shared_ptr<MiscDataSubmodel> record = subModel->MiscData();
