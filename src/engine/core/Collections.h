@@ -58,7 +58,9 @@ void Append(std::vector<T>& list, const Range& more) {
 template <class Range>
 auto ToVector(Range&& range) {
     std::vector<std::ranges::range_value_t<Range>> list;
-    list.reserve(static_cast<std::size_t>(std::ranges::distance(range)));
+    // A range read once, such as a folder's listing, is not counted first: counting would read it.
+    if constexpr (std::ranges::forward_range<Range>)
+        list.reserve(static_cast<std::size_t>(std::ranges::distance(range)));
     for (auto&& element : range) list.push_back(element);
     return list;
 }
@@ -76,7 +78,8 @@ auto Filter(const Range& range, Test test) {
 template <class Range, class Project>
 auto Map(const Range& range, Project project) {
     std::vector<std::decay_t<std::invoke_result_t<Project, decltype(*std::begin(range))>>> list;
-    list.reserve(static_cast<std::size_t>(std::ranges::distance(range)));
+    if constexpr (std::ranges::forward_range<const Range>)
+        list.reserve(static_cast<std::size_t>(std::ranges::distance(range)));
     for (const auto& element : range) list.push_back(std::invoke(project, element));
     return list;
 }
