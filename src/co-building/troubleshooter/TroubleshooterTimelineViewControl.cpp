@@ -32,6 +32,7 @@
 #include "timeline/data/SubBuildInfo.h"
 #include "timeline/data/TimelineData.h"
 #include "timeline/explosions/IExplosionsManager.h"
+#include "ui-kit/button/Click.h"
 #include "ui-kit/display/DisplayUtility.h"
 #include "visualizer/camera-actions/ICameraActionsControl.h"
 #include "visualizer/navigation/StepNavigationPresentation.h"
@@ -41,6 +42,8 @@ namespace QudaPlatform::CoBuilding {
 namespace {
 
 using namespace TimelineStepExtensions;
+
+constexpr auto CLOSE_BUTTON_ID = "MediumTonalRightArrowButton";
 
 /// The thumbnail strip's room at the bottom, in points.
 constexpr float STRIP_ROOM = 128;
@@ -94,13 +97,12 @@ void TroubleshooterTimelineViewPresentation::Hide(Action<> onComplete) {
 
 void TroubleshooterTimelineViewControl::Construct() {
     BaseVarnelTimelineViewControl::Construct();
-    // The keys press the strip's own buttons, as a tap would: they are the step screen's beneath only where the
-    // troubleshooter does not cover them.
+    // The strip has no arrows of its own: the keys take the instant steps, while nothing covers the close button.
     _view->ForwardKeyPressed += Bind(this, [this] {
-        if (_stepNavigation) StepKeys::AskForNext(*_stepNavigation);
+        Keys::Ask(StepKeys::ON, CloseButton(), Bind(this, &TroubleshooterTimelineViewControl::InstantNextPressed));
     });
     _view->BackwardKeyPressed += Bind(this, [this] {
-        if (_stepNavigation) StepKeys::AskForPrevious(*_stepNavigation);
+        Keys::Ask(StepKeys::BACK, CloseButton(), Bind(this, &TroubleshooterTimelineViewControl::InstantBackPressed));
     });
     HideImmediate({});
 }
@@ -118,12 +120,16 @@ void TroubleshooterTimelineViewControl::OnDispose() {
     BaseVarnelTimelineViewControl::OnDispose();
 }
 
+SceneObject* TroubleshooterTimelineViewControl::CloseButton() const {
+    return _topPanel ? _topPanel->GetButton(CLOSE_BUTTON_ID) : nullptr;
+}
+
 void TroubleshooterTimelineViewControl::CreateTopPanel() {
     _topPanel = CreateChild<ITopPanelControl>(CreateTopPanelOptions{.UseNaturalScale = true},
                                               SortOrderArgument::Above(GetUIPresentationSortOrder()));
     _transitionDependencyContainer->Bind<ITopPanelControl>(_topPanel.Get());
     _topPanel->SetButtons(
-        {TopPanelConfigurableButtonData{{.AlignLeft = false, .Id = "MediumTonalRightArrowButton", .IsBack = true},
+        {TopPanelConfigurableButtonData{{.AlignLeft = false, .Id = CLOSE_BUTTON_ID, .IsBack = true},
                                         Bind(this, &TroubleshooterTimelineViewControl::OnCloseButtonClicked),
                                         ButtonVariants::CloseButton()}});
 }

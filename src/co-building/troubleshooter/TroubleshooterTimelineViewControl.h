@@ -78,6 +78,7 @@ private:
     void CreateBasicCustomization() override {}
     void CreateMultiBuildPreview() override {}
     void CreateTopPanel() override;
+    SceneObject* CloseButton() const;
     void CreateStepNavigation() override;
     void HandleNextStepRequest(bool instant) override;
     void PrevStep() override;

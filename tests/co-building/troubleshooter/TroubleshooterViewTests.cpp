@@ -349,6 +349,23 @@ TEST_F(TroubleshooterView, TheInstantStepsMoveAtOnceAndAreTrackedAsTheTroublesho
     EXPECT_EQ(labels, (std::vector<std::string>{"vn-troubleshooter-back-event", "vn-troubleshooter-next-event"}));
 }
 
+// The strip has no arrows: the step's keys take its instant steps, and the back key presses its close button.
+TEST_F(TroubleshooterView, TheStepKeysTakeItsInstantStepsAndTheBackKeyClosesIt) {
+    BuiltUpTo(8);
+    Open();
+    RunFor(1.5s);
+    const int last = Timeline->StepCount() - 1;
+    PressKey(KeyCode::LeftArrow);
+    RunFor(1s);
+    EXPECT_EQ(Timeline->Cursor(), last - 1);
+    PressKey(KeyCode::RightArrow);
+    RunFor(1s);
+    EXPECT_EQ(Timeline->Cursor(), last);
+    Stage.Host->EventNames.clear();
+    PressKey(KeyCode::Escape);
+    EXPECT_EQ(std::ranges::count(Stage.Host->EventNames, "CloseTroubleshooterEvent"), 1);
+}
+
 TEST_F(TroubleshooterView, NextOnTheLastStepEndsItWithoutReportingTimeSpent) {
     BuiltUpTo(4);
     Open();
