@@ -11,6 +11,7 @@
 #include "engine/ui/layout/Layout.h"
 #include "services/localization/LocalizationService.h"
 #include "ui-kit/Kit.h"
+#include "ui-kit/button/Click.h"
 #include "ui-kit/button/ConfigurableButton.h"
 #include "ui-kit/display/DisplayUtility.h"
 #include "ui-kit/display/SafeZones.h"
@@ -165,6 +166,11 @@ void HandoverPresentation::OnCreate() {
     _subBuildCount->SetText({});
     ApplyColors();
     RefreshLayout();
+}
+
+void HandoverPresentation::OnUpdate() {
+    Presentation::OnUpdate();
+    if (_isShowing) ClickOnBackKey(_confirmButton->GetSceneObject());
 }
 
 void HandoverPresentation::OnEnable() {

@@ -72,6 +72,8 @@ public:
 
 protected:
     void OnCreate() override;
+    /// The device's back key confirms, as the screen's only button does, and as a step's back key does over it.
+    void OnUpdate() override;
     void OnEnable() override;
     void OnDisable() override;
     void InternalOnDestroy() override;

@@ -209,6 +209,8 @@ TEST_F(HandoverScreen, EveryWayOfConfirmingSendsOneAcknowledgementAndAPassSendsN
         [&] { TapConfirm(); },
         [&] { Screen->CloseCurrentHandover(); },
         [&] { Screen->OnNextClicked(); },
+        // The device's back key, as the screen's only button.
+        [&] { PressKey(KeyCode::Escape); },
     };
     for (std::size_t way = 0; way < confirmations.size(); ++way) {
         Await(Receive({2}));
