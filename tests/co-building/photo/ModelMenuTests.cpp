@@ -128,6 +128,15 @@ TEST_F(ModelMenu, WithoutASessionTheSurveyCountsAsNotDoneAndCloseHidesAfterTwoPa
     EXPECT_EQ(Hidden->size(), 1u) << "about a second after the tap";
 }
 
+TEST_F(ModelMenu, TheBackKeyClosesItAsItsCloseButtonDoes) {
+    Open({}, false);
+    Menu->Show();
+    RunFor(1.1s);
+    PressKey(KeyCode::Escape);
+    RunFor(1.1s);
+    EXPECT_EQ(Hidden->size(), 1u);
+}
+
 TEST_F(ModelMenu, ThePhotoCardShowsGradientModelAndAvatarsKeepsItsFirstDataAndOpensThePhoto) {
     Open();
     Menu->SetPhotoMomentData(CardData(Color::FromHex(0x55D6FF)));

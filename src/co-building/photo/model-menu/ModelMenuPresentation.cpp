@@ -10,6 +10,7 @@
 #include "engine/ui/UiTweens.h"
 #include "engine/ui/layout/Layout.h"
 #include "ui-kit/Kit.h"
+#include "ui-kit/button/Click.h"
 #include "ui-kit/display/DisplayUtility.h"
 
 namespace QudaPlatform::CoBuilding {
@@ -152,6 +153,11 @@ Ui::Node ModelMenuPresentation::Template() {
             }),
         });
     // clang-format on
+}
+
+void ModelMenuPresentation::OnUpdate() {
+    Presentation::OnUpdate();
+    if (_closeButton) ClickOnBackKey(_closeButton->GetSceneObject());
 }
 
 void ModelMenuPresentation::Init() {

@@ -79,6 +79,8 @@ public:
 
 protected:
     void OnCreate() override { Init(); }
+    /// The device's back key closes the menu, as its close button does.
+    void OnUpdate() override;
     void UpdateLocalizations() override;
 
 private:
