@@ -2,6 +2,7 @@
 
 #include "agents/loading-screen/LoadingScreenPresentation.h"
 
+#include "engine/device/Screen.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScreenSearch.h"
@@ -133,6 +134,47 @@ TEST_F(HostInput, TheBackKeyOverAPopupOnTheLoadingScreenClosesThePopupAndGoesNoF
     loading->BackButtonClicked += [&] { ++backs; };
     Play("key Escape\nwait-for OnExperienceExitEnd");
     EXPECT_EQ(backs, 0) << "the press that closed the popup went back on the loading screen too";
+}
+
+// What the cards' top row and a first step open over them closes with the back key, as with its own close or back
+// button, a layer a press: the settings, the parts list and one part of it, and the full-screen parts of a step,
+// which shrink to the panel rather than leave the step by the close button that has slid off the screen.
+TEST_F(HostInput, TheBackKeyClosesTheSettingsThePartsListAPartAndTheFullScreenParts) {
+    const auto isTappable = [](const char* name) { return ScreenSearch::FindTappable(name) != nullptr; };
+    const auto isOnScreen = [](const char* name) {
+        const SceneObject* object = ScreenSearch::FindTappable(name);
+        const Vector2 middle = object ? ScreenSearch::CenterOf(object) : Vector2{-1, -1};
+        return middle.x >= 0 && middle.y >= 0 && middle.x < Screen::Width() && middle.y < Screen::Height();
+    };
+    Start(Sku::CAR);
+    Host().WaitFor("OnHideLoadingScreen");
+    Host().Tap("CloseWarning");
+
+    Host().Tap("CYPSettingsButton");
+    Host().WaitForObject("SoundButton");
+    Play("wait 1\nkey Escape");
+    Host().WaitUntil([&] { return isTappable("CYPSettingsButton"); }, "the cards after the settings");
+
+    Host().Tap("ElementListButton");
+    Host().WaitForObject("Support");
+    Play("wait 2");
+    // The big red brick, in the middle of the list's first row.
+    Host().Tap(QudaHostApp::Point{Host().ScreenSize().X * 0.42f, Host().ScreenSize().Y * 0.36f});
+    Host().WaitForObject("Copy");
+    Play("wait 1\nkey Escape\nwait 1");
+    EXPECT_FALSE(Host().Has("Copy")) << "the part's view stayed";
+    EXPECT_TRUE(isTappable("Support")) << "the press left the parts list too";
+    Play("key Escape");
+    Host().WaitUntil([&] { return isTappable("PathCard Car"); }, "the cards after the parts list");
+
+    // The first step opens its parts full screen, with the top row out of sight.
+    Host().Tap("PathCard Car");
+    Play("wait 4\ntap NextButton\nwait 8");
+    ASSERT_FALSE(isOnScreen("TimelineView_CloseButtonId")) << "the parts are not full screen";
+    Play("key Escape\nwait 3");
+    EXPECT_TRUE(Host().Has("TimelineView(Clone)")) << "the press left the step";
+    EXPECT_TRUE(isOnScreen("TimelineView_CloseButtonId")) << "the parts stayed full screen";
+    EXPECT_EQ(CountOf("OnExitQuda"), 0);
 }
 
 // The keys go on as a tap on Next does: while a step's lights play, a press waits for them as a tap does, so the

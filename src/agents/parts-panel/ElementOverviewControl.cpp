@@ -10,6 +10,7 @@
 #include "services/tracking/TrackingEvents.h"
 #include "services/tracking/TrackingService.h"
 #include "timeline/data/BiStep.h"
+#include "ui-kit/button/Click.h"
 #include "visualizer/gestures/GestureStateMachine.h"
 
 namespace QudaPlatform {
@@ -157,6 +158,7 @@ private:
                GestureOrigin::FullscreenHandle);
         Presentation->SetNavigationButtonsBottomSafeZone(Abstraction->NavigationButtonsBottomSafeZone);
         Presentation->OnContentResize += Bind(this, &Self::OnContentResize);
+        Presentation->BackKeyPressed += Bind(this, &Self::OnBackKey);
         Abstraction->FranchiseManager->FranchiseChanged += Bind(this, &Self::OnFranchiseChanged);
         OnFranchiseChanged(Abstraction->FranchiseManager->CurrentFranchiseData());
         Presentation->SetBrickWidgetOptions(Abstraction->ImageService, Abstraction->CanShowBrickCount);
@@ -191,6 +193,14 @@ private:
     }
 
     void OnPopupShow() { SetAutoRotate(false); }
+    /// The full-screen panel is closed by the back key to the open one, as Next and Back close it.
+    void OnBackKey() {
+        if (_currentState != Fullscreen || Presentation->IsInStateTransition()) return;
+        TakeBackKey(Presentation->GetSceneObject(), Bind(this, [this] {
+                        if (_currentState == Fullscreen) Show(Open, {});
+                    }));
+    }
+
     void OnPopupClosed() { SetAutoRotate(_currentState == Fullscreen); }
 
     // States.

@@ -1,6 +1,7 @@
 #include "agents/parts-panel/ElementOverviewPresentation.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/text/Format.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
@@ -143,6 +144,11 @@ float ElementOverviewPresentation::ComputePaddingOffset() {
 
 float ElementOverviewPresentation::GetCameraPadding() {
     return ComputePaddingOffset() * DisplayUtility::GetDisplayScaleFactor();
+}
+
+void ElementOverviewPresentation::OnUpdate() {
+    Presentation::OnUpdate();
+    if (Input::GetKeyDown(KeyCode::Escape)) BackKeyPressed();
 }
 
 void ElementOverviewPresentation::OnCreate() {

@@ -40,6 +40,8 @@ public:
     Event<const GestureInputData&> FullscreenHandleTouchEvent;
     /// With the share of the screen that the panel covers.
     Event<float> OnContentResize;
+    /// The device's back key went down.
+    Event<> BackKeyPressed;
 
     void SetFranchiseColor(Color stepViewForeground, Color overviewForeground);
     void ApplyMargins(DisplayMargins margins, DisplayMargins safeArea);
@@ -88,6 +90,7 @@ private:
     static Ui::Node FullscreenBorder(std::string name, ObjectsField objects, float handleHeight);
 
     void OnCreate() override;
+    void OnUpdate() override;
     void OnEnable() override;
     void OnDisable() override { _bricksWidget->SetEnabled(false); }
     void UpdateLayout() override;
