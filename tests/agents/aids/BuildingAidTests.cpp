@@ -105,8 +105,8 @@ TEST_P(BuildingAids, TheStepsKeysGoOnAndBackFromTheRulerAsItsButtonsDo) {
     OpenOn("Machine", [](const BiStep& step) { return !step.AlignmentConflicts.empty(); });
     const auto& ruler = *Stage->Child<IAlignmentElementsControl>();
     const int cursor = Stage->Cursor();
-    // The step's only element: both leave the ruler for the step.
-    for (const KeyCode key : {KeyCode::RightArrow, KeyCode::LeftArrow}) {
+    // The step's only element: each leaves the ruler for the step, and the back key closes it from anywhere.
+    for (const KeyCode key : {KeyCode::RightArrow, KeyCode::LeftArrow, KeyCode::Escape}) {
         SCOPED_TRACE(static_cast<int>(key));
         TapPanelButton();
         ASSERT_TRUE(RunUntil([&] { return ruler.IsShowing() && !NeedsFullRate(ruler); }, 10s));

@@ -72,6 +72,20 @@ TEST_P(SettingsPanel, NamesEachSwitchBesideOrUnderIt) {
     }
 }
 
+// Both views close by the device's back key as by their cross, and a press asks once.
+TEST_P(SettingsPanel, TheBackKeyAsksToHideItAsItsCrossDoes) {
+    const auto host = Make<ServicesHost>();
+    const auto panel = host->Create<ISettingsPanelControl>(CreateSettingsPanelOptions{
+        .SettingsController = host->Factory->PlatformAppSettingsController, .IsInNaturalCanvas = GetParam()});
+    const auto hides = host->Collect<HideSettingsPanelEventArgument>();
+    PressKey(KeyCode::Escape);
+    EXPECT_TRUE(hides->empty()) << "hidden, it does not answer the key";
+    panel->Show();
+    RunFor(1s);
+    PressKey(KeyCode::Escape);
+    EXPECT_EQ(hides->size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothViews, SettingsPanel, testing::Bool());
 
 struct SettingsCross : GraphicsTest, testing::WithParamInterface<bool> {};
