@@ -128,6 +128,50 @@ TEST_F(CoBuildingPartyScreens, TheKeysBuildOnAndTheBackKeyAsksToLeaveAndClosesTh
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
+// What a child opens over the hub or a step closes with the back key, as with its own close or back button, and the
+// press goes no further: it does not also ask whether to leave the party.
+TEST_F(CoBuildingPartyScreens, TheBackKeyClosesTheSettingsThePartsListAndTheTroubleshooterAndGoesNoFurther) {
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    // Nothing that the other builds comes over the hub meanwhile.
+    Others[0]->Holds = true;
+    Awaited = "the hub";
+    ASSERT_TRUE(PlayUntil([] { return FindTappable("BuildButton") != nullptr; })) << Story();
+    const struct {
+        const char* Opener;
+        const char* Shown;
+        const char* Beneath;
+    } layers[] = {
+        {"SettingsButton", "MusicButton", "BuildButton"},
+        {"ElementListButton", "Support", "BuildButton"},
+        {"MediumTonalTroubleshooterButton", "MediumTonalRightArrowButton", "NextButton"},
+    };
+    for (const auto& layer : layers) {
+        SCOPED_TRACE(layer.Opener);
+        if (std::string(layer.Beneath) == "NextButton") {
+            Others[0]->Holds = false;
+            Tap("BuildButton");
+            // The wrench shows on a step of a sub-build that has mounted another before it.
+            for (int step = 0; step < 20 && !FindTappable(layer.Opener); ++step) {
+                const std::string before = StepId();
+                Awaited = "the key to build on from " + before;
+                ASSERT_TRUE(PressUntil(KeyCode::RightArrow, [&] { return StepId() != before; })) << Story();
+                PlayUntil([&] { return FindTappable(layer.Opener) != nullptr; }, 3s);
+            }
+        }
+        Tap(layer.Opener);
+        Awaited = std::string("what ") + layer.Opener + " opens";
+        ASSERT_TRUE(PlayUntil([&] { return FindTappable(layer.Shown) != nullptr; }, 20s)) << Story();
+        Look(std::string(layer.Opener) + "-open");
+        PressKey(KeyCode::Escape);
+        Awaited = std::string("what ") + layer.Opener + " opened to close";
+        EXPECT_TRUE(PlayUntil([&] { return !FindTappable(layer.Shown) && FindTappable(layer.Beneath); }, 10s))
+            << Story();
+        Look(std::string(layer.Opener) + "-back-key");
+        EXPECT_FALSE(Contains(Popups, std::string("QuitSembraPopup"))) << "the press also asked to leave";
+    }
+    EXPECT_TRUE(Experience->IsInBuildingExperience()) << "the builder left the party";
+}
+
 // On the launcher a second press of the back key closes the question that the first opened, and leaves the builder
 // where it was.
 TEST_F(CoBuildingPartyScreens, OnTheLauncherASecondBackKeyClosesTheQuestionToLeave) {
