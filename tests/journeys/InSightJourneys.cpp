@@ -6,6 +6,7 @@
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
+#include "host/driver/Tour.h"
 #include "samples/art/Scenery.h"
 #include "samples/parts/Parts.h"
 #include "scene/SceneBrick.h"
@@ -91,6 +92,20 @@ protected:
         WaitUntilTheCamerasStandStill();
     }
 
+    /// Steps back as the back button does, which on a step whose parts were shown over the whole screen shows them so
+    /// again first, and goes to the step before on the next press: the key is pressed until the step before is saved,
+    /// three times at most, each once the button stands still where a touch could reach it, as a tap waits for it.
+    /// As the button, the key does nothing while the button still comes in.
+    void StepBack() {
+        const QudaHostApp::Tour tour(Host(), Sku::CASTLE);
+        const int step = tour.CurrentPath().Step;
+        for (int press = 0; press < 3 && tour.CurrentPath().Step >= step; ++press) {
+            Host().WaitForObject("BackButton");
+            Play("key LeftArrow\nwait 1.5");
+        }
+        if (!IsInStepView()) NextStep();
+    }
+
     /// The room that the step screen leaves the model: above its bottom row of buttons, right of the parts panel and
     /// below its top row.
     static Rect FreeRoom() {
@@ -131,14 +146,14 @@ TEST_P(InSight, TheFlowersOfEveryStepOfTheCastlesGardenAreLargeEnoughToSeeAndSta
     Play("wait 2");
     if (!IsInStepView()) NextStep();
     // The end of the track may stand for the finished castle as well as for its last step: both show every brick.
-    Play("key LeftArrow\nwait 1");
+    StepBack();
     WaitUntilTheCamerasStandStill();
 
     const std::string flowerId = std::to_string(QudaPlatform::Samples::Flower().Type->Id);
     // From the last step back to the roofs, which come just before the garden: until a step back takes no flower away.
     for (bool tookFlowers = true; tookFlowers;) {
         const std::vector<SceneBrick*> before = ShownBricks(true);
-        Play("key LeftArrow\nwait 1");
+        StepBack();
         WaitUntilTheCamerasStandStill();
         const std::vector<SceneBrick*> after = ShownBricks(true);
         const std::set<SceneBrick*> shown(after.begin(), after.end());
