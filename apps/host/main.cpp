@@ -44,6 +44,7 @@ struct Arguments {
     std::vector<std::pair<std::string, int>> HeldSteps;
     int ClosesAtStep = 0;
     bool SavesLast = false;
+    bool Stays = false;
     bool IsHeadless = false;
     std::vector<int> WindowAt;
 };
@@ -131,6 +132,10 @@ void Declare(CLI::App& app, Arguments& arguments) {
     app.add_flag("--save-photo-last", arguments.SavesLast,
                  "On a tour together: save the group photo only once the other builders have left the party")
         ->needs(together, tour);
+    app.add_flag("--stay", arguments.Stays,
+                 "On a tour: stay on its last screen once it is done, until the window closes")
+        ->needs(tour)
+        ->excludes("--headless");
 }
 
 /// The caches are keyed by address, so another port is taken only when the usual one is busy.
@@ -287,6 +292,8 @@ void RunTogetherTour(Driver& driver, const Arguments& arguments) {
     tour.TakeGroupPhoto();
     fmt::print("Celebration figures: {} of {} seen whole, for {} builders; the least seen {:.0f} %\n",
                tour.FiguresSeen(), tour.Figures(), tour.CelebratingBuilders(), tour.LeastSeenFigure() * 100);
+    fmt::print("Model menu: {} of {} cards seen whole; the least seen {:.0f} %\n", tour.MenuCardsSeen(),
+               tour.MenuCards(), tour.LeastSeenMenuCard() * 100);
     fmt::print("Built product {} together. {} screenshots are in {}\n", arguments.Launch.Product, pictures,
                folder.string());
 }
@@ -353,6 +360,11 @@ void Run(Arguments arguments) {
     } else {
         while (!window->WasClosed() && driver.IsRunning()) driver.RunFrame();
         RequireSupport(driver, product);
+    }
+    if (arguments.Stays) {
+        // Whoever waits for the tour's end reads it while the window stays.
+        std::fflush(stdout);
+        while (!window->WasClosed() && driver.IsRunning()) driver.RunFrame();
     }
     driver.Exit();
 }

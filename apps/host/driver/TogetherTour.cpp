@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -38,6 +39,20 @@ constexpr auto CELEBRATION_FIGURE = "AvatarContainer/AvatarParent_{}/AvatarImage
 /// the rest being the rim that blends into what lies around it.
 constexpr float RISEN_OPACITY = 0.99f;
 constexpr float LEAST_SHARE_SEEN = 0.97f;
+/// A card's soft shadow falls on the menu's darkened backdrop, which the screen shows darker than the card alone draws
+/// it: the rest of a card that the screen shows whole.
+constexpr float LEAST_SHARE_OF_CARD_SEEN = 0.95f;
+/// The cards that the model menu may hold: the film's, the survey's and the photo's, each with a picture of its own
+/// that is drawn at the card's strength.
+struct MenuCard {
+    const char* Card;
+    const char* Picture;
+};
+constexpr std::array MODEL_MENU_CARDS{
+    MenuCard{"Cards/VideoCard(Clone)", "Cards/VideoCard(Clone)/Cover"},
+    MenuCard{"Cards/NpsCard(Clone)", "Cards/NpsCard(Clone)/Smile"},
+    MenuCard{"Cards/PhotoMomentCard(Clone)", "Cards/PhotoMomentCard(Clone)/Model"},
+};
 /// A builder who waits in the hand-over screen's row for their turn.
 constexpr auto QUEUED_BUBBLE = "AvatarContainer/AvatarBubble(Clone)";
 constexpr auto TRAY_STICKER = "Tray/Grid/Sticker(Clone)";
@@ -90,6 +105,13 @@ constexpr std::chrono::seconds SILENCE{20};
 constexpr int STEPS_BETWEEN_PICTURES = 8;
 
 bool IsInReach(const std::string& name) { return quda_find_object(name.c_str(), nullptr, nullptr); }
+
+/// The share of an object's pixels that the screen shows; none of one that reaches past the screen's edges.
+float ShareSeen(const QudaDrawnObject& drawn, Point screen) {
+    const bool isOnScreen =
+        drawn.x >= 0 && drawn.y >= 0 && drawn.x + drawn.width <= screen.X && drawn.y + drawn.height <= screen.Y;
+    return isOnScreen ? drawn.seen : 0;
+}
 
 /// The server's messages arrive as log lines of their whole text.
 bool IsMessage(const BridgeEvent& event) {
@@ -233,17 +255,40 @@ void TogetherTour::LookAtFigures() {
     const Point screen = _driver.ScreenSize();
     _leastSeenFigure = drawn.empty() ? 0 : 1;
     for (const QudaDrawnObject& figure : drawn) {
-        const bool isOnScreen = figure.x >= 0 && figure.y >= 0 && figure.x + figure.width <= screen.X &&
-                                figure.y + figure.height <= screen.Y;
-        const float seen = isOnScreen ? figure.seen : 0;
+        const float seen = ShareSeen(figure, screen);
         _leastSeenFigure = std::min(_leastSeenFigure, seen);
         _figuresSeen += risen && seen >= LEAST_SHARE_SEEN;
     }
 }
 
+// The menu is looked at once it has come to rest: each of its cards must lie on the screen, drawn at full strength and
+// covered by nothing.
+void TogetherTour::LookAtModelMenu() {
+    const Point screen = _driver.ScreenSize();
+    _menuCards = 0;
+    _menuCardsSeen = 0;
+    _leastSeenMenuCard = 1;
+    for (const MenuCard& card : MODEL_MENU_CARDS) {
+        QudaDrawnObject drawn;
+        if (!quda_drawn_object(card.Card, 0, true, &drawn)) continue;
+        ++_menuCards;
+        QudaDrawnObject picture;
+        const float opacity = quda_drawn_object(card.Picture, 0, false, &picture) ? picture.opacity : 0;
+        const float seen = ShareSeen(drawn, screen);
+        _leastSeenMenuCard = std::min(_leastSeenMenuCard, seen);
+        _menuCardsSeen += opacity >= RISEN_OPACITY && seen >= LEAST_SHARE_OF_CARD_SEEN;
+    }
+    if (_menuCards == 0) _leastSeenMenuCard = 0;
+}
+
 bool TogetherTour::HasConfettiFallen() {
     ReadEvents();
     return _hasConfettiFallen;
+}
+
+bool TogetherTour::IsCelebrating() {
+    ReadEvents();
+    return _isCelebrating;
 }
 
 int TogetherTour::BuildersInSession() const {
@@ -271,11 +316,15 @@ bool TogetherTour::TapIfThere(const std::string& name) {
 bool TogetherTour::StandsStill(const std::string& name) {
     constexpr double LOOK_SECONDS = 0.2;
     constexpr int MOST_LOOKS = 15;
+    // Two looks as far before and after the turn of a slide that goes past its place and back find it in one place:
+    // it stands still only once three looks do.
     Point before{-1, -1};
+    int stillLooks = 0;
     for (int look = 0; look < MOST_LOOKS; ++look) {
         Point place;
         if (!quda_find_object(name.c_str(), &place.X, &place.Y)) return false;
-        if (std::hypot(place.X - before.X, place.Y - before.Y) < 0.5f) return true;
+        stillLooks = std::hypot(place.X - before.X, place.Y - before.Y) < 0.5f ? stillLooks + 1 : 0;
+        if (stillLooks == 2) return true;
         before = place;
         _driver.Wait(LOOK_SECONDS);
     }
@@ -348,8 +397,9 @@ void TogetherTour::ContinueParty() {
         return IsInReach("BuildButton") || IsInReach("NextButton") || IsInReach("CompletionButton") ||
                IsInReach("PrimaryButton") || IsInReach("ConfirmButton");
     };
-    _driver.WaitUntil([&] { return IsInReach(AVATAR_READY_BUTTON) || isBuilding(); }, "the party to go on",
-                      MOST_SECONDS_FOR_A_LAUNCHER_SCREEN);
+    // A party whose model was finished while the app was away opens on its celebration, with nothing to tap.
+    _driver.WaitUntil([&] { return IsInReach(AVATAR_READY_BUTTON) || isBuilding() || IsCelebrating(); },
+                      "the party to go on", MOST_SECONDS_FOR_A_LAUNCHER_SCREEN);
     if (IsInReach(AVATAR_READY_BUTTON)) ShowAndTap("rejoin-avatar-chooser", AVATAR_READY_BUTTON);
 }
 
@@ -515,6 +565,7 @@ void TogetherTour::TakeGroupPhoto() {
     _driver.WaitForObject(PHOTO_CARD_BUTTON, Driver::ABSENT_NAME_LIMIT_SECONDS);
     StandsStill(PHOTO_CARD_BUTTON);
     _driver.Wait(0.5);
+    LookAtModelMenu();
     Show("model-menu");
     // The menu slides away first, and the builders rise before the count begins. A tap that the menu did not take, as
     // it moved, is made again.

@@ -59,6 +59,8 @@ public:
     bool IsPartyLost();
     /// Whether the confetti of the finished model's celebration has begun to fall.
     bool HasConfettiFallen();
+    /// Whether the celebration of the finished model has begun.
+    bool IsCelebrating();
     /// The hand-over screens of sub-builds handed to this builder, counted in the frame in which each came up, by
     /// whether the sub-build's picture came up with it.
     int ReceivedHandoversWithPicture() const { return _receivedWithPicture; }
@@ -76,10 +78,17 @@ public:
     int Figures() const { return _figures; }
     int FiguresSeen() const { return _figuresSeen; }
     float LeastSeenFigure() const { return _leastSeenFigure; }
+    /// At the model menu, once it stood still: the cards that it holds, how many of them the screen showed whole, and
+    /// the least share of a card that it showed.
+    int MenuCards() const { return _menuCards; }
+    int MenuCardsSeen() const { return _menuCardsSeen; }
+    float LeastSeenMenuCard() const { return _leastSeenMenuCard; }
 
 private:
     /// Waits until every builder's figure has risen, pictures them and judges what the screen shows of each.
     void LookAtFigures();
+    /// Judges what the screen shows of each card of the model menu.
+    void LookAtModelMenu();
     /// Taps the continue card of the host-or-join screen, and then the avatar chooser's ready when it comes.
     void ContinueParty();
     bool TapIfThere(const std::string& name);
@@ -116,6 +125,9 @@ private:
     int _figures = 0;
     int _figuresSeen = 0;
     float _leastSeenFigure = 0;
+    int _menuCards = 0;
+    int _menuCardsSeen = 0;
+    float _leastSeenMenuCard = 0;
     /// The library's word that sub-builds handed to this builder are on the hand-over screen, and how many of those
     /// the watch has looked at.
     int _receivedHandovers = 0;
