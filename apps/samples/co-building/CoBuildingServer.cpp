@@ -143,6 +143,7 @@ void CoBuildingServer::OnOpened(WebSocketConnection& connection) {
 void CoBuildingServer::OnFrame(int linkId, const std::string& text) {
     Link* link = Engine::Find(_links, linkId);
     if (!link) return;
+    ++_framesReceived;
     WebSocketAction action;
     try {
         action = ProtocolJson::ReadAction(text);

@@ -122,6 +122,8 @@ public:
     const CoBuilding::Session* SessionOf(const std::string& installId) const;
     /// What every party did with its steps, in the order in which the parties began; also of parties that have ended.
     const std::vector<PartyLedger>& Ledgers() const { return _ledgers; }
+    /// How many frames the devices' open links have brought, of every kind.
+    std::size_t FramesReceived() const { return _framesReceived; }
 
 private:
     struct Link;
@@ -189,6 +191,7 @@ private:
     };
     std::shared_ptr<KeptAway> _keptAway = std::make_shared<KeptAway>();
     std::vector<PartyLedger> _ledgers;
+    std::size_t _framesReceived = 0;
 
     /// What the REST routes give, kept apart for their threads.
     mutable std::mutex _restMutex;

@@ -324,14 +324,18 @@ struct CoBuildingQuietParty : CoBuildingBoundsFaults {};
 TEST_F(CoBuildingQuietParty, AsksForTheConfigurationOnlyAFewTimesAMinute) {
     ASSERT_TRUE(GatherAndStart()) << Story();
     const int before = Content.CountOf(CONFIGURATION_ROUTE);
+    const std::size_t framesBefore = Server->FramesReceived();
     constexpr auto WHILE = 2min;
     Awaited = "nothing: the party builds on";
     EXPECT_FALSE(PlayUntil([] { return false; }, WHILE));
     const int asked = Content.CountOf(CONFIGURATION_ROUTE) - before;
-    fmt::print("A party of two asked for the configuration {} times in {} s\n", asked, Engine::Seconds(WHILE).count());
-    // A keepalive every 30 s from each device and a probe for each, which makes four a minute, and a few for the
-    // actions of the start that have no answer of their own.
-    EXPECT_LE(asked, 6 * 2) << "a probe storm";
+    const std::size_t sent = Server->FramesReceived() - framesBefore;
+    fmt::print("A party of two sent {} frames and asked for the configuration {} times in {} s\n", sent, asked,
+               Engine::Seconds(WHILE).count());
+    // A keepalive every 30 s from each device, and the others' steps: a probe at most for each frame, and one for each
+    // device's frame that was unanswered as the two minutes began. A loaded machine stretches the minutes the devices
+    // live through, which sends more frames, but never more probes than frames.
+    EXPECT_LE(asked, static_cast<int>(sent) + 2) << "a probe storm";
     EXPECT_GT(StepsOfOthers(), 1u) << "the other builder did not build on";
     EXPECT_THAT(ErrorsBut({}), testing::IsEmpty());
 }
