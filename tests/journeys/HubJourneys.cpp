@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "engine/core/Collections.h"
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
@@ -339,6 +341,32 @@ TEST_P(Animals, AChosenModelsHubFollowsTheHandOverToTheModelMenuAtOnce) {
     // The card's press and flight take 0.8 s, the menu button's flash, rise and the pause after them 1.95 s, and the
     // background's fades 0.7 s.
     EXPECT_LE(waited, 0.8 + 1.95 + 0.7 + 2 * STEP);
+}
+
+// The model menu's button came in where its place had been left when it was built, half past the right edge, and
+// flashed there while the cards flew into it; only its rise brought it onto the screen.
+TEST_P(Animals, TheModelMenuButtonStandsWholeOnTheScreenWhileTheCardsGoIntoIt) {
+    Start(Sku::ANIMALS_IN_HUB);
+    Look("SelectionHomeButton", "selection-" + Device());
+    Host().Tap(QudaHostApp::Point{Host().ScreenSize().X * 0.25f, Host().ScreenSize().Y / 2});
+    int samples = 0;
+    std::optional<Engine::Rect> outside;
+    // Through the flight, the flash and the rise, and a while after.
+    for (int frame = 0; frame < 100; ++frame) {
+        Host().Wait(0.05);
+        for (const Engine::SceneObject* button :
+             Engine::ScreenSearch::FindActive("Controls/RightSection/ModelMenuHandle")) {
+            ++samples;
+            if (frame == 10) Picture("hub-model-menu-flash-" + Device());
+            // Half a pixel for the rounding of the scaled view.
+            const Engine::Rect view =
+                ScreenRectOf(Engine::ScreenSearch::FindActive("Animated/Controls").at(0)).Expanded(0.5f);
+            const Engine::Rect rect = ScreenRectOf(button);
+            if (!outside && !Within(rect, view)) outside = rect;
+        }
+    }
+    EXPECT_GT(samples, 20) << "the model menu's button never showed";
+    EXPECT_FALSE(outside) << "the model menu's button at " << *outside << " runs off the screen on the " << Device();
 }
 
 TEST_P(Animals, AModelThatIsStillLockedLeadsBackToTheModelChoice) {

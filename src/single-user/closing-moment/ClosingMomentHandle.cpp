@@ -16,7 +16,9 @@ Ui::Node ClosingMomentHandle::Template() {
         .Dock(Align::Right, HandleSize())
         .With<Self>()
         .Children({
+            // At home in the middle of its place, where `Enable` keeps it across and its rise ends.
             RoundButton("ModelMenuHandle", Types::Icon::ModalMenuHappy, Types::ColorStyle::Primary, Types::Size::Medium)
+                .At(Align::Center)
                 .Group()
                 .Inactive()
                 .Into(&Self::Button)
