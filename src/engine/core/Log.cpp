@@ -30,100 +30,60 @@ void PublishLine(const LogEntry& entry) {
 /// Whether a line of this type may be held back: failed assertions and exceptions always go out.
 bool IsCounted(LogType type) { return type == LogType::Log || type == LogType::Warning || type == LogType::Error; }
 
+/// Holds back what floods the log, in two ways, and tells what it held in a count.
+///
 /// A line that comes again and again in a row from one place, as each message of a flood of equal ones logs it, goes
-/// out the first `SHOWN_IN_A_ROW` times. After that its copies are counted, and the count goes out as the line followed
-/// by
-/// "(repeated N times)" once another line comes, at the end of the frame a second after the first counted copy, or as
-/// the library unloads.
-class Repeats {
+/// out the first `SHOWN_IN_A_ROW` times; its copies after that are counted, and the count goes out as the line
+/// followed by "(repeated N times)" once another line comes or a second after the first counted copy.
+///
+/// Lines of one kind, from one place and of one form whatever their values, go out at most `SHOWN_A_SECOND` times a
+/// second: a flood of messages that differ in their values writes a line for each, and would bury the host's log. The
+/// lines held back are told by the last of them and their count, "(and N more like it)", once the second is over. A
+/// run's count that comes while its kind holds lines back is held with them, so that runs of a few copies each do not
+/// write a count apiece.
+///
+/// Whatever is held goes out as the library unloads; an error held back is told as an error.
+class Floods {
 public:
-    static Repeats& TheRepeats() {
-        static auto& repeats = *new Repeats;
-        return repeats;
+    static Floods& TheFloods() {
+        static auto& floods = *new Floods;
+        return floods;
     }
 
     static constexpr int SHOWN_IN_A_ROW = 10;
-    static constexpr double LONGEST_SILENCE = 1;
-
-    /// False for a copy that is counted rather than published.
-    bool Take(const LogEntry& entry) {
-        const bool counts = IsCounted(entry.Type);
-        // A line alike from another place is another run: the count goes out with the place of its copies.
-        if (counts && _run && _run->Type == entry.Type && _run->Message == entry.Message &&
-            _run->StackTrace == entry.StackTrace) {
-            if (_shown < SHOWN_IN_A_ROW) return ++_shown, true;
-            if (_held++ == 0) _heldSince = Time::Real();
-            static const FrameHook flushLate(FrameStage::EndOfFrame, [] { TheRepeats().Flush(false); });
-            // No frame follows the unload, and the count would be lost with the process.
-            [[maybe_unused]] static const bool flushesWhenLeaving = [] {
-                FrameLoop::Unloading() += [] { TheRepeats().Flush(true); };
-                return true;
-            }();
-            return false;
-        }
-        Flush(true);
-        _run = counts ? std::optional(entry) : std::nullopt;
-        _shown = 1;
-        return true;
-    }
-
-    /// Publishes the count of the copies held back, when there are any and they have waited long enough or `now`.
-    void Flush(bool now) {
-        if (_held == 0 || (!now && Time::Real() - _heldSince < LONGEST_SILENCE)) return;
-        // One copy is told as itself.
-        const std::string message =
-            _held == 1 ? _run->Message : fmt::format("{} (repeated {} times)", _run->Message, _held);
-        _held = 0;
-        PublishLine({_run->Type, message, _run->StackTrace});
-    }
-
-private:
-    std::optional<LogEntry> _run;
-    int _shown = 0;
-    std::size_t _held = 0;
-    double _heldSince = 0;
-};
-
-/// Lines of one kind, from one place and of one form whatever their values, go out at most `SHOWN_A_SECOND` times a
-/// second: a flood of messages that differ in their values writes each of their lines once a message, and would bury
-/// the host's log. The lines held back are told by the last of them and their count when the second is over, or as
-/// the library unloads; an error held back is told as an error.
-class Kinds {
-public:
-    static Kinds& TheKinds() {
-        static auto& kinds = *new Kinds;
-        return kinds;
-    }
-
     static constexpr int SHOWN_A_SECOND = 10;
     static constexpr double SECOND = 1;
 
     /// False for a line that is held back.
-    bool Take(const LogEntry& entry, std::size_t key) {
-        if (!IsCounted(entry.Type)) return true;
-        // From the first kind on, whether or not any line is ever held back: the end of each frame forgets the kinds
-        // that have gone quiet, and the library's unload tells what is held.
-        static const FrameHook tellLate(FrameStage::EndOfFrame, [] { TheKinds().Flush(false); });
-        [[maybe_unused]] static const bool tellsWhenLeaving = [] {
-            FrameLoop::Unloading() += [] { TheKinds().Flush(true); };
+    bool Take(const LogEntry& entry, std::size_t kind) {
+        if (!IsCounted(entry.Type)) {
+            EndRun();
+            return true;
+        }
+        // From the first counted line on, whether or not any is ever held back: the end of each frame forgets the
+        // kinds that have gone quiet, and no frame follows the unload, with which whatever is held would be lost.
+        static const FrameHook flushLate(FrameStage::EndOfFrame, [] { TheFloods().Flush(false); });
+        [[maybe_unused]] static const bool flushesWhenLeaving = [] {
+            FrameLoop::Unloading() += [] { TheFloods().Flush(true); };
             return true;
         }();
-        const double now = Time::Real();
-        Kind& kind = _kinds[key];
-        if (now - kind.Since >= SECOND) {
-            Tell(kind);
-            kind.Since = now;
-            kind.Shown = 0;
+        // A line alike from another place is another run: the count goes out with the place of its copies.
+        if (_run && _run->Line.Type == entry.Type && _run->Line.Message == entry.Message &&
+            _run->Line.StackTrace == entry.StackTrace) {
+            if (_run->Shown < SHOWN_IN_A_ROW) return ++_run->Shown, Admit(entry, kind, 1);
+            if (_run->Held++ == 0) _run->HeldSince = Time::Real();
+            return false;
         }
-        if (kind.Shown < SHOWN_A_SECOND) return ++kind.Shown, true;
-        if (kind.Held++ == 0) ++_holding, kind.HeldAs = _held++;
-        kind.Last = entry;
-        return false;
+        EndRun();
+        _run = Run{.Line = entry, .Kind = kind};
+        return Admit(entry, kind, 1);
     }
 
-    /// Tells the lines held back of every kind whose second is over, or of all when `now`; forgets the kinds that
-    /// have been quiet for a second, so that lines of ever new forms keep no more than a second's worth.
+    /// Tells what is held of the run a second after its first counted copy, and of every kind whose second is over;
+    /// all of it when `now`. Forgets the kinds that have been quiet for a second, so that lines of ever new forms keep
+    /// no more than a second's worth.
     void Flush(bool now) {
+        if (_run && _run->Held > 0 && (now || Time::Real() - _run->HeldSince >= SECOND)) TellRun();
         if (_holding == 0 && _kinds.size() < FORGET_FROM) return;
         const double time = Time::Real();
         std::vector<std::pair<std::size_t, LogEntry>> told;
@@ -140,14 +100,61 @@ public:
 private:
     static constexpr std::size_t FORGET_FROM = 256;
 
+    struct Run {
+        LogEntry Line;
+        std::size_t Kind = 0;
+        int Shown = 1;
+        /// The copies counted since the count last went out.
+        std::size_t Held = 0;
+        double HeldSince = 0;
+    };
+
     struct Kind {
         double Since = -SECOND;
         int Shown = 0;
+        /// The lines held back, each copy of a run's count among them.
         std::size_t Held = 0;
         /// When it began to hold lines back, counted in kinds that did.
         std::size_t HeldAs = 0;
         LogEntry Last;
     };
+
+    /// Whether the kind lets `line` go out, which stands for `copies` lines; if not, it holds them.
+    bool Admit(const LogEntry& line, std::size_t key, std::size_t copies) {
+        const double now = Time::Real();
+        Kind& kind = _kinds[key];
+        if (now - kind.Since >= SECOND) {
+            if (kind.Held > 0) PublishLine(Told(kind));
+            kind.Since = now;
+            kind.Shown = 0;
+        }
+        if (kind.Shown < SHOWN_A_SECOND) return ++kind.Shown, true;
+        if (kind.Held == 0) ++_holding, kind.HeldAs = _held++;
+        kind.Held += copies;
+        kind.Last = line;
+        return false;
+    }
+
+    void EndRun() {
+        if (_run && _run->Held > 0) TellRun();
+        _run.reset();
+    }
+
+    /// Tells the copies of the run counted so far, which goes on counting those that follow.
+    void TellRun() {
+        const std::size_t copies = std::exchange(_run->Held, 0);
+        auto held = _kinds.find(_run->Kind);
+        if (held != _kinds.end() && held->second.Held > 0) {
+            held->second.Held += copies;
+            held->second.Last = _run->Line;
+            return;
+        }
+        // One copy is told as itself.
+        PublishLine(
+            {_run->Line.Type,
+             copies == 1 ? _run->Line.Message : fmt::format("{} (repeated {} times)", _run->Line.Message, copies),
+             _run->Line.StackTrace});
+    }
 
     /// The line that tells what the kind holds back, which it then forgets.
     LogEntry Told(Kind& kind) {
@@ -160,10 +167,7 @@ private:
         return {kind.Last.Type, std::move(message), std::move(kind.Last.StackTrace)};
     }
 
-    void Tell(Kind& kind) {
-        if (kind.Held > 0) PublishLine(Told(kind));
-    }
-
+    std::optional<Run> _run;
     std::unordered_map<std::size_t, Kind> _kinds;
     /// How many kinds hold lines back, and how many began to.
     std::size_t _holding = 0;
@@ -199,8 +203,7 @@ std::size_t KindOf(LogType type, std::size_t form, const std::string& place) {
 }
 
 void Publish(const LogEntry& entry, std::size_t kind) {
-    if (!Repeats::TheRepeats().Take(entry)) return;
-    if (!Kinds::TheKinds().Take(entry, kind)) return;
+    if (!Floods::TheFloods().Take(entry, kind)) return;
     PublishLine(entry);
     static bool isReporting = false;
     if (isReporting || (entry.Type != LogType::Assert && entry.Type != LogType::Exception)) return;

@@ -93,11 +93,16 @@ std::size_t Told(const LogCapture& log, std::string_view text) {
     std::size_t told = 0;
     for (const LogEntry& entry : log.Entries) {
         if (entry.Message.find(text) == std::string::npos) continue;
-        std::size_t more = 0;
-        const std::size_t count = entry.Message.find(" (and ");
-        told += 1 + (count != std::string::npos && std::sscanf(entry.Message.c_str() + count, " (and %zu", &more) == 1
-                         ? more
-                         : 0);
+        std::size_t count = 0;
+        if (const std::size_t more = entry.Message.find(" (and ");
+            more != std::string::npos && std::sscanf(entry.Message.c_str() + more, " (and %zu", &count) == 1)
+            told += 1 + count;
+        else if (const std::size_t repeated = entry.Message.find(" (repeated ");
+                 repeated != std::string::npos &&
+                 std::sscanf(entry.Message.c_str() + repeated, " (repeated %zu", &count) == 1)
+            told += count;
+        else
+            ++told;
     }
     return told;
 }
@@ -130,6 +135,23 @@ TEST(Log, LinesOfOneKindAreCountedPastTenASecond) {
     flood(3);
     EXPECT_EQ(log.CountOf("Sub-build"), 15);
     EXPECT_EQ(Told(log, "Unknown builder"), 5003u);
+}
+
+// A flood whose messages each log a line a dozen times, with values of their own, writes runs that are each a little
+// longer than ten. A run's count is a line of its kind: while the kind holds lines back, the count is held with them,
+// and the flood writes no count for each message.
+TEST(Log, TheCountsOfShortRunsAreHeldWithTheirKind) {
+    constexpr int RUNS = 500;
+    constexpr int COPIES = 12;
+    const LogCapture log;
+    for (int run = 0; run < RUNS; ++run)
+        for (int copy = 0; copy < COPIES; ++copy) Log::Warning(fmt::format("Late by {}", run));
+    Testing::RunFor(1.1s);
+    EXPECT_THAT(Messages(log), testing::Contains("Late by 0 (repeated 2 times)"));
+    EXPECT_LE(log.CountOf("Late by"), 12) << "the flood wrote a count for each run";
+    EXPECT_EQ(Told(log, "Late by"), static_cast<std::size_t>(RUNS * COPIES)) << "lines held back and not told";
+    EXPECT_EQ(log.Entries.back().Message,
+              fmt::format("Late by {} (and {} more like it)", RUNS - 1, (RUNS - 1) * COPIES - 1));
 }
 
 // The count goes out with the library, and each place counts its own lines.
