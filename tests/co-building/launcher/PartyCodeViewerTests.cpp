@@ -94,6 +94,7 @@ TEST_F(PartyCodeViewer, GroupsACodeByCharactersNotByBytes) {
         {"1\U0001F44D\U0001F3FD2345", "1\U0001F44D\U0001F3FD2 345"}, // a thumb of a skin tone is one character
         {"e\u0301f9876", "e\u0301f9 876"},                           // and so is a letter with its accent
         {"\u00e9\u00e9", "\u00e9\u00e9"},                            // fewer than three stay as they are
+        {"123", "123"},                                              // and three make one group
         {"", ""},
     };
     for (const auto& [value, shown] : cases) {

@@ -2,13 +2,11 @@
 
 #include "co-building/themes/VarnelFranchiseData.h"
 #include "co-building/vocabulary/TermsCollection.h"
+#include "engine/text/Characters.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
 #include "services/localization/LocalizationService.h"
 #include "ui-kit/display/DisplayUtility.h"
-
-#include <unicode/ubrk.h>
-#include <unicode/utext.h>
 
 namespace QudaPlatform::CoBuilding {
 namespace {
@@ -20,24 +18,6 @@ constexpr float PULSE_TIME = 0.75f;
 constexpr float PULSE_SCALE = 1.05f;
 constexpr Vector3 TRANSITION_RISE{0, 200, 0};
 constexpr std::size_t GROUP_LENGTH = 3;
-
-/// The byte where the text's first `count` characters end, or none when it has fewer. A character is what a reader
-/// counts as one: an emoji of several code points, or a letter with its accents, is never cut apart.
-std::optional<std::size_t> EndOfCharacters(std::string_view text, std::size_t count) {
-    UErrorCode status = U_ZERO_ERROR;
-    UText* utf8 = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
-    UBreakIterator* characters = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
-    ubrk_setUText(characters, utf8, &status);
-    std::optional<std::size_t> end;
-    if (U_SUCCESS(status)) {
-        int32_t at = ubrk_first(characters);
-        for (std::size_t seen = 0; seen < count && at != UBRK_DONE; ++seen) at = ubrk_next(characters);
-        if (at != UBRK_DONE) end = static_cast<std::size_t>(at);
-    }
-    ubrk_close(characters);
-    utext_close(utf8);
-    return end;
-}
 
 } // namespace
 
@@ -106,8 +86,11 @@ void PartyCodeViewerPresentation::Hide(Action<> onComplete) {
 }
 
 void PartyCodeViewerPresentation::SetPinCode(const Pincode& pinCode) {
+    // The blank goes after the third character that a reader sees, never inside the bytes of one.
     std::string shown = pinCode.Value;
-    if (const std::optional<std::size_t> group = EndOfCharacters(shown, GROUP_LENGTH)) shown.insert(*group, " ");
+    if (const std::vector<std::size_t> characters = Characters::BoundariesOf(shown);
+        characters.size() > GROUP_LENGTH + 1)
+        shown.insert(characters[GROUP_LENGTH], " ");
     _pinCodeText->SetText(std::move(shown));
     if (_loadingAnimation) _loadingAnimation->SetActive(false);
     _ttl = pinCode.Ttl;

@@ -4,6 +4,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/text/Characters.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -12,24 +13,26 @@
 namespace Engine {
 namespace {
 
-std::vector<std::size_t> BoundariesOf(std::string_view text) {
-    std::vector<std::size_t> boundaries{0};
-    for (std::size_t at = 0; at < text.size();) {
-        UChar32 character;
-        U8_NEXT_OR_FFFD(reinterpret_cast<const std::uint8_t*>(text.data()), at, text.size(), character);
-        boundaries.push_back(at);
-    }
-    return boundaries;
+/// The character that begins at a byte offset, or the one after the offset when it falls inside a character.
+int CharacterAt(const std::vector<std::size_t>& boundaries, std::size_t byte) {
+    return static_cast<int>(std::ranges::lower_bound(boundaries, byte) - boundaries.begin());
 }
 
-std::u32string CharactersOf(std::string_view text) {
-    std::u32string characters;
+/// The text's code points, and the byte offset at which each begins.
+struct CodePoints {
+    std::u32string Points;
+    std::vector<std::size_t> Starts;
+};
+
+CodePoints CodePointsOf(std::string_view text) {
+    CodePoints codePoints;
     for (std::size_t at = 0; at < text.size();) {
+        codePoints.Starts.push_back(at);
         UChar32 character;
         U8_NEXT_OR_FFFD(reinterpret_cast<const std::uint8_t*>(text.data()), at, text.size(), character);
-        characters.push_back(static_cast<char32_t>(character));
+        codePoints.Points.push_back(static_cast<char32_t>(character));
     }
-    return characters;
+    return codePoints;
 }
 
 /// What a single line may hold of typed or pasted text: no line breaks and no other control characters.
@@ -161,7 +164,7 @@ void InputField::CopyFrom(const Component& original, const CopyMap& map) {
 void InputField::Replace(std::string text, bool notify, int caret) {
     if (text == _text) return;
     _text = std::move(text);
-    _boundaries = BoundariesOf(_text);
+    _boundaries = Characters::BoundariesOf(_text);
     MoveCaret(caret, false);
     ShowText();
     // A copy, because a listener may set the text again.
@@ -174,7 +177,8 @@ void InputField::Edit(std::string_view inserted) {
     if (inserted.empty() && from == to) return;
     std::string text = _text;
     text.replace(_boundaries[from], _boundaries[to] - _boundaries[from], inserted);
-    const int caret = from + static_cast<int>(BoundariesOf(inserted).size()) - 1;
+    // After what was inserted, which may have joined the character before it, as an accent does its letter.
+    const int caret = CharacterAt(Characters::BoundariesOf(text), _boundaries[from] + inserted.size());
     if (text == _text) return MoveCaret(caret, false);
     Replace(std::move(text), true, caret);
 }
@@ -222,14 +226,23 @@ void InputField::HandleKeys() {
 std::vector<float> InputField::CaretOffsets() const {
     const Text& text = *TextComponent;
     const float size = text.RenderedFontSize();
-    const std::u32string characters = CharactersOf(_text);
+    const CodePoints codePoints = CodePointsOf(_text);
+    const std::u32string& characters = codePoints.Points;
     std::vector<float> advances(characters.size() + 1);
     const FontFace& face = text.GetFont().Face(text.Weight());
     for (const FaceGlyph& glyph : face.Shape(characters, 0, characters.size(), false)) {
         if (glyph.Cluster < characters.size()) advances[glyph.Cluster + 1] += glyph.Advance * size;
     }
-    std::vector<float> offsets(advances.size());
-    for (std::size_t index = 1; index < advances.size(); ++index) offsets[index] = offsets[index - 1] + advances[index];
+    // One offset for each caret position, before each character and after the last: a character of several code
+    // points stands as wide as they all do.
+    std::vector<float> offsets(_boundaries.size());
+    float advanced = 0;
+    std::size_t point = 0;
+    for (std::size_t index = 1; index < _boundaries.size(); ++index) {
+        for (; point < characters.size() && codePoints.Starts[point] < _boundaries[index]; ++point)
+            advanced += advances[point + 1];
+        offsets[index] = advanced;
+    }
     const float shift = (text.GetRectTransform()->Width() - offsets.back()) * PointOf(text.GetFormat().Alignment).x;
     for (float& offset : offsets) offset += shift;
     return offsets;

@@ -92,6 +92,31 @@ TEST_F(TextFields, TheCaretStandsAfterTheCharactersAsTheTextDrawsThem) {
     EXPECT_EQ(Field->CharacterCount(), 21);
 }
 
+// A character is what a reader counts as one: the caret steps over an emoji of several code points, or a letter with
+// the accent typed after it, and a backspace takes it whole.
+TEST_F(TextFields, TheCaretStepsOverAndDeletesWholeCharacters) {
+    const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+    Tap(Field);
+    Type("a" + family + "b");
+    EXPECT_EQ(Field->CharacterCount(), 3);
+    PressKey(KeyCode::LeftArrow);
+    PressKey(KeyCode::LeftArrow);
+    EXPECT_EQ(Field->CaretPosition(), 1);
+    PressWith(KeyCode::LeftShift, KeyCode::RightArrow);
+    EXPECT_EQ(Field->SelectedText(), family);
+    PressKey(KeyCode::End);
+    PressKey(KeyCode::Backspace);
+    PressKey(KeyCode::Backspace);
+    EXPECT_EQ(Field->GetText(), "a");
+
+    Type("e");
+    Type("\u0301");
+    EXPECT_EQ(Field->CharacterCount(), 2) << "the accent joins the letter before it";
+    EXPECT_EQ(Field->CaretPosition(), 2);
+    PressKey(KeyCode::Backspace);
+    EXPECT_EQ(Field->GetText(), "a");
+}
+
 TEST_F(TextFields, ALongTextSlidesToKeepTheCaretInView) {
     Tap(Field);
     Field->CaretBlinkRate = 0;
