@@ -9,6 +9,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "services/theming/FranchiseManager.h"
+#include "support/engine/Driver.h"
 
 namespace QudaPlatform::CoBuilding {
 namespace {

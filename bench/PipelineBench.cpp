@@ -8,6 +8,7 @@
 #include "engine/storage/Resources.h"
 #include "rendering/ODRController.h"
 #include "rendering/TavoRenderPipeline.h"
+#include "support/engine/Driver.h"
 
 #include <epoxy/gl.h>
 

@@ -171,7 +171,7 @@ QUDA_API void quda_set_screen_reader(bool is_on);
 QUDA_API bool quda_screen_reader_node(int index, QudaScreenReaderNode* node);
 QUDA_API void quda_activate_screen_reader_node(int index);
 
-/* Looking in, for scripts and tests */
+/* Looking in: what a host's scripts and tests may ask of the screen */
 
 /* The middle of the first object of that name, or at a path such as "TopPanel/Back", that a touch would reach. */
 QUDA_API bool quda_find_object(const char* path, float* x, float* y);

@@ -530,6 +530,7 @@ int64_t TakeMostTrianglesInFlight() {
     return std::exchange(device.MostTrianglesInFlight, device.FencedTriangles + device.UnfencedTriangles);
 }
 
+// Declared for tests and benchmarks alone (tests/support/engine/Driver.h): the library never drains the driver whole.
 void Finish() {
     if (!Gl::HasContext()) return;
     glFinish();

@@ -92,8 +92,6 @@ int64_t DrawnMeshCount();
 /// The most triangles that the draws had handed the driver and that it was not known to have drawn, since this was
 /// last asked.
 int64_t TakeMostTrianglesInFlight();
-/// Waits until the driver has done everything.
-void Finish();
 
 /// Puts the target, viewport, scissor and camera values back when it ends.
 class StateScope {

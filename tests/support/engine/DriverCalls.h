@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/gl/Context.h"
+#include "support/engine/Driver.h"
 
 namespace Testing {
 

@@ -107,6 +107,7 @@ const DriverFacts& Driver() {
     return *driver;
 }
 
+// Declared for the tests alone (tests/support/engine/Driver.h): the library serves the driver that the context reports.
 void DescribeDriver(DriverFacts facts) { TakeDriver(std::move(facts)); }
 
 bool KeepsEveryTriangle() {

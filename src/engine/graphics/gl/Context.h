@@ -22,8 +22,6 @@ struct DriverFacts {
 };
 /// As the driver reports it once the context is made, unless described.
 const DriverFacts& Driver();
-/// Takes the driver for the one described, whatever it reports: a test of how another driver is served sets it.
-void DescribeDriver(DriverFacts facts);
 /// Whether the driver rasterises on the processor and keeps every triangle that it is handed, wherever it covers
 /// pixels, until it has drawn it: what a software rasteriser reports as its renderer.
 bool KeepsEveryTriangle();
