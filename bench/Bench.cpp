@@ -143,6 +143,27 @@ double MeasureInChild(const std::function<double()>& measure) {
 
 bool IsOnce() { return once; }
 
+bool AwaitProgress(const std::function<bool()>& isDone, const std::function<std::size_t()>& progress,
+                   const std::function<void()>& step) {
+    using Clock = std::chrono::steady_clock;
+    std::size_t seen = progress();
+    Clock::time_point lastNews = Clock::now();
+    while (!isDone()) {
+        step();
+        if (const std::size_t now = progress(); now != seen) {
+            seen = now;
+            lastNews = Clock::now();
+        } else if (Clock::now() - lastNews > QUIET_LIMIT) {
+            return isDone();
+        }
+    }
+    return true;
+}
+
+bool AwaitProgress(const std::function<bool()>& isDone, const std::function<void()>& step) {
+    return AwaitProgress(isDone, [] { return std::size_t{0}; }, step);
+}
+
 double MedianMs(const std::function<void()>& work, int runs) {
     if (once)
         runs = 1;

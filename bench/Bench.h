@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -32,6 +33,17 @@ double MedianMs(const std::function<void()>& work, int runs = 9);
 /// The processor time that the calling thread has used, in ms: what work on that thread costs, without the time that
 /// the machine's other processes take from it.
 double ThreadMs();
+
+/// How long a wait lets nothing new happen before it gives up. A loaded machine only makes a wait longer; a stall,
+/// where what it waits for stops coming closer, ends it.
+inline constexpr std::chrono::seconds QUIET_LIMIT{30};
+
+/// Calls `step` until `isDone` holds, and tells whether it did. It gives up only once `progress` (frames handled,
+/// events heard, whatever comes closer to the end of the wait) has stayed the same for `QUIET_LIMIT`.
+bool AwaitProgress(const std::function<bool()>& isDone, const std::function<std::size_t()>& progress,
+                   const std::function<void()>& step);
+/// The same for what shows no progress until it is done, such as one job on a worker: it may take `QUIET_LIMIT`.
+bool AwaitProgress(const std::function<bool()>& isDone, const std::function<void()>& step);
 
 /// How many times as long as `base` the calling thread takes for `work`: the ratio of their medians in `ThreadMs`,
 /// each run in turn with the other after one run of each to warm up, so that whatever the machine does meanwhile

@@ -67,12 +67,14 @@ struct FedConnection {
     void Deliver(std::vector<std::string> frames, const std::function<bool()>& heard = {}) const {
         Feed->Waiting = std::move(frames);
         FrameLoop::RunFrame(16ms);
-        constexpr int FRAME_LIMIT = 1'000;
-        for (int frame = 0; heard && !heard(); ++frame) {
-            if (frame == FRAME_LIMIT) throw std::runtime_error("The frame never reached its handler.");
+        if (!heard) return;
+        const bool isHeard = Bench::AwaitProgress(heard, [] {
             FrameLoop::WaitForBackgroundWork(16ms);
             FrameLoop::RunFrame(16ms);
-        }
+        });
+        if (!isHeard)
+            throw std::runtime_error(
+                Format("The frame had not reached its handler {0} s after it came.", Bench::QUIET_LIMIT.count()));
     }
     IWebSocketEventMediator& Mediator() const { return Connection->EventMediator(); }
 

@@ -60,11 +60,21 @@ struct ConnectedManager {
         Manager = Make<ConnectionManager>(Connection, nullptr);
         Manager->JoinSessionWithSessionId("party-1", "900102");
         const Engine::BackgroundWork talking;
-        for (int frame = 0; frame < 600 && !Connection->IsInSession(); ++frame) {
-            FrameLoop::WaitForBackgroundWork(16ms);
-            FrameLoop::RunFrame(16ms);
-        }
-        if (!Connection->IsInSession()) throw std::runtime_error("The device never got into its session.");
+        // A device that connects and is turned away tries again: only getting further than before is progress.
+        bool hasConnected = false;
+        const bool isInSession = Bench::AwaitProgress([this] { return Connection->IsInSession(); },
+                                                      [&] {
+                                                          hasConnected = hasConnected || Connection->IsConnected();
+                                                          return std::size_t{hasConnected};
+                                                      },
+                                                      [] {
+                                                          FrameLoop::WaitForBackgroundWork(16ms);
+                                                          FrameLoop::RunFrame(16ms);
+                                                      });
+        if (!isInSession)
+            throw std::runtime_error(
+                Format("The device never got into its session: {0}, and nothing further for {1} s.",
+                       hasConnected ? "it connected" : "it never connected", Bench::QUIET_LIMIT.count()));
         // Past the first keepalive, so that the frames measured are idle ones.
         for (int frame = 0; frame < 120; ++frame) FrameLoop::RunFrame(16ms);
     }

@@ -74,12 +74,18 @@ double MillisecondsFromBuildStartedToTheFirstView() {
             host.WaitUntil([&] { return heard("OnVexelLog", R"("MessageType":"buildstarted")"); },
                            "the build to start");
             Clock::duration spent{};
-            for (int frame = 0; !heard("OnHideLoadingScreen"); ++frame) {
-                if (frame > 60 * 60) throw QudaHostApp::HostError("the building phase never came");
-                const Clock::time_point start = Clock::now();
-                quda_run_simulated_frame(FRAME_SECONDS);
-                spent += Clock::now() - start;
-            }
+            // Each frame waits for the work that the others owe it, so a loaded machine takes more of them; what the
+            // library tells on the way is its progress.
+            const bool hasCome =
+                AwaitProgress([&] { return heard("OnHideLoadingScreen"); }, [&] { return host.Events().size(); },
+                              [&] {
+                                  const Clock::time_point start = Clock::now();
+                                  quda_run_simulated_frame(FRAME_SECONDS);
+                                  spent += Clock::now() - start;
+                              });
+            if (!hasCome)
+                throw QudaHostApp::HostError(fmt::format(
+                    "the building phase never came, and the library told nothing more for {} s", QUIET_LIMIT.count()));
             const Clock::time_point start = Clock::now();
             quda_run_simulated_frame(FRAME_SECONDS);
             spent += Clock::now() - start;

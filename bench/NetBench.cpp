@@ -24,27 +24,28 @@ struct Loopback {
             ReceivedBytes += bytes.size();
         };
         Socket->Connect();
-        if (!RunUntil([&] { return Socket->State() == WebSocketState::Open && !Server->Connections("/Feed").empty(); }))
-            throw std::runtime_error("The client never joined the server on loopback.");
+        const auto isJoined = [this] {
+            return Socket->State() == WebSocketState::Open && !Server->Connections("/Feed").empty();
+        };
+        // The client's end opening and the server's taking the connection are the steps closer.
+        const auto joining = [this] {
+            return std::size_t{Socket->State() == WebSocketState::Open} + Server->Connections("/Feed").size();
+        };
+        if (!Bench::AwaitProgress(isJoined, joining, [] { FrameLoop::RunFrame(); }))
+            throw std::runtime_error(Format("The client never joined the server on loopback: it stayed {0} for {1} s.",
+                                            Socket->State(), Bench::QUIET_LIMIT.count()));
         ServerEnd = Server->Connections("/Feed").at(0);
     }
 
     ~Loopback() { Server->Stop(); }
 
-    /// Runs frames until the server's frames have all been handled; a row that cannot measure says why.
+    /// Runs real-time frames, as fast as they come, until the server's frames have all been handled; a row that
+    /// cannot measure says why.
     void AwaitReceived(std::size_t count) const {
-        if (!RunUntil([&] { return Received == count; }))
-            throw std::runtime_error(Format("The handler was given {0} of the {1} frames sent.", Received, count));
-    }
-
-    /// Real-time frames, as fast as they come.
-    static bool RunUntil(const std::function<bool()>& condition, Seconds limit = 30s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            FrameLoop::RunFrame();
-        }
-        return true;
+        if (!Bench::AwaitProgress([&] { return Received == count; }, [&] { return Received; },
+                                  [] { FrameLoop::RunFrame(); }))
+            throw std::runtime_error(Format("The handler was given {0} of the {1} frames sent, and no more for {2} s.",
+                                            Received, count, Bench::QUIET_LIMIT.count()));
     }
 
     Ref<WebSocketServer> Server = Make<WebSocketServer>(0, WebSocketServer::Interfaces::Loopback);
@@ -80,8 +81,11 @@ double AllocationsOfDispatch() {
     loopback.AwaitReceived(COUNT);
 
     // A loaded machine may take longer to bring the frames over than a pause allows: then the frame raised only some,
-    // they are handled, and the round goes again after a longer pause.
-    for (auto pause = 500ms; pause <= 8s; pause *= 2) {
+    // they are handled, and the round goes again after a longer pause. Longer pauses that bring no more of them over
+    // mean that the link has stopped reading while nothing takes its frames.
+    std::size_t mostFound = 0;
+    Seconds pausedSinceMore{};
+    for (Seconds pause = 500ms;; pause *= 2) {
         const std::size_t before = loopback.Received;
         loopback.IsDispatching = false;
         for (std::size_t index = 0; index < COUNT; ++index) loopback.ServerEnd->Send(text);
@@ -90,10 +94,20 @@ double AllocationsOfDispatch() {
         loopback.IsDispatching = true;
         const std::size_t allocations = Bench::CountAllocations([] { FrameLoop::RunFrame(); });
         // Only a frame that raised all of them counts.
-        if (loopback.Received == before + COUNT) return static_cast<double>(allocations);
+        const std::size_t found = loopback.Received - before;
+        if (found == COUNT) return static_cast<double>(allocations);
         loopback.AwaitReceived(before + COUNT);
+        if (found > mostFound) {
+            mostFound = found;
+            pausedSinceMore = {};
+            continue;
+        }
+        pausedSinceMore += pause;
+        if (pausedSinceMore > Bench::QUIET_LIMIT)
+            throw std::runtime_error(Format("A frame found at most {0} of the {1} frames waiting, and {2:F0} s of "
+                                            "longer pauses brought no more of them over.",
+                                            mostFound, COUNT, pausedSinceMore.count()));
     }
-    throw std::runtime_error("No frame found all of the 1,000 frames waiting, even after 8 s.");
 }
 
 const Bench::Figure DISPATCH{"frame that dispatches 1,000 queued 1 KB frames, allocations (their text: 1,000)",
