@@ -109,12 +109,12 @@ double FramesPerSecond() {
     device.Mediator().OnSubbuildMessage += [&](const std::string&, const auto&) { ++heard; };
 
     const std::vector<std::string> kinds = SmallFrames();
-    constexpr int COUNT = 20'000;
+    const int count = Bench::IsOnce() ? 1'000 : 20'000;
     std::vector<std::string> frames;
-    for (int index = 0; index < COUNT; ++index) frames.push_back(kinds[index % kinds.size()]);
+    for (int index = 0; index < count; ++index) frames.push_back(kinds[index % kinds.size()]);
     const double ms = Bench::MedianMs([&] { device.Deliver(frames); });
-    if (heard < COUNT) throw std::runtime_error("Frames did not reach the listeners.");
-    return COUNT / (ms / 1000);
+    if (heard < count) throw std::runtime_error("Frames did not reach the listeners.");
+    return count / (ms / 1000);
 }
 
 /// A history of 1,000 steps, as the server packs it.

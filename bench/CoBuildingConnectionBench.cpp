@@ -116,9 +116,11 @@ struct LighthouseScreen {
 /// One run of frames, in milliseconds of the main thread's processor time a frame: what the frames cost, without the
 /// time that the machine's other processes take from them or the work of the network's threads.
 double FrameMs() {
+    // A single pass shows that the frames run, not what they cost.
+    const int frames = Bench::IsOnce() ? 100 : FRAMES;
     const double start = Bench::ThreadMs();
-    for (int frame = 0; frame < FRAMES; ++frame) FrameLoop::RunFrame(16ms);
-    return (Bench::ThreadMs() - start) / FRAMES;
+    for (int frame = 0; frame < frames; ++frame) FrameLoop::RunFrame(16ms);
+    return (Bench::ThreadMs() - start) / frames;
 }
 
 double Median(std::vector<double> values) {

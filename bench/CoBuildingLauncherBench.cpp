@@ -39,7 +39,7 @@ double BuildScreenMs() {
     screens.Build()->Dispose();
     FrameLoop::RunFrame(16ms);
     std::vector<double> times;
-    for (int build = 0; build < BUILDS; ++build) {
+    for (int build = 0; build < Bench::Times(BUILDS); ++build) {
         const auto start = std::chrono::steady_clock::now();
         const Ref<IHostOrJoinControl> screen = screens.Build();
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -60,9 +60,12 @@ double FrameWithFallingBricksMs() {
     const Ref<IHostOrJoinControl> screen = screens.Build(launcher);
     screen->ShowImmediate({});
     Display::SetDrawsEveryFrame(true);
-    for (int frame = 0; frame < 60; ++frame) FrameLoop::RunFrame(16ms);
+    // A single pass shows that the bricks fall and the frames are drawn, not how long they take.
+    const int settling = Bench::IsOnce() ? 10 : 60;
+    const int frames = Bench::IsOnce() ? 10 : FRAMES;
+    for (int frame = 0; frame < settling; ++frame) FrameLoop::RunFrame(16ms);
     std::vector<double> times;
-    for (int frame = 0; frame < FRAMES; ++frame) {
+    for (int frame = 0; frame < frames; ++frame) {
         const auto start = std::chrono::steady_clock::now();
         FrameLoop::RunFrame(16ms);
         // Without a window nothing shows the frame, and GL would leave most of its drawing for later.

@@ -24,7 +24,7 @@ constexpr double FRAME_SECONDS = 1.0 / 60;
 /// is simulated, as in the other start-up figures, so the session start's fixed pause of one second costs its frames
 /// and not its wall time; only the library's frames are timed.
 double MillisecondsFromBuildStartedToTheFirstView() {
-    constexpr int RUNS = 3;
+    const int runs = Times(3);
     Samples::ContentService content(std::make_shared<Samples::GeneratedContent>(Samples::Catalogue()));
     content.BecomeLibraryOrigin();
     const auto server = Make<Samples::CoBuildingServer>(std::make_shared<Samples::ProductPlans>(Samples::Catalogue()),
@@ -41,7 +41,7 @@ double MillisecondsFromBuildStartedToTheFirstView() {
     std::vector<double> times;
     {
         QudaHostApp::Driver host({.DataFolder = folder});
-        for (int run = 0; run < RUNS; ++run) {
+        for (int run = 0; run < runs; ++run) {
             host.Start({.Product = Samples::Sku::CO_BUILDING,
                         .Together = QudaHostApp::CoBuildingLaunch{.ResetSession = true}});
             host.Tap("HostCardButton");
@@ -95,7 +95,7 @@ double MillisecondsFromBuildStartedToTheFirstView() {
     }
     Files::DeleteDirectory(folder);
     std::ranges::sort(times);
-    return times[RUNS / 2];
+    return times[times.size() / 2];
 }
 
 const Figure FIRST_VIEW{"co-building: \"buildstarted\" to the building phase's first frame, 900107, ms", Goal::AtMost,

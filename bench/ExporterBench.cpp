@@ -48,15 +48,15 @@ ExportRun ExportTheCastle(std::size_t steps) {
 }
 
 double MedianMillisecondsPerStep() {
-    ExportRun run = ExportTheCastle(IsOnce() ? 5 : 250);
+    ExportRun run = ExportTheCastle(IsOnce() ? 1 : 250);
     std::ranges::sort(run.StepMilliseconds);
     return run.StepMilliseconds[run.StepMilliseconds.size() / 2];
 }
 
-/// From the 50th step, when the caches are warm, to the 250th; in a single pass, from the 5th to the 10th.
+/// From the 50th step, when the caches are warm, to the 250th; in a single pass, from the first to the second.
 double MegabytesGainedOver200Steps() {
-    const std::size_t warm = IsOnce() ? 5 : 50;
-    const std::size_t last = IsOnce() ? 10 : 250;
+    const std::size_t warm = IsOnce() ? 1 : 50;
+    const std::size_t last = IsOnce() ? 2 : 250;
     const ExportRun run = ExportTheCastle(last);
     return run.Megabytes[last - 1] - run.Megabytes[warm - 1];
 }

@@ -37,7 +37,7 @@ Product WallsProduct() {
 /// only the library's frames are timed, not the host's looking for the hotspots between them.
 double MillisecondsToReturnToTheOverview() {
     using Clock = std::chrono::steady_clock;
-    constexpr int RUNS = 7;
+    const int runs = Times(7);
     constexpr double FRAME_SECONDS = 1.0 / 60;
     Samples::ContentService service(std::make_shared<Samples::GeneratedContent>(
         std::vector<CatalogueEntry>{{WALLS, WallsProduct, HomeScreen::Hub, Purpose::Benchmarks}}));
@@ -49,7 +49,7 @@ double MillisecondsToReturnToTheOverview() {
         QudaHostApp::Driver host({.DataFolder = folder});
         host.Start({WALLS});
         host.WaitForObject("Hotspot Wall 1");
-        for (int run = 0; run <= RUNS; ++run) {
+        for (int run = 0; run <= runs; ++run) {
             host.Tap("Hotspot Wall " + std::to_string(run % PATHS + 1));
             const QudaHostApp::Point back = host.WaitForObject("DetailsBackButton");
             host.Wait(1);
@@ -70,7 +70,7 @@ double MillisecondsToReturnToTheOverview() {
 
     // The first return warms up.
     std::sort(times.begin() + 1, times.end());
-    return times[1 + RUNS / 2];
+    return times[1 + runs / 2];
 }
 
 const Figure RETURN{"return to the hub's overview of 2,000 bricks, ms", Goal::AtMost, 100,

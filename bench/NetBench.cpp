@@ -60,13 +60,14 @@ struct Loopback {
 };
 
 double FramesPerSecond() {
-    constexpr int COUNT = 200'000;
+    // A single pass shows that the frames come through, not how fast.
+    const int count = Bench::IsOnce() ? 2'000 : 200'000;
     Loopback loopback;
     const std::string text(1024, 'k');
     const auto start = std::chrono::steady_clock::now();
-    for (int index = 0; index < COUNT; ++index) loopback.ServerEnd->Send(text);
-    loopback.AwaitReceived(COUNT);
-    return COUNT / Seconds(std::chrono::steady_clock::now() - start).count();
+    for (int index = 0; index < count; ++index) loopback.ServerEnd->Send(text);
+    loopback.AwaitReceived(count);
+    return count / Seconds(std::chrono::steady_clock::now() - start).count();
 }
 
 const Bench::Figure THROUGHPUT{"1 KB text frames from the server to a handler on the frame loop, per second",

@@ -165,14 +165,14 @@ double PeakMegabytesOfTheHostWithTheCastle() {
 /// The longest frame, in real time, and the process's peak memory while the desktop host opens the car from a service
 /// whose instructions for it bring, in the first step, as many bricks as a step may: copies of one brick, placed as
 /// asked; without a placement, the car's own instructions. Every frame is drawn, as a window would draw it, from the
-/// card stack on to the third step; frames are timed from the first step on.
+/// card stack on to the third step (in a single pass, the second); frames are timed from the first step on.
 struct StackedStep {
     double LongestFrameMs = 0;
     double PeakMegabytes = 0;
 };
 
 StackedStep BuildAStepOfCopies(std::optional<Samples::Hostile::Placement> placement) {
-    constexpr int STEPS = 3;
+    const int steps = IsOnce() ? 2 : 3;
     Replacement copies;
     if (placement)
         copies = [placement = *placement](Samples::ContentSource& content) {
@@ -182,8 +182,9 @@ StackedStep BuildAStepOfCopies(std::optional<Samples::Hostile::Placement> placem
     const SampleServiceProcess service(Sku::CAR, std::move(copies));
     StackedStep figures;
     // The first pictures of a process have the driver compile the shaders that they use, which holds a frame for
-    // seconds whatever they show, so the steps are built once before they are timed.
-    for (const bool isTimed : {false, true}) {
+    // seconds whatever they show, so the steps are built once before they are timed; a single pass judges no figure.
+    const std::vector<bool> passes = IsOnce() ? std::vector{true} : std::vector{false, true};
+    for (const bool isTimed : passes) {
         const auto folder = std::filesystem::temp_directory_path() / ("quda-bench-" + Guid::NewGuid().ToString());
         {
             QudaHostApp::Driver host({.DataFolder = folder});
@@ -205,7 +206,7 @@ StackedStep BuildAStepOfCopies(std::optional<Samples::Hostile::Placement> placem
             };
             if (!tour.OpenCard({.SubModel = "Car", .Name = "Car"}))
                 throw QudaHostApp::HostError("the car's path did not open");
-            tour.BuildToStep(STEPS);
+            tour.BuildToStep(steps);
             if (isTimed) figures.LongestFrameMs = std::chrono::duration<double, std::milli>(longest).count();
             Display::SetDrawsEveryFrame(false);
             host.Exit();
