@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string_view>
@@ -22,6 +23,8 @@
 namespace {
 
 struct Row {
+    /// Empty for a row outside a file named as a group's.
+    std::string Group;
     std::string Name;
     Bench::Goal Goal;
     double Target;
@@ -34,6 +37,25 @@ std::vector<Row>& Rows() {
 }
 
 std::atomic<std::size_t> allocations;
+
+/// "StepScreenBench.cpp" holds the group "step-screen"; a file of another name, none. The tests name theirs alike
+/// (bench/CMakeLists.txt).
+std::string GroupOf(const std::filesystem::path& file) {
+    constexpr std::string_view SUFFIX = "Bench";
+    const std::string stem = file.stem().string();
+    if (!stem.ends_with(SUFFIX) || stem.size() == SUFFIX.size()) return "";
+    const auto isUpper = [](char letter) { return letter >= 'A' && letter <= 'Z'; };
+    const auto isLowerOrDigit = [](char letter) {
+        return (letter >= 'a' && letter <= 'z') || (letter >= '0' && letter <= '9');
+    };
+    std::string group;
+    for (std::size_t index = 0; index < stem.size() - SUFFIX.size(); ++index) {
+        const char letter = stem[index];
+        if (index > 0 && isUpper(letter) && isLowerOrDigit(stem[index - 1])) group += '-';
+        group += isUpper(letter) ? static_cast<char>(letter - 'A' + 'a') : letter;
+    }
+    return group;
+}
 
 /// Where a measuring child writes what the library logs, so that the table stands alone; -1 keeps its output.
 int logFile = -1;
@@ -97,8 +119,9 @@ void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace Bench {
 
-Figure::Figure(std::string name, Goal goal, double target, std::function<double()> measure) {
-    Rows().push_back({std::move(name), goal, target, std::move(measure)});
+Figure::Figure(std::string name, Goal goal, double target, std::function<double()> measure,
+               std::source_location where) {
+    Rows().push_back({GroupOf(where.file_name()), std::move(name), goal, target, std::move(measure)});
 }
 
 double MeasureInChild(const std::function<double()>& measure) {
@@ -218,26 +241,47 @@ std::size_t CountAllocations(const std::function<void()>& work) {
 
 } // namespace Bench
 
-/// quda-bench [--once] [REPORT.json [PART-OF-A-NAME]]: the table on standard output; with a report, what the library
-/// logs goes into a file beside it (REPORT.log). Fails when no row has the name, when a row could not be measured,
-/// and, unless `--once`, when one misses its target.
+/// quda-bench [--once] [--group GROUP] [REPORT.json [PART-OF-A-NAME]]: the table on standard output; with a report,
+/// what the library logs goes into a file beside it (REPORT.log). Fails when no row has the group or the name, when a
+/// row could not be measured, and, unless `--once`, when one misses its target.
 int main(int argumentCount, char** arguments) {
+    constexpr std::string_view USAGE = "usage: quda-bench [--once] [--group GROUP] [REPORT.json [PART-OF-A-NAME]]\n";
     std::vector<std::string> words(arguments + 1, arguments + argumentCount);
-    if (!words.empty() && words.front() == "--once") {
-        once = true;
+    std::optional<std::string> group;
+    while (!words.empty() && words.front().starts_with("-")) {
+        if (words.front() == "--once") {
+            once = true;
+        } else if (words.front() == "--group" && words.size() > 1 && !group) {
+            words.erase(words.begin());
+            group = words.front();
+        } else {
+            fmt::print(stderr, USAGE);
+            return 2;
+        }
         words.erase(words.begin());
+    }
+    if (words.size() > 2) {
+        fmt::print(stderr, USAGE);
+        return 2;
     }
     const std::string report = !words.empty() ? words[0] : "";
     const std::string filter = words.size() > 1 ? words[1] : "";
-    if (words.size() > 2 || report.starts_with("-")) {
-        fmt::print(stderr, "usage: quda-bench [--once] [REPORT.json [PART-OF-A-NAME]]\n");
-        return 2;
-    }
+    // The tests run each group apart, so a row outside every group would never run there.
+    for (const Row& row : Rows())
+        if (row.Group.empty()) {
+            fmt::print(stderr, "quda-bench: the row '{}' lies outside a file named NameBench.cpp\n", row.Name);
+            return 2;
+        }
     std::vector<const Row*> chosen;
     for (const Row& row : Rows())
-        if (row.Name.find(filter) != std::string::npos) chosen.push_back(&row);
+        if ((!group || row.Group == *group) && row.Name.find(filter) != std::string::npos) chosen.push_back(&row);
     if (chosen.empty()) {
-        fmt::print(stderr, "quda-bench: no row's name has '{}'\n", filter);
+        if (group && filter.empty())
+            fmt::print(stderr, "quda-bench: no group '{}'\n", *group);
+        else if (group)
+            fmt::print(stderr, "quda-bench: no row of the group '{}' has '{}' in its name\n", *group, filter);
+        else
+            fmt::print(stderr, "quda-bench: no row's name has '{}'\n", filter);
         return 2;
     }
     if (!report.empty()) {

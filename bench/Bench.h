@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <source_location>
 #include <string>
 
 namespace Bench {
@@ -13,8 +14,12 @@ enum class Goal { AtMost, AtLeast };
 ///
 ///     const Bench::Figure READ{"read 5,000 bricks, ms", Bench::Goal::AtMost, 250, [] { return Bench::MedianMs(Read);
 ///     }};
+///
+/// The rows of a file `NameBench.cpp` form the group "name" (`StepScreenBench.cpp`: "step-screen"), which
+/// `quda-bench --group` picks and which the tests run apart from the other groups.
 struct Figure {
-    Figure(std::string name, Goal goal, double target, std::function<double()> measure);
+    Figure(std::string name, Goal goal, double target, std::function<double()> measure,
+           std::source_location where = std::source_location::current());
 };
 
 /// The library keeps process-wide state, so no figure may see what an earlier one left behind: each is measured in
