@@ -306,6 +306,42 @@ TEST_P(WorkshopChoice, LeftOpenIsOfferedAgainAfterARelaunch) {
     EXPECT_EQ(tour.CurrentPath().Name, "Rocket");
 }
 
+// A choice made on a step goes into the model menu's button, which flashes and rises before the hub comes back. The
+// button's place was faded out with the closing moment that the unfinished workshop hides, and took the chosen
+// cards with it: the child looked at an empty sky for three seconds.
+TEST_P(WorkshopChoice, GoesIntoAButtonInSightBeforeTheHubComesBack) {
+    Start(Sku::WORKSHOP);
+    Tour tour(Host(), Sku::WORKSHOP);
+    for (const std::string path : {"Workshop", "Machine", "Inventor", "Moving in"}) {
+        if (Host().Has("Choice")) break;
+        Host().Tap("Hotspot " + path);
+        EnterStepView(tour);
+        tour.BuildUntil([&] { return Host().Has("Choice") || !tour.IsInStepView(); });
+    }
+    ASSERT_TRUE(Host().Has("Choice"));
+    // Each option slides in on its own before they stand side by side.
+    Host().Wait(10);
+    Host().Tap(Host().WaitForObject("Choice"));
+    constexpr double STEP = 0.05;
+    double inSight = 0;
+    std::optional<Engine::Rect> outside;
+    for (int frame = 0; frame < 80; ++frame) {
+        Host().Wait(STEP);
+        if (frame == 30) Picture("hub-choice-into-its-button-" + Device());
+        for (const Engine::SceneObject* button :
+             Engine::ScreenSearch::FindActive("Controls/RightSection/ModelMenuHandle")) {
+            if (!IsSeen(*button->GetTransform())) continue;
+            inSight += STEP;
+            const Engine::Rect view =
+                ScreenRectOf(Engine::ScreenSearch::FindActive("Animated/Controls").at(0)).Expanded(0.5f);
+            if (const Engine::Rect rect = ScreenRectOf(button); !outside && !Within(rect, view)) outside = rect;
+        }
+    }
+    // The cards fly into it for 1.2 s, it flashes for 1.2 s and rises for 0.5 s.
+    EXPECT_GE(inSight, 2.5) << "the model menu's button was in sight for " << inSight << " s on the " << Device();
+    EXPECT_FALSE(outside) << "the model menu's button at " << *outside << " runs off the screen on the " << Device();
+}
+
 TEST_P(Animals, TheDuckAndTheTurtleAreBuiltToTheClosingMomentAndLeft) {
     Start(Sku::ANIMALS_IN_HUB);
     Tour tour(Host(), Sku::ANIMALS_IN_HUB);

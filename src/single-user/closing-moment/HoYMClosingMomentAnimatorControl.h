@@ -14,11 +14,14 @@ public:
     /// Leaves the pose of the current state applied.
     void DisableAnimator();
     bool IsAnimatorPlaying() const;
+    /// Whether the state played last ends with the handle shown.
+    bool ShowsHandle() const { return _showsHandle; }
 
 private:
     void Construct() override;
 
     Handle<Animator> _animator;
+    bool _showsHandle = false;
 };
 
 } // namespace QudaPlatform

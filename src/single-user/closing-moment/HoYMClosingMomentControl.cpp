@@ -96,7 +96,9 @@ public:
         UpdateCardsStatus();
     }
 
-    RectTransform* InitializeHandleButtonOnRightSide() override { return Presentation->MenuHandle->Enable(); }
+    RectTransform* InitializeHandleButtonOnRightSide() override {
+        return Presentation->InitializeHandleButtonOnRightSide();
+    }
 
     void SetModelMenuButtonVisibility(bool visibility, bool immediate, Action<> onComplete) override {
         Presentation->MenuHandle->Fade(visibility, immediate, std::move(onComplete));

@@ -241,6 +241,12 @@ void HoYMClosingMomentPresentation::AnimateClose() {
     if (!top) MenuHandle->EnableAndAnimateIn();
 }
 
+RectTransform* HoYMClosingMomentPresentation::InitializeHandleButtonOnRightSide() {
+    // Hidden or open, the panel hides the handle's place too, and with it what flies into the handle.
+    if (!_animator->ShowsHandle()) Play("Closed");
+    return MenuHandle->Enable();
+}
+
 void HoYMClosingMomentPresentation::SlideIn(bool top) {
     const float height = top ? SCROLL_TOP_BOTTOM_POS : 0;
     RectOf(_strip)->SetAnchoredPosition({GetRectTransform()->Width(), height});

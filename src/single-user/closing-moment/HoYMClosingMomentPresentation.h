@@ -47,6 +47,9 @@ public:
     void ShowAnimatedNoVideoClosingMoment();
     void HideCompletely();
     void AnimateClose();
+    /// Places the handle at the foot of the right edge and shows it, whatever the panel shows, for something to fly
+    /// into; gives its rectangle.
+    RectTransform* InitializeHandleButtonOnRightSide();
 
     void SetCards(const ClosingMomentCards& cards);
     void HideNpsCard();
