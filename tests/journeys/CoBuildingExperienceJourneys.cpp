@@ -51,10 +51,11 @@ TEST_F(CoBuildingExperience, WithoutAProductOpensTheLauncherAtOnceAndLeavesNothi
     Exit();
 }
 
-// The server's description of the product tells whether it can be built together. A server that does not know the
-// product says so; an answer that cannot be taken in, larger than a document may be or no such document at all, is a
-// damaged answer, and the child is told that loading went wrong, not that the set does not exist.
-TEST_F(CoBuildingExperience, AProductDescriptionThatCannotBeTakenInFailsTheStartAsADamagedOne) {
+// The server's description of the product tells whether it can be built together. Only the server's own word that it
+// does not know the product is a missing set. A refusal, an answer that cannot be taken in (larger than a document may
+// be, or no such document at all) and one that does not come within its time are a failed load, and the child is told
+// that loading went wrong, not that the set does not exist.
+TEST_F(CoBuildingExperience, OnlyTheServersWordThatItHasNoSuchProductCallsTheSetMissing) {
     struct Case {
         std::string Name;
         LoopbackServer::Answer Answer;
@@ -62,6 +63,8 @@ TEST_F(CoBuildingExperience, AProductDescriptionThatCannotBeTakenInFailsTheStart
     };
     const std::vector<Case> cases = {
         {"unknown", {.Status = 404}, "SkuDoesNotExistPopup"},
+        {"refused", {.Status = 500}, "SkuFailedPopup"},
+        {"too slow", {.Body = SampleMetadata(Sku::CAR), .How = LoopbackServer::Delivery::Stalled}, "SkuFailedPopup"},
         {"without end", {.Body = SampleMetadata(Sku::CAR), .How = LoopbackServer::Delivery::Endless}, "SkuFailedPopup"},
         {"no such document", {.Body = "<html><body>Welcome</body></html>"}, "SkuFailedPopup"},
     };
@@ -75,6 +78,23 @@ TEST_F(CoBuildingExperience, AProductDescriptionThatCannotBeTakenInFailsTheStart
         EXPECT_FALSE(Host().Has("HostCardButton")) << answer.Name;
         Play("tap PrimaryButton\nwait-for OnExperienceExitEnd");
     }
+    Server.Release();
+}
+
+// The server refuses to say which protocol it speaks, or cannot be reached at all: nothing can be built together, and
+// the child is told that something went wrong before the experience ends.
+TEST_F(CoBuildingExperience, AServerThatCannotSayItsProtocolIsToldAsAFailureBeforeTheExit) {
+    for (const char* error : {"Error getting Protocol Version", "Failed to get Protocol Version from server",
+                              "Failed to initialize Varnel Experience", "Initialization failed"})
+        ExpectError(error);
+    Server.Serve("/api/v1/Configuration", {.Status = 500});
+    Launch(Sku::CAR);
+    Play("wait-for OnLoadingError\nwait 1");
+    Picture("protocol-refused");
+    EXPECT_EQ(Last("OnLoadingError")["id"].AsString(), "SkuFailedPopup");
+    EXPECT_EQ(CountOf("OnExitQuda"), 0) << "the experience ended before the child was told";
+    Play("tap PrimaryButton\nwait-for OnExperienceExitEnd");
+    EXPECT_EQ(Last("OnExitQuda")["experienceType"], "Varnel");
 }
 
 TEST_F(CoBuildingExperience, LoadsTheProductBehindItsLoadingScreenBeforeTheLauncherShows) {

@@ -308,13 +308,15 @@ TEST_F(Lifecycle, ACoBuildingStartThatAsksForTheSimulatedServerIsAnsweredByItAnd
     EXPECT_EQ(Last("OnExitQuda")["experienceType"], "Varnel");
 }
 
-TEST_F(Lifecycle, ACoBuildingStartThatFindsNoServerEndsInTheExitEvents) {
+TEST_F(Lifecycle, ACoBuildingStartThatFindsNoServerSaysSoAndEndsInTheExitEvents) {
     Settings::Set("coBuilding.services.QA.rest", "http://127.0.0.1:1");
     for (const char* error :
          {"Error getting Protocol Version", "Failed to get Protocol Version from server", "Initialization failed"})
         ExpectError(error);
     Play(R"(send OnStartVarnelExperience {"serviceBackend": "qa"})");
-    Play("wait-for OnExperienceExitEnd");
+    Play("wait-for OnLoadingError");
+    EXPECT_EQ(Last("OnLoadingError")["id"], "SkuFailedPopup");
+    Play("tap PrimaryButton\nwait-for OnExperienceExitEnd");
     EXPECT_EQ(Last("OnExitQuda")["experienceType"], "Varnel");
     EXPECT_EQ(Last("OnExitQuda")["vnProgress"].AsFloat(), -1);
 }

@@ -144,6 +144,8 @@ void VarnelExperience::Construct() {
 
 /// A launch that names a session stores it for its product; one that asks for a reset then forgets it again.
 void VarnelExperience::RememberLaunchedSession() {
+    // A start-up that failed before the stored settings were read starts only to tell the child so.
+    if (!_parts.SettingsController) return;
     const VarnelExperienceLoadArgs& args = _parts.LoadArgs;
     if (!args.SessionId.empty() && !args.SkuId.empty())
         _parts.SettingsController->AddSession(args.SkuId, args.SessionId);
@@ -263,6 +265,8 @@ Task<> VarnelExperience::DoStartExperience() {
     const auto progress = Make<SubscribableProgress<float>>();
     ShowLoadingScreen(progress, true, false, [] {});
     RaiseOnExperienceStartEvent();
+    // The start-up failed: nothing can be built together, and the child is told so over the loading screen.
+    if (StartFailure) co_return OnProductInfoFailed(StartFailure);
     co_await OrientationManager->WaitForRefreshed();
     // Phones show the launcher in portrait.
     SetOrientation(DisplayUtility::IsTablet());

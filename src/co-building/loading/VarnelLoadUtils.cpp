@@ -4,6 +4,7 @@
 #include "content/product/SubModelInfo.h"
 #include "engine/async/Wait.h"
 #include "engine/core/Log.h"
+#include "engine/text/Format.h"
 #include "engine/text/Strings.h"
 #include "instructions/model/BuildingExperience.h"
 #include "timeline-data/side-data/EnrichmentDataModel.h"
@@ -91,12 +92,12 @@ VarnelLoadUtils::ComputeValidSubModelInfos(std::string skuId, std::vector<Ref<Su
 Task<std::optional<SkuMetadataResponse>>
 VarnelLoadUtils::GetSkuMetaData(std::string skuId, CancellationToken cancellationToken, bool fromStreamingAssets) {
     const TaskCompletionSource<std::optional<SkuMetadataResponse>> answer;
-    const auto isDamaged = std::make_shared<bool>(false);
+    const auto isUnknown = std::make_shared<bool>(false);
     _apiClient->GetSkuMetadata(
         skuId, [answer](const SkuMetadataResponse& metadata) { answer.TrySetResult(metadata); },
-        [answer, isDamaged](const ApiError& error) {
+        [answer, isUnknown](const ApiError& error) {
             Log::Error("Error getting SKU metadata: " + error.Message);
-            *isDamaged = error.IsDamaged;
+            *isUnknown = error.IsNotFound();
             answer.TrySetResult(std::nullopt);
         },
         fromStreamingAssets);
@@ -105,9 +106,13 @@ VarnelLoadUtils::GetSkuMetaData(std::string skuId, CancellationToken cancellatio
     const int first = co_await WhenAny({Task<>(answer.GetTask()), Delay(METADATA_TIME, timer.Token())});
     timer.Cancel();
     cancellationToken.ThrowIfCancellationRequested();
-    if (first != 0) co_return std::nullopt;
-    // The server did answer, with something that cannot be read: that says nothing about whether it has the product.
-    if (*isDamaged) throw PlatformLoadingException::SkuLoadFailedException();
+    // Only the server's own word that it holds no such product makes it a missing one. A refusal, an answer that
+    // cannot be read and one that does not come in time say nothing about the product: the load failed.
+    if (first != 0) {
+        Log::Warning(Format("The SKU metadata did not come within {0} s", METADATA_TIME.count()));
+        throw PlatformLoadingException::SkuLoadFailedException();
+    }
+    if (!answer.GetTask().Result() && !*isUnknown) throw PlatformLoadingException::SkuLoadFailedException();
     co_return answer.GetTask().Result();
 }
 

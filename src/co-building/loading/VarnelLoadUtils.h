@@ -36,15 +36,16 @@ public:
     /// The assembly video when the sub-model names one, else the video that ends its story; none without either.
     static std::optional<SubModelEndVideo> GetSubModelEndVideo(SubModelInfo& subModelInfo);
 
-    /// Those of the sub-models that the server lists, in the server's order; none when it does not answer in time, or
-    /// not with a description that can be read.
+    /// Those of the sub-models that the server lists, in the server's order; none when it does not describe the
+    /// product, in time and readably.
     Task<std::vector<Ref<SubModelInfo>>> ComputeValidSubModelInfos(std::string skuId,
                                                                    std::vector<Ref<SubModelInfo>> skuInfoSubModels,
                                                                    CancellationToken cancellationToken);
 
-    /// The server's description of the product, or the app's own file of it; none after an error, which is logged,
-    /// or after `METADATA_TIME`, when a late answer is dropped. Cancelling ends it with the cancellation; an answer
-    /// that cannot be taken in, too large or unreadable, with the loading failure "SkuFailedPopup".
+    /// The server's description of the product, or the app's own file of it; none when the server answers that it
+    /// holds no such product (404 or 410), which is logged. Any other failure, an answer that cannot be taken in (too
+    /// large or unreadable) and no answer within `METADATA_TIME`, when a late answer is dropped, end it with the
+    /// loading failure "SkuFailedPopup"; cancelling ends it with the cancellation.
     Task<std::optional<SkuMetadataResponse>> GetSkuMetaData(std::string skuId, CancellationToken cancellationToken,
                                                             bool fromStreamingAssets = false);
 

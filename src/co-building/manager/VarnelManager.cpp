@@ -15,6 +15,7 @@
 #include "content/loading/BiLoadManager.h"
 #include "content/loading/ConfigurationLoader.h"
 #include "content/loading/NetworkUtils.h"
+#include "content/loading/PlatformLoadingException.h"
 #include "content/materials/MaterialLibraryAsset.h"
 #include "content/providers/QudaAssetProvider.h"
 #include "engine/async/Wait.h"
@@ -160,15 +161,18 @@ Task<> VarnelManager::InitializeManagerAsync(CancellationToken cancellation) {
     if (ExceptionAs<OperationCanceledException>(first)) std::rethrow_exception(first);
 
     // A server that answers may have failed only for a moment: run the chain again from the step that failed.
+    std::exception_ptr last = first;
     if (_endpoints && co_await NetworkUtils::HasInternetConnection(
                           NetworkUtils::PROBE_TIMEOUT, {}, _endpoints->GetRestAPIEndPoint_Configuration(), true)) {
-        const std::exception_ptr second = co_await TryToInitializeManagerAsync(cancellation).Settled();
-        if (!second) co_return Log::Info("ExperienceInitializeAsync done");
-        Log::Error(INIT_FAILED + MessageOf(second));
-        std::rethrow_exception(second);
+        last = co_await TryToInitializeManagerAsync(cancellation).Settled();
+        if (!last) co_return Log::Info("ExperienceInitializeAsync done");
     }
-    Log::Error(INIT_FAILED + MessageOf(first));
-    std::rethrow_exception(first);
+    Log::Error(INIT_FAILED + MessageOf(last));
+    // Once the server's addresses are known, the experience can still start to tell the child that building together
+    // failed before it ends, rather than vanish without a word.
+    if (_endpoints && !Setup.StartFailure)
+        Setup.StartFailure = std::make_exception_ptr(PlatformLoadingException::SkuLoadFailedException());
+    std::rethrow_exception(last);
 }
 
 Task<> VarnelManager::TryToInitializeManagerAsync(CancellationToken cancellation) {

@@ -32,40 +32,59 @@ struct LoadUtils : testing::Test {
     Ref<VarnelLoadUtils> Utils = Make<VarnelLoadUtils>(Server);
 };
 
+/// The loading failure that the wait ended in, or empty when it gave an answer or none.
+std::string FailureOf(const Task<std::optional<SkuMetadataResponse>>& metadata) {
+    try {
+        Await(metadata);
+    } catch (const PlatformLoadingException& failure) {
+        return failure.PopUpId;
+    }
+    return "";
+}
+
+// An answer that comes too late says nothing about the product: the load fails, and is not told as a missing set.
 TEST_F(LoadUtils, TheMetadataCountsWhenItComesWithinTenSecondsAndNotAfter) {
     struct Case {
         Seconds AnswerAfter;
-        bool Counts;
+        std::string Failure;
     };
-    for (const auto [after, counts] : {Case{2s, true}, Case{12s, false}}) {
+    for (const auto& [after, failure] : {Case{2s, ""}, Case{12s, "SkuFailedPopup"}}) {
         Server->Descriptions.clear();
         const auto metadata = Utils->GetSkuMetaData("900101", {}, true);
         ASSERT_EQ(Server->Descriptions.size(), 1u);
         EXPECT_TRUE(Server->Descriptions[0].FromStreamingAssets);
         RunFor(after);
         Server->Descriptions[0].OnSuccess(Metadata({"900101-1"}));
-        const auto result = Await(metadata);
-        EXPECT_EQ(result.has_value(), counts) << after.count();
+        EXPECT_EQ(FailureOf(metadata), failure) << after.count();
+        if (failure.empty()) EXPECT_TRUE(Await(metadata).has_value());
     }
 }
 
-TEST_F(LoadUtils, AnErrorGivesNoneWithItsLineAndACancellationEndsTheWait) {
+// Only the server's word that it holds no such product gives none; a refusal, no answer and an answer that cannot be
+// read fail the load. Each error is logged.
+TEST_F(LoadUtils, OnlyTheServersWordThatTheProductIsUnknownGivesNone) {
     LogCapture log;
-    const auto failed = Utils->GetSkuMetaData("900101", {});
-    Server->Descriptions.back().OnError({"503 Service Unavailable"});
-    EXPECT_EQ(Await(failed), std::nullopt);
-    EXPECT_TRUE(log.Has("Error getting SKU metadata: 503 Service Unavailable"));
-
-    // An answer that cannot be read says nothing of the product: the load fails as a damaged one does.
-    const auto damaged = Utils->GetSkuMetaData("900101", {});
-    Server->Descriptions.back().OnError({.Message = "The answer is larger than 16 MiB.", .IsDamaged = true});
-    try {
-        Await(damaged);
-        ADD_FAILURE() << "a damaged answer gave none";
-    } catch (const PlatformLoadingException& failure) {
-        EXPECT_EQ(failure.PopUpId, "SkuFailedPopup");
+    struct Case {
+        ApiError Error;
+        std::string Failure;
+    };
+    const Case cases[] = {
+        {{.Message = "404 Not Found", .Status = 404}, ""},
+        {{.Message = "410 Gone", .Status = 410}, ""},
+        {{.Message = "503 Service Unavailable", .Status = 503}, "SkuFailedPopup"},
+        {{.Message = "Connection refused", .IsUnanswered = true}, "SkuFailedPopup"},
+        {{.Message = "The answer is larger than 16 MiB.", .IsDamaged = true}, "SkuFailedPopup"},
+    };
+    for (const auto& [error, failure] : cases) {
+        const auto metadata = Utils->GetSkuMetaData("900101", {});
+        Server->Descriptions.back().OnError(error);
+        EXPECT_EQ(FailureOf(metadata), failure) << error.Message;
+        if (failure.empty()) EXPECT_EQ(Await(metadata), std::nullopt) << error.Message;
+        EXPECT_TRUE(log.Has("Error getting SKU metadata: " + error.Message));
     }
+}
 
+TEST_F(LoadUtils, ACancellationEndsTheWait) {
     const CancellationTokenSource cancel;
     const auto cancelled = Utils->GetSkuMetaData("900101", cancel.Token());
     RunFor(1s);

@@ -7,6 +7,7 @@
 #include "co-building/themes/AvatarDataManager.h"
 #include "co-building/themes/VarnelFranchiseFactory.h"
 #include "content/launch/QudaAppSettings.h"
+#include "content/loading/PlatformLoadingException.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
 #include "engine/storage/Preferences.h"
@@ -44,6 +45,9 @@ struct StandInExperience final : BaseQudaExperience, IVarnelExperience {
         RaiseOnExperienceStartEvent();
         return {};
     }
+
+    /// What the start failed of before the experience was made, for it to tell.
+    std::exception_ptr Failure() const { return StartFailure; }
 
     std::string Sku;
     int ExitsTracked = 0;
@@ -162,10 +166,15 @@ TEST_F(CoBuildingStarts, RunTheChainOnceMoreFromTheFailedStepWhenTheServerAnswer
     EXPECT_EQ(VarnelManager::CurrentServerProtocolVersion(), (VarnelVersion{5, 1, 0}));
 }
 
-TEST_F(CoBuildingStarts, GiveUpAfterOneRunWhenTheServerCannotBeReached) {
+// Once the server's addresses are known, the experience still starts, to tell the child that the load failed.
+TEST_F(CoBuildingStarts, GiveUpAfterOneRunWhenTheServerCannotBeReachedAndHaveTheExperienceSaySo) {
+    const VarnelExperienceFactory::Registration standIn(MakeStandIn);
     PointServicesAt("http://127.0.0.1:1");
     Start();
-    ASSERT_TRUE(RunUntil([&] { return Exits.size() == 1; }));
+    ASSERT_TRUE(RunUntil([&] { return StandInExperience::Latest; }));
+    const auto* told = ExceptionAs<PlatformLoadingException>(StandInExperience::Latest->Failure());
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->PopUpId, "SkuFailedPopup");
     EXPECT_EQ(Log.CountOf("API client initialized."), 1);
     EXPECT_TRUE(Log.Has("Failed to initialize Varnel Experience: Failed to get Protocol Version from server\n"
                         "VN Initialization status:\nConfigurationInitDone: True\nEndPointsInitDone: True\n"
