@@ -112,13 +112,13 @@ std::string PaddedHistory(const std::string& message, std::size_t entries, bool 
     return written;
 }
 
-/// The frame's session with builders of its own after the session's, up to `CROWD`.
-std::string Crowded(const std::string& message) {
+/// The frame's session with builders of its own after the session's, up to `count`.
+std::string Crowded(const std::string& message, int count) {
     JsonValue frame = JsonValue::Parse(message);
     JsonValue payload = frame["Message"];
     JsonValue session = payload["Session"];
     JsonValue builders = session["Builders"].IsArray() ? session["Builders"] : JsonValue::Array();
-    for (int builder = static_cast<int>(builders.Size()); builder < CROWD; ++builder) {
+    for (int builder = static_cast<int>(builders.Size()); builder < count; ++builder) {
         JsonValue stranger = JsonValue::Object();
         stranger.Add("Id", "stranger-" + std::to_string(builder));
         stranger.Add("Name", "Stranger");
@@ -183,7 +183,8 @@ std::string HostileFrame(FrameHarm harm, const std::string& message) {
     case FrameHarm::HugeHistory: return PaddedHistory(message, HUGE_HISTORY_ENTRIES, false, "{}");
     case FrameHarm::HugeHistoryPacked: return PaddedHistory(message, HUGE_HISTORY_ENTRIES, true, "{}");
     case FrameHarm::LongestHistory: return PaddedHistory(message, LongestHistoryEntries(), true, FULL_ENTRY);
-    case FrameHarm::Crowd: return Crowded(message);
+    case FrameHarm::Crowd: return Crowded(message, CROWD);
+    case FrameHarm::FullestSession: return Crowded(message, static_cast<int>(Limits::MOST_CO_BUILDING_BUILDERS));
     }
     return message;
 }

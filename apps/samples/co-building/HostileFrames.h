@@ -32,6 +32,8 @@ enum class FrameHarm {
     /// A session whose builders are padded to 15,000, each a builder of its own, inside the largest frame and the
     /// values that a device counts.
     Crowd,
+    /// A session whose builders are padded to as many as a device takes in, each a builder of its own.
+    FullestSession,
 };
 
 /// The entries of the longest history that a device takes in.

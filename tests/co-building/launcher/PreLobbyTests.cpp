@@ -5,6 +5,7 @@
 #include "co-building/launcher/pre-lobby/PreLobbyPresentation.h"
 #include "co-building/themes/VarnelFranchiseFactory.h"
 #include "co-building/vocabulary/VarnelAgentFactory.h"
+#include "engine/core/Limits.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
 #include "engine/input/ScreenSearch.h"
@@ -95,13 +96,23 @@ TEST_F(PreLobby, TheHostSeesTheCodeInTwoGroupsAndTheBuildersAsTheyCome) {
         << "a full session hides the code";
 }
 
-TEST_F(PreLobby, ACountBeyondThePicturesIsLoggedAndShownTrueUnderTheNearestPicture) {
+// A session may bring as many builders as a device takes in: beyond a party's size one picture of a crowd stands for
+// them, and the number tells how many. Only a count that no session can bring is an error.
+TEST_F(PreLobby, ACountUpToTheCeilingShowsItsPictureAndOnlyOneBeyondIsLogged) {
     Open();
     LogCapture log;
-    Builders(9, 10);
+    const auto pictures = BuilderCountSprites::All();
+    const int most = static_cast<int>(Limits::MOST_CO_BUILDING_BUILDERS);
+    Builders(most, most);
+    EXPECT_FALSE(log.Has("Invalid builders count"));
+    EXPECT_EQ(View->ShownCount(), std::to_string(most));
+    EXPECT_EQ(View->ShownPicture(), pictures.back().Get());
+    EXPECT_NE(pictures[BuilderCountSprites::MaxCount].Get(), pictures[BuilderCountSprites::MaxCount - 1].Get());
+
+    View->SetBuildersCount(most + 1);
     EXPECT_TRUE(log.Has("Invalid builders count"));
-    EXPECT_EQ(View->ShownCount(), "9");
-    EXPECT_EQ(View->ShownPicture(), BuilderCountSprites::All().back().Get());
+    EXPECT_EQ(View->ShownCount(), std::to_string(most + 1));
+    EXPECT_EQ(View->ShownPicture(), pictures.back().Get());
 }
 
 TEST_F(PreLobby, TheCountReadsOnTheBackdropOfALightSheetedThemeOnAPhoneAndATablet) {

@@ -1,12 +1,15 @@
 #include "journeys/faults/CoBuildingParty.h"
 
 #include "co-building/connection/BuildHistoryRequestHandler.h"
+#include "co-building/launcher/pre-lobby/PreLobbyPresentation.h"
 #include "support/engine/Processes.h"
 
 #include "engine/async/FrameLoop.h"
 #include "engine/async/MainThreadReads.h"
 #include "engine/core/Collections.h"
 #include "engine/core/Limits.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 
 #include <fmt/format.h>
 
@@ -202,6 +205,38 @@ INSTANTIATE_TEST_SUITE_P(
                              {.At = "sessionjoined", .What = LinkFault::Kind::Replace, .Harm = FrameHarm::Crowd},
                              "builders holds more than"}),
     [](const testing::TestParamInfo<JoinCase>& info) { return info.param.Name; });
+
+/// The pre-lobby on screen, or null.
+const CoBuilding::PreLobbyPresentation* ShownPreLobby() {
+    for (Engine::SceneObject* root : Engine::Scene::AllRoots()) {
+        const auto* view = root->GetComponentInChildren<CoBuilding::PreLobbyPresentation>();
+        if (view && view->GetSceneObject()->ActiveInHierarchy()) return view;
+    }
+    return nullptr;
+}
+
+// The server answers hosting with a session of as many builders as a device takes in. The pre-lobby shows that many
+// under the picture of a crowd, with no error; the child may be told that it is a lot of builders.
+struct CoBuildingFullestSession : CoBuildingBoundsFaults {};
+
+TEST_F(CoBuildingFullestSession, ShowsEveryBuilderInThePreLobbyWithNoError) {
+    Server->Inject({.InstallId = InstallId(),
+                    .At = "sessionjoined",
+                    .What = LinkFault::Kind::Replace,
+                    .Harm = FrameHarm::FullestSession});
+    Connection().HostSession(Sku::CO_BUILDING);
+    const std::string most = std::to_string(Engine::Limits::MOST_CO_BUILDING_BUILDERS);
+    Awaited = "the pre-lobby with " + most + " builders";
+    ASSERT_TRUE(PlayUntil([&] {
+        const CoBuilding::PreLobbyPresentation* view = ShownPreLobby();
+        return view && view->ShownCount() == most;
+    })) << Story();
+    // Once the child has read the popup, if one came, and closed it.
+    PlayUntil([] { return false; }, 5s);
+    Picture("fullest-session-pre-lobby");
+    EXPECT_THAT(Popups, testing::IsSubsetOf({"RecommendedBuildersPopup"}));
+    EXPECT_THAT(ErrorsBut({}), testing::IsEmpty());
+}
 
 // The server does not answer the handshake of the first link, and the device gives up on it with the popup that says
 // the link was lost; it tries once more by itself, hosts, and another builder joins. The popup goes as the link comes
