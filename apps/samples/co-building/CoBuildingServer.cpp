@@ -387,10 +387,10 @@ void CoBuildingServer::Befall(const Link& link, const LinkFault& fault, const st
     if (!connection) return;
     constexpr std::array KINDS{"cut",       "stalled",  "slowed",       "garbled",
                                "reordered", "replaced", "closed badly", "flooded"};
-    constexpr std::array HARMS{"damaged",        "truncated",           "oversized",       "mistyped",
-                               "Brotli bomb",    "deep nesting",        "unknown type",    "out of range",
-                               "huge history",   "huge packed history", "longest history", "crowd",
-                               "fullest session"};
+    constexpr std::array HARMS{"damaged",         "truncated",           "oversized",       "mistyped",
+                               "Brotli bomb",     "deep nesting",        "unknown type",    "out of range",
+                               "huge history",    "huge packed history", "longest history", "crowd",
+                               "fullest session", "climbing ids"};
     const bool garbles = fault.What == LinkFault::Kind::Garble || fault.What == LinkFault::Kind::Replace;
     Log::Info(Format("The link of {0} is {1} at {2}{3}.", link.InstallId, KINDS[int(fault.What)], at,
                      garbles                                     ? Format(" ({0})", HARMS[int(fault.Harm)])

@@ -112,6 +112,22 @@ std::string PaddedHistory(const std::string& message, std::size_t entries, bool 
     return written;
 }
 
+/// Every member named as an id, the session's and each builder's, turned into a path that leads out of its folder.
+JsonValue Climbing(const JsonValue& value) {
+    if (value.IsArray()) {
+        JsonValue array = JsonValue::Array();
+        for (const JsonValue& item : value.Items()) array.Add(Climbing(item));
+        return array;
+    }
+    if (!value.IsObject()) return value;
+    JsonValue object = JsonValue::Object();
+    for (const JsonMember& member : value.Members()) {
+        const bool isId = member.Key.ends_with("Id") && member.Value.IsString() && !member.Value.AsString().empty();
+        object.Add(member.Key, isId ? JsonValue("../../" + member.Value.AsString()) : Climbing(member.Value));
+    }
+    return object;
+}
+
 /// The frame's session with builders of its own after the session's, up to `count`.
 std::string Crowded(const std::string& message, int count) {
     JsonValue frame = JsonValue::Parse(message);
@@ -185,6 +201,11 @@ std::string HostileFrame(FrameHarm harm, const std::string& message) {
     case FrameHarm::LongestHistory: return PaddedHistory(message, LongestHistoryEntries(), true, FULL_ENTRY);
     case FrameHarm::Crowd: return Crowded(message, CROWD);
     case FrameHarm::FullestSession: return Crowded(message, static_cast<int>(Limits::MOST_CO_BUILDING_BUILDERS));
+    case FrameHarm::Climbing: {
+        JsonValue frame = JsonValue::Parse(message);
+        frame.Set("Message", Climbing(frame["Message"]));
+        return frame.ToString();
+    }
     }
     return message;
 }

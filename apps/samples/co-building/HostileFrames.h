@@ -34,6 +34,9 @@ enum class FrameHarm {
     Crowd,
     /// A session whose builders are padded to as many as a device takes in, each a builder of its own.
     FullestSession,
+    /// Every id of its payload, of the session and of each builder, climbs out of any folder that it names: "../../"
+    /// goes before it.
+    Climbing,
 };
 
 /// The entries of the longest history that a device takes in.

@@ -16,6 +16,8 @@
 #include "co-building/protocol/WebSocketMessageBroadcast.h"
 #include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "co-building/vocabulary/VarnelTrackingEvents.h"
+#include "engine/core/Log.h"
+#include "engine/storage/Files.h"
 #include "framework/async/FrameLoopUpdate.h"
 #include "services/events/PlatformEvents.h"
 #include "services/tracking/TrackingEvents.h"
@@ -42,6 +44,16 @@ constexpr auto SOCKET_CONNECTION_ERROR = "socket-connection-error";
 
 bool IsStartedState(const std::string& state) {
     return state == Session::SessionStateStarted || state == Session::SessionStateCompleted;
+}
+
+/// The ids of a session name it and its builders, and they become the names of files: none may be a path. An empty
+/// one, as of a builder whom the simulated server knows by no account, names nothing.
+bool HasPathsForIds(const Session& session) {
+    const auto isPath = [](std::string_view id) { return !id.empty() && !Engine::Files::IsPlainName(id); };
+    return isPath(session.Id) || isPath(session.SubModelId) ||
+           std::ranges::any_of(session.Builders(), [&](const std::shared_ptr<Builder>& builder) {
+               return builder && (isPath(builder->Id) || isPath(builder->InstallId));
+           });
 }
 
 } // namespace
@@ -394,6 +406,12 @@ void LauncherControl::OnSessionMessage(const std::string& opCode, const std::sha
 
 void LauncherControl::OnSessionJoined(std::shared_ptr<Session> session) {
     _isRejoiningStoredSession = false;
+    // A server names a session and its builders by ids, never by paths: such an answer cannot be taken, and the
+    // child is told so and may try again.
+    if (HasPathsForIds(*session)) {
+        Engine::Log::Warning("The session joined names itself or its builders by paths, and is left: " + session->Id);
+        return HandleConnectionError(ConnectionErrorPopup);
+    }
     const std::string stored = Abstraction->StoredSessionId(session->ProductNumber);
     Abstraction->IsFreshSession = stored.empty() || stored != session->Id;
     if (stored.empty() && session->Builders().size() >= 2)

@@ -177,5 +177,9 @@ std::string SafeName(std::string_view name) {
     return safe;
 }
 
+bool IsPlainName(std::string_view name) {
+    return !name.empty() && name.find('\0') == std::string_view::npos && SafeName(name) == name;
+}
+
 } // namespace Files
 } // namespace Engine

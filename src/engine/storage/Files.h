@@ -75,6 +75,8 @@ std::vector<Path> ListDirectories(const Path& folder);
 std::optional<Path> ResolveInside(const Path& folder, const Path& path);
 /// A name from outside as one file or folder name: separators become '_', and "." and ".." become "_" and "__".
 std::string SafeName(std::string_view name);
+/// The name is one file or folder name as it stands: not empty, with no separator or zero byte, and not "." or "..".
+bool IsPlainName(std::string_view name);
 
 } // namespace Files
 } // namespace Engine

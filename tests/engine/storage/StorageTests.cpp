@@ -85,7 +85,12 @@ TEST(Files, ANameFromOutsideStaysOneNameInItsFolder) {
                                                          {"/up", "_up"},
                                                          {"..\\..\\up", ".._.._up"},
                                                          {"", ""}};
-    for (const auto& [name, safe] : cases) EXPECT_EQ(Files::SafeName(name), safe) << name;
+    for (const auto& [name, safe] : cases) {
+        EXPECT_EQ(Files::SafeName(name), safe) << name;
+        // A plain name is one that stays as it is.
+        EXPECT_EQ(Files::IsPlainName(name), name[0] != '\0' && std::string_view(name) == safe) << name;
+    }
+    EXPECT_FALSE(Files::IsPlainName(std::string_view("a\0b", 3)));
 }
 
 TEST(Files, AFailedReplacementLeavesNothingBehind) {

@@ -10,6 +10,8 @@
 #include "engine/core/Limits.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/Folders.h"
 
 #include <fmt/format.h>
 
@@ -235,6 +237,37 @@ TEST_F(CoBuildingFullestSession, ShowsEveryBuilderInThePreLobbyWithNoError) {
     PlayUntil([] { return false; }, 5s);
     Picture("fullest-session-pre-lobby");
     EXPECT_THAT(Popups, testing::IsSubsetOf({"RecommendedBuildersPopup"}));
+    EXPECT_THAT(ErrorsBut({}), testing::IsEmpty());
+}
+
+// The server answers hosting with a session whose every id is a path that climbs out of its folder, as a server that
+// means harm does. The device takes no such session: the child is told that something went wrong, "Try again" brings
+// it back to the launcher, and hosting again works. Nothing is written outside the library's folders.
+struct CoBuildingClimbingIds : CoBuildingBoundsFaults {};
+
+TEST_F(CoBuildingClimbingIds, AreRefusedWithThePopupAndTheNextTryHosts) {
+    // The library's folders lie side by side in one of the test's own.
+    const std::filesystem::path root = Engine::Folders::Data().parent_path();
+    const std::vector<std::filesystem::path> ours = {Engine::Folders::Data(), Engine::Folders::Persistent(),
+                                                     Engine::Folders::TemporaryCache(), Engine::Folders::Streaming(),
+                                                     Engine::Folders::Desktop()};
+    Server->Inject({.InstallId = InstallId(),
+                    .At = "sessionjoined",
+                    .What = LinkFault::Kind::Replace,
+                    .Harm = FrameHarm::Climbing});
+    Connection().HostSession(Sku::CO_BUILDING);
+    ASSERT_TRUE(Shows("ErrorSembraPopup", 40s)) << Story();
+    EXPECT_EQ(ShownPreLobby(), nullptr) << "the pre-lobby of a session that was refused";
+    Awaited = "the launcher after the popup";
+    EXPECT_TRUE(PlayUntil([&] { return IsOnTheLauncher(); })) << Story();
+
+    EXPECT_TRUE(GatherAndStart()) << Story();
+    EXPECT_FALSE(Connection().Session()->Id.starts_with("../")) << Connection().Session()->Id;
+    for (const std::filesystem::path& file : Engine::Files::ListFilesRecursively(root)) {
+        EXPECT_TRUE(std::ranges::any_of(ours, [&](const std::filesystem::path& folder) {
+            return file.string().starts_with(folder.string() + "/");
+        })) << file;
+    }
     EXPECT_THAT(ErrorsBut({}), testing::IsEmpty());
 }
 
