@@ -257,6 +257,9 @@ TEST_F(CoBuildingClimbingIds, AreRefusedWithThePopupAndTheNextTryHosts) {
                     .Harm = FrameHarm::Climbing});
     Connection().HostSession(Sku::CO_BUILDING);
     ASSERT_TRUE(Shows("ErrorSembraPopup", 40s)) << Story();
+    // Once it has faded in, and before the child answers it.
+    PlayUntil([] { return false; }, 1s);
+    Picture("climbing-ids-popup");
     EXPECT_EQ(ShownPreLobby(), nullptr) << "the pre-lobby of a session that was refused";
     Awaited = "the launcher after the popup";
     EXPECT_TRUE(PlayUntil([&] { return IsOnTheLauncher(); })) << Story();
