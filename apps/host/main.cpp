@@ -284,6 +284,9 @@ void RunTogetherTour(Driver& driver, const Arguments& arguments) {
                    arguments.ClosesAtStep, arguments.Launch.Product, pictures, folder.string());
         return;
     }
+    if (tour.IsToldPartyOver())
+        fmt::print("Told that the party is over after {} tries to rejoin, {:.1f} s after the link was lost\n",
+                   tour.TriesToRejoin(), tour.SecondsUntilPartyOver());
     if (tour.HasLeft()) {
         fmt::print("Left the party of product {}. {} screenshots are in {}\n", arguments.Launch.Product, pictures,
                    folder.string());

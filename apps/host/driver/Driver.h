@@ -105,6 +105,8 @@ public:
     /// Asks a running experience to exit, and waits for its end.
     void Exit();
     bool IsRunning() const { return _isRunning; }
+    /// The host's clock: the real one in a window, the simulated one without.
+    double Seconds() const { return _seconds; }
     /// Whether the library's loading screen is up.
     bool IsLoading() const;
     void Send(const std::string& command, const std::string& argument = {});

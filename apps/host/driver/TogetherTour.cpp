@@ -99,6 +99,12 @@ constexpr std::string_view SOCKET_FAILED = "Error! ";
 /// What the library logs when a try to get back into the party has failed, and when it offers only to leave.
 constexpr std::string_view TRY_FAILED = "did not get back into the session";
 constexpr std::string_view PARTY_LOST = "only leaving is offered";
+/// The popups that offer to rejoin a party whose link was lost, and the one that says that the party is over; each
+/// stands on the screen under its name.
+constexpr std::array REJOIN_POPUPS{"ReconnectPopup", "PartyUnreachablePopup"};
+constexpr auto PARTY_OVER_POPUP = "PartyEndedPopup";
+/// A child who has tried to rejoin this often without being let in or told why has met an offer that never ends.
+constexpr int MOST_TRIES_TO_REJOIN = 20;
 /// A server that has said nothing for this long is pictured, once until it speaks again.
 constexpr std::chrono::seconds SILENCE{20};
 /// A step that is told to the tour's owner now and then, and not each one.
@@ -437,6 +443,7 @@ void TogetherTour::BuildToCelebration() {
             _hasLeft = true;
             return;
         }
+        if (LinkLosses() > linkLosses && _linkLostAt == 0) _linkLostAt = _driver.Seconds();
         pictureWhenMore(LinkLosses(), linkLosses, "link-lost");
         pictureWhenMore(Received("builderleftsession"), departures, "builder-away");
         pictureWhenMore(Received("builderjoinedsession"), arrivals, "builder-back");
@@ -506,6 +513,16 @@ void TogetherTour::BuildToCelebration() {
             if (FailedTries() != std::exchange(failedTries, FailedTries())) isPopupPictured = false;
             if (!StandsStill("PrimaryButton")) continue;
             _driver.Wait(POPUP_ENTRANCE_SECONDS);
+            // The party is over: the child reads it, and takes the one way home.
+            if (_driver.Has(PARTY_OVER_POPUP)) {
+                if (!std::exchange(_isToldPartyOver, true)) {
+                    _partyOverAt = _driver.Seconds();
+                    Show("party-over");
+                }
+                TapIfThere("PrimaryButton");
+                _driver.Wait(PAUSE_SECONDS);
+                continue;
+            }
             if (IsInReach("PrimaryButton") && !std::exchange(isPopupPictured, true)) {
                 if (failedTries == 0) {
                     Show("popup");
@@ -525,6 +542,11 @@ void TogetherTour::BuildToCelebration() {
                 isLossPictured = true;
                 Show("party-lost");
             }
+            const bool offersToRejoin =
+                std::ranges::any_of(REJOIN_POPUPS, [&](const char* popup) { return _driver.Has(popup); });
+            if (offersToRejoin && ++_triesToRejoin > MOST_TRIES_TO_REJOIN)
+                throw HostError(fmt::format("the party offered to try again {} times, and the child gave up",
+                                            MOST_TRIES_TO_REJOIN));
             TapIfThere("PrimaryButton");
         }
         if (!IsInReach("PrimaryButton")) isPopupPictured = false;

@@ -40,6 +40,11 @@ public:
     void BuildToCelebration();
     /// Whether the experience ended before the model was finished.
     bool HasLeft() const { return _hasLeft; }
+    /// Whether the screen said that the party is over, and how many times the builder had tried to rejoin before it.
+    bool IsToldPartyOver() const { return _isToldPartyOver; }
+    int TriesToRejoin() const { return _triesToRejoin; }
+    /// On the host's clock, from the first word that the link is lost to the word that the party is over.
+    double SecondsUntilPartyOver() const { return _partyOverAt - _linkLostAt; }
     /// Whether the builder closed the app at `ClosesAtStep`.
     bool HasClosed() const { return _hasClosed; }
     /// Opens the troubleshooter, moves back through the strip, shows an earlier step and closes it again.
@@ -119,6 +124,10 @@ private:
     int _linkLosses = 0;
     int _failedTries = 0;
     bool _isPartyLost = false;
+    bool _isToldPartyOver = false;
+    int _triesToRejoin = 0;
+    double _linkLostAt = 0;
+    double _partyOverAt = 0;
     bool _isCelebrating = false;
     bool _hasConfettiFallen = false;
     int _celebratingBuilders = 0;

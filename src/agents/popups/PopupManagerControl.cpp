@@ -183,7 +183,7 @@ private:
         if (IsDisposed() || Presentation->HasPopup()) return;
         const PopupEntry entry = CurrentPopUp();
         if (!entry) return Presentation->Hide([subscribers = OnPopupClosed] { subscribers(); });
-        Presentation->ShowPopup({entry, &entry->Data}, false);
+        Presentation->ShowPopup(entry->Arguments.PopupName, {entry, &entry->Data}, false);
         SetClearQueueToggleValue(entry->Data.ClearQueueToggle);
     }
 

@@ -47,9 +47,13 @@ std::string PopupManagerPresentation::TextOf(const std::string& term, const std:
     return Require(GetLocalizationService()).GetString(term, true);
 }
 
-void PopupManagerPresentation::ShowPopup(std::shared_ptr<PopupData> popupData, bool immediate) {
+void PopupManagerPresentation::ShowPopup(const std::string& name, std::shared_ptr<PopupData> popupData,
+                                         bool immediate) {
     PopupData& data = Require(popupData);
     Popup* popup = (data.Prefab ? data.Prefab : DefaultPrefab()).Instantiate<Popup>(_popupParent);
+    // Named for what it says, so that whoever looks at the screen from outside can tell one from another.
+    if (!name.empty()) popup->GetSceneObject()->Name = name;
+    _currentPopupName = name;
     _currentPopupData = popupData;
     _currentPopup = popup;
     _builtFor = Screen::Orientation();
@@ -81,7 +85,7 @@ void PopupManagerPresentation::UpdateLayout() {
     if (!_currentPopup || _builtFor == Screen::Orientation()) return;
     const bool clearsQueue = _currentPopup->ClearQueueToggleValue();
     _currentPopup->Close({});
-    ShowPopup(_currentPopupData, true);
+    ShowPopup(_currentPopupName, _currentPopupData, true);
     SetClearQueueToggleValue(clearsQueue);
 }
 

@@ -17,7 +17,8 @@ public:
     Event<> OnCloseButtonPressed;
     Event<bool> OnClearQueueToggleChanged;
 
-    void ShowPopup(std::shared_ptr<PopupData> popupData, bool immediate);
+    /// The dialog's object takes the popup's name.
+    void ShowPopup(const std::string& name, std::shared_ptr<PopupData> popupData, bool immediate);
     bool HasPopup() const { return _currentPopup.IsAlive(); }
     /// Calls back at once, when the layer has let go of its dialog.
     void CloseCurrentPopup(Action<> onComplete);
@@ -45,6 +46,7 @@ private:
     PopupPrefabs _popupPrefabs;
     Handle<Popup> _currentPopup;
     std::shared_ptr<PopupData> _currentPopupData;
+    std::string _currentPopupName;
     /// The screen that the dialog was built for.
     ScreenOrientation _builtFor{};
     Tween _fade;

@@ -38,6 +38,7 @@ public:
 
     bool IsReconnecting() const override { return _webSocketConnection->IsReconnecting(); }
     bool IsConnected() const override { return _webSocketConnection->IsConnected(); }
+    bool IsInSession() const override { return _webSocketConnection->IsInSession(); }
     std::shared_ptr<CoBuilding::Session> Session() const override;
 
     void AddListeners() override;

@@ -50,6 +50,8 @@ public:
 
     virtual bool IsReconnecting() const = 0;
     virtual bool IsConnected() const = 0;
+    /// Connected, and the server has let this device into its session since the link opened.
+    virtual bool IsInSession() const = 0;
     /// The session copy; null without a connection.
     virtual std::shared_ptr<CoBuilding::Session> Session() const = 0;
 

@@ -5,6 +5,7 @@
 #include "co-building/connection/BuildHistoryRequestHandler.h"
 #include "co-building/connection/IConnectionManager.h"
 #include "co-building/connection/IReconnectHistorySync.h"
+#include "co-building/protocol/ResponseMessage.h"
 #include "co-building/web-socket/ConnectionLogCategories.h"
 #include "engine/async/Wait.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr Seconds STABLE_CONNECTION_BUDGET = 30s;
 constexpr Seconds STABLE_CONNECTION_NEEDED = 2s;
 constexpr Seconds SETTLE_AFTER_RECONNECT = 1s;
+/// Beyond the join's own time-out, after which the connection lets the link go.
+constexpr Seconds REJOIN_ANSWER_WAIT = 15s;
 constexpr Seconds LOBBY_START_WAIT = 20s;
 constexpr Seconds WATCHDOG_PERIOD = 2s;
 constexpr Seconds WATCHDOG_PAUSE = 500ms;
@@ -46,14 +49,14 @@ void ReconnectHandler::SetClock(Clock clock) { _utcNow = clock ? std::move(clock
 
 void ReconnectHandler::Subscribe() {
     Unsubscribe();
-    _connectionManager->OnOpenEvent += Bind(this, &ReconnectHandler::OnOpenEvent);
+    _connectionManager->OnSessionMessage += Bind(this, &ReconnectHandler::OnSessionMessage);
     _connectionManager->OnReconnectEvent += Bind(this, &ReconnectHandler::OnReconnectEvent);
     _connectionManager->OnApplicationPauseEvent += Bind(this, &ReconnectHandler::OnApplicationPauseEvent);
 }
 
 void ReconnectHandler::Unsubscribe() {
     if (!_connectionManager) return;
-    _connectionManager->OnOpenEvent -= Bind(this, &ReconnectHandler::OnOpenEvent);
+    _connectionManager->OnSessionMessage -= Bind(this, &ReconnectHandler::OnSessionMessage);
     _connectionManager->OnReconnectEvent -= Bind(this, &ReconnectHandler::OnReconnectEvent);
     _connectionManager->OnApplicationPauseEvent -= Bind(this, &ReconnectHandler::OnApplicationPauseEvent);
 }
@@ -108,14 +111,27 @@ void ReconnectHandler::HandleReconnectNeeded(bool error, bool spinner) {
     ShowReconnectPopup(std::chrono::milliseconds(0), spinner).Forget();
 }
 
-void ReconnectHandler::HandleReconnectErrorEvent(const std::string&) {
+void ReconnectHandler::HandleReconnectErrorEvent(const std::string& errorType) {
     // Once the model is finished the popup would stand over the celebration and the photo for as long as the network
     // is away, saying that the party goes on.
-    if (_connectionManager->IsReconnecting() || IsInLobby() || IsSessionCompleted()) return;
+    if (_isDisposed || _isPartyOver || IsSessionCompleted()) return;
+    if (errorType == ResponseMessage::BadRequest) {
+        // Back on the link, the device asks for nothing but its session until it is in: a refusal answers that. The
+        // server no longer holds the party (it has forgotten it, or everybody has left), and no try could bring it
+        // back.
+        const bool isRejoining = _connectionManager->IsConnected() && !_connectionManager->IsInSession();
+        if (isRejoining && _isInBuildingExperience && _isInBuildingExperience()) ShowPartyOver();
+        return;
+    }
+    if (_connectionManager->IsReconnecting() || IsInLobby()) return;
     HandleReconnectNeeded(true, false);
 }
 
-void ReconnectHandler::OnOpenEvent() {
+// The offer to rejoin goes once the device is back in its session: an open link that the server then turns away has
+// not brought it back, and each try must count until one does.
+void ReconnectHandler::OnSessionMessage(const std::string& type, const std::shared_ptr<Session>&,
+                                        const std::shared_ptr<Builder>&) {
+    if (type != WebSocketMessageBroadcast::MessageSessionJoined || !_connectionManager->IsInSession()) return;
     _failedTries = 0;
     if (!_isFullSessionRefreshInProgress && !_isDisposed) HideReconnectPopup();
 }
@@ -127,7 +143,7 @@ void ReconnectHandler::OnReconnectEvent(ReconnectionState state) {
         return;
     }
     // The connection stores its new state before it tells of it, so the other states count as reconnecting here.
-    if (state == ReconnectionState::Default && _connectionManager->IsConnected() && !_isDisposed) HideReconnectPopup();
+    if (state == ReconnectionState::Default && _connectionManager->IsInSession() && !_isDisposed) HideReconnectPopup();
 }
 
 void ReconnectHandler::SetConnectingState(bool on) {
@@ -137,7 +153,7 @@ void ReconnectHandler::SetConnectingState(bool on) {
 Task<> ReconnectHandler::ShowReconnectPopup(std::chrono::milliseconds delay, bool spinner) {
     // A lost link reports two errors in one frame; a second showing would bring the popup back as soon as the
     // builder closed the first.
-    if (IsActivePopup(RetryPopupName()) || _isReconnectPopupPending) co_return;
+    if (_isPartyOver || IsActivePopup(RetryPopupName()) || _isReconnectPopupPending) co_return;
     _isReconnectPopupPending = true;
     const ScopeExit shown([this] { _isReconnectPopupPending = false; });
     try {
@@ -145,7 +161,7 @@ Task<> ReconnectHandler::ShowReconnectPopup(std::chrono::milliseconds delay, boo
         co_await WaitWhile(Bind(this, [this] { return _popupManager->HasActivePopup(); }), token);
         if (delay.count() > 0) co_await Delay(Seconds(delay), token);
         // The link may have come back meanwhile with the word that the model is finished.
-        if (token.IsCancellationRequested() || IsSessionCompleted()) co_return;
+        if (token.IsCancellationRequested() || IsSessionCompleted() || _isPartyOver) co_return;
 
         _popupManager->ShowPopup(RetryPopup(RetryPopupName(), spinner));
         // The connection is reconnecting by itself: follow it back into the session.
@@ -189,7 +205,7 @@ PopupArguments ReconnectHandler::RetryPopup(const char* name, bool spinner) {
 }
 
 void ReconnectHandler::OnTryFailed() {
-    if (_isDisposed) return;
+    if (_isDisposed || _isPartyOver) return;
     if (_failedTries++ == 0) _firstFailedTryAt = Time::UnscaledNow();
     TavoLogger::LogWarning(LogCategories::Generic,
                            Format("[ReconnectHandler] Try {0} did not get back into the session", _failedTries));
@@ -206,6 +222,22 @@ void ReconnectHandler::OnTryFailed() {
         return;
     }
     ShowReconnectPopup(std::chrono::milliseconds(0), false).Forget();
+}
+
+void ReconnectHandler::ShowPartyOver() {
+    TavoLogger::LogWarning(LogCategories::Generic, "[ReconnectHandler] The server holds the session no more");
+    _isPartyOver = true;
+    _isReconnecting = false;
+    // What would bring the device back, or offer it, has nothing to come back to.
+    if (_reconnectCancellationTokenSource) _reconnectCancellationTokenSource->Cancel();
+    DropPopupTasks();
+    const auto leave = Bind(this, &ReconnectHandler::Leave);
+    _tryAgainButton = nullptr;
+    const bool replaces = IsRetryPopupActive();
+    _popupManager->ShowPopup(
+        {.PopupName = PARTY_OVER_POPUP, .OnPrimaryButtonClicked = leave, .OnCloseButtonClicked = leave});
+    // It follows the offer to rejoin on the dimmed screen, as one offer follows another.
+    if (replaces) _popupManager->ClosePopup();
 }
 
 void ReconnectHandler::OnReconnectPopupSpawned(Popup* popup, bool spinner) {
@@ -231,7 +263,7 @@ Task<> ReconnectHandler::TryAgain(CancellationTokenSource source) {
     if (_connectionManager->IsConnected()) co_await _connectionManager->DoDisconnectAsync();
     _connectionManager->TryReconnect();
     co_await EvaluateReconnect(source);
-    if (!source.Token().IsCancellationRequested() && !_connectionManager->IsConnected()) OnTryFailed();
+    if (!source.Token().IsCancellationRequested() && !_connectionManager->IsInSession()) OnTryFailed();
 }
 
 void ReconnectHandler::OnCloseReconnectPopupButtonClicked() {
@@ -257,6 +289,7 @@ Task<> ReconnectHandler::ShowQuitPopup() {
 }
 
 void ReconnectHandler::OnQuitPopupClosed() {
+    if (_isPartyOver) return;
     ShowReconnectPopup(_isLeaving ? RECONNECT_POPUP_RETURN : std::chrono::milliseconds(0), false).Forget();
 }
 
@@ -295,13 +328,17 @@ Task<bool> ReconnectHandler::EvaluateSteps(CancellationToken token, int generati
         }
         if (!_connectionManager->IsConnected()) co_return false;
         // The link that came back by itself cancels this evaluation as it opens; the builder must still ask for
-        // its step, so only a disposal ends the waits before the idle builder.
+        // its step, so only a disposal ends the waits before the idle builder. Nothing is asked of the server before
+        // it has answered the rejoin, which it may refuse: a refusal or no answer in time lets the link go.
         double settled = 0;
-        while (settled < SETTLE_AFTER_RECONNECT.count()) {
-            if (_isDisposed) co_return canceled();
+        while (settled < SETTLE_AFTER_RECONNECT.count() ||
+               (_connectionManager->IsConnected() && !_connectionManager->IsInSession() &&
+                settled < REJOIN_ANSWER_WAIT.count())) {
+            if (_isDisposed || _isPartyOver) co_return canceled();
             co_await NextFrame();
             settled += Time::Delta();
         }
+        if (!_connectionManager->IsInSession()) co_return false;
 
         if (const std::shared_ptr<Session> session = _connectionManager->Session();
             session && IsInLobby() && IsHostedHere(*session)) {
@@ -423,7 +460,7 @@ Task<> ReconnectHandler::ReconnectPopupWatchdog(CancellationToken token) {
     while (!token.IsCancellationRequested()) {
         try {
             co_await Delay(WATCHDOG_PERIOD, token);
-            if (IsRetryPopupActive() && _connectionManager->IsConnected() && !_isReconnecting &&
+            if (IsRetryPopupActive() && _connectionManager->IsInSession() && !_isReconnecting &&
                 !_isEvaluatingReconnect) {
                 Log::Info("[ReconnectHandler] Watchdog - dismissing stale reconnect popup (connected and not "
                           "reconnecting)");

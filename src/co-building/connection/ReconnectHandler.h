@@ -18,6 +18,7 @@ namespace QudaPlatform::CoBuilding {
 using namespace Engine;
 
 class IConnectionManager;
+class Builder;
 class Session;
 class IReconnectHistorySync;
 enum class ReconnectionState;
@@ -36,6 +37,8 @@ public:
     /// After the last try: the party cannot be reached, and leaving is the way on.
     static constexpr auto LOST_POPUP = "PartyLostPopup";
     static constexpr auto QUIT_POPUP = "QuitSembraPopup";
+    /// The server has let the device back into no session: the party is over, and the way on is home.
+    static constexpr auto PARTY_OVER_POPUP = "PartyEndedPopup";
     /// The builder's tries to get back that may fail before only leaving is offered, and how long they must have
     /// failed for: a server that turns the device away for a while has not lost the party.
     static constexpr int MOST_TRIES = 3;
@@ -55,7 +58,8 @@ public:
     void SetClock(Clock clock);
     /// The next resume follows a leave that the builder asked for, and refreshes nothing.
     void SetIntentionalLeave() { _intentionalLeave = true; }
-    /// For "connection-error" and "socket-connection-error" while the launcher is not showing.
+    /// For "connection-error", "socket-connection-error" and "bad-request" while the launcher is not showing. A
+    /// refusal while the device is back on the link but not yet in its session answers its rejoin: the party is over.
     void HandleReconnectErrorEvent(const std::string& errorType);
 
     /// Stops what runs, waiting up to 5 s of frame time for an evaluation to end. Leaves a popup as it is.
@@ -63,8 +67,9 @@ public:
     void Dispose() override;
 
     bool IsReconnecting() const { return _isReconnecting; }
-    /// The tries since the link was last open that did not get back.
+    /// The tries since the device was last in its session that did not get back into it.
     int FailedTries() const { return _failedTries; }
+    bool IsPartyOver() const { return _isPartyOver; }
     bool IsFullSessionRefreshInProgress() const { return _isFullSessionRefreshInProgress; }
 
 protected:
@@ -75,7 +80,8 @@ private:
     void Unsubscribe();
 
     void OnApplicationPauseEvent(bool paused);
-    void OnOpenEvent();
+    void OnSessionMessage(const std::string& type, const std::shared_ptr<Session>& session,
+                          const std::shared_ptr<Builder>& builder);
     void OnReconnectEvent(ReconnectionState state);
     void HandleReconnectNeeded(bool error, bool spinner);
     void SetConnectingState(bool on);
@@ -86,6 +92,8 @@ private:
     PopupArguments RetryPopup(const char* name, bool spinner);
     /// A try that did not get back into the session tells the builder so, and offers to leave.
     void OnTryFailed();
+    /// Tells the builder that the party is over, in place of any offer to rejoin, and leads home.
+    void ShowPartyOver();
     void OnReconnectPopupSpawned(Popup* popup, bool spinner);
     void HideReconnectPopup();
     void OnReconnectButtonClicked();
@@ -140,6 +148,7 @@ private:
     bool _isHistorySyncing = false;
     bool _isReconnectPopupPending = false;
     bool _isLeaving = false;
+    bool _isPartyOver = false;
     bool _isDisposed = false;
 };
 

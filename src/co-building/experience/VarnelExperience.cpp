@@ -481,8 +481,18 @@ void VarnelExperience::OnSessionMessage(const std::string& operation, const std:
 void VarnelExperience::OnConnectionError(const std::string& errorType) {
     // A launcher on screen answers the errors of the joining phase itself.
     if (_launcher && _launcher->IsShowing()) return;
-    if (_reconnectHandler && (errorType == "connection-error" || errorType == "socket-connection-error"))
+    // A refusal may answer a rejoin, which tells that the party is over.
+    if (_reconnectHandler &&
+        (errorType == "connection-error" || errorType == "socket-connection-error" || errorType == "bad-request")) {
         _reconnectHandler->HandleReconnectErrorEvent(errorType);
+        // The server holds the party no more: leaving asks it nothing more about it, and the next start does not
+        // offer to go on with it.
+        VarnelSettingsController* settings = _parts.SettingsController.Get();
+        if (_reconnectHandler->IsPartyOver() && settings) {
+            const std::shared_ptr<Session> session = _connectionManager->Session();
+            settings->RemoveSession(session ? session->ProductNumber : GetSku());
+        }
+    }
     TavoLogger::LogWarning(VarnelExperienceLogCategories::Lobby, "OnConnectionError type {0}  ", errorType);
 }
 

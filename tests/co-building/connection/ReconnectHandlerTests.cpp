@@ -21,6 +21,7 @@ constexpr auto RECONNECT = "ReconnectPopup";
 constexpr auto UNREACHABLE = "PartyUnreachablePopup";
 constexpr auto LOST = "PartyLostPopup";
 constexpr auto QUIT = "QuitSembraPopup";
+constexpr auto OVER = "PartyEndedPopup";
 
 /// A device in the building phase of a session on the scripted server, with the reconnect handler and a real popup
 /// queue, wired as the experience wires them. The server answers a join, an idle builder and a history request.
@@ -36,7 +37,7 @@ struct Reconnects : GraphicsTest {
         Handler = Make<ReconnectHandler>(Device->Manager, Popups, [this] { ++Exits; });
         Handler->SetIsInBuildingExperience([] { return true; });
         Device->Manager->OnErrorEvent += [this](const std::string& type) {
-            if (type == "connection-error" || type == "socket-connection-error")
+            if (type == "connection-error" || type == "socket-connection-error" || type == "bad-request")
                 Handler->HandleReconnectErrorEvent(type);
         };
         Server.OnAction = [this](ScriptedCoBuildingServer::Peer& peer, const std::string& action, const JsonValue&) {
@@ -78,6 +79,14 @@ struct Reconnects : GraphicsTest {
         Popups->PrimaryAction();
         ASSERT_TRUE(Server.WaitFor([&] { return Handler->FailedTries() > failed && !TryAgainIsWaiting(); }, 10s));
         RunFor(1s);
+    }
+    /// The server has been started again, and knows the party no more: it opens the link, and refuses the rejoin.
+    void ForgetTheParty() {
+        Server.OnAction = [this](ScriptedCoBuildingServer::Peer& peer, const std::string& action, const JsonValue&) {
+            if (action == "joinsession")
+                Server.Send(peer, Frames::Message("responsemessage", R"({"Type":"bad-request","IsSuccess":false,)"
+                                                                     R"("StatusCode":404,"Message":"No session."})"));
+        };
     }
     /// The server tells that the model is finished, after whatever it sent before.
     void FinishModel() {
@@ -362,6 +371,66 @@ TEST_F(Reconnects, DisposingWaitsAtMostFiveSecondsForAnEvaluationThatWaitsForASt
     RunFor(16s);
     EXPECT_FALSE(Handler->IsReconnecting());
     EXPECT_EQ(Server.CountOf("requesthistory"), 0);
+}
+
+// The server was started again and holds the party no more. Its word that the session is gone is the end of the
+// party, told once with one way home; the offer to try again came back after every try, and said that the internet
+// was to blame.
+TEST_F(Reconnects, AServerThatHoldsThePartyNoMoreSaysThatItIsOverWithOneWayHome) {
+    ForgetTheParty();
+    Server.Cut(Server.Last());
+    ASSERT_TRUE(Server.WaitFor([&] { return Current() == OVER; }, 10s));
+    const std::size_t peers = Server.Peers.size();
+    RunFor(10s);
+    EXPECT_EQ(Current(), OVER);
+    EXPECT_EQ(Server.Peers.size(), peers) << "no try after the word";
+    EXPECT_FALSE(Device->Connection->IsConnected());
+    EXPECT_EQ(Handler->FailedTries(), 0);
+    EXPECT_EQ(Exits, 0);
+    Popups->PrimaryAction();
+    EXPECT_EQ(Exits, 1);
+}
+
+// A try opens the link, and the server then turns it away: each such try counts, so that the tries come to their end,
+// and the offer to rejoin stays until the device is in its session again, not only on the link.
+TEST_F(Reconnects, ATryThatOpensTheLinkButIsNotLetInIsAFailedTry) {
+    LoseTheServer();
+    Device->Connection->SetVarnelBackendServiceEnvironment(ServiceBackend::PRODUCTION);
+    // The server opens the link, and fails the join.
+    Server.OnAction = [this](ScriptedCoBuildingServer::Peer& peer, const std::string& action, const JsonValue&) {
+        if (action == "joinsession")
+            Server.Send(peer, Frames::Message("responsemessage", R"({"Type":"internal-server-error",)"
+                                                                 R"("IsSuccess":false,"StatusCode":500})"));
+    };
+    for (int tries = 1; tries <= ReconnectHandler::MOST_TRIES; ++tries) {
+        const std::size_t peers = Server.Peers.size();
+        Popups->PrimaryAction();
+        ASSERT_TRUE(Server.WaitFor([&] { return Server.Peers.size() > peers && Server.CountOf("joinsession") > 0; }));
+        EXPECT_NE(Current(), "") << "the link is open, but the device is not back; try " << tries;
+        ASSERT_TRUE(Server.WaitFor([&] { return Handler->FailedTries() == tries && !TryAgainIsWaiting(); }));
+        EXPECT_EQ(Current(), UNREACHABLE);
+    }
+    RunFor(30s);
+    Popups->PrimaryAction();
+    ASSERT_TRUE(Server.WaitFor([&] { return Current() == LOST; }));
+}
+
+// The word that the party is over takes the place of the offer to rejoin whose try the server refused, and nothing
+// comes after it, whichever of its buttons leads home.
+TEST_F(Reconnects, ThePartyOverFollowsTheOfferToRejoinThatATryOpened) {
+    LoseTheServer();
+    ASSERT_EQ(Current(), RECONNECT);
+    ForgetTheParty();
+    Device->Connection->SetVarnelBackendServiceEnvironment(ServiceBackend::PRODUCTION);
+    Popups->PrimaryAction();
+    ASSERT_TRUE(Server.WaitFor([&] { return Current() == OVER; }, 10s));
+    EXPECT_EQ(Handler->FailedTries(), 0);
+    RunFor(1s);
+    Tap("Close");
+    EXPECT_EQ(Exits, 1);
+    RunFor(5s);
+    EXPECT_NE(Current(), RECONNECT);
+    EXPECT_NE(Current(), QUIT);
 }
 
 } // namespace
