@@ -408,7 +408,11 @@ Task<> WebSocketConnection::SendActionAsync(std::shared_ptr<WebSocketAction> act
     if (_messageLogger->IsEnabled()) _messageLogger->LogSentMessage(action->Action, text);
     if (action->Action != WebSocketAction::ActionKeepAlive) Log("SendWebSocketMessage " + text);
     if (!_websocket || !_state.IsWebSocketInitialized || _websocket->State() != WebSocketState::Open) co_return;
-    _connectionMonitor->MessageSent();
+    // The server answers neither a keepalive nor a leave nor a confirmed hand-over.
+    const bool awaitsAnswer = action->Action != WebSocketAction::ActionKeepAlive &&
+                              action->Action != WebSocketAction::ActionLeaveSession &&
+                              action->Action != WebSocketAction::ActionAcknowledgeHandover;
+    _connectionMonitor->MessageSent(awaitsAnswer);
     co_await _websocket->SendText(text);
 }
 

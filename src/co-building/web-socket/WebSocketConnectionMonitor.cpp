@@ -10,20 +10,26 @@
 
 namespace QudaPlatform::CoBuilding {
 
-void WebSocketConnectionMonitor::MessageSent() {
+void WebSocketConnectionMonitor::MessageSent(bool awaitsAnswer) {
     _responseTimer = _responseTimerInterval;
     ++_unansweredMessages;
     ++_sentFrames;
+    if (awaitsAnswer && !_answerAwaitedSince) _answerAwaitedSince = _sentFrames;
 }
 
+// Any frame counts as an answer: the monitor does not pair answers with requests.
 void WebSocketConnectionMonitor::MessageReceived() {
     if (_unansweredMessages > 0) --_unansweredMessages;
+    _answerAwaitedSince.reset();
+    _probesWithoutAnswer = 0;
 }
 
 void WebSocketConnectionMonitor::JoinSent() { _joinSentAt = Time::UnscaledNow(); }
 
 void WebSocketConnectionMonitor::Reset() {
     _unansweredMessages = 0;
+    _answerAwaitedSince.reset();
+    _probesWithoutAnswer = 0;
     _joinSentAt.reset();
     _checkingConnection = false;
     _responseTimer = _responseTimerInterval;
@@ -35,6 +41,10 @@ void WebSocketConnectionMonitor::JoinRefused(const Action<std::string>& onFailur
 
 void WebSocketConnectionMonitor::EndJoin(const Action<std::string>& onFailure) {
     _joinSentAt.reset();
+    GiveUpLink(onFailure);
+}
+
+void WebSocketConnectionMonitor::GiveUpLink(const Action<std::string>& onFailure) {
     onFailure(std::string(ResponseMessage::ConnectionError));
     // What the server might still say is no longer waited for.
     _communication->DoDisconnectAsync().Forget();
@@ -65,6 +75,8 @@ Task<> WebSocketConnectionMonitor::CheckConnection(Action<std::string> onFailure
     if (lifetime.IsCancellationRequested()) co_return;
     if (!reachable) {
         _unansweredMessages = 0;
+        _answerAwaitedSince.reset();
+        _probesWithoutAnswer = 0;
         onFailure(std::string(ResponseMessage::ConnectionError));
         co_return;
     }
@@ -74,6 +86,18 @@ Task<> WebSocketConnectionMonitor::CheckConnection(Action<std::string> onFailure
     const int sentSince = _sentFrames - sentBefore;
     _unansweredMessages = std::min(_unansweredMessages, sentSince);
     if (sentSince == 0) _responseTimer = _responseTimerInterval;
+    // Unless the device asked something before the probe that is still unanswered: a server that answers its probes
+    // but not its link would leave the builder waiting for ever. The next probe comes an interval later, as often as
+    // for any frame that waits, until the answer comes or the probes run out.
+    if (!_answerAwaitedSince || *_answerAwaitedSince > sentBefore) co_return;
+    if (++_probesWithoutAnswer >= MOST_PROBES_WITHOUT_ANSWER) {
+        _unansweredMessages = 0;
+        _answerAwaitedSince.reset();
+        _probesWithoutAnswer = 0;
+        co_return GiveUpLink(onFailure);
+    }
+    _unansweredMessages = std::max(_unansweredMessages, 1);
+    _responseTimer = _responseTimerInterval;
 }
 
 } // namespace QudaPlatform::CoBuilding

@@ -22,6 +22,9 @@ class WebSocketConnectionMonitor final : public Object, public virtual IDisposab
 public:
     /// How long the reachability probe may take, in seconds.
     static constexpr float PROBE_TIMEOUT = 5;
+    /// Probes that reach the server while what the device asked before each goes unanswered, after which the link
+    /// counts as lost: the server is there, but does not hear or answer this device's link.
+    static constexpr int MOST_PROBES_WITHOUT_ANSWER = 3;
 
     WebSocketConnectionMonitor(float responseTimerInterval, Handle<IWebSocketCommunication> communication,
                                Handle<IVarnelEndpoints> endpoints)
@@ -30,7 +33,8 @@ public:
           _communication(std::move(communication)),
           _endpoints(std::move(endpoints)) {}
 
-    void MessageSent();
+    /// `awaitsAnswer` is false for what the server answers nothing, as a keepalive.
+    void MessageSent(bool awaitsAnswer = true);
     void MessageReceived();
     /// The host or join action went out; `JoinAnswered` ends the wait for its answer.
     void JoinSent();
@@ -44,8 +48,9 @@ public:
         // An idle link, the usual frame, is told apart here without a call.
         if (_joinSentAt || (_enabled && _unansweredMessages > 0)) Watch(onFailure);
     }
-    /// Calls `onFailure` only when the server cannot be reached, and not at all once disposed. An answer settles every
-    /// frame sent before the probe began.
+    /// Calls `onFailure` when the server cannot be reached, or when it has now answered `MOST_PROBES_WITHOUT_ANSWER`
+    /// probes while a frame that awaits an answer, sent before each, stayed unanswered; then the link is let go. Not
+    /// at all once disposed. An answer settles every frame sent before the probe began that awaits none.
     Task<> CheckConnection(Action<std::string> onFailure);
     void Reset();
     void SetEnable(bool enabled) { _enabled = enabled; }
@@ -58,12 +63,17 @@ private:
     void Watch(const Action<std::string>& onFailure);
     Task<> Probe(Action<std::string> onFailure);
     void EndJoin(const Action<std::string>& onFailure);
+    /// Reports the link as lost, and lets it go.
+    void GiveUpLink(const Action<std::string>& onFailure);
 
     float _responseTimerInterval;
     float _responseTimer;
     int _unansweredMessages = 0;
     /// Every frame sent, so that a probe can tell what went out while it waited.
     int _sentFrames = 0;
+    /// The count of frames sent when the oldest frame that awaits an answer went, since the last frame received.
+    std::optional<int> _answerAwaitedSince;
+    int _probesWithoutAnswer = 0;
     /// When the join went out, in unscaled time, as the request time-outs count.
     std::optional<double> _joinSentAt;
     bool _checkingConnection = false;

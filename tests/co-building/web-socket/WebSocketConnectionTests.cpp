@@ -4,6 +4,7 @@
 
 #include "co-building/connection/CompletedSubBuildsRequestHandler.h"
 #include "co-building/web-socket/WebSocketApplicationMonitor.h"
+#include "co-building/web-socket/WebSocketConnectionMonitor.h"
 #include "engine/text/Encoding.h"
 #include "engine/text/Format.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
@@ -86,7 +87,7 @@ TEST_F(ConnectionEvents, AnIdleSessionIsProbedOnceForEachUnansweredKeepaliveAndN
 }
 
 // What the device sends while a probe waits for its answer is not settled by that answer: it gets a probe of its own,
-// the whole interval after it went.
+// the whole interval after it went. The frames are of the kind that the server never answers, as keepalives.
 TEST_F(ConnectionEvents, AFrameSentWhileAProbeWaitsIsProbedForInItsTurn) {
     std::promise<void> answer;
     std::shared_future<void> answered = answer.get_future().share();
@@ -96,9 +97,9 @@ TEST_F(ConnectionEvents, AFrameSentWhileAProbeWaitsIsProbedForInItsTurn) {
     });
     Device->Connection->SetKeepAlive(false);
     Device->JoinStartedSession("party-1", "b-1");
-    Device->Connection->ActionsHandler().SendStartBuilding().Forget();
+    Device->Connection->ActionsHandler().SendKeepAlive().Forget();
     ASSERT_TRUE(Server.WaitFor([&] { return Server.Rest.CountOf("/api/v1/Configuration") == 1; }));
-    Device->Connection->ActionsHandler().SendIdleBuilder().Forget();
+    Device->Connection->ActionsHandler().SendKeepAlive().Forget();
     RunFrames(1);
     answer.set_value();
     RunFor(3s);
@@ -108,6 +109,29 @@ TEST_F(ConnectionEvents, AFrameSentWhileAProbeWaitsIsProbedForInItsTurn) {
     RunFor(30s);
     EXPECT_EQ(Server.Rest.CountOf("/api/v1/Configuration"), 2);
     EXPECT_TRUE(Errors.empty());
+}
+
+// A server that answers its probes but nothing on the link: what the device asked is reported lost after a few
+// probes, one an interval, and the link is let go, where the device waited for ever. Any frame that comes in
+// answers, and starts the count again.
+TEST_F(ConnectionEvents, WhatTheServerNeverAnswersOnTheLinkIsReportedAfterAFewAnsweredProbes) {
+    Device->Connection->SetKeepAlive(false);
+    Device->JoinStartedSession("party-1", "b-1");
+    const int before = Server.Rest.CountOf("/api/v1/Configuration");
+    const auto probes = [&] { return Server.Rest.CountOf("/api/v1/Configuration") - before; };
+    Device->Connection->ActionsHandler().SendStartBuilding().Forget();
+    ASSERT_TRUE(Server.WaitFor([&] { return probes() == 2; }, 30s));
+    Send(Frames::Message("responsemessage", R"({"Type":"succesfull-request","IsSuccess":true,"StatusCode":200})"));
+    RunFor(20s);
+    EXPECT_EQ(probes(), 2) << "an answer settles what was asked";
+    EXPECT_TRUE(Errors.empty());
+
+    Device->Connection->ActionsHandler().SendIdleBuilder().Forget();
+    ASSERT_TRUE(Server.WaitFor([&] { return !Errors.empty(); }, 60s));
+    EXPECT_EQ(probes(), 2 + WebSocketConnectionMonitor::MOST_PROBES_WITHOUT_ANSWER);
+    EXPECT_THAT(Errors, ElementsAre("connection-error"));
+    EXPECT_TRUE(Server.WaitFor([&] { return !Server.Last().IsOpen; }));
+    EXPECT_EQ(Server.Last().Actions.back(), "leavesession");
 }
 
 TEST_F(ConnectionEvents, ALargeOrPackedFrameIsReadOnAWorkerAndWhatCameAfterItWaitsItsTurn) {

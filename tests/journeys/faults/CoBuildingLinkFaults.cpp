@@ -2,6 +2,7 @@
 #include "journeys/faults/Soak.h"
 
 #include "co-building/launcher/ILauncherControl.h"
+#include "co-building/web-socket/WebSocketConnectionMonitor.h"
 #include "engine/core/Collections.h"
 #include "engine/text/Strings.h"
 #include "support/engine/Gestures.h"
@@ -313,6 +314,53 @@ TEST_P(CoBuildingEndFaults, TheChildCelebratesAndTakesTheGroupPhoto) {
     EXPECT_TRUE(PlayUntil([&] { return Log.Has("[PhotoIntro] TakePhotoSequence completed"); }, 60s)) << Story();
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
+
+struct SilentLinkCase {
+    /// What the server's REST endpoint answers the reachability probe with, in place of its configuration.
+    std::optional<int> ProbeStatus;
+    std::string Name;
+};
+
+void PrintTo(const SilentLinkCase& fault, std::ostream* out) { *out << fault.Name; }
+
+struct CoBuildingSilentLink : CoBuildingParty, testing::WithParamInterface<SilentLinkCase> {};
+
+// The server answers the reachability probe, with its configuration or with 503, but no longer hears or answers the
+// builder's link from the moment that it reports a step. The builder is told that the link is lost within a few
+// probes, where it waited for ever with no word, and its try to rejoin brings it back to the step that the server
+// holds for it.
+TEST_P(CoBuildingSilentLink, WhatTheServerNeverAnswersEndsInTheLostLinkWords) {
+    constexpr auto PROBE = "/Configuration";
+    Server->Inject({InstallId(), "completestep", LinkFault::Kind::Stall});
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    if (GetParam().ProbeStatus) Content.Inject({.Route = PROBE, .Status = GetParam().ProbeStatus});
+    AnswersPopups = false;
+    const int probesBefore = Content.CountOf(PROBE);
+    FinishStep();
+    Awaited = "the lost link to be told";
+    ASSERT_TRUE(PlayUntil([&] { return Popup() == "ReconnectPopup"; }, 2min)) << Story();
+    EXPECT_EQ(Server->WaitingFaults(), 0u) << "the fault struck";
+    // The probes that found the server there, one an interval, and none in a storm.
+    const int probes = Content.CountOf(PROBE) - probesBefore;
+    EXPECT_GE(probes, WebSocketConnectionMonitor::MOST_PROBES_WITHOUT_ANSWER);
+    EXPECT_LE(probes, WebSocketConnectionMonitor::MOST_PROBES_WITHOUT_ANSWER + 1);
+    EXPECT_FALSE(Connection().IsConnected()) << "the silent link was let go";
+    if (std::getenv("QUDA_PICTURES")) {
+        PlayUntil([] { return false; }, 1s);
+        Picture("silent-link-lost");
+    }
+
+    AnswersPopups = true;
+    Awaited = "the builder back with its step";
+    ASSERT_TRUE(PlayUntil([&] { return IsBuilding(); })) << Story();
+    EXPECT_TRUE(FinishSteps(1));
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, CoBuildingSilentLink,
+                         testing::Values(SilentLinkCase{std::nullopt, "ProbesAnswered"},
+                                         SilentLinkCase{503, "ProbesAnsweredWith503"}),
+                         [](const testing::TestParamInfo<SilentLinkCase>& info) { return info.param.Name; });
 
 INSTANTIATE_TEST_SUITE_P(Journeys, CoBuildingEndFaults,
                          testing::Values(EndCase{LinkFault::Kind::Stall, "Stalled"},
