@@ -29,11 +29,6 @@ Registry& TheRegistry() {
 
 fs::path Normalised(const fs::path& path) { return (fs::absolute(path) / "").lexically_normal().parent_path(); }
 
-bool IsPlainName(std::string_view name) {
-    using namespace std::string_view_literals;
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\\0"sv) == std::string_view::npos;
-}
-
 /// A version's folder is dated when it was stored, and its file when it was last used.
 struct StoredVersion {
     fs::path File;
@@ -164,7 +159,7 @@ std::optional<Bytes> BundleCache::Read(const CachedBundle& bundle) {
 
 bool BundleCache::Write(const CachedBundle& bundle, ByteView file) {
     const std::scoped_lock lock(_mutex);
-    if (!IsPlainName(bundle.Name) || file.size() > _sizeLimit) return false;
+    if (!Files::IsPlainName(bundle.Name) || file.size() > _sizeLimit) return false;
     MakeRoomFor(file.size());
     const fs::path folder = _path / bundle.Name / bundle.Hash.ToString();
     try {
@@ -185,7 +180,7 @@ void BundleCache::Remove(const CachedBundle& bundle) {
 }
 
 std::optional<fs::path> BundleCache::FileOf(const CachedBundle& bundle) const {
-    if (!IsPlainName(bundle.Name)) return std::nullopt;
+    if (!Files::IsPlainName(bundle.Name)) return std::nullopt;
     if (!bundle.Hash.IsZero()) return _path / bundle.Name / bundle.Hash.ToString() / FILE_NAME;
     const std::vector<StoredVersion> versions = VersionsIn(_path / bundle.Name);
     if (versions.empty()) return std::nullopt;
