@@ -54,6 +54,10 @@ void AudioLibraryManager::ApplyOverrides(const AudioClipTable& overrides) {
         if (!id.empty() && !clips.empty()) _clips[id] = Present(clips);
 }
 
+void AudioLibraryManager::ApplyFranchiseData(const FranchiseData*) {
+    throw NotSupportedException("Franchise-specific audio overrides are not implemented yet.");
+}
+
 AudioClipTable AudioLibrary::ToDictionary() const {
     AudioClipTable table;
     for (const AudioClipEntry& entry : AudioClips) {

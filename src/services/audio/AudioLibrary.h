@@ -10,6 +10,8 @@ namespace QudaPlatform {
 
 using namespace Engine;
 
+class FranchiseData;
+
 using AudioClipList = std::vector<Ref<AudioClip>>;
 using AudioClipTable = OrderedMap<std::string, AudioClipList>;
 
@@ -33,6 +35,8 @@ public:
     void AddAudioClipsToId(const std::string& id, const AudioClipList& clips);
     /// Each list that is not empty replaces the id's clips.
     void ApplyOverrides(const AudioClipTable& overrides);
+    /// Themes have no sounds of their own, so this throws.
+    void ApplyFranchiseData(const FranchiseData* franchiseData);
     void UnregisterAudio(const std::string& id) { _clips.erase(id); }
 
 private:
