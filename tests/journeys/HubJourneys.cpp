@@ -211,7 +211,18 @@ protected:
     void SetUp() override { UseTablet(std::get<0>(GetParam())); }
 };
 
-class WorkshopChoice : public Animals {};
+class WorkshopChoice : public Animals {
+protected:
+    /// Builds the paths in their order until one ends in the story's choice.
+    void BuildToTheChoice(Tour& tour) {
+        for (const std::string path : {"Workshop", "Machine", "Inventor", "Moving in"}) {
+            if (Host().Has("Choice")) return;
+            Host().Tap("Hotspot " + path);
+            EnterStepView(tour);
+            tour.BuildUntil([&] { return Host().Has("Choice") || !tour.IsInStepView(); });
+        }
+    }
+};
 
 INSTANTIATE_TEST_SUITE_P(, Animals, testing::Bool(), [](const auto& info) { return info.param ? "Tablet" : "Phone"; });
 INSTANTIATE_TEST_SUITE_P(, WorkshopChoice, testing::Bool(),
@@ -284,12 +295,7 @@ TEST_P(Workshop, IsBuiltThroughEachBranchOfItsChoiceToTheClosingMomentAndLeft) {
 TEST_P(WorkshopChoice, LeftOpenIsOfferedAgainAfterARelaunch) {
     Start(Sku::WORKSHOP);
     Tour tour(Host(), Sku::WORKSHOP);
-    for (const std::string path : {"Workshop", "Machine", "Inventor", "Moving in"}) {
-        if (Host().Has("Choice")) break;
-        Host().Tap("Hotspot " + path);
-        EnterStepView(tour);
-        tour.BuildUntil([&] { return Host().Has("Choice") || !tour.IsInStepView(); });
-    }
+    BuildToTheChoice(tour);
     ASSERT_TRUE(Host().Has("Choice"));
     Host().Exit();
 
@@ -312,12 +318,7 @@ TEST_P(WorkshopChoice, LeftOpenIsOfferedAgainAfterARelaunch) {
 TEST_P(WorkshopChoice, GoesIntoAButtonInSightBeforeTheHubComesBack) {
     Start(Sku::WORKSHOP);
     Tour tour(Host(), Sku::WORKSHOP);
-    for (const std::string path : {"Workshop", "Machine", "Inventor", "Moving in"}) {
-        if (Host().Has("Choice")) break;
-        Host().Tap("Hotspot " + path);
-        EnterStepView(tour);
-        tour.BuildUntil([&] { return Host().Has("Choice") || !tour.IsInStepView(); });
-    }
+    BuildToTheChoice(tour);
     ASSERT_TRUE(Host().Has("Choice"));
     // Each option slides in on its own before they stand side by side.
     Host().Wait(10);
