@@ -5,6 +5,8 @@
 #include "agents/popups/PopupLayout.h"
 #include "engine/async/Wait.h"
 #include "engine/math/Curve.h"
+#include "engine/ui/layout/Layout.h"
+#include "engine/ui/layout/LayoutGroups.h"
 #include "engine/ui/widgets/Widgets.h"
 #include "framework/agents/Presentation.h"
 #include "framework/helpers/UiHelpers.h"
@@ -34,6 +36,7 @@ constexpr float LANDSCAPE_CORNER_COLUMN = 144;
 /// that a row of small pictures stays recognisable.
 constexpr float LANDSCAPE_WORDS_WIDTH = 320;
 constexpr float RIGHT_SIDE_SHARE = 0.42f;
+constexpr float SMALLEST_LANDSCAPE_PICTURE = 64;
 constexpr float NARROWEST_LANDSCAPE_CARD = 480;
 constexpr float LANDSCAPE_WIDTH = 700;
 
@@ -245,8 +248,14 @@ void Popup::FitBetweenTopCorners() {
         std::clamp(screen->Width() - 2 * LANDSCAPE_CORNER_COLUMN, NARROWEST_LANDSCAPE_CARD, LANDSCAPE_WIDTH);
     card->SetWidth(width);
     if (RectTransform* side = _layoutController->rightSideRectTransform) {
-        const float sideWidth =
-            std::min(RIGHT_SIDE_WIDTH, std::max(RIGHT_SIDE_SHARE * width, width - LANDSCAPE_WORDS_WIDTH));
+        // The words wrap, but the buttons stand side by side under them: the picture gives way to their row too, or
+        // the row pushes it past the card's edge. One too small to make out is left out.
+        const auto* row = side->Parent()->RequireComponent<LinearLayoutGroup>();
+        const float besideButtons = width - row->Padding().Total().x - row->Spacing() -
+                                    (_buttonParent ? Layout::PreferredWidth(_buttonParent) : 0);
+        const float sideWidth = std::min(
+            {RIGHT_SIDE_WIDTH, std::max(RIGHT_SIDE_SHARE * width, width - LANDSCAPE_WORDS_WIDTH), besideButtons});
+        if (sideWidth < SMALLEST_LANDSCAPE_PICTURE) return side->GetSceneObject()->SetActive(false);
         side->SetWidth(sideWidth);
         if (auto* element = side->GetSceneObject()->GetComponent<LayoutElement>())
             element->SetFixedSize(Axis::Horizontal, sideWidth);

@@ -144,6 +144,41 @@ TEST_F(Popups, ALandscapeDialogGivesItsPictureRoomBesideTheTexts) {
     EXPECT_GE(picture.width, 0.4f * card.width);
 }
 
+// On a phone held sideways two buttons side by side are wider than the words' share of the card: the picture beside
+// them was pushed past the card's edge, its circle cut by nothing.
+TEST_F(Popups, EveryLandscapeDialogKeepsItsWordsButtonsAndPictureApartWithinItsCard) {
+    for (const auto& asset : Resources::LoadAll<PopupAsset>("PopupData")) {
+        if (asset->Data.TitleTerm == PopupData::CUSTOM) continue;
+        const std::string name = asset->Data.TitleTerm.substr(std::string_view("Popups/").size());
+        const std::string_view popupName = std::string_view(name).substr(0, name.find('/'));
+        Queue->ShowPopup({.PopupName = std::string(popupName)});
+        RunFor(1s);
+        const auto screenRect = [](const char* part) { return ScreenRectOf(SceneObject::Find(part)); };
+        const Rect card = screenRect("Card");
+        const auto within = [&](const Rect& part) {
+            return card.XMin() <= part.XMin() + 1 && part.XMax() <= card.XMax() + 1 && card.YMin() <= part.YMin() + 1 &&
+                   part.YMax() <= card.YMax() + 1;
+        };
+        const Rect buttons = screenRect("Buttons");
+        EXPECT_TRUE(within(screenRect("Texts"))) << popupName;
+        EXPECT_TRUE(within(buttons)) << popupName;
+        if (SceneObject::Find("RightSide/Frame/Image")->ActiveInHierarchy()) {
+            const Rect side = screenRect("RightSide");
+            // The picture keeps its shape: what is drawn is the square in the middle of its rectangle.
+            const Rect drawn = ScreenRectOf(SceneObject::Find("RightSide/Frame/Image"));
+            const float edge = std::min(drawn.width, drawn.height);
+            const Rect square = Rect::FromCenter(drawn.Center(), {edge, edge});
+            EXPECT_TRUE(within(side)) << popupName;
+            EXPECT_TRUE(within(square)) << popupName << ": the picture from " << square.XMin() << " to "
+                                        << square.XMax() << " in a card from " << card.XMin() << " to " << card.XMax();
+            EXPECT_FALSE(side.Overlaps(buttons)) << popupName;
+        }
+        SavePicture(Display::Capture(), Format("popup-landscape-{0}", popupName));
+        Queue->ClosePopup();
+        RunFor(1s);
+    }
+}
+
 // Every frame the dialog's texts are fitted to their lines, and a balanced text breaks them a dozen times to be
 // measured.
 TEST_F(Popups, AStandingDialogMeasuresItsWordsOnlyWhenTheyOrItsWidthChange) {
