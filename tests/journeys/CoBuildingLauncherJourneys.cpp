@@ -2,6 +2,7 @@
 #include "engine/scene/SceneObject.h"
 #include "journeys/faults/PartyServer.h"
 #include "support/engine/Gestures.h"
+#include "support/engine/Pixels.h"
 #include "support/host/Journey.h"
 
 namespace Testing {
@@ -21,7 +22,25 @@ struct CoBuildingLauncher : Journey {
         Host().WaitForObject(name);
         Host().Wait(0.6);
     }
+    /// Hosts a party of the product and leaves it, so that the next start offers to continue it.
+    void HostAndLeave() {
+        Begin();
+        WaitForScreen("HostCardButton");
+        Host().Tap("HostCardButton");
+        WaitForScreen("ReadyButton");
+        Leave();
+    }
+    /// The width of each line of the continue card's words as drawn, light on the product's dark card.
+    std::vector<int> ContinueCardLines() {
+        const std::vector<Engine::SceneObject*> cards = Engine::ScreenSearch::FindActive("ContinueCard");
+        if (cards.size() != 1) return {};
+        const Engine::Transform* title = cards.front()->GetTransform()->FindDescendant("Title");
+        return title ? WidthsOfInkedLines(Screen(), ScreenRectOf(title->GetSceneObject()), true) : std::vector<int>{};
+    }
 };
+
+/// Its words never end in a word alone on its line, as "off." stood below the rest on a phone.
+MATCHER(EndsInAFullLine, "") { return !arg.empty() && arg.back() >= std::ranges::max(arg) / 3; }
 
 TEST_F(CoBuildingLauncher, HostingLeadsToThePreLobbyAndJoiningBackReturns) {
     Begin();
@@ -62,11 +81,7 @@ TEST_F(CoBuildingLauncher, GoingBackWhileTheProductLoadsLeavesWithoutAPopup) {
 }
 
 TEST_F(CoBuildingLauncher, AStoredSessionOffersOnlyItsContinueCardUntilItIsReset) {
-    Begin();
-    WaitForScreen("HostCardButton");
-    Host().Tap("HostCardButton");
-    WaitForScreen("ReadyButton");
-    Leave();
+    HostAndLeave();
 
     Begin();
     WaitForScreen("ContinueCardButton");
@@ -74,6 +89,7 @@ TEST_F(CoBuildingLauncher, AStoredSessionOffersOnlyItsContinueCardUntilItIsReset
     EXPECT_FALSE(Host().Has("JoinCardButton"));
     Host().Wait(1);
     Picture("launcher-continue");
+    EXPECT_THAT(ContinueCardLines(), EndsInAFullLine());
     Host().Tap("ResetButton");
     Host().Tap("PrimaryButton");
     WaitForScreen("HostCardButton");
@@ -87,11 +103,7 @@ TEST_F(CoBuildingLauncher, AStoredSessionOffersOnlyItsContinueCardUntilItIsReset
 }
 
 TEST_F(CoBuildingLauncher, ContinuingRejoinsTheStoredSession) {
-    Begin();
-    WaitForScreen("HostCardButton");
-    Host().Tap("HostCardButton");
-    WaitForScreen("ReadyButton");
-    Leave();
+    HostAndLeave();
 
     Begin();
     WaitForScreen("ContinueCardButton");
@@ -199,6 +211,16 @@ TEST_F(CoBuildingLauncherOnATablet, SplitsIntoTheSheetAndTheScreenAndHosts) {
     WaitForScreen("StartButton");
     Host().Wait(1);
     Picture("launcher-lobby-tablet");
+    Leave();
+}
+
+TEST_F(CoBuildingLauncherOnATablet, OffersToContinueAStoredSessionInWordsThatEndInAFullLine) {
+    HostAndLeave();
+    Begin();
+    WaitForScreen("ContinueCardButton");
+    Host().Wait(1);
+    Picture("launcher-continue-tablet");
+    EXPECT_THAT(ContinueCardLines(), EndsInAFullLine());
     Leave();
 }
 

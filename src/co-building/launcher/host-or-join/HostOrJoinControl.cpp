@@ -220,8 +220,9 @@ Ui::Node HostOrJoinPresentation::ContinueCardNode(std::string name, bool wide) {
             .Into(&HostOrJoinCardSlideInAnimation::_offsetRect)
             .Column({.Spacing = 16, .Padding = 24, .Alignment = Align::Center}).Children({
             Icon("Icon", Types::Icon::HouseHappy, 64, Colors::Icon::Varnel::Default),
+            // Its few words read as unfinished with the last one alone on a line.
             Label("Title", Typography::HeadingSM, Colors::Text::Subdued).Height(56)
-                .Into(&HostOrJoinContinueCard::_titleText),
+                .Set(&Text::SetBalancesLines, true).Into(&HostOrJoinContinueCard::_titleText),
             ActionButton(name + "Button", {.size = Types::Size::Large, .showProgress = true})
                 .Into(&HostOrJoinCard::_ctaButton),
             ActionButton("ResetButton", {.appearance = Types::Appearance::Filled, .style = Types::ColorStyle::Secondary})
