@@ -30,6 +30,26 @@ struct CoBuildingLauncher : Journey {
         WaitForScreen("ReadyButton");
         Leave();
     }
+    /// Every avatar of the chooser is in sight in its selector as it first shows, clear of the fades at the edges
+    /// that tell of more to scroll to.
+    void ExpectEveryAvatarInSight() {
+        const auto rectOf = [](const char* name) {
+            const std::vector<Engine::SceneObject*> found = Engine::ScreenSearch::FindActive(name);
+            return found.size() == 1 ? ScreenRectOf(found.front()) : Engine::Rect{};
+        };
+        const Engine::Rect view = rectOf("AvatarScroll");
+        const Engine::Rect top = rectOf("TopFade");
+        const Engine::Rect bottom = rectOf("BottomFade");
+        ASSERT_GT(view.height, 0);
+        for (int avatar = 0; avatar < 16; ++avatar) {
+            const std::string name = "Avatar" + std::to_string(avatar);
+            const Engine::Rect bubble = rectOf(name.c_str());
+            EXPECT_TRUE(bubble.YMin() >= bottom.YMax() - 1 && bubble.YMax() <= top.YMin() + 1 &&
+                        bubble.XMin() >= view.XMin() - 1 && bubble.XMax() <= view.XMax() + 1)
+                << name << " from " << bubble.YMin() << " to " << bubble.YMax() << ", in sight from " << bottom.YMax()
+                << " to " << top.YMin();
+        }
+    }
     /// The width of each line of the continue card's words as drawn, light on the product's dark card.
     std::vector<int> ContinueCardLines() {
         const std::vector<Engine::SceneObject*> cards = Engine::ScreenSearch::FindActive("ContinueCard");
@@ -166,6 +186,7 @@ TEST_F(CoBuildingLauncher, TheHostOfAFreshSessionChoosesItsSubModelBeforeTheAvat
     WaitForScreen("AvatarEditorReadyButton");
     Host().Wait(2);
     Picture("launcher-avatar-editor");
+    ExpectEveryAvatarInSight();
     Host().Tap("AvatarEditorReadyButton");
     WaitForScreen("StartButton");
     Host().Wait(1);
@@ -207,6 +228,7 @@ TEST_F(CoBuildingLauncherOnATablet, SplitsIntoTheSheetAndTheScreenAndHosts) {
     WaitForScreen("AvatarEditorReadyButton");
     Host().Wait(2);
     Picture("launcher-avatar-editor-tablet");
+    ExpectEveryAvatarInSight();
     Host().Tap("AvatarEditorReadyButton");
     WaitForScreen("StartButton");
     Host().Wait(1);

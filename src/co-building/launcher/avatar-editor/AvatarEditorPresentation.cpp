@@ -35,6 +35,7 @@ constexpr auto BUTTON_SOUND = "vn_standard_button";
 constexpr auto TITLE = "Title";
 constexpr auto AVATAR_IMAGE = "AvatarImage";
 constexpr auto AVATAR_IMAGE_PARENT = "AvatarImageParent";
+constexpr auto AVATAR_AREA = "AvatarArea";
 constexpr auto SPINNER = "LoadingImageSpinner";
 constexpr auto NAME_BUBBLE = "NameBubble";
 constexpr auto FLOURISH_PARENT = "AvatarFlourishParent";
@@ -60,6 +61,11 @@ constexpr Vector2 CELL_SPACING{4, 8};
 constexpr float SELECTOR_INSET = 8;
 /// The share of the screen's height that a selector beside the avatar may take at most.
 constexpr float LANDSCAPE_SELECTOR_SHARE = 0.88f;
+/// Upright, the selector stands on this share of the screen's height, above the button, and may rise by this much of
+/// it at most; the avatar keeps a gap above it.
+constexpr float PORTRAIT_SELECTOR_BOTTOM = 0.13f;
+constexpr float PORTRAIT_SELECTOR_SHARE = 0.5f;
+constexpr float PORTRAIT_AVATAR_GAP = 8;
 
 /// The height of every row of avatars with the room that their fades take at either end.
 float GridHeight() {
@@ -115,7 +121,7 @@ Ui::Node AvatarEditorPresentation::Layout(std::string name, bool portrait) {
             .Row({.Padding = {12, 0}}).Fit().Children({
             Label(TITLE, Typography::HeadingLG, Colors::Text::Varnel::Default).Height(48).SingleLine(),
         }),
-        Node("AvatarArea").Anchors(areaMin, areaMax).Children({
+        Node(AVATAR_AREA).Anchors(areaMin, areaMax).Children({
             Node(FLOURISH_PARENT).At(Align::Center).Size(0),
             Node(AVATAR_IMAGE_PARENT).Stretch({0, 0, 8, 8}).Children({
                 Picture(AVATAR_IMAGE).Anchors({0.5f, 0}, {0.5f, 0}).Pivot({0.5f, 0}).Children({
@@ -418,6 +424,8 @@ void AvatarEditorPresentation::UpdateLayout() {
         if (_landscapeLayoutParent) _landscapeLayoutParent->GetSceneObject()->SetActive(!toPortrait);
         FindComponents(toPortrait ? _portraitLayoutParent : _landscapeLayoutParent);
         _isPortrait = toPortrait;
+        // The flourish keeps its stars within the avatar's area, which the selector's height decides.
+        PlaceSelector();
         OnUpdateFranchiseData();
         if (_avatarImage && _avatarImage->GetSprite()) PositionNameBubble();
     }
@@ -457,17 +465,29 @@ void AvatarEditorPresentation::FindComponents(RectTransform* layoutParent) {
 
 void AvatarEditorPresentation::PlaceSelector() {
     if (!_avatarSelectorParent) return;
+    const auto* screen = dynamic_cast<const RectTransform*>(_avatarSelectorParent->GetTransform()->Parent());
+    const float screenHeight = screen ? screen->Size().y : 0;
+    const float rows = GridHeight() + 2 * SELECTOR_INSET;
     if (_isPortrait) {
-        _avatarSelectorParent->SetAnchors({0, 0.13f}, {1, 0.55f});
-        _avatarSelectorParent->SetOffsets({16, 0}, {-16, 0});
+        // Above the button the card is as high as its rows, and the avatar above it takes what is left; only a screen
+        // too short for both has the card scroll, at the most that it may take.
+        const float room = PORTRAIT_SELECTOR_SHARE * screenHeight;
+        const float height = room > 0 ? std::min(room, rows) : rows;
+        _avatarSelectorParent->SetAnchors({0, PORTRAIT_SELECTOR_BOTTOM}, {1, PORTRAIT_SELECTOR_BOTTOM});
+        _avatarSelectorParent->SetPivot({0.5f, 0});
+        _avatarSelectorParent->SetOffsets({16, 0}, {-16, height});
+        if (!_portraitLayoutParent || screenHeight <= 0) return;
+        if (auto* area =
+                TransformExtensions::FindComponent<RectTransform>(_portraitLayoutParent->GetTransform(), AVATAR_AREA))
+            area->SetAnchorMin({0, PORTRAIT_SELECTOR_BOTTOM + (height + PORTRAIT_AVATAR_GAP) / screenHeight});
         return;
     }
     // Beside the avatar the card is as high as its rows, in the middle of the screen's height; where they need more
     // than it may take, it scrolls.
-    const auto* area = dynamic_cast<const RectTransform*>(_avatarSelectorParent->GetTransform()->Parent());
-    const float room = area ? LANDSCAPE_SELECTOR_SHARE * area->Size().y : 0;
-    const float height = room > 0 ? std::min(room, GridHeight() + 2 * SELECTOR_INSET) : GridHeight();
+    const float room = LANDSCAPE_SELECTOR_SHARE * screenHeight;
+    const float height = room > 0 ? std::min(room, rows) : GridHeight();
     _avatarSelectorParent->SetAnchors({0.5f, 0.5f}, {1, 0.5f});
+    _avatarSelectorParent->SetPivot({0.5f, 0.5f});
     _avatarSelectorParent->SetOffsets({24, -height / 2}, {-24, height / 2});
 }
 
