@@ -295,8 +295,8 @@ void RunTogetherTour(Driver& driver, const Arguments& arguments) {
     tour.TakeGroupPhoto();
     fmt::print("Celebration figures: {} of {} seen whole, for {} builders; the least seen {:.0f} %\n",
                tour.FiguresSeen(), tour.Figures(), tour.CelebratingBuilders(), tour.LeastSeenFigure() * 100);
-    fmt::print("Model menu: {} of {} cards seen whole; the least seen {:.0f} %\n", tour.MenuCardsSeen(),
-               tour.MenuCards(), tour.LeastSeenMenuCard() * 100);
+    fmt::print("Model menu: {} of {} cards seen whole and clear of the corners' buttons; the least seen {:.0f} %\n",
+               tour.MenuCardsSeen(), tour.MenuCards(), tour.LeastSeenMenuCard() * 100);
     fmt::print("Built product {} together. {} screenshots are in {}\n", arguments.Launch.Product, pictures,
                folder.string());
 }

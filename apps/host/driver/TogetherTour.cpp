@@ -53,6 +53,10 @@ constexpr std::array MODEL_MENU_CARDS{
     MenuCard{"Cards/NpsCard(Clone)", "Cards/NpsCard(Clone)/Smile"},
     MenuCard{"Cards/PhotoMomentCard(Clone)", "Cards/PhotoMomentCard(Clone)/Model"},
 };
+/// The buttons in the corners of the screen under the menu, which its backdrop dims, and its own close button: a card
+/// that meets one stands crowded by it.
+constexpr std::array MENU_CORNER_BUTTONS{"FinishedButton", "TroubleshooterButton", "ElementListButton",
+                                         "CloseArea/Close"};
 /// A builder who waits in the hand-over screen's row for their turn.
 constexpr auto QUEUED_BUBBLE = "AvatarContainer/AvatarBubble(Clone)";
 constexpr auto TRAY_STICKER = "Tray/Grid/Sticker(Clone)";
@@ -117,6 +121,10 @@ float ShareSeen(const QudaDrawnObject& drawn, Point screen) {
     const bool isOnScreen =
         drawn.x >= 0 && drawn.y >= 0 && drawn.x + drawn.width <= screen.X && drawn.y + drawn.height <= screen.Y;
     return isOnScreen ? drawn.seen : 0;
+}
+
+bool Overlap(const QudaDrawnObject& a, const QudaDrawnObject& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 /// The server's messages arrive as log lines of their whole text.
@@ -267,10 +275,13 @@ void TogetherTour::LookAtFigures() {
     }
 }
 
-// The menu is looked at once it has come to rest: each of its cards must lie on the screen, drawn at full strength and
-// covered by nothing.
+// The menu is looked at once it has come to rest: each of its cards must lie on the screen, drawn at full strength,
+// covered by nothing and clear of the buttons in the screen's corners.
 void TogetherTour::LookAtModelMenu() {
     const Point screen = _driver.ScreenSize();
+    std::vector<QudaDrawnObject> corners;
+    for (const char* button : MENU_CORNER_BUTTONS)
+        if (QudaDrawnObject drawn; quda_drawn_object(button, 0, false, &drawn)) corners.push_back(drawn);
     _menuCards = 0;
     _menuCardsSeen = 0;
     _leastSeenMenuCard = 1;
@@ -282,7 +293,8 @@ void TogetherTour::LookAtModelMenu() {
         const float opacity = quda_drawn_object(card.Picture, 0, false, &picture) ? picture.opacity : 0;
         const float seen = ShareSeen(drawn, screen);
         _leastSeenMenuCard = std::min(_leastSeenMenuCard, seen);
-        _menuCardsSeen += opacity >= RISEN_OPACITY && seen >= LEAST_SHARE_OF_CARD_SEEN;
+        const bool isClear = std::ranges::none_of(corners, [&](const QudaDrawnObject& c) { return Overlap(drawn, c); });
+        _menuCardsSeen += opacity >= RISEN_OPACITY && seen >= LEAST_SHARE_OF_CARD_SEEN && isClear;
     }
     if (_menuCards == 0) _leastSeenMenuCard = 0;
 }

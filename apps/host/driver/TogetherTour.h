@@ -83,8 +83,8 @@ public:
     int Figures() const { return _figures; }
     int FiguresSeen() const { return _figuresSeen; }
     float LeastSeenFigure() const { return _leastSeenFigure; }
-    /// At the model menu, once it stood still: the cards that it holds, how many of them the screen showed whole, and
-    /// the least share of a card that it showed.
+    /// At the model menu, once it stood still: the cards that it holds, how many of them the screen showed whole and
+    /// clear of the buttons in its corners, and the least share of a card that it showed.
     int MenuCards() const { return _menuCards; }
     int MenuCardsSeen() const { return _menuCardsSeen; }
     float LeastSeenMenuCard() const { return _leastSeenMenuCard; }

@@ -24,6 +24,10 @@ constexpr float DARKENER_ALPHA = 0.6f;
 constexpr float CARD_HEIGHT = 300;
 /// Around the cards, inside the margin that the screen keeps.
 constexpr float CARDS_PADDING = 32;
+/// The celebration under the menu keeps its buttons in the screen's corners, which the backdrop dims, and the menu's
+/// close button stands in the upper right one: the rows that they take at the top and the bottom of the screen, with a
+/// gap, which the cards keep clear of.
+float CornerButtonsRow() { return ByDevice(104, 136); }
 
 float RoundingXl() { return Morvik::Border::Radius::Xl; }
 
@@ -271,12 +275,15 @@ void ModelMenuPresentation::Hide(Action<> onComplete) {
         }));
 }
 
-// The three cards side by side are wider than a phone; there they are made smaller.
+// The three cards side by side are wider than a phone, and on a phone held sideways higher than the band between the
+// rows of corner buttons; there they are made smaller.
 void ModelMenuPresentation::FitContent() {
     Layout::RebuildImmediate(_cardContainer);
-    const float room = GetRectTransform()->Width() - 2 * 48;
-    const float needed = _cardContainer->Width() + 2 * CARDS_PADDING;
-    const float scale = needed > room ? room / needed : 1;
+    const Vector2 screen = GetRectTransform()->Size();
+    const float wide = (screen.x - 2 * 48) / (_cardContainer->Width() + 2 * CARDS_PADDING);
+    const float high =
+        _cardContainer->Height() > 0 ? (screen.y - 2 * CornerButtonsRow()) / _cardContainer->Height() : 1;
+    const float scale = std::min({1.0f, wide, high});
     _cardContainer->SetLocalScale({scale, scale, 1});
 }
 
