@@ -191,6 +191,37 @@ TEST_F(CoBuildingPartyScreens, OnTheLauncherASecondBackKeyClosesTheQuestionToLea
     EXPECT_TRUE(Connection().IsConnected());
 }
 
+// A host alone in the pre-lobby who asks to leave is not told that the others can go on building: nobody else is
+// there. Once another builder has joined, the question says so.
+TEST_F(CoBuildingPartyScreens, TheQuestionToLeaveThePreLobbySpeaksOfTheOthersOnlyOnceThereAreSome) {
+    const auto askedWith = [&](const std::string& words) {
+        PressKey(KeyCode::Escape);
+        Awaited = "the question whether to leave";
+        if (!PlayUntil([&] { return Popup() == "QuitSembraPopup" && FindTappable("Close"); }, 10s))
+            return testing::AssertionFailure() << Story();
+        const std::vector<Engine::SceneObject*> shown = Engine::ScreenSearch::FindActive("Content/Description");
+        const std::string said = shown.size() == 1 ? ShownTextOf(shown.front()) : "";
+        PressKey(KeyCode::Escape);
+        Awaited = "the question to close";
+        if (!PlayUntil([&] { return Popup().empty() && FindTappable("ReadyButton"); }, 10s))
+            return testing::AssertionFailure() << Story();
+        if (said != words) return testing::AssertionFailure() << "the question said \"" << said << "\"";
+        return testing::AssertionSuccess();
+    };
+    Tap("HostCardButton");
+    Awaited = "the pre-lobby";
+    ASSERT_TRUE(PlayUntil([] { return FindTappable("ReadyButton") != nullptr; })) << Story();
+    Look("pre-lobby-alone");
+    EXPECT_TRUE(askedWith("Nobody else is in your party yet. You can host a new one at any time."));
+
+    Others.push_back(std::make_unique<OtherBuilder>(Content.Origin(), Server->WebSocketUrl(), "install-other-1"));
+    Others.front()->Join(Connection().Session()->Id);
+    Awaited = "the other builder in the party";
+    ASSERT_TRUE(PlayUntil([&] { return Connection().Session()->Builders().size() == 2; })) << Story();
+    EXPECT_TRUE(askedWith("The others can go on building without you."));
+    EXPECT_TRUE(Connection().IsConnected());
+}
+
 // The hub opened from a step through the avatar has a build button without words; when the wait for a step ends there,
 // the popup says "Tap Keep building to build it", and the button says it.
 TEST_F(CoBuildingPartyScreens, TheBuildButtonSaysWhatThePopupThatAStepIsFreeNamesAfterTheAvatarOpenedTheHub) {

@@ -39,10 +39,15 @@ struct PopupManagerAbstraction final : Abstraction {
         if (request.Prefab) data.Prefab = request.Prefab;
         if (request.ContentImagePrefab) data.ContentImagePrefab = request.ContentImagePrefab;
         if (const auto& custom = request.CustomPopupData) {
-            data.TitleCustomText = custom->Title;
-            data.DescriptionCustomText = custom->Description;
-            data.PrimaryButtonCustomText = custom->PrimaryText;
-            data.SecondaryButtonCustomText = custom->SecondaryText;
+            // A text that the request gives stands in place of the popup's own.
+            const auto take = [](std::string& term, std::string& text, const std::string& given) {
+                text = given;
+                if (!given.empty()) term = PopupData::CUSTOM;
+            };
+            take(data.TitleTerm, data.TitleCustomText, custom->Title);
+            take(data.DescriptionTerm, data.DescriptionCustomText, custom->Description);
+            take(data.PrimaryButtonTerm, data.PrimaryButtonCustomText, custom->PrimaryText);
+            take(data.SecondaryButtonTerm, data.SecondaryButtonCustomText, custom->SecondaryText);
         }
         return data;
     }

@@ -20,6 +20,7 @@
 #include "engine/storage/Files.h"
 #include "framework/async/FrameLoopUpdate.h"
 #include "services/events/PlatformEvents.h"
+#include "services/localization/LocalizationService.h"
 #include "services/tracking/TrackingEvents.h"
 #include "services/tracking/TrackingService.h"
 
@@ -37,6 +38,7 @@ constexpr auto NeedUpgradePopup = "NeedUpgradePopup";
 constexpr auto PARTY_ENDED_POPUP = "PartyEndedPopup";
 constexpr auto LOST_LINK_POPUP = "ConnectionErrorPopup";
 constexpr auto QUIT_POPUP = "QuitSembraPopup";
+constexpr auto QUIT_POPUP_ALONE = "Popups/QuitSembraPopup/DescriptionAlone";
 constexpr auto RECOMMENDED_BUILDERS_POPUP = "RecommendedBuildersPopup";
 constexpr auto WRONG_CLIENT_VERSION = "wrong-client-version";
 constexpr auto CONNECTION_ERROR = "connection-error";
@@ -113,6 +115,8 @@ private:
     void OnConnectionError(const std::string& errorType);
     void ExitSession();
     void HandleConnectionError(const std::string& popupName);
+    /// The question whether to leave the party, in the words that fit whether anybody else is in it.
+    PopupArguments QuitPopup() const;
     void ShowExitLobbyPopup();
     void LeaveSession();
     void UpdateRecommendedBuildersPopup();
@@ -374,8 +378,18 @@ void LauncherControl::OnPreLobbyReady() {
     SwitchForward(Type::AvatarEditor);
 }
 
-void LauncherControl::OnBuildSelectorBack() {
+PopupArguments LauncherControl::QuitPopup() const {
     PopupArguments popup{.PopupName = QUIT_POPUP};
+    // Its words tell of the others going on without the builder, which a builder alone in the party has not.
+    const std::shared_ptr<Session> session = Abstraction->Session();
+    if (const ILocalizationService* localization = Presentation->GetLocalization();
+        localization && session && session->Builders().size() <= 1)
+        popup.CustomPopupData = CustomPopupData{.Description = localization->GetString(QUIT_POPUP_ALONE, true)};
+    return popup;
+}
+
+void LauncherControl::OnBuildSelectorBack() {
+    PopupArguments popup = QuitPopup();
     popup.OnPrimaryButtonClicked = Bind(this, [this] {
         Track(Labels::VN_QUIT_LOBBY_POPUP_ACCEPT);
         LauncherState state = State(Type::HostOrJoin, true, false);
@@ -502,7 +516,7 @@ void LauncherControl::HandleConnectionError(const std::string& popupName) {
 
 void LauncherControl::ShowExitLobbyPopup() {
     if (StateManager().IsSwitchingState()) return;
-    PopupArguments popup{.PopupName = QUIT_POPUP};
+    PopupArguments popup = QuitPopup();
     popup.OnPrimaryButtonClicked = Bind(this, [this] {
         Track(Labels::VN_QUIT_LOBBY_POPUP_ACCEPT);
         LauncherState state = State(Type::HostOrJoin, false, false);
