@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -86,11 +87,23 @@ double Window::AwaitFrame() {
     return duration<double>(now - std::exchange(_lastFrame, now)).count();
 }
 
-/// When the library turns the screen, the window turns with it.
+/// When the library turns the screen, the window turns with it, about its top left corner, and then moves back onto
+/// the display where it would reach past an edge: a phone's window that opened sideways in the display's middle ran
+/// off its bottom once stood upright.
 void Window::FollowScreenSize() {
     std::pair<int, int> size;
     quda_screen_size(&size.first, &size.second);
-    if (std::exchange(_size, size) != size) SDL_SetWindowSize(_window, size.first, size.second);
+    if (std::exchange(_size, size) == size) return;
+    SDL_SetWindowSize(_window, size.first, size.second);
+    SDL_Rect room;
+    const int display = SDL_GetWindowDisplayIndex(_window);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &room) != 0) return;
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(_window, &x, &y);
+    const int fitX = std::clamp(x, room.x, std::max(room.x, room.x + room.w - size.first));
+    const int fitY = std::clamp(y, room.y, std::max(room.y, room.y + room.h - size.second));
+    if (fitX != x || fitY != y) SDL_SetWindowPosition(_window, fitX, fitY);
 }
 
 void Window::Handle(const SDL_Event& event) {
