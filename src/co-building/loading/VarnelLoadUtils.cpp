@@ -106,8 +106,8 @@ VarnelLoadUtils::GetSkuMetaData(std::string skuId, CancellationToken cancellatio
     const int first = co_await WhenAny({Task<>(answer.GetTask()), Delay(METADATA_TIME, timer.Token())});
     timer.Cancel();
     cancellationToken.ThrowIfCancellationRequested();
-    // Only the server's own word that it holds no such product makes it a missing one. A refusal, an answer that
-    // cannot be read and one that does not come in time say nothing about the product: the load failed.
+    // Only the server's own word that it holds no such product, or the app's files', makes it a missing one. A refusal,
+    // an answer that cannot be read and one that does not come in time say nothing about the product: the load failed.
     if (first != 0) {
         Log::Warning(Format("The SKU metadata did not come within {0} s", METADATA_TIME.count()));
         throw PlatformLoadingException::SkuLoadFailedException();

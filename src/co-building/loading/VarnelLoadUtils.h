@@ -43,9 +43,9 @@ public:
                                                                    CancellationToken cancellationToken);
 
     /// The server's description of the product, or the app's own file of it; none when the server answers that it
-    /// holds no such product (404 or 410), which is logged. Any other failure, an answer that cannot be taken in (too
-    /// large or unreadable) and no answer within `METADATA_TIME`, when a late answer is dropped, end it with the
-    /// loading failure "SkuFailedPopup"; cancelling ends it with the cancellation.
+    /// holds no such product (404 or 410), or the app ships no file of it, which is logged. Any other failure, an
+    /// answer that cannot be taken in (too large or unreadable) and no answer within `METADATA_TIME`, when a late
+    /// answer is dropped, end it with the loading failure "SkuFailedPopup"; cancelling ends it with the cancellation.
     Task<std::optional<SkuMetadataResponse>> GetSkuMetaData(std::string skuId, CancellationToken cancellationToken,
                                                             bool fromStreamingAssets = false);
 

@@ -6,6 +6,7 @@
 #include "content/entities/RequestOperator.h"
 #include "engine/json/Json.h"
 #include "engine/net/WebRequest.h"
+#include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
 #include "engine/storage/Settings.h"
 
@@ -74,12 +75,14 @@ void ApiClient::GetSkuMetadata(const std::string& productId, Action<const SkuMet
         return Request(Endpoints().GetRestAPIEndPoint_SkuMetadata() + "/" + EscapePathSegment(productId), true,
                        std::move(onSuccess), std::move(onError));
     }
-    // The id names a folder and a file, and must not lead out of them.
+    // The id names a folder and a file, and must not lead out of them. The app's own files are its word on the
+    // products that it ships: an id of none, or a product without its file, is no product to build.
     if (productId.empty() || productId.find_first_of("/\\") != std::string::npos ||
         productId.find("..") != std::string::npos)
-        return onError({"'" + productId + "' is no product id."});
+        return onError({.Message = "'" + productId + "' is no product id.", .IsNotShipped = true});
     const std::filesystem::path file =
         Folders::Streaming() / "Skus" / productId / ("VnMetadata." + productId + ".json");
+    if (!Files::Exists(file)) return onError({.Message = "The app ships no " + file.string(), .IsNotShipped = true});
     Request(file.string(), true, std::move(onSuccess), std::move(onError));
 }
 

@@ -85,9 +85,12 @@ struct ApiError {
 
     /// An answer came that cannot be taken in: larger than its ceiling, or not the document that was asked for.
     bool IsDamaged = false;
+    /// The app's own files hold no such record, as of a product that it does not ship.
+    bool IsNotShipped = false;
 
-    /// The server answered that it holds no such record, as of a session that has ended.
-    bool IsNotFound() const { return Status == 404 || Status == 410; }
+    /// The server answered that it holds no such record, as of a session that has ended, or the app's own files hold
+    /// none.
+    bool IsNotFound() const { return Status == 404 || Status == 410 || IsNotShipped; }
 };
 
 using ErrorCallback = Action<const ApiError&>;

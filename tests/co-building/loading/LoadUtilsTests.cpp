@@ -60,8 +60,8 @@ TEST_F(LoadUtils, TheMetadataCountsWhenItComesWithinTenSecondsAndNotAfter) {
     }
 }
 
-// Only the server's word that it holds no such product gives none; a refusal, no answer and an answer that cannot be
-// read fail the load. Each error is logged.
+// Only the server's word that it holds no such product, or the app's own files', gives none; a refusal, no answer and
+// an answer that cannot be read fail the load. Each error is logged.
 TEST_F(LoadUtils, OnlyTheServersWordThatTheProductIsUnknownGivesNone) {
     LogCapture log;
     struct Case {
@@ -71,6 +71,7 @@ TEST_F(LoadUtils, OnlyTheServersWordThatTheProductIsUnknownGivesNone) {
     const Case cases[] = {
         {{.Message = "404 Not Found", .Status = 404}, ""},
         {{.Message = "410 Gone", .Status = 410}, ""},
+        {{.Message = "The app ships no description of it", .IsNotShipped = true}, ""},
         {{.Message = "503 Service Unavailable", .Status = 503}, "SkuFailedPopup"},
         {{.Message = "Connection refused", .IsUnanswered = true}, "SkuFailedPopup"},
         {{.Message = "The answer is larger than 16 MiB.", .IsDamaged = true}, "SkuFailedPopup"},

@@ -22,6 +22,7 @@ struct Outcome {
     std::optional<std::string> Error;
     bool IsUnanswered = false;
     int Status = 0;
+    bool IsNotFound = false;
     int Calls = 0;
 
     Action<const Response&> OnSuccess() {
@@ -29,7 +30,8 @@ struct Outcome {
     }
     ErrorCallback OnError() {
         return [this](const ApiError& error) {
-            Error = error.Message, IsUnanswered = error.IsUnanswered, Status = error.Status, ++Calls;
+            Error = error.Message, IsUnanswered = error.IsUnanswered, Status = error.Status,
+            IsNotFound = error.IsNotFound(), ++Calls;
         };
     }
     bool Ended() const { return Calls > 0; }
@@ -135,11 +137,15 @@ TEST_F(ApiClients, ReadShippedMetadataOnlyFromTheProductsOwnFolder) {
     EXPECT_TRUE(shipped.Answer->Supported);
     EXPECT_EQ(shipped.Answer->SubModels.at(0).MaxBuilders, 4);
 
-    for (const char* id : {"..", "../900101", "900101/..", "a\\b", ""}) {
+    // The app's own files are its word on the products that it holds: one that it does not ship, or an id that names
+    // none, is no product to build, as the server's 404 says.
+    for (const char* id : {"900102", "..", "../900101", "900101/..", "a\\b", ""}) {
         Outcome<SkuMetadataResponse> refused;
         Client->GetSkuMetadata(id, refused.OnSuccess(), refused.OnError(), true);
+        Finish(refused);
         EXPECT_EQ(refused.Calls, 1) << id;
-        EXPECT_TRUE(refused.Error) << id;
+        ASSERT_TRUE(refused.Error) << id;
+        EXPECT_TRUE(refused.IsNotFound) << id << ": " << *refused.Error;
     }
 }
 
