@@ -496,6 +496,25 @@ CoBuildingServer::Link* CoBuildingServer::LinkOfInstall(const std::string& insta
     return found;
 }
 
+void CoBuildingServer::Restart() {
+    Log::Info("The server forgets every party and cuts every link, as if it were started again.");
+    std::vector<Ref<WebSocketConnection>> open;
+    for (const auto& [id, link] : _links) {
+        if (Ref<WebSocketConnection> connection = _sockets->Connection(id)) open.push_back(std::move(connection));
+    }
+    // Nothing of a party is left to tell of the links that end.
+    _links.clear();
+    _held.clear();
+    _overtaken.clear();
+    _keptForAbsent.clear();
+    _sessions.clear();
+    {
+        const std::scoped_lock lock(_restMutex);
+        _restSessions.clear();
+    }
+    for (const Ref<WebSocketConnection>& connection : open) connection->Cut();
+}
+
 Ref<WebSocketConnection> CoBuildingServer::LinkOf(const std::string& installId) const {
     for (auto entry = _links.rbegin(); entry != _links.rend(); ++entry) {
         if (entry->second.InstallId == installId) return _sockets->Connection(entry->first);

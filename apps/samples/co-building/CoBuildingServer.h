@@ -114,6 +114,9 @@ public:
     std::size_t WaitingFaults() const { return _faults.size(); }
     /// Ends a stall or a slow link of the device; what waited then goes out, and a message held back to come late.
     void Release(const std::string& installId);
+    /// Forgets every party and cuts every link without a close frame, as a server that is stopped and started again on
+    /// its port does: a device that comes back is told that its session does not exist.
+    void Restart();
     /// The device's open link, or null.
     Engine::Ref<Engine::WebSocketConnection> LinkOf(const std::string& installId) const;
     /// The id of the step that the server holds for the builder of the device's open link, or empty.

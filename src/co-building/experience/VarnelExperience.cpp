@@ -185,9 +185,6 @@ void VarnelExperience::CreateConnectionManager() {
     _connectionManager->OnSessionMessage += onSession;
     _connectionManager->OnErrorEvent -= onError;
     _connectionManager->OnErrorEvent += onError;
-    const auto onOpen = Bind(this, &VarnelExperience::OnLinkOpened);
-    _connectionManager->OnOpenEvent -= onOpen;
-    _connectionManager->OnOpenEvent += onOpen;
 }
 
 void VarnelExperience::CreateReconnectHandler() {
@@ -473,8 +470,10 @@ void VarnelExperience::OnSessionMessage(const std::string& operation, const std:
                                         const std::shared_ptr<Builder>&) {
     if (!session) return;
     _skuOptionsService->SetSkuData(session->ProductNumber, session->SubModelId, session->Revision);
-    if (operation == "sessionjoined")
+    if (operation == "sessionjoined") {
         SetProductTrackingContext(session->ProductNumber, session->SubModelId, session->Revision);
+        OnBackInSession();
+    }
     if (operation == "sessiondeleted") RequestExperienceExit();
 }
 
@@ -497,8 +496,11 @@ void VarnelExperience::OnConnectionError(const std::string& errorType) {
 }
 
 // A link that drops while hosting or joining comes back once by itself, and may host or join then: the child is not
-// left to answer a popup about a lost link over the party that it is in, whose answer would leave that party.
-void VarnelExperience::OnLinkOpened() {
+// left to answer a popup about a lost link over the party that it is in, whose answer would leave that party. The
+// popup goes only once the server has let the device in: a link that opens onto a server that has forgotten the party,
+// or that never answers, has brought nobody back, and the child is still owed the word.
+void VarnelExperience::OnBackInSession() {
+    if (!_connectionManager || !_connectionManager->IsInSession()) return;
     if (!PopupManager || !PopupManager->HasActivePopup()) return;
     if (const PopupEntry shown = PopupManager->CurrentPopUp(); shown && shown->Arguments.PopupName == LOST_LINK_POPUP)
         PopupManager->ClosePopup();

@@ -4,6 +4,8 @@
 #include "co-building/launcher/ILauncherControl.h"
 #include "co-building/web-socket/WebSocketConnectionMonitor.h"
 #include "engine/core/Collections.h"
+#include "engine/input/ScreenSearch.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/text/Strings.h"
 #include "support/engine/Gestures.h"
 
@@ -181,6 +183,19 @@ TEST_F(CoBuildingEndedParty, TheHomeScreenOffersANewPartyInPlaceOfOneThatHasEnde
 
 using CoBuildingLobbyFaults = CoBuildingParty;
 
+/// Whether the popup of that name stands on the screen with its title at full strength, as the child reads it, and
+/// not fading in or out.
+bool IsDrawnWhole(std::string_view popup) {
+    for (const Engine::SceneObject* shown : Engine::ScreenSearch::FindActive(popup)) {
+        for (const Engine::SceneObject* title : Engine::ScreenSearch::FindActive("Title")) {
+            if (!title->GetTransform()->IsChildOf(shown->GetTransform())) continue;
+            const std::optional<Engine::ScreenSearch::Drawn> drawn = Engine::ScreenSearch::LookAt(title, false);
+            if (drawn && drawn->Opacity >= 0.99f) return true;
+        }
+    }
+    return false;
+}
+
 // The host's link drops for a moment as the other builder comes into its lobby, and comes straight back into the
 // party. The launcher says that the link was lost, and the popup goes again as the link comes back: the host stays in
 // its lobby with the other builder, who would otherwise wait there for a host whose answer to the popup left it.
@@ -205,6 +220,51 @@ TEST_F(CoBuildingLobbyFaults, AHostWhoseLinkDroppedInTheLobbyIsBackInItsPartyWit
     const auto* party = Server->SessionOf(InstallId());
     ASSERT_NE(party, nullptr) << "the host left its party";
     EXPECT_EQ(party->Id, sessionId);
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
+// The server is stopped and started again on its port while the host waits in its lobby with another builder, and has
+// forgotten the party. The host's link comes back by itself, and the server refuses to let it back in. The word that
+// the link was lost stays on the screen from the moment that it is said until the child answers it: a link that opened
+// brought nobody back into a party. The answer leads home.
+TEST_F(CoBuildingLobbyFaults, AHostWhoseServerForgotThePartyInTheLobbyIsToldUntilItAnswers) {
+    Others.push_back(std::make_unique<OtherBuilder>(Content.Origin(), Server->WebSocketUrl(), "install-other-1"));
+    AnswersPopups = false;
+    Connection().HostSession(Sku::CO_BUILDING);
+    Awaited = "the session to be hosted";
+    ASSERT_TRUE(PlayUntil([&] { return Contains(Heard, "sessionjoined") && Connection().IsConnected(); })) << Story();
+    Others.front()->Join(Connection().Session()->Id);
+    Awaited = "both builders in the lobby";
+    ASSERT_TRUE(PlayUntil([&] { return Connection().Session()->Builders().size() == 2; }, 20s)) << Story();
+
+    // Held apart from the test's frame: the fixture's end may still raise them.
+    struct Road {
+        int Opened = 0;
+        bool Refused = false;
+        int FramesWithoutTheWord = 0;
+    };
+    const auto road = std::make_shared<Road>();
+    Connection().OnOpenEvent += [road] { ++road->Opened; };
+    Connection().OnErrorEvent += [road](const std::string& error) { road->Refused |= error == "bad-request"; };
+    Server->Restart();
+    Awaited = "the lost link to be told";
+    ASSERT_TRUE(PlayUntil([&] { return IsDrawnWhole("ConnectionErrorPopup"); }, 30s)) << Story();
+    EachFrame = [road] { road->FramesWithoutTheWord += !IsDrawnWhole("ConnectionErrorPopup"); };
+    Awaited = "the link to open again and the server to refuse the party";
+    ASSERT_TRUE(PlayUntil([&] { return road->Opened > 0 && road->Refused && !Connection().IsConnected(); }, 30s))
+        << Story();
+    PlayUntil([] { return false; }, 3s);
+    EachFrame = nullptr;
+    EXPECT_EQ(road->FramesWithoutTheWord, 0)
+        << "frames without the word that the link was lost: it went as the link opened, though the server let the "
+           "device into no party\n"
+        << Story();
+    Picture("lobby-server-forgot-party");
+
+    PressPrimary();
+    Awaited = "the cards that host and join a new party";
+    EXPECT_TRUE(PlayUntil([&] { return IsOnTheLauncher() && FindTappable("HostCardButton"); }, 20s)) << Story();
+    EXPECT_TRUE(Log.Has("No session "));
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
