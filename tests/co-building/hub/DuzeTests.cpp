@@ -385,17 +385,21 @@ TEST_F(Hub, GoesOnAtOnceAsTheScreenAllows) {
     EXPECT_EQ(clicks[0]["label"].AsString(), "vn-celebration-done-click");
 }
 
+// The hub's screens go with it, so a celebration begun on them afterwards would run on nothing; the shared view stays,
+// and the turn of its camera ends with the hub.
 TEST_F(Hub, DisposedInTheFirstSecondOfTheTurnItCelebratesNothing) {
+    LogCapture log;
     Create();
     Complete();
     Enter();
     Duze->ShowCelebration(true, false);
     RunFor(0.5s);
-    auto* celebration = View<CelebrationDuzeScreenPresentation>();
-    const Handle<RawImage> confetti = celebration->ConfettiImages()[0];
+    ASSERT_TRUE(Duze->IsCelebrationActive()) << "the turn is under way";
     Duze->Dispose();
-    RunFor(1s);
-    EXPECT_TRUE(!confetti || confetti->GetColor().a == 0);
+    const Vector3 left = Eye().Position();
+    RunFor(2s);
+    EXPECT_EQ(Eye().Position(), left) << "the camera stops where the turn left it";
+    EXPECT_THAT(log.Errors(), testing::IsEmpty()) << "no celebration starts on the screens that went with the hub";
 }
 
 // Another screen, or the child's leaving, may cut a celebration short in the turn's first second or later. It is over
