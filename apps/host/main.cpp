@@ -284,9 +284,17 @@ void RunTogetherTour(Driver& driver, const Arguments& arguments) {
                    arguments.ClosesAtStep, arguments.Launch.Product, pictures, folder.string());
         return;
     }
-    if (tour.IsToldPartyOver())
+    if (tour.TriesBeforeUnreachable() >= 0)
+        fmt::print("Told that the party cannot be reached after {} tries to rejoin\n", tour.TriesBeforeUnreachable());
+    if (tour.IsToldPartyLost())
+        fmt::print("Offered only to leave the party after {} tries to rejoin\n", tour.TriesBeforePartyLost());
+    if (tour.IsToldPartyOver()) {
         fmt::print("Told that the party is over after {} tries to rejoin, {:.1f} s after the link was lost\n",
                    tour.TriesToRejoin(), tour.SecondsUntilPartyOver());
+        if (tour.HasLeft())
+            fmt::print("Home {:.1f} s after the link was lost, with {} on the screen to tap\n", tour.SecondsUntilHome(),
+                       tour.LeftOnHome().empty() ? "nothing" : tour.LeftOnHome());
+    }
     if (tour.HasLeft()) {
         fmt::print("Left the party of product {}. {} screenshots are in {}\n", arguments.Launch.Product, pictures,
                    folder.string());

@@ -100,12 +100,12 @@ constexpr std::chrono::seconds MOST_TIME_HELD_WITHOUT_NEWS{600};
 constexpr double POPUP_ENTRANCE_SECONDS = 2;
 /// What the connection logs when its socket fails, as when the link is cut.
 constexpr std::string_view SOCKET_FAILED = "Error! ";
-/// What the library logs when a try to get back into the party has failed, and when it offers only to leave.
-constexpr std::string_view TRY_FAILED = "did not get back into the session";
-constexpr std::string_view PARTY_LOST = "only leaving is offered";
-/// The popups that offer to rejoin a party whose link was lost, and the one that says that the party is over; each
-/// stands on the screen under its name.
-constexpr std::array REJOIN_POPUPS{"ReconnectPopup", "PartyUnreachablePopup"};
+/// The popups that follow a lost link, each standing on the screen under its name: the offer to rejoin, the word after
+/// a try that failed that the party cannot be reached, with the offer to try again, the word that only leaving is left,
+/// and the word that the party is over.
+constexpr auto REJOIN_POPUP = "ReconnectPopup";
+constexpr auto PARTY_UNREACHABLE_POPUP = "PartyUnreachablePopup";
+constexpr auto PARTY_LOST_POPUP = "PartyLostPopup";
 constexpr auto PARTY_OVER_POPUP = "PartyEndedPopup";
 /// A child who has tried to rejoin this often without being let in or told why has met an offer that never ends.
 constexpr int MOST_TRIES_TO_REJOIN = 20;
@@ -167,8 +167,6 @@ void TogetherTour::ReadEvents() {
         if (event.Name == "OnVexelLog" && event.Text.starts_with(SOCKET_FAILED)) ++_linkLosses;
         if (event.Name == "OnVexelLog" && Engine::Strings::Contains(event.Text, HANDOVER_RECEIVED))
             ++_receivedHandovers;
-        if (event.Name == "OnVexelLog" && Engine::Strings::Contains(event.Text, TRY_FAILED)) ++_failedTries;
-        if (event.Name == "OnVexelLog" && Engine::Strings::Contains(event.Text, PARTY_LOST)) _isPartyLost = true;
         if (event.Name == "OnTrackingEvent" && Engine::Strings::Contains(event.Text, CELEBRATION_SCREEN))
             _isCelebrating = true;
         // A finished sub-build has confetti of its own.
@@ -197,16 +195,6 @@ bool TogetherTour::Rushes() { return _heldFor > 0 && Received("subbuildcompleted
 int TogetherTour::LinkLosses() {
     ReadEvents();
     return _linkLosses;
-}
-
-int TogetherTour::FailedTries() {
-    ReadEvents();
-    return _failedTries;
-}
-
-bool TogetherTour::IsPartyLost() {
-    ReadEvents();
-    return _isPartyLost;
 }
 
 void TogetherTour::WatchReceivedHandovers() {
@@ -428,9 +416,13 @@ void TogetherTour::BuildToCelebration() {
     Clock::time_point lastNews = Clock::now();
     int picturedSteps = -STEPS_BETWEEN_PICTURES;
     int handovers = 0;
-    bool isPopupPictured = false;
-    int failedTries = FailedTries();
-    bool isLossPictured = false;
+    // The popup last pictured, by its name on the screen: each that comes up is pictured once.
+    std::string picturedPopup;
+    const auto popupOnScreen = [&]() -> std::string {
+        for (const char* popup : {PARTY_LOST_POPUP, PARTY_UNREACHABLE_POPUP, REJOIN_POPUP})
+            if (_driver.Has(popup)) return popup;
+        return "another";
+    };
     // What the network does is pictured as the builder sees it: its own link lost, another builder gone and back, a
     // server that has gone quiet.
     int linkLosses = LinkLosses();
@@ -453,6 +445,7 @@ void TogetherTour::BuildToCelebration() {
     while (!IsInReach("FinishedButton") && !HasConfettiFallen()) {
         if (!_driver.IsRunning()) {
             _hasLeft = true;
+            LookAtHome();
             return;
         }
         if (LinkLosses() > linkLosses && _linkLostAt == 0) _linkLostAt = _driver.Seconds();
@@ -461,11 +454,11 @@ void TogetherTour::BuildToCelebration() {
         pictureWhenMore(Received("builderjoinedsession"), arrivals, "builder-back");
         const int steps = Received("buildstep");
         // A builder who waits for the others hears of each sub-build that they finish. Where the server has gone, what
-        // the device does about it is news too: each link lost and each try to get back, which a busy machine
-        // spreads over minutes.
+        // the device does about it is news too: each link lost, each try to get back and the word that only leaving is
+        // left, which a busy machine spreads over minutes.
         const int now = steps + Received("handoversubbuild") + Received("handoveracknowledged") +
                         Received("buildcomplete") + Received("nostepsavailable") + Received("subbuildcompleted") +
-                        LinkLosses() + FailedTries() + (IsPartyLost() ? 1 : 0);
+                        LinkLosses() + _triesToRejoin + (_isToldPartyLost ? 1 : 0);
         const bool isHeld = IsHeld();
         const auto limit = isHeld ? MOST_TIME_HELD_WITHOUT_NEWS : MOST_TIME_WITHOUT_NEWS;
         if (now != news) {
@@ -517,12 +510,11 @@ void TogetherTour::BuildToCelebration() {
             TapIfThere("BuildButton");
         } else if (IsInReach("PrimaryButton") && IsInReach("Close")) {
             // A popup, such as the one that says that no step is free now or the one that offers to rejoin after the
-            // link was lost: read, then answered. One that stays while its button waits is pictured once.
+            // link was lost: read, then answered. Each that comes up is pictured once, by what the screen shows: after
+            // a try that failed, the popup that stands says so, and at last only leaving is offered.
             // A popup that the library takes away by itself, as the one that offers to rejoin once the link is
             // back, may be gone before it has come in; its card waits for its layout before it rises.
-            // After a try that failed, the popup says so: that is pictured too.
             // One popup may give way to the next as the tour looks: it answers the one that stands.
-            if (FailedTries() != std::exchange(failedTries, FailedTries())) isPopupPictured = false;
             if (!StandsStill("PrimaryButton")) continue;
             _driver.Wait(POPUP_ENTRANCE_SECONDS);
             // The party is over: the child reads it, and takes the one way home.
@@ -535,33 +527,28 @@ void TogetherTour::BuildToCelebration() {
                 _driver.Wait(PAUSE_SECONDS);
                 continue;
             }
-            if (IsInReach("PrimaryButton") && !std::exchange(isPopupPictured, true)) {
-                if (failedTries == 0) {
-                    Show("popup");
-                } else if (_isPartyLost) {
-                    isLossPictured = true;
+            const std::string popup = popupOnScreen();
+            if (IsInReach("PrimaryButton") && std::exchange(picturedPopup, popup) != popup) {
+                if (popup == PARTY_LOST_POPUP) {
+                    if (!std::exchange(_isToldPartyLost, true)) _triesBeforePartyLost = _triesToRejoin;
                     Show("party-lost");
+                } else if (popup == PARTY_UNREACHABLE_POPUP) {
+                    if (_triesBeforeUnreachable < 0) _triesBeforeUnreachable = _triesToRejoin;
+                    Show("unreachable");
                 } else {
-                    Show(fmt::format("unreachable-{}", failedTries));
+                    Show("popup");
                 }
             }
             _driver.Wait(0.5);
-            // The last try may have failed meanwhile: what offers only to leave is pictured before it is answered.
-            if (FailedTries() != failedTries) continue;
-            if (_isPartyLost && !isLossPictured) {
-                if (!StandsStill("PrimaryButton")) continue;
-                _driver.Wait(POPUP_ENTRANCE_SECONDS);
-                isLossPictured = true;
-                Show("party-lost");
-            }
-            const bool offersToRejoin =
-                std::ranges::any_of(REJOIN_POPUPS, [&](const char* popup) { return _driver.Has(popup); });
+            // The last try may have failed meanwhile: what comes in its place is pictured before it is answered.
+            if (popupOnScreen() != popup) continue;
+            const bool offersToRejoin = popup == REJOIN_POPUP || popup == PARTY_UNREACHABLE_POPUP;
             if (offersToRejoin && ++_triesToRejoin > MOST_TRIES_TO_REJOIN)
                 throw HostError(fmt::format("the party offered to try again {} times, and the child gave up",
                                             MOST_TRIES_TO_REJOIN));
             TapIfThere("PrimaryButton");
         }
-        if (!IsInReach("PrimaryButton")) isPopupPictured = false;
+        if (!IsInReach("PrimaryButton")) picturedPopup.clear();
         _driver.Wait(PAUSE_SECONDS);
     }
     // After the film the camera turns once around the model, and the confetti and the builders' figures come in on
@@ -573,6 +560,15 @@ void TogetherTour::BuildToCelebration() {
     _driver.Wait(0.3);
     Show("celebration");
     LookAtFigures();
+}
+
+// The experience has ended, and the host app's own screen is back: nothing of the party may be left on it to tap.
+void TogetherTour::LookAtHome() {
+    _leftAt = _driver.Seconds();
+    _leftOnHome = quda_tappable_names();
+    while (!_leftOnHome.empty() && _leftOnHome.back() == '\n') _leftOnHome.pop_back();
+    std::ranges::replace(_leftOnHome, '\n', ' ');
+    Show("home");
 }
 
 void TogetherTour::LookBack() {

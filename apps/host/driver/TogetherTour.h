@@ -43,8 +43,17 @@ public:
     /// Whether the screen said that the party is over, and how many times the builder had tried to rejoin before it.
     bool IsToldPartyOver() const { return _isToldPartyOver; }
     int TriesToRejoin() const { return _triesToRejoin; }
-    /// On the host's clock, from the first word that the link is lost to the word that the party is over.
+    /// How many times the builder had tried to rejoin when the screen first said that the party cannot be reached,
+    /// or -1 when it never did; and when it offered only to leave, once it has.
+    int TriesBeforeUnreachable() const { return _triesBeforeUnreachable; }
+    bool IsToldPartyLost() const { return _isToldPartyLost; }
+    int TriesBeforePartyLost() const { return _triesBeforePartyLost; }
+    /// On the host's clock, from the first word that the link is lost to the word that the party is over, and to the
+    /// host app's own screen once the experience had ended.
     double SecondsUntilPartyOver() const { return _partyOverAt - _linkLostAt; }
+    double SecondsUntilHome() const { return _leftAt - _linkLostAt; }
+    /// What could still be tapped on the host app's screen once the experience had ended, by name.
+    const std::string& LeftOnHome() const { return _leftOnHome; }
     /// Whether the builder closed the app at `ClosesAtStep`.
     bool HasClosed() const { return _hasClosed; }
     /// Opens the troubleshooter, moves back through the strip, shows an earlier step and closes it again.
@@ -58,10 +67,6 @@ public:
     int BuildersInSession() const;
     /// How often the link to the server was lost so far.
     int LinkLosses();
-    /// How many tries to get back into the party have failed so far.
-    int FailedTries();
-    /// Whether the library has said that the party cannot be reached and that only leaving is offered.
-    bool IsPartyLost();
     /// Whether the confetti of the finished model's celebration has begun to fall.
     bool HasConfettiFallen();
     /// Whether the celebration of the finished model has begun.
@@ -94,6 +99,8 @@ private:
     void LookAtFigures();
     /// Judges what the screen shows of each card of the model menu.
     void LookAtModelMenu();
+    /// Pictures the host app's screen once the experience has ended, and notes what could still be tapped there.
+    void LookAtHome();
     /// Taps the continue card of the host-or-join screen, and then the avatar chooser's ready when it comes.
     void ContinueParty();
     bool TapIfThere(const std::string& name);
@@ -122,12 +129,15 @@ private:
     /// The server's messages by type, counted as far as the events have been read: a tour asks several times a frame.
     std::map<std::string, int, std::less<>> _received;
     int _linkLosses = 0;
-    int _failedTries = 0;
-    bool _isPartyLost = false;
     bool _isToldPartyOver = false;
+    int _triesBeforeUnreachable = -1;
+    bool _isToldPartyLost = false;
+    int _triesBeforePartyLost = 0;
     int _triesToRejoin = 0;
     double _linkLostAt = 0;
     double _partyOverAt = 0;
+    double _leftAt = 0;
+    std::string _leftOnHome;
     bool _isCelebrating = false;
     bool _hasConfettiFallen = false;
     int _celebratingBuilders = 0;
