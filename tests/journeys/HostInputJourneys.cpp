@@ -1,6 +1,8 @@
 #include "support/host/Journey.h"
 
 #include "agents/loading-screen/LoadingScreenPresentation.h"
+#include "agents/parts-panel/ElementOverviewPresentation.h"
+#include "agents/tutorial/TutorialPresentation.h"
 
 #include "engine/device/Screen.h"
 #include "engine/input/EventSystem.h"
@@ -8,7 +10,10 @@
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/widgets/Widgets.h"
+#include "host/EntryPoint.h"
 #include "host/driver/Tour.h"
+#include "services/events/PlatformDebugRequests.h"
+#include "timeline/data/BiStep.h"
 
 namespace Testing {
 namespace {
@@ -195,6 +200,35 @@ TEST_F(HostInput, TheNextKeyTakesTheMachineOnAStepAtATimeThroughItsLights) {
         EXPECT_LE(saved[at], saved[at - 1] + 1)
             << "steps " << saved[at - 1] + 1 << " to " << saved[at] - 1 << " were saved without being shown";
     EXPECT_GT(saved.back(), saved.front() + 3) << "the key did not go on";
+}
+
+// The hand that shows how to open the parts swipes the panel to and fro for as long as its hint plays; a press while
+// the panel moves goes on as a tap on Next would.
+TEST_F(HostInput, TheNextKeyGoesOnWhileTheHandShowsHowToOpenTheParts) {
+    using namespace QudaPlatform;
+    const auto shownStep = [] {
+        const Handle<BiStep> step = DebugRequestResult<Handle<BiStep>>::In(
+            Require(EntryPoint::DebugRequestHandler()).HandleDebugRequest(DebugRequestCurrentStepInfo()));
+        return step ? step->Name() : "";
+    };
+    Start(Sku::WORKSHOP);
+    Play("wait-for OnHideLoadingScreen\nwait 2\ntap CloseButton\nwait 12\ntap Hotspot Machine/Enabled\n"
+         "tap BuildButton\nwait 8");
+    const auto* hint = FindComponent<TutorialPresentation>();
+    const auto* panel = FindComponent<ElementOverviewPresentation>();
+    ASSERT_TRUE(hint && panel);
+    // By the keys alone: each step's parts come full screen and shrink at a press. The moves and the pinch are taught
+    // first, and then, on a later step, how to open the parts.
+    const auto showsTheParts = [&] {
+        return hint->GetCurrentTutorialName() == TutorialCommonConstants::EopOpenTutorialName;
+    };
+    for (int press = 0; press < 20 && !showsTheParts(); ++press) Play("key RightArrow\nwait 3");
+    ASSERT_TRUE(showsTheParts()) << "no hand showed how to open the parts";
+    Host().WaitUntil([&] { return panel->IsInStateTransition() && panel->GetTransitionProgress() < 0.5f; },
+                     "the hand moving the parts", 20);
+    const std::string step = shownStep();
+    Play("key RightArrow\nwait 3");
+    EXPECT_NE(shownStep(), step) << "the key did nothing while the hand moved the parts";
 }
 
 TEST_F(HostInput, TheNextKeyOnTheDucksLastStepOpensTheStoryChoice) {

@@ -241,7 +241,8 @@ void TimelineViewControl::ListenToKeyboard() {
 }
 
 void TimelineViewControl::ProceedWithTransition() {
-    if (_elementOverview->InStateTransition()) return;
+    // Not held back while the panel moves, as a tap on Next is not: the hand that shows how to open the parts swipes
+    // it to and fro for as long as its hint plays.
     if (_elementOverview->State() == ElementOverviewState::Fullscreen)
         return Keys::Ask(StepKeys::ON, nullptr,
                          Bind(this, [this] { _elementOverview->Show(ElementOverviewState::Open); }));
