@@ -9,6 +9,7 @@
 #include "engine/text/Format.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
+#include "ui-kit/button/Click.h"
 #include "ui-kit/display/DisplayUtility.h"
 
 namespace QudaPlatform::CoBuilding {
@@ -47,6 +48,12 @@ void PhotoEditController::OnCreate() {
         placement->StickerRotated +=
             Bind(this, [this](StickerController* sticker) { Relay(sticker, "rotated_in_photo"); });
     }
+}
+
+// The back key presses whichever shows: the close button while stickers go on, the back button while saving.
+void PhotoEditController::OnUpdate() {
+    for (const Handle<ConfigurableButton>& button : {_closeButton, _backSaveButton})
+        if (button) ClickOnBackKey(button->GetSceneObject());
 }
 
 // The placement controller's handlers are bound to this component, so they fall silent with it.

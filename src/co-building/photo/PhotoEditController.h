@@ -64,6 +64,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnUpdate() override;
     void OnDestroy() override;
 
 private:

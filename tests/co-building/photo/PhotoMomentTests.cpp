@@ -491,6 +491,27 @@ TEST_P(PhotoMomentLook, TheCountdownFallsOnTheScreenAboveTheBuildersWhoStandInTh
     EXPECT_LT(lowest, Screen::Height() * 0.75f) << "each digit drops";
 }
 
+// The device's back key does what the editor's own buttons do: from saving it leads back to the stickers, as the back
+// button does, and there it closes the editor, as its close button does.
+TEST_P(PhotoMomentLook, TheBackKeyLeadsBackFromSavingAndThenClosesTheEditor) {
+    const std::string device = GetParam() ? "tablet" : "phone";
+    Open();
+    RunToEditor();
+    Tap(Editor->_doneButton.Get());
+    RunFor(1s);
+    const auto isSaving = [&] { return Editor->_saveButtonsContainer->GetSceneObject()->ActiveInHierarchy(); };
+    ASSERT_TRUE(isSaving());
+    PressKey(KeyCode::Escape);
+    RunFor(1s);
+    SavePicture(Display::Capture(), "photo-editor-back-key-" + device);
+    EXPECT_FALSE(isSaving()) << "the key did not lead back from saving";
+    EXPECT_TRUE(Editor->_editPhotoContainer->GetSceneObject()->ActiveInHierarchy());
+    EXPECT_TRUE(Closes->empty()) << "one press also closed the editor";
+    PressKey(KeyCode::Escape);
+    EXPECT_EQ(Closes->size(), 1u) << "the key did not close the editor";
+    EXPECT_TRUE(Saves->empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, PhotoMomentLook, testing::Bool());
 
 } // namespace
