@@ -6,6 +6,7 @@
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "services/events/PlatformDebugRequests.h"
 #include "support/engine/Gestures.h"
 #include "timeline/TimelineContext.h"
 #include "timeline/data/BiStep.h"
@@ -62,6 +63,35 @@ struct CoBuildingPartyScreens : CoBuildingParty {
         const std::shared_ptr<BuildStep> step = Connection().CurrentBuildStep;
         return step ? step->StepId : "";
     }
+
+    /// The step that the 3D view is on, the troubleshooter's while it shows.
+    std::string ShownStepId() const {
+        const auto answer = Manager->HandleDebugRequest(DebugRequestCurrentStepInfo());
+        const Handle<BiStep> step = DebugRequestResult<Handle<BiStep>>::In(answer);
+        return step ? step->Id() : "";
+    }
+
+    /// Builds on with the key until the step shows the wrench, which it does once an earlier step of its sub-build
+    /// mounted another.
+    testing::AssertionResult BuildToTheWrench() {
+        // The server answers before the step view has left the step before, whose wrench may still show.
+        const auto hasTheWrench = [&] {
+            const std::string shown = ShownStepId();
+            return FindTappable(WRENCH) && !shown.empty() && StepId().starts_with(shown);
+        };
+        for (int step = 0; step < 20 && !hasTheWrench(); ++step) {
+            const std::string before = StepId();
+            Awaited = "the key to build on from " + before;
+            if (!PressUntil(KeyCode::RightArrow, [&] { return StepId() != before; }))
+                return testing::AssertionFailure() << Story();
+            PlayUntil(hasTheWrench, 3s);
+        }
+        if (hasTheWrench()) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "no step showed the wrench " << Story();
+    }
+
+    static constexpr const char* WRENCH = "MediumTonalTroubleshooterButton";
+    static constexpr const char* CLOSE_TROUBLESHOOTER = "MediumTonalRightArrowButton";
 
     /// The builder under test joins the party that the other hosts, through the launcher's screens.
     testing::AssertionResult JoinAsGuest() {
@@ -143,20 +173,14 @@ TEST_F(CoBuildingPartyScreens, TheBackKeyClosesTheSettingsThePartsListAndTheTrou
     } layers[] = {
         {"SettingsButton", "MusicButton", "BuildButton"},
         {"ElementListButton", "Support", "BuildButton"},
-        {"MediumTonalTroubleshooterButton", "MediumTonalRightArrowButton", "NextButton"},
+        {WRENCH, CLOSE_TROUBLESHOOTER, "NextButton"},
     };
     for (const auto& layer : layers) {
         SCOPED_TRACE(layer.Opener);
         if (std::string(layer.Beneath) == "NextButton") {
             Others[0]->Holds = false;
             Tap("BuildButton");
-            // The wrench shows on a step of a sub-build that has mounted another before it.
-            for (int step = 0; step < 20 && !FindTappable(layer.Opener); ++step) {
-                const std::string before = StepId();
-                Awaited = "the key to build on from " + before;
-                ASSERT_TRUE(PressUntil(KeyCode::RightArrow, [&] { return StepId() != before; })) << Story();
-                PlayUntil([&] { return FindTappable(layer.Opener) != nullptr; }, 3s);
-            }
+            ASSERT_TRUE(BuildToTheWrench());
         }
         Tap(layer.Opener);
         Awaited = std::string("what ") + layer.Opener + " opens";
@@ -170,6 +194,47 @@ TEST_F(CoBuildingPartyScreens, TheBackKeyClosesTheSettingsThePartsListAndTheTrou
         EXPECT_FALSE(Contains(Popups, std::string("QuitSembraPopup"))) << "the press also asked to leave";
     }
     EXPECT_TRUE(Experience->IsInBuildingExperience()) << "the builder left the party";
+}
+
+// The troubleshooter's strip stepped back to an earlier step, perhaps another builder's, and then closed with its
+// close button or with the back key: the step view comes back on the live step, with its wrench.
+TEST_F(CoBuildingPartyScreens, TheTroubleshooterClosesOnTheLiveStepAndTheWrenchComesBack) {
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    Awaited = "the hub";
+    ASSERT_TRUE(PlayUntil([] { return FindTappable("BuildButton") != nullptr; })) << Story();
+    Tap("BuildButton");
+    ASSERT_TRUE(BuildToTheWrench());
+    // The live step stays in hand, and nothing is handed over meanwhile.
+    Others[0]->Holds = true;
+    const std::string live = StepId();
+    const std::string shown = ShownStepId();
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "the back key" : "the close button");
+        Awaited = "the wrench";
+        ASSERT_TRUE(PlayUntil([] { return FindTappable(WRENCH) != nullptr; }, 20s)) << Story();
+        Tap(WRENCH);
+        Awaited = "the troubleshooter";
+        ASSERT_TRUE(PlayUntil([] { return FindTappable(CLOSE_TROUBLESHOOTER) != nullptr; }, 20s)) << Story();
+        for (int press = 0; press < 2; ++press) {
+            const std::string before = ShownStepId();
+            PressKey(KeyCode::LeftArrow);
+            Awaited = "the strip to step back from " + before;
+            ASSERT_TRUE(PlayUntil([&] { return ShownStepId() != before; }, 10s)) << Story();
+        }
+        Look("troubleshooter-stepped-back");
+        if (byKey)
+            PressKey(KeyCode::Escape);
+        else
+            Tap(CLOSE_TROUBLESHOOTER);
+        Awaited = "the step view";
+        ASSERT_TRUE(PlayUntil([] { return FindTappable("NextButton") != nullptr; }, 20s)) << Story();
+        PlayUntil([] { return false; }, 2s);
+        Look(std::string("troubleshooter-closed-by-") + (byKey ? "key" : "button"));
+        EXPECT_EQ(ShownStepId(), shown) << "the step view stayed on the strip's step";
+        EXPECT_NE(FindTappable(WRENCH), nullptr) << "the wrench is gone";
+        EXPECT_EQ(StepId(), live);
+    }
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
 // On the launcher a second press of the back key closes the question that the first opened, and leaves the builder

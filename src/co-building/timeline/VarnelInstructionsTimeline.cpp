@@ -125,4 +125,20 @@ void VarnelInstructionsTimeline::RemoveLastStepMarkers(bool leaveLast) {
     }
 }
 
+VarnelInstructionsTimeline::Kept VarnelInstructionsTimeline::Keep() const {
+    Kept kept{.Steps = Timeline(), .Cursor = Cursor()};
+    for (const Ref<TimelineStep>& step : kept.Steps) kept.LastMarks.push_back(step->IsLastInCurrentTimeline());
+    return kept;
+}
+
+void VarnelInstructionsTimeline::PutBack(const Kept& kept) {
+    // The history shares its steps with the timeline: they were numbered and marked again in it.
+    Timeline() = kept.Steps;
+    for (int index = 0; index < StepCount(); ++index) {
+        Timeline()[index]->IndexInCurrentTimeline() = index;
+        Timeline()[index]->IsLastInCurrentTimeline() = kept.LastMarks[index];
+    }
+    PlaceCursor(kept.Cursor);
+}
+
 } // namespace QudaPlatform::CoBuilding

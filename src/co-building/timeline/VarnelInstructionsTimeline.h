@@ -54,6 +54,16 @@ public:
     /// With `leaveLast`, the step at the second-last place and those after it keep their markers.
     void RemoveLastStepMarkers(bool leaveLast);
 
+    /// The steps in their order, which of them end the timeline, and the cursor.
+    struct Kept {
+        TimelineSteps Steps;
+        std::vector<bool> LastMarks;
+        int Cursor = 0;
+    };
+    Kept Keep() const;
+    /// What a look back that rebuilt the timeline from the history leaves as it was, on the step it was on.
+    void PutBack(const Kept& kept);
+
 private:
     TimelineStep* At(int index) const { return index >= 0 && index < StepCount() ? Timeline()[index].Get() : nullptr; }
     ZemoraStep* LastInstructionsStep() const;

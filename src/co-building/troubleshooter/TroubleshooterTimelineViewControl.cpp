@@ -294,6 +294,7 @@ void TroubleshooterTimelineViewControl::EnterTroubleShooterMode(TimelineStep* cu
     }
     std::ranges::reverse(history);
 
+    if (!_liveTimeline) _liveTimeline = _vnTimeline->Keep();
     _vnTimeline->EnableExperienceDataCache = true;
     _vnTimeline->ResetExperienceDataCache();
     _vnTimeline->SetIsDeepTimeline(true);
@@ -440,6 +441,8 @@ void TroubleshooterTimelineViewControl::ExitTroubleShooterMode() {
     _stepVisualizer->SetCustomization(FranchiseStepVisualizerCustomization(CurrentTheme()));
     if (TimelineStep* last = _vnTimeline->GetLastStep()) last->IsLastInCurrentTimeline() = false;
     _vnTimeline->RestoreExperienceDataCache();
+    // The step view comes back on its own steps and on the step that it was on, whichever step the strip showed last.
+    if (_liveTimeline) _vnTimeline->PutBack(*std::exchange(_liveTimeline, std::nullopt));
     KeepTheStepInHand();
     Raise(CloseTroubleshooterEvent{});
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "co-building/step-views/BaseVarnelTimelineViewControl.h"
+#include "co-building/timeline/VarnelInstructionsTimeline.h"
 #include "co-building/troubleshooter/ITroubleshooterTimelineViewControl.h"
 #include "co-building/troubleshooter/SceneBrickEqualityComparer.h"
 #include "engine/async/Cancellation.h"
@@ -107,6 +110,8 @@ private:
     Handle<ITroubleshooterNavigationControl> _vnStepNavigation;
     Handle<ISubBuildInfo> _parentSubBuild;
     std::string _currentSubBuildId;
+    /// The step view's timeline, which the history takes the place of until the look back ends.
+    std::optional<VarnelInstructionsTimeline::Kept> _liveTimeline;
 };
 
 } // namespace QudaPlatform::CoBuilding

@@ -305,31 +305,46 @@ TEST_F(TroubleshooterView, TheCloseButtonEndsItFirstAndThenReportsTheTimeSpentAn
     EXPECT_FALSE(View->IsActive());
 }
 
-// The server's next step can come while the step view still shows the one before, as when the troubleshooter opens
-// over the step change: its history ends at the step that was current, and the step view must get the newer one back.
-TEST_F(TroubleshooterView, ClosingItLeavesTheTimelineWithTheStepThatTheServerGaveLast) {
+// The step view comes back on its own steps and where it was, whichever step the strip showed last, with the step that
+// the server gave last at the end: one that came while the step view still showed the one before, as when the
+// troubleshooter opens over the step change, and one that came while the troubleshooter showed.
+TEST_F(TroubleshooterView, ClosingItLeavesTheStepViewsTimelineWithTheStepThatTheServerGaveLast) {
+    const auto given = [&](int index) {
+        auto step = std::make_shared<BuildStep>();
+        step->StepId = BuildOrder[index]->Id();
+        step->MultiBuildIndex = -1;
+        Device->Manager->CurrentBuildStep = step;
+    };
     for (const bool behind : {true, false}) {
-        SCOPED_TRACE(behind ? "the step view had not reached the newest step" : "it was on the newest step");
-        Timeline = Make<VarnelInstructionsTimeline>(Stage.Sample.Context);
-        BuiltUpTo(5);
-        auto inHand = std::make_shared<BuildStep>();
-        inHand->StepId = BuildOrder[5]->Id();
-        inHand->MultiBuildIndex = -1;
-        Device->Manager->CurrentBuildStep = inHand;
-        if (behind) Timeline->SetCursor(Timeline->StepCount() - 2);
-        Open();
-        const int cursor = Timeline->Cursor();
-        const int count = Timeline->StepCount();
+        for (const bool meanwhile : {false, true}) {
+            SCOPED_TRACE(std::string(behind ? "the step view had not reached the newest step" : "it was on it") +
+                         (meanwhile ? ", and another came" : ""));
+            Timeline = Make<VarnelInstructionsTimeline>(Stage.Sample.Context);
+            BuiltUpTo(5);
+            given(5);
+            if (behind) Timeline->SetCursor(Timeline->StepCount() - 2);
+            const int cursor = Timeline->Cursor();
+            const TimelineSteps steps = Timeline->Timeline();
+            Open();
+            View->InstantBackPressed();
+            RunFrames(2);
+            if (meanwhile) given(6);
 
-        Tap("MediumTonalRightArrowButton");
-        RunFrames(2);
-        ASSERT_EQ(std::ranges::count(Stage.Host->EventNames, "CloseTroubleshooterEvent"), 1);
-        ASSERT_NE(Timeline->GetLastStep(), nullptr);
-        EXPECT_EQ(TimelineStepExtensions::GetId(*Timeline->GetLastStep()), BuildOrder[5]->Id());
-        EXPECT_EQ(Timeline->StepCount(), behind ? count + 1 : count) << "once, and only where it was missing";
-        EXPECT_EQ(Timeline->Cursor(), cursor) << "the step view comes back where the builder was";
-        View->Dispose();
-        Stage.Host->EventNames.clear();
+            Tap("MediumTonalRightArrowButton");
+            RunFrames(2);
+            ASSERT_EQ(std::ranges::count(Stage.Host->EventNames, "CloseTroubleshooterEvent"), 1);
+            ASSERT_NE(Timeline->GetLastStep(), nullptr);
+            EXPECT_EQ(TimelineStepExtensions::GetId(*Timeline->GetLastStep()), BuildOrder[meanwhile ? 6 : 5]->Id());
+            ASSERT_GE(Timeline->StepCount(), static_cast<int>(steps.size()));
+            EXPECT_EQ(Timeline->StepCount() > static_cast<int>(steps.size()), meanwhile)
+                << "once, and only where it was missing";
+            EXPECT_TRUE(std::equal(steps.begin(), steps.end(), Timeline->Timeline().begin())) << "not its own steps";
+            EXPECT_EQ(Timeline->Cursor(), cursor) << "the step view comes back where the builder was";
+            for (int index = 0; index < Timeline->StepCount(); ++index)
+                EXPECT_EQ(Timeline->Timeline()[index]->IndexInCurrentTimeline(), index);
+            View->Dispose();
+            Stage.Host->EventNames.clear();
+        }
     }
 }
 
