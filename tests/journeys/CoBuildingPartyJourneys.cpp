@@ -1,6 +1,8 @@
 #include "journeys/faults/CoBuildingParty.h"
 
+#include "co-building/connection/HandoverQueueManager.h"
 #include "co-building/connection/IConnectionManager.h"
+#include "co-building/handover/HandoverPresentation.h"
 #include "co-building/session/ISessionManagerControl.h"
 #include "engine/core/Collections.h"
 #include "engine/input/ScreenSearch.h"
@@ -234,6 +236,36 @@ TEST_F(CoBuildingPartyScreens, TheTroubleshooterClosesOnTheLiveStepAndTheWrenchC
         EXPECT_NE(FindTappable(WRENCH), nullptr) << "the wrench is gone";
         EXPECT_EQ(StepId(), live);
     }
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
+// The server asks for the builder's finished sub-build while "No steps are free right now" is up, which the child
+// leaves: the hand-over takes the popup's place. Held behind it, the giver would never see it, for the taker confirms
+// it soon and so takes it away.
+TEST_F(CoBuildingPartyScreens, AHandOverThatComesWhileNoStepIsFreeTakesThePopupsPlace) {
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    const auto handOverShows = [] {
+        return std::ranges::any_of(Engine::FindComponents<HandoverPresentation>(),
+                                   [](const HandoverPresentation* screen) { return screen->IsPictureShown(); });
+    };
+    struct Seen {
+        bool PopupUp = false;
+        bool AskedOverThePopup = false;
+    };
+    const auto seen = std::make_shared<Seen>();
+    Connection().HandoverQueueHandler().OnHandoverAdded +=
+        [seen](const auto&) { seen->AskedOverThePopup = seen->AskedOverThePopup || seen->PopupUp; };
+    bool shown = false;
+    EachFrame = [&] {
+        seen->PopupUp = Popup() == "StartNoMoreStepsPopup";
+        AnswersPopups = !seen->PopupUp;
+        shown = shown || (seen->AskedOverThePopup && handOverShows());
+    };
+    ASSERT_TRUE(FinishModel([&] { return seen->AskedOverThePopup; })) << "no hand-over came over the popup";
+    Awaited = "the hand-over";
+    EXPECT_TRUE(PlayUntil([&] { return shown; }, 30s)) << Story();
+    Look("handover-over-no-steps");
+    EXPECT_TRUE(PlayUntil([&] { return Popup().empty(); }, 10s)) << Story();
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 

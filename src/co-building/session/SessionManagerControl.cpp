@@ -372,10 +372,19 @@ void SessionManagerControl::SetProcessingHandovers(bool processing) {
 void SessionManagerControl::OnHandoverAdded(const std::shared_ptr<HandoverInfo>& info) {
     auto* handler = _currentView.As<IHandoverHandler>();
     if (!handler) return;
-    if (_processingHandovers)
-        handler->HandlePassHandover(info);
-    else
-        _unprocessedHandoverQueue.push_back(info);
+    if (_processingHandovers) return handler->HandlePassHandover(info);
+    _unprocessedHandoverQueue.push_back(info);
+    GiveWayToHandovers();
+}
+
+void SessionManagerControl::GiveWayToHandovers() {
+    // The taker confirms a hand-over soon, and takes it away with that: held behind the popup, it would be gone before
+    // the child had closed it. Now there is something to do, which the popup said there was not.
+    IPopupManagerControl* popups = Abstraction->PopupManager.Get();
+    const PopupEntry shown = popups && !_pendingSwitch ? popups->CurrentPopUp() : nullptr;
+    if (!shown || shown->Arguments.PopupName != NO_MORE_STEPS_POPUP) return;
+    SetProcessingHandovers(true);
+    popups->ClosePopup();
 }
 
 void SessionManagerControl::OnHandoverRemoved(const std::shared_ptr<HandoverInfo>& info) {

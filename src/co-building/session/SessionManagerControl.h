@@ -135,8 +135,9 @@ private:
     bool CanShowNoMoreSteps() const;
     void CheckNoMoreSteps();
     void ShowNoMoreSteps();
-    /// "No steps are free right now"; hand-overs wait until it closes.
+    /// "No steps are free right now"; hand-overs wait until it closes, and one that comes closes it.
     void AskForNoMoreStepsPopup();
+    void GiveWayToHandovers();
     void OnSessionCompleted(const std::shared_ptr<Session>& session);
 
     // Routing and tracking.
