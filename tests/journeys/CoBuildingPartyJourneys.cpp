@@ -269,6 +269,29 @@ TEST_F(CoBuildingPartyScreens, AHandOverThatComesWhileNoStepIsFreeTakesThePopups
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
+// Two presses of the back key in a row on the hub's parts list: the first closes the list, and the second asks
+// whether to leave the party, as the hub's back button does. Nothing that is closing holds on to the second.
+TEST_F(CoBuildingPartyScreens, TwoBackKeysCloseThePartsListAndAskToLeave) {
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    Others[0]->Holds = true;
+    AnswersPopups = false;
+    Awaited = "the hub";
+    ASSERT_TRUE(PlayUntil([] { return FindTappable("BuildButton") != nullptr; })) << Story();
+    Tap("ElementListButton");
+    Awaited = "the parts list";
+    ASSERT_TRUE(PlayUntil([] { return FindTappable("Support") != nullptr; }, 20s)) << Story();
+    PressKey(KeyCode::Escape);
+    PressKey(KeyCode::Escape);
+    Awaited = "the question whether to leave";
+    EXPECT_TRUE(PlayUntil([&] { return Popup() == "QuitSembraPopup" && FindTappable("Close"); }, 10s)) << Story();
+    EXPECT_TRUE(Engine::ScreenSearch::FindActive("Support").empty()) << "the parts list stayed";
+    Look("parts-list-two-back-keys");
+    PressKey(KeyCode::Escape);
+    EXPECT_TRUE(PlayUntil([&] { return Popup().empty() && FindTappable("BuildButton"); }, 10s)) << Story();
+    EXPECT_TRUE(Experience->IsInBuildingExperience()) << "the builder left the party";
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
 // On the launcher a second press of the back key closes the question that the first opened, and leaves the builder
 // where it was.
 TEST_F(CoBuildingPartyScreens, OnTheLauncherASecondBackKeyClosesTheQuestionToLeave) {
