@@ -5,6 +5,7 @@
 #include "co-building/handover/HandoverPresentation.h"
 #include "co-building/session/ISessionManagerControl.h"
 #include "engine/core/Collections.h"
+#include "engine/device/Screen.h"
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
@@ -289,6 +290,37 @@ TEST_F(CoBuildingPartyScreens, TwoBackKeysCloseThePartsListAndAskToLeave) {
     PressKey(KeyCode::Escape);
     EXPECT_TRUE(PlayUntil([&] { return Popup().empty() && FindTappable("BuildButton"); }, 10s)) << Story();
     EXPECT_TRUE(Experience->IsInBuildingExperience()) << "the builder left the party";
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
+// At the end of the build, in the group photo's editor: while the photo waits to be saved the back key leads back to
+// the stickers, as the back button does, and there it closes the editor, as its close button does.
+TEST_F(CoBuildingPartyScreens, TheBackKeyLeadsBackFromSavingThePhotoAndThenClosesTheEditor) {
+    constexpr auto PHOTO_CARD = "PhotoMomentCard(Clone)/Button";
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    ASSERT_TRUE(FinishModel()) << Story();
+    Awaited = "the photo card";
+    ASSERT_TRUE(PlayUntil([&] { return FindTappable(PHOTO_CARD) && Popup().empty(); }, 90s)) << Story();
+    Tap(PHOTO_CARD);
+    // A tap develops the photo, and a tap on the developed photo opens the editor.
+    Awaited = "the photo editor";
+    const Engine::Vector2 middle{Engine::Screen::Width() / 2.0f, Engine::Screen::Height() / 2.0f};
+    for (int tap = 0; tap < 60 && !FindTappable("Done"); ++tap) {
+        if (!PlayUntil([] { return FindTappable("Done") != nullptr; }, 1s)) Tap(middle);
+    }
+    ASSERT_NE(FindTappable("Done"), nullptr) << Story();
+    Tap("Done");
+    Awaited = "the photo to wait to be saved";
+    ASSERT_TRUE(PlayUntil([] { return FindTappable("Save") && FindTappable("Back"); }, 20s)) << Story();
+    PressKey(KeyCode::Escape);
+    Awaited = "the stickers again";
+    EXPECT_TRUE(PlayUntil([] { return FindTappable("Done") && !FindTappable("Save"); }, 20s)) << Story();
+    Look("photo-editor-back-key");
+    ASSERT_NE(FindTappable("Close"), nullptr) << Story();
+    PressKey(KeyCode::Escape);
+    Awaited = "the model menu";
+    EXPECT_TRUE(PlayUntil([&] { return FindTappable(PHOTO_CARD) && !FindTappable("Done"); }, 20s)) << Story();
+    Look("photo-editor-closed-by-key");
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
