@@ -107,6 +107,12 @@ constexpr auto REJOIN_POPUP = "ReconnectPopup";
 constexpr auto PARTY_UNREACHABLE_POPUP = "PartyUnreachablePopup";
 constexpr auto PARTY_LOST_POPUP = "PartyLostPopup";
 constexpr auto PARTY_OVER_POPUP = "PartyEndedPopup";
+/// Its title, beside the picture on a phone held sideways and under it elsewhere. The card rises once its words have
+/// been laid out, and until then the screen shows the dimmed step alone.
+constexpr std::array PARTY_OVER_TITLES{"PartyEndedPopup/Panel/Card/Texts/Scroll/Content/Title",
+                                       "PartyEndedPopup/Panel/Card/Scroll/Content/Title"};
+/// How long a popup's card may take to rise on the library's clock, however long the machine takes over its frames.
+constexpr double MOST_SECONDS_FOR_A_POPUP = 30;
 /// A child who has tried to rejoin this often without being let in or told why has met an offer that never ends.
 constexpr int MOST_TRIES_TO_REJOIN = 20;
 /// A server that has said nothing for this long is pictured, once until it speaks again.
@@ -517,9 +523,27 @@ void TogetherTour::BuildToCelebration() {
             // One popup may give way to the next as the tour looks: it answers the one that stands.
             if (!StandsStill("PrimaryButton")) continue;
             _driver.Wait(POPUP_ENTRANCE_SECONDS);
-            // The party is over: the child reads it, and takes the one way home.
+            // The party is over: the child reads it once its card is drawn, and takes the one way home. The card
+            // rises frames after the popup has come, which a busy machine stretches past any fixed wait.
             if (_driver.Has(PARTY_OVER_POPUP)) {
-                if (!std::exchange(_isToldPartyOver, true)) {
+                if (!_isToldPartyOver) {
+                    const auto risenTitle = []() -> const char* {
+                        for (const char* title : PARTY_OVER_TITLES)
+                            if (QudaDrawnObject drawn;
+                                quda_drawn_object(title, 0, false, &drawn) && drawn.opacity >= RISEN_OPACITY)
+                                return title;
+                        return nullptr;
+                    };
+                    constexpr double LOOK_INTERVAL_SECONDS = 0.1;
+                    for (double waited = 0; !risenTitle() && waited < MOST_SECONDS_FOR_A_POPUP;
+                         waited += LOOK_INTERVAL_SECONDS)
+                        _driver.Wait(LOOK_INTERVAL_SECONDS);
+                    const char* title = risenTitle();
+                    if (!title)
+                        throw HostError("the popup that says that the party is over stood on the screen without its "
+                                        "card");
+                    StandsStill(title);
+                    _isToldPartyOver = true;
                     _partyOverAt = _driver.Seconds();
                     Show("party-over");
                 }
