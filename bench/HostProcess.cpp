@@ -91,11 +91,13 @@ double PeakMegabytes() {
 
 StackedStep BuildAStepOfCopies(std::optional<Samples::Hostile::Placement> placement) {
     const int steps = IsOnce() ? 2 : 3;
+    // A single pass shows that the row runs, which a tenth of the copies does as well as all of them, in a tenth of
+    // the time: drawn in software under the sanitizers, 500 took a group six minutes.
+    const std::size_t bricks = IsOnce() ? Limits::MOST_STEP_BRICKS / 10 : Limits::MOST_STEP_BRICKS;
     Replacement copies;
     if (placement)
-        copies = [placement = *placement](Samples::ContentSource& content) {
-            return Samples::Hostile::InstructionsWithCopiesInOneStep(content, Sku::CAR, Limits::MOST_STEP_BRICKS,
-                                                                     placement);
+        copies = [placement = *placement, bricks](Samples::ContentSource& content) {
+            return Samples::Hostile::InstructionsWithCopiesInOneStep(content, Sku::CAR, bricks, placement);
         };
     const SampleServiceProcess service(Sku::CAR, std::move(copies));
     StackedStep figures;
