@@ -4,6 +4,7 @@
 
 #include "Bench.h"
 #include "engine/async/FrameLoop.h"
+#include "engine/core/Limits.h"
 #include "engine/net/Http.h"
 #include "engine/net/WebSocket.h"
 #include "engine/net/WebSocketServer.h"
@@ -15,7 +16,9 @@ namespace {
 
 /// A client joined to a server on loopback, whose frames a handler counts on the frame loop.
 struct Loopback {
-    Loopback() {
+    /// With the most events that one dispatch raises, which also bounds what the link lets wait.
+    explicit Loopback(std::size_t mostEventsPerDispatch = Limits::MOST_WEBSOCKET_EVENTS_A_FRAME) {
+        Socket->MostEventsPerDispatch = mostEventsPerDispatch;
         Server->AddService("/Feed", [](WebSocketConnection&) {});
         Server->Start();
         Socket->SetURL(Format("ws://127.0.0.1:{0}/Feed", Server->Port()));
@@ -75,7 +78,8 @@ const Bench::Figure THROUGHPUT{"1 KB text frames from the server to a handler on
 
 double AllocationsOfDispatch() {
     constexpr std::size_t COUNT = 1'000;
-    Loopback loopback;
+    // A frame of the co-building connection raises fewer; this one measures what raising costs, a frame at a time.
+    Loopback loopback(COUNT);
     const std::string text(1024, 'k');
     // A first round, so that the queues have grown to their size.
     for (std::size_t index = 0; index < COUNT; ++index) loopback.ServerEnd->Send(text);

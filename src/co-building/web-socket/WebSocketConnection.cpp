@@ -134,8 +134,15 @@ void WebSocketConnection::Tick() {
     if (!_tick) return;
     // In a session is connected too.
     _keepAliveHandler->Tick(IsInSession());
-    if (_websocket) _websocket->DispatchMessageQueue();
-    _connectionMonitor->Tick(_onError);
+    // While a frame is read on a worker, what came after it waits in the socket, which then reads no further: a frame
+    // takes in no more than one dispatch of it.
+    if (_websocket && !_isReading) _websocket->DispatchMessageQueue();
+    // What still waits to be read may be the answer to what the device sent: the wait for one stands still meanwhile.
+    if (!IsAnswerWaiting()) _connectionMonitor->Tick(_onError);
+}
+
+bool WebSocketConnection::IsAnswerWaiting() const {
+    return _isReading || !_held.empty() || (_websocket && _websocket->HasQueuedEvents());
 }
 
 void WebSocketConnection::SetKeepAlive(bool enabled) { _keepAliveHandler->SetEnable(enabled); }

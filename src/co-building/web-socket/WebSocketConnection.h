@@ -117,6 +117,8 @@ private:
     void OnClose(WebSocketCloseCode closeCode, const std::string& reason);
     /// While a frame is read on a worker, what the socket says after it waits in `_held`, in its order.
     bool IsHolding() const;
+    /// Frames that have come wait to be read: the socket's queue, a frame read on a worker and what it holds back.
+    bool IsAnswerWaiting() const;
     void ReadMessage(std::string text);
     Task<> ReadOnWorker(std::string text, int socket);
     void TakeMessage(const std::string& text, const JsonValue& frame);

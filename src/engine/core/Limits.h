@@ -83,6 +83,12 @@ inline constexpr Seconds SLOW_ANSWER_TIMEOUT = 10s;
 /// A frame from a WebSocket peer (`WebSocket::MaximumFrameSize`): many times the largest message of the co-building
 /// server, whose history of a whole model takes a few hundred kilobytes.
 inline constexpr std::size_t LARGEST_WEBSOCKET_FRAME = 16 * MEBIBYTE;
+/// The events that a WebSocket raises from one dispatch of its queue, which its owner asks for once a frame
+/// (`WebSocket::MostEventsPerDispatch`); the rest wait, in order, for the frames after it. Under the sanitizers, which
+/// are near the speed of a slow phone, a co-building message takes about half a millisecond of the main thread, and a
+/// server that sent 5,000 a second held one frame for half a minute: a frame of this many takes about 50 ms there, and
+/// a desktop at 60 frames a second still reads 6,000 a second.
+inline constexpr std::size_t MOST_WEBSOCKET_EVENTS_A_FRAME = 100;
 /// A co-building message that came packed with Brotli, unpacked: as large as a frame may be.
 inline constexpr std::size_t LARGEST_UNPACKED_CO_BUILDING_MESSAGE = LARGEST_WEBSOCKET_FRAME;
 /// How long a WebSocket peer that broke the protocol, and was answered with a close frame, may keep the connection

@@ -67,9 +67,14 @@ public:
     /// Ends the link in good order: `Closed` is raised with `Normal`. Ends at once when there is no link.
     virtual Task<> Close() = 0;
 
-    /// Raises the events that have come in since the last call. Each leaves the queue before it is raised, so what a
-    /// handler throws loses only that event; it is passed on, and the next call goes on with the rest.
+    /// Raises the events that have come in since the last call, in order; a socket may raise only a share of them and
+    /// leave the rest to the next calls, so that a peer that sends faster than they are handled cannot hold a frame.
+    /// Each leaves the queue before it is raised, so what a handler throws loses only that event; it is passed on, and
+    /// the next call goes on with the rest.
     virtual void DispatchMessageQueue() = 0;
+    /// Whether events wait for a later `DispatchMessageQueue`. A socket that raises all it has in each call never has
+    /// any after one.
+    virtual bool HasQueuedEvents() const { return false; }
 };
 
 } // namespace Engine

@@ -37,6 +37,12 @@ struct WebSocketIncoming {
     WebSocketCloseCode Code = WebSocketCloseCode::NotSet;
 };
 
+/// How much may wait for the main thread before a link reads no further.
+struct QueueLimits {
+    std::size_t Bytes = 0;
+    std::size_t Frames = 0;
+};
+
 /// What the main thread asks of a link. The calls return at once.
 class WebSocketLink {
 public:
@@ -60,19 +66,24 @@ struct WebSocketInbox {
         PushAll(std::move(close));
     }
 
-    /// Gives false once the frames waiting hold `limit` bytes or more: the link then reads no further until they have
-    /// been taken, so that a peer that sends faster than the frames are handled fills the network's buffers instead.
+    /// Gives false once the frames waiting to be raised hold `limits.Bytes` or more, or number `limits.Frames`: the
+    /// link then reads no further until the main thread has raised enough of them, so that a peer that sends faster
+    /// than the frames are handled fills the network's buffers instead.
     bool PushFrame(const std::shared_ptr<WebSocketLink>& reader, std::uint64_t link, std::string text,
-                   std::size_t limit) {
+                   QueueLimits limits) {
         bool wake = false;
         bool isFull = false;
         {
             const std::lock_guard lock(Lock);
             if (link != CurrentLink) return true;
-            _queuedBytes += text.size();
+            _waitingBytes += text.size();
+            ++_waitingFrames;
             Arrived.push_back({Kind::Message, link, std::move(text)});
-            isFull = _queuedBytes >= limit;
-            if (isFull) _paused = reader;
+            isFull = _waitingBytes >= limits.Bytes || _waitingFrames >= limits.Frames;
+            if (isFull) {
+                _paused = reader;
+                _pausedAt = limits;
+            }
             wake = !_isWoken.exchange(true);
         }
         if (wake) FrameLoop::Post([] {});
@@ -82,16 +93,24 @@ struct WebSocketInbox {
     /// Whether anything has arrived since the last `TakeAll`; read without the lock.
     bool HasArrivals() const { return _isWoken.load(std::memory_order_acquire); }
 
-    /// Moves everything that has arrived into `events`, which must be empty, and lets a paused link read on.
+    /// Moves everything that has arrived into `events`, which must be empty.
     void TakeAll(std::vector<WebSocketIncoming>& events) {
         if (!HasArrivals()) return;
+        const std::lock_guard lock(Lock);
+        std::swap(Arrived, events);
+        _isWoken.store(false);
+    }
+
+    /// Counts off frames that the main thread has raised, and lets a paused link read on once what still waits is
+    /// under its limits.
+    void Raised(std::size_t frames, std::size_t bytes) {
         std::shared_ptr<WebSocketLink> paused;
         {
             const std::lock_guard lock(Lock);
-            std::swap(Arrived, events);
-            _isWoken.store(false);
-            _queuedBytes = 0;
-            paused = std::exchange(_paused, {}).lock();
+            _waitingFrames -= frames;
+            _waitingBytes -= bytes;
+            if (_waitingBytes < _pausedAt.Bytes && _waitingFrames < _pausedAt.Frames)
+                paused = std::exchange(_paused, {}).lock();
         }
         if (paused) paused->ReadOn();
     }
@@ -113,8 +132,11 @@ private:
 
     /// Whether the frame loop has been woken for what has arrived. Set under the lock, read without it.
     std::atomic<bool> _isWoken = false;
-    std::size_t _queuedBytes = 0;
+    /// The frames pushed and not yet raised, here or among what the main thread has taken.
+    std::size_t _waitingFrames = 0;
+    std::size_t _waitingBytes = 0;
     std::weak_ptr<WebSocketLink> _paused;
+    QueueLimits _pausedAt;
 
     template <class... Events>
     void PushAll(Events... events) {
@@ -164,6 +186,8 @@ struct LinkSettings {
     Uri Address;
     HttpHeaders Headers;
     std::size_t MaximumFrameSize;
+    /// What may wait for the main thread.
+    QueueLimits Queue;
     Seconds HandshakeTimeout;
     std::shared_ptr<WebSocketInbox> Inbox;
     std::uint64_t Id;
@@ -174,9 +198,6 @@ struct LinkSettings {
 template <bool IsSecure>
 class Link final : public WebSocketLink, public std::enable_shared_from_this<Link<IsSecure>> {
 public:
-    /// How many frames of the greatest size may wait for the main thread.
-    static constexpr std::size_t MOST_QUEUED_FRAMES = 4;
-
     using Next = std::conditional_t<IsSecure, beast::ssl_stream<beast::tcp_stream>, beast::tcp_stream>;
 
     explicit Link(LinkSettings settings) : _settings(std::move(settings)), _stream(MakeStream()) {}
@@ -339,9 +360,8 @@ private:
 
     void OnRead(beast::error_code error) {
         if (error) return End(error);
-        const bool readsOn =
-            _settings.Inbox->PushFrame(this->shared_from_this(), _settings.Id, beast::buffers_to_string(_buffer.data()),
-                                       MOST_QUEUED_FRAMES * _settings.MaximumFrameSize);
+        const bool readsOn = _settings.Inbox->PushFrame(this->shared_from_this(), _settings.Id,
+                                                        beast::buffers_to_string(_buffer.data()), _settings.Queue);
         _buffer.consume(_buffer.size());
         if (readsOn)
             ReadNext();
@@ -467,7 +487,9 @@ Task<> WebSocket::Connect() {
         _link = nullptr;
         _inbox->PushEnd(_linkId, "Invalid request header", WebSocketCloseCode::Abnormal, {});
     } else {
-        Detail::LinkSettings settings{*_address, _headers, MaximumFrameSize, HandshakeTimeout, _inbox, _linkId};
+        const Detail::QueueLimits queue{MOST_QUEUED_LARGEST_FRAMES * MaximumFrameSize,
+                                        MOST_QUEUED_DISPATCHES * std::max<std::size_t>(MostEventsPerDispatch, 1)};
+        Detail::LinkSettings settings{*_address, _headers, MaximumFrameSize, queue, HandshakeTimeout, _inbox, _linkId};
         _link = _address->Scheme == "wss" ? Detail::StartLink<true>(std::move(settings))
                                           : Detail::StartLink<false>(std::move(settings));
     }
@@ -501,20 +523,33 @@ void WebSocket::DispatchMessageQueue() {
     // Events raised from inside a handler would overtake the rest of the queue.
     if (_isDispatching) return;
     _isDispatching = true;
-    const ScopeExit done([this] { _isDispatching = false; });
+    std::size_t frames = 0;
+    std::size_t bytes = 0;
+    // Also when a handler throws.
+    const ScopeExit done([&] {
+        _isDispatching = false;
+        if (frames > 0) _inbox->Raised(frames, bytes);
+    });
 
-    for (bool hasTaken = false; !IsDoomed();) {
+    bool hasTaken = false;
+    for (std::size_t left = std::max<std::size_t>(MostEventsPerDispatch, 1); left > 0 && !IsDoomed(); --left) {
         if (_raised == _raising.size()) {
             if (std::exchange(hasTaken, true)) return;
             _raising.clear();
             _raised = 0;
             _inbox->TakeAll(_raising);
-            continue;
+            if (_raising.empty()) return;
         }
         Incoming incoming = std::move(_raising[_raised++]);
+        if (incoming.What == Incoming::Kind::Message) {
+            ++frames;
+            bytes += incoming.Text.size();
+        }
         Raise(incoming);
     }
 }
+
+bool WebSocket::HasQueuedEvents() const { return _raised < _raising.size() || _inbox->HasArrivals(); }
 
 void WebSocket::Raise(Incoming& incoming) {
     using Kind = Incoming::Kind;

@@ -23,6 +23,11 @@ struct WebSocketIncoming;
 class WebSocket final : public Object, public virtual IWebSocket {
 public:
     static constexpr std::size_t DEFAULT_MAXIMUM_FRAME_SIZE = Limits::LARGEST_WEBSOCKET_FRAME;
+    /// While this many frames of the greatest size wait to be raised, the link reads no further.
+    static constexpr std::size_t MOST_QUEUED_LARGEST_FRAMES = 4;
+    /// Nor while frames for this many dispatches wait: the rest stay with the peer, and what the owner waits for, the
+    /// end of a link that it closes above all, comes within a few frames of its arrival.
+    static constexpr std::size_t MOST_QUEUED_DISPATCHES = 8;
 
     WebSocket();
     ~WebSocket() override;
@@ -37,10 +42,13 @@ public:
     Task<> SendText(std::string text) override;
     Task<> Close() override;
     void DispatchMessageQueue() override;
+    bool HasQueuedEvents() const override;
 
-    /// A larger frame from the peer ends the link with `TooBig`, before it is read into memory. While four frames of
-    /// that size wait to be dispatched, the link reads no further.
+    /// A larger frame from the peer ends the link with `TooBig`, before it is read into memory.
     std::size_t MaximumFrameSize = DEFAULT_MAXIMUM_FRAME_SIZE;
+    /// How many events one `DispatchMessageQueue` raises at most, one at the least. What may wait before the link
+    /// reads no further follows from it and from `MaximumFrameSize` as they stand at `Connect`.
+    std::size_t MostEventsPerDispatch = Limits::MOST_WEBSOCKET_EVENTS_A_FRAME;
     /// How long connecting, with its handshakes, may take; and how long the peer may take to answer a close.
     Seconds HandshakeTimeout = 10s;
 

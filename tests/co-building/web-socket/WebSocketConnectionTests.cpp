@@ -134,6 +134,25 @@ TEST_F(ConnectionEvents, WhatTheServerNeverAnswersOnTheLinkIsReportedAfterAFewAn
     EXPECT_EQ(Server.Last().Actions.back(), "leavesession");
 }
 
+// Frames that wait to be read may hold the answer to what the device sent, so the wait for one stands still while
+// they do, however long they take. Here the answer comes behind frames that say nothing, read one a frame for longer
+// than the wait, and the REST endpoint cannot be reached: the device reports nothing.
+TEST_F(ConnectionEvents, NoFrameIsUnansweredWhileWhatCameWaitsToBeRead) {
+    Device->EventsPerDispatch = 1;
+    Device->Connection->SetKeepAlive(false);
+    Device->JoinStartedSession("party-1", "b-1");
+    Device->Endpoints->SetServiceEnvironment(ServiceBackend::QA);
+    Device->Connection->ActionsHandler().SendStartBuilding().Forget();
+    RunFrames(1);
+    // Past the monitor's five seconds of frames.
+    for (int frame = 0; frame < 400; ++frame) Send("null");
+    Send(R"({"MessageType":"nostepsavailable"})");
+    ASSERT_TRUE(Server.WaitFor([&] { return !Simple.empty() || !Errors.empty(); }, 60s));
+    EXPECT_THAT(Simple, ElementsAre("nostepsavailable"));
+    RunFor(6s);
+    EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
 TEST_F(ConnectionEvents, ALargeOrPackedFrameIsReadOnAWorkerAndWhatCameAfterItWaitsItsTurn) {
     Device->JoinStartedSession("party-1", "b-1");
     Device->Connection->EventMediator().OnBuildHistoryResponseMessage +=

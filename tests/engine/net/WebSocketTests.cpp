@@ -210,6 +210,7 @@ TEST_F(WebSocketClient, AStalledLinkCarriesNothingUntilItResumes) {
 }
 
 TEST_F(WebSocketClient, DeliversLargeFramesAndHundredsInOneFrame) {
+    Socket->MostEventsPerDispatch = 400;
     Socket->Connect();
     ASSERT_TRUE(HasSeen(1));
     IsDispatching = false;
@@ -249,6 +250,57 @@ TEST_F(WebSocketClient, ReadsNoFurtherWhileFourFullFramesWait) {
     IsDispatching = true;
     ASSERT_TRUE(HasSeen(101));
     for (int index = 0; index < 100; ++index) EXPECT_TRUE(Saw[index + 1].starts_with(Format("{0:D3}", index)));
+}
+
+TEST_F(WebSocketClient, ReadsNoFurtherWhileFramesForEightCallsWait) {
+    Socket->MostEventsPerDispatch = 10;
+    Socket->Connect();
+    ASSERT_TRUE(HasSeen(1));
+    IsDispatching = false;
+    for (int index = 0; index < 200; ++index) ServerEnd()->Send(Format("{0:D3}", index));
+    {
+        const BackgroundWork arriving;
+        RunFor(500ms);
+    }
+    // A call may raise more than the link was set to wait for, but the link read no further.
+    Socket->MostEventsPerDispatch = 1000;
+    Socket->DispatchMessageQueue();
+    EXPECT_EQ(Saw.size(), 81);
+    IsDispatching = true;
+    ASSERT_TRUE(HasSeen(201));
+    for (int index = 0; index < 200; ++index) EXPECT_EQ(Saw[index + 1], Format("{0:D3}", index));
+}
+
+// A peer that sends faster than its frames are handled: each call raises its share, the rest follow in order in the
+// calls after it, meanwhile the link reads only as far as a few calls will take, and the close comes after every frame.
+TEST_F(WebSocketClient, RaisesABoundedShareACallInOrderWithTheCloseLast) {
+    constexpr std::size_t SHARE = 10;
+    constexpr int FRAMES = 1000;
+    Socket->MostEventsPerDispatch = SHARE;
+    const Task<> connected = Socket->Connect();
+    ASSERT_TRUE(HasSeen(1));
+    IsDispatching = false;
+    const Ref<WebSocketConnection> server = ServerEnd();
+    for (int frame = 0; frame < FRAMES; ++frame) server->Send(Format("frame {0}", frame));
+    server->Close("enough");
+    std::size_t mostInACall = 0;
+    std::size_t calls = 0;
+    const BackgroundWork arriving;
+    ASSERT_TRUE(RunUntil([&] {
+        const std::size_t before = Saw.size();
+        Socket->DispatchMessageQueue();
+        mostInACall = std::max(mostInACall, Saw.size() - before);
+        calls += Saw.size() > before;
+        return Saw.back().starts_with("closed");
+    })) << Saw.size()
+        << " events";
+    EXPECT_LE(mostInACall, SHARE);
+    EXPECT_GE(calls, FRAMES / SHARE);
+    ASSERT_EQ(Saw.size(), FRAMES + 2);
+    for (int frame = 0; frame < FRAMES; ++frame) ASSERT_EQ(Saw[frame + 1], Format("frame {0}", frame));
+    EXPECT_EQ(Saw.back(), "closed 1000 enough");
+    EXPECT_TRUE(connected.IsCompleted());
+    EXPECT_FALSE(Socket->HasQueuedEvents());
 }
 
 TEST_F(WebSocketClient, AThrowingHandlerLosesOnlyItsOwnFrame) {

@@ -440,6 +440,9 @@ TEST_F(CoBuildingFlood, AsksTheServerOnceAtATimeAndLogsTheRepeatsOnce) {
     Awaited = "the question that waited";
     EXPECT_TRUE(PlayUntil([&] { return asked() >= 2 && Content.OpenRequests() == 0; }, 20s)) << Story();
     EXPECT_EQ(asked(), 2);
+    Awaited = "the counts of the lines held back";
+    const double read = Engine::Time::Real();
+    EXPECT_TRUE(PlayUntil([&] { return Engine::Time::Real() - read > 1.5; }, 10s));
 
     // The message that the flood copies and its copies, each a line or counted in one.
     std::string flooded;
@@ -456,10 +459,15 @@ TEST_F(CoBuildingFlood, AsksTheServerOnceAtATimeAndLogsTheRepeatsOnce) {
         ++lines;
         const std::string_view rest = std::string_view(entry.Message).substr(flooded.size());
         std::size_t repeats = 0;
+        std::size_t more = 0;
         if (rest.empty()) {
             ++told;
         } else if (std::sscanf(std::string(rest).c_str(), " (repeated %zu times)", &repeats) == 1) {
             told += repeats;
+        } else if (std::sscanf(std::string(rest).c_str(), " (and %zu more like it)", &more) == 1) {
+            // A flood read over several frames meets other lines between its copies, and then the ten lines a second
+            // that a kind of line is given.
+            told += 1 + more;
         }
     }
     fmt::print("A flood of {} copies: {} questions for the session, {} lines for the message\n", FLOOD, asked(), lines);
@@ -467,6 +475,60 @@ TEST_F(CoBuildingFlood, AsksTheServerOnceAtATimeAndLogsTheRepeatsOnce) {
     // The others hear the message too, though not its copies.
     EXPECT_GE(told, FLOOD + 1) << "copies that were not told";
     EXPECT_LE(told, FLOOD + 1 + Others.size());
+    EXPECT_TRUE(FinishSteps(1));
+    EXPECT_THAT(ErrorsBut({}), testing::IsEmpty());
+}
+
+// The server sends the builder under test 5,000 sub-build messages at once, each naming a sub-build of its own, as a
+// server that has lost track of its session does. A frame reads only a bounded share of what waits and leaves the rest,
+// in order, to the frames after it: the screen keeps moving while the flood is read, which a frame that reads it all
+// holds for seconds on a slow phone; every message is told, in the order in which it came, and the device builds on.
+TEST_F(CoBuildingFlood, IsReadABoundedShareAFrameInOrderAndNoneIsLost) {
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    struct Told {
+        std::vector<std::string> SubBuilds;
+        std::size_t InFrame = 0;
+        std::size_t MostInAFrame = 0;
+        std::size_t Frames = 0;
+    };
+    const auto told = std::make_shared<Told>();
+    Connection().OnSubBuildMessage += [told](const std::string& type, const std::shared_ptr<SubbuildData>& data) {
+        if (type != "subbuildcompleted" || !data) return;
+        told->SubBuilds.push_back(data->SubBuildId);
+        ++told->InFrame;
+    };
+    const Engine::FrameHook eachFrame{Engine::FrameStage::EndOfFrame, [told] {
+                                          if (told->InFrame == 0) return;
+                                          told->MostInAFrame = std::max(told->MostInAFrame, told->InFrame);
+                                          told->InFrame = 0;
+                                          ++told->Frames;
+                                      }};
+    Server->Inject({.InstallId = InstallId(),
+                    .At = "subbuildcompleted",
+                    .What = LinkFault::Kind::Flood,
+                    .Copies = FLOOD,
+                    .VariesCopies = true});
+    WatchFrames([&] { return Server->WaitingFaults() == 0; }, [&] { return told->SubBuilds.size() > FLOOD; });
+    ASSERT_TRUE(FinishModel([&] { return told->SubBuilds.size() > FLOOD; }))
+        << told->SubBuilds.size() << " sub-build messages";
+    fmt::print("A flood of {} messages: read in {} frames, at most {} in one\n", FLOOD, told->Frames,
+               told->MostInAFrame);
+    EXPECT_LE(told->MostInAFrame, Engine::Limits::MOST_WEBSOCKET_EVENTS_A_FRAME) << "a frame read what waited";
+    EXPECT_GE(told->Frames, FLOOD / Engine::Limits::MOST_WEBSOCKET_EVENTS_A_FRAME);
+
+    // The copies, "ID-0" to "ID-4999", and then the message itself; the others' sub-builds may come between them.
+    const std::string lastCopy = "-" + std::to_string(FLOOD - 1);
+    const auto last =
+        std::ranges::find_if(told->SubBuilds, [&](const std::string& id) { return id.ends_with(lastCopy); });
+    ASSERT_NE(last, told->SubBuilds.end()) << "the last copy was not told";
+    const std::string flooded = last->substr(0, last->size() - lastCopy.size());
+    std::vector<std::string> copies;
+    for (const std::string& id : told->SubBuilds)
+        if (id == flooded || id.starts_with(flooded + "-")) copies.push_back(id);
+    ASSERT_EQ(copies.size(), FLOOD + 1) << "messages lost or told twice";
+    for (std::size_t copy = 0; copy < FLOOD; ++copy)
+        ASSERT_EQ(copies[copy], flooded + "-" + std::to_string(copy)) << "out of order";
+    EXPECT_EQ(copies.back(), flooded);
     EXPECT_TRUE(FinishSteps(1));
     EXPECT_THAT(ErrorsBut({}), testing::IsEmpty());
 }

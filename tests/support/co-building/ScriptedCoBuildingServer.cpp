@@ -25,10 +25,12 @@ public:
     }
     Task<> Close() override { return _inner->Close(); }
     void DispatchMessageQueue() override { _inner->DispatchMessageQueue(); }
+    bool HasQueuedEvents() const override { return _inner->HasQueuedEvents(); }
 
 private:
     void Construct() override {
         _inner->HandshakeTimeout = 2s;
+        if (_device) _inner->MostEventsPerDispatch = _device->EventsPerDispatch;
         _inner->Opened += Bind(this, [this] { Opened(); });
         _inner->MessageReceived += Bind(this, [this](Engine::ByteView bytes) { MessageReceived(bytes); });
         _inner->Failed += Bind(this, [this](const std::string& error) { Failed(error); });

@@ -10,6 +10,7 @@
 #include "co-building/manager/ApiClient.h"
 #include "co-building/manager/IdentityHandler.h"
 #include "co-building/web-socket/WebSocketConnection.h"
+#include "engine/core/Limits.h"
 #include "engine/json/JsonValue.h"
 #include "engine/net/WebSocketServer.h"
 #include "support/engine/Frames.h"
@@ -97,6 +98,8 @@ public:
     };
     std::vector<Sent> SentActions;
     int SocketsMade = 0;
+    /// How many events a frame takes from each socket made from now on.
+    std::size_t EventsPerDispatch = Engine::Limits::MOST_WEBSOCKET_EVENTS_A_FRAME;
 
     std::vector<double> TimesOf(std::string_view action) const;
     /// Hosts, or joins, and waits until the server has the device in a started session with this builder.
