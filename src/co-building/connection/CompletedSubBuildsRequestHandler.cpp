@@ -30,11 +30,13 @@ void CompletedSubBuildsRequestHandler::OnCleanup() {
 void CompletedSubBuildsRequestHandler::OnSubBuildsCompletedMessage(
     const std::shared_ptr<CompletedSubBuildsData>& data) {
     _subBuildsCompleted.clear();
+    _entries.clear();
     if (data) {
         for (const std::shared_ptr<SubBuildItemData>& entry : data->SubBuilds) {
             if (!entry) continue;
             Refresh(*entry);
             _subBuildsCompleted.push_back(entry);
+            _entries.try_emplace(entry->SubBuildId, entry);
         }
     }
     _response = data;
@@ -51,13 +53,13 @@ bool CompletedSubBuildsRequestHandler::AnyCompletedSubBuilds() const {
 
 void CompletedSubBuildsRequestHandler::AddCompletedSubBuild(const SubbuildData& data) {
     const std::string& completedBy = data.FromBuilderId.empty() ? data.BuilderId : data.FromBuilderId;
-    for (const std::shared_ptr<SubBuildItemData>& entry : _subBuildsCompleted) {
-        if (entry->SubBuildId != data.SubBuildId) continue;
-        entry->CompletedBy = completedBy;
-        entry->InstallId = data.InstallId;
-        entry->BuilderIndex = data.BuilderIndex;
-        entry->BuilderState = data.BuilderState;
-        Refresh(*entry);
+    if (const auto found = _entries.find(data.SubBuildId); found != _entries.end()) {
+        SubBuildItemData& entry = *found->second;
+        entry.CompletedBy = completedBy;
+        entry.InstallId = data.InstallId;
+        entry.BuilderIndex = data.BuilderIndex;
+        entry.BuilderState = data.BuilderState;
+        Refresh(entry);
         return;
     }
     // A new entry takes the builder's avatar from the message, so that a builder who has left shows their own.
@@ -69,6 +71,7 @@ void CompletedSubBuildsRequestHandler::AddCompletedSubBuild(const SubbuildData& 
                                                                            .AvatarIndex = data.AvatarIndex});
     Refresh(*entry);
     _subBuildsCompleted.push_back(entry);
+    _entries.emplace(entry->SubBuildId, entry);
 }
 
 void CompletedSubBuildsRequestHandler::Refresh(SubBuildItemData& entry) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "co-building/connection/RequestAsyncHandler.h"
@@ -48,6 +50,9 @@ private:
 
     std::shared_ptr<CompletedSubBuildsData> _response;
     std::vector<std::shared_ptr<SubBuildItemData>> _subBuildsCompleted;
+    /// The first entry of each sub-build: a server that has lost track of its session sends thousands of sub-builds
+    /// of their own, and a search of the list for each made their cost grow with their square.
+    std::unordered_map<std::string, std::shared_ptr<SubBuildItemData>> _entries;
 };
 
 } // namespace QudaPlatform::CoBuilding

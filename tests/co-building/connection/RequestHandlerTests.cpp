@@ -3,7 +3,9 @@
 #include "co-building/connection/BuildHistoryRequestHandler.h"
 #include "co-building/connection/CompletedSubBuildsRequestHandler.h"
 #include "co-building/connection/PartyCodeRequestHandler.h"
+#include "engine/text/Format.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
+#include "support/engine/Processes.h"
 
 namespace QudaPlatform::CoBuilding {
 namespace {
@@ -101,6 +103,25 @@ TEST_F(RequestHandlers, TheFirstHistoryIsHeardTwiceAndEachReplyEmptiesTheListGiv
     EXPECT_TRUE(before->empty());
     EXPECT_EQ(history.GetBuildHistory()->size(), 2);
     EXPECT_TRUE(history.HistoryIsUpToDate);
+}
+
+// A server that has lost track of its session sends sub-builds of their own by the thousand, and then again: each finds
+// its entry at the same cost however many came before it, and no two entries share a sub-build.
+TEST_F(RequestHandlers, ThousandsOfSubBuildsEachFindTheirEntryAtOnce) {
+    Device->JoinStartedSession("party-1", "b-1");
+    ISubBuildsListRequestHandler& completed = Device->Manager->SubBuildsListRequestHandler();
+    constexpr int COUNT = 20'000;
+    const double before = ThreadProcessorSeconds();
+    for (const char* builder : {"b-7", "b-1"})
+        for (int index = 0; index < COUNT; ++index)
+            completed.AddCompletedSubBuild(
+                {.SubBuildId = Format("sub-build-{0}", index), .BuilderId = builder, .InstallId = "install-a"});
+    const double spent = ThreadProcessorSeconds() - before;
+    fmt::print("{} sub-builds added twice: {:.0f} ms of the main thread\n", COUNT, spent * 1000);
+    ASSERT_EQ(completed.SubBuildsCompleted().size(), COUNT);
+    EXPECT_EQ(completed.SubBuildsCompleted().back()->CompletedBy, "b-1");
+    // Searched for in the whole list each, they took 12 s under the sanitizers.
+    EXPECT_LT(spent, 4.0);
 }
 
 TEST_F(RequestHandlers, CompletedSubBuildsKeepTheirOwnBuildersAndTheAvatarsTheyCameWith) {
