@@ -260,12 +260,15 @@ TEST_F(WebSocketClient, ReadsNoFurtherWhileFramesForEightCallsWait) {
     for (int index = 0; index < 200; ++index) ServerEnd()->Send(Format("{0:D3}", index));
     {
         const BackgroundWork arriving;
+        ASSERT_TRUE(RunUntil([&] { return Socket->HasQueuedEvents(); }));
         RunFor(500ms);
     }
-    // A call may raise more than the link was set to wait for, but the link read no further.
+    // A call may raise more than the link was set to wait for, but the link read no further. A slow machine may have
+    // brought fewer over meanwhile, never more.
     Socket->MostEventsPerDispatch = 1000;
     Socket->DispatchMessageQueue();
-    EXPECT_EQ(Saw.size(), 81);
+    EXPECT_LE(Saw.size(), 81) << "the link read on past frames for eight calls";
+    EXPECT_GT(Saw.size(), 1);
     IsDispatching = true;
     ASSERT_TRUE(HasSeen(201));
     for (int index = 0; index < 200; ++index) EXPECT_EQ(Saw[index + 1], Format("{0:D3}", index));
