@@ -13,6 +13,8 @@
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
 
+#include <chrono>
+
 #include <fmt/format.h>
 
 namespace Testing {
@@ -429,17 +431,24 @@ TEST_F(CoBuildingFlood, AsksTheServerOnceAtATimeAndLogsTheRepeatsOnce) {
     // The first question is held until the flood has been read, so that every message after it finds it under way.
     const int askedBefore = Content.CountOf(SESSIONS_ROUTE);
     Content.Inject({.Route = SESSIONS_ROUTE, .Hold = true});
+    const auto floodBegan = std::chrono::steady_clock::now();
     Server->Inject(
         {.InstallId = InstallId(), .At = "subbuildcompleted", .What = LinkFault::Kind::Flood, .Copies = FLOOD});
     ASSERT_TRUE(FinishModel([&] { return *subBuilds > FLOOD; })) << *subBuilds << " sub-build messages";
     const auto asked = [&] { return Content.CountOf(SESSIONS_ROUTE) - askedBefore; };
-    EXPECT_EQ(asked(), 1) << "a question for each message";
+    // The flood is read over many frames. A question held back gives up once no byte of its answer has come for a
+    // while of the wall clock, and the next is held in its place: a loaded machine, which takes longer over the
+    // frames, may see a few.
+    const Engine::Seconds reading = std::chrono::steady_clock::now() - floodBegan;
+    const int giveUps = static_cast<int>(reading / Engine::Limits::SLOW_ANSWER_TIMEOUT);
+    const int askedInFlood = asked();
+    EXPECT_LE(askedInFlood, 1 + giveUps) << "a question for each message, in " << reading.count() << " s";
 
     Content.ClearFaults();
     Content.Inject({.Route = "varnel_config", .Status = 500});
     Awaited = "the question that waited";
-    EXPECT_TRUE(PlayUntil([&] { return asked() >= 2 && Content.OpenRequests() == 0; }, 20s)) << Story();
-    EXPECT_EQ(asked(), 2);
+    EXPECT_TRUE(PlayUntil([&] { return asked() > askedInFlood && Content.OpenRequests() == 0; }, 20s)) << Story();
+    EXPECT_EQ(asked(), askedInFlood + 1);
     Awaited = "the counts of the lines held back";
     const double read = Engine::Time::Real();
     EXPECT_TRUE(PlayUntil([&] { return Engine::Time::Real() - read > 1.5; }, 10s));
@@ -470,7 +479,9 @@ TEST_F(CoBuildingFlood, AsksTheServerOnceAtATimeAndLogsTheRepeatsOnce) {
             told += 1 + more;
         }
     }
-    fmt::print("A flood of {} copies: {} questions for the session, {} lines for the message\n", FLOOD, asked(), lines);
+    fmt::print("A flood of {} copies, read in {:.0f} s: {} questions for the session while it was read, {} in all, {} "
+               "lines for the message\n",
+               FLOOD, reading.count(), askedInFlood, asked(), lines);
     EXPECT_LT(lines, 20u) << "a line for each message";
     // The others hear the message too, though not its copies.
     EXPECT_GE(told, FLOOD + 1) << "copies that were not told";
