@@ -87,6 +87,7 @@ constexpr auto DEVICE_POPUP = "DeviceDoesNotSupportSku";
 constexpr auto DEBUG_POPUP = "DebugPopup";
 /// The launcher's word that the link was lost.
 constexpr auto LOST_LINK_POPUP = "ConnectionErrorPopup";
+constexpr auto PARTY_OVER_POPUP = "PartyEndedPopup";
 constexpr std::string_view LOADERS = "QudaPlatform.Loaders";
 /// How long the server may take to send the builder's finished steps.
 constexpr Seconds HISTORY_TIME{20};
@@ -390,6 +391,10 @@ void VarnelExperience::Notify(EventArgument& event) {
     if (auto* survey = event.As<NpsCardClickedEventArgument>()) return NpsCardClicked(survey->Callback);
     if (event.Is<OpenUrlEventArgument>() && _reconnectHandler) _reconnectHandler->SetIntentionalLeave();
     BaseQudaExperience::Notify(event);
+    // The launcher's word that the party is over answers the rejoin after a lost link: it takes the place of the word
+    // that the link was lost, whose way home it shares.
+    if (auto* popup = event.As<PopupEventArgument>(); popup && popup->PopupArguments.PopupName == PARTY_OVER_POPUP)
+        CloseLostLinkPopup();
 }
 
 DebugAnswer VarnelExperience::OnHandleDebugRequest(const DebugRequest& request) {
@@ -500,7 +505,10 @@ void VarnelExperience::OnConnectionError(const std::string& errorType) {
 // popup goes only once the server has let the device in: a link that opens onto a server that has forgotten the party,
 // or that never answers, has brought nobody back, and the child is still owed the word.
 void VarnelExperience::OnBackInSession() {
-    if (!_connectionManager || !_connectionManager->IsInSession()) return;
+    if (_connectionManager && _connectionManager->IsInSession()) CloseLostLinkPopup();
+}
+
+void VarnelExperience::CloseLostLinkPopup() {
     if (!PopupManager || !PopupManager->HasActivePopup()) return;
     if (const PopupEntry shown = PopupManager->CurrentPopUp(); shown && shown->Arguments.PopupName == LOST_LINK_POPUP)
         PopupManager->ClosePopup();

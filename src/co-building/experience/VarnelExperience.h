@@ -115,6 +115,7 @@ private:
     void OnConnectionError(const std::string& errorType);
     /// Lets the launcher's word of a lost link go once the device is back in a session.
     void OnBackInSession();
+    void CloseLostLinkPopup();
 
     VarnelExperienceParts _parts;
     /// The experience never makes one; it is handed on empty.

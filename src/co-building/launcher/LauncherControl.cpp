@@ -136,7 +136,8 @@ private:
     /// Runs once, when the first screen has shown.
     Action<> _pendingShowCallback;
     bool _wasDisconnectRequested = false;
-    /// The stored session is being joined again, and the server has not let the builder in yet.
+    /// The stored session, or the party whose link was lost, is being joined again, and the server has not let the
+    /// builder in yet.
     bool _isRejoiningStoredSession = false;
     bool _returnInLobby = false;
     bool _isSessionStarted = false;
@@ -469,9 +470,9 @@ void LauncherControl::OnSimpleMessage(const std::string& messageType) {
 }
 
 void LauncherControl::OnConnectionError(const std::string& errorType) {
-    // A server that refuses to let the builder back into the stored session no longer holds it: everybody has left
-    // it, or the server has forgotten it. Trying again could not help, so the child is told that the party is over,
-    // the session is forgotten and a new one can begin.
+    // A server that refuses to let the builder back into the stored session, or into the party whose link it lost,
+    // no longer holds it: everybody has left it, or the server has forgotten it. Trying again could not help, so the
+    // child is told that the party is over, the session is forgotten and a new one can begin.
     if (errorType == ResponseMessage::BadRequest && std::exchange(_isRejoiningStoredSession, false)) {
         Abstraction->ForgetSessionId(Abstraction->Sku());
         return HandleConnectionError(PARTY_ENDED_POPUP);
@@ -479,6 +480,8 @@ void LauncherControl::OnConnectionError(const std::string& errorType) {
     if (errorType == WRONG_CLIENT_VERSION) return HandleConnectionError(NeedUpgradePopup);
     if (errorType != CONNECTION_ERROR && errorType != SOCKET_CONNECTION_ERROR) return;
     if (std::exchange(_wasDisconnectRequested, false)) return;
+    // The link comes back by itself and asks the server for the party that the builder was in.
+    if (Abstraction->Session()) _isRejoiningStoredSession = true;
     PopupArguments popup{.PopupName = LOST_LINK_POPUP};
     popup.OnPrimaryButtonClicked = Bind(this, &LauncherControl::ExitSession);
     popup.OnCloseButtonClicked = Bind(this, &LauncherControl::ExitSession);

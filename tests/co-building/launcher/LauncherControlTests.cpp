@@ -223,6 +223,19 @@ TEST_F(Launcher, ARejoinCutShortLeavesTheStoredPartyToALaterRefusal) {
     }
 }
 
+// A refused action of a builder who is in the party, with no lost link that it answers, is no word that the party is
+// over: the builder stays in it, and the party stays stored.
+TEST_F(Launcher, ARefusalInThePartyLeavesTheBuilderInIt) {
+    Host();
+    const std::string party = Experience->Connection()->Session()->Id;
+    Manager->SettingsController()->AddSession(Sku::FUNFAIR, party);
+    Experience->Connection()->OnErrorEvent(std::string(ResponseMessage::BadRequest));
+    RunFor(1s);
+    EXPECT_FALSE(HasPopup()) << PopupDescription();
+    EXPECT_TRUE(InSession());
+    EXPECT_EQ(Manager->SettingsController()->GetSessionId(Sku::FUNFAIR), party);
+}
+
 TEST_F(Launcher, LeavingThePartyAfterTheQuestionTellsTheServer) {
     Host();
     PressKey(KeyCode::Escape);

@@ -7,6 +7,7 @@
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Strings.h"
+#include "engine/ui/Text.h"
 #include "support/engine/Gestures.h"
 
 namespace Testing {
@@ -223,11 +224,38 @@ TEST_F(CoBuildingLobbyFaults, AHostWhoseLinkDroppedInTheLobbyIsBackInItsPartyWit
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
+/// The texts shown in the popup of that name, joined with line feeds.
+std::string WordsOf(std::string_view popup) {
+    std::string words;
+    for (const Engine::SceneObject* shown : Engine::ScreenSearch::FindActive(popup)) {
+        for (const Engine::Text* text : shown->GetComponentsInChildren<Engine::Text>()) {
+            if (!text->GetSceneObject()->ActiveInHierarchy() || text->GetText().empty()) continue;
+            words += text->GetText() + "\n";
+        }
+    }
+    return words;
+}
+
+/// The buttons of the popup of that name that a finger on the screen would reach.
+std::vector<Engine::SceneObject*> AnswersOf(std::string_view popup) {
+    std::vector<Engine::SceneObject*> answers;
+    for (const Engine::SceneObject* shown : Engine::ScreenSearch::FindActive(popup)) {
+        for (const char* name : {"PrimaryButton", "SecondaryButton", "Close"}) {
+            for (Engine::SceneObject* button : Engine::ScreenSearch::FindActive(name)) {
+                if (button->GetTransform()->IsChildOf(shown->GetTransform()) && IsTappable(button))
+                    answers.push_back(button);
+            }
+        }
+    }
+    return answers;
+}
+
 // The server is stopped and started again on its port while the host waits in its lobby with another builder, and has
 // forgotten the party. The host's link comes back by itself, and the server refuses to let it back in. The word that
-// the link was lost stays on the screen from the moment that it is said until the child answers it: a link that opened
-// brought nobody back into a party. The answer leads home.
-TEST_F(CoBuildingLobbyFaults, AHostWhoseServerForgotThePartyInTheLobbyIsToldUntilItAnswers) {
+// the link was lost stays on the screen from the moment that it is said until the server answers: a link that opened
+// brought nobody back into a party. The refusal is told as what it is, that the party is over, with the one way home,
+// which offers a new party and not to go on with the one that is gone.
+TEST_F(CoBuildingLobbyFaults, AHostWhoseServerForgotThePartyInTheLobbyIsToldThatItIsOver) {
     Others.push_back(std::make_unique<OtherBuilder>(Content.Origin(), Server->WebSocketUrl(), "install-other-1"));
     AnswersPopups = false;
     Connection().HostSession(Sku::CO_BUILDING);
@@ -236,6 +264,8 @@ TEST_F(CoBuildingLobbyFaults, AHostWhoseServerForgotThePartyInTheLobbyIsToldUnti
     Others.front()->Join(Connection().Session()->Id);
     Awaited = "both builders in the lobby";
     ASSERT_TRUE(PlayUntil([&] { return Connection().Session()->Builders().size() == 2; }, 20s)) << Story();
+    Awaited = "the party to be stored";
+    ASSERT_TRUE(PlayUntil([&] { return !Manager->GetCurrentSessionId().value_or("").empty(); }, 20s)) << Story();
 
     // Held apart from the test's frame: the fixture's end may still raise them.
     struct Road {
@@ -249,21 +279,42 @@ TEST_F(CoBuildingLobbyFaults, AHostWhoseServerForgotThePartyInTheLobbyIsToldUnti
     Server->Restart();
     Awaited = "the lost link to be told";
     ASSERT_TRUE(PlayUntil([&] { return IsDrawnWhole("ConnectionErrorPopup"); }, 30s)) << Story();
-    EachFrame = [road] { road->FramesWithoutTheWord += !IsDrawnWhole("ConnectionErrorPopup"); };
+    EachFrame = [road] { road->FramesWithoutTheWord += !road->Refused && !IsDrawnWhole("ConnectionErrorPopup"); };
     Awaited = "the link to open again and the server to refuse the party";
-    ASSERT_TRUE(PlayUntil([&] { return road->Opened > 0 && road->Refused && !Connection().IsConnected(); }, 30s))
-        << Story();
-    PlayUntil([] { return false; }, 3s);
+    ASSERT_TRUE(PlayUntil([&] { return road->Opened > 0 && road->Refused; }, 30s)) << Story();
     EachFrame = nullptr;
     EXPECT_EQ(road->FramesWithoutTheWord, 0)
         << "frames without the word that the link was lost: it went as the link opened, though the server let the "
            "device into no party\n"
         << Story();
+
+    Awaited = "the word that the party is over in place of the lost link";
+    ASSERT_TRUE(PlayUntil([&] { return IsDrawnWhole("PartyEndedPopup"); }, 20s))
+        << "on the screen: " << WordsOf("ConnectionErrorPopup") << Story();
+    EXPECT_FALSE(IsDrawnWhole("ConnectionErrorPopup"));
+    EXPECT_THAT(WordsOf("PartyEndedPopup"), testing::HasSubstr("This party is over"));
+    // Its "Ok" and its close button both end the word, over the home screen that the launcher has gone back to: no
+    // second answer offers to try again or to go elsewhere.
+    std::vector<std::string> answers;
+    Engine::SceneObject* ok = nullptr;
+    for (Engine::SceneObject* answer : AnswersOf("PartyEndedPopup")) {
+        answers.push_back(answer->Name);
+        if (answer->Name == "PrimaryButton") ok = answer;
+    }
+    EXPECT_THAT(answers, testing::UnorderedElementsAre("PrimaryButton", "Close"));
     Picture("lobby-server-forgot-party");
 
-    PressPrimary();
+    ASSERT_NE(ok, nullptr);
+    Tap(ok);
     Awaited = "the cards that host and join a new party";
     EXPECT_TRUE(PlayUntil([&] { return IsOnTheLauncher() && FindTappable("HostCardButton"); }, 20s)) << Story();
+    EXPECT_EQ(FindTappable("ContinueCardButton"), nullptr);
+    EXPECT_EQ(Manager->GetCurrentSessionId().value_or(""), "");
+    // Told once: the word of the lost link does not come back after the answer.
+    PlayUntil([] { return false; }, 3s);
+    EXPECT_EQ(Popup(), "") << Story();
+    Picture("lobby-home-after-party-over");
+    EXPECT_FALSE(Connection().IsConnected());
     EXPECT_TRUE(Log.Has("No session "));
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
