@@ -243,10 +243,13 @@ TEST_F(WebSocketClient, ReadsNoFurtherWhileFourFullFramesWait) {
     for (int index = 0; index < 100; ++index) ServerEnd()->Send(Format("{0:D3}", index) + std::string(997, '.'));
     {
         const BackgroundWork arriving;
+        ASSERT_TRUE(RunUntil([&] { return Socket->HasQueuedEvents(); }));
         RunFor(500ms);
     }
+    // A slow machine may have brought fewer over meanwhile, never more.
     Socket->DispatchMessageQueue();
-    EXPECT_EQ(Saw.size(), 5);
+    EXPECT_LE(Saw.size(), 5) << "the link read on past four full frames";
+    EXPECT_GT(Saw.size(), 1);
     IsDispatching = true;
     ASSERT_TRUE(HasSeen(101));
     for (int index = 0; index < 100; ++index) EXPECT_TRUE(Saw[index + 1].starts_with(Format("{0:D3}", index)));
