@@ -137,4 +137,17 @@ StackedStep BuildAStepOfCopies(std::optional<Samples::Hostile::Placement> placem
     return figures;
 }
 
+CrowdedStepRows::CrowdedStepRows(Samples::Hostile::Placement placement, std::string_view placed,
+                                 std::source_location where)
+    : Frame(
+          fmt::format("longest frame while a step of 500 bricks {} is built on, ms", placed), Goal::AtMost, 1000,
+          [placement] { return BuildAStepOfCopies(placement).LongestFrameMs; }, where),
+      Memory(
+          fmt::format("peak memory of the desktop host with a step of 500 bricks {}, MB", placed), Goal::AtMost, 768,
+          [placement] {
+              DrawOnTheCallingThread();
+              return BuildAStepOfCopies(placement).PeakMegabytes;
+          },
+          where) {}
+
 } // namespace Bench

@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <optional>
+#include <source_location>
 #include <string>
 
 #include <sys/types.h>
 
+#include "Bench.h"
 #include "engine/core/Limits.h"
 #include "samples/service/HostileDocuments.h"
 
@@ -61,6 +63,16 @@ struct StackedStep {
 };
 
 StackedStep BuildAStepOfCopies(std::optional<Samples::Hostile::Placement> placement);
+
+/// The two rows of a step of copies placed as asked, in the group of the file that makes them: its longest frame, and
+/// the desktop host's peak memory with the rasteriser on the calling thread. `placed` says in the rows' names where
+/// the copies stand.
+struct CrowdedStepRows {
+    CrowdedStepRows(Samples::Hostile::Placement placement, std::string_view placed,
+                    std::source_location where = std::source_location::current());
+    Figure Frame;
+    Figure Memory;
+};
 
 // The rows of crowded steps name the ceiling of a step's bricks.
 static_assert(Engine::Limits::MOST_STEP_BRICKS == 500);
