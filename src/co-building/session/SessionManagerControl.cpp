@@ -477,9 +477,9 @@ void SessionManagerControl::SyncHistoryAfterReconnect(std::shared_ptr<BuildStep>
                                    return step.StepId == cachedCurrentStep->StepId;
                                });
             if (cachedCurrentStep && !known) {
-                const int count = _vnTimeline->StepCount();
+                const int count = _vnTimeline->LiveStepCount();
                 _vnTimeline->AddNewBuildStep(cachedCurrentStep);
-                _vnTimeline->SetCursor(count);
+                _vnTimeline->SetLiveCursor(count);
             }
         }
         // A finished model keeps its celebration, which the session's completion brings: the home would offer to

@@ -147,7 +147,7 @@ void TimelineViewAbstraction::OnHistory(std::shared_ptr<BuildHistoryResponse> hi
     VarnelInstructionsTimeline& timeline = *VarnelTimeline();
     if (history && !history->StepHistory.empty()) {
         timeline.SetHistory(history->StepHistory);
-        timeline.SetCursor(timeline.StepCount() - 1);
+        timeline.SetLiveCursor(timeline.LiveStepCount() - 1);
     }
     _multiBuildRequestActive = false;
     AddStep(ConnectionManager->CurrentBuildStep);

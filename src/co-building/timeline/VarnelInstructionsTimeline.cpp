@@ -52,6 +52,7 @@ ZemoraStep* VarnelInstructionsTimeline::LastInstructionsStep() const {
 }
 
 void VarnelInstructionsTimeline::AddNewBuildStep(std::shared_ptr<BuildStep> receivedBuildStep) {
+    if (IsLookingBack()) return OnTheLiveSteps([&] { AddNewBuildStep(receivedBuildStep); });
     switch (Append(receivedBuildStep)) {
     case Appended::Missing: return Log::Warning("Step with id " + receivedBuildStep->StepId + " not found");
     case Appended::AlreadyLast: return Log::Info("Step already added " + receivedBuildStep->StepId);
@@ -64,7 +65,7 @@ VarnelInstructionsTimeline::Append(const std::shared_ptr<BuildStep>& receivedBui
     const Ref<ZemoraStep>* found = Find(_currentStepMap, receivedBuildStep->StepId);
     if (!found) return Appended::Missing;
     ZemoraStep* source = *found;
-    if (source->ExperienceData && EnableExperienceDataCache && !_experienceCacheDataMap.contains(source))
+    if (IsLookingBack() && !_experienceCacheDataMap.contains(source))
         _experienceCacheDataMap.emplace(source, source->ExperienceData);
     source->ExperienceData = std::make_shared<VnExperienceData>(receivedBuildStep, source);
     if (const std::shared_ptr<MultiBuildProgress>& progress = receivedBuildStep->MultiBuildProgress;
@@ -75,7 +76,8 @@ VarnelInstructionsTimeline::Append(const std::shared_ptr<BuildStep>& receivedBui
     }
     if (LastInstructionsStep() == source) return Appended::AlreadyLast;
 
-    for (const Ref<TimelineStep>& step : _varnelEnrichmentProcessor->GetEnrichedSequence(source, !_deepTimeline)) {
+    // A look back shows the steps as they were built, with no closing step between its sub-builds.
+    for (const Ref<TimelineStep>& step : _varnelEnrichmentProcessor->GetEnrichedSequence(source, !IsLookingBack())) {
         step->IndexInCurrentTimeline() = StepCount();
         Timeline().push_back(step);
     }
@@ -83,6 +85,16 @@ VarnelInstructionsTimeline::Append(const std::shared_ptr<BuildStep>& receivedBui
 }
 
 void VarnelInstructionsTimeline::SetHistory(const std::vector<HistoricalBuildStep>& history) {
+    if (IsLookingBack()) return OnTheLiveSteps([&] { Rebuild(history); });
+    Rebuild(history);
+}
+
+void VarnelInstructionsTimeline::SetLiveCursor(int index) {
+    if (IsLookingBack()) return OnTheLiveSteps([&] { SetCursor(index); });
+    SetCursor(index);
+}
+
+void VarnelInstructionsTimeline::Rebuild(const std::vector<HistoricalBuildStep>& history) {
     Timeline().clear();
     Timeline().reserve(history.size() + 10);
     std::size_t missing = 0;
@@ -114,15 +126,40 @@ std::shared_ptr<VideoMediaData> VarnelInstructionsTimeline::GetBeforeVideoMediaD
     return nullptr;
 }
 
-void VarnelInstructionsTimeline::RestoreExperienceDataCache() {
-    for (const auto& [step, data] : _experienceCacheDataMap) const_cast<TimelineStep*>(step)->ExperienceData = data;
-}
-
 void VarnelInstructionsTimeline::RemoveLastStepMarkers(bool leaveLast) {
     for (const Ref<TimelineStep>& step : Timeline()) {
         if (leaveLast && step->IndexInCurrentTimeline() == StepCount() - 2) break;
         step->IsLastInCurrentTimeline() = false;
     }
+}
+
+void VarnelInstructionsTimeline::BeginLookBack(const std::vector<HistoricalBuildStep>& history) {
+    if (!IsLookingBack()) _live = Keep();
+    Rebuild(history);
+}
+
+void VarnelInstructionsTimeline::EndLookBack() {
+    if (!IsLookingBack()) return;
+    for (const auto& [step, data] : _experienceCacheDataMap) const_cast<TimelineStep*>(step)->ExperienceData = data;
+    _experienceCacheDataMap.clear();
+    PutBack(*std::exchange(_live, std::nullopt));
+}
+
+template <typename Change>
+void VarnelInstructionsTimeline::OnTheLiveSteps(Change change) {
+    const Kept shown = Keep();
+    const int shownBefore = PreviousCursor();
+    std::vector<std::pair<const TimelineStep*, const IExperienceData*>> lookedBack;
+    for (const auto& [step, data] : _experienceCacheDataMap) lookedBack.emplace_back(step, step->ExperienceData.get());
+    PutBack(*std::exchange(_live, std::nullopt));
+    change();
+    // What the server says of a step now is the data that it keeps once the look back ends.
+    for (const auto& [step, data] : lookedBack)
+        if (step->ExperienceData.get() != data) _experienceCacheDataMap.erase(step);
+    _live = Keep();
+    PutBack(shown);
+    PlaceCursor(shownBefore);
+    SetCursor(shown.Cursor);
 }
 
 VarnelInstructionsTimeline::Kept VarnelInstructionsTimeline::Keep() const {
@@ -132,7 +169,6 @@ VarnelInstructionsTimeline::Kept VarnelInstructionsTimeline::Keep() const {
 }
 
 void VarnelInstructionsTimeline::PutBack(const Kept& kept) {
-    // The history shares its steps with the timeline: they were numbered and marked again in it.
     Timeline() = kept.Steps;
     for (int index = 0; index < StepCount(); ++index) {
         Timeline()[index]->IndexInCurrentTimeline() = index;

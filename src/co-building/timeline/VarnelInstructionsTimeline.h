@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "co-building/protocol/BuildStep.h"
@@ -22,9 +23,6 @@ class VarnelInstructionsTimeline final : public InstructionsTimeline {
 public:
     explicit VarnelInstructionsTimeline(TimelineContext* timelineContext);
 
-    /// Keeps, for each step, the experience data that it had before its first server step came.
-    bool EnableExperienceDataCache = false;
-
     /// The current step is marked as the last of the timeline; the server may still give more.
     bool IsFinished() const override;
 
@@ -44,36 +42,47 @@ public:
     /// The history comes newest first. The cursor ends on the last step. Its entries that name no step of the model
     /// are skipped, and told in one line for the whole history.
     void SetHistory(const std::vector<HistoricalBuildStep>& history);
-    /// Steps appended in deep mode get no closing step.
-    void SetIsDeepTimeline(bool isDeep) { _deepTimeline = isDeep; }
+    /// The cursor and the count of the live steps, also while a look back shows others.
+    void SetLiveCursor(int index);
+    int LiveStepCount() const { return _live ? Count(_live->Steps) : StepCount(); }
+
+    /// A look back: the steps of that history, without closing steps, take the place of the live ones until it ends,
+    /// and their steps' experience data comes back as it was then. The server's steps and rebuilds that come meanwhile
+    /// go to the live steps, which come back with them, on the step that they were on.
+    void BeginLookBack(const std::vector<HistoricalBuildStep>& history);
+    void EndLookBack();
+    bool IsLookingBack() const { return _live.has_value(); }
     /// The video that plays before the model's first step, if any.
     std::shared_ptr<VideoMediaData> GetBeforeVideoMediaDataForFirstStep();
     VarnelEnrichmentProcessor& GetStepEnrichmentProcessor() const { return *_varnelEnrichmentProcessor; }
-    void RestoreExperienceDataCache();
-    void ResetExperienceDataCache() { _experienceCacheDataMap.clear(); }
     /// With `leaveLast`, the step at the second-last place and those after it keep their markers.
     void RemoveLastStepMarkers(bool leaveLast);
 
-    /// The steps in their order, which of them end the timeline, and the cursor.
+private:
+    /// The steps in their order, which of them end the timeline, and the cursor. The steps are shared with the look
+    /// back's, which numbers and marks them again.
     struct Kept {
         TimelineSteps Steps;
         std::vector<bool> LastMarks;
         int Cursor = 0;
     };
     Kept Keep() const;
-    /// What a look back that rebuilt the timeline from the history leaves as it was, on the step it was on.
     void PutBack(const Kept& kept);
+    /// Makes a change of the server's to the live steps, which a look back keeps aside.
+    template <typename Change>
+    void OnTheLiveSteps(Change change);
+    void Rebuild(const std::vector<HistoricalBuildStep>& history);
 
-private:
     TimelineStep* At(int index) const { return index >= 0 && index < StepCount() ? Timeline()[index].Get() : nullptr; }
     ZemoraStep* LastInstructionsStep() const;
     enum class Appended { Steps, Missing, AlreadyLast };
     /// `AddNewBuildStep` without its log lines.
     Appended Append(const std::shared_ptr<BuildStep>& receivedBuildStep);
 
-    bool _deepTimeline = false;
     Handle<TimelineContext> _timelineContext;
     Ref<VarnelEnrichmentProcessor> _varnelEnrichmentProcessor;
+    /// While a look back shows: the live steps, and the experience data that the look back replaced, by step.
+    std::optional<Kept> _live;
     OrderedMap<const TimelineStep*, std::shared_ptr<IExperienceData>> _experienceCacheDataMap;
     OrderedMap<std::string, Ref<ZemoraStep>> _currentStepMap;
 };

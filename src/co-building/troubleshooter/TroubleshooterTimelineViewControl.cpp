@@ -189,6 +189,8 @@ void TroubleshooterTimelineViewControl::Hide(Action<> onComplete) {
 }
 
 void TroubleshooterTimelineViewControl::HideImmediate(Action<> onComplete) {
+    // Another screen may take the 3D view without a close, as the hub does after a reconnect.
+    EndLookBack();
     if (_cameraActions) _cameraActions->Hide(CameraActionButton::ResetCamera);
     SetCameraPadding(GetSessionCameraOffsets());
     BaseVarnelTimelineViewControl::HideImmediate(std::move(onComplete));
@@ -294,11 +296,7 @@ void TroubleshooterTimelineViewControl::EnterTroubleShooterMode(TimelineStep* cu
     }
     std::ranges::reverse(history);
 
-    if (!_liveTimeline) _liveTimeline = _vnTimeline->Keep();
-    _vnTimeline->EnableExperienceDataCache = true;
-    _vnTimeline->ResetExperienceDataCache();
-    _vnTimeline->SetIsDeepTimeline(true);
-    _vnTimeline->SetHistory(history);
+    _vnTimeline->BeginLookBack(history);
 
     BiStep* overviewSource = complete ? (source.empty() ? nullptr : source.back().Get()) : subBuild->LastBiStep();
     if (overviewSource) ComputeMiniDuzeStepAndCameraData(overviewSource);
@@ -439,12 +437,16 @@ void TroubleshooterTimelineViewControl::ExitTroubleShooterMode() {
     HideMultiBuildPreview();
     if (_elementOverview) _elementOverview->SetPreferredState(ElementOverviewState::Open);
     _stepVisualizer->SetCustomization(FranchiseStepVisualizerCustomization(CurrentTheme()));
-    if (TimelineStep* last = _vnTimeline->GetLastStep()) last->IsLastInCurrentTimeline() = false;
-    _vnTimeline->RestoreExperienceDataCache();
-    // The step view comes back on its own steps and on the step that it was on, whichever step the strip showed last.
-    if (_liveTimeline) _vnTimeline->PutBack(*std::exchange(_liveTimeline, std::nullopt));
-    KeepTheStepInHand();
+    EndLookBack();
     Raise(CloseTroubleshooterEvent{});
+}
+
+void TroubleshooterTimelineViewControl::EndLookBack() {
+    if (!_vnTimeline || !_vnTimeline->IsLookingBack()) return;
+    if (TimelineStep* last = _vnTimeline->GetLastStep()) last->IsLastInCurrentTimeline() = false;
+    // The step view comes back on its own steps and on the step that it was on, whichever step the strip showed last.
+    _vnTimeline->EndLookBack();
+    KeepTheStepInHand();
 }
 
 void TroubleshooterTimelineViewControl::KeepTheStepInHand() {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include "co-building/step-views/BaseVarnelTimelineViewControl.h"
 #include "co-building/timeline/VarnelInstructionsTimeline.h"
 #include "co-building/troubleshooter/ITroubleshooterTimelineViewControl.h"
@@ -93,6 +91,8 @@ private:
     void MoveToStep(int index);
     Task<> ResetGhostedBricks(int index, CancellationToken token);
     void ExitTroubleShooterMode();
+    /// Gives the step view back its timeline, once.
+    void EndLookBack();
     /// Puts the step that the server gave last back at the end of the shared timeline, where the history lacks it.
     void KeepTheStepInHand();
     void SetCameraPadding(Vector4 padding);
@@ -110,8 +110,6 @@ private:
     Handle<ITroubleshooterNavigationControl> _vnStepNavigation;
     Handle<ISubBuildInfo> _parentSubBuild;
     std::string _currentSubBuildId;
-    /// The step view's timeline, which the history takes the place of until the look back ends.
-    std::optional<VarnelInstructionsTimeline::Kept> _liveTimeline;
 };
 
 } // namespace QudaPlatform::CoBuilding

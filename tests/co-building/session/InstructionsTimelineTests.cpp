@@ -92,10 +92,11 @@ TEST_F(InstructionsTimelineTest, EachServerStepJoinsWithItsServerDataAndAClosing
     EXPECT_EQ(dynamic_cast<VnExperienceData*>(ModelSteps().back()->ExperienceData.get())->GetBuildStep(), again);
     EXPECT_TRUE(Log.Has("Step with id no-such-step not found"));
 
-    // Deep mode adds no closing step.
-    Timeline->SetIsDeepTimeline(true);
-    Timeline->SetHistory({});
-    for (const Ref<ZemoraStep>& step : ModelSteps()) Timeline->AddNewBuildStep(ServerStep(step->Id()));
+    // A look back adds no closing step.
+    std::vector<HistoricalBuildStep> history;
+    for (const Ref<ZemoraStep>& step : ModelSteps()) history.insert(history.begin(), Finished(step->Id()));
+    Timeline->BeginLookBack(history);
+    EXPECT_EQ(InstructionsIds().size(), ModelSteps().size());
     for (const Ref<TimelineStep>& step : Timeline->Timeline()) EXPECT_FALSE(step.As<CustomBiStep>());
 }
 
@@ -141,18 +142,82 @@ TEST_F(InstructionsTimelineTest, AHistoryTellsItsEntriesThatNameNoStepInOneLine)
     EXPECT_TRUE(Log.Has("Step with id gone not found, nor the steps of 4999 more entries of the history"));
 }
 
-TEST_F(InstructionsTimelineTest, TheCacheGivesBackTheFirstDataAndMarkersStayFromTheSecondLastStep) {
-    ZemoraStep* first = ModelSteps()[0];
-    const auto original = std::make_shared<VnExperienceData>(nullptr, nullptr);
-    first->ExperienceData = original;
-    Timeline->EnableExperienceDataCache = true;
-    Timeline->AddNewBuildStep(ServerStep(first->Id()));
-    Timeline->AddNewBuildStep(ServerStep(ModelSteps()[1]->Id()));
-    Timeline->AddNewBuildStep(ServerStep(first->Id()));
-    Timeline->RestoreExperienceDataCache();
-    EXPECT_EQ(first->ExperienceData, original);
+// A look back shows the history's steps and ends with the live ones as they were, each with its server data. What the
+// server gives while it shows, a step or a rebuild from its history as after a reconnect, goes to the live steps: they
+// come back with it, closing steps and all, and steps given after it close their sub-builds again.
+TEST_F(InstructionsTimelineTest, ALookBackKeepsTheLiveStepsAsideWithWhatTheServerGivesMeanwhile) {
+    const ZemoraSteps& steps = ModelSteps();
+    const auto closes = std::ranges::find_if(
+        steps, [](const Ref<ZemoraStep>& step) { return EnrichmentProcessor::ShouldGenerateFakeLastStep(step); });
+    ASSERT_NE(closes, steps.end());
+    const int ends = static_cast<int>(closes - steps.begin());
+    ASSERT_GE(ends, 2);
+    ASSERT_LT(ends + 1, Count(steps));
+    const auto historyUpTo = [&](int last) {
+        std::vector<HistoricalBuildStep> history;
+        for (int index = 0; index <= last; ++index) history.insert(history.begin(), Finished(steps[index]->Id()));
+        return history;
+    };
+    const auto idsUpTo = [&](int last) {
+        std::vector<std::string> ids;
+        for (int index = 0; index <= last; ++index) ids.push_back(steps[index]->Id());
+        return ids;
+    };
+    const auto closingSteps = [&] {
+        return std::ranges::count_if(Timeline->Timeline(),
+                                     [](const auto& step) { return step.template As<CustomBiStep>(); });
+    };
+    const auto numbered = [&] {
+        for (int index = 0; index < Timeline->StepCount(); ++index)
+            if (Timeline->Timeline()[index]->IndexInCurrentTimeline() != index) return false;
+        return true;
+    };
 
-    Timeline->SetHistory({Finished(ModelSteps()[2]->Id()), Finished(ModelSteps()[1]->Id()), Finished(first->Id())});
+    for (int index = 0; index < ends; ++index) Timeline->AddNewBuildStep(ServerStep(steps[index]->Id()));
+    Timeline->SetCursor(1);
+    const std::shared_ptr<IExperienceData> firstData = steps[0]->ExperienceData;
+    const TimelineSteps live = Timeline->Timeline();
+
+    Timeline->BeginLookBack(historyUpTo(ends - 1));
+    EXPECT_NE(steps[0]->ExperienceData, firstData);
+    Timeline->SetCursor(0);
+    const TimelineSteps shown = Timeline->Timeline();
+    const auto given = ServerStep(steps[ends]->Id());
+    Timeline->AddNewBuildStep(given);
+    EXPECT_EQ(Timeline->Timeline(), shown) << "the look back shows what it showed";
+    EXPECT_EQ(Timeline->Cursor(), 0);
+    EXPECT_TRUE(numbered());
+    Timeline->EndLookBack();
+    EXPECT_FALSE(Timeline->IsLookingBack());
+    EXPECT_THAT(InstructionsIds(), testing::ElementsAreArray(idsUpTo(ends)));
+    EXPECT_TRUE(std::equal(live.begin(), live.end(), Timeline->Timeline().begin()));
+    EXPECT_EQ(closingSteps(), 1) << "the step that came closes its sub-build";
+    EXPECT_EQ(Timeline->Cursor(), 1);
+    EXPECT_EQ(steps[0]->ExperienceData, firstData);
+    EXPECT_EQ(dynamic_cast<VnExperienceData*>(steps[ends]->ExperienceData.get())->GetBuildStep(), given);
+    EXPECT_TRUE(numbered());
+
+    // A rebuild meanwhile, with the step in hand put at its end.
+    Timeline->BeginLookBack(historyUpTo(1));
+    Timeline->SetHistory(historyUpTo(ends));
+    const int count = Timeline->LiveStepCount();
+    Timeline->AddNewBuildStep(ServerStep(steps[ends + 1]->Id()));
+    Timeline->SetLiveCursor(count);
+    EXPECT_THAT(InstructionsIds(), testing::ElementsAreArray(idsUpTo(1)));
+    Timeline->EndLookBack();
+    EXPECT_THAT(InstructionsIds(), testing::ElementsAreArray(idsUpTo(ends + 1)));
+    EXPECT_EQ(closingSteps(), 1);
+    EXPECT_EQ(Timeline->Cursor(), count);
+    EXPECT_TRUE(numbered());
+
+    // Once it has ended, a rebuild closes its sub-builds again.
+    Timeline->SetHistory(historyUpTo(ends));
+    EXPECT_EQ(closingSteps(), 1);
+}
+
+TEST_F(InstructionsTimelineTest, MarkersStayFromTheSecondLastStep) {
+    Timeline->SetHistory(
+        {Finished(ModelSteps()[2]->Id()), Finished(ModelSteps()[1]->Id()), Finished(ModelSteps()[0]->Id())});
     for (const Ref<TimelineStep>& step : Timeline->Timeline()) step->IsLastInCurrentTimeline() = true;
     Timeline->RemoveLastStepMarkers(true);
     const int count = Timeline->StepCount();

@@ -22,6 +22,7 @@
 #include "timeline/data/SubBuildInfo.h"
 #include "timeline/data/TimelineData.h"
 #include "timeline/data/ViewInfo.h"
+#include "timeline/playback/EnrichmentProcessor.h"
 #include "visualizer/step-view/IStepVisualizerControl.h"
 
 namespace QudaPlatform::CoBuilding {
@@ -345,6 +346,68 @@ TEST_F(TroubleshooterView, ClosingItLeavesTheStepViewsTimelineWithTheStepThatThe
             View->Dispose();
             Stage.Host->EventNames.clear();
         }
+    }
+}
+
+// What the server gives while the troubleshooter shows, a step as the step view takes it or a rebuild from its history
+// after a reconnect, is in the step view's timeline once the troubleshooter has ended, by its close button or as
+// another screen takes the 3D view, with the closing step of the sub-build that it ends; the strip meanwhile shows
+// what it showed.
+TEST_F(TroubleshooterView, WhatTheServerGivesWhileItShowsStaysInTheStepViewsTimeline) {
+    const auto closes = std::find_if(BuildOrder.begin() + 3, BuildOrder.end(), [](const Ref<ZemoraStep>& step) {
+        return EnrichmentProcessor::ShouldGenerateFakeLastStep(step);
+    });
+    ASSERT_LT(closes + 1, BuildOrder.end());
+    const int ends = static_cast<int>(closes - BuildOrder.begin());
+    struct Road {
+        const char* Name;
+        bool Rebuild;
+        bool Closed;
+    };
+    for (const Road& road : {Road{"a step", false, true}, Road{"a rebuild", true, true},
+                             Road{"a rebuild, and the hub takes the 3D view", true, false}}) {
+        SCOPED_TRACE(road.Name);
+        Timeline = Make<VarnelInstructionsTimeline>(Stage.Sample.Context);
+        BuiltUpTo(ends - 1);
+        const int cursor = Timeline->Cursor();
+        Open();
+        const TimelineSteps shown = Timeline->Timeline();
+        const int last = road.Rebuild ? ends + 1 : ends;
+        auto given = std::make_shared<BuildStep>();
+        given->StepId = BuildOrder[last]->Id();
+        given->MultiBuildIndex = -1;
+        Device->Manager->CurrentBuildStep = given;
+        if (road.Rebuild) {
+            std::vector<HistoricalBuildStep> history;
+            for (int index = 0; index <= last; ++index) history.emplace(history.begin(), *BuildOrder[index]);
+            Timeline->SetHistory(history);
+        } else {
+            Timeline->AddNewBuildStep(given);
+        }
+        RunFrames(2);
+        EXPECT_EQ(Timeline->Timeline(), shown) << "the strip's steps";
+
+        if (road.Closed) {
+            Tap("MediumTonalRightArrowButton");
+        } else {
+            View->TransitionOut({}, true);
+            View->HideImmediate();
+        }
+        RunFrames(2);
+        std::vector<std::string> built, expected;
+        int closing = 0;
+        for (const Ref<TimelineStep>& step : Timeline->Timeline()) {
+            if (step.As<ZemoraStep>()) built.push_back(TimelineStepExtensions::GetId(*step));
+            if (step.As<CustomBiStep>()) ++closing;
+        }
+        for (int index = 0; index <= last; ++index) expected.push_back(BuildOrder[index]->Id());
+        EXPECT_EQ(built, expected);
+        EXPECT_EQ(closing, 1) << "the sub-build that ends is closed";
+        EXPECT_EQ(Timeline->Cursor(), road.Rebuild ? Timeline->StepCount() - 1 : cursor);
+        for (int index = 0; index < Timeline->StepCount(); ++index)
+            EXPECT_EQ(Timeline->Timeline()[index]->IndexInCurrentTimeline(), index);
+        View->Dispose();
+        Stage.Host->EventNames.clear();
     }
 }
 
