@@ -60,6 +60,7 @@
 #include "content/providers/Endpoints.h"
 #include "content/providers/QudaAssetProvider.h"
 #include "content/quality/QualityManager.h"
+#include "engine/core/Exception.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Resources.h"
 #include "services/audio/AudioLibrary.h"
@@ -547,11 +548,13 @@ Task<> VarnelExperience::StartSession() {
     if (ExceptionAs<OperationCanceledException>(failure)) {
         TavoLogger::LogWarning(LOADERS, "Start experience was cancelled!");
     } else if (!ExceptionAs<DeviceNotCompatibleException>(failure)) {
-        // Whatever else went wrong, the builder is taken back to a fresh launcher after the popup.
-        TavoLogger::LogWarning(LOADERS, "Start experience failed!");
-        if (!ExceptionAs<BackEndException>(failure) && !ExceptionAs<PlatformLoadingException>(failure) &&
-            !ExceptionAs<TimeoutException>(failure) && !ExceptionAs<RequestOperatorException>(failure) &&
-            !ExceptionAs<MekLib::VersionException>(failure) && !ExceptionAs<FormatException>(failure))
+        // Whatever else went wrong, the builder is taken back to a fresh launcher after the popup. The popup's handler
+        // tells why for the failures that it names; the others are told here.
+        const bool toldWithThePopup =
+            ExceptionAs<PlatformLoadingException>(failure) || ExceptionAs<RequestOperatorException>(failure) ||
+            ExceptionAs<MekLib::VersionException>(failure) || ExceptionAs<FormatException>(failure);
+        if (!toldWithThePopup) TavoLogger::LogWarning(LOADERS, "Start experience failed: {0}", MessageOf(failure));
+        if (!toldWithThePopup && !ExceptionAs<BackEndException>(failure) && !ExceptionAs<TimeoutException>(failure))
             Log::Exception(failure);
     }
     // An exit cuts the start short as well, and leaves no launcher to go back to.
@@ -615,7 +618,7 @@ Task<> VarnelExperience::WaitForHistory() {
     // A start cut short leaves no question behind: the next start would be refused as "already requesting".
     if (waited && history.IsWaitingForResponse()) history.ForceStopRequest();
     if (waited) std::rethrow_exception(waited);
-    if (*failure) throw BackEndException("BuildHistoryRequestHandler");
+    if (*failure) throw BackEndException("the question for the step history failed: " + **failure);
 }
 
 void VarnelExperience::ShowBoxImage() {

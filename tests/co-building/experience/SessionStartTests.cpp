@@ -233,10 +233,15 @@ TEST_F(SessionStartTest, AnUnreachableServerOrASilentHistoryShowsItsPopupThenAFr
     struct Case {
         std::string Name;
         std::string Popup;
+        /// What the log says of why the start failed.
+        std::string Why;
     };
-    for (const auto& [name, popup] :
-         {Case{"unreachable", "SkuFailedNoInternetPopup"}, Case{"silent", "SkuFailedPopup"}}) {
+    for (const auto& [name, popup, why] :
+         {Case{"unreachable", "SkuFailedNoInternetPopup", "Start experience failed: SkuFailedNoInternetPopup"},
+          Case{"silent", "SkuFailedPopup",
+               "Start experience failed: the question for the step history failed: timeout"}}) {
         Reported.clear();
+        const int toldBefore = Log.CountOf("Start experience failed");
         HostAndStartTheBuild();
         if (name == "unreachable")
             Content.Inject({.Route = "/api/v1/Configuration", .Hold = true});
@@ -247,6 +252,8 @@ TEST_F(SessionStartTest, AnUnreachableServerOrASilentHistoryShowsItsPopupThenAFr
         EXPECT_THAT(Reported, ElementsAre(popup)) << name;
         EXPECT_TRUE(HasPopup()) << name;
         EXPECT_EQ(Experience->SessionManager(), nullptr) << name;
+        EXPECT_TRUE(Log.Has(why)) << name;
+        EXPECT_EQ(Log.CountOf("Start experience failed") - toldBefore, 1) << name;
 
         Content.ClearFaults();
         if (name == "silent") Server->Release(InstallId());
