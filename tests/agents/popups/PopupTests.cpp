@@ -147,10 +147,12 @@ TEST_F(Popups, ALandscapeDialogGivesItsPictureRoomBesideTheTexts) {
 // On a phone held sideways two buttons side by side are wider than the words' share of the card: the picture beside
 // them was pushed past the card's edge, its circle cut by nothing.
 TEST_F(Popups, EveryLandscapeDialogKeepsItsWordsButtonsAndPictureApartWithinItsCard) {
+    std::vector<std::string> looked;
     for (const auto& asset : Resources::LoadAll<PopupAsset>("PopupData")) {
         if (asset->Data.TitleTerm == PopupData::CUSTOM) continue;
         const std::string name = asset->Data.TitleTerm.substr(std::string_view("Popups/").size());
         const std::string_view popupName = std::string_view(name).substr(0, name.find('/'));
+        looked.emplace_back(popupName);
         Queue->ShowPopup({.PopupName = std::string(popupName)});
         RunFor(1s);
         const auto screenRect = [](const char* part) { return ScreenRectOf(SceneObject::Find(part)); };
@@ -177,6 +179,9 @@ TEST_F(Popups, EveryLandscapeDialogKeepsItsWordsButtonsAndPictureApartWithinItsC
         Queue->ClosePopup();
         RunFor(1s);
     }
+    // Without the dialogs' assets there would be nothing to look at, and nothing said.
+    EXPECT_THAT(looked, testing::Contains("SkuFailedNoInternetPopup"));
+    EXPECT_THAT(looked, testing::Contains("CYPResetProgress"));
 }
 
 // Every frame the dialog's texts are fitted to their lines, and a balanced text breaks them a dozen times to be
