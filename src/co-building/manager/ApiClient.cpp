@@ -77,8 +77,7 @@ void ApiClient::GetSkuMetadata(const std::string& productId, Action<const SkuMet
     }
     // The id names a folder and a file, and must not lead out of them. The app's own files are its word on the
     // products that it ships: an id of none, or a product without its file, is no product to build.
-    if (productId.empty() || productId.find_first_of("/\\") != std::string::npos ||
-        productId.find("..") != std::string::npos)
+    if (!Files::IsPlainName(productId))
         return onError({.Message = "'" + productId + "' is no product id.", .IsNotShipped = true});
     const std::filesystem::path file =
         Folders::Streaming() / "Skus" / productId / ("VnMetadata." + productId + ".json");

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <ranges>
+
 #include "co-building/configuration/VarnelConfiguration.h"
 #include "co-building/configuration/VarnelEndpoints.h"
 #include "co-building/manager/ApiClient.h"
@@ -126,10 +128,12 @@ TEST_F(ApiClients, EscapeIdsSoThatEachStaysOneSegmentOfItsRoute) {
 }
 
 TEST_F(ApiClients, ReadShippedMetadataOnlyFromTheProductsOwnFolder) {
-    Files::CreateDirectory(Folders::Streaming() / "Skus" / "900101");
-    Files::WriteText(
-        Folders::Streaming() / "Skus" / "900101" / "VnMetadata.900101.json",
-        R"({"productNumber": "900101", "supported": true, "subModels": [{"id": "m1", "maxBuilders": 4}]})");
+    const auto fileOf = [](const std::string& id) {
+        return Folders::Streaming() / "Skus" / id / ("VnMetadata." + id + ".json");
+    };
+    const std::string description =
+        R"({"productNumber": "900101", "supported": true, "subModels": [{"id": "m1", "maxBuilders": 4}]})";
+    Files::WriteText(fileOf("900101"), description);
     Outcome<SkuMetadataResponse> shipped;
     Client->GetSkuMetadata("900101", shipped.OnSuccess(), shipped.OnError(), true);
     Finish(shipped);
@@ -137,9 +141,11 @@ TEST_F(ApiClients, ReadShippedMetadataOnlyFromTheProductsOwnFolder) {
     EXPECT_TRUE(shipped.Answer->Supported);
     EXPECT_EQ(shipped.Answer->SubModels.at(0).MaxBuilders, 4);
 
-    // The app's own files are its word on the products that it holds: one that it does not ship, or an id that names
-    // none, is no product to build, as the server's 404 says.
-    for (const char* id : {"900102", "..", "../900101", "900101/..", "a\\b", ""}) {
+    // The app's own files are its word on the products that it holds: one that it does not ship (the first), or an id
+    // that names none, is no product to build, as the server's 404 says, even with a description where it would lead.
+    const char* const refusedIds[] = {"900102", "..", ".", "../900101", "900101/..", "a\\b", ""};
+    for (const std::string id : refusedIds | std::views::drop(1)) Files::WriteText(fileOf(id), description);
+    for (const char* id : refusedIds) {
         Outcome<SkuMetadataResponse> refused;
         Client->GetSkuMetadata(id, refused.OnSuccess(), refused.OnError(), true);
         Finish(refused);
