@@ -4,6 +4,7 @@
 #include "co-building/connection/CompletedSubBuildsRequestHandler.h"
 #include "co-building/connection/HandoverQueueManager.h"
 #include "co-building/connection/PartyCodeRequestHandler.h"
+#include "co-building/connection/PartyOver.h"
 #include "co-building/manager/BuilderIdleTimer.h"
 #include "co-building/web-socket/ConnectionLogCategories.h"
 #include "co-building/web-socket/WebSocketActionsHandler.h"
@@ -44,6 +45,10 @@ std::shared_ptr<CoBuilding::Session> ConnectionManager::Session() const {
     return _webSocketConnection ? _webSocketConnection->GetSession() : nullptr;
 }
 
+void ConnectionManager::OnConnectionJoinRefused(const std::string& askedForSession, int statusCode) {
+    if (PartyOver::IsToldBy(askedForSession, statusCode)) OnPartyOver();
+}
+
 void ConnectionManager::AddListeners() {
     if (!_webSocketConnection) return;
     RemoveEvents();
@@ -54,6 +59,7 @@ void ConnectionManager::AddListeners() {
     mediator.OnSubbuildMessage += Bind(this, &ConnectionManager::OnConnectionSubBuildMessage);
     mediator.OnHandoverAcknowledgedMessage += Bind(this, &ConnectionManager::OnConnectionHandoverAcknowledged);
     mediator.OnErrorEvent += Bind(this, &ConnectionManager::OnConnectionError);
+    mediator.OnJoinRefused += Bind(this, &ConnectionManager::OnConnectionJoinRefused);
     mediator.OnSimpleMessage += Bind(this, &ConnectionManager::OnConnectionSimpleMessage);
     mediator.OnReconnectEvent += Bind(this, &ConnectionManager::OnConnectionReconnect);
     mediator.OnBuildHistoryResponseMessage += Bind(this, &ConnectionManager::OnConnectionBuildHistory);
@@ -70,6 +76,7 @@ void ConnectionManager::RemoveEvents() {
     mediator.OnSubbuildMessage -= Bind(this, &ConnectionManager::OnConnectionSubBuildMessage);
     mediator.OnHandoverAcknowledgedMessage -= Bind(this, &ConnectionManager::OnConnectionHandoverAcknowledged);
     mediator.OnErrorEvent -= Bind(this, &ConnectionManager::OnConnectionError);
+    mediator.OnJoinRefused -= Bind(this, &ConnectionManager::OnConnectionJoinRefused);
     mediator.OnSimpleMessage -= Bind(this, &ConnectionManager::OnConnectionSimpleMessage);
     mediator.OnReconnectEvent -= Bind(this, &ConnectionManager::OnConnectionReconnect);
     mediator.OnBuildHistoryResponseMessage -= Bind(this, &ConnectionManager::OnConnectionBuildHistory);

@@ -103,6 +103,7 @@ private:
     void OnConnectionHandoverAcknowledged(const std::string& type,
                                           const std::shared_ptr<HandoverAcknowledgedData>& data);
     void OnConnectionError(const std::string& errorType) { OnErrorEvent(errorType); }
+    void OnConnectionJoinRefused(const std::string& askedForSession, int statusCode);
     void OnConnectionSimpleMessage(const std::string& type);
     void OnConnectionReconnect(ReconnectionState state) { OnReconnectEvent(state); }
     void OnConnectionBuildHistory(const std::shared_ptr<BuildHistoryResponse>& response);

@@ -32,6 +32,9 @@ public:
     Event<const std::string&, const std::shared_ptr<SubbuildData>&> OnSubBuildMessage;
     Event<const std::string&, const std::shared_ptr<HandoverAcknowledgedData>&> OnHandoverAcknowledgedMessage;
     Event<const std::string&> OnErrorEvent;
+    /// The server has answered the device's rejoin that it holds the session no more (`PartyOver`), after the error
+    /// event of that answer.
+    Event<> OnPartyOver;
     Event<ReconnectionState> OnReconnectEvent;
     Event<const std::vector<int>&> OnAvailableAvatars;
     Event<> OnLoadingDone;

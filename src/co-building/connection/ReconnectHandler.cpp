@@ -5,7 +5,7 @@
 #include "co-building/connection/BuildHistoryRequestHandler.h"
 #include "co-building/connection/IConnectionManager.h"
 #include "co-building/connection/IReconnectHistorySync.h"
-#include "co-building/protocol/ResponseMessage.h"
+#include "co-building/connection/PartyOver.h"
 #include "co-building/web-socket/ConnectionLogCategories.h"
 #include "engine/async/Wait.h"
 #include "engine/core/Log.h"
@@ -51,6 +51,7 @@ void ReconnectHandler::Subscribe() {
     Unsubscribe();
     _connectionManager->OnSessionMessage += Bind(this, &ReconnectHandler::OnSessionMessage);
     _connectionManager->OnReconnectEvent += Bind(this, &ReconnectHandler::OnReconnectEvent);
+    _connectionManager->OnPartyOver += Bind(this, &ReconnectHandler::OnPartyOver);
     _connectionManager->OnApplicationPauseEvent += Bind(this, &ReconnectHandler::OnApplicationPauseEvent);
 }
 
@@ -58,6 +59,7 @@ void ReconnectHandler::Unsubscribe() {
     if (!_connectionManager) return;
     _connectionManager->OnSessionMessage -= Bind(this, &ReconnectHandler::OnSessionMessage);
     _connectionManager->OnReconnectEvent -= Bind(this, &ReconnectHandler::OnReconnectEvent);
+    _connectionManager->OnPartyOver -= Bind(this, &ReconnectHandler::OnPartyOver);
     _connectionManager->OnApplicationPauseEvent -= Bind(this, &ReconnectHandler::OnApplicationPauseEvent);
 }
 
@@ -111,20 +113,19 @@ void ReconnectHandler::HandleReconnectNeeded(bool error, bool spinner) {
     ShowReconnectPopup(std::chrono::milliseconds(0), spinner).Forget();
 }
 
-void ReconnectHandler::HandleReconnectErrorEvent(const std::string& errorType) {
+void ReconnectHandler::HandleReconnectErrorEvent(const std::string&) {
     // Once the model is finished the popup would stand over the celebration and the photo for as long as the network
     // is away, saying that the party goes on.
     if (_isDisposed || _isPartyOver || IsSessionCompleted()) return;
-    if (errorType == ResponseMessage::BadRequest) {
-        // Back on the link, the device asks for nothing but its session until it is in: a refusal answers that. The
-        // server no longer holds the party (it has forgotten it, or everybody has left), and no try could bring it
-        // back.
-        const bool isRejoining = _connectionManager->IsConnected() && !_connectionManager->IsInSession();
-        if (isRejoining && _isInBuildingExperience && _isInBuildingExperience()) ShowPartyOver();
-        return;
-    }
     if (_connectionManager->IsReconnecting() || IsInLobby()) return;
     HandleReconnectNeeded(true, false);
+}
+
+// The server no longer holds the party (it was started again and has forgotten it, or everybody has left), and no try
+// could bring it back. Any other refusal of the rejoin has let the link go, which the tries answer as a lost link.
+void ReconnectHandler::OnPartyOver() {
+    if (_isDisposed || _isPartyOver || IsSessionCompleted()) return;
+    if (_isInBuildingExperience && _isInBuildingExperience()) ShowPartyOver();
 }
 
 // The offer to rejoin goes once the device is back in its session: an open link that the server then turns away has
@@ -231,11 +232,9 @@ void ReconnectHandler::ShowPartyOver() {
     // What would bring the device back, or offer it, has nothing to come back to.
     if (_reconnectCancellationTokenSource) _reconnectCancellationTokenSource->Cancel();
     DropPopupTasks();
-    const auto leave = Bind(this, &ReconnectHandler::Leave);
     _tryAgainButton = nullptr;
     const bool replaces = IsRetryPopupActive();
-    _popupManager->ShowPopup(
-        {.PopupName = PARTY_OVER_POPUP, .OnPrimaryButtonClicked = leave, .OnCloseButtonClicked = leave});
+    _popupManager->ShowPopup(PartyOver::Popup(Bind(this, &ReconnectHandler::Leave)));
     // It follows the offer to rejoin on the dimmed screen, as one offer follows another.
     if (replaces) _popupManager->ClosePopup();
 }

@@ -37,8 +37,6 @@ public:
     /// After the last try: the party cannot be reached, and leaving is the way on.
     static constexpr auto LOST_POPUP = "PartyLostPopup";
     static constexpr auto QUIT_POPUP = "QuitSembraPopup";
-    /// The server has let the device back into no session: the party is over, and the way on is home.
-    static constexpr auto PARTY_OVER_POPUP = "PartyEndedPopup";
     /// The builder's tries to get back that may fail before only leaving is offered, and how long they must have
     /// failed for: a server that turns the device away for a while has not lost the party.
     static constexpr int MOST_TRIES = 3;
@@ -58,8 +56,7 @@ public:
     void SetClock(Clock clock);
     /// The next resume follows a leave that the builder asked for, and refreshes nothing.
     void SetIntentionalLeave() { _intentionalLeave = true; }
-    /// For "connection-error", "socket-connection-error" and "bad-request" while the launcher is not showing. A
-    /// refusal while the device is back on the link but not yet in its session answers its rejoin: the party is over.
+    /// For "connection-error" and "socket-connection-error" while the launcher is not showing.
     void HandleReconnectErrorEvent(const std::string& errorType);
 
     /// Stops what runs, waiting up to 5 s of frame time for an evaluation to end. Leaves a popup as it is.
@@ -83,6 +80,7 @@ private:
     void OnSessionMessage(const std::string& type, const std::shared_ptr<Session>& session,
                           const std::shared_ptr<Builder>& builder);
     void OnReconnectEvent(ReconnectionState state);
+    void OnPartyOver();
     void HandleReconnectNeeded(bool error, bool spinner);
     void SetConnectingState(bool on);
 

@@ -35,6 +35,7 @@
 #include "co-building/configuration/VarnelConfiguration.h"
 #include "co-building/configuration/VarnelEndpoints.h"
 #include "co-building/connection/ConnectionManager.h"
+#include "co-building/connection/PartyOver.h"
 #include "co-building/connection/ReconnectHandler.h"
 #include "co-building/hub/IDuzeControl.h"
 #include "co-building/launcher/ILauncherControl.h"
@@ -88,7 +89,6 @@ constexpr auto DEVICE_POPUP = "DeviceDoesNotSupportSku";
 constexpr auto DEBUG_POPUP = "DebugPopup";
 /// The launcher's word that the link was lost.
 constexpr auto LOST_LINK_POPUP = "ConnectionErrorPopup";
-constexpr auto PARTY_OVER_POPUP = "PartyEndedPopup";
 constexpr std::string_view LOADERS = "QudaPlatform.Loaders";
 /// How long the server may take to send the builder's finished steps.
 constexpr Seconds HISTORY_TIME{20};
@@ -187,6 +187,9 @@ void VarnelExperience::CreateConnectionManager() {
     _connectionManager->OnSessionMessage += onSession;
     _connectionManager->OnErrorEvent -= onError;
     _connectionManager->OnErrorEvent += onError;
+    const auto onPartyOver = Bind(this, &VarnelExperience::ForgetTheParty);
+    _connectionManager->OnPartyOver -= onPartyOver;
+    _connectionManager->OnPartyOver += onPartyOver;
 }
 
 void VarnelExperience::CreateReconnectHandler() {
@@ -394,7 +397,7 @@ void VarnelExperience::Notify(EventArgument& event) {
     BaseQudaExperience::Notify(event);
     // The launcher's word that the party is over answers the rejoin after a lost link: it takes the place of the word
     // that the link was lost, whose way home it shares.
-    if (auto* popup = event.As<PopupEventArgument>(); popup && popup->PopupArguments.PopupName == PARTY_OVER_POPUP)
+    if (auto* popup = event.As<PopupEventArgument>(); popup && popup->PopupArguments.PopupName == PartyOver::POPUP)
         CloseLostLinkPopup();
 }
 
@@ -486,19 +489,18 @@ void VarnelExperience::OnSessionMessage(const std::string& operation, const std:
 void VarnelExperience::OnConnectionError(const std::string& errorType) {
     // A launcher on screen answers the errors of the joining phase itself.
     if (_launcher && _launcher->IsShowing()) return;
-    // A refusal may answer a rejoin, which tells that the party is over.
-    if (_reconnectHandler &&
-        (errorType == "connection-error" || errorType == "socket-connection-error" || errorType == "bad-request")) {
+    if (_reconnectHandler && (errorType == "connection-error" || errorType == "socket-connection-error"))
         _reconnectHandler->HandleReconnectErrorEvent(errorType);
-        // The server holds the party no more: leaving asks it nothing more about it, and the next start does not
-        // offer to go on with it.
-        VarnelSettingsController* settings = _parts.SettingsController.Get();
-        if (_reconnectHandler->IsPartyOver() && settings) {
-            const std::shared_ptr<Session> session = _connectionManager->Session();
-            settings->RemoveSession(session ? session->ProductNumber : GetSku());
-        }
-    }
     TavoLogger::LogWarning(VarnelExperienceLogCategories::Lobby, "OnConnectionError type {0}  ", errorType);
+}
+
+// The server holds the party no more, in the launcher or while building: the next start does not offer to go on with
+// it, and leaving asks the server nothing more about it.
+void VarnelExperience::ForgetTheParty() {
+    VarnelSettingsController* settings = _parts.SettingsController.Get();
+    if (!settings) return;
+    const std::shared_ptr<Session> session = _connectionManager->Session();
+    settings->RemoveSession(session && !session->ProductNumber.empty() ? session->ProductNumber : GetSku());
 }
 
 // A link that drops while hosting or joining comes back once by itself, and may host or join then: the child is not

@@ -113,6 +113,7 @@ private:
     void OnSessionMessage(const std::string& operation, const std::shared_ptr<Session>& session,
                           const std::shared_ptr<Builder>& builder);
     void OnConnectionError(const std::string& errorType);
+    void ForgetTheParty();
     /// Lets the launcher's word of a lost link go once the device is back in a session.
     void OnBackInSession();
     void CloseLostLinkPopup();

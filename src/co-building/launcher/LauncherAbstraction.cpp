@@ -48,10 +48,6 @@ void LauncherAbstraction::StoreSessionId(const std::string& sku, const std::stri
     if (SettingsController) SettingsController->AddSession(sku, sessionId);
 }
 
-void LauncherAbstraction::ForgetSessionId(const std::string& sku) {
-    if (SettingsController) SettingsController->RemoveSession(sku);
-}
-
 std::shared_ptr<Session> LauncherAbstraction::Session() const {
     return ConnectionManager ? ConnectionManager->Session() : nullptr;
 }

@@ -34,7 +34,6 @@ public:
     /// The stored session id of a product; empty when there is none.
     std::string StoredSessionId(const std::string& sku) const;
     void StoreSessionId(const std::string& sku, const std::string& sessionId);
-    void ForgetSessionId(const std::string& sku);
     std::shared_ptr<CoBuilding::Session> Session() const;
     bool IsConnected() const;
 

@@ -1,5 +1,6 @@
 #include "agents/popups/IPopupManagerControl.h"
 #include "co-building/connection/IConnectionManager.h"
+#include "co-building/connection/PartyOver.h"
 #include "co-building/launcher/LauncherAbstraction.h"
 #include "co-building/launcher/LauncherPresentation.h"
 #include "co-building/launcher/LauncherStateManager.h"
@@ -11,7 +12,6 @@
 #include "co-building/launcher/party-code/IPartyCodeInputControl.h"
 #include "co-building/launcher/pre-lobby/IPreLobbyControl.h"
 #include "co-building/loading/VarnelSkuDataLoader.h"
-#include "co-building/protocol/ResponseMessage.h"
 #include "co-building/protocol/Session.h"
 #include "co-building/protocol/WebSocketMessageBroadcast.h"
 #include "co-building/vocabulary/VarnelAgentFactory.h"
@@ -35,7 +35,6 @@ using Message = WebSocketMessageBroadcast;
 constexpr auto ConnectionErrorPopup = "ErrorSembraPopup";
 constexpr auto MaxBuildersPopup = "MaxBuildersPopup";
 constexpr auto NeedUpgradePopup = "NeedUpgradePopup";
-constexpr auto PARTY_ENDED_POPUP = "PartyEndedPopup";
 constexpr auto LOST_LINK_POPUP = "ConnectionErrorPopup";
 constexpr auto QUIT_POPUP = "QuitSembraPopup";
 constexpr auto QUIT_POPUP_ALONE = "Popups/QuitSembraPopup/DescriptionAlone";
@@ -114,6 +113,9 @@ private:
     void OnSimpleMessage(const std::string& messageType);
     void OnConnectionError(const std::string& errorType);
     void ExitSession();
+    void OnPartyOver();
+    /// Lets the link go and goes back to where a party begins, for a popup to say why.
+    void LeaveForHostOrJoin();
     void HandleConnectionError(const std::string& popupName);
     /// The question whether to leave the party, in the words that fit whether anybody else is in it.
     PopupArguments QuitPopup() const;
@@ -136,9 +138,6 @@ private:
     /// Runs once, when the first screen has shown.
     Action<> _pendingShowCallback;
     bool _wasDisconnectRequested = false;
-    /// The stored session, or the party whose link was lost, is being joined again, and the server has not let the
-    /// builder in yet.
-    bool _isRejoiningStoredSession = false;
     bool _returnInLobby = false;
     bool _isSessionStarted = false;
     bool _recommendedBuildersPopupShown = false;
@@ -186,6 +185,7 @@ void LauncherControl::AddListeners() {
     if (!connection) return;
     connection->OnSessionMessage += Bind(this, &LauncherControl::OnSessionMessage);
     connection->OnErrorEvent += Bind(this, &LauncherControl::OnConnectionError);
+    connection->OnPartyOver += Bind(this, &LauncherControl::OnPartyOver);
     connection->OnSimpleMessage += Bind(this, &LauncherControl::OnSimpleMessage);
     if (FranchiseManager* themes = Abstraction->FranchiseManager)
         themes->FranchiseChanged += Bind(this, &LauncherControl::OnLauncherFranchiseChanged);
@@ -196,6 +196,7 @@ void LauncherControl::RemoveListeners() {
     if (!connection) return;
     connection->OnSessionMessage -= Bind(this, &LauncherControl::OnSessionMessage);
     connection->OnErrorEvent -= Bind(this, &LauncherControl::OnConnectionError);
+    connection->OnPartyOver -= Bind(this, &LauncherControl::OnPartyOver);
     connection->OnSimpleMessage -= Bind(this, &LauncherControl::OnSimpleMessage);
     if (FranchiseManager* themes = Abstraction->FranchiseManager)
         themes->FranchiseChanged -= Bind(this, &LauncherControl::OnLauncherFranchiseChanged);
@@ -254,7 +255,6 @@ void LauncherControl::HandleNewSession() {
 
 void LauncherControl::HandleExistingSession() {
     BeginConnecting();
-    _isRejoiningStoredSession = true;
     Abstraction->SetQueueBuildMessages(true);
     Abstraction->JoinSessionWithSessionId(StoredSession(), Abstraction->Sku(),
                                           Bind(this, &LauncherControl::HandleSessionState));
@@ -297,7 +297,6 @@ bool LauncherControl::HandleScreenEvent(EventArgument& event) {
         SwitchForward(Type::PartyCodeInput);
     } else if (event.Is<ContinueRequestedEventArgument>()) {
         BeginConnecting();
-        _isRejoiningStoredSession = true;
         Abstraction->SetQueueBuildMessages(true);
         Abstraction->JoinSessionWithSessionId(StoredSession(), Abstraction->Sku(), {});
         if (auto* screen = StateManager().TryGetCurrentAgentAs<IHostOrJoinControl>()) screen->ToggleLoading(true);
@@ -420,7 +419,6 @@ void LauncherControl::OnSessionMessage(const std::string& opCode, const std::sha
 }
 
 void LauncherControl::OnSessionJoined(std::shared_ptr<Session> session) {
-    _isRejoiningStoredSession = false;
     // A server names a session and its builders by ids, never by paths: such an answer cannot be taken, and the
     // child is told so and may try again.
     if (HasPathsForIds(*session)) {
@@ -470,18 +468,9 @@ void LauncherControl::OnSimpleMessage(const std::string& messageType) {
 }
 
 void LauncherControl::OnConnectionError(const std::string& errorType) {
-    // A server that refuses to let the builder back into the stored session, or into the party whose link it lost,
-    // no longer holds it: everybody has left it, or the server has forgotten it. Trying again could not help, so the
-    // child is told that the party is over, the session is forgotten and a new one can begin.
-    if (errorType == ResponseMessage::BadRequest && std::exchange(_isRejoiningStoredSession, false)) {
-        Abstraction->ForgetSessionId(Abstraction->Sku());
-        return HandleConnectionError(PARTY_ENDED_POPUP);
-    }
     if (errorType == WRONG_CLIENT_VERSION) return HandleConnectionError(NeedUpgradePopup);
     if (errorType != CONNECTION_ERROR && errorType != SOCKET_CONNECTION_ERROR) return;
     if (std::exchange(_wasDisconnectRequested, false)) return;
-    // The link comes back by itself and asks the server for the party that the builder was in.
-    if (Abstraction->Session()) _isRejoiningStoredSession = true;
     PopupArguments popup{.PopupName = LOST_LINK_POPUP};
     popup.OnPrimaryButtonClicked = Bind(this, &LauncherControl::ExitSession);
     popup.OnCloseButtonClicked = Bind(this, &LauncherControl::ExitSession);
@@ -490,8 +479,6 @@ void LauncherControl::OnConnectionError(const std::string& errorType) {
 
 void LauncherControl::ExitSession() {
     Track(Labels::VN_CONNECTION_ERROR_POPUP_ACCEPT);
-    // A rejoin that lost its link is over; a refusal that comes later is not about the stored session.
-    _isRejoiningStoredSession = false;
     if (Abstraction->NoSkuStart()) return RaiseExit();
     StateManager().SwitchState(State(Type::HostOrJoin, false), true);
     // A link that dropped for a moment may have come straight back into the party: the builder leaves it as the
@@ -501,11 +488,21 @@ void LauncherControl::ExitSession() {
     Abstraction->DoDisconnect(true);
 }
 
-void LauncherControl::HandleConnectionError(const std::string& popupName) {
-    _isRejoiningStoredSession = false;
+// A server that refuses to let the builder back into the stored session, or into the party whose link it lost, no
+// longer holds it. Trying again could not help: the child is told so where a new party begins.
+void LauncherControl::OnPartyOver() {
+    LeaveForHostOrJoin();
+    Popup(PartyOver::Popup({}));
+}
+
+void LauncherControl::LeaveForHostOrJoin() {
     Abstraction->SetForceReconnectOnAbnormalClose(false);
     Abstraction->DoDisconnect(false);
     StateManager().SwitchState(State(Type::HostOrJoin, false), true);
+}
+
+void LauncherControl::HandleConnectionError(const std::string& popupName) {
+    LeaveForHostOrJoin();
     PopupArguments popup{.PopupName = popupName};
     popup.OnClose = Bind(this, [this, popupName] {
         if (popupName != NeedUpgradePopup) return;

@@ -80,6 +80,7 @@ bool ErrorMessageHandler::HandleMessage(const WebSocketMessageBroadcast& header,
                                         std::string_view) {
     const std::string type = header.MessageType.value_or("");
     std::string errorType;
+    int statusCode = 0;
     if (type == WebSocketMessageBroadcast::MessageResponseMessage) {
         if (const auto response = ProtocolJson::FromValue<MessageDataResponseMessage>(frame).Message) {
             if (response->IsSuccess) {
@@ -87,11 +88,15 @@ bool ErrorMessageHandler::HandleMessage(const WebSocketMessageBroadcast& header,
                 _handleConnectionEvent(success);
                 return true;
             }
+            // The type names a server fault or a refusal; the status, which refusal, for whoever must tell a server
+            // that turns the device away for a while from one that holds its party no more.
             errorType =
                 response->StatusCode == 500 ? ResponseMessage::InternalServerError : ResponseMessage::BadRequest;
+            statusCode = response->StatusCode;
         }
     }
     WebSocketConnectionErrorEventEventArg error(errorType, type);
+    error.StatusCode = statusCode;
     _log("ErrorMessageHandler: " + type + " " + errorType);
     _handleConnectionEvent(error);
     return true;

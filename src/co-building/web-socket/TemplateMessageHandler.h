@@ -115,7 +115,7 @@ private:
 };
 
 /// Turns "responsemessage" into a success event, or into an error event of "bad-request" or
-/// "internal-server-error". It consumes every frame that it is given.
+/// "internal-server-error" that carries the response's status. It consumes every frame that it is given.
 class ErrorMessageHandler final : public BaseMessageHandler {
 public:
     using BaseMessageHandler::BaseMessageHandler;

@@ -374,11 +374,12 @@ void WebSocketConnection::HandleConnectionEvent(WebSocketConnectionEventArg& eve
             payload->Builders = copy->Builders();
         }
     }
-    _eventMediator->Dispatch(eventArg);
     // A refusal while the join waits answers the join: before it is in, the device asks the server nothing else.
-    if (dynamic_cast<WebSocketConnectionErrorEventEventArg*>(&eventArg) &&
-        eventArg.MessageType == Broadcast::MessageResponseMessage)
-        _connectionMonitor->JoinRefused(_onError);
+    auto* refusal = dynamic_cast<WebSocketConnectionErrorEventEventArg*>(&eventArg);
+    if (refusal && eventArg.MessageType != Broadcast::MessageResponseMessage) refusal = nullptr;
+    if (refusal && _joinAskedFor) refusal->RefusedJoin = *std::exchange(_joinAskedFor, std::nullopt);
+    _eventMediator->Dispatch(eventArg);
+    if (refusal) _connectionMonitor->JoinRefused(_onError);
 }
 
 void WebSocketConnection::FetchSessionProgress() {
@@ -426,6 +427,7 @@ Task<> WebSocketConnection::SendActionAsync(std::shared_ptr<WebSocketAction> act
 Task<> WebSocketConnection::DoDisconnectAsync() {
     // Whoever lets the link go waits for no answer to its join.
     _connectionMonitor->JoinAnswered();
+    _joinAskedFor.reset();
     if (_websocket && _websocket->State() == WebSocketState::Open) {
         const Handle<IWebSocket> socket = _websocket;
         _state.IsDisconnecting = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,11 @@ struct WebSocketConnectionErrorEventEventArg final : WebSocketConnectionEventArg
 
     /// One of the texts of `ResponseMessage`.
     std::string ErrorType;
+    /// The status of a failed response; 0 for the connection's own errors.
+    int StatusCode = 0;
+    /// Set when the failed response answers the device's join on this link: the session that it asked to be let back
+    /// into, or empty when it hosted or joined by a party code.
+    std::optional<std::string> RefusedJoin;
 };
 
 struct WebSocketConnectionLogEventEventArg final : WebSocketConnectionEventArg {

@@ -68,8 +68,10 @@ const std::unordered_map<std::type_index, Raise>& RaisesByKind() {
         On<WebSocketConnectionOpenEventEventArg>([](const Mediator& mediator, const auto&) { mediator.OnOpenEvent(); }),
         On<WebSocketConnectionCloseEventEventArg>(
             [](const Mediator& mediator, const auto& argument) { mediator.OnCloseEvent(argument.CloseCode); }),
-        On<WebSocketConnectionErrorEventEventArg>(
-            [](const Mediator& mediator, const auto& argument) { mediator.OnErrorEvent(argument.ErrorType); }),
+        On<WebSocketConnectionErrorEventEventArg>([](const Mediator& mediator, const auto& argument) {
+            mediator.OnErrorEvent(argument.ErrorType);
+            if (argument.RefusedJoin) mediator.OnJoinRefused(*argument.RefusedJoin, argument.StatusCode);
+        }),
     };
     return raises;
 }

@@ -50,6 +50,9 @@ public:
     Engine::Event<const std::shared_ptr<BuildHistoryResponse>&> OnBuildHistoryResponseMessage;
     Engine::Event<> OnOpenEvent;
     Engine::Event<const std::string&> OnErrorEvent;
+    /// After the error event of a failed response that answers the device's join on this link: the session that it
+    /// asked to be let back into (empty when it hosted or joined by a party code), and the response's status.
+    Engine::Event<const std::string&, int> OnJoinRefused;
     Engine::Event<const std::string&> OnLogEvent;
     Engine::Event<Engine::WebSocketCloseCode> OnCloseEvent;
     Engine::Event<ReconnectionState> OnReconnectEvent;

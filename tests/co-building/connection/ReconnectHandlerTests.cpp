@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "agents/popups/IPopupManagerControl.h"
@@ -32,15 +33,9 @@ struct Reconnects : GraphicsTest {
     Ref<TestDevice> Device = Make<TestDevice>(Server, "install-a");
     Ref<ReconnectHandler> Handler;
     int Exits = 0;
-
-    void SetUp() override {
-        Handler = Make<ReconnectHandler>(Device->Manager, Popups, [this] { ++Exits; });
-        Handler->SetIsInBuildingExperience([] { return true; });
-        Device->Manager->OnErrorEvent += [this](const std::string& type) {
-            if (type == "connection-error" || type == "socket-connection-error" || type == "bad-request")
-                Handler->HandleReconnectErrorEvent(type);
-        };
-        Server.OnAction = [this](ScriptedCoBuildingServer::Peer& peer, const std::string& action, const JsonValue&) {
+    /// What the server answers a server in the middle of a party answers.
+    const std::function<void(ScriptedCoBuildingServer::Peer&, const std::string&, const JsonValue&)> Answers =
+        [this](ScriptedCoBuildingServer::Peer& peer, const std::string& action, const JsonValue&) {
             const std::string me = Frames::Builder("b-1", "install-a", 0);
             if (action == "joinsession")
                 Server.Send(peer, Frames::SessionJoined(Frames::Session("party-1", "Started", {me}), me));
@@ -49,6 +44,15 @@ struct Reconnects : GraphicsTest {
                 Server.Send(peer, Frames::Message("stephistory",
                                                   R"({"StepHistory":[{"StepId":"step-3","StepName":"Step 3"}]})"));
         };
+
+    void SetUp() override {
+        Handler = Make<ReconnectHandler>(Device->Manager, Popups, [this] { ++Exits; });
+        Handler->SetIsInBuildingExperience([] { return true; });
+        Device->Manager->OnErrorEvent += [this](const std::string& type) {
+            if (type == "connection-error" || type == "socket-connection-error")
+                Handler->HandleReconnectErrorEvent(type);
+        };
+        Server.OnAction = Answers;
         Device->JoinStartedSession("party-1", "b-1");
     }
     void TearDown() override {
@@ -81,13 +85,28 @@ struct Reconnects : GraphicsTest {
         RunFor(1s);
     }
     /// The server has been started again, and knows the party no more: it opens the link, and refuses the rejoin.
-    void ForgetTheParty() {
-        Server.OnAction = [this](ScriptedCoBuildingServer::Peer& peer, const std::string& action, const JsonValue&) {
-            if (action == "joinsession")
-                Server.Send(peer, Frames::Message("responsemessage", R"({"Type":"bad-request","IsSuccess":false,)"
-                                                                     R"("StatusCode":404,"Message":"No session."})"));
+    void ForgetTheParty(int status = 404) {
+        Server.OnAction = [this, status](ScriptedCoBuildingServer::Peer& peer, const std::string& action,
+                                         const JsonValue&) {
+            if (action == "joinsession") Server.Send(peer, Refusal(status, "No session."));
         };
     }
+    /// The server refuses the next action of that name with that status, and then answers as before.
+    void RefuseTheNext(std::string refusedAction, int status) {
+        Server.OnAction = [this, refusedAction, status](ScriptedCoBuildingServer::Peer& peer, const std::string& action,
+                                                        const JsonValue& data) {
+            if (action != refusedAction) return Answers(peer, action, data);
+            ++Refused;
+            Server.Send(peer, Refusal(status, "The server is starting; try again in a moment."));
+            Server.OnAction = Answers;
+        };
+    }
+    static std::string Refusal(int status, std::string_view text) {
+        return Frames::Message("responsemessage", fmt::format(R"({{"Type":"bad-request","IsSuccess":false,)"
+                                                              R"("StatusCode":{},"Message":"{}"}})",
+                                                              status, text));
+    }
+    int Refused = 0;
     /// The server tells that the model is finished, after whatever it sent before.
     void FinishModel() {
         const std::string me = Frames::Builder("b-1", "install-a", 0);
@@ -373,11 +392,42 @@ TEST_F(Reconnects, DisposingWaitsAtMostFiveSecondsForAnEvaluationThatWaitsForASt
     EXPECT_EQ(Server.CountOf("requesthistory"), 0);
 }
 
-// The server was started again and holds the party no more. Its word that the session is gone is the end of the
-// party, told once with one way home; the offer to try again came back after every try, and said that the internet
-// was to blame.
-TEST_F(Reconnects, AServerThatHoldsThePartyNoMoreSaysThatItIsOverWithOneWayHome) {
-    ForgetTheParty();
+// A server that is starting, busy or in a muddle answers the rejoin with a refusal that says nothing of the party:
+// the try failed, as over a lost link, and the next one brings the device back into its party. Each refusal ended the
+// party, forgetting it, though the server let the device in a moment later.
+TEST_F(Reconnects, ARefusalThatDoesNotSayThatTheSessionIsGoneIsATryThatFailed) {
+    for (const int status : {503, 429, 409, 400, 404}) {
+        const int refused = Refused;
+        // A 404 here answers a device that hosts, as after a party code, for a product that the server does not
+        // have: not its party.
+        const bool hosts = status == 404;
+        if (hosts) Device->Connection->SetConnectSessionId("");
+        RefuseTheNext(hosts ? "hostsession" : "joinsession", status);
+        Server.Cut(Server.Last());
+        ASSERT_TRUE(Server.WaitFor([&] {
+            return Refused > refused && !Device->Connection->IsConnected() && !Device->Connection->IsReconnecting() &&
+                   Current() == RECONNECT;
+        })) << status
+            << " " << Current();
+        RunFor(2s);
+        EXPECT_EQ(Current(), RECONNECT) << status;
+        EXPECT_FALSE(Handler->IsPartyOver()) << status;
+        if (hosts) Device->Connection->SetConnectSessionId("party-1");
+        Popups->PrimaryAction();
+        ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->IsInSession() && Current().empty(); }, 10s))
+            << status << " " << Current();
+        EXPECT_EQ(Device->Connection->GetSession()->Id, "party-1");
+    }
+    EXPECT_EQ(Exits, 0);
+}
+
+// The server was started again and holds the party no more. Its word that the session is gone, as it has no session
+// of that id or has it no longer, is the end of the party, told once with one way home; the offer to try again came
+// back after every try, and said that the internet was to blame.
+class GoneSessions : public Reconnects, public testing::WithParamInterface<int> {};
+
+TEST_P(GoneSessions, AServerThatHoldsThePartyNoMoreSaysThatItIsOverWithOneWayHome) {
+    ForgetTheParty(GetParam());
     Server.Cut(Server.Last());
     ASSERT_TRUE(Server.WaitFor([&] { return Current() == OVER; }, 10s));
     const std::size_t peers = Server.Peers.size();
@@ -390,6 +440,8 @@ TEST_F(Reconnects, AServerThatHoldsThePartyNoMoreSaysThatItIsOverWithOneWayHome)
     Popups->PrimaryAction();
     EXPECT_EQ(Exits, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Statuses, GoneSessions, testing::Values(404, 410));
 
 // A try opens the link, and the server then turns it away: each such try counts, so that the tries come to their end,
 // and the offer to rejoin stays until the device is in its session again, not only on the link.
