@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
                      "stall or slow; BUILDER the builder's id in its party, builder-1 for the host; WHEN a message or "
                      "action type, or +S for S seconds after the builder's first step; SECONDS how long a cut "
                      "device is turned away when it tries to come back or a stall lasts, or how late each message of "
-                     "a slow link comes")
+                     "a slow link comes. Or refuse:BUILDER:ACTION:STATUS: answer the builder's next action of that "
+                     "name with a failed response of that status, as a server that is starting does")
         ->type_name("FAULT")
         ->check([](const std::string& text) {
             try {

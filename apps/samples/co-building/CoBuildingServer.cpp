@@ -85,8 +85,8 @@ std::string RandomDigits(int count) {
 } // namespace
 
 LinkFault LinkFault::Read(std::string_view text) {
-    constexpr std::array<std::pair<std::string_view, Kind>, 3> KINDS{
-        {{"cut", Kind::Cut}, {"stall", Kind::Stall}, {"slow", Kind::Slow}}};
+    constexpr std::array<std::pair<std::string_view, Kind>, 4> KINDS{
+        {{"cut", Kind::Cut}, {"stall", Kind::Stall}, {"slow", Kind::Slow}, {"refuse", Kind::Refuse}}};
     const std::vector<std::string> parts = Strings::Split(text, ':');
     const auto kind = parts.empty()
                           ? KINDS.end()
@@ -94,14 +94,19 @@ LinkFault LinkFault::Read(std::string_view text) {
     const bool timed = parts.size() > 2 && parts[2].starts_with('+');
     const std::optional<double> after = timed ? Numbers::TryParse<double>(parts[2].substr(1)) : std::nullopt;
     const std::optional<double> seconds = parts.size() == 4 ? Numbers::TryParse<double>(parts[3]) : std::nullopt;
-    // A cut may keep the device away for a while; the others cannot do without a length.
+    // A cut may keep the device away for a while; the others cannot do without a length, nor a refusal without its
+    // status, which answers an action and no moment.
+    const bool refuses = kind != KINDS.end() && kind->second == Kind::Refuse;
     const bool needsSeconds = kind != KINDS.end() && kind->second != Kind::Cut;
+    const std::optional<int> status = refuses && parts.size() == 4 ? Numbers::TryParse<int>(parts[3]) : std::nullopt;
     if (kind == KINDS.end() || parts.size() < 3 || parts.size() > 4 || parts[1].empty() || parts[2].empty() ||
         (timed && (!after || *after < 0)) || (needsSeconds && parts.size() != 4) ||
-        (parts.size() == 4 && (!seconds || *seconds <= 0)))
+        (parts.size() == 4 && (!seconds || *seconds <= 0)) ||
+        (refuses && (timed || !status || *status < 400 || *status > 599)))
         throw ArgumentException(
             Format("'{0}' is not a link fault: KIND:BUILDER:WHEN[:SECONDS], such as cut:builder-1:+30, stall:builder-2:"
-                   "completestep:40 or slow:builder-2:buildstep:2",
+                   "completestep:40 or slow:builder-2:buildstep:2, or refuse:BUILDER:ACTION:STATUS, such as "
+                   "refuse:builder-2:joinsession:503",
                    text));
     LinkFault fault{.What = kind->second, .Builder = parts[1]};
     if (timed) {
@@ -109,7 +114,11 @@ LinkFault LinkFault::Read(std::string_view text) {
     } else {
         fault.At = parts[2];
     }
-    if (fault.What != Kind::Slow && seconds) fault.Lasts = Seconds(*seconds);
+    if (refuses) {
+        fault.Status = *status;
+    } else if (fault.What != Kind::Slow && seconds) {
+        fault.Lasts = Seconds(*seconds);
+    }
     if (fault.What == Kind::Slow) fault.Delay = Seconds(*seconds);
     return fault;
 }
@@ -152,7 +161,13 @@ void CoBuildingServer::OnFrame(int linkId, const std::string& text) {
             connection->Send(Refusal(_options.ProtocolVersion, Message::MessageResponseMessage, error.what()));
         return;
     }
-    if (const auto struck = Strike(*link, action.Action, false); struck && struck->What == LinkFault::Kind::Cut) return;
+    const std::optional<LinkFault> struck = Strike(*link, action.Action, false);
+    if (struck && struck->What == LinkFault::Kind::Cut) return;
+    if (struck && struck->What == LinkFault::Kind::Refuse) {
+        return Send(link->InstallId, std::string(Message::MessageResponseMessage),
+                    Refusal(_options.ProtocolVersion, Message::MessageResponseMessage,
+                            "The server is starting; try again in a moment.", struck->Status));
+    }
     Handle(*link, action);
 }
 
@@ -372,7 +387,9 @@ std::optional<LinkFault> CoBuildingServer::Strike(Link& link, const std::string&
         const bool atMessagesOnly = each.What == LinkFault::Kind::Garble || each.What == LinkFault::Kind::Reorder ||
                                     each.What == LinkFault::Kind::Replace || each.What == LinkFault::Kind::CloseBadly ||
                                     each.What == LinkFault::Kind::Flood;
-        return !each.After && IsFor(each, link) && (each.At.empty() || each.At == at) && (isMessage || !atMessagesOnly);
+        const bool atActionsOnly = each.What == LinkFault::Kind::Refuse;
+        return !each.After && IsFor(each, link) && (each.At.empty() || each.At == at) &&
+               (isMessage ? !atActionsOnly : !atMessagesOnly);
     });
     if (fault == _faults.end()) return std::nullopt;
     LinkFault struck = *fault;
@@ -385,8 +402,8 @@ std::optional<LinkFault> CoBuildingServer::Strike(Link& link, const std::string&
 void CoBuildingServer::Befall(const Link& link, const LinkFault& fault, const std::string& at) {
     const auto connection = _sockets->Connection(link.Id);
     if (!connection) return;
-    constexpr std::array KINDS{"cut",       "stalled",  "slowed",       "garbled",
-                               "reordered", "replaced", "closed badly", "flooded"};
+    constexpr std::array KINDS{"cut",      "stalled",      "slowed",  "garbled", "reordered",
+                               "replaced", "closed badly", "flooded", "refused"};
     constexpr std::array HARMS{"damaged",         "truncated",           "oversized",       "mistyped",
                                "Brotli bomb",     "deep nesting",        "unknown type",    "out of range",
                                "huge history",    "huge packed history", "longest history", "crowd",
@@ -396,6 +413,7 @@ void CoBuildingServer::Befall(const Link& link, const LinkFault& fault, const st
                      garbles                                     ? Format(" ({0})", HARMS[int(fault.Harm)])
                      : fault.What == LinkFault::Kind::CloseBadly ? Format(" (code {0})", fault.CloseCode)
                      : fault.What == LinkFault::Kind::Flood      ? Format(" ({0} copies)", fault.Copies)
+                     : fault.What == LinkFault::Kind::Refuse     ? Format(" (status {0})", fault.Status)
                                                                  : ""));
     const bool lasts = fault.What == LinkFault::Kind::Stall || fault.What == LinkFault::Kind::Slow;
     if (lasts && fault.Lasts > Seconds::zero()) _releases[link.InstallId] = Time::UnscaledNow() + fault.Lasts.count();

@@ -58,6 +58,9 @@ struct LinkFault {
         /// The message goes out `Copies` times more, one after the other, as a server caught in a loop sends it; with
         /// `VariesCopies`, each copy names a sub-build or step of its own.
         Flood,
+        /// In place of the action, the server answers with a failed response of `Status`, as a server that is starting
+        /// or busy does, and does nothing else with it. It strikes at actions only.
+        Refuse,
     };
 
     /// `At` this, a stall holds the device's next handshake unanswered for `Lasts` and then refuses it, as a server
@@ -72,6 +75,8 @@ struct LinkFault {
     std::uint16_t CloseCode = 1005;
     std::size_t Copies = 5000;
     bool VariesCopies = false;
+    /// The status of a refusal.
+    int Status = 503;
     /// In place of `InstallId`: the device of the builder that its party knows by this id, such as "builder-2", once
     /// it has been in the party; also on a new link before it rejoins.
     std::string Builder;
@@ -84,7 +89,8 @@ struct LinkFault {
 
     /// Reads "KIND:BUILDER:WHEN[:SECONDS]", as a command line gives it: cut, stall or slow; the builder's id; a message
     /// or action type, or "+S" for S seconds after the builder's first step; how long a cut device is kept away or a
-    /// stall lasts, or how late each message of a slow link comes. Throws `ArgumentException` on anything else.
+    /// stall lasts, or how late each message of a slow link comes. "refuse:BUILDER:ACTION:STATUS" refuses the
+    /// builder's next action of that name with that status. Throws `ArgumentException` on anything else.
     static LinkFault Read(std::string_view text);
 };
 

@@ -684,6 +684,25 @@ TEST_F(Party, StrikesTheBuilderNamedAtAMomentOfItsBuildAndEndsAStallByItself) {
     EXPECT_NE(Connect("install-b"), nullptr);
 }
 
+// A refusal answers the action in its place, as a server that is starting does, and the next one goes through.
+TEST_F(Party, RefusesTheActionNamedWithItsStatusAndLetsTheNextThrough) {
+    Server->Inject(LinkFault::Read("refuse:builder-2:joinsession:503"));
+    Second = Connect("install-b");
+    const JsonValue rejoin =
+        JsonValue::Object({{"SessionId", SessionId}, {"BuilderName", "Builder"}, {"ProductNumber", PRODUCT}});
+    Second->Send("joinsession", rejoin);
+    JsonValue refusal;
+    ASSERT_EQ(Second->NextType(&refusal), "responsemessage");
+    EXPECT_EQ(refusal["Message"]["StatusCode"].AsInt(), 503);
+    EXPECT_FALSE(refusal["Message"]["IsSuccess"].AsBool());
+    EXPECT_EQ(Server->WaitingFaults(), 0u);
+
+    Second->Send("joinsession", rejoin);
+    JsonValue joined;
+    ASSERT_EQ(Second->NextType(&joined), "sessionjoined");
+    EXPECT_EQ(IdOf(joined), IdOf(Joined)) << "back in its place";
+}
+
 TEST(LinkFaults, AreReadAsACommandLineGivesThem) {
     using Kind = LinkFault::Kind;
     const LinkFault cut = LinkFault::Read("cut:builder-1:+30");
@@ -701,11 +720,18 @@ TEST(LinkFaults, AreReadAsACommandLineGivesThem) {
     const LinkFault slow = LinkFault::Read("slow:builder-2:buildstep:2.5");
     EXPECT_EQ(slow.Delay, Seconds(2.5));
     EXPECT_EQ(slow.Lasts, Seconds(0)) << "a slow link stays slow";
+    const LinkFault refusal = LinkFault::Read("refuse:builder-2:joinsession:429");
+    EXPECT_EQ(refusal.What, Kind::Refuse);
+    EXPECT_EQ(refusal.At, "joinsession");
+    EXPECT_EQ(refusal.Status, 429);
+    EXPECT_EQ(refusal.Lasts, Seconds(0));
 
     for (const char* wrong :
          {"", "cut", "cut:builder-1", "cut:builder-1:+30:0", "cut::buildstep", "cut:builder-1:", "cut:builder-1:+",
           "cut:builder-1:+-3", "stall:builder-2:buildstep", "stall:builder-2:buildstep:0",
-          "stall:builder-2:buildstep:2:3", "garble:builder-1:buildstep", "slow:builder-2:+10:soon"})
+          "stall:builder-2:buildstep:2:3", "garble:builder-1:buildstep", "slow:builder-2:+10:soon",
+          "refuse:builder-2:joinsession", "refuse:builder-2:+5:503", "refuse:builder-2:joinsession:200",
+          "refuse:builder-2:joinsession:5.5"})
         EXPECT_THROW(LinkFault::Read(wrong), ArgumentException) << wrong;
 }
 
