@@ -190,6 +190,9 @@ typedef struct QudaDrawnObject {
 QUDA_API bool quda_drawn_object(const char* path, int index, bool count_pixels, QudaDrawnObject* drawn);
 /* The names of the buttons that a touch would reach now, one a line; valid until the next call. */
 QUDA_API const char* quda_tappable_names(void);
+/* The texts that the active objects of that name, and what lies in them, show, one a line in the scene's order; valid
+ * until the next call. */
+QUDA_API const char* quda_object_words(const char* path);
 /* Draws the screen and writes it as a PNG file. */
 QUDA_API bool quda_save_screenshot(const char* path);
 /* One "kind: count" line for each class of live object, and for tasks, tweens and GL resources. After an exit and

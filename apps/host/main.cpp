@@ -12,6 +12,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+
 /// In sanitizer builds: drivers, the window system and font caches keep memory until the process ends.
 extern "C" [[gnu::visibility("default")]] const char* __lsan_default_suppressions() {
     return "leak:_dri.so\nleak:libEGL_mesa\nleak:libLLVM\nleak:libfontconfig\nleak:libSDL2\nleak:libX11\nleak:"
@@ -291,6 +293,9 @@ void RunTogetherTour(Driver& driver, const Arguments& arguments) {
     if (tour.IsToldPartyOver()) {
         fmt::print("Told that the party is over after {} tries to rejoin, {:.1f} s after the link was lost\n",
                    tour.TriesToRejoin(), tour.SecondsUntilPartyOver());
+        std::string words = tour.PartyOverWords();
+        std::ranges::replace(words, '\n', ' ');
+        fmt::print("The words that the party is over: {}\n", words);
         if (tour.HasLeft())
             fmt::print("Home {:.1f} s after the link was lost, with {} on the screen to tap\n", tour.SecondsUntilHome(),
                        tour.LeftOnHome().empty() ? "nothing" : tour.LeftOnHome());

@@ -544,6 +544,7 @@ void TogetherTour::BuildToCelebration() {
                                         "card");
                     StandsStill(title);
                     _isToldPartyOver = true;
+                    _partyOverWords = quda_object_words(PARTY_OVER_POPUP);
                     _partyOverAt = _driver.Seconds();
                     Show("party-over");
                 }

@@ -42,6 +42,8 @@ public:
     bool HasLeft() const { return _hasLeft; }
     /// Whether the screen said that the party is over, and how many times the builder had tried to rejoin before it.
     bool IsToldPartyOver() const { return _isToldPartyOver; }
+    /// The words of the popup that said so, as its card showed them, one text a line.
+    const std::string& PartyOverWords() const { return _partyOverWords; }
     int TriesToRejoin() const { return _triesToRejoin; }
     /// How many times the builder had tried to rejoin when the screen first said that the party cannot be reached,
     /// or -1 when it never did; and when it offered only to leave, once it has.
@@ -130,6 +132,7 @@ private:
     std::map<std::string, int, std::less<>> _received;
     int _linkLosses = 0;
     bool _isToldPartyOver = false;
+    std::string _partyOverWords;
     int _triesBeforeUnreachable = -1;
     bool _isToldPartyLost = false;
     int _triesBeforePartyLost = 0;

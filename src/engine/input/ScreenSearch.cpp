@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/widgets/Selectable.h"
 
 namespace Engine::ScreenSearch {
@@ -116,6 +117,17 @@ std::vector<std::string> TappableButtonNames() {
     for (const SceneObject* button : TappableButtons())
         if (!Contains(names, button->Name)) names.push_back(button->Name);
     return names;
+}
+
+std::vector<std::string> WordsOf(std::string_view path) {
+    std::vector<std::string> words;
+    for (const SceneObject* object : FindActive(path)) {
+        for (const Text* text : object->GetComponentsInChildren<Text>()) {
+            if (text->GetSceneObject()->ActiveInHierarchy() && !text->GetText().empty())
+                words.push_back(text->GetText());
+        }
+    }
+    return words;
 }
 
 std::optional<Drawn> LookAt(const SceneNode* node, bool countPixels) {

@@ -28,6 +28,9 @@ SceneObject* FindTappable(std::string_view path);
 std::vector<SceneObject*> TappableButtons();
 /// Their names, each once.
 std::vector<std::string> TappableButtonNames();
+/// The texts that the active objects of that name, and what lies in them, show, in the scene's order; empty ones are
+/// left out.
+std::vector<std::string> WordsOf(std::string_view path);
 
 /// How an object's picture stands on the screen.
 struct Drawn {

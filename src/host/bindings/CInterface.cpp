@@ -338,6 +338,15 @@ const char* quda_tappable_names() {
     return names.c_str();
 }
 
+const char* quda_object_words(const char* path) {
+    static std::string words;
+    words.clear();
+    Call([&] {
+        for (const std::string& text : ScreenSearch::WordsOf(Text(path))) words += text + '\n';
+    });
+    return words.c_str();
+}
+
 bool quda_save_screenshot(const char* path) {
     return Call(
         [&] { Files::WriteBytes(std::filesystem::absolute(Text(path)), ImageCodec::EncodePng(Display::Capture())); });

@@ -37,6 +37,25 @@ TEST(TappableButtons, AreTheControlsAndClickHandlersThatATouchReaches) {
     EXPECT_EQ(FindTappable("Hidden"), nullptr) << "it lies under the cover";
 }
 
+TEST(Words, AreTheTextsThatAnObjectAndWhatLiesInItShow) {
+    using namespace Ui;
+    Node()
+        .Screen()
+        .Children({
+            Node("Card").Stretch().Children({
+                PlainText("Title", "This party is over"),
+                PlainText("Empty", ""),
+                PlainText("Hidden", "Not shown").Inactive(),
+                Node("Body").Stretch().Children({PlainText("Description", "Host a new one.")}),
+            }),
+            PlainText("Other", "Elsewhere"),
+        })
+        .Build();
+    EXPECT_EQ(WordsOf("Card"), (std::vector<std::string>{"This party is over", "Host a new one."}));
+    EXPECT_EQ(WordsOf("Card/Body"), (std::vector<std::string>{"Host a new one."}));
+    EXPECT_TRUE(WordsOf("Nowhere").empty());
+}
+
 struct LookingAtPictures : Testing::GraphicsTest {
     static Drawn Look(std::string_view name) {
         const std::vector<SceneObject*> found = FindActive(name);

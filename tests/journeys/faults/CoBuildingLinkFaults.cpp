@@ -227,12 +227,7 @@ TEST_F(CoBuildingLobbyFaults, AHostWhoseLinkDroppedInTheLobbyIsBackInItsPartyWit
 /// The texts shown in the popup of that name, joined with line feeds.
 std::string WordsOf(std::string_view popup) {
     std::string words;
-    for (const Engine::SceneObject* shown : Engine::ScreenSearch::FindActive(popup)) {
-        for (const Engine::Text* text : shown->GetComponentsInChildren<Engine::Text>()) {
-            if (!text->GetSceneObject()->ActiveInHierarchy() || text->GetText().empty()) continue;
-            words += text->GetText() + "\n";
-        }
-    }
+    for (const std::string& text : Engine::ScreenSearch::WordsOf(popup)) words += text + "\n";
     return words;
 }
 
