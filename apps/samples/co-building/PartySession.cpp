@@ -453,7 +453,8 @@ SubbuildData PartySession::HandOver(const Member& receiver, const CoreBiStep& st
     const std::shared_ptr<Builder>& sender = _finishers.at(subBuild).first;
     auto handover = std::make_shared<SubbuildData>();
     handover->SubBuildId = subBuild->Id;
-    handover->StepId = step.Id;
+    // Both devices picture the handed sub-build from its last step; the step that mounts it shows the taker's model.
+    handover->StepId = subBuild->Steps.empty() ? step.Id : subBuild->Steps.back()->Id;
     handover->SubBuildName = subBuild->Name;
     handover->HandoverTo = receiver.Who->Id;
     handover->InstallId = receiver.Who->InstallId;
@@ -464,7 +465,6 @@ SubbuildData PartySession::HandOver(const Member& receiver, const CoreBiStep& st
     // The receiver's entry is about the builder who built it.
     SubbuildData received = *handover;
     received.Type.clear();
-    received.StepId = subBuild->Steps.empty() ? step.Id : subBuild->Steps.back()->Id;
     received.FromBuilderId = sender->Id;
     received.BuilderId = sender->Id;
     received.InstallId = sender->InstallId;

@@ -9,6 +9,9 @@
 #include "support/co-building/TestEndpoints.h"
 #include "support/engine/Frames.h"
 #include "support/samples/SampleService.h"
+#include "support/timeline/SampleTimeline.h"
+#include "timeline/data/SubBuildInfo.h"
+#include "timeline/data/TimelineData.h"
 
 namespace QudaPlatform::CoBuilding {
 namespace {
@@ -38,7 +41,7 @@ struct Device {
             for (const SubbuildData& handover : *step->Receive) Received.push_back(handover);
         };
         Manager->OnSubBuildMessage += [this](const std::string& type, const std::shared_ptr<SubbuildData>& data) {
-            if (type == "handoversubbuild") HandedOver.push_back(data->SubBuildId);
+            if (type == "handoversubbuild") HandedOver.push_back(*data);
             if (type == "subbuildcompleted") ++_finished;
         };
         Manager->OnHandoverAcknowledgedMessage +=
@@ -82,7 +85,8 @@ struct Device {
     std::vector<std::string> Heard;
     std::vector<std::string> Steps;
     std::vector<SubbuildData> Received;
-    std::vector<std::string> HandedOver;
+    /// What the server told this device to hand over.
+    std::vector<SubbuildData> HandedOver;
     std::vector<std::string> Acknowledged;
     bool IsComplete = false;
 
@@ -191,8 +195,9 @@ TEST_F(DevicesTogether, TwoBuildOneModelAndOneComesBackAfterItsLinkIsCut) {
         for (const SubbuildData& handover : receiver->Received) received.push_back(handover.SubBuildId);
     }
     ASSERT_FALSE(received.empty());
-    std::vector<std::string> handedOver = host.HandedOver;
-    std::ranges::copy(guest.HandedOver, std::back_inserter(handedOver));
+    std::vector<std::string> handedOver;
+    for (const Device* giver : {&host, &guest})
+        for (const SubbuildData& handover : giver->HandedOver) handedOver.push_back(handover.SubBuildId);
     EXPECT_THAT(handedOver, testing::UnorderedElementsAreArray(received));
     ASSERT_TRUE(Until([&] { return host.Acknowledged.size() + guest.Acknowledged.size() == received.size(); }));
     std::vector<std::string> acknowledged = host.Acknowledged;
@@ -250,6 +255,21 @@ TEST_F(DevicesTogether, ThreeHandSubBuildsBothWaysAndNotOnlyToWhoeverBuildsTheQu
     for (const auto& device : devices)
         EXPECT_TRUE(Until([&] { return device->Manager->HandoverQueueHandler().HandoverQueue().empty(); }))
             << device->InstallId << ": every pass hand-over was acknowledged";
+
+    // A giver's hand-over screen pictures the step that it is told: the last of the sub-build that it hands, as the
+    // taker is told, and not the step of the taker's model that mounts it.
+    SampleTimeline quay(Sku::CO_BUILDING);
+    std::size_t given = 0;
+    for (const auto& device : devices) {
+        for (const SubbuildData& handover : device->HandedOver) {
+            ++given;
+            const ISubBuildInfo* handed = quay.Data->GetSubBuildByIdFromRoot(handover.SubBuildId);
+            ASSERT_NE(handed, nullptr) << handover.SubBuildId;
+            ASSERT_NE(handed->LastBiStep(), nullptr) << handover.SubBuildName;
+            EXPECT_EQ(handover.StepId, handed->LastBiStep()->Id()) << handover.SubBuildName;
+        }
+    }
+    EXPECT_GE(given, 3u);
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
