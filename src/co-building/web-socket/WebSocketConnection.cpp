@@ -135,14 +135,14 @@ void WebSocketConnection::Tick() {
     // In a session is connected too.
     _keepAliveHandler->Tick(IsInSession());
     // While a frame is read on a worker, what came after it waits in the socket, which then reads no further: a frame
-    // takes in no more than one dispatch of it.
-    if (_websocket && !_isReading) _websocket->DispatchMessageQueue();
-    // What still waits to be read may be the answer to what the device sent: the wait for one stands still meanwhile.
-    if (!IsAnswerWaiting()) _connectionMonitor->Tick(_onError);
+    // takes in no more than one dispatch of it. What a handler throws loses only its own frame, and the monitor ticks
+    // all the same.
+    if (_websocket && !_isReading) Guarded([&] { _websocket->DispatchMessageQueue(); });
+    _connectionMonitor->Tick(_onError, *this);
 }
 
-bool WebSocketConnection::IsAnswerWaiting() const {
-    return _isReading || !_held.empty() || (_websocket && _websocket->HasQueuedEvents());
+std::size_t WebSocketConnection::FramesWaiting() const {
+    return (_websocket ? _websocket->QueuedFrames() : 0) + _heldFrames + (_isReading ? 1 : 0);
 }
 
 void WebSocketConnection::SetKeepAlive(bool enabled) { _keepAliveHandler->SetEnable(enabled); }
@@ -243,7 +243,13 @@ bool WebSocketConnection::IsHolding() const { return !_isReplaying && (_isReadin
 
 void WebSocketConnection::OnMessage(ByteView bytes) {
     std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (IsHolding()) return _held.push_back(Bind(this, [this, text = std::move(text)] { ReadMessage(text); }));
+    if (IsHolding()) {
+        ++_heldFrames;
+        return _held.push_back(Bind(this, [this, text = std::move(text)] {
+            --_heldFrames;
+            ReadMessage(text);
+        }));
+    }
     ReadMessage(std::move(text));
 }
 
@@ -253,10 +259,22 @@ void WebSocketConnection::ReadMessage(std::string text) {
         ReadOnWorker(std::move(text), _socket).Forget();
         return;
     }
-    // Not JSON, or not an object: the reader throws, and the frame loop logs it. The frame is parsed once, and its
-    // handler reads the same.
-    ProtocolJson::CheckValueCount(text);
-    TakeMessage(text, JsonValue::Parse(text));
+    // Also when its handler throws.
+    const ScopeExit read([this] { ++_framesRead; });
+    // The frame is parsed once, and its handler reads the same.
+    JsonValue frame;
+    try {
+        ProtocolJson::CheckValueCount(text);
+        frame = JsonValue::Parse(text);
+    } catch (const Exception&) {
+        return DropUnreadable(text.size(), std::current_exception());
+    }
+    TakeMessage(text, frame);
+}
+
+void WebSocketConnection::DropUnreadable(std::size_t bytes, const std::exception_ptr& failure) {
+    TavoLogger::LogError(LogCategories::Generic, "Dropped a frame of {0} bytes that is no message: {1}", bytes,
+                         DescribeException(failure));
 }
 
 Task<> WebSocketConnection::ReadOnWorker(std::string text, int socket) {
@@ -266,8 +284,9 @@ Task<> WebSocketConnection::ReadOnWorker(std::string text, int socket) {
     // The socket that sent it is gone, and what it said after it with it.
     if (lifetime.IsCancellationRequested() || socket != _socket) co_return;
     _isReading = false;
+    ++_framesRead;
     if (read.Failure)
-        Log::Exception(read.Failure);
+        DropUnreadable(shared->size(), read.Failure);
     else
         Guarded([&] { TakeMessage(*shared, read.Frame); });
     ReplayHeld();
@@ -285,7 +304,12 @@ void WebSocketConnection::ReplayHeld() {
 }
 
 void WebSocketConnection::TakeMessage(const std::string& text, const JsonValue& frame) {
-    const std::optional<WebSocketMessageBroadcast> header = ReadMessageHeader(frame);
+    std::optional<WebSocketMessageBroadcast> header;
+    try {
+        header = ReadMessageHeader(frame);
+    } catch (const Exception&) {
+        return DropUnreadable(text.size(), std::current_exception());
+    }
     Log(text);
     if (!header) return;
     if (!header->MessageType) {
@@ -493,6 +517,7 @@ void WebSocketConnection::DropSocket() {
     _joinAskedFor.reset();
     ++_socket;
     _held.clear();
+    _heldFrames = 0;
     _isReading = false;
 }
 

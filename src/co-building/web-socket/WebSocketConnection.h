@@ -7,6 +7,7 @@
 #include <string>
 
 #include "co-building/web-socket/IWebSocketConnection.h"
+#include "co-building/web-socket/WebSocketConnectionMonitor.h"
 #include "co-building/web-socket/WebSocketConnectionOptions.h"
 #include "co-building/web-socket/WebSocketKeepAliveHandler.h"
 #include "co-building/web-socket/WebSocketMessageProcessor.h"
@@ -19,7 +20,6 @@ namespace QudaPlatform::CoBuilding {
 
 class MessageLogger;
 class WebSocketApplicationMonitor;
-class WebSocketConnectionMonitor;
 
 /// What the connection knows of its link and its session besides the socket.
 class WebSocketConnectionState {
@@ -57,7 +57,8 @@ private:
 /// run from its per-frame tick.
 class WebSocketConnection final : public Object,
                                   public virtual IWebSocketConnection,
-                                  public virtual IMessageHandlerDependency {
+                                  public virtual IMessageHandlerDependency,
+                                  public virtual ILinkReading {
 public:
     explicit WebSocketConnection(WebSocketConnectionOptions options);
     ~WebSocketConnection() override;
@@ -93,6 +94,11 @@ public:
     void HandleConnectionEvent(WebSocketConnectionEventArg& eventArg) override;
     void Log(const std::string& message) override;
 
+    // How far what the link brought in has been read, for the monitor.
+    std::uint64_t FramesRead() const override { return _framesRead; }
+    /// The socket's queue, a frame read on a worker and what it holds back.
+    std::size_t FramesWaiting() const override;
+
     void SetKeepAlive(bool enabled);
     void SetVarnelBackendServiceEnvironment(ServiceBackend environment);
     void ResetState() { _state.ResetState(); }
@@ -117,9 +123,10 @@ private:
     void OnClose(WebSocketCloseCode closeCode, const std::string& reason);
     /// While a frame is read on a worker, what the socket says after it waits in `_held`, in its order.
     bool IsHolding() const;
-    /// Frames that have come wait to be read: the socket's queue, a frame read on a worker and what it holds back.
-    bool IsAnswerWaiting() const;
     void ReadMessage(std::string text);
+    /// A frame that no message reads as: not JSON, not an object, or without a header that reads. One kind of line,
+    /// which a flood of them cannot write more than a few times a second.
+    void DropUnreadable(std::size_t bytes, const std::exception_ptr& failure);
     Task<> ReadOnWorker(std::string text, int socket);
     void TakeMessage(const std::string& text, const JsonValue& frame);
     void ReplayHeld();
@@ -163,6 +170,9 @@ private:
     bool _isReading = false;
     bool _isReplaying = false;
     std::deque<Action<>> _held;
+    /// The frames among `_held`.
+    std::size_t _heldFrames = 0;
+    std::uint64_t _framesRead = 0;
     /// The question for the session's progress is under way, and sub-build messages have come since it was asked: a
     /// flood of them asks once at a time, and the question after the last of them brings the latest progress.
     bool _isFetchingProgress = false;

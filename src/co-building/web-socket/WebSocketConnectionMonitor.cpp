@@ -22,14 +22,20 @@ void WebSocketConnectionMonitor::MessageReceived() {
     if (_unansweredMessages > 0) --_unansweredMessages;
     _answerAwaitedSince.reset();
     _probesWithoutAnswer = 0;
+    _readUntil.reset();
 }
 
 void WebSocketConnectionMonitor::JoinSent() { _joinSentAt = Time::UnscaledNow(); }
 
-void WebSocketConnectionMonitor::Reset() {
+void WebSocketConnectionMonitor::ForgetUnanswered() {
     _unansweredMessages = 0;
     _answerAwaitedSince.reset();
     _probesWithoutAnswer = 0;
+    _readUntil.reset();
+}
+
+void WebSocketConnectionMonitor::Reset() {
+    ForgetUnanswered();
     _joinSentAt.reset();
     _checkingConnection = false;
     _responseTimer = _responseTimerInterval;
@@ -50,15 +56,30 @@ void WebSocketConnectionMonitor::GiveUpLink(const Action<std::string>& onFailure
     _communication->DoDisconnectAsync().Forget();
 }
 
-void WebSocketConnectionMonitor::Watch(const Action<std::string>& onFailure) {
-    if (_enabled && _joinSentAt && _communication->IsConnected() &&
-        Time::UnscaledNow() - *_joinSentAt >= Limits::CO_BUILDING_JOIN_TIMEOUT.count())
-        return EndJoin(onFailure);
-    if (!_enabled || _unansweredMessages <= 0) return;
-    if (!_communication->IsConnected() || !_communication->IsInSession()) return;
-    _responseTimer -= Time::Delta();
-    if (_responseTimer > 0 || _checkingConnection) return;
+void WebSocketConnectionMonitor::Watch(const Action<std::string>& onFailure, const ILinkReading& reading) {
+    const bool isJoinOver = _enabled && _joinSentAt && _communication->IsConnected() &&
+                            Time::UnscaledNow() - *_joinSentAt >= Limits::CO_BUILDING_JOIN_TIMEOUT.count();
+    if (!isJoinOver && !IsProbeDue()) return _readUntil.reset();
+    if (!HasReadWhatCame(reading)) return;
+    if (isJoinOver) return EndJoin(onFailure);
     Probe(onFailure).Forget();
+}
+
+bool WebSocketConnectionMonitor::IsProbeDue() {
+    if (!_enabled || _unansweredMessages <= 0) return false;
+    if (!_communication->IsConnected() || !_communication->IsInSession()) return false;
+    _responseTimer -= Time::Delta();
+    return _responseTimer <= 0 && !_checkingConnection;
+}
+
+// A frame read since is counted whether or not it reads as a message: what no message reads as neither answers nor
+// holds the wait.
+bool WebSocketConnectionMonitor::HasReadWhatCame(const ILinkReading& reading) {
+    const std::size_t waiting = reading.FramesWaiting();
+    if (!_readUntil) _readUntil = reading.FramesRead() + waiting;
+    if (waiting > 0 && reading.FramesRead() < *_readUntil) return false;
+    _readUntil.reset();
+    return true;
 }
 
 Task<> WebSocketConnectionMonitor::Probe(Action<std::string> onFailure) {
@@ -74,9 +95,7 @@ Task<> WebSocketConnectionMonitor::CheckConnection(Action<std::string> onFailure
         PROBE_TIMEOUT, lifetime, _endpoints->GetRestAPIEndPoint_Configuration(), true);
     if (lifetime.IsCancellationRequested()) co_return;
     if (!reachable) {
-        _unansweredMessages = 0;
-        _answerAwaitedSince.reset();
-        _probesWithoutAnswer = 0;
+        ForgetUnanswered();
         onFailure(std::string(ResponseMessage::ConnectionError));
         co_return;
     }
@@ -91,9 +110,7 @@ Task<> WebSocketConnectionMonitor::CheckConnection(Action<std::string> onFailure
     // for any frame that waits, until the answer comes or the probes run out.
     if (!_answerAwaitedSince || *_answerAwaitedSince > sentBefore) co_return;
     if (++_probesWithoutAnswer >= MOST_PROBES_WITHOUT_ANSWER) {
-        _unansweredMessages = 0;
-        _answerAwaitedSince.reset();
-        _probesWithoutAnswer = 0;
+        ForgetUnanswered();
         co_return GiveUpLink(onFailure);
     }
     _unansweredMessages = std::max(_unansweredMessages, 1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,6 +16,17 @@ class VarnelEndpoints;
 using IVarnelEndpoints = VarnelEndpoints;
 
 class IWebSocketCommunication;
+
+/// How far the connection has read what its link brought in, as the monitor asks it when a wait runs out.
+class ILinkReading {
+public:
+    virtual ~ILinkReading() = default;
+
+    /// Every frame read on the link so far, a running count: answers, and frames that no message reads as.
+    virtual std::uint64_t FramesRead() const = 0;
+    /// The frames that have come in and wait to be read.
+    virtual std::size_t FramesWaiting() const = 0;
+};
 
 /// Notices that the server has stopped answering, and then asks whether its REST endpoint can be reached at all. Before
 /// the device is in a session it waits for the answer to its hosting or joining only so long: a server that never
@@ -44,9 +57,11 @@ public:
     void JoinRefused(const Action<std::string>& onFailure);
     /// Once a frame. Starts a probe when a sent frame has waited too long; `onFailure` hears "connection-error". A join
     /// that stays unanswered for `Limits::CO_BUILDING_JOIN_TIMEOUT` is reported so too, and its link disconnected.
-    void Tick(const Action<std::string>& onFailure) {
+    /// Frames that had come when a wait ran out may hold its answer: the wait ends once `reading` has read them, and
+    /// those that come after cannot put it off, however fast they come.
+    void Tick(const Action<std::string>& onFailure, const ILinkReading& reading) {
         // An idle link, the usual frame, is told apart here without a call.
-        if (_joinSentAt || (_enabled && _unansweredMessages > 0)) Watch(onFailure);
+        if (_joinSentAt || (_enabled && _unansweredMessages > 0)) Watch(onFailure, reading);
     }
     /// Calls `onFailure` when the server cannot be reached, or when it has now answered `MOST_PROBES_WITHOUT_ANSWER`
     /// probes while a frame that awaits an answer, sent before each, stayed unanswered; then the link is let go. Not
@@ -60,7 +75,13 @@ public:
     int UnansweredMessages() const { return _unansweredMessages; }
 
 private:
-    void Watch(const Action<std::string>& onFailure);
+    void Watch(const Action<std::string>& onFailure, const ILinkReading& reading);
+    /// Counts the frame's time off the wait for an answer; true once it has run out and no probe is under way.
+    bool IsProbeDue();
+    /// Whether the frames that had come when the wait ran out have been read.
+    bool HasReadWhatCame(const ILinkReading& reading);
+    /// Forgets what awaits an answer, and the probes that it has had.
+    void ForgetUnanswered();
     Task<> Probe(Action<std::string> onFailure);
     void EndJoin(const Action<std::string>& onFailure);
     /// Reports the link as lost, and lets it go.
@@ -74,6 +95,8 @@ private:
     /// The count of frames sent when the oldest frame that awaits an answer went, since the last frame received.
     std::optional<int> _answerAwaitedSince;
     int _probesWithoutAnswer = 0;
+    /// Once a wait has run out while frames waited to be read: the count of frames read by which they all are.
+    std::optional<std::uint64_t> _readUntil;
     /// When the join went out, in unscaled time, as the request time-outs count.
     std::optional<double> _joinSentAt;
     bool _checkingConnection = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/async/Task.h"
@@ -72,9 +73,9 @@ public:
     /// Each leaves the queue before it is raised, so what a handler throws loses only that event; it is passed on, and
     /// the next call goes on with the rest.
     virtual void DispatchMessageQueue() = 0;
-    /// Whether events wait for a later `DispatchMessageQueue`. A socket that raises all it has in each call never has
-    /// any after one.
-    virtual bool HasQueuedEvents() const { return false; }
+    /// How many frames have come in and wait for a later `DispatchMessageQueue`, as a running count that the calls
+    /// take down. A socket that raises all it has in each call never has any after one.
+    virtual std::size_t QueuedFrames() const { return 0; }
 };
 
 } // namespace Engine

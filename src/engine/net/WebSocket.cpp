@@ -90,6 +90,12 @@ struct WebSocketInbox {
         return !isFull;
     }
 
+    /// The frames pushed and not yet raised. Exact between dispatches, which count off what they raised at their end.
+    std::size_t WaitingFrames() {
+        const std::lock_guard lock(Lock);
+        return _waitingFrames;
+    }
+
     /// Whether anything has arrived since the last `TakeAll`; read without the lock.
     bool HasArrivals() const { return _isWoken.load(std::memory_order_acquire); }
 
@@ -549,7 +555,7 @@ void WebSocket::DispatchMessageQueue() {
     }
 }
 
-bool WebSocket::HasQueuedEvents() const { return _raised < _raising.size() || _inbox->HasArrivals(); }
+std::size_t WebSocket::QueuedFrames() const { return _inbox->WaitingFrames(); }
 
 void WebSocket::Raise(Incoming& incoming) {
     using Kind = Incoming::Kind;

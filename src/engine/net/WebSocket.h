@@ -42,7 +42,7 @@ public:
     Task<> SendText(std::string text) override;
     Task<> Close() override;
     void DispatchMessageQueue() override;
-    bool HasQueuedEvents() const override;
+    std::size_t QueuedFrames() const override;
 
     /// A larger frame from the peer ends the link with `TooBig`, before it is read into memory.
     std::size_t MaximumFrameSize = DEFAULT_MAXIMUM_FRAME_SIZE;

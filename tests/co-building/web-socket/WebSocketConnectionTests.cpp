@@ -134,23 +134,146 @@ TEST_F(ConnectionEvents, WhatTheServerNeverAnswersOnTheLinkIsReportedAfterAFewAn
     EXPECT_EQ(Server.Last().Actions.back(), "leavesession");
 }
 
-// Frames that wait to be read may hold the answer to what the device sent, so the wait for one stands still while
-// they do, however long they take. Here the answer comes behind frames that say nothing, read one a frame for longer
-// than the wait, and the REST endpoint cannot be reached: the device reports nothing.
-TEST_F(ConnectionEvents, NoFrameIsUnansweredWhileWhatCameWaitsToBeRead) {
+// A server out of reach makes the monitor forget what waited for an answer, and the probes that it had, as a reconnect
+// does: the next answer lost is told after its whole count of answered probes, not after what an earlier one left.
+TEST_F(ConnectionEvents, AfterAServerOutOfReachALostAnswerHasItsWholeCountOfProbes) {
+    constexpr int MOST = WebSocketConnectionMonitor::MOST_PROBES_WITHOUT_ANSWER;
+    Device->Connection->SetKeepAlive(false);
+    Device->JoinStartedSession("party-1", "b-1");
+    const auto probes = [&, before = Server.Rest.CountOf("/api/v1/Configuration")] {
+        return Server.Rest.CountOf("/api/v1/Configuration") - before;
+    };
+    Device->Connection->ActionsHandler().SendStartBuilding().Forget();
+    ASSERT_TRUE(Server.WaitFor([&] { return probes() == MOST - 1; }, 30s));
+    Device->Endpoints->SetServiceEnvironment(ServiceBackend::QA);
+    ASSERT_TRUE(Server.WaitFor([&] { return !Errors.empty(); }, 30s));
+    EXPECT_TRUE(Server.Last().IsOpen);
+
+    Device->Endpoints->SetServiceEnvironment(ServiceBackend::PRODUCTION);
+    const int before = probes();
+    Device->Connection->ActionsHandler().SendIdleBuilder().Forget();
+    ASSERT_TRUE(Server.WaitFor([&] { return Errors.size() == 2; }, 60s));
+    EXPECT_EQ(probes() - before, MOST);
+    EXPECT_THAT(Errors, ElementsAre("connection-error", "connection-error"));
+    EXPECT_TRUE(Server.WaitFor([&] { return !Server.Last().IsOpen; })) << "the silent link was kept";
+}
+
+// Frames that had come when the wait for an answer ran out may hold the answer, so the wait ends only once they are
+// read. Here the device reads nothing for longer than the wait, and then the answer behind frames that say nothing:
+// nothing is probed or reported.
+TEST_F(ConnectionEvents, TheFramesThatHadComeWhenTheWaitRanOutAreReadBeforeItEnds) {
+    Device->EventsPerDispatch = 1;
+    Device->Connection->SetKeepAlive(false);
+    Device->JoinStartedSession("party-1", "b-1");
+    // With a step in hand the device asks for none.
+    Send(Frames::BuildStep("step-1"));
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->CurrentBuildStep != nullptr; }));
+    const int probes = Server.Rest.CountOf("/api/v1/Configuration");
+    Device->Connection->ActionsHandler().SendStartBuilding().Forget();
+    RunFrames(1);
+    Device->HoldsFrames = true;
+    for (int frame = 0; frame < 6; ++frame) Send("null");
+    Send(R"({"MessageType":"maxbuildersreached"})");
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Connection->FramesWaiting() == 7; }));
+    RunFor(2 * Seconds(Device->Options.ConnectionMonitorInterval));
+    EXPECT_EQ(Server.Rest.CountOf("/api/v1/Configuration"), probes) << "probed while the answer waited";
+    Device->HoldsFrames = false;
+    RunFrames(7);
+    EXPECT_THAT(Simple, ElementsAre("maxbuildersreached"));
+    RunFor(2 * Seconds(Device->Options.ConnectionMonitorInterval));
+    EXPECT_EQ(Server.Rest.CountOf("/api/v1/Configuration"), probes) << "the answer settled nothing";
+    EXPECT_EQ(Device->SentActions.back().Action, "startbuild");
+    EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
+// Frames that no message reads as, sent faster than the device reads them, hold neither of the monitor's waits: what
+// had come when a wait ran out is read, and what comes after cannot put it off. One a frame, the device reads far fewer
+// in the monitor's time than the server sends here, and the link keeps some waiting all through.
+struct JunkThatKeepsComing : ConnectionEvents {
+    /// More than the device reads in a minute.
+    static constexpr int FRAMES = 5000;
+
+    void SendJunk(const ScriptedCoBuildingServer::Peer& peer) const {
+        for (int frame = 0; frame < FRAMES; ++frame) Server.Send(peer, JUNK[frame % std::size(JUNK)]);
+    }
+
+    /// The time at which an error was first reported, on the clock that the wait counts.
+    std::optional<double> ErrorAt(const std::function<double()>& clock) {
+        const bool reported = Server.WaitFor([&] { return !Errors.empty(); }, 120s);
+        return reported ? std::optional(clock()) : std::nullopt;
+    }
+
+    /// What no message reads as, by turns, as a broken server or a proxy sends it.
+    static constexpr const char* JUNK[] = {"null", "42", "[]", R"("text")", "not json {"};
+};
+
+// The REST endpoint cannot be reached: the lost answer is told once the monitor's wait and its probe are over.
+TEST_F(JunkThatKeepsComing, HidesNoLostAnswer) {
     Device->EventsPerDispatch = 1;
     Device->Connection->SetKeepAlive(false);
     Device->JoinStartedSession("party-1", "b-1");
     Device->Endpoints->SetServiceEnvironment(ServiceBackend::QA);
     Device->Connection->ActionsHandler().SendStartBuilding().Forget();
-    RunFrames(1);
-    // Past the monitor's five seconds of frames.
-    for (int frame = 0; frame < 400; ++frame) Send("null");
+    const double sent = Time::Now();
+    SendJunk(Server.Last());
+    const std::optional<double> told = ErrorAt([] { return Time::Now(); });
+    ASSERT_TRUE(told) << "the lost answer was never told";
+    EXPECT_THAT(Errors, ElementsAre("connection-error"));
+    const double wait = Device->Options.ConnectionMonitorInterval;
+    EXPECT_GE(*told - sent, wait);
+    EXPECT_LE(*told - sent, wait + WebSocketConnectionMonitor::PROBE_TIMEOUT + 1) << "the junk put the wait off";
+    EXPECT_GT(Device->Connection->FramesWaiting(), 0u) << "the junk had all been read";
+}
+
+// A join that only junk answers ends at its time-out, and the link is let go.
+TEST_F(JunkThatKeepsComing, HidesNoUnansweredJoin) {
+    Device->EventsPerDispatch = 1;
+    Server.OnAction = [this](ScriptedCoBuildingServer::Peer& peer, const std::string& action, const JsonValue&) {
+        if (action == "hostsession") SendJunk(peer);
+    };
+    Device->Manager->HostSession("70431");
+    ASSERT_TRUE(Server.WaitFor([&] { return Server.CountOf("hostsession") == 1; }));
+    const double asked = Time::UnscaledNow();
+    const std::optional<double> told = ErrorAt([] { return Time::UnscaledNow(); });
+    ASSERT_TRUE(told) << "the unanswered join was never told";
+    EXPECT_THAT(Errors, ElementsAre("connection-error"));
+    const double timeOut = Limits::CO_BUILDING_JOIN_TIMEOUT.count();
+    EXPECT_GE(*told - asked, timeOut - 1);
+    EXPECT_LE(*told - asked, timeOut + 1) << "the junk put the time-out off";
+    EXPECT_TRUE(Server.WaitFor([&] { return !Server.Last().IsOpen; }));
+}
+
+// Each frame that no message reads as, but the text "null", writes an error line of one kind, which the log holds back
+// like any flood: ten lines a second, and then their count. None of them is a failure with its call stack.
+TEST_F(JunkThatKeepsComing, IsLoggedAsOneKindOfLineAndHeldLikeAnyFlood) {
+    Device->JoinStartedSession("party-1", "b-1");
+    // What a test before this one in the process left held back is told by then.
+    RunFor(2s);
+    const LogCapture log;
+    const std::uint64_t before = Device->Connection->FramesRead();
+    for (int frame = 0; frame < 500; ++frame) Send(JUNK[frame % std::size(JUNK)]);
     Send(R"({"MessageType":"nostepsavailable"})");
-    ASSERT_TRUE(Server.WaitFor([&] { return !Simple.empty() || !Errors.empty(); }, 60s));
-    EXPECT_THAT(Simple, ElementsAre("nostepsavailable"));
-    RunFor(6s);
-    EXPECT_TRUE(Errors.empty()) << Errors.front();
+    ASSERT_TRUE(Server.WaitFor([&] { return !Simple.empty(); }));
+    EXPECT_EQ(Device->Connection->FramesRead() - before, 501u);
+    RunFor(2s);
+    constexpr std::string_view KIND = "that is no message";
+    std::size_t failures = 0;
+    std::size_t lines = 0;
+    std::size_t heldBack = 0;
+    for (const LogEntry& entry : log.Entries) {
+        failures += entry.Type == LogType::Exception;
+        if (entry.Message.find(KIND) == std::string::npos) continue;
+        EXPECT_EQ(entry.Type, LogType::Error) << entry.Message;
+        ++lines;
+        if (const std::size_t more = entry.Message.find(" (and "); more != std::string::npos)
+            heldBack += std::stoul(entry.Message.substr(more + 6)) + 1;
+        else
+            ++heldBack;
+    }
+    EXPECT_EQ(failures, 0u);
+    EXPECT_LE(lines, 11u) << "the junk was not held back as one kind";
+    EXPECT_EQ(heldBack, 400u) << "the count of the lines held back";
+    EXPECT_TRUE(Errors.empty());
 }
 
 TEST_F(ConnectionEvents, ALargeOrPackedFrameIsReadOnAWorkerAndWhatCameAfterItWaitsItsTurn) {

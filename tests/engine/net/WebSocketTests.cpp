@@ -243,7 +243,7 @@ TEST_F(WebSocketClient, ReadsNoFurtherWhileFourFullFramesWait) {
     for (int index = 0; index < 100; ++index) ServerEnd()->Send(Format("{0:D3}", index) + std::string(997, '.'));
     {
         const BackgroundWork arriving;
-        ASSERT_TRUE(RunUntil([&] { return Socket->HasQueuedEvents(); }));
+        ASSERT_TRUE(RunUntil([&] { return Socket->QueuedFrames() > 0; }));
         RunFor(500ms);
     }
     // A slow machine may have brought fewer over meanwhile, never more.
@@ -263,13 +263,15 @@ TEST_F(WebSocketClient, ReadsNoFurtherWhileFramesForEightCallsWait) {
     for (int index = 0; index < 200; ++index) ServerEnd()->Send(Format("{0:D3}", index));
     {
         const BackgroundWork arriving;
-        ASSERT_TRUE(RunUntil([&] { return Socket->HasQueuedEvents(); }));
+        ASSERT_TRUE(RunUntil([&] { return Socket->QueuedFrames() > 0; }));
         RunFor(500ms);
     }
     // A call may raise more than the link was set to wait for, but the link read no further. A slow machine may have
     // brought fewer over meanwhile, never more.
+    const std::size_t waiting = Socket->QueuedFrames();
     Socket->MostEventsPerDispatch = 1000;
     Socket->DispatchMessageQueue();
+    EXPECT_EQ(Saw.size() - 1, waiting) << "told the frames that waited wrongly";
     EXPECT_LE(Saw.size(), 81) << "the link read on past frames for eight calls";
     EXPECT_GT(Saw.size(), 1);
     IsDispatching = true;
@@ -306,7 +308,7 @@ TEST_F(WebSocketClient, RaisesABoundedShareACallInOrderWithTheCloseLast) {
     for (int frame = 0; frame < FRAMES; ++frame) ASSERT_EQ(Saw[frame + 1], Format("frame {0}", frame));
     EXPECT_EQ(Saw.back(), "closed 1000 enough");
     EXPECT_TRUE(connected.IsCompleted());
-    EXPECT_FALSE(Socket->HasQueuedEvents());
+    EXPECT_EQ(Socket->QueuedFrames(), 0u);
 }
 
 TEST_F(WebSocketClient, AThrowingHandlerLosesOnlyItsOwnFrame) {

@@ -24,8 +24,10 @@ public:
         return _inner->SendText(std::move(text));
     }
     Task<> Close() override { return _inner->Close(); }
-    void DispatchMessageQueue() override { _inner->DispatchMessageQueue(); }
-    bool HasQueuedEvents() const override { return _inner->HasQueuedEvents(); }
+    void DispatchMessageQueue() override {
+        if (!_device || !_device->HoldsFrames) _inner->DispatchMessageQueue();
+    }
+    std::size_t QueuedFrames() const override { return _inner->QueuedFrames(); }
 
 private:
     void Construct() override {

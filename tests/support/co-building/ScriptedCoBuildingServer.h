@@ -100,6 +100,8 @@ public:
     int SocketsMade = 0;
     /// How many events a frame takes from each socket made from now on.
     std::size_t EventsPerDispatch = Engine::Limits::MOST_WEBSOCKET_EVENTS_A_FRAME;
+    /// While set, its sockets raise nothing: what comes in waits in their queues.
+    bool HoldsFrames = false;
 
     std::vector<double> TimesOf(std::string_view action) const;
     /// Hosts, or joins, and waits until the server has the device in a started session with this builder.
