@@ -1,10 +1,14 @@
 #include "support/host/Journey.h"
 
+#include "agents/alignment/AlignmentElementsPresentation.h"
+#include "agents/choice-moment/ChoiceMomentPresentation.h"
+#include "agents/element-list/ElementListPresentation.h"
 #include "agents/loading-screen/LoadingScreenPresentation.h"
 #include "agents/parts-panel/ElementOverviewPresentation.h"
 #include "agents/tutorial/TutorialPresentation.h"
 
 #include "engine/device/Screen.h"
+#include "engine/graphics/Camera.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScreenSearch.h"
@@ -91,10 +95,39 @@ TEST_F(HostInput, TheBackKeyGoesBackWhereverTheScreenHasABackButton) {
     Play("key Escape\nwait-for OnExperienceExitEnd");
 }
 
+/// The step that the screen shows, as the debug requests tell it.
+Handle<QudaPlatform::BiStep> ShownStep() {
+    using namespace QudaPlatform;
+    return DebugRequestResult<Handle<BiStep>>::In(
+        Require(EntryPoint::DebugRequestHandler()).HandleDebugRequest(DebugRequestCurrentStepInfo()));
+}
+
+bool IsTappable(const char* name) { return ScreenSearch::FindTappable(name) != nullptr; }
+
+/// The middle of the object lies on the screen: what slides off it, as a step's top row does under the full-screen
+/// parts, is not.
+bool IsOnScreen(const char* name) {
+    const SceneObject* object = ScreenSearch::FindTappable(name);
+    const Vector2 middle = object ? ScreenSearch::CenterOf(object) : Vector2{-1, -1};
+    return middle.x >= 0 && middle.y >= 0 && middle.x < Screen::Width() && middle.y < Screen::Height();
+}
+
+/// The workshop's opening film, closed by the back key as by its X, and the hub as it builds itself.
+void CloseTheOpeningFilmByTheBackKey(QudaHostApp::Driver& host) {
+    host.WaitFor("OnHideLoadingScreen");
+    host.WaitForObject("CloseButton");
+    host.Wait(1);
+    host.Key("Escape");
+    // Long before the film would end by itself.
+    host.Wait(1);
+    EXPECT_FALSE(IsTappable("CloseButton")) << "the film stayed";
+    host.WaitUntil([] { return IsTappable("HomeButton"); }, "the hub after the film");
+}
+
 TEST_F(HostInput, TheBackKeyLeavesAPathsDetailsAndThenTheHub) {
     Start(Sku::WORKSHOP);
-    // The opening film, and the hub as it builds itself.
-    Play("wait-for OnHideLoadingScreen\ntap CloseButton");
+    CloseTheOpeningFilmByTheBackKey(Host());
+    EXPECT_EQ(CountOf("OnExitQuda"), 0) << "the press that closed the film left the hub too";
     Host().Tap("Hotspot Workshop");
     Host().WaitForObject("DetailsBackButton");
     Play("wait 1\nkey Escape");
@@ -242,6 +275,129 @@ TEST_F(HostInput, TheNextKeyOnTheDucksLastStepOpensTheStoryChoice) {
     Play("key RightArrow\nwait 3");
     EXPECT_TRUE(Host().Has("Choice")) << "the key did not do what a tap on the tick does";
     EXPECT_LE(CountOf("OnSkuProgressUpdated"), saves + 1);
+}
+
+// Return presses what a dialog offers first, as a tap on it would: "Start over?" starts over, "Not open yet" closes.
+TEST_F(HostInput, ReturnPressesThePrimaryButtonOfADialog) {
+    Start(Sku::CAR);
+    Play("wait-for OnHideLoadingScreen\ntap CloseWarning\ntap PathCard Car");
+    BuildPastTheFirstStep();
+    Play("wait 1\nkey Escape");
+    Host().WaitForObject("PathCard Car");
+    Play("tap CYPResetProgressButton\ntap CYPResetAllProgressButton");
+    Host().WaitForObject("PrimaryButton");
+    Play("wait 1\nkey Return\nwait 2");
+    EXPECT_FALSE(Host().Has("PrimaryButton")) << "\"Start over?\" stayed";
+    EXPECT_FALSE(Host().Has("CYPResetProgressButton")) << "the progress was not reset";
+    Unload();
+
+    Start(Sku::WORKSHOP);
+    CloseTheOpeningFilmByTheBackKey(Host());
+    Play("tap Locked\ntap BuildButton");
+    Host().WaitForObject("PrimaryButton");
+    Play("wait 1\nkey Return\nwait 2");
+    EXPECT_FALSE(Host().Has("PrimaryButton")) << "\"Not open yet\" stayed";
+    EXPECT_TRUE(IsTappable("DetailsBackButton")) << "the press went past the dialog";
+    EXPECT_EQ(CountOf("OnExitQuda"), 0);
+}
+
+// The hub's parts list is wider than a phone: the keys that go on and back on a step scroll it, as far as it goes.
+TEST_F(HostInput, TheStepKeysScrollTheHubsPartsList) {
+    Start(Sku::WORKSHOP);
+    CloseTheOpeningFilmByTheBackKey(Host());
+    Play("tap ElementsListButton");
+    Host().WaitForObject("Support");
+    Play("wait 2");
+    const auto* list = FindComponent<QudaPlatform::ElementListPresentation>();
+    ASSERT_NE(list, nullptr);
+    const auto cameraX = [&] { return list->RenderingCamera()->GetTransform()->Position().x; };
+    const float start = cameraX();
+    Play("key RightArrow\nwait 1");
+    const float afterRight = cameraX();
+    EXPECT_GT(afterRight, start) << "Right did not scroll the row";
+    Play("key Return\nwait 1");
+    EXPECT_GT(cameraX(), afterRight) << "Return did not scroll the row";
+    for (int press = 0; press < 20; ++press) Play("key RightArrow");
+    Play("wait 1");
+    const float end = cameraX();
+    Play("key RightArrow\nwait 1");
+    EXPECT_EQ(cameraX(), end) << "the row scrolled past its end";
+    Play("key LeftArrow\nwait 1");
+    EXPECT_LT(cameraX(), end) << "Left did not scroll back";
+    EXPECT_TRUE(IsTappable("Support")) << "a key left the parts list";
+    Play("key Escape");
+    Host().WaitUntil([] { return IsTappable("HomeButton"); }, "the hub after the parts list");
+}
+
+// The arrows move the highlight that goes round the story's cards, and it stays where they put it; Return presses the
+// card that it lights.
+TEST_F(HostInput, TheArrowsMoveTheChoicesHighlightAndReturnPressesTheCard) {
+    using QudaPlatform::ChoiceCardItem;
+    Start(Sku::ANIMALS);
+    Host().WaitFor("OnHideLoadingScreen");
+    Tour tour(Host(), Sku::ANIMALS);
+    ASSERT_TRUE(tour.OpenCard(tour.Paths().at(0)));
+    tour.BuildUntil([&] { return tour.IsInStepView() && tour.CurrentPath().IsComplete(); });
+    Play("wait 3\nkey RightArrow");
+    const auto cards = [] {
+        return Filter(FindComponents<ChoiceCardItem>(), [](const ChoiceCardItem* card) { return card->Button; });
+    };
+    Host().WaitUntil([&] { return !cards().empty() && cards().front()->Button->IsInteractable(); }, "the choice");
+    const std::vector<ChoiceCardItem*> found = cards();
+    const std::vector<Handle<ChoiceCardItem>> shown(found.begin(), found.end());
+    ASSERT_GE(shown.size(), 2u);
+    Picture("story-choice");
+    std::vector<int> pressed;
+    for (int at = 0; at < static_cast<int>(shown.size()); ++at)
+        shown[at]->Button->OnClick += [&pressed, at] { pressed.push_back(at); };
+    const auto lit = [&] {
+        std::vector<int> lit;
+        for (int at = 0; at < static_cast<int>(shown.size()); ++at)
+            if (!shown[at] || shown[at]->Outline->GetColor().a > 0.5f) lit.push_back(shown[at] ? at : -1);
+        return lit;
+    };
+    const int count = static_cast<int>(shown.size());
+    ASSERT_EQ(lit().size(), 1u) << "no card is highlighted";
+    // The highlight goes round a card in 0.9 s: one that stays for 2.4 s was put there.
+    const auto stays = [&](int card) {
+        for (int look = 0; look < 8; ++look) {
+            if (lit() != std::vector<int>{card}) return false;
+            Host().Wait(0.3);
+        }
+        return true;
+    };
+    const int first = lit().front();
+    Play("key RightArrow\nwait 0.1");
+    EXPECT_TRUE(stays((first + 1) % count)) << "Right did not move the highlight, or it went on";
+    Play("key LeftArrow\nkey LeftArrow\nwait 0.1");
+    const int chosen = (first + count - 1) % count;
+    EXPECT_TRUE(stays(chosen)) << "Left did not move the highlight back, or it went on";
+    EXPECT_TRUE(pressed.empty()) << "an arrow pressed a card";
+    Play("key Return\nwait 2");
+    EXPECT_EQ(pressed, std::vector<int>{chosen}) << "Return did not press the highlighted card";
+    Host().WaitUntil([&] { return cards().empty(); }, "the choice to close");
+}
+
+// On the axle's step the ruler follows the full-screen parts when they shrink on the way on; the back key goes back to
+// the step instead.
+TEST_F(HostInput, TheBackKeyOnTheFullScreenPartsOfTheAxlesStepGoesBackToTheStep) {
+    Start(Sku::WORKSHOP);
+    CloseTheOpeningFilmByTheBackKey(Host());
+    Play("tap Hotspot Machine/Enabled\ntap BuildButton\nwait 8");
+    const auto onTheAxle = [] {
+        const Handle<QudaPlatform::BiStep> step = ShownStep();
+        return step && !step->AlignmentConflicts.empty() && !IsOnScreen("TimelineView_CloseButtonId");
+    };
+    for (int press = 0; press < 40 && !onTheAxle(); ++press) Play("key RightArrow\nwait 3");
+    ASSERT_TRUE(onTheAxle()) << "no step with the axle's full-screen parts came";
+    const std::string axle = ShownStep()->Name();
+    Play("wait 1\nkey Escape\nwait 3");
+    const auto* ruler = FindComponent<QudaPlatform::AlignmentElementsPresentation>(true);
+    ASSERT_NE(ruler, nullptr);
+    EXPECT_FALSE(ruler->GetRootPanelTransform()->GetSceneObject()->ActiveInHierarchy()) << "the ruler opened";
+    EXPECT_TRUE(IsOnScreen("TimelineView_CloseButtonId")) << "the parts stayed full screen";
+    EXPECT_EQ(ShownStep()->Name(), axle);
+    EXPECT_EQ(CountOf("OnExitQuda"), 0);
 }
 
 } // namespace

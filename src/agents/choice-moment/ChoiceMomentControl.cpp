@@ -45,6 +45,7 @@ public:
     }
 
     bool IsVisible() const override { return _isVisible; }
+    bool TakesTheArrowKeys() const override { return Presentation->AreChoicesInteractable(); }
     void HideContent() override { Presentation->HideContent(); }
     void ToggleHighlightsAnimation(bool on) override { Presentation->ToggleHighlightAnimation(on); }
     void MakeChoicesInteractable(bool isInteractable) override {

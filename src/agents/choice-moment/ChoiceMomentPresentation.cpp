@@ -5,6 +5,7 @@
 #include "engine/async/Wait.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
+#include "ui-kit/button/Click.h"
 #include "ui-kit/effects/GradientBackground.h"
 
 namespace QudaPlatform {
@@ -21,6 +22,9 @@ constexpr float CONTENT_MORPH_DELAY = 0.4f;
 constexpr float FINAL_CARD_HEIGHT_SCALE = 0.7f;
 constexpr float HORIZONTAL_PADDING = 0.85f;
 constexpr float MARGINS_RATIO = 0.8f;
+
+constexpr KeyCode NEXT_CARD[] = {KeyCode::RightArrow};
+constexpr KeyCode PREVIOUS_CARD[] = {KeyCode::LeftArrow};
 
 } // namespace
 
@@ -62,6 +66,17 @@ void ChoiceMomentPresentation::OnCreate() {
     _content->RectChanged += Bind(this, [this] {
         if (GetSceneObject()->ActiveInHierarchy() && !_sequence.IsPlaying()) RecalculateLayout();
     });
+}
+
+// The arrows move the highlight from card to card, and Return presses the highlighted card as a touch would. The cards
+// stand for the keys, so that nothing hears them while the overlay covers the cards or before the cards can be pressed.
+void ChoiceMomentPresentation::OnUpdate() {
+    Presentation::OnUpdate();
+    if (!AreChoicesInteractable() || _highlighted >= _choiceCardItems.size()) return;
+    const SceneObject* card = _choiceCardItems[_highlighted]->Button->GetSceneObject();
+    Keys::Ask(NEXT_CARD, card, Bind(this, [this] { MoveHighlight(1); }));
+    Keys::Ask(PREVIOUS_CARD, card, Bind(this, [this] { MoveHighlight(-1); }));
+    Keys::AskForButton(Keys::CONFIRM, card);
 }
 
 void ChoiceMomentPresentation::InternalOnDestroy() {
@@ -173,24 +188,39 @@ void ChoiceMomentPresentation::MakeChoicesInteractable(bool interactable) {
     }
 }
 
+bool ChoiceMomentPresentation::AreChoicesInteractable() const {
+    return GetSceneObject()->ActiveInHierarchy() && !_choiceCardItems.empty() &&
+           _choiceCardItems.front()->Button->IsInteractable();
+}
+
 void ChoiceMomentPresentation::ToggleHighlightAnimation(bool on) {
     _highlightRoutine.Stop();
+    _highlighted = 0;
     if (on && _choiceCardItems.size() > 1) _highlightRoutine = StartRoutine(Highlight());
 }
 
 Routine ChoiceMomentPresentation::Highlight() {
-    size_t current = 0;
     size_t previous = _choiceCardItems.size() - 1;
     for (float timer = 0;;) {
         if (timer > BLINKING_ANIMATION_DELAY) {
-            previous = std::exchange(current, (current + 1) % _choiceCardItems.size());
+            previous = std::exchange(_highlighted, (_highlighted + 1) % _choiceCardItems.size());
             timer = std::fmod(timer, BLINKING_ANIMATION_DELAY);
         }
         timer += Time::Delta();
-        _choiceCardItems[current]->Outline->SetColor(Color::White);
+        _choiceCardItems[_highlighted]->Outline->SetColor(Color::White);
         _choiceCardItems[previous]->Outline->SetColor(Color::White.WithAlpha(0));
         co_await NextFrame();
     }
+}
+
+// A child who moves the highlight takes it over: it stays where the keys put it, for Return to press.
+void ChoiceMomentPresentation::MoveHighlight(int by) {
+    const auto count = static_cast<int>(_choiceCardItems.size());
+    if (count < 2) return;
+    _highlightRoutine.Stop();
+    _highlighted = static_cast<std::size_t>((static_cast<int>(_highlighted) + by + count) % count);
+    for (std::size_t at = 0; at < _choiceCardItems.size(); ++at)
+        _choiceCardItems[at]->Outline->SetColor(Color::White.WithAlpha(at == _highlighted ? 1.0f : 0.0f));
 }
 
 void ChoiceMomentPresentation::ToggleOverlayButton(bool isOn) {

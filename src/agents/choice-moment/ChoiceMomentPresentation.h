@@ -47,6 +47,7 @@ public:
     void CreateGradientBackground(const LinearGradientBackgroundOptions& options);
 
     void MakeChoicesInteractable(bool interactable);
+    bool AreChoicesInteractable() const;
     void ToggleHighlightAnimation(bool on);
     void ToggleOverlayButton(bool isOn);
     void RecalculateLayout();
@@ -57,11 +58,13 @@ public:
 
 private:
     void OnCreate() override;
+    void OnUpdate() override;
     void InternalOnDestroy() override;
     void AddCard(const std::string& identifier, Texture2D* picture);
     void ExpandImage(const ChoiceCardItem& card) const;
     void CreateSequence();
     Routine Highlight();
+    void MoveHighlight(int by);
     static float CalculateTargetScale(const RectTransform& animated, const RectTransform& target);
     void AnimatePositionAndScale(RectTransform* animated, RectTransform* target, float scale, float duration, Ease ease,
                                  Action<> onComplete);
@@ -74,6 +77,8 @@ private:
     std::vector<Handle<ChoiceCardItem>> _choiceCardItems;
     Sequence _sequence;
     Routine _highlightRoutine;
+    /// The card whose outline is lit, which Return presses.
+    std::size_t _highlighted = 0;
     std::optional<HighRefreshRateHold> _fullRate;
 };
 

@@ -36,6 +36,9 @@ public:
     virtual void HideContent() = 0;
     /// From a show until `Hide`, whether or not a card was tapped.
     virtual bool IsVisible() const = 0;
+    /// Whether its cards can be pressed: then the arrow keys move its highlight, and whatever lies beneath must leave
+    /// them to it.
+    virtual bool TakesTheArrowKeys() const = 0;
     virtual void ToggleHighlightsAnimation(bool on) = 0;
     virtual void MakeChoicesInteractable(bool isInteractable) = 0;
     virtual void ToggleOverlayButton(bool isOn) = 0;

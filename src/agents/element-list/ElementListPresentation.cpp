@@ -1,6 +1,7 @@
 #include "agents/element-list/ElementListPresentation.h"
 
 #include "agents/element-list/ElementInfo.h"
+#include "agents/step-screen/StepKeys.h"
 #include "content/materials/DecorationExtrusionUtils.h"
 #include "rendering/ODRController.h"
 #include "services/localization/LocalizationService.h"
@@ -16,6 +17,8 @@ constexpr float CAMERA_DISTANCE = 100;
 /// In points.
 constexpr float CARD_GAP = 8;
 constexpr float MIN_COLUMN_WIDTH = 40;
+/// How much of the view's width a key scrolls, so that what was cut at its edge comes whole into sight.
+constexpr float KEY_SCROLL = 0.75f;
 
 float PointsPerUnit() { return Kit::ByDevice(22, 30); }
 /// Fractions of the view: the list's left margin, and how far its top lies under the view's.
@@ -71,6 +74,12 @@ Ui::Node ElementListPresentation::Template() {
 void ElementListPresentation::OnUpdate() {
     Presentation::OnUpdate();
     ClickOnBackKey(_backButton->GetSceneObject());
+    // The keys that go on and back on a step scroll a row that the view cuts.
+    if (!_scroller->CanScroll()) return;
+    const Camera& camera = *RenderingCamera();
+    const float step = KEY_SCROLL * 2 * camera.OrthographicSize * camera.Aspect();
+    Keys::Ask(StepKeys::ON, _scroller->GetSceneObject(), Bind(this, [this, step] { _scroller->ScrollBy(step); }));
+    Keys::Ask(StepKeys::BACK, _scroller->GetSceneObject(), Bind(this, [this, step] { _scroller->ScrollBy(-step); }));
 }
 
 void ElementListPresentation::OnCreate() {

@@ -37,7 +37,7 @@ public:
 
 private:
     void OnCreate() override;
-    /// The device's back key goes back, as the back button does.
+    /// The device's back key goes back, as the back button does, and the step's keys scroll.
     void OnUpdate() override;
     void InternalOnDestroy() override;
     void UpdateLocalizations() override;

@@ -49,6 +49,10 @@ void ElementListScroller::ToggleScrolling(bool on) {
     _scrollbar->GetSceneObject()->SetActive(on);
 }
 
+void ElementListScroller::ScrollBy(float x) {
+    if (CanScroll()) MoveCameraTo(_cameraTransform->Position().x + x);
+}
+
 float ElementListScroller::ScrollBarTop() const { return RectOf(_scrollbar)->WorldCorners()[1].y; }
 
 void ElementListScroller::OnTouch(const GestureInputData& sample) {

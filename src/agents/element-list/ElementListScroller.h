@@ -22,6 +22,10 @@ public:
     void Setup(float minX, float maxX, Transform* cameraTransform);
     void Clear() { _cameraTransform = nullptr; }
     void ToggleScrolling(bool on);
+    /// Whether the list is wider than the view, so that it scrolls.
+    bool CanScroll() const { return _scrollingEnabled && _cameraTransform && _maxX > _minX; }
+    /// Moves the camera by that much world x, no further than the list goes.
+    void ScrollBy(float x);
     bool IsScrolling() const { return _isScrolling; }
     /// In screen pixels.
     float ScrollBarTop() const;

@@ -116,6 +116,7 @@ public:
 
     float ColumnWidth() const override { return Presentation->ColumnWidth(); }
     bool InStateTransition() const override { return Presentation->IsInStateTransition(); }
+    bool LeftFullscreenByBackKey() const override { return _leftFullscreenByBackKey; }
     float GetTransitionProgress() const override { return Presentation->GetTransitionProgress(); }
     void SetAutoRotate(bool autoRotate) override { Presentation->SetAutoRotate(autoRotate); }
     void EnableInput() override { _enableInput = true; }
@@ -197,7 +198,9 @@ private:
     void OnBackKey() {
         if (_currentState != Fullscreen || Presentation->IsInStateTransition()) return;
         TakeBackKey(Presentation->GetSceneObject(), Bind(this, [this] {
-                        if (_currentState == Fullscreen) Show(Open, {});
+                        if (_currentState != Fullscreen) return;
+                        _leftFullscreenByBackKey = true;
+                        Show(Open, {});
                     }));
     }
 
@@ -233,7 +236,10 @@ private:
             const auto timeSpent = static_cast<float>(Time::Now() - _fullscreenTime);
             Abstraction->TrackingService->TrackEvent(ElementOverviewFullscreenTimeSpent{timeSpent});
         }
-        if (state == Fullscreen) _fullscreenTime = Time::Now();
+        if (state == Fullscreen) {
+            _fullscreenTime = Time::Now();
+            _leftFullscreenByBackKey = false;
+        }
 
         const bool makesRoom = state == Collapsed && PreferredState() == Open;
         const bool opens = state == Open && old != Hidden;
@@ -378,6 +384,7 @@ private:
 
     ElementOverviewState _previousState = Collapsed;
     ElementOverviewState _currentState = Collapsed;
+    bool _leftFullscreenByBackKey = false;
     /// They wait until the growing panel has faded the last step's out.
     ElementOverviewGroupEntries _queuedEntries;
     double _fullscreenTime = 0;

@@ -89,13 +89,15 @@ void PopupManagerPresentation::UpdateLayout() {
     SetClearQueueToggleValue(clearsQueue);
 }
 
-// The device's back key taps the dialog's close button, before the screen beneath hears it; a dialog without one waits
-// for an answer.
+// The device's back key taps the dialog's close button, and Return its primary button, before the screen beneath
+// hears them; a dialog without the button waits for a touch.
 void PopupManagerPresentation::OnUpdate() {
     Presentation::OnUpdate();
-    if (!_currentPopup || !Input::GetKeyDown(KeyCode::Escape)) return;
-    if (Transform* close = _currentPopup->GetTransform()->FindDescendant("Close"))
-        ClickOnBackKey(close->GetSceneObject());
+    if (!_currentPopup) return;
+    if (Input::GetKeyDown(KeyCode::Escape))
+        if (Transform* close = _currentPopup->GetTransform()->FindDescendant("Close"))
+            ClickOnBackKey(close->GetSceneObject());
+    if (_currentPopup->PrimaryButton) Keys::AskForButton(Keys::CONFIRM, _currentPopup->PrimaryButton->GetSceneObject());
 }
 
 /// `onEnd` runs however the fade ends.

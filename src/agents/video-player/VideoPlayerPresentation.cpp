@@ -8,6 +8,7 @@
 #include "engine/ui/UiTweens.h"
 #include "services/localization/LocalizationService.h"
 #include "ui-kit/button/ButtonVariants.h"
+#include "ui-kit/button/Click.h"
 #include "ui-kit/resources/MorvikResources.h"
 
 namespace QudaPlatform {
@@ -222,6 +223,8 @@ void VideoPlayerPresentation::HideImmediate() {
 
 void VideoPlayerPresentation::OnLateUpdate() {
     FitSubtitleBacking();
+    // The back key does what the close button does; in a step the button is the step's, which hears the key itself.
+    ClickOnBackKey(_closeButton->GetSceneObject());
     if (_player->IsStalled()) _stallTime += Time::UnscaledDelta();
     if (_stallTime >= STALL_TIMEOUT) PlaybackStalled();
     if (_player->IsPlaying() && !_player->IsSeeking() && _player->Duration() > 0)

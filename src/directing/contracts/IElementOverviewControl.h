@@ -106,6 +106,9 @@ public:
     /// and none once it is full screen, which leaves the navigation the strip along the bottom.
     virtual float ColumnWidth() const = 0;
     virtual bool InStateTransition() const = 0;
+    /// Whether the panel last left full screen by the device's back key: the builder went back to the step, and not
+    /// on to what the step shows after its parts.
+    virtual bool LeftFullscreenByBackKey() const = 0;
     /// 1 when no animation runs.
     virtual float GetTransitionProgress() const = 0;
     virtual void SetAutoRotate(bool autoRotate) = 0;

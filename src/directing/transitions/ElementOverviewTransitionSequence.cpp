@@ -62,7 +62,9 @@ void ElementOverviewTransitionSequence::HandleEop(BiStep* biStep, bool seamless,
     const bool opensFullscreen = !seamless && panel.PreferredState() == ElementOverviewState::Fullscreen;
     // The panel may report long after the transition was cut short, so the callback keeps the transition.
     panel.OnElementPreviewComplete = [=, this, self = Ref<Object>(this)] {
-        if (opensFullscreen && ShouldShowAlignmentElements(biStep))
+        // The back key goes back to the step, past the ruler that would follow the parts.
+        const bool wentBack = _elementOverviewControl && _elementOverviewControl->LeftFullscreenByBackKey();
+        if (opensFullscreen && !wentBack && ShouldShowAlignmentElements(biStep))
             ShowAlignmentElements(biStep, onFullscreenClosed);
         else
             onFullscreenClosed();

@@ -232,7 +232,11 @@ DebugAnswer TimelineViewControl::OnHandleDebugRequest(const DebugRequest& reques
 
 void TimelineViewControl::ListenToKeyboard() {
     // A key presses the step's own back button, as a tap would: it steps back in the same way and in the same states.
-    Presentation->GoToPreviousStep += Bind(this, [this] { StepKeys::AskForPrevious(*_stepNavigation); });
+    // The story's cards keep the step's back button beside them, but not its arrow key, which moves their highlight.
+    Presentation->GoToPreviousStep += Bind(this, [this] {
+        if (!_choiceMomentControl || !_choiceMomentControl->TakesTheArrowKeys())
+            StepKeys::AskForPrevious(*_stepNavigation);
+    });
     Presentation->GoToNextStep += Bind(this, [this] {
         _timelinePlayer->OnNextStep();
         HandleSelectInstantTransition();

@@ -29,6 +29,8 @@ void Ask(std::span<const KeyCode> keys, const SceneNode* standIn, Action<> answe
 
 /// The device's back key, Escape.
 inline constexpr KeyCode BACK[] = {KeyCode::Escape};
+/// The key that presses what a dialog or a choice offers first: its primary button, the highlighted card.
+inline constexpr KeyCode CONFIRM[] = {KeyCode::Return};
 
 /// Asks for a press of the keys for the button on the object, which it presses as a touch would.
 void AskForButton(std::span<const KeyCode> keys, const SceneNode* button);
