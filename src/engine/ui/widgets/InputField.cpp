@@ -165,6 +165,7 @@ void InputField::Replace(std::string text, bool notify, int caret) {
     if (text == _text) return;
     _text = std::move(text);
     _boundaries = Characters::BoundariesOf(_text);
+    _advancesFace = nullptr;
     MoveCaret(caret, false);
     ShowText();
     // A copy, because a listener may set the text again.
@@ -226,26 +227,33 @@ void InputField::HandleKeys() {
 std::vector<float> InputField::CaretOffsets() const {
     const Text& text = *TextComponent;
     const float size = text.RenderedFontSize();
+    std::vector<float> offsets = CaretAdvances(text.GetFont().Face(text.Weight()));
+    const float shift =
+        (text.GetRectTransform()->Width() - offsets.back() * size) * PointOf(text.GetFormat().Alignment).x;
+    for (float& offset : offsets) offset = offset * size + shift;
+    return offsets;
+}
+
+const std::vector<float>& InputField::CaretAdvances(const FontFace& face) const {
+    if (_advancesFace == &face) return _caretAdvances;
     const CodePoints codePoints = CodePointsOf(_text);
     const std::u32string& characters = codePoints.Points;
     std::vector<float> advances(characters.size() + 1);
-    const FontFace& face = text.GetFont().Face(text.Weight());
     for (const FaceGlyph& glyph : face.Shape(characters, 0, characters.size(), false)) {
-        if (glyph.Cluster < characters.size()) advances[glyph.Cluster + 1] += glyph.Advance * size;
+        if (glyph.Cluster < characters.size()) advances[glyph.Cluster + 1] += glyph.Advance;
     }
     // One offset for each caret position, before each character and after the last: a character of several code
     // points stands as wide as they all do.
-    std::vector<float> offsets(_boundaries.size());
+    _caretAdvances.assign(_boundaries.size(), 0);
     float advanced = 0;
     std::size_t point = 0;
     for (std::size_t index = 1; index < _boundaries.size(); ++index) {
         for (; point < characters.size() && codePoints.Starts[point] < _boundaries[index]; ++point)
             advanced += advances[point + 1];
-        offsets[index] = advanced;
+        _caretAdvances[index] = advanced;
     }
-    const float shift = (text.GetRectTransform()->Width() - offsets.back()) * PointOf(text.GetFormat().Alignment).x;
-    for (float& offset : offsets) offset += shift;
-    return offsets;
+    _advancesFace = &face;
+    return _caretAdvances;
 }
 
 int InputField::PositionAt(const PointerEventData& event) const {

@@ -4,6 +4,7 @@
 
 namespace Engine {
 
+class FontFace;
 class Image;
 class Text;
 
@@ -75,6 +76,8 @@ private:
 
     /// Offsets from the left edge of the text's rectangle, one per caret position.
     std::vector<float> CaretOffsets() const;
+    /// The same in em from the start of the text, shaped once for each text in each face.
+    const std::vector<float>& CaretAdvances(const FontFace& face) const;
     /// The caret position nearest to a screen point.
     int PositionAt(const PointerEventData& event) const;
     void ShowText();
@@ -86,6 +89,9 @@ private:
     std::string _text;
     /// Byte offsets of the caret positions.
     std::vector<std::size_t> _boundaries{0};
+    /// What `CaretAdvances` found, and the face that it shaped the text in; none since the text last changed.
+    mutable std::vector<float> _caretAdvances;
+    mutable const FontFace* _advancesFace = nullptr;
     int _caret = 0;
     int _anchor = 0;
     bool _isFocused = false;

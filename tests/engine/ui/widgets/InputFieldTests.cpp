@@ -1,4 +1,5 @@
 #include "engine/input/Input.h"
+#include "engine/ui/text/Font.h"
 #include "engine/ui/widgets/Widgets.h"
 #include "support/engine/Frames.h"
 #include "support/engine/Gestures.h"
@@ -115,6 +116,26 @@ TEST_F(TextFields, TheCaretStepsOverAndDeletesWholeCharacters) {
     EXPECT_EQ(Field->CaretPosition(), 2);
     PressKey(KeyCode::Backspace);
     EXPECT_EQ(Field->GetText(), "a");
+}
+
+// A focused field drew its caret from a shaping of its whole text every frame; the text is shaped when it changes.
+TEST_F(TextFields, WhileFocusedTheTextIsShapedOnlyWhenItChanges) {
+    Tap(Field);
+    const std::string typed = "Yellow 2x4 brick, \xc3\xa9t\xc3\xa9";
+    Type(typed);
+    const std::size_t typedOnce = FontFace::ShapedCharacters();
+    RunFrames(30);
+    PressKey(KeyCode::Home);
+    PressWith(KeyCode::LeftShift, KeyCode::End);
+    RunFrames(30);
+    EXPECT_EQ(FontFace::ShapedCharacters(), typedOnce) << "frames, a blinking caret and a selection shaped the text";
+
+    PressKey(KeyCode::End);
+    Type("s");
+    const std::size_t shaped = FontFace::ShapedCharacters() - typedOnce;
+    EXPECT_GT(shaped, 0u);
+    // Once for what the text draws and once for where the caret may stand, and a space and an ellipsis to measure.
+    EXPECT_LE(shaped, 2 * (typed.size() + 1) + 2);
 }
 
 TEST_F(TextFields, ALongTextSlidesToKeepTheCaretInView) {
