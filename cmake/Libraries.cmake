@@ -2,7 +2,7 @@ find_package(PkgConfig REQUIRED)
 find_package(benchmark REQUIRED)
 
 pkg_check_modules(Platform REQUIRED IMPORTED_TARGET
-    epoxy freetype2 harfbuzz libunibreak fontconfig libpng libjpeg libzip tinygltf bullet openal
+    epoxy freetype2 harfbuzz fontconfig libpng libjpeg libzip tinygltf bullet openal
     libavcodec libavformat libavutil libswscale libswresample libcurl libssl)
 pkg_check_modules(Basics REQUIRED IMPORTED_TARGET fmt libcrypto icu-uc icu-i18n libbrotlidec libbrotlienc)
 pkg_check_modules(HttpServer REQUIRED IMPORTED_TARGET cpp-httplib)

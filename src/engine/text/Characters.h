@@ -12,4 +12,9 @@ namespace Engine::Characters {
 /// Bytes that are no UTF-8 are a character each.
 std::vector<std::size_t> BoundariesOf(std::string_view text);
 
+/// For each code point, whether a line may break after it by today's rules of line breaking: between words, between
+/// the syllables of Japanese, after a soft hyphen, and never inside an emoji sequence. Nowhere should the rules not
+/// load.
+std::vector<bool> LineBreaksOf(std::u32string_view text);
+
 } // namespace Engine::Characters

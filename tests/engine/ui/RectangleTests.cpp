@@ -7,6 +7,8 @@
 #include "engine/ui/text/TextLayout.h"
 #include "support/engine/Frames.h"
 
+#include <unicode/unistr.h>
+
 namespace {
 
 using namespace Engine;
@@ -239,6 +241,70 @@ TEST(Text, BalancedLinesAreAsManyAsAndNoneHoldsALoneWord) {
     EXPECT_EQ(oneLine.BreakEvenly(100).Items.size(), 1u);
     const TextLayout cut("Bau-Party-Fortschritt", font, FontWeight::Regular, false);
     EXPECT_EQ(cut.BreakEvenly(2).Items.size(), cut.Break(2).Items.size());
+}
+
+std::string Utf8(const std::u32string& text) {
+    std::string utf8;
+    icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(text.data()), static_cast<std::int32_t>(text.size()))
+        .toUTF8String(utf8);
+    return utf8;
+}
+
+/// The pieces of a text between the places where a line may break, by the characters that their glyphs came from.
+std::vector<std::u32string> UnbreakablePieces(const std::u32string& text) {
+    const TextLayout layout(Utf8(text), Font::Default(), FontWeight::Regular, false);
+    std::vector<std::u32string> pieces;
+    std::size_t start = 0;
+    for (const TextLayout::Line& line : layout.Break(Math::INFINITE).Items) {
+        for (std::size_t i = 0; i < line.Glyphs.size(); ++i) {
+            if (!line.Glyphs[i].MayBreakAfter || i + 1 == line.Glyphs.size()) continue;
+            const std::size_t end = line.Glyphs[i + 1].Cluster;
+            pieces.push_back(text.substr(start, end - start));
+            start = end;
+        }
+    }
+    pieces.push_back(text.substr(start));
+    return pieces;
+}
+
+// Lines break where today's rules of line breaking allow, not where those of years ago did: never inside an emoji
+// sequence of joined or modified pictures or a flag, never before a small kana or a closing mark, and after a soft
+// hyphen, which then shows as a hyphen.
+TEST(Text, LinesBreakOnlyBetweenWholeEmojiAndJapaneseSyllablesAndAtSoftHyphens) {
+    const std::u32string family = U"\U0001F469\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466";
+    const std::u32string thumb = U"\U0001F44D\U0001F3FD";
+    const std::pair<std::u32string, std::vector<std::u32string>> cases[] = {
+        {family + family, {family, family}},
+        {U"a " + thumb + thumb, {U"a ", thumb, thumb}},
+        {U"\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7", {U"\U0001F1E9\U0001F1EA", U"\U0001F1EB\U0001F1F7"}},
+        {U"ちょっとまってね。ブロックをさがそう。",
+         {U"ちょっ", U"と", U"まっ", U"て", U"ね。", U"ブ", U"ロッ", U"ク", U"を", U"さ", U"が", U"そ", U"う。"}},
+        {U"Bau\u00ADstein\u00ADkiste", {U"Bau\u00AD", U"stein\u00AD", U"kiste"}},
+    };
+    for (const auto& [text, pieces] : cases) {
+        const std::vector<std::u32string> found = UnbreakablePieces(text);
+        EXPECT_EQ(found, pieces) << Utf8(text);
+    }
+
+    // Broken at its first soft hyphen, the word shows a hyphen there; unbroken, none.
+    const Font& font = Font::Default();
+    const TextLayout word("Bau\u00ADstein\u00ADkiste", font, FontWeight::Regular, false);
+    const FaceGlyph hyphen = font.Face().Shape(U"-", 0, 1, false).front();
+    const float whole = word.Break(Math::INFINITE).Width;
+    EXPECT_NEAR(TextLayout("Bausteinkiste", font, FontWeight::Regular, false).Break(Math::INFINITE).Width, whole,
+                1e-3f);
+    const auto widthOf = [&](const char* text) {
+        return TextLayout(text, font, FontWeight::Regular, false).Break(Math::INFINITE).Width;
+    };
+    const float widest = std::max(widthOf("Bau"), widthOf("stein")) + hyphen.Advance;
+    const TextLayout::Lines lines = word.Break(widest + 0.01f);
+    ASSERT_EQ(lines.Items.size(), 3u);
+    EXPECT_FALSE(lines.CutsAWord);
+    for (int line = 0; line < 2; ++line) EXPECT_EQ(lines.Items[line].Glyphs.back().Index, hyphen.Index) << line;
+    EXPECT_NEAR(lines.Items[0].Width, widthOf("Bau") + hyphen.Advance, 1e-3f);
+    EXPECT_NE(lines.Items[2].Glyphs.back().Index, hyphen.Index);
+    // Where the hyphen would not fit, the soft hyphen is no place to break.
+    EXPECT_TRUE(word.Break(widthOf("Bau") + hyphen.Advance / 2).CutsAWord);
 }
 
 TEST(Text, CopesWithAnyScriptAndWithBrokenInput) {

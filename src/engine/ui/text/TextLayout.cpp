@@ -1,8 +1,8 @@
 #include "engine/ui/text/TextLayout.h"
 
 #include "engine/math/Math.h"
+#include "engine/text/Characters.h"
 
-#include <linebreak.h>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
@@ -18,6 +18,8 @@ namespace {
 constexpr float WIDTH_TOLERANCE = 1e-3f;
 /// Tab stops lie this many spaces apart.
 constexpr float TAB_SPACES = 4;
+/// A word may be broken here, and then shows a hyphen at the end of its line.
+constexpr char32_t SOFT_HYPHEN = U'\u00AD';
 
 struct CharacterStyle {
     const FontFace* Face = nullptr;
@@ -145,9 +147,7 @@ TextLayout::TextLayout(std::string_view text, const Font& font, FontWeight weigh
     auto [characters, styles, links] = Decode(text, font, weight, markup);
     _links = std::move(links);
     _tabWidth = TAB_SPACES * _face->Shape(U" ", 0, 1, false).front().Advance;
-    std::vector<char> breaks(characters.size());
-    set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(characters.data()), characters.size(), nullptr,
-                         breaks.data());
+    const std::vector<bool> breaks = Characters::LineBreaksOf(characters);
 
     for (std::size_t start = 0, end = 0; start < characters.size(); start = end) {
         const CharacterStyle& style = styles[start];
@@ -156,13 +156,14 @@ TextLayout::TextLayout(std::string_view text, const Font& font, FontWeight weigh
             const char32_t character = characters[shaped.Cluster];
             _glyphs.push_back({shaped, style.Face, style.Tint, style.Link,
                                u_isWhitespace(static_cast<UChar32>(character)) != 0, style.IsTab, style.IsRightToLeft,
-                               false, character == U'\n'});
+                               false, character == U'\n', character == SOFT_HYPHEN});
         }
     }
     for (std::size_t i = 0; i + 1 < _glyphs.size(); ++i) {
         const std::uint32_t next = _glyphs[i + 1].Cluster;
-        _glyphs[i].MayBreakAfter = next > _glyphs[i].Cluster && breaks[next - 1] == LINEBREAK_ALLOWBREAK;
+        _glyphs[i].MayBreakAfter = next > _glyphs[i].Cluster && breaks[next - 1];
     }
+    if (std::ranges::any_of(_glyphs, &Glyph::IsSoftHyphen)) _hyphen = _face->Shape(U"-", 0, 1, false).front();
 }
 
 TextLayout::Lines TextLayout::Break(float maxWidth) const {
@@ -211,14 +212,24 @@ std::size_t TextLayout::FindLineEnd(std::size_t start, float maxWidth, bool& cut
                 return i;
             }
         }
-        if (glyph.MayBreakAfter) lastBreak = i + 1;
+        // A break at a soft hyphen must leave room for the hyphen that it shows.
+        if (glyph.MayBreakAfter && (!glyph.IsSoftHyphen || width + _hyphen.Advance <= maxWidth + WIDTH_TOLERANCE))
+            lastBreak = i + 1;
     }
     return _glyphs.size();
 }
 
 TextLayout::Line TextLayout::MakeLine(std::size_t start, std::size_t end) const {
+    const bool endsAtSoftHyphen = end < _glyphs.size() && end > start && _glyphs[end - 1].IsSoftHyphen;
     while (end > start && _glyphs[end - 1].IsSpace) --end;
     Line line{{_glyphs.begin() + start, _glyphs.begin() + end}};
+    if (endsAtSoftHyphen) {
+        Glyph& shown = line.Glyphs.back();
+        shown = {{_hyphen.Index, shown.Cluster, _hyphen.Advance, _hyphen.OffsetX, _hyphen.OffsetY},
+                 _face,
+                 shown.Tint,
+                 shown.Link};
+    }
     for (Glyph& glyph : line.Glyphs) {
         if (glyph.IsTab) glyph.Advance = TabAdvance(line.Width);
         line.Width += glyph.Advance;

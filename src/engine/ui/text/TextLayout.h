@@ -25,6 +25,8 @@ public:
         bool IsRightToLeft = false;
         bool MayBreakAfter = false;
         bool EndsParagraph = false;
+        /// Shows nothing, or a hyphen where a line breaks after it.
+        bool IsSoftHyphen = false;
     };
 
     /// Glyphs in the order in which they stand from left to right, without trailing spaces.
@@ -66,6 +68,8 @@ private:
     std::vector<Glyph> _glyphs;
     std::vector<std::string> _links;
     const FontFace* _face = nullptr;
+    /// What a line that breaks at a soft hyphen ends with.
+    FaceGlyph _hyphen;
     float _tabWidth = 0;
     float _ascent = 0;
     float _lineHeight = 0;
