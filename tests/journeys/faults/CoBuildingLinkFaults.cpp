@@ -108,6 +108,31 @@ TEST_F(CoBuildingKill, AContinuedStartRejoinsAndIsGivenTheStepItHad) {
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
+// A continued start whose rejoin a server that is starting again refuses with 503 is turned away for now, not from its
+// party: the child hears that the link was lost, the stored party is kept, and Continue brings the builder back in.
+// The refusal ended the party and forgot it, though the server still held it.
+TEST_F(CoBuildingKill, AContinuedStartThatAServerStartingAgainTurnsAwayKeepsItsParty) {
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    ASSERT_TRUE(FinishSteps(1));
+    const std::string sessionId = Connection().Session()->Id;
+    Kill();
+    Server->Inject({.InstallId = InstallId(), .At = "joinsession", .What = LinkFault::Kind::Refuse, .Status = 503});
+
+    Launch(true);
+    Awaited = "the rejoin to be refused";
+    ASSERT_TRUE(PlayUntil([&] { return Server->WaitingFaults() == 0; })) << Story();
+    Awaited = "the offer to continue the party";
+    ASSERT_TRUE(PlayUntil([] { return FindTappable("ContinueCardButton") != nullptr; }, 30s)) << Story();
+    EXPECT_THAT(Popups, testing::Not(testing::Contains("PartyEndedPopup")));
+    EXPECT_EQ(Manager->GetCurrentSessionId().value_or(""), sessionId);
+
+    Tap("ContinueCardButton");
+    Awaited = "the party again";
+    EXPECT_TRUE(PlayUntil([&] { return Connection().IsInSession() && Connection().Session()->Id == sessionId; }))
+        << Story();
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
 /// The party ends while the app is away: the builder under test leaves it as a child who quits does, its app goes,
 /// and the other builder leaves too, so the server no longer holds it.
 struct CoBuildingEndedParty : CoBuildingParty {
