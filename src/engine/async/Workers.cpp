@@ -23,6 +23,12 @@ public:
 
     int Size() const { return static_cast<int>(_threads.size()); }
 
+    void Stop() {
+        for (std::jthread& thread : _threads) thread.request_stop();
+        for (std::jthread& thread : _threads)
+            if (thread.joinable()) thread.join();
+    }
+
     void Enqueue(std::function<void()> job) {
         const std::lock_guard lock(_mutex);
         _jobs.push_back(std::move(job));
@@ -146,6 +152,8 @@ void Detail::AwaitOnMainThread(const std::function<AnyTask()>& start, const std:
     meeting->Ended.wait(lock, [&] { return meeting->IsOver; });
     if (meeting->Error) std::rethrow_exception(meeting->Error);
 }
+
+void StopWorkers() { WorkerPool::Instance().Stop(); }
 
 void ParallelFor(int count, const std::function<void(int)>& work) {
     if (count <= 0) return;

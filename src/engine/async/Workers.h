@@ -60,4 +60,8 @@ Result AwaitOnMainThread(Start start) {
 /// Calls `work` for every index below `count`, on this thread and the workers, and returns when all are done.
 void ParallelFor(int count, const std::function<void(int)>& work);
 
+/// For the end of the process, before its folders go: returns once the jobs that the workers have begun have ended,
+/// and the workers with them. Jobs still waiting, and later ones, never run; `ParallelFor` works on its caller alone.
+void StopWorkers();
+
 } // namespace Engine

@@ -22,6 +22,8 @@ namespace {
 /// A line break would let a value add fields, or a whole request, of its own.
 bool IsOneLine(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) == text.npos; }
 
+constexpr const char* ABORTED = "Request aborted";
+
 long Milliseconds(Seconds time) { return static_cast<long>(std::ceil(time.count() * 1000)); }
 
 /// Whether the path, its links followed, lies within a folder that the library names itself: a document or an answer
@@ -264,12 +266,32 @@ public:
     }
 
     void Add(std::shared_ptr<HttpTransfer> transfer, HttpRequest request, HttpTransfer::Completion completion) {
-        const std::lock_guard lock(_lock);
-        _waiting.emplace_back(std::move(transfer), std::move(request), std::move(completion));
-        Wake();
+        {
+            const std::lock_guard lock(_lock);
+            if (!_isStopping) {
+                _waiting.emplace_back(std::move(transfer), std::move(request), std::move(completion));
+                Wake();
+                return;
+            }
+        }
+        completion({.Result = HttpResult::ConnectionError, .Error = ABORTED});
     }
 
     void Wake() { curl_multi_wakeup(_multi); }
+
+    /// Returns once the thread has ended; what was under way is dropped without its completion.
+    void Stop() {
+        {
+            const std::lock_guard lock(_lock);
+            if (_isStopping) return;
+            _isStopping = true;
+        }
+        Wake();
+        _thread.join();
+        for (const Exchange& exchange : _running) curl_multi_remove_handle(_multi, exchange.Easy());
+        _running.clear();
+        _waiting.clear();
+    }
 
 private:
     NetworkThread() {
@@ -279,11 +301,7 @@ private:
     }
 
     ~NetworkThread() {
-        _isStopping = true;
-        Wake();
-        _thread.join();
-        for (const Exchange& exchange : _running) curl_multi_remove_handle(_multi, exchange.Easy());
-        _running.clear();
+        Stop();
         curl_multi_cleanup(_multi);
     }
 
@@ -307,7 +325,9 @@ private:
     void StartWaiting() {
         std::list<Exchange> arrived = TakeWaiting();
         arrived.remove_if([&](Exchange& exchange) {
-            const auto obstacle = exchange.Prepare();
+            // An aborted request is not prepared: that reads the file system, and asking for the library's folders
+            // creates them, where whoever gave the request up may be deleting them.
+            const std::optional<std::string> obstacle = exchange.IsAborted() ? ABORTED : exchange.Prepare();
             if (obstacle)
                 exchange.Fail(*obstacle);
             else
@@ -321,7 +341,7 @@ private:
         _running.remove_if([&](Exchange& exchange) {
             if (!exchange.IsAborted()) return false;
             curl_multi_remove_handle(_multi, exchange.Easy());
-            exchange.Fail("Request aborted");
+            exchange.Fail(ABORTED);
             return true;
         });
     }
@@ -352,6 +372,8 @@ std::shared_ptr<HttpTransfer> HttpTransfer::Start(HttpRequest request, Completio
     NetworkThread::Instance().Add(transfer, std::move(request), std::move(completion));
     return transfer;
 }
+
+void HttpTransfer::StopAll() { NetworkThread::Instance().Stop(); }
 
 void HttpTransfer::Abort() {
     _isAborted = true;

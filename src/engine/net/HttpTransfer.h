@@ -15,6 +15,10 @@ public:
 
     /// The completion runs once, on the network thread, also for an aborted request.
     static std::shared_ptr<HttpTransfer> Start(HttpRequest request, Completion completion);
+    /// For the end of the process, before its folders go: returns once the network thread has ended, so that no
+    /// request reads a file or asks for a folder any more. What was under way ends without its completion; a request
+    /// started later is aborted at once, its completion run by the caller.
+    static void StopAll();
 
     void Abort();
     bool IsAborted() const { return _isAborted; }

@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <future>
 
 #include "engine/core/Limits.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/HttpTransfer.h"
 #include "engine/net/WebRequest.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
@@ -185,6 +187,28 @@ TEST_F(Http, AbortAndCancellationEndTheRequestAtOnce) {
     EXPECT_TRUE(RunUntil([] { return !FrameLoop::HasBackgroundWork(); }));
     RunFrames();
     for (const auto& request : {first, second}) EXPECT_EQ(request->Response().Error, "Request aborted");
+}
+
+// Asking for the library's folders creates them: a request given up before the network thread came to it, by a run that
+// may be deleting them, must not ask.
+TEST(HttpTransfers, ARequestAbortedBeforeItStartsTouchesNoFolder) {
+    const std::filesystem::path film = Folders::Data() / "film.mp4";
+    Files::WriteText(film, "film");
+    const std::filesystem::path gone = Folders::Data() / "gone";
+    Folders::SetRoot(gone);
+    // The completion of a request that fails at once holds the network thread until the next one has been given up.
+    std::promise<void> release;
+    HttpTransfer::Start({.Url = "http://127.0.0.1:1/", .Headers = {{"A", "b\r\nC: d"}}},
+                        [held = release.get_future().share()](const HttpResponse&) { held.wait(); });
+    const auto ended = std::make_shared<std::promise<HttpResponse>>();
+    HttpTransfer::Start({film.string()}, [ended](HttpResponse response) {
+        ended->set_value(std::move(response));
+    })->Abort();
+    release.set_value();
+    std::future<HttpResponse> response = ended->get_future();
+    ASSERT_EQ(response.wait_for(120s), std::future_status::ready);
+    EXPECT_EQ(response.get().Error, "Request aborted");
+    EXPECT_FALSE(Files::DirectoryExists(gone));
 }
 
 TEST_F(Http, AClientResolvesAgainstItsBaseAndSendsItsDefaultHeaders) {

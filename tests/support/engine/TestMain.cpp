@@ -10,11 +10,13 @@
 
 #include "engine/async/Task.h"
 #include "engine/async/Time.h"
+#include "engine/async/Workers.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
 #include "engine/graphics/Display.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/pipeline/RenderPipeline.h"
+#include "engine/net/HttpTransfer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/Files.h"
@@ -127,6 +129,9 @@ int main(int argumentCount, char** arguments) {
     UseFolders(root);
     testing::UnitTest::GetInstance()->listeners().Append(new FreshStartForEachTest(root));
     const int result = RUN_ALL_TESTS();
+    // What the last test left under way would read and create files and folders as they are deleted.
+    Engine::HttpTransfer::StopAll();
+    Engine::StopWorkers();
     Engine::Files::DeleteDirectory(root);
     return result;
 }
