@@ -138,13 +138,17 @@ TEST_F(Http, RefusesAnAnswerLargerThanItsCeiling) {
     }
 }
 
+// Each stalled answer is given up after its own time: one bound at a second ends while an earlier one, bound at far
+// more than a test may last, still waits.
 TEST_F(Http, GivesUpOnAnAnswerThatHasStoppedComing) {
     Server.Serve("/slow", {.Body = "12345678", .How = Delivery::Stalled});
-    const auto start = std::chrono::steady_clock::now();
+    const auto patient = Make<WebRequest>(HttpRequest{.Url = Server.Url("/slow"), .SlowAnswerTimeout = 1h});
+    patient->Send().Forget();
+    ASSERT_TRUE(RunUntil([&] { return patient->DownloadProgress() == 0.5f; }));
     const HttpResponse response = Fetch({.Url = Server.Url("/slow"), .SlowAnswerTimeout = 1s});
     EXPECT_EQ(response.Result, HttpResult::ConnectionError);
     EXPECT_EQ(response.Error, "Request timeout");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_FALSE(patient->IsDone());
 }
 
 TEST(HttpHeaders, ReplaceAFieldOfAnyCaseInItsPlaceAndStayQuickWhenThereAreMany) {
