@@ -1,3 +1,6 @@
+#include <deque>
+#include <sstream>
+
 #include "engine/core/Collections.h"
 #include "engine/device/Screen.h"
 #include "engine/graphics/Camera.h"
@@ -6,6 +9,7 @@
 #include "engine/input/PointerEvents.h"
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Selectable.h"
@@ -61,6 +65,82 @@ SceneObject& WarningCard() {
     return *card->GetSceneObject();
 }
 
+/// How strongly the groups that an object stands in let it be seen.
+float GroupAlpha(const Transform& object) {
+    float alpha = 1;
+    for (const Transform* at = &object; at; at = at->Parent()) {
+        const auto* group = at->GetSceneObject()->GetComponent<CanvasGroup>();
+        if (!group || !group->Enabled()) continue;
+        alpha *= group->Alpha();
+        if (group->IgnoreParentGroups()) break;
+    }
+    return alpha;
+}
+
+/// Watches every frame while the warning is up, whatever opens beneath it: it must keep the place and size that it
+/// first had, and no button of the screen beneath may be seen under it, also one that is still fading in or that a
+/// touch does not reach yet, as a locked build button, since a child sees it there all the same.
+class WarningWatch {
+public:
+    explicit WarningWatch(QudaHostApp::Driver& host) : _host(host) {
+        _host.AfterFrame = [this] { Look(); };
+    }
+    ~WarningWatch() { _host.AfterFrame = nullptr; }
+
+    int FramesSeen() const { return _frames; }
+    std::vector<std::string> Faults() const {
+        std::vector<std::string> faults;
+        for (const auto& fault : _faults) faults.push_back(fault.str());
+        return faults;
+    }
+
+private:
+    void Look() {
+        const auto close = ScreenSearch::FindActive("CloseWarning");
+        if (close.empty()) return;
+        ++_frames;
+        const Transform* card = WarningCard().GetTransform();
+        const Rect place = Testing::ScreenRectOf(card->GetSceneObject());
+        if (!_first) _first = place;
+        if (Vector2::Distance(place.Min(), _first->Min()) > 1 || Vector2::Distance(place.Max(), _first->Max()) > 1)
+            Note() << "at frame " << _frames << " it stood at " << place << ", having stood at " << *_first;
+        const Rect screen{0, 0, float(Screen::Width()), float(Screen::Height())};
+        for (const Component* component : FindComponents<Component>()) {
+            const bool isButton = dynamic_cast<const Selectable*>(component) ||
+                                  dynamic_cast<const IPointerClickHandler*>(component) ||
+                                  dynamic_cast<const IDragHandler*>(component);
+            const Transform* object = component->GetSceneObject()->GetTransform();
+            if (!isButton || !component->GetSceneObject()->GetComponent<RectTransform>() || object->IsChildOf(card))
+                continue;
+            const Rect rect = Testing::ScreenRectOf(component->GetSceneObject());
+            // What takes touches all over the screen, such as the 3D view's gestures, is the screen itself.
+            if (rect.width * rect.height > 0.3f * screen.width * screen.height) continue;
+            if (rect.Overlaps(place) && GroupAlpha(*object) > 0.02f)
+                Note() << "at frame " << _frames << " it stood at " << place << " over "
+                       << component->GetSceneObject()->Name << " at " << rect;
+        }
+    }
+
+    /// The first few are told, each as it was seen; the rest go nowhere.
+    std::ostringstream& Note() {
+        if (_faults.size() < MOST_FAULTS) return _faults.emplace_back();
+        _past.str({});
+        return _past;
+    }
+
+    QudaHostApp::Driver& _host;
+    std::optional<Rect> _first;
+    int _frames = 0;
+    static constexpr std::size_t MOST_FAULTS = 8;
+    std::deque<std::ostringstream> _faults;
+    std::ostringstream _past;
+};
+
+void ExpectHeldStill(const WarningWatch& watch) {
+    EXPECT_GT(watch.FramesSeen(), 0) << "the warning never showed";
+    for (const std::string& fault : watch.Faults()) ADD_FAILURE() << fault;
+}
+
 class SmallPartsWarningPlace : public Journey, public testing::WithParamInterface<FirstScreen> {};
 
 TEST_P(SmallPartsWarningPlace, StandsOnTheScreenAndOverNoButton) {
@@ -73,13 +153,14 @@ TEST_P(SmallPartsWarningPlace, StandsOnTheScreenAndOverNoButton) {
         Unload();
         std::filesystem::remove_all(Options.DataFolder / "library");
     }
+    const WarningWatch watch(Host());
     Start(GetParam().Product);
     for (const std::string& name : GetParam().Taps) Host().Tap(name);
     Host().WaitForObject(GetParam().Awaited);
     Host().WaitForObject("CloseWarning");
-    // The screen beneath settles, and the warning follows it.
     Host().Wait(1);
     Picture(std::string("small-parts-warning-") + GetParam().Name);
+    ExpectHeldStill(watch);
 
     const Transform* card = WarningCard().GetTransform();
     const Rect place = Testing::ScreenRectOf(card->GetSceneObject());
@@ -102,10 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FirstScreen{"CardStackPhone", Sku::CAR}, FirstScreen{"CardStackTablet", Sku::CAR, true},
         // The two resets fill a phone's top row.
-        FirstScreen{
-            "ResetBarPhone", Sku::CAR, false, {"CYPResetProgressButton"}, "CYPResetSelectedProgressButton", true},
-        FirstScreen{
-            "ResetBarTablet", Sku::CAR, true, {"CYPResetProgressButton"}, "CYPResetSelectedProgressButton", true},
+        FirstScreen{"ResetBarPhone", Sku::CAR, false, {"CYPResetProgressButton"}, "CYPResetAllProgressButton", true},
+        FirstScreen{"ResetBarTablet", Sku::CAR, true, {"CYPResetProgressButton"}, "CYPResetAllProgressButton", true},
         FirstScreen{"LockedCardsPhone", Sku::ANIMALS}, FirstScreen{"ModelSelectionPhone", Sku::ANIMALS_IN_HUB},
         FirstScreen{"ModelSelectionTablet", Sku::ANIMALS_IN_HUB, true}, FirstScreen{"HubPhone", Sku::LINEAR_FLOW},
         FirstScreen{"HubTablet", Sku::LINEAR_FLOW, true},
@@ -167,16 +246,17 @@ protected:
 
 TEST_P(SmallPartsWarningOverTheHub, LeavesTheWholeAnimalInSight) {
     if (GetParam().OnTablet) Options.Device = quda_simulated_tablet();
+    std::optional<WarningWatch> watch(std::in_place, Host());
     Start(Sku::ANIMALS_IN_HUB);
     Host().WaitForObject("SelectionHomeButton");
     const QudaHostApp::Point screen = Host().ScreenSize();
     Host().Tap(QudaHostApp::Point{screen.X * GetParam().Across, screen.Y / 2});
     Host().WaitForObject(GetParam().Awaited);
     WaitUntilTheCamerasStandStill();
-    // The warning follows the screen beneath it four times a second.
-    Host().Wait(0.5);
     ASSERT_TRUE(Host().Has("CloseWarning")) << "the warning went before the hub had opened";
     Picture(std::string("small-parts-warning-over-") + GetParam().Name);
+    ExpectHeldStill(*watch);
+    watch.reset();
 
     const Rect place = Testing::ScreenRectOf(&WarningCard());
     const std::vector<Vector2Int> drawn = DrawnBricks();

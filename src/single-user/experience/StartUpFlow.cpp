@@ -289,11 +289,7 @@ void VanillaExperience::CreateAndShowSmallPartsWarning() {
     const SmallPartsWarningCreateOptions options{.BrickDesignIds = BaggedDesignIds(sku),
                                                  .Suitability = sku.Suitability,
                                                  .Language = LoadArgs.Locale,
-                                                 .SkuId = LoadArgs.SkuId,
-                                                 .ShownBeneath = Bind(this, [this] {
-                                                     return _experienceHandler ? _experienceHandler->ModelOnScreen()
-                                                                               : std::vector<Rect>{};
-                                                 })};
+                                                 .SkuId = LoadArgs.SkuId};
     ControlFactory
         ->Create<ISmallPartsWarningControl>(options, SortOrderArgument::Force(SMALL_PARTS_WARNING_SORT_ORDER),
                                             ExperienceRootCanvas)

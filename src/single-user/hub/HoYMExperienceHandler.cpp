@@ -71,10 +71,6 @@ IElementListControl* HoYMExperienceHandler::GetElementListControl() const {
     return HomeOfYourModelControl ? HomeOfYourModelControl->GetElementListControl() : nullptr;
 }
 
-std::vector<Rect> HoYMExperienceHandler::ModelOnScreen() const {
-    return HomeOfYourModelControl ? HomeOfYourModelControl->ModelOnScreen() : std::vector<Rect>{};
-}
-
 void HoYMExperienceHandler::StartHoym(bool isForceOpeningBaseModel) {
     CleanupHoYM();
     HomeOfYourModelControl = _options.ControlFactory->Create<IHomeOfYourModelControl>(

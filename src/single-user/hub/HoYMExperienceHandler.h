@@ -54,7 +54,6 @@ public:
     void Refresh(SubModelInfo* subModel) override;
     void RebuildContext() override;
     IElementListControl* GetElementListControl() const override;
-    std::vector<Rect> ModelOnScreen() const override;
 
     /// Replaces the hub. Throws for a product that it cannot show, which fails the start.
     void StartHoym(bool isForceOpeningBaseModel);

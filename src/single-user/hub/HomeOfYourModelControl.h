@@ -67,7 +67,6 @@ public:
     void RebuildContext() override { _currentContext = CreateContext(Abstraction->InitialSubModel); }
     IElementListControl* GetElementListControl() const override { return _elementList; }
     IStepVisualizerControl* GetStepVisualizerControl() const override { return _stepVisualizer; }
-    std::vector<Rect> ModelOnScreen() const override;
     void SetExternalRootCanvasOverride(RectTransform* rect) override {
         Presentation->SetExternalRootCanvasOverride(rect);
     }

@@ -43,39 +43,9 @@ Vector4 HomeOfYourModelControl::GetCustomEOAHComputePadding() const {
 Vector4 HomeOfYourModelControl::GetCustomComputePadding() const {
     const Vector2 screen = DisplayUtility::GetScreenSize().ToVector2();
     const float side = _hoymMenuLeftOffset / screen.x;
-    return {side, side, 0.05f, _detailsViewBottomOffset / screen.y};
-}
-
-std::vector<Rect> HomeOfYourModelControl::ModelOnScreen() const {
-    const Camera* camera = _stepVisualizer ? _stepVisualizer->GetStepCamera() : nullptr;
-    if (!_currentContext || !camera || !camera->IsActiveAndEnabled()) return {};
-    // Through its viewport to the screen's pixels, whether it draws onto the screen or into a texture shown there.
-    const Vector2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
-    const Rect view = camera->Viewport;
-    std::vector<Rect> parts;
-    for (const SceneBrick* brick : ModelBricks()) {
-        if (brick->IsHidden()) continue;
-        for (const RendererHandles* renderers : {&brick->Renderers, &brick->TransparentRenderers}) {
-            for (const Handle<Renderer>& renderer : *renderers) {
-                const Mesh* mesh = renderer ? renderer->CurrentMesh() : nullptr;
-                if (!mesh || !renderer->IsActiveAndEnabled()) continue;
-                // The mesh's own box turned with it, far closer around a part than a box in the world's axes.
-                const Matrix4x4& toWorld = renderer->ObjectToWorld();
-                Vector2 low = Vector2::PositiveInfinity;
-                Vector2 high = Vector2::NegativeInfinity;
-                bool isInFront = true;
-                for (const Vector3 corner : mesh->LocalBounds().Corners()) {
-                    const Vector3 seen = camera->WorldToViewportPoint(toWorld.MultiplyPoint3x4(corner));
-                    isInFront = isInFront && seen.z > 0;
-                    const Vector2 pixel = (view.Position() + Vector2(seen.x, seen.y) * view.Size()) * screen;
-                    low = Vector2::Min(low, pixel);
-                    high = Vector2::Max(high, pixel);
-                }
-                if (isInFront) parts.push_back(Rect::FromMinMax(low, high));
-            }
-        }
-    }
-    return parts;
+    // Below what the top of the screen holds, such as a notice while it shows.
+    const float top = Math::Max(0.05f, (DisplayUtility::GetSafeAreasAsPixels().Top + 5) / screen.y);
+    return {side, side, top, _detailsViewBottomOffset / screen.y};
 }
 
 HomeOfYourModelControl::CameraRecord HomeOfYourModelControl::ComputeCustomCameraData(SceneBrickSpan bricks,

@@ -70,9 +70,6 @@ public:
     /// Null while the parts list is closed.
     virtual IElementListControl* GetElementListControl() const = 0;
     virtual IStepVisualizerControl* GetStepVisualizerControl() const = 0;
-    /// Where the model's shown bricks stand on the screen as the hub's camera sees them now, one box a part of a brick
-    /// in screen pixels; none while that camera is off.
-    virtual std::vector<Rect> ModelOnScreen() const = 0;
     virtual void SetExternalRootCanvasOverride(RectTransform* rectTransform) = 0;
     virtual void HandleLoginResult(const LoginResult& loginResult) = 0;
     /// Lets locked paths be built. Their hotspots still show a lock.

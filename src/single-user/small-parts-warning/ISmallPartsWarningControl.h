@@ -2,11 +2,8 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "engine/core/Callback.h"
 #include "engine/core/Collections.h"
-#include "engine/math/Rect.h"
 #include "framework/agents/IControl.h"
 
 namespace QudaPlatform {
@@ -20,9 +17,6 @@ struct SmallPartsWarningCreateOptions {
     int Suitability = 0;
     std::string Language;
     std::string SkuId;
-    /// What the screen beneath draws besides its buttons that the warning must not hide, in screen pixels: a model in
-    /// 3D, which nothing on the canvas stands for.
-    Callback<std::vector<Rect>()> ShownBeneath;
 };
 
 /// The choking-hazard notice that North America asks for on products for young children.

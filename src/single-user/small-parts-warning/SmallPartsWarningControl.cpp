@@ -56,7 +56,6 @@ public:
 
     void SaveSmallPartsWarningState() { _settings->SetShowedSmallWarningTime(DateTime::UtcNow().ToUnixSeconds()); }
     void ResetWarningTime() { _settings->SetShowedSmallWarningTime(0); }
-    std::vector<Rect> ShownBeneath() const { return _options.ShownBeneath(); }
 
 private:
     void Construct() override {
@@ -107,24 +106,16 @@ private:
     void Construct() override {
         Control::Construct();
         Presentation->CloseClicked += Bind(this, &SmallPartsWarningControl::Hide);
-        Presentation->ShownBeneath = Bind(this, [this] { return Abstraction->ShownBeneath(); });
     }
 
     void OnDispose() override { _routines.StopAll(); }
 
     Routine CountDown() {
         constexpr float TOTAL = SmallPartsWarningAbstraction::SecondsOnScreen;
-        // Often enough to follow a screen that opens beneath it.
-        constexpr float PLACING_INTERVAL = 0.25f;
-        float sincePlaced = 0;
         for (float left = TOTAL; left >= 0;) {
             co_await NextFrame();
             left -= Time::Delta();
             Presentation->UpdateProgress(left / TOTAL);
-            sincePlaced += Time::Delta();
-            if (sincePlaced < PLACING_INTERVAL) continue;
-            sincePlaced = 0;
-            Presentation->KeepClearOfButtons();
         }
         Hide();
     }

@@ -7,31 +7,30 @@ namespace QudaPlatform {
 
 enum class LanguageWarning { None, EN_US, ES_MX, FR_CA };
 
-/// A notice at the top of the screen, with a ring around its close button that runs out. It stands in the widest gap
-/// between the buttons of the screen beneath it, narrower and wrapped where that gap is narrow, and below the top row
-/// where that row leaves no gap wide enough. It keeps clear of a model that the screen beneath shows in 3D as well.
+/// A notice at the top of the screen, with a ring around its close button that runs out. It holds the top of the
+/// screen while it shows, so that the screens beneath, whichever come, lay out their buttons and frame their models
+/// below it: it stays in one place and size, and covers nothing of theirs.
 class SmallPartsWarningPresentation final : public Presentation {
 public:
     static Ui::Node Template();
 
     Event<> CloseClicked;
-    /// What it keeps clear of besides the buttons, in screen pixels.
-    Callback<std::vector<Rect>()> ShownBeneath;
 
     void ShowSmallPartsWarning(LanguageWarning language);
     void ShowSmallBallWarning(LanguageWarning language);
     /// From 1 down to 0.
     void UpdateProgress(float progress) { _closeSpinner->SetFillAmount(progress); }
-    /// Moves it clear of the buttons that the screen beneath shows now, which change when a path opens under it, and
-    /// of what it is told is shown there, such as a model that a camera turns.
-    void KeepClearOfButtons();
-    /// At once, and without calling back.
-    void Hide(Action<>) override { _panel->SetActive(false); }
+    /// At once, and without calling back; the screens beneath have the top of the screen back.
+    void Hide(Action<>) override;
 
 private:
     void OnCreate() override;
     void OnUpdate() override;
+    void UpdateLayout() override;
+    void InternalOnDestroy() override;
     void ShowWarning(const char* heading, const char* body);
+    void Place();
+    void ReleaseTop();
 
     Handle<SceneObject> _panel;
     Handle<LayoutElement> _texts;
@@ -39,6 +38,7 @@ private:
     Handle<Text> _body;
     Handle<ConfigurableButton> _close;
     Handle<Image> _closeSpinner;
+    bool _holdsTop = false;
 };
 
 } // namespace QudaPlatform

@@ -28,9 +28,6 @@ public:
     virtual void InterruptLoading() {}
     /// Null while no parts list is open.
     virtual IElementListControl* GetElementListControl() const { return nullptr; }
-    /// Where the model that the mode shows in 3D is drawn on the screen now, as boxes around its parts in screen
-    /// pixels; none while it shows none.
-    virtual std::vector<Rect> ModelOnScreen() const { return {}; }
 
     virtual void Show(Action<> onComplete = {}) = 0;
     virtual void Hide(Action<> onComplete = {}) = 0;

@@ -18,6 +18,7 @@ namespace {
 Ref<IOrientationHandler> orientationHandler;
 std::optional<AdditionalSimulatorDataEntry> deviceOverride;
 float externalHorizontalScaleFactor = 1;
+float heldTop = 0;
 
 } // namespace
 
@@ -52,8 +53,21 @@ DeviceLayout GetLayout() {
 }
 
 Rect GetSafeArea() {
+    Rect area = GetDeviceSafeArea();
+    area.height = Math::Max(0.0f, area.height - heldTop);
+    return area;
+}
+
+Rect GetDeviceSafeArea() {
     return deviceOverride && deviceOverride->safeArea != Rect::Zero ? deviceOverride->safeArea : GetNativeSafeAreas();
 }
+
+void HoldTopOfScreen(float pixels) {
+    if (std::exchange(heldTop, Math::Max(0.0f, pixels)) == heldTop) return;
+    InterfaceEvents::SafeAreaChanged();
+}
+
+float HeldTopOfScreen() { return heldTop; }
 
 Rect GetNativeSafeAreas() {
     const ScreenInsets insets = Screen::SafeInsets();

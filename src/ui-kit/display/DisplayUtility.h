@@ -46,9 +46,15 @@ float GetDisplaySize();
 bool IsTablet();
 DeviceLayout GetLayout();
 
-/// In pixels.
+/// In pixels: where the screens lay themselves out, the device's own safe area less what a notice holds at its top.
 Rect GetSafeArea();
+/// In pixels: the device's own, whatever a notice holds.
+Rect GetDeviceSafeArea();
 Rect GetNativeSafeAreas();
+/// A notice at the top of the screen holds this many pixels below the device's own top inset, for as long as it shows,
+/// so that whatever screen comes beneath it lays out below it; 0 gives them back. Safe zones follow at once.
+void HoldTopOfScreen(float pixels);
+float HeldTopOfScreen();
 DisplayMargins GetSafeAreasAsPixels();
 DisplayMargins GetSafeAreasAsPoints();
 /// The host's insets in points: top, right, bottom, left.

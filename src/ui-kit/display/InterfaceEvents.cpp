@@ -58,11 +58,13 @@ void Follow(const Object* owner, const Action<>& onChange) {
     Unfollow(owner);
     OrientationChanged += Bind(owner, onChange);
     ResolutionChanged += Bind(owner, onChange);
+    SafeAreaChanged += Bind(owner, onChange);
 }
 
 void Unfollow(const Object* owner) {
     OrientationChanged.RemoveAllOf(owner);
     ResolutionChanged.RemoveAllOf(owner);
+    SafeAreaChanged.RemoveAllOf(owner);
 }
 
 DeviceLayout GetCurrentLayout() {

@@ -12,8 +12,10 @@ namespace QudaPlatform::InterfaceEvents {
 inline Event<ScreenOrientation> OrientationChanged;
 inline Event<DeviceLayout> BreakpointChanged;
 inline Event<Resolution> ResolutionChanged;
+/// When a notice takes or gives back the top of the screen (`DisplayUtility::HoldTopOfScreen`).
+inline Event<> SafeAreaChanged;
 
-/// Has a callback run on both orientation and resolution changes, in place of any earlier one of that owner.
+/// Has a callback run on orientation, resolution and safe area changes, in place of any earlier one of that owner.
 void Follow(const Object* owner, const Action<>& onChange);
 void Unfollow(const Object* owner);
 

@@ -9,10 +9,11 @@ namespace {
 using namespace QudaPlatform;
 
 // The design system's shared sprites and fonts stay until an exit lets go of them, and so does the handler that
-// turns the screen.
+// turns the screen, and the top that a notice holds.
 [[maybe_unused]] const bool REGISTERED = (OnFreshStart([] {
                                               MorvikResources::Dispose();
                                               DisplayUtility::SetOrientationHandler(nullptr);
+                                              DisplayUtility::HoldTopOfScreen(0);
                                           }),
                                           true);
 
