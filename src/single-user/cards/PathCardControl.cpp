@@ -71,8 +71,10 @@ void PathCardControl::Construct() {
     Presentation->UpdatePathProgress += Bind(this, &PathCardControl::OnUpdateProgress);
     Presentation->CompleteAnimationFinished += Bind(this, [this] { Abstraction->SaveFinishedCompletedAnimation(); });
     Presentation->CompletePathPlaySound += Bind(this, [this] { PlaySound("id_path_complete"); });
-    Presentation->ResetToggleValue +=
-        Bind(this, [this](bool isOn) { PlaySound(isOn ? "id_reset_toggle_on" : "id_reset_toggle_off"); });
+    Presentation->ResetToggleValue += Bind(this, [this](bool isOn) {
+        PlaySound(isOn ? "id_reset_toggle_on" : "id_reset_toggle_off");
+        Raise(PathCardResetToggledEventArgument{});
+    });
     Presentation->PlayVideoButtonClicked += Bind(this, [this] {
         Raise(ChooseYourPathPlayVideoEventArgument(Abstraction->GetPathVideoAssetBundleURL(),
                                                    Abstraction->GetVideoCoverAsset()));

@@ -164,6 +164,11 @@ void ChooseYourPathCardStackControl::ResetProgressForSelected() {
     DisposeNpsUnlessDue();
 }
 
+bool ChooseYourPathCardStackControl::HasSelectedForReset() const {
+    return std::ranges::any_of(
+        _cards, [](const PathCardControl* card) { return card->HasPathProgress() && card->ResetToggleIsOn(); });
+}
+
 void ChooseYourPathCardStackControl::ResetPathCardProgress(PathCardControl& card) {
     const LastEntered last = Store().GetLastEnteredSubModelAndPath();
     const MekLib::SubBuild* path = card.GetSubBuild();

@@ -57,6 +57,7 @@ public:
     void SetResetModeEnabled(bool enabled) override;
     void ResetProgressForAll() override;
     void ResetProgressForSelected() override;
+    bool HasSelectedForReset() const override;
 
     void StartTrackingTimer() override { Presentation->StartTrackingTimer(); }
     float GetTrackingTime() const override { return Presentation->GetTrackingTime(); }

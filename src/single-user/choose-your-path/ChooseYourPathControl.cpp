@@ -31,6 +31,7 @@ constexpr int FAKE_DOOR_SORT_ORDER = 1000;
 constexpr float MUSIC_FADE_IN = 2.5f;
 constexpr float PARENTAL_GATE_FADE = 1;
 constexpr float ELEMENT_LIST_CAMERA_ANGLE = 31;
+constexpr auto RESET_SELECTED = "CYPResetSelectedProgressButton";
 
 enum class ChooseYourPathInteractionMode { Default, Resetting };
 
@@ -133,6 +134,8 @@ public:
         } else if (event.Is<VideoClosedEventArgument>()) {
             _videoPlayer->Stop();
             _videoPlayer->Hide();
+        } else if (event.Is<PathCardResetToggledEventArgument>()) {
+            OfferResetOfSelected();
         } else if (event.Is<ChooseYourPathStackProgressResetEventArgument>()) {
             SetInteractionMode(InteractionMode::Default);
         } else if (const auto* enrichment = event.As<ChooseYourPathEnrichmentDataEventArgument>()) {
@@ -228,7 +231,7 @@ private:
         };
         const ILocalizationService& texts = *Options().LocalizationService;
         if (_interactionMode == InteractionMode::Resetting) {
-            add("CYPResetSelectedProgressButton", texts.GetString("Reset/ResetSelected"),
+            add(RESET_SELECTED, texts.GetString("Reset/ResetSelected"),
                 [this] { _cardStack->ResetProgressForSelected(); });
             add("CYPResetAllProgressButton", texts.GetString("Reset/ResetAll"),
                 [this] { _cardStack->ResetProgressForAll(); });
@@ -247,7 +250,17 @@ private:
         add("BackButton", "", &ChooseYourPathControl::OnBackClicked, true);
         add("CYPSettingsButton", "", [this] { Raise(ShowSettingsPanelEventArgument{}); });
         _topPanel->SetButtons(std::move(buttons));
+        if (_interactionMode == InteractionMode::Resetting) OfferResetOfSelected();
         _topPanel->ShowImmediate();
+    }
+
+    /// Only once a card is ticked is there something to reset.
+    void OfferResetOfSelected() {
+        if (_interactionMode != InteractionMode::Resetting) return;
+        if (_cardStack->HasSelectedForReset())
+            _topPanel->EnableButton(RESET_SELECTED);
+        else
+            _topPanel->DisableButton(RESET_SELECTED);
     }
 
     bool HasBegunAnyPath() const {

@@ -48,6 +48,8 @@ public:
     /// Asks first.
     virtual void ResetProgressForAll() = 0;
     virtual void ResetProgressForSelected() = 0;
+    /// Whether a reset of the selected would reset any: a card with progress has its toggle on.
+    virtual bool HasSelectedForReset() const = 0;
 
     virtual void StartTrackingTimer() = 0;
     virtual float GetTrackingTime() const = 0;

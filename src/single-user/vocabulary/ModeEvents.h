@@ -30,6 +30,8 @@ struct StartBuildingEventArgument : EventArgument {};
 
 struct ChooseYourPathMusicPlaybackBeginEventArgument : EventArgument {};
 struct ExitChooseYourPathEventArgument : EventArgument {};
+/// A path card's reset toggle was turned on or off.
+struct PathCardResetToggledEventArgument : EventArgument {};
 
 struct CardClickedEventArgument : EventArgument {
     QudaPlatform::SubModelInfo* SubModelInfo = nullptr;

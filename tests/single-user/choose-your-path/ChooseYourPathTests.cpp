@@ -200,9 +200,16 @@ TEST_P(PathChooser, CelebratesAFinishedPathOnceAndThenUnlocksTheNext) {
     EXPECT_THAT(*celebrations, SizeIs(1));
     EXPECT_TRUE(LooksCompleted("PathCard Left"));
 
+    // Only a card ticked gives the reset of the selected something to do.
     Tap("CYPResetProgressButton");
-    Tap("PathCard Left");
     RunFor(0.5s);
+    EXPECT_FALSE(FindTappable("CYPResetSelectedProgressButton")) << "offered with nothing selected";
+    EXPECT_TRUE(FindTappable("CYPResetAllProgressButton"));
+    for (const bool ticked : {true, false, true}) {
+        Tap("PathCard Left");
+        RunFor(0.5s);
+        EXPECT_EQ(FindTappable("CYPResetSelectedProgressButton") != nullptr, ticked) << "ticked: " << ticked;
+    }
     Look("reset-mode");
     Tap("CYPResetSelectedProgressButton");
     RunFor(1s);
