@@ -119,8 +119,10 @@ Sequence TutorialPresentation::CreateTutorialSequence(TutorialAnimation& animati
     };
     animation.LeftHand = _leftHand;
     animation.RightHand = _rightHand;
-    const Sequence left = GenerateSequenceForHand(_leftHand, slicesOf(Slice::Hand::Left));
-    const Sequence right = GenerateSequenceForHand(_rightHand, slicesOf(Slice::Hand::Right));
+    const Room leftRoom = FaceIntoView(_leftHand, -1, slicesOf(Slice::Hand::Left));
+    const Room rightRoom = FaceIntoView(_rightHand, 1, slicesOf(Slice::Hand::Right));
+    const Sequence left = GenerateSequenceForHand(_leftHand, slicesOf(Slice::Hand::Left), leftRoom);
+    const Sequence right = GenerateSequenceForHand(_rightHand, slicesOf(Slice::Hand::Right), rightRoom);
     return Sequence::Create(this)
         .Join(left)
         .Join(right)
@@ -128,7 +130,37 @@ Sequence TutorialPresentation::CreateTutorialSequence(TutorialAnimation& animati
         .Pause();
 }
 
-Sequence TutorialPresentation::GenerateSequenceForHand(TutorialHand* hand, const std::vector<Slice>& slices) {
+TutorialPresentation::Room TutorialPresentation::FaceIntoView(TutorialHand* hand, float mirror,
+                                                              const std::vector<Slice>& slices) const {
+    const float width = GetRectTransform()->Size().x;
+    float lowest = width;
+    float highest = 0;
+    for (const Slice& slice : slices) {
+        if (!slice.IsEnabled || slice.Marker != Slice::MarkerType::None) continue;
+        lowest = Math::Min(lowest, slice.TargetPosition.x * width);
+        highest = Math::Max(highest, slice.TargetPosition.x * width);
+    }
+    // The finger tip is on the target, and the hand lies to either side of it: a little on the finger's side, most
+    // on the palm's. Where the palm would leave the view the hand points the other way, and where even then it would
+    // not be whole, its tip keeps that far inside: on a handle at the screen's edge, that is still on the handle.
+    const RectTransform* rect = RectOf(hand);
+    const float fingerSide = rect->Pivot().x * rect->Size().x;
+    const float palmSide = rect->Size().x - fingerSide;
+    const auto roomFacing = [&](float facing) {
+        return facing > 0 ? Room{fingerSide, width - palmSide} : Room{palmSide, width - fingerSide};
+    };
+    const auto fits = [&](const Room& room) { return lowest >= room.first && highest <= room.second; };
+    const auto overshoot = [&](const Room& room) {
+        return Math::Max(0.0f, room.first - lowest) + Math::Max(0.0f, highest - room.second);
+    };
+    const float facing =
+        !fits(roomFacing(mirror)) && overshoot(roomFacing(-mirror)) < overshoot(roomFacing(mirror)) ? -mirror : mirror;
+    hand->GetTransform()->SetLocalScale({facing, 1, 1});
+    return roomFacing(facing);
+}
+
+Sequence TutorialPresentation::GenerateSequenceForHand(TutorialHand* hand, const std::vector<Slice>& slices,
+                                                       Room across) {
     const Sequence sequence = Sequence::Create(hand);
     Sequence loop;
     bool isShown = false;
@@ -140,7 +172,8 @@ Sequence TutorialPresentation::GenerateSequenceForHand(TutorialHand* hand, const
             if (!loop) throw InvalidOperationException("EndLoop found without a matching BeginLoop!");
             sequence.Append(std::exchange(loop, nullptr).SetLoops(std::numeric_limits<int>::max()));
         } else if (slice.IsEnabled) {
-            const Vector2 target = slice.TargetPosition * GetRectTransform()->Size();
+            Vector2 target = slice.TargetPosition * GetRectTransform()->Size();
+            target.x = Math::Clamp(target.x, across.first, Math::Max(across.first, across.second));
             const Sequence step = Sequence::Create(hand);
             if (!std::exchange(isShown, true)) step.Append(GenerateShowHand(hand, target));
             step.Append(Tweens::AnchoredPosition(RectOf(hand), target, slice.Duration))

@@ -27,7 +27,13 @@ public:
 
 private:
     Sequence CreateTutorialSequence(TutorialAnimation& animation);
-    Sequence GenerateSequenceForHand(TutorialHand* hand, const std::vector<TutorialAnimationSlice>& slices);
+    /// Where a hand's finger tip may go across the view, from left to right, with all of the hand in sight.
+    using Room = std::pair<float, float>;
+
+    /// Mirrored by `mirror` unless its picture would leave the view further so at the targets; gives its room.
+    Room FaceIntoView(TutorialHand* hand, float mirror, const std::vector<TutorialAnimationSlice>& slices) const;
+    Sequence GenerateSequenceForHand(TutorialHand* hand, const std::vector<TutorialAnimationSlice>& slices,
+                                     Room across);
     void End(bool didComplete);
 
     Handle<TutorialHand> _leftHand;
