@@ -88,7 +88,9 @@ Node EditTemplate() {
     const float side = PhotoSide(), margin = 24;
     // On a tablet the tray is as high as the frame, and the editor stands the two side by side in the middle of the
     // screen: a tray down the whole left edge and a frame against the right one left a wide empty band between them.
-    constexpr float TABLET_TRAY_WIDTH = 260;
+    // The set's twelve stickers stand there in three columns of four rows, each a fifth of the frame wide, so that
+    // the two leave room at the screen's sides.
+    const float trayWidth = side * 3 / 5;
     // The frame's mover. Saving slides it to its own width less the back button's column (a phone) or to its own
     // width (a tablet) left of its anchor, so it is placed where that lands it beside the column. On a tablet the
     // pivot lies a margin inside the frame, so that the saved frame stands that margin from the right edge: a pivot
@@ -101,7 +103,7 @@ Node EditTemplate() {
         Node("Container").Stretch().Group().CatchTouches().Inactive().With<StickerPlacementController>()
             .Into(&Self::_editPhotoContainer).Into(&Self::_sourceStorageStickerPlacementController).Children({
             Backdrop("Backdrop", Colors::Purple1000, Colors::Purple1300),
-            (tablet ? Node("Tray").Size(TABLET_TRAY_WIDTH, side).At(Align::Center)
+            (tablet ? Node("Tray").Size(trayWidth, side).At(Align::Center)
                     : Node("Tray").Anchors({0, 0}, {0, 1}, {16, 0, 24, 24}).Pivot({0, 0.5f}).Width(side))
                 .Group().Into(&Self::_stickersParentContainer).Children({
                 Node("Grid").Stretch().Grid({.Alignment = Align::Center}).With<StickerDataFiller>()

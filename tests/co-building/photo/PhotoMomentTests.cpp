@@ -426,6 +426,8 @@ TEST_P(PhotoMomentLook, TheStagesOnPhoneAndTablet) {
         EXPECT_LE(placed.YMax(), frame.YMax() + 8) << device << " " << placed << " beside " << frame;
         trayLeft = std::min(trayLeft, placed.XMin());
         trayRight = std::max(trayRight, placed.XMax());
+        // Each as large as its row of the four allows: a tablet's were a third of that, tiny beside the photo.
+        EXPECT_GE(std::min(placed.width, placed.height), 0.6f * frame.height / 4) << device << " " << placed;
     }
     EXPECT_LE(trayRight, frame.XMin()) << device;
     if (GetParam()) {

@@ -73,9 +73,7 @@ struct Stickers : GraphicsTest {
 
 TEST_F(Stickers, TheTrayFillsFromTheSetInAGridOfFourRowsSkippingEntriesWithoutAPicture) {
     Tray->GetRectTransform()->SetAnchors({0, 0}, {0, 0});
-    Tray->GetRectTransform()->SetSizeDelta({800, 400});
-    Tray->UpdateStickersGrid();
-    EXPECT_EQ(Tray->GetSceneObject()->GetComponent<GridLayoutGroup>()->Settings().CellSize, (Vector2{184, 84}));
+    Tray->GetRectTransform()->SetSizeDelta({200, 400});
 
     const Ref<Sprite> picture = SpriteBuilder(8, 8).Fill(Shape::Circle({4, 4}, 4)).Build();
     std::vector<StickerData> entries;
@@ -84,6 +82,8 @@ TEST_F(Stickers, TheTrayFillsFromTheSetInAGridOfFourRowsSkippingEntriesWithoutAP
     Tray->_stickerDataManager = Make<StickerDataManager>(entries);
     Tray->LoadStickerData("");
     EXPECT_EQ(Tray->Stickers().size(), 8u) << "a set held is not loaded again";
+    // Two columns of four rows, each sticker as large as both allow.
+    EXPECT_EQ(Tray->GetSceneObject()->GetComponent<GridLayoutGroup>()->Settings().CellSize, (Vector2{84, 84}));
     EXPECT_TRUE(Log.Has("[PhotoEdit] Successfully initialized 8 stickers"));
     EXPECT_EQ(Tray->_stickerDataManager->GetStickerById("s1")->Name(), "S1");
 

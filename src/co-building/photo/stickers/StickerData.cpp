@@ -39,15 +39,21 @@ void StickerDataFiller::Initialize(const std::string& stickerDataManagerOverride
     LoadStickerData(stickerDataManagerOverrideName);
 }
 
-// Four rows that fill the tray's height; the columns follow from the number of stickers.
+// Four rows that fill the tray's height; the columns follow from the number of stickers, and each sticker is as
+// large as both allow: cells of a quarter of the width each, which four columns fill, made a tablet's three columns
+// of twelve stickers small and far apart beside the photo.
 void StickerDataFiller::UpdateStickersGrid() {
+    constexpr int ROWS = 4;
+    constexpr float SPACING = 16;
     auto* grid = GetSceneObject()->GetComponent<GridLayoutGroup>();
     if (!grid) return;
     const float width = GetRectTransform()->Width(), height = GetRectTransform()->Height();
     Log::Info(Format("[PhotoEdit] Updating stickers grid layout with height: {0}, width: {1}", height, width));
-    grid->SetCellSize({width * 0.25f - 16, height * 0.25f - 16});
-    grid->SetSpacing({16, 16});
-    grid->SetConstraint(GridConstraint::FixedRowCount, 4);
+    const int columns = Math::Max(1, (static_cast<int>(_stickers.size()) + ROWS - 1) / ROWS);
+    const float cell = Math::Min(width / static_cast<float>(columns), height / ROWS) - SPACING;
+    grid->SetCellSize({cell, cell});
+    grid->SetSpacing({SPACING, SPACING});
+    grid->SetConstraint(GridConstraint::FixedRowCount, ROWS);
 }
 
 void StickerDataFiller::LoadStickerData(const std::string& stickerDataManagerOverrideName) {
@@ -93,6 +99,7 @@ void StickerDataFiller::FillTray() {
         Log::Info("[PhotoEdit] Created sticker: " + data.Name());
     }
     Log::Info(Format("[PhotoEdit] Successfully initialized {0} stickers", _stickers.size()));
+    UpdateStickersGrid();
 }
 
 } // namespace QudaPlatform::CoBuilding
