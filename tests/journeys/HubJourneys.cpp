@@ -598,5 +598,54 @@ TEST_F(Hub, OpensTheBagOnceAndEndsInTheClosingMoment) {
     EXPECT_TRUE(tour.CurrentPath().IsComplete());
 }
 
+// The workshop's finished model, with the content service gone: a film card of the closing moment shows the film's
+// spinner while its film is awaited, and says that the film did not load when it cannot come.
+class ClosingMomentFilm : public Hub, public testing::WithParamInterface<bool> {
+protected:
+    ClosingMomentFilm() {
+        if (GetParam()) Options.Device = quda_simulated_tablet();
+    }
+    std::string Device() const { return GetParam() ? "tablet" : "phone"; }
+};
+
+INSTANTIATE_TEST_SUITE_P(, ClosingMomentFilm, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Tablet" : "Phone"; });
+
+TEST_P(ClosingMomentFilm, ACardSaysWhenItsFilmCannotCome) {
+    const auto isDrawn = [](const char* name) {
+        const std::vector<Engine::SceneObject*> found = Engine::ScreenSearch::FindActive(name);
+        const auto drawn = found.empty() ? std::nullopt : Engine::ScreenSearch::LookAt(found.front(), true);
+        return drawn && drawn->Opacity > 0.5f && drawn->Seen > 0.5f;
+    };
+    Start(Sku::WORKSHOP);
+    Tour tour(Host(), Sku::WORKSHOP);
+    tour.BuildAll();
+    Host().WaitForObject("VideoCard");
+    Host().Wait(2);
+
+    Service.Inject({.Route = ".mp4", .Hold = true});
+    Host().Tap("VideoCard");
+    Host().Wait(1);
+    Picture("closing-film-awaited-" + Device());
+    EXPECT_TRUE(isDrawn("LoadingSpinner/Brick")) << "no spinner while the film is awaited";
+    Service.ClearFaults();
+    Play("wait 2\nkey Escape");
+    Host().WaitForObject("VideoCard");
+    Host().Wait(2);
+
+    Service.Inject({.Route = ".mp4", .Harm = Fault::Damage::Disconnect});
+    Host().Tap("VideoCard");
+    Host().WaitUntil(
+        [&] {
+            return Host().Has("VideoPlayerFailedLoadingPopup") && Engine::ScreenSearch::FindTappable("PrimaryButton");
+        },
+        "the word that the film did not load", 10);
+    Host().Wait(1);
+    Picture("closing-film-failed-" + Device());
+    Play("key Return\nwait 2");
+    EXPECT_FALSE(Host().Has("VideoPlayerFailedLoadingPopup"));
+    EXPECT_TRUE(Engine::ScreenSearch::FindTappable("VideoCard")) << "the closing moment did not come back";
+}
+
 } // namespace
 } // namespace Testing

@@ -9,6 +9,7 @@
 #include "engine/text/Format.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
+#include "ui-kit/button/Click.h"
 #include "visualizer/confetti/ConfettiOptions.h"
 #include "visualizer/confetti/ParticleEffects.h"
 
@@ -27,6 +28,13 @@ void SetAlpha(const Handle<CanvasGroup>& group, float alpha) {
 
 void PhotoIntroController::OnCreate() {
     if (!_particleEffects) _particleEffects = ParticleEffects::Create(GetTransform());
+    if (_continueButton) _continueButton->OnClick += Bind(this, [this] { _continuePressed = true; });
+}
+
+void PhotoIntroController::OnUpdate() {
+    CheckPhotoShakeInput();
+    // The button shows only with the developed photo.
+    if (_continueButton) Keys::AskForButton(Keys::CONFIRM, _continueButton->GetSceneObject());
 }
 
 Task<> PhotoIntroController::TakePhotoSequence(std::vector<Ref<Sprite>> avatars, std::vector<int> avatarIndexes) {
@@ -272,8 +280,14 @@ Task<> PhotoIntroController::PlayConfetti() {
 
 Task<> PhotoIntroController::WaitForTouchOrClick() {
     Log::Info("[PhotoIntro] WaitForTouchOrClick started - waiting for user input to continue");
+    // A press of the button before the wait, while the photo still fades in, counts no more than a tap then does.
+    _continuePressed = false;
     while (true) {
         co_await NextFrame(DestroyCancellationToken());
+        if (std::exchange(_continuePressed, false)) {
+            Log::Info("[PhotoIntro] Continue button pressed");
+            break;
+        }
         if (Input::TouchCount() > 0 && Input::GetTouch(0).Phase == TouchPhase::Began) {
             Log::Info("[PhotoIntro] Touch input detected on device");
             break;
@@ -293,6 +307,10 @@ void PhotoIntroController::HideAllContainers() {
     Log::Info("[PhotoIntro] Stopping particle effects");
     if (_particleEffects) _particleEffects->Hide();
     CleanUpAvatars();
+}
+
+void PhotoIntroController::SetContinueButtonText(const std::string& text) {
+    if (_continueButton) _continueButton->SetText(text);
 }
 
 void PhotoIntroController::SetPhotoUndevelopedText(const std::string& title, const std::string& description) {

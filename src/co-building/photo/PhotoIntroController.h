@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui-kit/button/ConfigurableButton.h"
 
 namespace QudaPlatform {
 class ParticleEffects;
@@ -43,6 +44,8 @@ public:
     Handle<CanvasGroup> _bgBlack;
     Handle<CanvasGroup> _revealPhotoDevelopedContainer;
     Handle<Image> _revealedPhotoImage;
+    /// Says that the developed photo waits for a tap, and takes one; Return presses it too.
+    Handle<ConfigurableButton> _continueButton;
     Handle<RawImage> _confettiImage;
     Handle<ParticleEffects> _particleEffects;
 
@@ -52,6 +55,7 @@ public:
     Task<> RevealPhotoSequence(Ref<Sprite> photoSprite);
     void HideAllContainers();
     void SetPhotoUndevelopedText(const std::string& title, const std::string& description);
+    void SetContinueButtonText(const std::string& text);
     void SetFranchiseData(const VarnelFranchiseData* franchiseData) { _franchiseData = franchiseData; }
     void CleanUpAvatars();
 
@@ -60,7 +64,7 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnUpdate() override { CheckPhotoShakeInput(); }
+    void OnUpdate() override;
     void OnDestroy() override { CleanUpAvatars(); }
 
 private:
@@ -83,6 +87,7 @@ private:
     std::vector<Handle<AvatarFullImage>> _userImages;
     bool _enableCheckShake = false;
     bool _shakeDetected = false;
+    bool _continuePressed = false;
     std::optional<Vector3> _countDownInitialPosition;
 };
 

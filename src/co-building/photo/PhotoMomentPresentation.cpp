@@ -36,6 +36,7 @@ Node Polaroid(std::string name, float side) {
 Node IntroTemplate() {
     using Self = PhotoIntroController;
     const float side = PhotoSide();
+    const bool tablet = DisplayUtility::IsTablet();
     // clang-format off
     return Node("Intro").Stretch().With<Self>()
         .Do([](SceneObject& root) {
@@ -73,6 +74,14 @@ Node IntroTemplate() {
                 Node("Developed").Stretch().Group(0).Inactive().Into(&Self::_revealPhotoDevelopedContainer).Children({
                     Polaroid("Photo", side).Children({
                         Picture("Picture").Stretch(10).Into(&Self::_revealedPhotoImage),
+                    }),
+                    // A tap anywhere goes on, but a photo on black alone does not say so. A phone has room beside
+                    // the photo, where a step's Next stands; a tablet below it.
+                    SafeArea().Children({
+                        ActionButton("ContinueButton", {.size = tablet ? Types::Size::Small : Types::Size::Medium,
+                                                        .icon = Types::Icon::ArrowRight})
+                            .At(tablet ? Align::Bottom : Align::BottomRight, tablet ? Vector2{0, 12} : Vector2{-16, 16})
+                            .Into(&Self::_continueButton),
                     }),
                 }),
                 RawPicture("Confetti").Stretch().Tint(Color::Clear).Into(&Self::_confettiImage),
@@ -211,6 +220,7 @@ void PhotoMomentPresentation::UpdateLocalizations() {
         _photoIntroController->SetPhotoUndevelopedText(
             Text(localization, "PhotoMoment/Reveal" + device + "TitleText"),
             Text(localization, "PhotoMoment/Reveal" + device + "DescriptionText"));
+        _photoIntroController->SetContinueButtonText(Text(localization, "Onboarding/ContinueButton"));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "agents/choice-moment/IChoiceMomentControl.h"
 #include "agents/element-list/IElementListControl.h"
+#include "agents/popups/IPopupManagerControl.h"
 #include "agents/settings-panel/ISettingsPanelControl.h"
 #include "agents/top-panel/ITopPanelControl.h"
 #include "agents/touch-tracking/ITrackingTouchEventsControl.h"
@@ -241,7 +242,11 @@ void HomeOfYourModelControl::Route(EventArgument& event) {
         if (!_videoPlayer || std::exchange(_isSkippingVideo, true)) return;
         Log::Warning(Format("A film of the hub is skipped: {0}",
                             failed->ExceptionType ? failed->ExceptionType->Error : "it could not be played"));
+        // The hub's own films go by unremarked; one that the child asked for by its card would otherwise be a tap
+        // that did nothing.
+        const bool wasAskedFor = !_playingStartOnAHighVideo && !_playingClosingMomentVideo;
         EndVideo();
+        if (wasAskedFor) Raise(PopupEventArgument({.PopupName = "VideoPlayerFailedLoadingPopup"}));
     } else if (event.Is<ChoiceMomentOverlayButtonClickedEventArgument>()) {
         ReopenChoiceMoment();
     } else if (event.Is<ChoiceMomentDecisionEventArgument>()) {

@@ -413,7 +413,16 @@ TEST_P(PhotoMomentLook, TheStagesOnPhoneAndTablet) {
     Tap(Vector2{10, 10});
     RunFor(5.2s);
     SavePicture(Display::Capture(), "photo-developed-" + device);
-    Tap(Vector2{10, 10});
+    // The developed photo says how to go on, clear of the photo, and its button goes on.
+    ASSERT_TRUE(Intro->_continueButton);
+    EXPECT_TRUE(IsTappable(Intro->_continueButton.Get())) << device;
+    const Engine::Text* words = Intro->_continueButton->GetSceneObject()->GetComponentInChildren<Engine::Text>();
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->GetText(), "Continue");
+    EXPECT_FALSE(ScreenRectOf(Intro->_continueButton->GetRectTransform())
+                     .Overlaps(ScreenRectOf(Intro->_revealedPhotoImage->GetRectTransform())))
+        << device;
+    Tap(Intro->_continueButton.Get());
     RunFor(0.7s);
     // The tray stands beside the photo, its stickers within the photo's height, and on a tablet the two stand
     // together in the middle of the screen: the tray once ran down the whole left edge and the photo stood against
