@@ -153,6 +153,7 @@ void CoBuildingServer::OnFrame(int linkId, const std::string& text) {
     Link* link = Engine::Find(_links, linkId);
     if (!link) return;
     ++_framesReceived;
+    if (_junking.contains(linkId)) return;
     WebSocketAction action;
     try {
         action = ProtocolJson::ReadAction(text);
@@ -162,7 +163,7 @@ void CoBuildingServer::OnFrame(int linkId, const std::string& text) {
         return;
     }
     const std::optional<LinkFault> struck = Strike(*link, action.Action, false);
-    if (struck && struck->What == LinkFault::Kind::Cut) return;
+    if (struck && (struck->What == LinkFault::Kind::Cut || struck->What == LinkFault::Kind::Junk)) return;
     if (struck && struck->What == LinkFault::Kind::Refuse) {
         return Send(link->InstallId, std::string(Message::MessageResponseMessage),
                     Refusal(_options.ProtocolVersion, Message::MessageResponseMessage,
@@ -295,6 +296,7 @@ void CoBuildingServer::Forget(std::string sessionId) {
 }
 
 void CoBuildingServer::OnEnded(int linkId) {
+    _junking.erase(linkId);
     const auto found = _links.find(linkId);
     if (found == _links.end()) return;
     const Link link = found->second;
@@ -346,10 +348,11 @@ void CoBuildingServer::Send(const std::string& installId, const std::string& typ
         if (type == Message::MessageHandoverAcknowledged) _keptForAbsent[installId].push_back(std::move(text));
         return;
     }
+    if (_junking.contains(link->Id)) return;
     if (type == Message::MessageBuildStep) _firstSteps.try_emplace(installId, Time::UnscaledNow());
     const std::optional<LinkFault> struck = Strike(*link, type, true);
     const auto was = [&](LinkFault::Kind kind) { return struck && struck->What == kind; };
-    if (was(LinkFault::Kind::Cut) || was(LinkFault::Kind::CloseBadly)) return;
+    if (was(LinkFault::Kind::Cut) || was(LinkFault::Kind::CloseBadly) || was(LinkFault::Kind::Junk)) return;
     if (was(LinkFault::Kind::Reorder)) return _overtaken[installId].push_back(std::move(text));
     if (was(LinkFault::Kind::Replace)) return Post(installId, *connection, HostileFrame(struck->Harm, text));
     if (was(LinkFault::Kind::Garble)) Post(installId, *connection, HostileFrame(struck->Harm, text));
@@ -371,6 +374,12 @@ void CoBuildingServer::Post(const std::string& installId, WebSocketConnection& c
 
 void CoBuildingServer::Deliver() {
     StrikeInTime();
+    for (auto& [linkId, junking] : _junking) {
+        const auto connection = _sockets->Connection(linkId);
+        junking.Owed += junking.ASecond * Time::UnscaledDelta();
+        for (; connection && junking.Owed >= 1; junking.Owed -= 1)
+            connection->Send(std::string(JunkFrame(junking.Sent++)));
+    }
     const double now = Time::UnscaledNow();
     for (auto& [installId, held] : _held) {
         Link* link = LinkOfInstall(installId);
@@ -403,7 +412,7 @@ void CoBuildingServer::Befall(const Link& link, const LinkFault& fault, const st
     const auto connection = _sockets->Connection(link.Id);
     if (!connection) return;
     constexpr std::array KINDS{"cut",      "stalled",      "slowed",  "garbled", "reordered",
-                               "replaced", "closed badly", "flooded", "refused"};
+                               "replaced", "closed badly", "flooded", "refused", "junked"};
     constexpr std::array HARMS{"damaged",         "truncated",           "oversized",       "mistyped",
                                "Brotli bomb",     "deep nesting",        "unknown type",    "out of range",
                                "huge history",    "huge packed history", "longest history", "crowd",
@@ -414,7 +423,9 @@ void CoBuildingServer::Befall(const Link& link, const LinkFault& fault, const st
                      : fault.What == LinkFault::Kind::CloseBadly ? Format(" (code {0})", fault.CloseCode)
                      : fault.What == LinkFault::Kind::Flood      ? Format(" ({0} copies)", fault.Copies)
                      : fault.What == LinkFault::Kind::Refuse     ? Format(" (status {0})", fault.Status)
+                     : fault.What == LinkFault::Kind::Junk       ? Format(" ({0} frames a second)", fault.JunkASecond)
                                                                  : ""));
+    if (fault.What == LinkFault::Kind::Junk) _junking[link.Id] = {.ASecond = fault.JunkASecond};
     const bool lasts = fault.What == LinkFault::Kind::Stall || fault.What == LinkFault::Kind::Slow;
     if (lasts && fault.Lasts > Seconds::zero()) _releases[link.InstallId] = Time::UnscaledNow() + fault.Lasts.count();
     if (fault.What == LinkFault::Kind::Slow) _delays[link.InstallId] = fault.Delay;

@@ -61,6 +61,10 @@ struct LinkFault {
         /// In place of the action, the server answers with a failed response of `Status`, as a server that is starting
         /// or busy does, and does nothing else with it. It strikes at actions only.
         Refuse,
+        /// From then on the link relays nothing either way, as a proxy that has lost its way: what the device sends
+        /// goes unheard and nothing of its party reaches it. In its place it is sent `JunkASecond` frames a second that
+        /// no message reads as (`JunkFrame`), until the link ends.
+        Junk,
     };
 
     /// `At` this, a stall holds the device's next handshake unanswered for `Lasts` and then refuses it, as a server
@@ -77,6 +81,8 @@ struct LinkFault {
     bool VariesCopies = false;
     /// The status of a refusal.
     int Status = 503;
+    /// How many frames of junk the link sends a second.
+    double JunkASecond = 200;
     /// In place of `InstallId`: the device of the builder that its party knows by this id, such as "builder-2", once
     /// it has been in the party; also on a new link before it rejoins.
     std::string Builder;
@@ -181,6 +187,14 @@ private:
     std::vector<LinkFault> _faults;
     std::map<std::string, std::deque<Held>> _held;
     std::map<std::string, Engine::Seconds> _delays;
+    /// The links that send only junk, by id.
+    struct Junking {
+        double ASecond = 0;
+        /// Frames due and not yet sent, and the frames sent so far.
+        double Owed = 0;
+        std::size_t Sent = 0;
+    };
+    std::map<int, Junking> _junking;
     /// When each device was first given a step, and when its stall or slow link ends by itself, by install id.
     std::map<std::string, double> _firstSteps;
     std::map<std::string, double> _releases;

@@ -1,5 +1,7 @@
 #include "samples/co-building/HostileFrames.h"
 
+#include <array>
+
 #include <limits>
 
 #include "co-building/protocol/WebSocketMessageBroadcast.h"
@@ -153,6 +155,11 @@ std::string Crowded(const std::string& message, int count) {
 } // namespace
 
 std::size_t LongestHistoryEntries() { return Limits::MOST_CO_BUILDING_HISTORY_ENTRIES; }
+
+std::string_view JunkFrame(std::size_t index) {
+    static constexpr std::array<std::string_view, 5> JUNK{"null", "42", "[]", R"("text")", "not json {"};
+    return JUNK[index % JUNK.size()];
+}
 
 std::string HostileFrame(FrameHarm harm, const std::string& message) {
     switch (harm) {

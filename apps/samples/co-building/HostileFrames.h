@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace QudaPlatform::Samples {
 
@@ -38,6 +40,9 @@ enum class FrameHarm {
     /// goes before it.
     Climbing,
 };
+
+/// A frame that no message reads as, one of a few by turns: `null`, `42`, `[]`, `"text"` and `not json {`.
+std::string_view JunkFrame(std::size_t index);
 
 /// The entries of the longest history that a device takes in.
 std::size_t LongestHistoryEntries();

@@ -488,6 +488,74 @@ TEST_P(CoBuildingSilentLink, WhatTheServerNeverAnswersEndsInTheLostLinkWords) {
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
+struct JunkCase {
+    double ASecond;
+    std::string Name;
+};
+
+void PrintTo(const JunkCase& fault, std::ostream* out) { *out << fault.Name; }
+
+struct CoBuildingJunkLink : CoBuildingParty, testing::WithParamInterface<JunkCase> {};
+
+// From the moment that the builder reports a step its link relays nothing either way, and brings only frames that no
+// message reads as: 200 a second, as a proxy that had lost its way sent them, or so many that hundreds wait to be read
+// every frame. The builder is told that its link is lost within the monitor's own time, where it showed no word for as
+// long as the junk came, and the junk is written as one kind of line, which the log holds back like any flood.
+TEST_P(CoBuildingJunkLink, EndsInTheLostLinkWordsWithinTheMonitorsTime) {
+    constexpr auto PROBE = "/Configuration";
+    constexpr int PROBES = WebSocketConnectionMonitor::MOST_PROBES_WITHOUT_ANSWER;
+    constexpr std::string_view JUNK = "that is no message";
+    // Its wait, each probe that finds the server there with the wait after it, and the wait once more, which a
+    // keepalive sent meanwhile starts again.
+    const double wait = WebSocketConnectionOptions().ConnectionMonitorInterval;
+    const double monitorsTime = 2 * wait + PROBES * (WebSocketConnectionMonitor::PROBE_TIMEOUT + wait);
+    Server->Inject({.InstallId = InstallId(),
+                    .At = "completestep",
+                    .What = LinkFault::Kind::Junk,
+                    .JunkASecond = GetParam().ASecond});
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    AnswersPopups = false;
+    const int probesBefore = Content.CountOf(PROBE);
+    const double reported = Engine::Time::Now();
+    const double floodBegan = Engine::Time::Real();
+    FinishStep();
+    Awaited = "the lost link to be told";
+    ASSERT_TRUE(PlayUntil([&] { return Popup() == "ReconnectPopup"; }, 3min)) << Story();
+    const double told = Engine::Time::Now() - reported;
+    const double flood = Engine::Time::Real() - floodBegan;
+    fmt::print("The lost link was told {:.1f} s after the step was reported, in a monitor's time of {:.0f} s\n", told,
+               monitorsTime);
+    EXPECT_EQ(Server->WaitingFaults(), 0u) << "the fault struck";
+    EXPECT_LE(told, monitorsTime) << "the junk put the monitor off";
+    const int probes = Content.CountOf(PROBE) - probesBefore;
+    EXPECT_GE(probes, PROBES);
+    EXPECT_LE(probes, PROBES + 1);
+    EXPECT_FALSE(Connection().IsConnected()) << "the link was kept";
+    if (std::getenv("QUDA_PICTURES")) {
+        PlayUntil([] { return false; }, 1s);
+        Picture("junk-link-lost-" + GetParam().Name);
+    }
+
+    // The log's ten lines of one kind a second, each second's count of those it held back, and the last second's.
+    const auto junkLines = std::ranges::count_if(
+        Log.Entries, [&](const Engine::LogEntry& entry) { return entry.Message.find(JUNK) != std::string::npos; });
+    EXPECT_GT(junkLines, 0);
+    EXPECT_LE(junkLines, 11 * static_cast<long>(std::ceil(flood) + 1)) << "the junk was not held back as one kind";
+    EXPECT_TRUE(Log.Has("more like it)"));
+
+    AnswersPopups = true;
+    Awaited = "the builder back with its step";
+    ASSERT_TRUE(PlayUntil([&] { return IsBuilding(); })) << Story();
+    EXPECT_TRUE(FinishSteps(1));
+    for (const std::string& error : Log.Errors())
+        EXPECT_NE(error.find(JUNK), std::string::npos) << error.substr(0, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, CoBuildingJunkLink,
+                         testing::Values(JunkCase{200, "AsAProxySentIt"},
+                                         JunkCase{12'000, "HundredsWaitingEveryFrame"}),
+                         [](const testing::TestParamInfo<JunkCase>& info) { return info.param.Name; });
+
 INSTANTIATE_TEST_SUITE_P(Journeys, CoBuildingSilentLink,
                          testing::Values(SilentLinkCase{std::nullopt, "ProbesAnswered"},
                                          SilentLinkCase{503, "ProbesAnsweredWith503"}),
