@@ -271,7 +271,9 @@ TEST_F(WebSocketClient, ReadsNoFurtherWhileFramesForEightCallsWait) {
     const std::size_t waiting = Socket->QueuedFrames();
     Socket->MostEventsPerDispatch = 1000;
     Socket->DispatchMessageQueue();
-    EXPECT_EQ(Saw.size() - 1, waiting) << "told the frames that waited wrongly";
+    // A link that had not yet read its fill may bring more before the call.
+    EXPECT_GT(waiting, 0u);
+    EXPECT_LE(waiting, Saw.size() - 1) << "counted frames that had not come";
     EXPECT_LE(Saw.size(), 81) << "the link read on past frames for eight calls";
     EXPECT_GT(Saw.size(), 1);
     IsDispatching = true;
