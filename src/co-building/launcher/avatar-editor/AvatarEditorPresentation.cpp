@@ -375,6 +375,9 @@ void AvatarEditorPresentation::RequestAvatarFocus(int frames) {
 
 void AvatarEditorPresentation::OnUpdate() {
     BaseLauncherScreenPresentation::OnUpdate();
+    // The screen may still be taking its height as the chooser opens: a joining phone's opened while the sheet that
+    // said it was in still took the bottom of the screen, and kept the three rows that then fitted.
+    if (SelectorScreenHeight() != _placedForHeight) PlaceSelector();
     FitColumns();
     if (_dirtyFocusSelectedAvatarFrames < 0) return;
     if (_dirtyFocusSelectedAvatarFrames-- == 0) FocusSelectedAvatar();
@@ -463,10 +466,17 @@ void AvatarEditorPresentation::FindComponents(RectTransform* layoutParent) {
     if (shown && _avatarImage) _avatarImage->SetSprite(shown);
 }
 
+float AvatarEditorPresentation::SelectorScreenHeight() const {
+    const auto* screen = _avatarSelectorParent
+                             ? dynamic_cast<const RectTransform*>(_avatarSelectorParent->GetTransform()->Parent())
+                             : nullptr;
+    return screen ? screen->Size().y : 0;
+}
+
 void AvatarEditorPresentation::PlaceSelector() {
     if (!_avatarSelectorParent) return;
-    const auto* screen = dynamic_cast<const RectTransform*>(_avatarSelectorParent->GetTransform()->Parent());
-    const float screenHeight = screen ? screen->Size().y : 0;
+    const float screenHeight = SelectorScreenHeight();
+    _placedForHeight = screenHeight;
     const float rows = GridHeight() + 2 * SELECTOR_INSET;
     if (_isPortrait) {
         // Above the button the card is as high as its rows, and the avatar above it takes what is left; only a screen

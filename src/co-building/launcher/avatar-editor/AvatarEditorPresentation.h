@@ -83,6 +83,8 @@ private:
     void FindComponents(RectTransform* layoutParent);
     void AssignStartButton();
     void PlaceSelector();
+    /// Of what the selector stands in; 0 before it has one.
+    float SelectorScreenHeight() const;
     void FitColumns();
     void UpdateFlourish();
     Routine HidingTimeoutAfter(float seconds);
@@ -112,6 +114,8 @@ private:
     int _pendingAvatarIndex = -1;
     int _shownAvatarIndex = -1;
     int _dirtyFocusSelectedAvatarFrames = -1;
+    /// The height that the selector was placed for.
+    float _placedForHeight = -1;
     Handle<RectTransform> _nameBubbleRect;
     Handle<RectTransform> _avatarImageRect;
     Tween _focusTween;

@@ -221,6 +221,32 @@ TEST_F(AvatarEditor, LooksFinishedOnAPhoneInPortraitAndOnATablet) {
     }
 }
 
+// A joining phone's chooser opened while the sheet that said it was in still took the bottom of the screen, and kept
+// the rows that fitted then once the screen was its own: twelve of the sixteen, the fourth row behind a scroll.
+TEST_F(AvatarEditor, APhonesSelectorFollowsTheScreenThatGrowsAsItOpens) {
+    const Handle<RectTransform> screen = Host->Root;
+    auto* content = Ui::Node("Content").Build(screen)->GetComponent<RectTransform>();
+    content->SetAnchors({0, 1}, {1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetSizeDelta({0, screen->Size().y * 0.7f});
+    Host->Root = content;
+    OpenOn(false);
+    const auto selectorHeight = [&] {
+        return ScreenRectOf(View->GetTransform()->FindDescendant("AvatarSelector")).height;
+    };
+    const float whileShort = selectorHeight();
+    content->SetSizeDelta({0, screen->Size().y});
+    RunFrames(3);
+    const float grown = selectorHeight();
+    SavePicture(Display::Capture(), "avatar-editor-phone-grown");
+
+    OpenOn(false);
+    RunFor(1s);
+    EXPECT_GT(grown, whileShort);
+    EXPECT_NEAR(grown, selectorHeight(), 1) << "as high as the selector of a chooser that opens on the whole screen";
+    Host->Root = screen;
+}
+
 // The stars that twinkle round the chosen figure keep to the room between the title and the selector: they flew
 // over both. Behind the figure the screen shows through the sunburst's middle: a pale disc stood there, grey over the
 // theme's colours.
