@@ -550,13 +550,17 @@ Task<> VarnelExperience::StartSession() {
     if (ExceptionAs<OperationCanceledException>(failure)) {
         TavoLogger::LogWarning(LOADERS, "Start experience was cancelled!");
     } else if (!ExceptionAs<DeviceNotCompatibleException>(failure)) {
-        // Whatever else went wrong, the builder is taken back to a fresh launcher after the popup. The popup's handler
-        // tells why for the failures that it names; the others are told here.
-        const bool toldWithThePopup =
-            ExceptionAs<PlatformLoadingException>(failure) || ExceptionAs<RequestOperatorException>(failure) ||
-            ExceptionAs<MekLib::VersionException>(failure) || ExceptionAs<FormatException>(failure);
-        if (!toldWithThePopup) TavoLogger::LogWarning(LOADERS, "Start experience failed: {0}", MessageOf(failure));
-        if (!toldWithThePopup && !ExceptionAs<BackEndException>(failure) && !ExceptionAs<TimeoutException>(failure))
+        // Whatever else went wrong, the builder is taken back to a fresh launcher after the popup.
+        TavoLogger::LogWarning(LOADERS, "Start experience failed!");
+        // The popup's handler tells why for the failures that it names, and the step history's question told its own
+        // reason; the others are told here.
+        const bool isToldElsewhere = ExceptionAs<PlatformLoadingException>(failure) ||
+                                     ExceptionAs<RequestOperatorException>(failure) ||
+                                     ExceptionAs<MekLib::VersionException>(failure) ||
+                                     ExceptionAs<FormatException>(failure) || ExceptionAs<BackEndException>(failure);
+        if (ExceptionAs<TimeoutException>(failure))
+            TavoLogger::LogWarning(LOADERS, "The start ran out of time: {0}", MessageOf(failure));
+        else if (!isToldElsewhere)
             Log::Exception(failure);
     }
     // An exit cuts the start short as well, and leaves no launcher to go back to.
@@ -620,7 +624,10 @@ Task<> VarnelExperience::WaitForHistory() {
     // A start cut short leaves no question behind: the next start would be refused as "already requesting".
     if (waited && history.IsWaitingForResponse()) history.ForceStopRequest();
     if (waited) std::rethrow_exception(waited);
-    if (*failure) throw BackEndException("the question for the step history failed: " + **failure);
+    if (*failure) {
+        TavoLogger::LogWarning(LOADERS, "The step history did not come: {0}", **failure);
+        throw BackEndException("BuildHistoryRequestHandler");
+    }
 }
 
 void VarnelExperience::ShowBoxImage() {

@@ -236,12 +236,12 @@ TEST_F(SessionStartTest, AnUnreachableServerOrASilentHistoryShowsItsPopupThenAFr
         /// What the log says of why the start failed.
         std::string Why;
     };
+    constexpr std::string_view FAILED = "Start experience failed!";
     for (const auto& [name, popup, why] :
          {Case{"unreachable", "SkuFailedNoInternetPopup", "Start experience failed: SkuFailedNoInternetPopup"},
-          Case{"silent", "SkuFailedPopup",
-               "Start experience failed: the question for the step history failed: timeout"}}) {
+          Case{"silent", "SkuFailedPopup", "The step history did not come: timeout"}}) {
         Reported.clear();
-        const int toldBefore = Log.CountOf("Start experience failed");
+        const int toldBefore = Log.CountOf(FAILED);
         HostAndStartTheBuild();
         if (name == "unreachable")
             Content.Inject({.Route = "/api/v1/Configuration", .Hold = true});
@@ -253,7 +253,7 @@ TEST_F(SessionStartTest, AnUnreachableServerOrASilentHistoryShowsItsPopupThenAFr
         EXPECT_TRUE(HasPopup()) << name;
         EXPECT_EQ(Experience->SessionManager(), nullptr) << name;
         EXPECT_TRUE(Log.Has(why)) << name;
-        EXPECT_EQ(Log.CountOf("Start experience failed") - toldBefore, 1) << name;
+        EXPECT_EQ(Log.CountOf(FAILED) - toldBefore, 1) << name;
 
         Content.ClearFaults();
         if (name == "silent") Server->Release(InstallId());
