@@ -24,7 +24,8 @@ void Write(const std::filesystem::path& folder, const std::vector<std::string>& 
     content.WriteTo(folder);
 }
 
-void Serve(const std::filesystem::path& folder, int port, const std::vector<std::string>& faults) {
+void Serve(const std::filesystem::path& folder, int port, const std::vector<std::string>& faults,
+           Engine::Seconds partyCodeLifetime) {
     // Blocked before the service starts its threads, so that they all leave these signals to this one.
     sigset_t endings;
     sigemptyset(&endings);
@@ -34,8 +35,9 @@ void Serve(const std::filesystem::path& folder, int port, const std::vector<std:
 
     // The co-building server takes the next port: the content service's server cannot hand a connection over.
     Engine::FrameLoop::ClaimMainThread();
-    const auto coBuilding = Engine::Make<CoBuildingServer>(std::make_shared<ProductPlans>(Catalogue()),
-                                                           CoBuildingServerOptions{.Port = port == 0 ? 0 : port + 1});
+    const auto coBuilding = Engine::Make<CoBuildingServer>(
+        std::make_shared<ProductPlans>(Catalogue()),
+        CoBuildingServerOptions{.Port = port == 0 ? 0 : port + 1, .PartyCodeLifetime = partyCodeLifetime});
     for (const std::string& fault : faults) coBuilding->Inject(LinkFault::Read(fault));
     ContentService service(std::make_shared<FolderContent>(folder), port);
     service.AddRoutes([server = coBuilding.Get()](std::string_view path) { return server->AnswerRest(path); });
@@ -87,11 +89,18 @@ int main(int argc, char** argv) {
                 return std::string(error.what());
             }
         });
+    double codeSeconds = Engine::Seconds(CoBuildingServerOptions{}.PartyCodeLifetime).count();
+    serve
+        ->add_option("--party-code-lifetime", codeSeconds,
+                     "How long a party code is good for, before a device that asks is given a new one")
+        ->type_name("SECONDS")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
 
     try {
         if (*write) Write(folder, numbers, onlyMedia);
-        if (*serve) Serve(folder, port, faults);
+        if (*serve) Serve(folder, port, faults, Engine::Seconds(codeSeconds));
     } catch (const std::exception& error) {
         fmt::print(stderr, "quda-samples: {}\n", error.what());
         return 1;

@@ -224,9 +224,10 @@ void CoBuildingServer::Host(Link& link, const ActionHostSessionData& data) {
 }
 
 void CoBuildingServer::JoinWithCode(Link& link, const ActionJoinSessionWithPinData& data) {
+    // A code that has run out is replaced only when a device asks for the code again, so the one that a friend
+    // read before then, from a screen that has since moved on, is still the party's.
     for (const auto& [id, session] : _sessions) {
-        if (session->Code.Value == data.Pincode && !PinCodeExtensions::IsExpired(session->Code))
-            return Enter(link, *session);
+        if (session->Code.Value == data.Pincode) return Enter(link, *session);
     }
     Send(link.InstallId, std::string(Message::MessageWrongOrExpiredPincode),
          Refusal(_options.ProtocolVersion, Message::MessageWrongOrExpiredPincode, "Wrong or expired party code."));

@@ -18,7 +18,8 @@ struct CoBuildingServerOptions {
     /// 0 takes any free port.
     int Port = 0;
     int MaxBuilders = 8;
-    /// How long a party code lets others in.
+    /// How long a party code is good for. One that has run out still lets others in until a device asks for the code
+    /// again and is given a new one: a friend may type the code long after the host's screen has moved on from it.
     Engine::Seconds PartyCodeLifetime = std::chrono::minutes(5);
     /// How long the seat of a builder who left is kept for it.
     Engine::Seconds SeatKeptFor = PartySession::SEAT_KEPT_FOR;

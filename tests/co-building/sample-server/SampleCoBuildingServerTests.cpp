@@ -155,7 +155,7 @@ struct SampleCoBuildingServer : testing::Test {
 
 JsonValue Step(const std::string& id) { return JsonValue::Object({{"StepId", id}}); }
 
-TEST_F(SampleCoBuildingServer, HostsAndLetsOthersInByTheCodeWhileItIsValid) {
+TEST_F(SampleCoBuildingServer, HostsAndLetsOthersInByTheCodeUntilItIsReplaced) {
     const auto host = Connect("install-a");
     const auto [code, sessionId] = Host(*host);
     EXPECT_THAT(code, testing::MatchesRegex("[0-9]{6}"));
@@ -179,17 +179,23 @@ TEST_F(SampleCoBuildingServer, HostsAndLetsOthersInByTheCodeWhileItIsValid) {
     JoinWithCode(*stranger, code == "000000" ? "111111" : "000000");
     EXPECT_EQ(stranger->NextType(), "wrongorexpiredpincode");
 
-    // Once the code has expired it opens nothing, until the host asks for a new one.
+    // A code that has run out still opens the party, for a friend who read it from a screen that has moved on since,
+    // until a device asks for the code and is given a new one: from then on only the new one does.
     Time::Simulate();
     Time::Advance(std::chrono::minutes(6));
-    JoinWithCode(*stranger, code);
-    EXPECT_EQ(stranger->NextType(), "wrongorexpiredpincode");
+    const auto late = Connect("install-d");
+    JoinWithCode(*late, code);
+    EXPECT_EQ(late->NextType(), "sessionjoined");
+    ASSERT_EQ(host->NextType(), "builderjoinedsession");
     host->Send("getpincode", JsonValue::Object({{"BuilderName", "Builder"}}));
     JsonValue renewed;
     ASSERT_EQ(host->NextType(&renewed), "sessionpincode");
     const JsonValue& fresh = renewed["Message"]["Pincode"];
     EXPECT_EQ(fresh["SessionId"].AsString(), sessionId);
+    EXPECT_NE(fresh["Value"].AsString(), code);
     EXPECT_GT(*DateTime::TryParse(fresh["Ttl"].AsString()), DateTime::UtcNow());
+    JoinWithCode(*stranger, code);
+    EXPECT_EQ(stranger->NextType(), "wrongorexpiredpincode");
     JoinWithCode(*stranger, fresh["Value"].AsString());
     EXPECT_EQ(stranger->NextType(), "sessionjoined");
 }
