@@ -1,6 +1,7 @@
 #include "journeys/faults/CoBuildingParty.h"
 
 #include "co-building/connection/BuildHistoryRequestHandler.h"
+#include "co-building/connection/PartyOver.h"
 #include "co-building/launcher/pre-lobby/PreLobbyPresentation.h"
 #include "support/engine/Processes.h"
 
@@ -312,7 +313,8 @@ TEST_F(CoBuildingLostLinkPopups, GoWhenTheLinkIsBack) {
 
 // The server refuses to host a product that it does not have, and to let a builder back into a party that it no longer
 // knows, with a failed "responsemessage". The child is told at once, not after the ten seconds that the device waits
-// for a server that says nothing, and hosting again works.
+// for a server that says nothing: that the party cannot be hosted, or that the one it asked for is over. Hosting again
+// works.
 struct CoBuildingRefusedJoins : CoBuildingBoundsFaults, testing::WithParamInterface<std::string> {};
 
 TEST_P(CoBuildingRefusedJoins, EndInThePopupAtOnce) {
@@ -321,11 +323,12 @@ TEST_P(CoBuildingRefusedJoins, EndInThePopupAtOnce) {
     Connection().OnErrorEvent += [refused](const std::string&) {
         if (!*refused) *refused = Engine::Time::UnscaledNow();
     };
-    if (GetParam() == "Host")
+    const bool isHosting = GetParam() == "Host";
+    if (isHosting)
         Connection().HostSession("900999");
     else
         Connection().JoinSessionWithSessionId("a-party-long-gone", Sku::CO_BUILDING);
-    ASSERT_TRUE(Shows("ConnectionErrorPopup", 40s)) << Story();
+    ASSERT_TRUE(Shows(isHosting ? std::string("ConnectionErrorPopup") : std::string(PartyOver::POPUP), 40s)) << Story();
     ASSERT_TRUE(*refused) << "the popup came without the refusal";
     EXPECT_LT(Engine::Seconds(Engine::Time::UnscaledNow() - **refused), Engine::Limits::CO_BUILDING_JOIN_TIMEOUT / 2)
         << "the refusal did not end the wait for the join";
