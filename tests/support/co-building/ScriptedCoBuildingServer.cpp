@@ -1,5 +1,8 @@
 #include "support/co-building/ScriptedCoBuildingServer.h"
 
+#include <cmath>
+#include <optional>
+
 #include "co-building/configuration/VarnelConfiguration.h"
 #include "engine/json/Json.h"
 #include "engine/net/WebSocket.h"
@@ -9,18 +12,23 @@ namespace Testing {
 
 namespace {
 
-/// A network socket that writes down each action that it sends.
+/// A network socket that writes down each action that it sends, and counts what crosses it.
 class RecordingSocket final : public Object, public virtual Engine::IWebSocket {
 public:
-    explicit RecordingSocket(Handle<TestDevice> device) : _device(std::move(device)) {}
+    RecordingSocket(Handle<TestDevice> device, int number, std::shared_ptr<ScriptedCoBuildingServer::SocketCount> count)
+        : _device(std::move(device)), _number(number), _count(std::move(count)) {}
 
     Engine::WebSocketState State() const override { return _inner->State(); }
     void SetURL(std::string url) override { _inner->SetURL(std::move(url)); }
-    void SetHeaders(Engine::HttpHeaders headers) override { _inner->SetHeaders(std::move(headers)); }
+    void SetHeaders(Engine::HttpHeaders headers) override {
+        headers.Set(ScriptedCoBuildingServer::SOCKET_FIELD, std::to_string(_number));
+        _inner->SetHeaders(std::move(headers));
+    }
     Task<> Connect() override { return _inner->Connect(); }
     Task<> SendText(std::string text) override {
         const JsonValue frame = JsonValue::Parse(text);
         if (_device) _device->SentActions.push_back({Time::Now(), frame["action"].AsString()});
+        if (_inner->State() == Engine::WebSocketState::Open) ++_count->Written;
         return _inner->SendText(std::move(text));
     }
     Task<> Close() override { return _inner->Close(); }
@@ -33,14 +41,29 @@ private:
     void Construct() override {
         _inner->HandshakeTimeout = 2s;
         if (_device) _inner->MostEventsPerDispatch = _device->EventsPerDispatch;
-        _inner->Opened += Bind(this, [this] { Opened(); });
-        _inner->MessageReceived += Bind(this, [this](Engine::ByteView bytes) { MessageReceived(bytes); });
-        _inner->Failed += Bind(this, [this](const std::string& error) { Failed(error); });
-        _inner->Closed +=
-            Bind(this, [this](Engine::WebSocketCloseCode code, const std::string& reason) { Closed(code, reason); });
+        _count->Queued = [inner = Handle<Engine::WebSocket>(_inner)] { return inner ? inner->QueuedFrames() : 0; };
+        _inner->Opened += Bind(this, [this] {
+            _count->IsOpen = true;
+            Opened();
+        });
+        _inner->MessageReceived += Bind(this, [this](Engine::ByteView bytes) {
+            ++_count->Read;
+            MessageReceived(bytes);
+        });
+        _inner->Failed += Bind(this, [this](const std::string& error) {
+            _count->IsOpen = false;
+            Failed(error);
+        });
+        _inner->Closed += Bind(this, [this](Engine::WebSocketCloseCode code, const std::string& reason) {
+            _count->IsOpen = false;
+            Closed(code, reason);
+        });
     }
+    void OnDestroy() override { _count->IsOpen = false; }
 
     Handle<TestDevice> _device;
+    const int _number;
+    const std::shared_ptr<ScriptedCoBuildingServer::SocketCount> _count;
     const Ref<Engine::WebSocket> _inner = Make<Engine::WebSocket>();
 };
 
@@ -73,7 +96,10 @@ std::string ScriptedCoBuildingServer::SocketUrl(const std::string& path) const {
 }
 
 void ScriptedCoBuildingServer::Send(const Peer& peer, const std::string& text) const {
-    if (const Ref<Engine::WebSocketConnection> connection = Sockets->Connection(peer.Id)) connection->Send(text);
+    if (const Ref<Engine::WebSocketConnection> connection = Sockets->Connection(peer.Id)) {
+        ++_sentTo[peer.Id];
+        connection->Send(text);
+    }
 }
 
 void ScriptedCoBuildingServer::Cut(const Peer& peer) const {
@@ -86,9 +112,44 @@ int ScriptedCoBuildingServer::CountOf(std::string_view action) const {
     return count;
 }
 
+std::pair<int, std::shared_ptr<ScriptedCoBuildingServer::SocketCount>> ScriptedCoBuildingServer::CountSocket() {
+    _sockets.push_back(std::make_shared<SocketCount>());
+    return {static_cast<int>(_sockets.size()) - 1, _sockets.back()};
+}
+
+bool ScriptedCoBuildingServer::IsLinkOwed() const {
+    for (std::size_t number = 0; number < _sockets.size(); ++number) {
+        const SocketCount& socket = *_sockets[number];
+        if (!socket.IsOpen) continue;
+        const auto peer = std::ranges::find_if(
+            Peers, [&](const Peer& each) { return each.Headers.Find(SOCKET_FIELD) == std::to_string(number); });
+        // The server may not have taken in the link that the device has opened.
+        if (peer == Peers.end()) {
+            if (socket.Written > 0) return true;
+            continue;
+        }
+        if (!peer->IsOpen) continue;
+        const auto sent = _sentTo.find(peer->Id);
+        if (socket.Written > static_cast<int>(peer->Actions.size()) ||
+            (sent != _sentTo.end() &&
+             sent->second > socket.Read + static_cast<int>(socket.Queued ? socket.Queued() : 0)))
+            return true;
+    }
+    return false;
+}
+
 bool ScriptedCoBuildingServer::WaitFor(const std::function<bool()>& condition, Engine::Seconds limit) const {
-    const Engine::BackgroundWork talking;
-    return RunUntil(condition, limit);
+    // Each frame waits for the loopback as long as a frame lasts, so that the devices' clocks do not outrun it; the
+    // work that it owes is looked for without that wait's own hold.
+    std::optional<Engine::BackgroundWork> talking;
+    for (auto left = static_cast<long>(std::ceil(limit / FRAME - 1e-4)); !condition();) {
+        talking.reset();
+        const bool isOwed = Engine::FrameLoop::HasBackgroundWork() || IsLinkOwed();
+        if (!isOwed && left-- == 0) return false;
+        talking.emplace();
+        RunFrames();
+    }
+    return true;
 }
 
 namespace ServerFrames {
@@ -152,7 +213,8 @@ void TestDevice::OnDestroy() {
 
 Ref<Engine::IWebSocket> TestDevice::MakeSocket() {
     ++SocketsMade;
-    return Make<RecordingSocket>(this);
+    auto [number, count] = _server.CountSocket();
+    return Make<RecordingSocket>(this, number, std::move(count));
 }
 
 std::vector<double> TestDevice::TimesOf(std::string_view action) const {

@@ -2,6 +2,8 @@
 
 #include <deque>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,12 +57,34 @@ public:
     void Cut(const Peer& peer) const;
     int CountOf(std::string_view action) const;
 
-    /// Runs frames no faster than real time until the condition holds.
+    /// Runs frames no faster than real time until the condition holds. The limit is counted on the devices' clock, in
+    /// the frames in which nothing is owed: every frame that either end wrote on a link open at both ends has been read
+    /// at the other, and no request, worker or socket of the library is under way. A machine that is slow to carry
+    /// them only makes the wait longer.
     bool WaitFor(const std::function<bool()>& condition, Engine::Seconds limit = std::chrono::seconds(20)) const;
+
+    /// What crossed one socket of a device, which its handshake names.
+    struct SocketCount {
+        int Written = 0;
+        /// Raised to the device, and come in but not raised yet.
+        int Read = 0;
+        std::function<std::size_t()> Queued;
+        bool IsOpen = false;
+    };
+    /// A new socket's count, and the header field that names it to the server.
+    static constexpr auto SOCKET_FIELD = "x-test-socket";
+    std::pair<int, std::shared_ptr<SocketCount>> CountSocket();
+    /// Whether a frame is on its way between an open socket and its peer.
+    bool IsLinkOwed() const;
 
     LoopbackServer Rest;
     Ref<Engine::WebSocketServer> Sockets =
         Make<Engine::WebSocketServer>(0, Engine::WebSocketServer::Interfaces::Loopback);
+
+private:
+    std::vector<std::shared_ptr<SocketCount>> _sockets;
+    /// By the peer's id, the frames that the server sent it.
+    mutable std::map<int, int> _sentTo;
 };
 
 /// Frames as the co-building server writes them.
