@@ -183,8 +183,13 @@ bool AwaitProgress(const std::function<bool()>& isDone, const std::function<std:
     return true;
 }
 
-bool AwaitProgress(const std::function<bool()>& isDone, const std::function<void()>& step) {
-    return AwaitProgress(isDone, [] { return std::size_t{0}; }, step);
+bool AwaitOwed(const std::function<bool()>& isDone, const std::function<bool()>& isOwed,
+               const std::function<void()>& step) {
+    for (int idle = 0; !isDone(); step()) {
+        idle = isOwed() ? 0 : idle + 1;
+        if (idle > IDLE_STEPS) return isDone();
+    }
+    return true;
 }
 
 double MedianMs(const std::function<void()>& work, int runs) {

@@ -47,8 +47,15 @@ inline constexpr std::chrono::seconds QUIET_LIMIT{30};
 /// events heard, whatever comes closer to the end of the wait) has stayed the same for `QUIET_LIMIT`.
 bool AwaitProgress(const std::function<bool()>& isDone, const std::function<std::size_t()>& progress,
                    const std::function<void()>& step);
-/// The same for what shows no progress until it is done, such as one job on a worker: it may take `QUIET_LIMIT`.
-bool AwaitProgress(const std::function<bool()>& isDone, const std::function<void()>& step);
+/// How many steps in a row a wait for owed work lets pass with nothing owed before it gives up: three times the longest
+/// that a device waits by its own clock before it tries again, a join's ten seconds, in frames of 16 ms.
+inline constexpr int IDLE_STEPS = 1'875;
+
+/// Calls `step` until `isDone` holds, and tells whether it did. It gives up only once `IDLE_STEPS` steps in a row have
+/// passed in which `isOwed` did not hold: what shows no progress until it is done, such as one job on a worker or an
+/// answer on its way, may take as long as the machine makes it.
+bool AwaitOwed(const std::function<bool()>& isDone, const std::function<bool()>& isOwed,
+               const std::function<void()>& step);
 
 /// How many times as long as `base` the calling thread takes for `work`: the ratio of their medians in `ThreadMs`,
 /// each run in turn with the other after one run of each to warm up, so that whatever the machine does meanwhile

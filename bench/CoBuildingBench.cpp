@@ -68,13 +68,16 @@ struct FedConnection {
         Feed->Waiting = std::move(frames);
         FrameLoop::RunFrame(16ms);
         if (!heard) return;
-        const bool isHeard = Bench::AwaitProgress(heard, [] {
-            FrameLoop::WaitForBackgroundWork(16ms);
-            FrameLoop::RunFrame(16ms);
-        });
+        // The worker's read holds the frames' wait for as long as it takes.
+        const bool isHeard = Bench::AwaitOwed(
+            heard, [] { return FrameLoop::HasBackgroundWork(); },
+            [] {
+                FrameLoop::WaitForBackgroundWork(16ms);
+                FrameLoop::RunFrame(16ms);
+            });
         if (!isHeard)
             throw std::runtime_error(
-                Format("The frame had not reached its handler {0} s after it came.", Bench::QUIET_LIMIT.count()));
+                Format("The frame had not reached its handler {0} frames after its last work.", Bench::IDLE_STEPS));
     }
     IWebSocketEventMediator& Mediator() const { return Connection->EventMediator(); }
 

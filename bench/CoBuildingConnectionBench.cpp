@@ -7,6 +7,7 @@
 #include "co-building/manager/IdentityHandler.h"
 #include "co-building/web-socket/WebSocketConnection.h"
 #include "content/launch/QudaAppSettings.h"
+#include "engine/net/WebSocket.h"
 #include "engine/net/WebSocketServer.h"
 #include "engine/text/Format.h"
 #include "samples/service/ContentService.h"
@@ -24,18 +25,20 @@ constexpr int RUNS = 21;
 
 /// A server that takes the device into a started session and then only acknowledges what it is sent, as the
 /// co-building server answers every action; or, when it is silent, says nothing more, as the co-building server says
-/// nothing to a keepalive.
+/// nothing to a keepalive. It counts the joins that it reads and answers.
 struct QuietServer {
     explicit QuietServer(bool isSilent = false) {
-        Sockets->AddService("/ws", [isSilent](Engine::WebSocketConnection& connection) {
-            connection.MessageReceived += [&connection, isSilent](const std::string& frame) {
+        Sockets->AddService("/ws", [this, isSilent](Engine::WebSocketConnection& connection) {
+            connection.MessageReceived += [this, &connection, isSilent](const std::string& frame) {
                 if (frame.find("\"joinsession\"") == std::string::npos) {
-                    if (!isSilent)
-                        connection.Send(
-                            R"({"MessageType":"responsemessage","Message":{"IsSuccess":true,"StatusCode":200}})");
+                    if (isSilent) return;
+                    connection.Send(
+                        R"({"MessageType":"responsemessage","Message":{"IsSuccess":true,"StatusCode":200}})");
                     return;
                 }
+                ++JoinsRead;
                 const std::string me = R"({"Id":"b-1","Name":"Builder","InstallId":"install-a","BuilderIndex":0})";
+                ++JoinsAnswered;
                 connection.Send(Format(R"({{"MessageType":"sessionjoined","Message":{{"Session":{{"Id":"party-1",)"
                                        R"("State":"Started","Initiator":"b-1","InitiatorInstallId":"install-a",)"
                                        R"("Builders":[{0}]}},"Builder":{0}}}}})",
@@ -48,6 +51,44 @@ struct QuietServer {
 
     Ref<Engine::WebSocketServer> Sockets =
         Make<Engine::WebSocketServer>(0, Engine::WebSocketServer::Interfaces::Loopback);
+    int JoinsRead = 0;
+    int JoinsAnswered = 0;
+};
+
+/// The device's socket, which counts the joins that it writes and the answers to them that it reads.
+class CountingSocket final : public Object, public virtual Engine::IWebSocket {
+public:
+    int JoinsWritten = 0;
+    int AnswersRead = 0;
+
+    Engine::WebSocketState State() const override { return _inner->State(); }
+    void SetURL(std::string url) override { _inner->SetURL(std::move(url)); }
+    void SetHeaders(Engine::HttpHeaders headers) override { _inner->SetHeaders(std::move(headers)); }
+    Task<> Connect() override { return _inner->Connect(); }
+    Task<> SendText(std::string text) override {
+        if (State() == Engine::WebSocketState::Open && text.find("\"joinsession\"") != std::string::npos)
+            ++JoinsWritten;
+        return _inner->SendText(std::move(text));
+    }
+    Task<> Close() override { return _inner->Close(); }
+    void DispatchMessageQueue() override { _inner->DispatchMessageQueue(); }
+    std::size_t QueuedFrames() const override { return _inner->QueuedFrames(); }
+
+private:
+    void Construct() override {
+        _inner->Opened += Bind(this, [this] { Opened(); });
+        _inner->MessageReceived += Bind(this, [this](Engine::ByteView bytes) {
+            if (std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()).find("\"sessionjoined\"") !=
+                std::string_view::npos)
+                ++AnswersRead;
+            MessageReceived(bytes);
+        });
+        _inner->Failed += Bind(this, [this](const std::string& error) { Failed(error); });
+        _inner->Closed +=
+            Bind(this, [this](Engine::WebSocketCloseCode code, const std::string& reason) { Closed(code, reason); });
+    }
+
+    const Ref<Engine::WebSocket> _inner = Make<Engine::WebSocket>();
 };
 
 /// One device in a session, its keepalive and monitors running.
@@ -55,26 +96,42 @@ struct ConnectedManager {
     /// The REST endpoint that the reachability probe asks is none by default.
     explicit ConnectedManager(const QuietServer& server, const std::string& restUrl = "http://127.0.0.1:9") {
         Endpoints = Testing::EndpointsAt(restUrl, Format("ws://127.0.0.1:{0}/ws", server.Sockets->Port()));
-        Connection = Make<WebSocketConnection>(WebSocketConnectionOptions{
-            .EnableDebugLog = false, .IdentityHandler = Identity, .VarnelEndpoints = Endpoints});
+        Connection = Make<WebSocketConnection>(WebSocketConnectionOptions{.EnableDebugLog = false,
+                                                                          .IdentityHandler = Identity,
+                                                                          .VarnelEndpoints = Endpoints,
+                                                                          .WebSocketGenerationOverride = [this] {
+                                                                              Sockets.push_back(Make<CountingSocket>());
+                                                                              return Ref<IWebSocket>(Sockets.back());
+                                                                          }});
         Manager = Make<ConnectionManager>(Connection, nullptr);
         Manager->JoinSessionWithSessionId("party-1", "900102");
-        const Engine::BackgroundWork talking;
-        // A device that connects and is turned away tries again: only getting further than before is progress.
-        bool hasConnected = false;
-        const bool isInSession = Bench::AwaitProgress([this] { return Connection->IsInSession(); },
-                                                      [&] {
-                                                          hasConnected = hasConnected || Connection->IsConnected();
-                                                          return std::size_t{hasConnected};
-                                                      },
-                                                      [] {
-                                                          FrameLoop::WaitForBackgroundWork(16ms);
-                                                          FrameLoop::RunFrame(16ms);
-                                                      });
+        // Frames wait for the loopback as long as a frame lasts, so that the device's clock does not outrun it. What
+        // is owed is the socket opening, which the library's own hold tells, and a join or its answer on its way.
+        std::optional<Engine::BackgroundWork> talking;
+        const auto isOwed = [&] {
+            talking.reset();
+            int written = 0;
+            int read = 0;
+            for (const Ref<CountingSocket>& socket : Sockets) {
+                written += socket->JoinsWritten;
+                read += socket->AnswersRead;
+            }
+            const bool isOwed =
+                FrameLoop::HasBackgroundWork() || written > server.JoinsRead || server.JoinsAnswered > read;
+            talking.emplace();
+            return isOwed;
+        };
+        const bool isInSession = Bench::AwaitOwed([this] { return Connection->IsInSession(); }, isOwed,
+                                                  [] {
+                                                      FrameLoop::WaitForBackgroundWork(16ms);
+                                                      FrameLoop::RunFrame(16ms);
+                                                  });
         if (!isInSession)
             throw std::runtime_error(
-                Format("The device never got into its session: {0}, and nothing further for {1} s.",
-                       hasConnected ? "it connected" : "it never connected", Bench::QUIET_LIMIT.count()));
+                Format("The device never got into its session: nothing was on its way for {0} frames, and it had "
+                       "opened {1} links.",
+                       Bench::IDLE_STEPS, Sockets.size()));
+        talking.reset();
         // Past the first keepalive, so that the frames measured are idle ones.
         for (int frame = 0; frame < 120; ++frame) FrameLoop::RunFrame(16ms);
     }
@@ -85,6 +142,7 @@ struct ConnectedManager {
 
     Ref<ManualIdentityHandler> Identity = Make<ManualIdentityHandler>("", "", "Builder", true, "install-a");
     Ref<VarnelEndpoints> Endpoints;
+    std::vector<Ref<CountingSocket>> Sockets;
     Ref<WebSocketConnection> Connection;
     Ref<ConnectionManager> Manager;
 };
