@@ -291,13 +291,16 @@ void RunTogetherTour(Driver& driver, const Arguments& arguments) {
     if (tour.IsToldPartyLost())
         fmt::print("Offered only to leave the party after {} tries to rejoin\n", tour.TriesBeforePartyLost());
     if (tour.IsToldPartyOver()) {
-        fmt::print("Told that the party is over after {} tries to rejoin, {:.1f} s after the link was lost\n",
-                   tour.TriesToRejoin(), tour.SecondsUntilPartyOver());
+        fmt::print("Told that the party is over after {} tries to rejoin, {:.1f} s after the link was lost, {} frames "
+                   "after the refusal\n",
+                   tour.TriesToRejoin(), tour.SecondsUntilPartyOver(), tour.FramesFromRefusalToPartyOver());
         std::string words = tour.PartyOverWords();
         std::ranges::replace(words, '\n', ' ');
         fmt::print("The words that the party is over: {}\n", words);
         if (tour.HasLeft())
-            fmt::print("Home {:.1f} s after the link was lost, with {} on the screen to tap\n", tour.SecondsUntilHome(),
+            fmt::print("Home {:.1f} s after the link was lost, {} frames after the refusal, with {} on the screen to "
+                       "tap\n",
+                       tour.SecondsUntilHome(), tour.FramesFromRefusalToHome(),
                        tour.LeftOnHome().empty() ? "nothing" : tour.LeftOnHome());
     }
     if (tour.HasLeft()) {

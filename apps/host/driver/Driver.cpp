@@ -1,5 +1,6 @@
 #include "host/driver/Driver.h"
 
+#include "engine/async/Time.h"
 #include "engine/json/JsonValue.h"
 #include "engine/storage/Files.h"
 #include "engine/text/Strings.h"
@@ -19,6 +20,8 @@ constexpr double FRAME_SECONDS = 1.0 / 60;
 constexpr int GESTURE_FRAMES = 20;
 constexpr double REST_SECONDS = 0.3;
 constexpr auto GUEST_ID = "00000000-0000-0000-0000-000000000000";
+/// What a film shows while it loads.
+constexpr auto FILM_SPINNER = "LoadingSpinner/Brick";
 
 Point Between(Point from, Point to, float progress) {
     return {std::lerp(from.X, to.X, progress), std::lerp(from.Y, to.Y, progress)};
@@ -128,7 +131,7 @@ void Driver::Send(const std::string& command, const std::string& argument) {
 
 void Driver::OnEvent(const QudaEvent& event) {
     _events.push_back({event.name, event.text ? event.text : "", event.second_text ? event.second_text : "",
-                       event.number ? *event.number : 0});
+                       event.number ? *event.number : 0, _frames});
     // A progress record is kept before the events file tells of it, so that after a kill the file never claims more
     // than the host has.
     Guarded(event.name, [&] { PlayHostsPart(_events.back()); });
@@ -209,24 +212,33 @@ std::vector<BridgeEvent> Driver::Events(std::string_view name) const {
 }
 
 void Driver::RunFrame() {
+    double length = FRAME_SECONDS;
     if (_options.Window) {
-        _seconds += _options.Window->AwaitFrame();
+        length = _options.Window->AwaitFrame();
         quda_run_frame();
     } else {
-        _seconds += FRAME_SECONDS;
         quda_run_simulated_frame(FRAME_SECONDS);
     }
+    _seconds += length;
+    _librarySeconds += std::min<double>(length, Engine::Time::MAXIMUM_DELTA);
+    ++_frames;
     if (AfterFrame) AfterFrame();
 }
 
 void Driver::Wait(double seconds) {
-    for (const double end = _seconds + seconds - FRAME_SECONDS / 2; _seconds < end;) RunFrame();
+    for (const double end = _librarySeconds + seconds - FRAME_SECONDS / 2; _librarySeconds < end;) RunFrame();
 }
 
 void Driver::WaitUntil(const std::function<bool()>& condition, const std::string& awaited, double limitSeconds) {
-    for (const double limit = _seconds + limitSeconds; !condition(); RunFrame())
-        if (_seconds > limit) throw HostError("timed out waiting for " + awaited);
+    double counted = 0;
+    for (double before = _librarySeconds; !condition(); RunFrame()) {
+        if (!AwaitsContent()) counted += _librarySeconds - before;
+        before = _librarySeconds;
+        if (counted > limitSeconds) throw HostError("timed out waiting for " + awaited);
+    }
 }
+
+bool Driver::AwaitsContent() const { return IsLoading() || quda_has_object(FILM_SPINNER); }
 
 BridgeEvent Driver::WaitFor(const std::string& event) {
     std::size_t position = std::max(_actionStart, _waitPositions[event]);
@@ -242,7 +254,7 @@ BridgeEvent Driver::WaitFor(const std::string& event) {
 
 Point Driver::WaitForObject(const std::string& name, double absentLimitSeconds) {
     std::optional<Point> place;
-    double seenOrLoading = _seconds;
+    double seenOrLoading = _librarySeconds;
     const std::string awaited = fmt::format("an object '{}' to tap", name);
     // What could be tapped on the way, for the message should the name never come: a warning or a film's controls
     // may have gone by the time the wait gives up.
@@ -254,15 +266,16 @@ Point Driver::WaitForObject(const std::string& name, double absentLimitSeconds) 
     try {
         WaitUntil(
             [&] {
-                if (_seconds - lastLook >= TAPPABLE_LOOK_INTERVAL_SECONDS) {
-                    lastLook = _seconds;
+                if (_librarySeconds - lastLook >= TAPPABLE_LOOK_INTERVAL_SECONDS) {
+                    lastLook = _librarySeconds;
                     for (std::string& tappable : tappableNow())
                         if (std::ranges::find(seen, tappable) == seen.end()) seen.push_back(std::move(tappable));
                 }
                 Point found;
                 const bool isThere = quda_find_object(name.c_str(), &found.X, &found.Y);
-                if (isThere || IsLoading() || quda_has_object(name.c_str())) seenOrLoading = _seconds;
-                if (_seconds - seenOrLoading > absentLimitSeconds) throw HostError("timed out waiting for " + awaited);
+                if (isThere || AwaitsContent() || quda_has_object(name.c_str())) seenOrLoading = _librarySeconds;
+                if (_librarySeconds - seenOrLoading > absentLimitSeconds)
+                    throw HostError("timed out waiting for " + awaited);
                 const std::optional<Point> before = std::exchange(place, isThere ? std::optional(found) : std::nullopt);
                 return isThere && before && std::hypot(found.X - before->X, found.Y - before->Y) < 0.1f;
             },

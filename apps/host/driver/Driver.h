@@ -30,6 +30,8 @@ struct BridgeEvent {
     std::string Text;
     std::string SecondText;
     int Number = 0;
+    /// The host's frame in which it came: how many frames had run before it.
+    long Frame = 0;
 };
 
 /// A place where the library is shown in real time.
@@ -85,6 +87,12 @@ std::optional<std::string> PartyCodeIn(const BridgeEvent& event);
 
 /// Plays the host app's part and the user's, through the library's C interface alone. The library is loaded for as long
 /// as it lives. Each operation runs the frames that it takes, and throws a `HostError` when it cannot be done.
+///
+/// Its waits and their limits count the library's own clock, which gives a frame at most a third of a second however
+/// long the machine took over it, as the library's animations do: a machine too busy to draw its frames in time makes
+/// them longer, and fails none. Nor does a limit count the frames in which the library waits for content from the
+/// server, behind its loading screen or a film's spinner, which run as fast as the frame rate lets them however slow
+/// the server.
 class Driver {
 public:
     static constexpr double WAIT_LIMIT_SECONDS = 180;
@@ -107,6 +115,12 @@ public:
     bool IsRunning() const { return _isRunning; }
     /// The host's clock: the real one in a window, the simulated one without.
     double Seconds() const { return _seconds; }
+    /// How many frames have run: the device's own count, however fast or slow the machine draws them.
+    long Frames() const { return _frames; }
+    /// The library's clock, which the waits count: the host's, each frame counted at most a third of a second.
+    double LibrarySeconds() const { return _librarySeconds; }
+    /// Whether the library waits for content from the server: its loading screen, or a film that loads.
+    bool AwaitsContent() const;
     /// Whether the library's loading screen is up.
     bool IsLoading() const;
     void Send(const std::string& command, const std::string& argument = {});
@@ -114,9 +128,11 @@ public:
     void RunFrame();
     /// Runs after every frame, while set.
     std::function<void()> AfterFrame;
+    /// On the library's clock.
     void Wait(double seconds);
     /// The first event of that name since the last command or gesture began that no earlier wait has taken.
     BridgeEvent WaitFor(const std::string& event);
+    /// Gives up once the library's clock has counted the limit in frames in which it awaited no content.
     void WaitUntil(const std::function<bool()>& condition, const std::string& awaited,
                    double limitSeconds = WAIT_LIMIT_SECONDS);
     /// Until a touch would reach the object and it stands still. The name may be a path, such as "TopPanel/Back".
@@ -173,6 +189,8 @@ private:
     /// By event name, where the next wait begins to look.
     std::map<std::string, std::size_t> _waitPositions;
     double _seconds = 0;
+    long _frames = 0;
+    double _librarySeconds = 0;
     bool _isRunning = false;
     LoadedLibrary _library;
 };

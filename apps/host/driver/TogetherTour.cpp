@@ -19,15 +19,20 @@ namespace {
 using Engine::JsonValue;
 
 constexpr double PAUSE_SECONDS = 0.25;
-/// A launcher screen waits for the server, and the party's host loads every sub-model before the party is made,
-/// which a busy machine has stretched beyond the ten seconds that a tap waits.
-constexpr double MOST_SECONDS_FOR_A_LAUNCHER_SCREEN = 90;
+/// What waits on the server or on the other devices ends when it comes, or when the library tells that it never will
+/// (the link lost for good, the party over, the experience ended): neither the library's clock nor the frames, which
+/// run at the frame rate while the server is awaited or the machine's workers are busy, can tell a slow server or
+/// device from one that has stopped. This limit only ends a hang: at a load of 108 to 134 a whole party took 23
+/// minutes.
+constexpr std::chrono::minutes MOST_TIME_WAITING_ON_OTHERS{30};
+constexpr double MOST_SECONDS_WAITING_ON_OTHERS = std::chrono::seconds(MOST_TIME_WAITING_ON_OTHERS).count();
 constexpr double LOBBY_ENTRANCE_SECONDS = 1.5;
 constexpr double HANDOVER_SHOW_SECONDS = 2.5;
 /// The host-or-join screen's card of a party that the app was in when it was closed.
 constexpr auto CONTINUE_BUTTON = "ContinueCardButton";
 constexpr auto AVATAR_READY_BUTTON = "AvatarEditorReadyButton";
 constexpr auto PHOTO_CARD_BUTTON = "PhotoMomentCard(Clone)/Button";
+/// On the library's clock, without the frames in which the end film loads from the server.
 constexpr double MOST_SECONDS_OF_CELEBRATION = 60;
 /// What the celebration logs as its confetti begins to fall.
 constexpr auto CONFETTI = "Confetti isPlaying: True";
@@ -67,7 +72,7 @@ constexpr auto UNDEVELOPED_PHOTO = "Reveal/Undeveloped";
 constexpr auto DEVELOPED_PHOTO = "Reveal/Developed";
 constexpr auto DEVELOPED_PHOTO_CARD = "Developed/Photo";
 constexpr auto EDITOR = "Edit/Container";
-/// Each stage of the photo follows the last within seconds, but a busy machine draws a tablet's frames slowly.
+/// Each stage of the photo follows the last within seconds of the library's clock, which a busy machine stretches.
 constexpr double MOST_SECONDS_OF_PHOTO_STAGE = 60;
 /// In which a tap on the photo card shows what it did.
 constexpr double SECONDS_FOR_A_TAP_TO_TELL = 3;
@@ -91,15 +96,15 @@ constexpr auto HANDOVER_NEXT_BUILDER = "Fit/AvatarBubble(Clone)/Main/Background"
 constexpr auto HANDOVER_OWN_BUILDER = "LeftCircle/Slot/AvatarBubble(Clone)/Main/Background";
 /// How far, in screen pixels, a builder may stand from where the circles say.
 constexpr float MOST_PIXELS_ASTRAY = 3;
-/// The longest that the server may leave a builder without news: others build meanwhile.
-constexpr std::chrono::seconds MOST_TIME_WITHOUT_NEWS{150};
-/// A builder held on its first step hears only of whole sub-builds that the others finish, and one of them can take
-/// minutes of steps on a busy machine.
-constexpr std::chrono::seconds MOST_TIME_HELD_WITHOUT_NEWS{600};
+/// The longest that the server may leave a builder without news while others build, and a builder held on its first
+/// step hears only of whole sub-builds that the others finish.
+constexpr auto MOST_TIME_WITHOUT_NEWS = MOST_TIME_WAITING_ON_OTHERS;
 /// From a popup's buttons standing in place until its card has risen, on a busy machine.
 constexpr double POPUP_ENTRANCE_SECONDS = 2;
 /// What the connection logs when its socket fails, as when the link is cut.
 constexpr std::string_view SOCKET_FAILED = "Error! ";
+/// An answer of the server that refuses what the device asked.
+constexpr std::string_view REFUSED = "\"IsSuccess\":false";
 /// The popups that follow a lost link, each standing on the screen under its name: the offer to rejoin, the word after
 /// a try that failed that the party cannot be reached, with the offer to try again, the word that only leaving is left,
 /// and the word that the party is over.
@@ -171,6 +176,9 @@ void TogetherTour::ReadEvents() {
             }
         }
         if (event.Name == "OnVexelLog" && event.Text.starts_with(SOCKET_FAILED)) ++_linkLosses;
+        if (_linkLosses > 0 && _refusedInFrame < 0 && IsMessage(event) && TypeOf(event.Text) == "responsemessage" &&
+            Engine::Strings::Contains(event.Text, REFUSED))
+            _refusedInFrame = event.Frame;
         if (event.Name == "OnVexelLog" && Engine::Strings::Contains(event.Text, HANDOVER_RECEIVED))
             ++_receivedHandovers;
         if (event.Name == "OnTrackingEvent" && Engine::Strings::Contains(event.Text, CELEBRATION_SCREEN))
@@ -347,9 +355,16 @@ void TogetherTour::Show(const std::string& screen) {
     if (OnScreen) OnScreen(screen);
 }
 
+void TogetherTour::AwaitOthers(const std::function<bool()>& condition, const std::string& awaited) {
+    _driver.WaitUntil([&] { return condition() || !_driver.IsRunning(); }, awaited, MOST_SECONDS_WAITING_ON_OTHERS);
+    if (!condition()) throw HostError(fmt::format("the experience ended while waiting for {}", awaited));
+}
+
 void TogetherTour::ShowAndTap(const std::string& screen, const std::string& button) {
-    // The launcher slides each screen in, so it is photographed once its button has come to rest.
-    const Point place = _driver.WaitForObject(button, MOST_SECONDS_FOR_A_LAUNCHER_SCREEN);
+    // A launcher screen may wait for the server first. It slides in, so it is photographed once its button has come to
+    // rest.
+    AwaitOthers([&] { return IsInReach(button); }, fmt::format("an object '{}' to tap", button));
+    const Point place = _driver.WaitForObject(button, Driver::ABSENT_NAME_LIMIT_SECONDS);
     _driver.Wait(PAUSE_SECONDS);
     Show(screen);
     _driver.Tap(place);
@@ -357,21 +372,20 @@ void TogetherTour::ShowAndTap(const std::string& screen, const std::string& butt
 
 void TogetherTour::HostParty(int builders) {
     _driver.WaitFor("OnExperienceStart");
-    _driver.WaitUntil([&] { return IsInReach("HostCardButton") || IsInReach(CONTINUE_BUTTON); }, "the host card",
-                      MOST_SECONDS_FOR_A_LAUNCHER_SCREEN);
+    AwaitOthers([&] { return IsInReach("HostCardButton") || IsInReach(CONTINUE_BUTTON); }, "the host card");
     // An app that was closed in the middle of a party offers to go on with it, and the child does.
     if (IsInReach(CONTINUE_BUTTON)) return ContinueParty();
     ShowAndTap("host-or-join", "HostCardButton");
     ShowAndTap("pre-lobby", "ReadyButton");
     ShowAndTap("sub-model-chooser", "ConfirmButton");
     ShowAndTap("avatar-chooser", AVATAR_READY_BUTTON);
-    _driver.WaitForObject("StartButton", MOST_SECONDS_FOR_A_LAUNCHER_SCREEN);
+    AwaitOthers([&] { return IsInReach("StartButton"); }, "the lobby's start button");
+    _driver.WaitForObject("StartButton", Driver::ABSENT_NAME_LIMIT_SECONDS);
     // The start button is there as soon as the lobby comes; its sheet then fades in and the own bubble flies onto the
     // ring, which a picture taken at once showed half done.
     _driver.Wait(LOBBY_ENTRANCE_SECONDS);
     Show("lobby");
-    _driver.WaitUntil([&] { return BuildersInSession() >= builders; },
-                      fmt::format("{} builders in the lobby", builders));
+    AwaitOthers([&] { return BuildersInSession() >= builders; }, fmt::format("{} builders in the lobby", builders));
     // Each newcomer's bubble flies onto the ring.
     _driver.Wait(2);
     ShowAndTap("lobby-full", "StartButton");
@@ -397,8 +411,8 @@ void TogetherTour::JoinParty(const std::string& code) {
 
 void TogetherTour::Rejoin() {
     _driver.WaitFor("OnExperienceStart");
-    _driver.WaitUntil([&] { return IsInReach(CONTINUE_BUTTON) || IsInReach(AVATAR_READY_BUTTON); },
-                      "the way back into the party", MOST_SECONDS_FOR_A_LAUNCHER_SCREEN);
+    AwaitOthers([&] { return IsInReach(CONTINUE_BUTTON) || IsInReach(AVATAR_READY_BUTTON); },
+                "the way back into the party");
     if (IsInReach(CONTINUE_BUTTON)) return ContinueParty();
     ShowAndTap("rejoin-avatar-chooser", AVATAR_READY_BUTTON);
 }
@@ -410,8 +424,8 @@ void TogetherTour::ContinueParty() {
                IsInReach("PrimaryButton") || IsInReach("ConfirmButton");
     };
     // A party whose model was finished while the app was away opens on its celebration, with nothing to tap.
-    _driver.WaitUntil([&] { return IsInReach(AVATAR_READY_BUTTON) || isBuilding() || IsCelebrating(); },
-                      "the party to go on", MOST_SECONDS_FOR_A_LAUNCHER_SCREEN);
+    AwaitOthers([&] { return IsInReach(AVATAR_READY_BUTTON) || isBuilding() || IsCelebrating(); },
+                "the party to go on");
     if (IsInReach(AVATAR_READY_BUTTON)) ShowAndTap("rejoin-avatar-chooser", AVATAR_READY_BUTTON);
 }
 
@@ -466,7 +480,7 @@ void TogetherTour::BuildToCelebration() {
                         Received("buildcomplete") + Received("nostepsavailable") + Received("subbuildcompleted") +
                         LinkLosses() + _triesToRejoin + (_isToldPartyLost ? 1 : 0);
         const bool isHeld = IsHeld();
-        const auto limit = isHeld ? MOST_TIME_HELD_WITHOUT_NEWS : MOST_TIME_WITHOUT_NEWS;
+        const auto limit = MOST_TIME_WITHOUT_NEWS;
         if (now != news) {
             news = now;
             lastNews = Clock::now();
@@ -546,6 +560,7 @@ void TogetherTour::BuildToCelebration() {
                     _isToldPartyOver = true;
                     _partyOverWords = quda_object_words(PARTY_OVER_POPUP);
                     _partyOverAt = _driver.Seconds();
+                    _partyOverFrame = _driver.Frames();
                     Show("party-over");
                 }
                 TapIfThere("PrimaryButton");
@@ -590,6 +605,7 @@ void TogetherTour::BuildToCelebration() {
 // The experience has ended, and the host app's own screen is back: nothing of the party may be left on it to tap.
 void TogetherTour::LookAtHome() {
     _leftAt = _driver.Seconds();
+    _leftFrame = _driver.Frames();
     _leftOnHome = quda_tappable_names();
     while (!_leftOnHome.empty() && _leftOnHome.back() == '\n') _leftOnHome.pop_back();
     std::ranges::replace(_leftOnHome, '\n', ' ');
@@ -669,8 +685,7 @@ void TogetherTour::TakeGroupPhoto() {
     _driver.Wait(1.5);
     Show("photo-save");
     if (SavesLast) {
-        _driver.WaitUntil([&] { return BuildersInSession() == 1; }, "the others to leave the party",
-                          static_cast<double>(MOST_TIME_WITHOUT_NEWS.count()));
+        AwaitOthers([&] { return BuildersInSession() == 1; }, "the others to leave the party");
         _driver.Wait(1);
         Show("photo-save-alone");
     }

@@ -54,6 +54,11 @@ public:
     /// host app's own screen once the experience had ended.
     double SecondsUntilPartyOver() const { return _partyOverAt - _linkLostAt; }
     double SecondsUntilHome() const { return _leftAt - _linkLostAt; }
+    /// In the device's own frames, from the first answer after the lost link that refused what the device asked, as
+    /// the server that forgot the party refuses the rejoin, to the word that the party is over and to the host app's
+    /// screen; -1 where no such answer came.
+    long FramesFromRefusalToPartyOver() const { return _refusedInFrame < 0 ? -1 : _partyOverFrame - _refusedInFrame; }
+    long FramesFromRefusalToHome() const { return _refusedInFrame < 0 ? -1 : _leftFrame - _refusedInFrame; }
     /// What could still be tapped on the host app's screen once the experience had ended, by name.
     const std::string& LeftOnHome() const { return _leftOnHome; }
     /// Whether the builder closed the app at `ClosesAtStep`.
@@ -116,6 +121,10 @@ private:
     void Show(const std::string& screen);
     /// After each frame: a hand-over screen of a received sub-build that came up in it is counted.
     void WatchReceivedHandovers();
+    /// Waits on the server or the other devices: until the condition holds, or throws once the experience has ended,
+    /// which is a stop. A launcher screen waits for the server, and the party's host loads every sub-model before the
+    /// party is made.
+    void AwaitOthers(const std::function<bool()>& condition, const std::string& awaited);
     /// Waits for the button, tells of the screen, then taps it.
     void ShowAndTap(const std::string& screen, const std::string& button);
     /// Whether the hand-over screen's two builders stand where their circles are: level, and as far on either side
@@ -140,6 +149,9 @@ private:
     double _linkLostAt = 0;
     double _partyOverAt = 0;
     double _leftAt = 0;
+    long _refusedInFrame = -1;
+    long _partyOverFrame = 0;
+    long _leftFrame = 0;
     std::string _leftOnHome;
     bool _isCelebrating = false;
     bool _hasConfettiFallen = false;
