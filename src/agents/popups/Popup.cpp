@@ -10,6 +10,7 @@
 #include "engine/ui/widgets/Widgets.h"
 #include "framework/agents/Presentation.h"
 #include "framework/helpers/UiHelpers.h"
+#include "ui-kit/layout/RectTransformExtensions.h"
 #include "ui-kit/tokens/ColorConfigurations.h"
 #include "ui-kit/tokens/Scales.h"
 
@@ -231,6 +232,7 @@ Routine Popup::Enter(float duration) {
     if (!_layoutController->portrait) FitBetweenTopCorners();
     while (!_layoutController->HasStabilized()) co_await NextFrame();
     ForceRebuildLayout();
+    KeepCardInItsRoom();
     _canvasGroup->SetAlpha(1);
     while (Time::Now() - start < duration) {
         const float progress = static_cast<float>(Time::Now() - start) / duration;
@@ -260,6 +262,18 @@ void Popup::FitBetweenTopCorners() {
         if (auto* element = side->GetSceneObject()->GetComponent<LayoutElement>())
             element->SetFixedSize(Axis::Horizontal, sideWidth);
     }
+}
+
+/// The card stands in the middle of its panel, which on a sideways screen leaves the buttons in the lower corners free.
+/// Words that scroll make it as tall as the whole room: it goes lower then, as far as it must to keep its top on the
+/// screen.
+void Popup::KeepCardInItsRoom() {
+    RectTransform* card = RectOf(_backgroundPanel);
+    if (!card || !_popupPanel->ParentRect()) return;
+    const float halfRoom = _popupPanel->Height() / 2;
+    const float pastTop = card->Height() / 2 - (halfRoom + GetTop(_popupPanel));
+    const float aboveBottom = halfRoom + GetBottom(_popupPanel) - card->Height() / 2;
+    card->SetAnchoredPosition({card->AnchoredPosition().x, -std::max(0.0f, std::min(pastTop, aboveBottom))});
 }
 
 void Popup::Close(Action<> onComplete) {

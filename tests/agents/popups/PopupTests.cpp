@@ -208,6 +208,50 @@ TEST_F(Popups, AStandingDialogMeasuresItsWordsOnlyWhenTheyOrItsWidthChange) {
     EXPECT_GT(popup.Description->GetRectTransform()->Height(), twoLines) << "the narrower width's height";
 }
 
+/// On a phone or a tablet, held sideways or upright.
+class LongPopupWords : public GraphicsTest, public testing::WithParamInterface<std::tuple<bool, ScreenOrientation>> {};
+
+// Five lines of German words that a party is over pushed a sideways phone's card past the top of the screen, its
+// title cut off: words too many for the screen scroll within a card that stays on it.
+TEST_P(LongPopupWords, KeepTheCardOnTheScreenAndScroll) {
+    const auto [isTablet, orientation] = GetParam();
+    if (isTablet) Device::Describe(Device::SimulatedTablet());
+    Screen::SetOrientation(orientation);
+    const auto host = Make<ServicesHost>();
+    const Ref<IPopupManagerControl> queue = host->Create<IPopupManagerControl>(CreatePopupManagerOptions{});
+    std::string words;
+    for (int sentence = 0; sentence < 20; ++sentence)
+        words += "It has ended for everyone in it. Start a new party, or join one with its code. ";
+    queue->ShowPopup({.PopupName = "PartyEndedPopup", .CustomPopupData = CustomPopupData{.Description = words}});
+    RunFor(1s);
+    SavePicture(Display::Capture(), Format("popup-long-{0}-{1}", isTablet ? "tablet" : "phone",
+                                           Screen::Width() > Screen::Height() ? "sideways" : "upright"));
+
+    const auto within = [](const Rect& outer, const Rect& part) {
+        return outer.XMin() <= part.XMin() + 1 && part.XMax() <= outer.XMax() + 1 && outer.YMin() <= part.YMin() + 1 &&
+               part.YMax() <= outer.YMax() + 1;
+    };
+    const Rect screen{0, 0, float(Screen::Width()), float(Screen::Height())};
+    const Rect card = ScreenRectOf(SceneObject::Find("Card"));
+    EXPECT_TRUE(within(screen, card)) << "a card from " << card.YMin() << " to " << card.YMax() << " on a screen "
+                                      << screen.height << " high";
+    // The words begin at the top of their room and go on below it, where a finger scrolls them to.
+    const Popup& popup = *FindComponents<Popup>().at(0);
+    const Rect room = ScreenRectOf(SceneObject::Find("Scroll"));
+    const Rect title = ScreenRectOf(popup.Title->GetSceneObject());
+    const Rect description = ScreenRectOf(popup.Description->GetSceneObject());
+    EXPECT_TRUE(within(card, room));
+    EXPECT_TRUE(within(room, title));
+    EXPECT_LT(description.YMin(), room.YMin());
+    const Rect buttons = ScreenRectOf(SceneObject::Find("Buttons"));
+    EXPECT_TRUE(within(card, buttons));
+    EXPECT_FALSE(buttons.Overlaps(room));
+}
+
+INSTANTIATE_TEST_SUITE_P(DevicesAndOrientations, LongPopupWords,
+                         testing::Combine(testing::Bool(), testing::Values(ScreenOrientation::LandscapeLeft,
+                                                                           ScreenOrientation::Portrait)));
+
 TEST(PopupCatalogue, EveryPopupHasItsTextsAndFitsATablet) {
     Device::Describe(Device::SimulatedTablet());
     for (const auto& asset : Resources::LoadAll<PopupAsset>("PopupData")) {
