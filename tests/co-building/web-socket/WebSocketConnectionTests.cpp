@@ -121,7 +121,10 @@ TEST_F(ConnectionEvents, WhatTheServerNeverAnswersOnTheLinkIsReportedAfterAFewAn
     const auto probes = [&] { return Server.Rest.CountOf("/api/v1/Configuration") - before; };
     Device->Connection->ActionsHandler().SendStartBuilding().Forget();
     ASSERT_TRUE(Server.WaitFor([&] { return probes() == 2; }, 30s));
+    // The answer is read before the clock runs on: a slow loopback must not let a probe's interval pass without it.
+    const std::uint64_t read = Device->Connection->FramesRead();
     Send(Frames::Message("responsemessage", R"({"Type":"succesfull-request","IsSuccess":true,"StatusCode":200})"));
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Connection->FramesRead() > read; }));
     RunFor(20s);
     EXPECT_EQ(probes(), 2) << "an answer settles what was asked";
     EXPECT_TRUE(Errors.empty());
