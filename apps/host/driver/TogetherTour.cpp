@@ -595,7 +595,14 @@ void TogetherTour::BuildToCelebration() {
     // the way.
     if (!HasConfettiFallen()) {
         Show("end-film");
-        _driver.WaitUntil([&] { return HasConfettiFallen(); }, "the confetti", MOST_SECONDS_OF_CELEBRATION);
+        // Should it never come, the verdict says what stood instead, and the screen is pictured as it was.
+        try {
+            _driver.WaitUntil([&] { return HasConfettiFallen(); }, "the confetti", MOST_SECONDS_OF_CELEBRATION);
+        } catch (const HostError& error) {
+            Show("no-confetti");
+            throw HostError(fmt::format("{}; the celebration {}; what can be tapped now: {}", error.what(),
+                                        IsCelebrating() ? "had begun" : "had not begun", quda_tappable_names()));
+        }
     }
     _driver.Wait(0.3);
     Show("celebration");
