@@ -217,6 +217,57 @@ TEST_P(InSight, TheFlowersOfEveryStepOfTheCastlesGardenAreLargeEnoughToSeeAndSta
     }
 }
 
+// The castle's towers and roofs grow by steps of four bricks, shown close up in the middle of the model around them.
+// Pictures taken half a second into such a step showed one outlined brick of four, and the model filling the screen
+// around it. The bricks fly in one after another, half a second apart; once they have, each is in the free room.
+// The steps are those of the pictures: one that finishes a course of the keep's tower, and two of the corner towers.
+TEST_P(InSight, EveryBrickOfTheCastlesStepsOfFourIsInTheRoomOnceTheyHaveFlownIn) {
+    Start(Sku::CASTLE);
+    Play("tap PathCard Castle\ntap NextButton\nwait 1.5\ntap NextButton\nwait 1");
+    const QudaHostApp::Tour tour(Host(), Sku::CASTLE);
+    for (const int wanted : {831, 1021, 1096}) {
+        SCOPED_TRACE(fmt::format("step {}", wanted));
+        // The track's handle stands for the step in proportion along it; a few steps short of the one wanted.
+        const Rect track = RectOf("Track");
+        const QudaHostApp::Point screen = Host().ScreenSize();
+        const float y = screen.Y - track.Center().y;
+        const float handle = track.height / 2;
+        const auto xOf = [&](int step) {
+            const float along = float(step - 1) / float(tour.CurrentPath().StepCount - 1);
+            return track.x + handle + along * (track.width - 2 * handle);
+        };
+        Host().Drag({xOf(tour.CurrentPath().Step), y}, {xOf(wanted - 4), y});
+        Play("wait 2");
+        if (!IsInStepView()) NextStep();
+        ASSERT_LT(tour.CurrentPath().Step, wanted) << "the track went past the step";
+
+        std::vector<SceneBrick*> before;
+        while (tour.CurrentPath().Step < wanted) {
+            WaitUntilTheCamerasStandStill();
+            before = ShownBricks(true);
+            Play("tap NextButton\nwait 1.5");
+            NextStep();
+        }
+        ASSERT_EQ(tour.CurrentPath().Step, wanted);
+        // Four fly-ins half a second apart, of 0.6 s each.
+        Play("wait 3");
+        WaitUntilTheCamerasStandStill();
+        Picture(Name(fmt::format("castle-step-{}", wanted)));
+
+        const std::set<SceneBrick*> old(before.begin(), before.end());
+        std::vector<SceneBrick*> added;
+        for (SceneBrick* brick : ShownBricks(true))
+            if (!old.contains(brick)) added.push_back(brick);
+        ASSERT_EQ(added.size(), 4u) << "the step brings four bricks";
+        ExpectInTheRoom(ScreenRectOfBricks(added));
+        const Rect room = FreeRoom();
+        for (SceneBrick* brick : added) {
+            const Rect seen = ScreenRectOfBricks({brick});
+            EXPECT_GE(seen.height, room.height / 30) << seen << " in " << room;
+        }
+    }
+}
+
 // A step with a click icon kept room for it left and below the model, which on a phone left the machine the top third
 // of the room and two thirds of the view empty. Each click step of the machine's path is looked at: the two gears' and
 // the pin's.
