@@ -1,5 +1,6 @@
 #include "support/host/Journey.h"
 
+#include "agents/choice-moment/ChoiceMomentPresentation.h"
 #include "engine/async/Time.h"
 #include "engine/core/Collections.h"
 #include "engine/input/ScreenSearch.h"
@@ -136,6 +137,32 @@ TEST_P(OnEachDevice, TheLighthouseHandsOutItsBadgeOnceWhenTheLampIsLit) {
 
     tour.BuildToEnd();
     EXPECT_THAT(collected(), SizeIs(1)) << "a badge is handed out once";
+}
+
+// The story's cards stand in the room that the step's buttons leave: the back button, which hides the choice, took the
+// bottom left corner of the first card and of its highlight on a phone.
+TEST_P(OnEachDevice, TheStoryChoicesCardsStandClearOfTheStepsBackButton) {
+    Tour tour = Open({Sku::ANIMALS});
+    ASSERT_TRUE(tour.OpenCard(tour.Paths().at(0)));
+    tour.BuildUntil([&] { return tour.IsInStepView() && tour.CurrentPath().IsComplete(); });
+    Play("wait 2\ntap NextButton");
+    const auto cards = [] {
+        return Filter(FindComponents<QudaPlatform::ChoiceCardItem>(),
+                      [](const QudaPlatform::ChoiceCardItem* card) { return card->Button; });
+    };
+    Host().WaitUntil([&] { return !cards().empty() && cards().front()->Button->IsInteractable(); }, "the choice");
+    Play("wait 1");
+    Picture("story-choice-" + GetParam());
+    ASSERT_THAT(cards(), SizeIs(2));
+    // The highlight goes round the card a little outside it; the cards keep clear of the close button above them too.
+    for (const std::string& name : {std::string("BackButton"), CLOSE_STEP_VIEW}) {
+        const std::vector<SceneObject*> found = ScreenSearch::FindActive(name);
+        ASSERT_THAT(found, SizeIs(1)) << name;
+        const Engine::Rect button = ScreenRectOf(found[0]);
+        for (const QudaPlatform::ChoiceCardItem* card : cards())
+            EXPECT_FALSE(ScreenRectOf(card->Outline).Overlaps(button))
+                << "a card's highlight at " << ScreenRectOf(card->Outline) << " meets " << name << " at " << button;
+    }
 }
 
 TEST_F(Building, InGermanTheLighthouseTellsItsStoryAndAsksForAnOpinionInGerman) {

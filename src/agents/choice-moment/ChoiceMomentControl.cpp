@@ -71,6 +71,7 @@ private:
     void Construct() override {
         Control::Construct();
         Presentation->HideImmediate();
+        Presentation->SetAboveStepButtons(Abstraction->Options.AboveStepButtons);
         Presentation->ChoiceSelected += Bind(this, &ChoiceMomentControl::HandleChoice);
         Presentation->OverlayButtonClicked +=
             Bind(this, [this] { Raise(ChoiceMomentOverlayButtonClickedEventArgument{}); });

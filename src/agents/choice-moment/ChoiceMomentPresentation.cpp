@@ -7,6 +7,7 @@
 #include "engine/ui/UiTweens.h"
 #include "ui-kit/button/Click.h"
 #include "ui-kit/effects/GradientBackground.h"
+#include "visualizer/navigation/StepNavigationPresentation.h"
 
 namespace QudaPlatform {
 namespace {
@@ -22,6 +23,8 @@ constexpr float CONTENT_MORPH_DELAY = 0.4f;
 constexpr float FINAL_CARD_HEIGHT_SCALE = 0.7f;
 constexpr float HORIZONTAL_PADDING = 0.85f;
 constexpr float MARGINS_RATIO = 0.8f;
+/// The highlight goes round a card a little outside it.
+constexpr float GAP_ABOVE_STEP_BUTTONS = 24;
 
 constexpr KeyCode NEXT_CARD[] = {KeyCode::RightArrow};
 constexpr KeyCode PREVIOUS_CARD[] = {KeyCode::LeftArrow};
@@ -91,6 +94,7 @@ void ChoiceMomentPresentation::Show(const ChoiceImageSets& choicesWithImages, bo
     _fullRate.emplace(*this, HighRefreshRateType::TwoDimensional);
     GetSceneObject()->SetActive(true);
     _cardsContainer->GetSceneObject()->SetActive(true);
+    LeaveRoomForStepButtons();
     for (const auto& [identifier, makePicture] : choicesWithImages)
         AddCard(identifier, makePicture ? makePicture() : nullptr);
 
@@ -117,8 +121,16 @@ void ChoiceMomentPresentation::ExpandImage(const ChoiceCardItem& card) const {
     card.Container->SetSizeDelta({width, width / ratio});
 }
 
+// The back button of the step hides the choice: it stood on the first card's corner and on its highlight.
+void ChoiceMomentPresentation::LeaveRoomForStepButtons() {
+    const float room = _aboveStepButtons ? StepNavigationPresentation::ComputeButtonsTop() + GAP_ABOVE_STEP_BUTTONS : 0;
+    _cardsContainer->SetOffsetMin({0, room});
+}
+
+// The cards stand in the middle of the room that their container leaves.
 void ChoiceMomentPresentation::CreateSequence() {
-    const auto [width, height] = _content->Size();
+    const float width = _content->Width();
+    const float height = _cardsContainer->Height();
     const float slotWidth = width * MARGINS_RATIO / Count(_choiceCardItems);
     float slotCenter = (width - width * MARGINS_RATIO + slotWidth) / 2;
 
@@ -142,6 +154,7 @@ void ChoiceMomentPresentation::RecalculateLayout() {
     // Whoever waits for a slide-in that is cut short must still hear of its end.
     if (_sequence.IsPlaying()) _sequence.Complete();
     if (_choiceCardItems.empty()) return;
+    LeaveRoomForStepButtons();
     for (const ChoiceCardItem* card : _choiceCardItems) ExpandImage(*card);
     CreateSequence();
     _sequence.Complete();

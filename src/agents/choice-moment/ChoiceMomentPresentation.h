@@ -51,6 +51,7 @@ public:
     void ToggleHighlightAnimation(bool on);
     void ToggleOverlayButton(bool isOn);
     void RecalculateLayout();
+    void SetAboveStepButtons(bool above) { _aboveStepButtons = above; }
 
     void AnimateToContainer(RectTransform* target, float duration, Action<> onComplete);
     void AnimateContentToContainer(RectTransform* target, float duration, Action<> onComplete);
@@ -63,6 +64,7 @@ private:
     void AddCard(const std::string& identifier, Texture2D* picture);
     void ExpandImage(const ChoiceCardItem& card) const;
     void CreateSequence();
+    void LeaveRoomForStepButtons();
     Routine Highlight();
     void MoveHighlight(int by);
     static float CalculateTargetScale(const RectTransform& animated, const RectTransform& target);
@@ -73,6 +75,7 @@ private:
     Handle<RawImage> _backgroundImage;
     Handle<Button> _overlayButton;
     Handle<RectTransform> _cardsContainer;
+    bool _aboveStepButtons = false;
 
     std::vector<Handle<ChoiceCardItem>> _choiceCardItems;
     Sequence _sequence;

@@ -14,6 +14,8 @@ class IChoiceData;
 
 struct ChoiceMomentOptions {
     Handle<QudaPlatform::FranchiseManager> FranchiseManager;
+    /// Over a step, whose buttons stand in the bottom corners: the cards stand above them.
+    bool AboveStepButtons = false;
 };
 
 struct ChoiceMomentDecisionEventArgument final : EventArgument {

@@ -207,7 +207,7 @@ void BaseTimelineViewControl::CreateAugmentations() {
 }
 
 void BaseTimelineViewControl::CreateChoiceMoment() {
-    const ChoiceMomentOptions options{.FranchiseManager = Options().FranchiseManager};
+    const ChoiceMomentOptions options{.FranchiseManager = Options().FranchiseManager, .AboveStepButtons = true};
     _choiceMomentControl = BindForTransitions(CreateChild<IChoiceMomentControl>(options, Below(_stepNavigation)));
 }
 

@@ -8,6 +8,7 @@
 #include "ui-kit/accessibility/AccessibilityButton.h"
 #include "ui-kit/components/ProgressBar.h"
 #include "ui-kit/display/DisplayUtility.h"
+#include "ui-kit/resources/MorvikResources.h"
 #include "ui-kit/tokens/Margin.h"
 #include "visualizer/navigation/ElementShowHideTween.h"
 #include "visualizer/navigation/FitBetween.h"
@@ -30,9 +31,14 @@ Ui::Node Fading(Ui::Node element) {
     });
 }
 
+ButtonOptions StepButtonOptions(Types::Icon icon, Types::ColorStyle style, const char* sound) {
+    return {.style = style, .icon = icon, .autoSizeWithBreakpoints = true, .audioId = sound};
+}
+
 Ui::Node StepButton(std::string name, Types::Icon icon, Types::ColorStyle style, const char* sound, Align corner) {
-    const ButtonOptions options{.style = style, .icon = icon, .autoSizeWithBreakpoints = true, .audioId = sound};
-    return Fading(Kit::ActionButton(std::move(name), options)).At(corner).With<AccessibilityButton>();
+    return Fading(Kit::ActionButton(std::move(name), StepButtonOptions(icon, style, sound)))
+        .At(corner)
+        .With<AccessibilityButton>();
 }
 
 /// Beside the button in that corner.
@@ -130,6 +136,11 @@ Ui::Node StepNavigationPresentation::Template() {
 float StepNavigationPresentation::ComputeMarginOffset() {
     return std::max(Margin::GetDisplayMargins(Screen::Orientation()).Bottom,
                     DisplayUtility::GetSafeAreasAsPoints().Bottom);
+}
+
+float StepNavigationPresentation::ComputeButtonsTop() {
+    const ButtonOptions options = StepButtonOptions(Types::Icon::ArrowLeft, Types::ColorStyle::Secondary, "");
+    return ComputeMarginOffset() + MorvikResources::GetButtonSize(options.GetSize());
 }
 
 float StepNavigationPresentation::ComputeSliderOffset(ProgressVisuals mode) {

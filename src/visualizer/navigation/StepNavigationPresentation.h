@@ -30,6 +30,8 @@ public:
 
     /// The points below the buttons.
     static float ComputeMarginOffset();
+    /// The points from the bottom edge to the top of the buttons.
+    static float ComputeButtonsTop();
     /// The same with the slider, where there is one, and a gap above it.
     static float ComputeSliderOffset(ProgressVisuals mode);
     /// That in pixels, as it was when first asked for the mode.
