@@ -374,8 +374,8 @@ TEST_F(CoBuildingPartyScreens, TheQuestionToLeaveThePreLobbySpeaksOfTheOthersOnl
     EXPECT_TRUE(Connection().IsConnected());
 }
 
-// The hub opened from a step through the avatar; when the wait for a step ends there, the popup says "Tap Keep building
-// to build it", and the button says it.
+// The hub opened from a step through the avatar has a build button without words; when the wait for a step ends there,
+// the popup says "Tap Keep building to build it", and the button says it.
 TEST_F(CoBuildingPartyScreens, TheBuildButtonSaysWhatThePopupThatAStepIsFreeNamesAfterTheAvatarOpenedTheHub) {
     ASSERT_TRUE(GatherAndStart()) << Story();
     // The other holds on to its first sub-build, which a later one mounts: the builder under test runs out of steps
@@ -432,38 +432,6 @@ TEST_F(CoBuildingPartyScreens, TheHubsRowShowsABuilderWhoLeftAwayUntilItComesBac
     Awaited = "the other to come back";
     EXPECT_TRUE(PlayUntil([&] { return bubble().size() == 1 && !isAway(); }, 30s)) << Story();
     Look("hub-row-back");
-}
-
-// A guest on the hub while the host is away, which its bubble shows by the moon: the build button says what it does,
-// "Keep building" while a step is in hand and "Wait for a step" while there is none, on a hub that comes after a step
-// as on the first one.
-TEST_F(CoBuildingPartyScreens, TheHubsBuildButtonSaysWhatItDoesWhileTheHostIsAway) {
-    ASSERT_TRUE(JoinAsGuest());
-    Others[0]->Manager->ActionsHandler().SendStartBuilding().Forget();
-    Awaited = "the guest's hub";
-    ASSERT_TRUE(PlayUntil([&] { return Contains(Others[0]->Heard, "buildstarted"); })) << Story();
-    Others[0]->Manager->ActionsHandler().SendIdleBuilder().Forget();
-    ASSERT_TRUE(PlayUntil([&] { return IsBuilding() && FindTappable("BuildButton"); })) << Story();
-    Tap("BuildButton");
-    Awaited = "the guest's first step";
-    ASSERT_TRUE(PlayUntil([&] { return FindTappable("NextButton") != nullptr; })) << Story();
-    Others[0]->Manager->ActionsHandler().SendLeaveSession().Forget();
-    Awaited = "the host to go away";
-    ASSERT_TRUE(PlayUntil([&] { return Contains(Heard, "builderleftsession") && Popup().empty(); })) << Story();
-    Tap("AvatarBubble(Clone)");
-    Awaited = "the hub, after a step";
-    const auto hostIsAway = [] {
-        const auto found = Engine::ScreenSearch::FindActive("Builder0");
-        const Engine::Transform* moon =
-            found.size() == 1 ? found[0]->GetTransform()->FindDescendant("OfflineBadge") : nullptr;
-        return moon && moon->GetSceneObject()->ActiveInHierarchy();
-    };
-    ASSERT_TRUE(PlayUntil([&] { return FindTappable("BuildButton") && hostIsAway(); }, 30s)) << Story();
-    PlayUntil([] { return false; }, 2s);
-    const auto button = Engine::ScreenSearch::FindActive("BuildButton");
-    ASSERT_EQ(button.size(), 1u);
-    Look("hub-host-away");
-    EXPECT_EQ(ShownTextOf(button[0]), Connection().HasNoMoreSteps() ? "Wait for a step" : "Keep building");
 }
 
 // The tick ends a sub-build; the first step of the next one that the builder is given shows the arrow again.

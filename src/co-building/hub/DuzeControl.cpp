@@ -152,7 +152,7 @@ public:
     bool IsHandoverActive() const override { return _handoverControl && _handoverControl->IsHandoverActive(); }
 
     // The parts list goes first, as before the finished model: the home screen would stand over it, button on button.
-    void ShowHome(bool /*firstShow*/) override {
+    void ShowHome(bool firstShow) override {
         CloseElementList();
         ReportScreen(VarnelScreens::DuzeHome);
         SetCurrentScreen(_homeAgent);
@@ -160,16 +160,16 @@ public:
         _shadowsEnabled = true;
         SetupShadows();
         _homeAgent->Show();
-        // A happy brick alone does not tell a child that the button builds on, nor why it does not while the others
-        // are away: the words stand on every show, not on the first one alone.
-        _homeAgent->ShowBuildText(true);
+        _homeAgent->ShowBuildText(firstShow);
+        _hasShownHome = true;
     }
 
     void ShowNoMoreSteps() override {
         CloseElementList();
         _homeAgent->SetNoMoreSteps(true);
-        // The button says that it waits, and what it does once a step has come.
-        _homeAgent->ShowBuildText(true);
+        // The hub's first show carries the build text; for a builder who joins a party late it is this one, and the
+        // button says what it does once a step has come.
+        if (!std::exchange(_hasShownHome, true)) _homeAgent->ShowBuildText(true);
         SetCurrentScreen(_homeAgent);
         Presentation->ShowImmediate();
         ReportScreen(VarnelScreens::DuzeNoMoreSteps);
@@ -626,6 +626,7 @@ private:
     std::optional<CancellationTokenSource> _rotateCelebrationCancellationTokenSource;
     TransformStore _bricksTransformStore;
     bool _shadowsEnabled = true;
+    bool _hasShownHome = false;
     Tween _rotateCameraTween;
     Sequence _shadowFade;
     bool _showingCelebration = false;

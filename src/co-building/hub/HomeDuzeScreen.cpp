@@ -250,10 +250,13 @@ private:
 
     void OnProgressUpdate(float progress) { Presentation->SetProgress(progress); }
 
+    // The popup tells the child to tap the button by its words, so the button carries them, also on a hub that came
+    // without them.
     void OnNoMoreStepsEnded(const std::shared_ptr<Session>&, const std::shared_ptr<BuildStep>&) {
         if (IPopupManagerControl* popups = Abstraction->PopupManagerControl(); popups && popups->HasActivePopup())
             popups->ClosePopup();
         Raise(PopupEventArgument(PopupArguments{.PopupName = CLOSE_NO_MORE_STEPS_POPUP}));
+        Presentation->ShowBuildText(true);
         SetNoMoreSteps(false);
     }
 

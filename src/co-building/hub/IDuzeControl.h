@@ -96,7 +96,7 @@ public:
 
     /// The current hub screen is up.
     virtual bool IsActive() const = 0;
-    /// `firstShow`: the first show after loading. The build button says what it does on every show.
+    /// `firstShow`: the build button carries its text only on the first show after loading.
     virtual void ShowHome(bool firstShow) = 0;
     virtual void ShowNoMoreSteps() = 0;
     virtual void ShowCelebration(bool rotateModel, bool instant) = 0;
