@@ -694,12 +694,14 @@ void HandoverPresentation::Hide(Action<> onComplete) {
 }
 
 void HandoverPresentation::HideImmediate() {
+    // What plays is finished first: an entrance cut short ends at full strength, and would bring back the screen, its
+    // circles and its count without the builders, whom the control has let go. An invisible screen must not count as
+    // showing, nor keep a picture loop running.
+    ClearAllAnimations();
+    KillHandoverSequence();
     _canvasGroup->SetAlpha(0);
     SetInput(false);
     DestroyPicture();
-    // An invisible screen must not count as showing, nor keep a picture loop running.
-    ClearAllAnimations();
-    KillHandoverSequence();
     _isShowing = false;
 }
 

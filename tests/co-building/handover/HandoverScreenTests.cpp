@@ -640,5 +640,38 @@ TEST_F(HandoverScreen, APassHandOversPanelHoldsItsBuildersInTheMiddleWithItsButt
     }
 }
 
+// A screen hidden at once while it still comes in, as a step view does when it gives way to the hub, stays hidden,
+// whether it gives or takes: the entrance, finished on the way out, drew the panel, its empty circles and the count
+// again, without the builders or the picture.
+TEST_F(HandoverScreen, HiddenAtOnceWhileItComesInItDrawsNothingOnAPhoneHeldSideways) {
+    Engine::Device::Describe(Engine::Device::SimulatedPhone());
+    Engine::Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
+    int step = 2;
+    for (const bool pass : {true, false}) {
+        for (const int frames : {1, 3, 10, 40}) {
+            const std::string moment = std::string(pass ? "giving, " : "taking, ") + std::to_string(frames) + " frames";
+            Screen->Dispose();
+            RunFrames(2);
+            Open();
+            RunFrames(2);
+            const Bitmap before = Display::Capture();
+            if (pass) {
+                PassTo(2, step++);
+                ASSERT_TRUE(Server.WaitFor([&] { return Screen->IsHandoverActive(); })) << moment;
+            } else {
+                Await(Receive({1}, "2"));
+            }
+            RunFrames(frames);
+            Screen->HideImmediate({});
+            RunFor(2s);
+            const Bitmap after = Display::Capture();
+            SavePicture(after, "handover-hidden-while-coming-in-phone-" + std::string(pass ? "pass-" : "receive-") +
+                                   std::to_string(frames));
+            EXPECT_EQ(after.Pixels, before.Pixels) << moment << ": nothing of the screen is drawn";
+            EXPECT_FALSE(Screen->IsShowing()) << moment;
+        }
+    }
+}
+
 } // namespace
 } // namespace QudaPlatform::CoBuilding
