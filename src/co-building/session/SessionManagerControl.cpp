@@ -293,13 +293,7 @@ void SessionManagerControl::SetView(IRestorableVisualizerView* view, Action<> on
         _pendingSwitch->push_back(std::move(onComplete));
         return;
     }
-    if (view == _currentView.Get()) {
-        // A view still on its way in would be shown a screen that its own first one then replaces.
-        if (_waitingForRestore) return _waitingForRestore->push_back(std::move(onComplete));
-        return onComplete();
-    }
-    // What waited for the leaving view comes now, as it would have before the switch.
-    RunWaitingForRestore();
+    if (view == _currentView.Get()) return onComplete();
     _previousView = _currentView;
     _currentView = view;
     SetIdleTimeFor(view);
@@ -341,8 +335,6 @@ void SessionManagerControl::RestoreView(IRestorableVisualizerView* view, Action<
     IRestorableVisualizerView* stepView = _sessionTimelineViewControl.Get();
     const bool immediate = view == stepView && _sessionTimelineViewControl->IsMultiBuildActive();
     const Handle<IRestorableVisualizerView> restored = view;
-    RunWaitingForRestore();
-    _waitingForRestore.emplace();
     view->Restore(Bind(this,
                        [this, restored, onComplete] {
                            Log::Info(fmt::format("[SessionManagerControl] RestoreView callback - View: {}, Cursor "
@@ -350,7 +342,6 @@ void SessionManagerControl::RestoreView(IRestorableVisualizerView* view, Action<
                                                  NameOf(restored.Get()), _vnTimeline->Cursor()));
                            if (!Abstraction->ConnectionManager->HasNoMoreSteps()) SetProcessingHandovers(true);
                            onComplete();
-                           RunWaitingForRestore();
                        }),
                   immediate);
 
@@ -365,11 +356,6 @@ void SessionManagerControl::RestoreView(IRestorableVisualizerView* view, Action<
         dynamic_cast<IRestorableVisualizerView*>(_troubleshooterTimelineViewControl.Get());
     if (troubleshooter && _previousView.Get() == troubleshooter && _duzeControl)
         _duzeControl->SetDisableBrickAnimation(false);
-}
-
-void SessionManagerControl::RunWaitingForRestore() {
-    for (const Action<>& waiting : std::exchange(_waitingForRestore, std::nullopt).value_or(std::vector<Action<>>()))
-        if (waiting) waiting();
 }
 
 // Hand-overs wait while the views change.

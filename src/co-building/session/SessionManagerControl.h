@@ -128,7 +128,6 @@ private:
     void SetView(IRestorableVisualizerView* view, Action<> onComplete = {});
     void SetIdleTimeFor(const IRestorableVisualizerView* view);
     void RestoreView(IRestorableVisualizerView* view, Action<> onComplete);
-    void RunWaitingForRestore();
     void SetProcessingHandovers(bool processing);
     void OnHandoverAdded(const std::shared_ptr<HandoverInfo>& info);
     void OnHandoverRemoved(const std::shared_ptr<HandoverInfo>& info);
@@ -178,8 +177,6 @@ private:
     Handle<IRestorableVisualizerView> _previousView;
     /// While the leaving view hands the 3D view over: what each switch asked for meanwhile runs once it has ended.
     std::optional<std::vector<Action<>>> _pendingSwitch;
-    /// While the current view takes the 3D view over: what was asked of it meanwhile runs once it has.
-    std::optional<std::vector<Action<>>> _waitingForRestore;
     Ref<VarnelInstructionsTimeline> _vnTimeline;
     bool _processingHandovers = true;
     std::vector<std::shared_ptr<HandoverInfo>> _unprocessedHandoverQueue;

@@ -683,26 +683,6 @@ TEST_F(SessionManagerTest, TheEndOfTheBuildBringsTheHubsCelebrationFromAnyView) 
                                        "hub ShowCelebration rotating"));
 }
 
-// A device that comes back into a party whose other device finishes the model just then: the end comes while the
-// hub still takes the 3D view over as the first view. The celebration waits for it, and for the first view's own
-// home screen, which would otherwise cut the celebration short and leave a finished model under a build button.
-TEST_F(SessionManagerTest, TheEndOfTheBuildThatComesWhileTheFirstViewIsRestoredIsCelebratedAfterIt) {
-    Create();
-    Journal().clear();
-    HoldTransitions = true;
-    Manager->LoadingFinished(true, [] { Journal().push_back("released"); });
-    const std::string me = Frames::Builder("b-1", "install-a", 0);
-    Server.Send(Server.Last(),
-                Frames::Message("buildcomplete", R"({"Session":)" + Frames::Session("party-1", "Completed", {me}) +
-                                                     R"(,"Builder":)" + me + "}"));
-    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->IsComplete(); }));
-    RunFrames(2);
-    EXPECT_THAT(Journal(), ElementsAre("hub Restore")) << "nothing is shown on a hub that is still coming";
-    ReleaseTransitions();
-    EXPECT_THAT(Journal(),
-                ElementsAre("hub Restore", "released", "hub ShowHome first", "hub ShowCelebration rotating"));
-}
-
 // The server had no step for this builder while a hand-over was on screen, and then the model was finished: the
 // finished model's celebration stays, and no "no more steps" comes over it, neither from the waiting check nor from a
 // hand-over that hides later.
