@@ -10,7 +10,6 @@
 #include "engine/ui/widgets/Widgets.h"
 #include "framework/agents/Presentation.h"
 #include "framework/helpers/UiHelpers.h"
-#include "ui-kit/layout/RectTransformExtensions.h"
 #include "ui-kit/tokens/ColorConfigurations.h"
 #include "ui-kit/tokens/Scales.h"
 
@@ -26,9 +25,9 @@ constexpr float MARGIN = 24;
 /// model still to build, stays recognisable on a phone.
 constexpr float RIGHT_SIDE_WIDTH = 300;
 /// A landscape popup is wider than a phone's screen between the step screen's back and next buttons in its lower
-/// corners, so it stands in the middle of the room above them: their height over the screen's edge and a gap. Only
-/// words too many for that room take it lower; they scroll within the screen's height.
-constexpr Insets LANDSCAPE_ROOM{0, 0, 0, Morvik::Size::Xl3};
+/// corners, so it stands in the middle of the room above their band: their height over the screen's edge and a gap.
+/// Only words too many for that room take it lower, into the band; they scroll within the screen's height.
+constexpr float LANDSCAPE_BUTTONS_BAND = Morvik::Size::Xl3;
 /// A phone held sideways has round buttons in its upper corners too (back; the parts list and settings; the
 /// builder's avatar), this far in from each side edge with a gap: a landscape popup is no wider than the room between
 /// them, and its picture column gives way first.
@@ -64,7 +63,11 @@ Ui::Node ClearQueueToggle() {
 
 } // namespace
 
+/// The card stands in the middle of the screen, or of the room above the lower corners' band; a card taller than that
+/// room starts at the top of the screen and reaches into the band, as a column lays out content too long for it.
 Ui::Node Popup::Frame(float width, Ui::Node card, bool portrait) {
+    std::vector<Ui::Node> column{card.Width(width).FitHeight().Into(&Popup::_backgroundPanel)};
+    if (!portrait) column.push_back(Ui::Node("ButtonsBand").Height(LANDSCAPE_BUTTONS_BAND));
     return Ui::Node()
         .Stretch()
         .Group(0)
@@ -74,9 +77,10 @@ Ui::Node Popup::Frame(float width, Ui::Node card, bool portrait) {
         .Into(&Popup::_layoutController)
         .Into(&Controller::outerParent)
         .Children({Ui::Node("Panel")
-                       .Anchors({0.5f, 0}, {0.5f, 1}, portrait ? Insets() : LANDSCAPE_ROOM)
+                       .Anchors({0.5f, 0}, {0.5f, 1})
+                       .Column({.ControlWidth = false, .ControlHeight = false})
                        .Into(&Popup::_popupPanel)
-                       .Children({card.Width(width).FitHeight().Into(&Popup::_backgroundPanel)})});
+                       .Children(std::move(column))});
 }
 
 /// The scrolling texts under any visuals, then the toggle and the buttons.
@@ -232,7 +236,6 @@ Routine Popup::Enter(float duration) {
     if (!_layoutController->portrait) FitBetweenTopCorners();
     while (!_layoutController->HasStabilized()) co_await NextFrame();
     ForceRebuildLayout();
-    KeepCardInItsRoom();
     _canvasGroup->SetAlpha(1);
     while (Time::Now() - start < duration) {
         const float progress = static_cast<float>(Time::Now() - start) / duration;
@@ -262,18 +265,6 @@ void Popup::FitBetweenTopCorners() {
         if (auto* element = side->GetSceneObject()->GetComponent<LayoutElement>())
             element->SetFixedSize(Axis::Horizontal, sideWidth);
     }
-}
-
-/// The card stands in the middle of its panel, which on a sideways screen leaves the buttons in the lower corners free.
-/// Words that scroll make it as tall as the whole room: it goes lower then, as far as it must to keep its top on the
-/// screen.
-void Popup::KeepCardInItsRoom() {
-    RectTransform* card = RectOf(_backgroundPanel);
-    if (!card || !_popupPanel->ParentRect()) return;
-    const float halfRoom = _popupPanel->Height() / 2;
-    const float pastTop = card->Height() / 2 - (halfRoom + GetTop(_popupPanel));
-    const float aboveBottom = halfRoom + GetBottom(_popupPanel) - card->Height() / 2;
-    card->SetAnchoredPosition({card->AnchoredPosition().x, -std::max(0.0f, std::min(pastTop, aboveBottom))});
 }
 
 void Popup::Close(Action<> onComplete) {

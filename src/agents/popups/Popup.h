@@ -47,7 +47,6 @@ private:
     SceneObject* ShowContent(const PopupData& data);
     Routine Enter(float duration);
     void FitBetweenTopCorners();
-    void KeepCardInItsRoom();
 
     Handle<CanvasGroup> _canvasGroup;
     Handle<RectTransform> _popupPanel;
