@@ -192,6 +192,35 @@ INSTANTIATE_TEST_SUITE_P(
         FirstScreen{"FirstStepTablet", Sku::ANIMALS, true, {"SubModelCard sm01", "NextButton"}, "BackButton"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// The screen beneath lays out below the warning while it is up, and takes the top back when it goes: a child's finger
+// on a button may be on its way there, so the buttons slide up over a few frames rather than jump in one.
+class SmallPartsWarningGoing : public Journey, public testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(, SmallPartsWarningGoing, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Tablet" : "Phone"; });
+
+TEST_P(SmallPartsWarningGoing, LetsTheScreenBeneathSlideBackUp) {
+    if (GetParam()) Options.Device = quda_simulated_tablet();
+    Start(Sku::ANIMALS_IN_HUB);
+    Host().WaitForObject("SelectionHomeButton");
+    Host().WaitForObject("CloseWarning");
+    Host().Wait(2);
+    const auto top = [] { return Testing::ScreenRectOf(ScreenSearch::FindActive("SelectionHomeButton").at(0)).YMax(); };
+    std::vector<float> tops{top()};
+    Host().AfterFrame = [&] { tops.push_back(top()); };
+    Host().Tap("CloseWarning");
+    Host().Wait(1);
+    Host().AfterFrame = nullptr;
+    Picture(std::string("small-parts-warning-gone-") + (GetParam() ? "tablet" : "phone"));
+
+    ASSERT_FALSE(Host().Has("CloseWarning"));
+    const float rise = tops.back() - tops.front();
+    EXPECT_GT(rise, 20) << "the screen beneath did not take the top back";
+    float largest = 0;
+    for (std::size_t at = 1; at < tops.size(); ++at) largest = Math::Max(largest, std::abs(tops[at] - tops[at - 1]));
+    EXPECT_LT(largest, rise / 3) << "the home button rose " << largest << " of its " << rise << " in one frame";
+}
+
 /// A child who taps an animal at once opens its hub while the warning is still up.
 struct Animal {
     const char* Name;

@@ -2,6 +2,7 @@
 
 #include "agents/parts-panel/ElementOverviewPresentation.h"
 #include "engine/device/Screen.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/layout/Layout.h"
 #include "ui-kit/button/Click.h"
 #include "ui-kit/display/DisplayUtility.h"
@@ -17,6 +18,8 @@ constexpr float NARROWEST_TEXT = 150;
 constexpr float TEXT_WIDTH_STEP = 20;
 /// From the edges of the device's safe area, in points.
 constexpr float MARGIN = 8;
+/// The screens beneath slide up into the top that it gives back, rather than jump there under a finger.
+constexpr float GIVE_BACK_TIME = 0.3f;
 
 /// The wording goes with the country, and so must not follow the string tables' fallbacks.
 struct Wording {
@@ -95,7 +98,7 @@ void SmallPartsWarningPresentation::ShowWarning(const char* heading, const char*
 
 void SmallPartsWarningPresentation::Hide(Action<>) {
     _panel->SetActive(false);
-    ReleaseTop();
+    GiveBackTop();
 }
 
 void SmallPartsWarningPresentation::UpdateLayout() {
@@ -103,10 +106,18 @@ void SmallPartsWarningPresentation::UpdateLayout() {
     if (_panel->ActiveSelf()) Place();
 }
 
-void SmallPartsWarningPresentation::InternalOnDestroy() { ReleaseTop(); }
-
-void SmallPartsWarningPresentation::ReleaseTop() {
+// What goes with the experience gives the top back at once.
+void SmallPartsWarningPresentation::InternalOnDestroy() {
+    _givingBack.Kill();
     if (std::exchange(_holdsTop, false)) DisplayUtility::HoldTopOfScreen(0);
+}
+
+void SmallPartsWarningPresentation::GiveBackTop() {
+    if (!_holdsTop || _givingBack.IsActive()) return;
+    _givingBack = Tweens::Value(this, DisplayUtility::HeldTopOfScreen(), 0.0f, GIVE_BACK_TIME,
+                                [](float pixels) { DisplayUtility::HoldTopOfScreen(pixels); })
+                      .OnUpdate(Bind(this, [this] { TriggerHighRefreshRate(HighRefreshRateType::TwoDimensional); }))
+                      .OnComplete(Bind(this, [this] { _holdsTop = false; }));
 }
 
 void SmallPartsWarningPresentation::Place() {
@@ -130,6 +141,7 @@ void SmallPartsWarningPresentation::Place() {
     card->SetAnchoredPosition({middle, -fromTop});
 
     // The screens beneath lay themselves out below it, whichever comes while it shows, so that it never has to move.
+    _givingBack.Kill();
     DisplayUtility::HoldTopOfScreen((MARGIN + card->Height()) * pixelsPerPoint);
     _holdsTop = true;
 }
