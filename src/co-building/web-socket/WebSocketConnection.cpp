@@ -524,12 +524,19 @@ void WebSocketConnection::DropSocket() {
 Task<> WebSocketConnection::DelayedConnect() {
     const int attempt = ++_delayedConnects;
     _isDelayedConnectPending = true;
-    const ScopeExit done([this, attempt] {
-        if (attempt == _delayedConnects) _isDelayedConnectPending = false;
-    });
-    co_await Delay(RECONNECT_DELAY, _lifetime.Token());
+    {
+        const ScopeExit waited([this, attempt] {
+            if (attempt == _delayedConnects) _isDelayedConnectPending = false;
+        });
+        co_await Delay(RECONNECT_DELAY, _lifetime.Token());
+    }
     SetReconnectState(ReconnectionState::BeforeReconnect);
     co_await DoConnectAsync();
+}
+
+bool WebSocketConnection::IsConnectUnderWay() const {
+    return _isDelayedConnectPending || _state.ConnectionState == ConnectionState::RetrieveSessionToken ||
+           _state.ConnectionState == ConnectionState::Connecting;
 }
 
 void WebSocketConnection::TryReconnect() {
@@ -538,7 +545,7 @@ void WebSocketConnection::TryReconnect() {
     if (IsConnected()) return;
     SetReconnectState(ReconnectionState::AfterDisconnect);
     SetReconnectState(ReconnectionState::BeforeReconnect);
-    if (_isDelayedConnectPending) {
+    if (IsConnectUnderWay()) {
         Log("Reconnect already under way - joining it");
         return;
     }

@@ -113,6 +113,10 @@ private:
 
     Task<> DoConnectAsync();
     Task<> DelayedConnect();
+    /// A delayed connect waits, or a link is being opened: a reconnect asked for meanwhile joins it instead of opening
+    /// a second link that would rejoin the session over the first. A link that has opened is done connecting, even
+    /// while it closes after a refused join: a reconnect then opens a new one.
+    bool IsConnectUnderWay() const;
     void DropSocket();
     std::string ServerAddress() const;
     std::string ConnectionToken() const;
@@ -159,11 +163,9 @@ private:
     Action<std::string> _onError;
     /// Ends what the connection has started once it is disposed: a delayed connect, a late answer.
     CancellationTokenSource _lifetime;
-    /// A delayed connect is waiting or connecting; a reconnect asked for meanwhile joins it instead of opening a
-    /// second link that would rejoin the session over the first.
+    /// A delayed connect waits out its delay.
     bool _isDelayedConnectPending = false;
-    /// Which delayed connect is the newest: the connect of a link ends only as the link closes, and the retry of that
-    /// close has begun by then, so only the newest may clear the mark.
+    /// Which delayed connect is the newest: only the newest may clear the mark.
     int _delayedConnects = 0;
     bool _isDisposed = false;
     /// A large frame is being read on a worker; `_held` keeps what came after it.

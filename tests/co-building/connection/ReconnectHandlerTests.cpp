@@ -421,6 +421,27 @@ TEST_F(Reconnects, ARefusalThatDoesNotSayThatTheSessionIsGoneIsATryThatFailed) {
     EXPECT_EQ(Exits, 0);
 }
 
+// Try again tapped when the refusal has come but the refused link has not closed yet. That link had opened, so its
+// connect was over, and the tap opens a new one. The tap joined the connect of the link that was closing, which ended
+// with it, and the device waited on a try that never came.
+TEST_F(Reconnects, TryAgainWhileTheRefusedLinkIsStillClosingOpensANewOne) {
+    // The refused link's close waits in its socket until the tap.
+    Device->Connection->EventMediator().OnErrorEvent += [this](const std::string& type) {
+        if (type == "bad-request") Device->HoldsFrames = true;
+    };
+    RefuseTheNext("joinsession", 503);
+    Server.Cut(Server.Last());
+    ASSERT_TRUE(Server.WaitFor([&] {
+        return Refused == 1 && !Device->Connection->IsConnected() && !Device->Connection->IsReconnecting() &&
+               Current() == RECONNECT;
+    })) << Current();
+    Popups->PrimaryAction();
+    Device->HoldsFrames = false;
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->IsInSession() && Current().empty(); }, 10s)) << Current();
+    EXPECT_EQ(Device->Connection->GetSession()->Id, "party-1");
+    EXPECT_EQ(Server.CountOf("joinsession"), 3) << "the first, the refused one, and the tap's";
+}
+
 // The server was started again and holds the party no more. Its word that the session is gone, as it has no session
 // of that id or has it no longer, is the end of the party, told once with one way home; the offer to try again came
 // back after every try, and said that the internet was to blame.
