@@ -1,6 +1,8 @@
 #include <optional>
+#include <sstream>
 
 #include "engine/core/Collections.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -596,6 +598,51 @@ TEST_F(Hub, OpensTheBagOnceAndEndsInTheClosingMoment) {
     Host().Wait(6);
     Picture("hub-closing");
     EXPECT_TRUE(tour.CurrentPath().IsComplete());
+}
+
+// The workshop's opening film starts with its controls shown and fades them out as its first picture comes, while its
+// first words come down to the bottom: in no frame may the words' band lie over the scrubber while that can be seen.
+class FilmWords : public Hub, public testing::WithParamInterface<bool> {
+protected:
+    FilmWords() {
+        if (GetParam()) Options.Device = quda_simulated_tablet();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(, FilmWords, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Tablet" : "Phone"; });
+
+TEST_P(FilmWords, NeverLieOverTheScrubber) {
+    using Engine::ScreenSearch::FindActive;
+    using Engine::ScreenSearch::LookAt;
+    int framesWithBoth = 0;
+    std::vector<std::string> faults;
+    Host().AfterFrame = [&] {
+        const std::string player = "VideoPlayer(Clone)/SafeArea/";
+        const auto band = FindActive(player + "SubtitleRoom/Subtitles/Backing");
+        const auto handle = FindActive(player + "Progress/Track/Bar/Fill/Handle");
+        if (band.empty() || handle.empty()) return;
+        // The handle is white on the film, so it is seen as much as the groups that fade the scrubber let it be.
+        const auto scrubber = LookAt(handle.front(), false);
+        if (!scrubber || scrubber->Opacity < 0.05f) return;
+        ++framesWithBoth;
+        const Engine::Rect words = ScreenRectOf(band.front());
+        for (const Engine::SceneObject* part : {handle.front(), FindActive(player + "Progress/Track/Bar").at(0)}) {
+            if (!words.Overlaps(ScreenRectOf(part)) || faults.size() >= 5) continue;
+            std::ostringstream fault;
+            fault << "the words at " << words << " over the scrubber's " << part->Name << " at " << ScreenRectOf(part)
+                  << ", seen at " << scrubber->Opacity;
+            faults.push_back(fault.str());
+        }
+    };
+    const Engine::ScopeExit stopLooking([&] { Host().AfterFrame = nullptr; });
+    Start(Sku::WORKSHOP);
+    Host().WaitForObject("VideoPlayer(Clone)");
+    Host().Wait(0.2);
+    Picture(std::string("film-words-") + (GetParam() ? "tablet" : "phone"));
+    Host().WaitUntil([&] { return !Host().Has("VideoPlayer(Clone)"); }, "the end of the opening film");
+    EXPECT_GT(framesWithBoth, 0) << "the words and the scrubber were never seen together";
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
 // The workshop's finished model, with the content service gone: a film card of the closing moment shows the film's

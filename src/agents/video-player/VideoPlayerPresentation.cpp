@@ -21,6 +21,7 @@ constexpr float STALL_TIMEOUT = 15;
 constexpr float GROW_SHRINK_DURATION = 0.2f;
 constexpr float BAR_HEIGHT = 8;
 constexpr float DRAGGED_BAR_HEIGHT = 16;
+constexpr float HANDLE_SIZE = 32;
 constexpr auto FALLBACK_LOCALE = "en-US";
 /// Around the subtitle's words on their band.
 constexpr Vector2 SUBTITLE_PADDING{12, 4};
@@ -32,6 +33,9 @@ const Ui::ViewTemplate<Self> NATURAL_SCALE_TEMPLATE{"Presentations/NaturalScale/
 constexpr float ROW_SPACING = 12;
 
 float ControlSize() { return Kit::ByDevice(56, 72); }
+/// The subtitles rest above the scrubber's handle, which stands in the middle of its row: the scrubber fades out for
+/// longer than the subtitles take to come down, and they would come down over it while it is still seen.
+float SubtitleRest() { return ControlSize() / 2 + HANDLE_SIZE / 2; }
 /// In a step, the step's close button stands in the top right corner, where the film's own would be.
 float StepCloseButtonRoom() {
     return MorvikResources::GetButtonSize(ButtonVariants::CloseButton().GetSize()) + ROW_SPACING;
@@ -93,7 +97,8 @@ Ui::Node VideoPlayerPresentation::ProgressRow() {
                     .Into(&Self::_progressBar).Children({
                         Panel("Fill", Colors::Yellow200, BorderRadius::Xxs).Stretch().Into(&Self::_progressFill)
                             .Children({
-                                Box("Handle", Colors::White, 16).Size(32).At(Align::Right, {16, 0})
+                                Box("Handle", Colors::White, HANDLE_SIZE / 2).Size(HANDLE_SIZE)
+                                    .At(Align::Right, {HANDLE_SIZE / 2, 0})
                                     .Set(&Graphic::SetRaycastPadding, Insets(-8)).With<DragHandle>()
                                     .Into(&Self::_dragHandle),
                             }),
@@ -113,11 +118,13 @@ Ui::Node VideoPlayerPresentation::Template() {
         Box("Darkening", Colors::TransparentBlack600).Stretch().Group().Into(&Self::_overlayGroups)
             .Into(&Self::_darkening),
         SafeArea().Children({
-            Node("Subtitles").Dock(Align::Bottom, 64).With<VideoSubtitles>().Into(&Self::_subtitles).Children({
-                Panel("Backing", SUBTITLE_BACKING, BorderRadius::Md).At(Align::Bottom).PassTouches()
-                    .Into(&Self::_subtitleBacking),
-                Label("Text", Typography::HeadingMD, Colors::White, Align::Bottom).Stretch({96, SUBTITLE_PADDING.y})
-                    .Into(&Self::_subtitleText),
+            Node("SubtitleRoom").Stretch({0, 0, 0, SubtitleRest()}).Children({
+                Node("Subtitles").Dock(Align::Bottom, 64).With<VideoSubtitles>().Into(&Self::_subtitles).Children({
+                    Panel("Backing", SUBTITLE_BACKING, BorderRadius::Md).At(Align::Bottom).PassTouches()
+                        .Into(&Self::_subtitleBacking),
+                    Label("Text", Typography::HeadingMD, Colors::White, Align::Bottom)
+                        .Stretch({96, SUBTITLE_PADDING.y}).Into(&Self::_subtitleText),
+                }),
             }),
             Label("Name", Typography::HeadingLG, Colors::White).Dock(Align::Top, ControlSize(), {240, 0}).SingleLine()
                 .Into(&Self::_name),
