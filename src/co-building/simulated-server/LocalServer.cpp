@@ -9,9 +9,11 @@
 #include "co-building/protocol/WebSocketMessageBroadcast.h"
 #include "co-building/themes/AvatarDataManager.h"
 #include "co-building/themes/VarnelFranchiseFactory.h"
+#include "content/assets/TextAsset.h"
 #include "content/loading/BiLoadManager.h"
 #include "content/loading/SkuLoader.h"
 #include "content/product/SkuInfo.h"
+#include "content/product/SubModelInfo.h"
 #include "engine/async/Wait.h"
 #include "engine/storage/Settings.h"
 #include "engine/text/DateTime.h"
@@ -583,14 +585,23 @@ Task<Ref<SkuInfo>> LocalServer::LoadSku(std::string skuId, std::string vxid, Can
     const Ref<BiLoadManager> manager = _loadManager;
     co_await manager->GetConfigurationAccessor(token);
     co_await manager->GetGlobalDataAccessor(token);
-    const Ref<SkuLoader> loader = co_await manager->GetSkuLoader(token, skuId, CreateFranchiseFactory(), vxid);
+    const Ref<VarnelFranchiseFactory> themes = CreateFranchiseFactory();
+    const Ref<SkuLoader> loader = co_await manager->GetSkuLoader(token, skuId, themes, vxid);
     const Ref<SkuAssetAccessor> accessor = co_await loader->Load(token, {});
+    // The theme is read as the co-building mode reads it once a product has loaded: one that does not read fails the
+    // load.
+    LoadFranchiseData(*themes, *accessor->SkuInfo);
     co_return accessor->SkuInfo;
 }
 
-Ref<FranchiseFactory> LocalServer::CreateFranchiseFactory() {
+Ref<VarnelFranchiseFactory> LocalServer::CreateFranchiseFactory() {
     // The server reads a product as the co-building mode does, with its avatars but without the theme catalogue.
     return Make<VarnelFranchiseFactory>(AvatarDataManager::LoadFromResources());
+}
+
+Ref<VarnelFranchiseData> LocalServer::LoadFranchiseData(const VarnelFranchiseFactory& themes, const SkuInfo& sku) {
+    const JsonAsset* styled = sku.SubModels.empty() ? nullptr : sku.SubModels.front()->StyledThemeAsset.Get();
+    return styled && styled->IsComplete() ? themes.FromJson(styled->JsonText, std::nullopt) : themes.DefaultVarnel();
 }
 
 Task<> LocalServer::SetSkuAndSubModel(std::string skuId, std::string vxid) {

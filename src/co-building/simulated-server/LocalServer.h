@@ -21,10 +21,12 @@ namespace QudaPlatform {
 class SkuInfo;
 class SubModelInfo;
 class BiLoadManager;
-class FranchiseFactory;
 } // namespace QudaPlatform
 
 namespace QudaPlatform::CoBuilding {
+
+class VarnelFranchiseData;
+class VarnelFranchiseFactory;
 
 class IVarnelDebugPanelControl;
 
@@ -175,7 +177,9 @@ private:
     void SendHistory();
     void RefillAvatarPool();
     Task<Ref<SkuInfo>> LoadSku(std::string skuId, std::string vxid, CancellationToken token);
-    static Ref<FranchiseFactory> CreateFranchiseFactory();
+    static Ref<VarnelFranchiseFactory> CreateFranchiseFactory();
+    /// The theme of the product's first sub-model when its styled theme has loaded, else the default theme.
+    static Ref<VarnelFranchiseData> LoadFranchiseData(const VarnelFranchiseFactory& themes, const SkuInfo& sku);
     SkuMetadataResponse GenerateResponseFromSku(const SkuInfo& sku) const;
 
     // Scheduling.

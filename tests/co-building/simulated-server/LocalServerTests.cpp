@@ -419,6 +419,30 @@ TEST_F(RawDevice, AnswersTheRestApiAsItsStartStateSays) {
     ASSERT_TRUE(RunUntil([&] { return !failure.empty(); }));
 }
 
+TEST_F(RawDevice, ReadsTheProductsThemeAsADeviceDoesAndFailsTheLoadOfOneThatDoesNotRead) {
+    const struct {
+        Samples::Fault Theme;
+        bool Loads;
+    } cases[] = {
+        // A theme that did not come leaves the default one.
+        {{.Route = "/styledtheme", .Status = 404}, true},
+        {{.Route = "/styledtheme", .Body = "[1, 2]"}, false},
+    };
+    for (const auto& c : cases) {
+        Service.ClearFaults();
+        Service.Inject(c.Theme);
+        Open();
+        std::optional<SkuMetadataResponse> metadata;
+        std::string failure;
+        // The lighthouse brings a theme of its own.
+        Server->GetSkuMetadata(
+            "900102", [&](const SkuMetadataResponse& answer) { metadata = answer; },
+            [&](const ApiError& error) { failure = error.Message; });
+        ASSERT_TRUE(RunUntil([&] { return metadata || !failure.empty(); }));
+        EXPECT_EQ(metadata.has_value(), c.Loads) << c.Theme.Body.value_or("") << ": " << failure;
+    }
+}
+
 /// A device as the app makes one, whose connection takes its socket from the simulated server.
 class ConnectedDevice : public testing::Test {
 protected:
