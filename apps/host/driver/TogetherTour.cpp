@@ -504,6 +504,8 @@ void TogetherTour::BuildToCelebration() {
             TapIfThere("ConfirmButton");
         } else if (canLookBack()) {
             LookBack();
+        } else if (IsInReach(TROUBLESHOOTER_FORWARD)) {
+            CloseTroubleshooter();
         } else if (isHeld) {
             // Nothing but the others' sub-builds end this wait.
         } else if (ClosesAtStep > 0 && steps >= ClosesAtStep && IsInReach("NextButton")) {
@@ -633,8 +635,13 @@ void TogetherTour::LookBack() {
     _driver.Drag(from, to);
     _driver.Wait(2);
     Show("troubleshooter-back");
-    _driver.Tap(TROUBLESHOOTER_FORWARD, Driver::ABSENT_NAME_LIMIT_SECONDS);
-    _driver.Wait(2);
+    CloseTroubleshooter();
+}
+
+void TogetherTour::CloseTroubleshooter() {
+    // A popup that comes meanwhile, as when the link is lost, stands over the troubleshooter and takes the touches:
+    // it is answered first, and the troubleshooter closed once it has gone.
+    if (StandsStill(TROUBLESHOOTER_FORWARD) && TapIfThere(TROUBLESHOOTER_FORWARD)) _driver.Wait(2);
 }
 
 void TogetherTour::TakeGroupPhoto() {

@@ -106,6 +106,8 @@ private:
     void LookAtFigures();
     /// Judges what the screen shows of each card of the model menu.
     void LookAtModelMenu();
+    /// Taps the troubleshooter's button back to the step once it stands still, unless a popup covers it.
+    void CloseTroubleshooter();
     /// Pictures the host app's screen once the experience has ended, and notes what could still be tapped there.
     void LookAtHome();
     /// Taps the continue card of the host-or-join screen, and then the avatar chooser's ready when it comes.
