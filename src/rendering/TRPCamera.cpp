@@ -61,6 +61,8 @@ void TRPCamera::SetViewport() const {
 void TRPCamera::DeparentMainLight() {
     if (!MainLight) return;
     Transform* light = MainLight->GetTransform();
+    // Its pose once it has left is the world's: taken for the pose under the camera, it would come back turned.
+    if (light->Parent() != GetTransform()) return;
     _originalLightPosition = light->LocalPosition();
     _originalLightRotation = light->LocalRotation();
     light->SetParent(nullptr);

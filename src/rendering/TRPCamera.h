@@ -75,7 +75,8 @@ public:
     /// Publishes the viewport as "_Viewport".
     void SetViewport() const;
 
-    /// Has the main light stop following the camera, and follow it again from where it was.
+    /// Has the main light stop following the camera, and follow it again from where it was. A light that has already
+    /// stopped keeps the place under the camera that it had then, whoever asks again.
     void DeparentMainLight();
     void ReparentMainLight();
     void SetBypassRenderingState(bool enableBypass);

@@ -127,6 +127,21 @@ TEST_F(MainCamera, ShowsItsShadowPlaneOnlyWhileShadowsAreDrawn) {
     EXPECT_FALSE(isShown());
 }
 
+// The hub lets the light go where the step view has already let it go, and turns it while it is away: it must still
+// come back under the camera where it stood there, not where the world had it.
+TEST_F(MainCamera, TheMainLightComesBackWhereItStoodUnderTheCameraHoweverOftenItIsLetGo) {
+    Transform* light = _main->MainLight->GetTransform();
+    _camera->GetTransform()->SetEulerAngles({0, 90, 0});
+    const Quaternion under = light->LocalRotation();
+    _main->DeparentMainLight();
+    EXPECT_EQ(light->Parent(), nullptr);
+    light->SetEulerAngles({60, -115, 2});
+    _main->DeparentMainLight();
+    _main->ReparentMainLight();
+    EXPECT_EQ(light->Parent(), _camera->GetTransform());
+    EXPECT_LT(Quaternion::Angle(light->LocalRotation(), under), 0.01f);
+}
+
 TEST_F(MainCamera, DrawsARadialBackgroundFromTheTopLeft) {
     _main->SetBackgroundGradientOptions(RadialGradientBackgroundOptions{{Color::Red, Color::Blue}, {0, 0}});
     const Bitmap picture = Display::Capture();
