@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "host/driver/Tour.h"
+#include "rendering/cameras/PlatformMainCamera.h"
 #include "scene/SceneBrick.h"
 #include "support/engine/Gestures.h"
 #include "support/host/Journey.h"
@@ -692,6 +693,46 @@ TEST_P(ClosingMomentFilm, ACardSaysWhenItsFilmCannotCome) {
     Play("key Return\nwait 2");
     EXPECT_FALSE(Host().Has("VideoPlayerFailedLoadingPopup"));
     EXPECT_TRUE(Engine::ScreenSearch::FindTappable("VideoCard")) << "the closing moment did not come back";
+}
+
+// The hub, the step view's shadows and a figure's celebration each let the main light stay where it is while the camera
+// moves, and it follows the camera again under it as before. The inventor's figure turned the light onto itself before
+// the shadows let it go, and so the light came back under the camera turned, and lit the next path from elsewhere.
+TEST_F(Hub, TheMainLightComesBackUnderTheCameraAsItWas) {
+    Start(Sku::WORKSHOP);
+    Tour tour(Host(), Sku::WORKSHOP);
+    // The turn of the light about the camera's own axes, each time it comes back under it; the steps tilt it only.
+    std::vector<Engine::Vector2> turns;
+    bool wasUnder = false;
+    const struct Unhook {
+        QudaHostApp::Driver& Host;
+        ~Unhook() { Host.AfterFrame = nullptr; }
+    } unhook{Host()};
+    Host().AfterFrame = [&] {
+        for (const auto* camera : Engine::FindComponents<QudaPlatform::PlatformMainCamera>()) {
+            if (!camera->MainLight || camera->GetSceneObject()->Tag != "MainCamera") continue;
+            const Engine::Transform* light = camera->MainLight->GetTransform();
+            const bool isUnder = light->Parent() == camera->GetTransform();
+            if (isUnder && !std::exchange(wasUnder, true))
+                turns.push_back({light->LocalEulerAngles().y, light->LocalEulerAngles().z});
+            wasUnder = isUnder;
+        }
+    };
+    Play("wait-for OnHideLoadingScreen\ntap CloseButton");
+    Host().Tap("Hotspot Inventor");
+    EnterStepView(tour);
+    tour.BuildToEnd();
+    Host().Wait(3);
+    QudaHostApp::Point hotspot;
+    ASSERT_TRUE(quda_find_object("Hotspot Machine", &hotspot.X, &hotspot.Y));
+    Host().Tap(hotspot);
+    EnterStepView(tour);
+    tour.BuildToStep(3);
+
+    ASSERT_GE(turns.size(), 3u) << "the light did not come back under the camera after the hub";
+    for (std::size_t at = 1; at < turns.size(); ++at)
+        EXPECT_LT(Engine::Vector2::Distance(turns[at], turns[0]), 0.01f)
+            << "its turn came back as " << turns[at] << " after " << turns[0] << ", time " << at;
 }
 
 } // namespace

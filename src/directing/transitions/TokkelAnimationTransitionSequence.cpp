@@ -95,14 +95,17 @@ SceneBrickList TokkelAnimationTransitionSequence::GetHandAttachmentBricks() cons
     return held;
 }
 
+// The shadows take the light off the camera, remembering where it stood under it, and only then does it turn onto the
+// figure: turned first, it came back under the camera with the figure's light once the shadows went, and lit every
+// later step from there.
 void TokkelAnimationTransitionSequence::LightFigure() {
     Transform* light = _args.Camera->RequireComponent<TRPCamera>()->MainLight->GetTransform();
     _animationDriver->RestoreActionScope.Add(
         Bind(light, [light, position = light->LocalPosition(), rotation = light->LocalRotation()] {
             light->SetLocalPositionAndRotation(position, rotation);
         }));
-    light->SetEulerAngles(LIGHT_ANGLES);
     Visualizer().EnableShadows(true);
+    light->SetEulerAngles(LIGHT_ANGLES);
 }
 
 Tween TokkelAnimationTransitionSequence::CameraTween() const {
