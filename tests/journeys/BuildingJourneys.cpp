@@ -9,6 +9,7 @@
 #include "host/driver/Tour.h"
 #include "support/engine/Frames.h"
 #include "support/engine/Gestures.h"
+#include "support/engine/Pixels.h"
 
 namespace Testing {
 namespace {
@@ -162,6 +163,40 @@ TEST_P(OnEachDevice, TheStoryChoicesCardsStandClearOfTheStepsBackButton) {
         for (const QudaPlatform::ChoiceCardItem* card : cards())
             EXPECT_FALSE(ScreenRectOf(card->Outline).Overlaps(button))
                 << "a card's highlight at " << ScreenRectOf(card->Outline) << " meets " << name << " at " << button;
+    }
+}
+
+// The harbour's bollard is built three times. From the second copy on, the step offers to skip the copies, and its
+// popup asks whether all of them are built with a picture of each: a child who does not read yet answers by the
+// pictures, which a sideways phone drew a fingertip wide in a narrow column beside the buttons.
+TEST_P(OnEachDevice, TheQuestionWhetherEveryCopyIsBuiltShowsTheCopiesLargeEnoughToMakeOut) {
+    Tour tour = Open({Sku::LIGHTHOUSE});
+    ASSERT_TRUE(tour.OpenCard(tour.Paths().at(0)));
+    tour.BuildUntil([&] { return ScreenSearch::FindTappable("SkipMultiBuild"); });
+    // The step's bricks come in first.
+    Play("wait 2\ntap SkipMultiBuild");
+    Host().WaitForObject("PrimaryButton");
+    Play("wait 1");
+    Picture("skip-copies-" + GetParam());
+
+    const std::vector<SceneObject*> grids = ScreenSearch::FindActive("MultiBuildPreviewPopUpPreview(Clone)/Grid");
+    ASSERT_THAT(grids, SizeIs(1));
+    const std::vector<Transform*> copies = grids[0]->GetTransform()->Children();
+    ASSERT_THAT(copies, SizeIs(3));
+    const Bitmap screen = Screen();
+    const Rect card = ScreenRectOf(ScreenSearch::FindActive("Card").at(0));
+    for (const Transform* copy : copies) {
+        const Rect place = ScreenRectOf(copy);
+        EXPECT_EQ(Rect::Intersection(place, card), place) << "a copy at " << place << " beyond the card at " << card;
+        // The copy's own pixels: what differs from the white card around them.
+        int inked = 0;
+        for (int x = int(place.XMin()); x < int(place.XMax()); ++x)
+            for (int y = int(place.YMin()); y < int(place.YMax()); ++y)
+                if (!AreClose(screen.At(x, y), Color32{255, 255, 255, 255}, 24)) {
+                    ++inked;
+                    break;
+                }
+        EXPECT_GE(inked, screen.Height / 12) << "a copy at " << place << " is drawn " << inked << " pixels wide";
     }
 }
 

@@ -39,6 +39,8 @@ constexpr float RIGHT_SIDE_SHARE = 0.42f;
 constexpr float SMALLEST_LANDSCAPE_PICTURE = 64;
 constexpr float NARROWEST_LANDSCAPE_CARD = 480;
 constexpr float LANDSCAPE_WIDTH = 700;
+/// A row of pictures above a landscape popup's words is this many times as wide as it is high.
+constexpr float LANDSCAPE_ROW_ASPECT = 3;
 
 /// Its children keep their heights, which their own components work out.
 LinearLayout Stack(float spacing, Insets padding) {
@@ -190,9 +192,18 @@ SceneObject* Popup::ShowContent(const PopupData& data) {
     visual->SetMaxHeight(data.maxHeight);
     visual->noMargin = portrait && data.noMargin;
     _layoutController->popUpVisualContentControl = visual;
+    // Content of its own is a row of pictures, as the copies of a model still to build: beside the words and the
+    // buttons under them a sideways phone leaves it a column too narrow to make them out, so it stands above the
+    // words, as wide as the card.
+    const bool rowAboveWords = content && !portrait && _layoutController->contentRectTransform;
+    if (rowAboveWords) {
+        _contentParent->GetTransform()->SetParent(_layoutController->contentRectTransform->GetTransform(), false);
+        _contentParent->GetTransform()->SetAsFirstSibling();
+        visual->AspectRatio = LANDSCAPE_ROW_ASPECT;
+    }
 
     if (const RectTransform* side = _layoutController->rightSideRectTransform) {
-        side->GetSceneObject()->SetActive(content || showsImage);
+        side->GetSceneObject()->SetActive((content && !rowAboveWords) || showsImage);
         const float padding = side->Parent()->RequireComponent<LayoutGroup>()->Padding().Right;
         if (data.noMargin) SetRight(RectOf(_image)->ParentRect(), -padding);
     }
