@@ -45,13 +45,16 @@ std::optional<Vector2> CameraGestures::Orbit(Vector2 inches) {
     return Vector2(pitch, yaw);
 }
 
-/// A step that would pass the limit is dropped whole.
+/// A step that would pass the limit is dropped whole, and so is one that would carry the camera over the top: a model
+/// kept above its ground would then hang from it upside down.
 float CameraGestures::LimitPitch(float pitch) const {
     if (!VerticalRotationLimit) return pitch;
     const Transform* camera = _view->GetStepCameraTransform();
-    const Vector3 direction =
-        Quaternion::AngleAxis(pitch, camera->Right()) * (_focusPoint - camera->Position()).Normalized();
-    return Vector3::Angle(direction, Vector3::Up) <= *VerticalRotationLimit ? 0 : pitch;
+    const Quaternion turn = Quaternion::AngleAxis(pitch, camera->Right());
+    const Vector3 direction = turn * (_focusPoint - camera->Position()).Normalized();
+    const bool isTooLow = Vector3::Angle(direction, Vector3::Up) <= *VerticalRotationLimit;
+    const bool goesOverTheTop = camera->Up().y >= 0 && (turn * camera->Up()).y < 0;
+    return isTooLow || goesOverTheTop ? 0 : pitch;
 }
 
 void CameraGestures::Rotate(Vector2 inches) const {

@@ -83,6 +83,10 @@ TEST_F(StepView, PinchPanAndOrbitKeepToTheirLimits) {
     View->SetVerticalCameraRotationLimit(80);
     Drag({600, 100}, {600, 500}, 30);
     EXPECT_THAT(Vector3::Angle(CameraPose().Forward(), Vector3::Up), testing::AllOf(testing::Gt(80), testing::Lt(90)));
+    // Nor over the top, where the model would hang upside down from its ground.
+    for (int round = 0; round < 3; ++round) Drag({600, 500}, {600, 100}, 30);
+    EXPECT_GT(Vector3::Angle(CameraPose().Forward(), Vector3::Up), 160);
+    EXPECT_GE(CameraPose().Up().y, 0) << "the camera went over the top";
 }
 
 TEST_F(StepView, GesturesThatAreNotAllowedTurnNothingYetStillInterruptTutorials) {
