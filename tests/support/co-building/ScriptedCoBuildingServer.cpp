@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 
 #include "co-building/configuration/VarnelConfiguration.h"
 #include "engine/json/Json.h"
@@ -229,9 +230,12 @@ void TestDevice::JoinStartedSession(const std::string& sessionId, const std::str
     const std::string joined = ServerFrames::SessionJoined(ServerFrames::Session(sessionId, "Started", {me}), me);
     const std::size_t before = _server.Peers.size();
     Manager->JoinSessionWithSessionId(sessionId, "70431");
-    ASSERT_TRUE(_server.WaitFor([&] { return _server.Peers.size() > before && !_server.Last().Actions.empty(); }));
+    if (!_server.WaitFor([&] { return _server.Peers.size() > before && !_server.Last().Actions.empty(); }))
+        throw std::runtime_error(
+            Format("The server never heard {0} ask to join, over {1} links.", InstallId, SocketsMade));
     _server.Send(_server.Last(), joined);
-    ASSERT_TRUE(_server.WaitFor([&] { return Connection->IsInSession(); }));
+    if (!_server.WaitFor([&] { return Connection->IsInSession(); }))
+        throw std::runtime_error(Format("{0} was not in its session once nothing was on its way any more.", InstallId));
 }
 
 } // namespace Testing

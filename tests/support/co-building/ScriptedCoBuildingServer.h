@@ -128,7 +128,8 @@ public:
     bool HoldsFrames = false;
 
     std::vector<double> TimesOf(std::string_view action) const;
-    /// Hosts, or joins, and waits until the server has the device in a started session with this builder.
+    /// Hosts, or joins, and waits until the server has the device in a started session with this builder. Throws,
+    /// saying where it stopped, when that does not come.
     void JoinStartedSession(const std::string& sessionId, const std::string& builderId);
 
 protected:
