@@ -27,6 +27,23 @@ using namespace Engine;
 using HostInput = Journey;
 using QudaHostApp::Tour;
 
+/// The step that the screen shows, as the debug requests tell it.
+Handle<QudaPlatform::BiStep> ShownStep() {
+    using namespace QudaPlatform;
+    return DebugRequestResult<Handle<BiStep>>::In(
+        Require(EntryPoint::DebugRequestHandler()).HandleDebugRequest(DebugRequestCurrentStepInfo()));
+}
+
+bool IsTappable(const char* name) { return ScreenSearch::FindTappable(name) != nullptr; }
+
+/// The middle of the object lies on the screen: what slides off it, as a step's top row does under the full-screen
+/// parts, is not.
+bool IsOnScreen(const char* name) {
+    const SceneObject* object = ScreenSearch::FindTappable(name);
+    const Vector2 middle = object ? ScreenSearch::CenterOf(object) : Vector2{-1, -1};
+    return middle.x >= 0 && middle.y >= 0 && middle.x < Screen::Width() && middle.y < Screen::Height();
+}
+
 /// Notes how hard the device was pulled in each frame.
 struct Accelerometer final : Component {
     std::vector<float> Readings;
@@ -63,7 +80,6 @@ TEST_F(HostInput, TextTypedOnTheHostsKeyboardReachesTheFieldInFocus) {
 }
 
 TEST_F(HostInput, TheBackKeyGoesBackWhereverTheScreenHasABackButton) {
-    const auto isTappable = [](const char* name) { return ScreenSearch::FindTappable(name) != nullptr; };
     Start(Sku::CAR);
     Host().WaitFor("OnHideLoadingScreen");
     Host().Tap("CloseWarning");
@@ -72,13 +88,13 @@ TEST_F(HostInput, TheBackKeyGoesBackWhereverTheScreenHasABackButton) {
     Host().Tap("PathCard Car");
     BuildPastTheFirstStep();
     Play("wait 1\nkey Escape");
-    Host().WaitUntil([&] { return isTappable("PathCard Car"); }, "the cards again");
+    Host().WaitUntil([&] { return IsTappable("PathCard Car"); }, "the cards again");
 
     // Out of the reset mode.
     Host().Tap("CYPResetProgressButton");
     Host().WaitForObject("CYPResetAllProgressButton");
     Play("key Escape");
-    Host().WaitUntil([&] { return isTappable("CYPResetProgressButton"); }, "the cards' own top row");
+    Host().WaitUntil([&] { return IsTappable("CYPResetProgressButton"); }, "the cards' own top row");
 
     // Not through a popup: the press closes it, as its close button does, and goes no further.
     Host().Tap("CYPResetProgressButton");
@@ -91,25 +107,8 @@ TEST_F(HostInput, TheBackKeyGoesBackWhereverTheScreenHasABackButton) {
 
     // And from the cards, out of the reset mode first, out of the experience.
     Play("key Escape");
-    Host().WaitUntil([&] { return isTappable("CYPResetProgressButton"); }, "the cards' own top row");
+    Host().WaitUntil([&] { return IsTappable("CYPResetProgressButton"); }, "the cards' own top row");
     Play("key Escape\nwait-for OnExperienceExitEnd");
-}
-
-/// The step that the screen shows, as the debug requests tell it.
-Handle<QudaPlatform::BiStep> ShownStep() {
-    using namespace QudaPlatform;
-    return DebugRequestResult<Handle<BiStep>>::In(
-        Require(EntryPoint::DebugRequestHandler()).HandleDebugRequest(DebugRequestCurrentStepInfo()));
-}
-
-bool IsTappable(const char* name) { return ScreenSearch::FindTappable(name) != nullptr; }
-
-/// The middle of the object lies on the screen: what slides off it, as a step's top row does under the full-screen
-/// parts, is not.
-bool IsOnScreen(const char* name) {
-    const SceneObject* object = ScreenSearch::FindTappable(name);
-    const Vector2 middle = object ? ScreenSearch::CenterOf(object) : Vector2{-1, -1};
-    return middle.x >= 0 && middle.y >= 0 && middle.x < Screen::Width() && middle.y < Screen::Height();
 }
 
 /// The workshop's opening film, closed by the back key as by its X, and the hub as it builds itself.
@@ -178,12 +177,6 @@ TEST_F(HostInput, TheBackKeyOverAPopupOnTheLoadingScreenClosesThePopupAndGoesNoF
 // button, a layer a press: the settings, the parts list and one part of it, and the full-screen parts of a step,
 // which shrink to the panel rather than leave the step by the close button that has slid off the screen.
 TEST_F(HostInput, TheBackKeyClosesTheSettingsThePartsListAPartAndTheFullScreenParts) {
-    const auto isTappable = [](const char* name) { return ScreenSearch::FindTappable(name) != nullptr; };
-    const auto isOnScreen = [](const char* name) {
-        const SceneObject* object = ScreenSearch::FindTappable(name);
-        const Vector2 middle = object ? ScreenSearch::CenterOf(object) : Vector2{-1, -1};
-        return middle.x >= 0 && middle.y >= 0 && middle.x < Screen::Width() && middle.y < Screen::Height();
-    };
     Start(Sku::CAR);
     Host().WaitFor("OnHideLoadingScreen");
     Host().Tap("CloseWarning");
@@ -191,7 +184,7 @@ TEST_F(HostInput, TheBackKeyClosesTheSettingsThePartsListAPartAndTheFullScreenPa
     Host().Tap("CYPSettingsButton");
     Host().WaitForObject("SoundButton");
     Play("wait 1\nkey Escape");
-    Host().WaitUntil([&] { return isTappable("CYPSettingsButton"); }, "the cards after the settings");
+    Host().WaitUntil([&] { return IsTappable("CYPSettingsButton"); }, "the cards after the settings");
 
     Host().Tap("ElementListButton");
     Host().WaitForObject("Support");
@@ -201,17 +194,17 @@ TEST_F(HostInput, TheBackKeyClosesTheSettingsThePartsListAPartAndTheFullScreenPa
     Host().WaitForObject("Copy");
     Play("wait 1\nkey Escape\nwait 1");
     EXPECT_FALSE(Host().Has("Copy")) << "the part's view stayed";
-    EXPECT_TRUE(isTappable("Support")) << "the press left the parts list too";
+    EXPECT_TRUE(IsTappable("Support")) << "the press left the parts list too";
     Play("key Escape");
-    Host().WaitUntil([&] { return isTappable("PathCard Car"); }, "the cards after the parts list");
+    Host().WaitUntil([&] { return IsTappable("PathCard Car"); }, "the cards after the parts list");
 
     // The first step opens its parts full screen, with the top row out of sight.
     Host().Tap("PathCard Car");
     Play("wait 4\ntap NextButton\nwait 8");
-    ASSERT_FALSE(isOnScreen("TimelineView_CloseButtonId")) << "the parts are not full screen";
+    ASSERT_FALSE(IsOnScreen("TimelineView_CloseButtonId")) << "the parts are not full screen";
     Play("key Escape\nwait 3");
     EXPECT_TRUE(Host().Has("TimelineView(Clone)")) << "the press left the step";
-    EXPECT_TRUE(isOnScreen("TimelineView_CloseButtonId")) << "the parts stayed full screen";
+    EXPECT_TRUE(IsOnScreen("TimelineView_CloseButtonId")) << "the parts stayed full screen";
     EXPECT_EQ(CountOf("OnExitQuda"), 0);
 }
 
@@ -240,8 +233,7 @@ TEST_F(HostInput, TheNextKeyTakesTheMachineOnAStepAtATimeThroughItsLights) {
 TEST_F(HostInput, TheNextKeyGoesOnWhileTheHandShowsHowToOpenTheParts) {
     using namespace QudaPlatform;
     const auto shownStep = [] {
-        const Handle<BiStep> step = DebugRequestResult<Handle<BiStep>>::In(
-            Require(EntryPoint::DebugRequestHandler()).HandleDebugRequest(DebugRequestCurrentStepInfo()));
+        const Handle<BiStep> step = ShownStep();
         return step ? step->Name() : "";
     };
     Start(Sku::WORKSHOP);
