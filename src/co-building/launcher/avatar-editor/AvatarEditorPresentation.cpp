@@ -181,6 +181,10 @@ void AvatarEditorPresentation::OnCreate() {
     BaseLauncherScreenPresentation::OnCreate();
     _bubbleTemplate = ObjectTemplate::Find(AvatarBubblePresentation::TEMPLATE_PATH);
     if (_startButton) _startButton->SetAudioId(BUTTON_SOUND);
+    // The screen may still be taking its height as the chooser opens: a joining phone's opened while the sheet that
+    // said it was in still took the bottom of the screen, and kept the three rows that then fitted.
+    if (RectTransform* screen = SelectorScreen())
+        screen->RectChanged += Bind(this, &AvatarEditorPresentation::PlaceSelector);
 }
 
 void AvatarEditorPresentation::InternalOnDestroy() {
@@ -375,9 +379,6 @@ void AvatarEditorPresentation::RequestAvatarFocus(int frames) {
 
 void AvatarEditorPresentation::OnUpdate() {
     BaseLauncherScreenPresentation::OnUpdate();
-    // The screen may still be taking its height as the chooser opens: a joining phone's opened while the sheet that
-    // said it was in still took the bottom of the screen, and kept the three rows that then fitted.
-    if (SelectorScreenHeight() != _placedForHeight) PlaceSelector();
     FitColumns();
     if (_dirtyFocusSelectedAvatarFrames < 0) return;
     if (_dirtyFocusSelectedAvatarFrames-- == 0) FocusSelectedAvatar();
@@ -466,17 +467,15 @@ void AvatarEditorPresentation::FindComponents(RectTransform* layoutParent) {
     if (shown && _avatarImage) _avatarImage->SetSprite(shown);
 }
 
-float AvatarEditorPresentation::SelectorScreenHeight() const {
-    const auto* screen = _avatarSelectorParent
-                             ? dynamic_cast<const RectTransform*>(_avatarSelectorParent->GetTransform()->Parent())
-                             : nullptr;
-    return screen ? screen->Size().y : 0;
+RectTransform* AvatarEditorPresentation::SelectorScreen() const {
+    return _avatarSelectorParent ? dynamic_cast<RectTransform*>(_avatarSelectorParent->GetTransform()->Parent())
+                                 : nullptr;
 }
 
 void AvatarEditorPresentation::PlaceSelector() {
     if (!_avatarSelectorParent) return;
-    const float screenHeight = SelectorScreenHeight();
-    _placedForHeight = screenHeight;
+    const RectTransform* screen = SelectorScreen();
+    const float screenHeight = screen ? screen->Size().y : 0;
     const float rows = GridHeight() + 2 * SELECTOR_INSET;
     if (_isPortrait) {
         // Above the button the card is as high as its rows, and the avatar above it takes what is left; only a screen

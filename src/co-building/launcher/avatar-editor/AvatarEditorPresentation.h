@@ -83,8 +83,8 @@ private:
     void FindComponents(RectTransform* layoutParent);
     void AssignStartButton();
     void PlaceSelector();
-    /// Of what the selector stands in; 0 before it has one.
-    float SelectorScreenHeight() const;
+    /// What the selector stands in, whose height it is placed by; null before it has one.
+    RectTransform* SelectorScreen() const;
     void FitColumns();
     void UpdateFlourish();
     Routine HidingTimeoutAfter(float seconds);
@@ -114,8 +114,6 @@ private:
     int _pendingAvatarIndex = -1;
     int _shownAvatarIndex = -1;
     int _dirtyFocusSelectedAvatarFrames = -1;
-    /// The height that the selector was placed for.
-    float _placedForHeight = -1;
     Handle<RectTransform> _nameBubbleRect;
     Handle<RectTransform> _avatarImageRect;
     Tween _focusTween;
