@@ -335,13 +335,17 @@ void SessionManagerControl::RestoreView(IRestorableVisualizerView* view, Action<
     IRestorableVisualizerView* stepView = _sessionTimelineViewControl.Get();
     const bool immediate = view == stepView && _sessionTimelineViewControl->IsMultiBuildActive();
     const Handle<IRestorableVisualizerView> restored = view;
+    _restoring = view;
     view->Restore(Bind(this,
                        [this, restored, onComplete] {
                            Log::Info(fmt::format("[SessionManagerControl] RestoreView callback - View: {}, Cursor "
                                                  "after restore: {}",
                                                  NameOf(restored.Get()), _vnTimeline->Cursor()));
+                           if (_restoring == restored) _restoring = nullptr;
                            if (!Abstraction->ConnectionManager->HasNoMoreSteps()) SetProcessingHandovers(true);
                            onComplete();
+                           // After the view's own first screen, which would otherwise cut the celebration short.
+                           if (_celebratesOnceRestored && !_restoring) CelebrateTheFinishedModel();
                        }),
                   immediate);
 
@@ -454,9 +458,18 @@ void SessionManagerControl::OnSessionCompleted(const std::shared_ptr<Session>&) 
     // A device that comes back into a finished session hears of its end again, while the child may be in the photo
     // or looking back through the steps: the celebration comes once, also after a first view that was the celebration.
     if (std::exchange(_hasCelebrated, true)) return;
-    SetView(_duzeControl.Get(), Bind(this, [this] {
-                if (IDuzeControl* hub = _duzeControl.Get()) hub->ShowCelebration(true, false);
-            }));
+    SetView(_duzeControl.Get(), Bind(this, &SessionManagerControl::CelebrateTheFinishedModel));
+}
+
+// A device that came back into its party may hear of the end while the hub still flies in as its first view. Begun
+// then, the celebration would show the whole model from the camera that the hub had not yet placed, at the model's
+// foot, turn it on that camera, which the hub's arrival then moves, so that the turn ends away from where it began, and
+// give way to the first view's own home screen. Only the celebration waits; hand-overs go on as they come.
+void SessionManagerControl::CelebrateTheFinishedModel() {
+    IDuzeControl* hub = _duzeControl.Get();
+    if (!hub) return;
+    _celebratesOnceRestored = _restoring || _currentView.Get() != dynamic_cast<IRestorableVisualizerView*>(hub);
+    if (!_celebratesOnceRestored) hub->ShowCelebration(true, false);
 }
 
 // After a reconnect.

@@ -139,6 +139,8 @@ private:
     void AskForNoMoreStepsPopup();
     void GiveWayToHandovers();
     void OnSessionCompleted(const std::shared_ptr<Session>& session);
+    /// The hub's celebration of the finished model, once the hub has taken the 3D view over.
+    void CelebrateTheFinishedModel();
 
     // Routing and tracking.
     /// Gives a view an event as if it had been raised beside it.
@@ -177,6 +179,10 @@ private:
     Handle<IRestorableVisualizerView> _previousView;
     /// While the leaving view hands the 3D view over: what each switch asked for meanwhile runs once it has ended.
     std::optional<std::vector<Action<>>> _pendingSwitch;
+    /// The view that is taking the 3D view over, until it has.
+    Handle<IRestorableVisualizerView> _restoring;
+    /// The end of the build came while the hub was still taking the 3D view over: it is celebrated once the hub has.
+    bool _celebratesOnceRestored = false;
     Ref<VarnelInstructionsTimeline> _vnTimeline;
     bool _processingHandovers = true;
     std::vector<std::shared_ptr<HandoverInfo>> _unprocessedHandoverQueue;

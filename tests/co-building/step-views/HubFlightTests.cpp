@@ -11,6 +11,7 @@
 #include "content/loading/SkuAssetAccessor.h"
 #include "content/product/SkuInfo.h"
 #include "engine/device/Screen.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/Display.h"
 #include "samples/products/Catalogue.h"
 #include "scene/SceneBrick.h"
@@ -23,6 +24,7 @@
 #include "timeline/data/BiStep.h"
 #include "timeline/data/TimelineData.h"
 #include "timeline/data/ViewInfo.h"
+#include "visualizer/step-view/IStepVisualizerControl.h"
 
 #include <gmock/gmock.h>
 
@@ -50,7 +52,9 @@ struct HubFlight : testing::Test {
         if (Manager) Manager->Dispose();
     }
 
-    void Start() {
+    /// Loads the building phase on the step view. Without the step in hand, whose step the other builder went on with,
+    /// the builder comes back to the hub instead, and this returns as the loading ends.
+    void Start(bool inHand = true) {
         Manager = Stage.Host->Create<ISessionManagerControl>(SessionManagerCreateOptions{
             .FranchiseManager = Themes,
             .AppSettings = Stage.AppSettings,
@@ -69,7 +73,9 @@ struct HubFlight : testing::Test {
         // The step in hand arrives before the loading ends, as the experience releases it.
         Server.Send(Server.Last(), ServerFrames::BuildStep(Step->Id()));
         ASSERT_TRUE(Server.WaitFor([&] { return View->GetVnTimeline()->StepCount() > 0; }));
+        if (!inHand) Device->Manager->CurrentBuildStep = nullptr;
         Manager->LoadingFinished(false, {});
+        if (!inHand) return;
         ASSERT_TRUE(RunUntil([&] { return View->IsShowing() && !View->IsTransitionPlaying(); }));
         RunFor(1s);
     }
@@ -172,6 +178,38 @@ TEST_F(HubFlight, ATapOnTheModelLeavesTheBricksToTheFlightBackIntoTheStepView) {
                 ASSERT_EQ(part->GetTransform()->Parent(), brick->GetTransform()) << when << ": " << part->ObjectName();
     }
 }
+
+// A builder comes back into the party with no step in hand, so that the hub flies in as the first view, and the other
+// device finishes the model in the frames of that flight, after the number of frames that the case names. The
+// finished model is celebrated with its turn from where the hub shows it: never from the ground, where the camera
+// stood before the hub came, and back where it began; and the hub's first home screen does not cut it short, which
+// left the finished model under a build button.
+struct TheEndDuringTheFirstFlight : HubFlight, testing::WithParamInterface<int> {};
+
+TEST_P(TheEndDuringTheFirstFlight, IsCelebratedFromAboveOnceTheHubIsIn) {
+    Start(/*inHand*/ false);
+    RunFrames(GetParam());
+    ASSERT_FALSE(FindTappable("BuildButton")) << "the hub is still on its way in";
+    const std::string me = ServerFrames::Builder("b-1", "install-a", 0);
+    Server.Send(Server.Last(),
+                ServerFrames::Message("buildcomplete", R"({"Session":)" +
+                                                           ServerFrames::Session("party-1", "Completed", {me}) +
+                                                           R"(,"Builder":)" + me + "}"));
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->IsComplete(); }));
+    const Transform& eye = *Manager->GetStepVisualizerControl()->GetStepCamera()->GetTransform();
+    float highestLook = -1;
+    for (int frame = 0; frame < 600; ++frame) {
+        RunFrames(1);
+        if (Hub->IsCelebrationActive()) highestLook = std::max(highestLook, eye.Forward().y);
+    }
+    EXPECT_LT(highestLook, -0.3f) << "the camera looks down on the model all through the celebration";
+    const StepCameraData& shown = *Hub->GetEoahStep()->MainView->CameraData;
+    EXPECT_LT(Vector3::Distance(eye.Position(), shown.position), 1e-2f) << "the turn ends where it began";
+    EXPECT_TRUE(FindTappable("PhotoMomentCard(Clone)/Button")) << "the celebration comes to its model menu";
+    EXPECT_FALSE(FindTappable("BuildButton")) << "and no build button stands over the finished model";
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesIntoTheFlight, TheEndDuringTheFirstFlight, testing::Values(0, 10));
 
 } // namespace
 } // namespace QudaPlatform::CoBuilding
