@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +40,12 @@ public:
     /// the socket is not open the action is dropped without a word.
     virtual Task<> SendActionAsync(std::shared_ptr<WebSocketAction> action,
                                    std::optional<std::string> sessionIdOverride) = 0;
+
+    /// Every frame read on the link so far, a running count: answers, and frames that no message reads as.
+    virtual std::uint64_t FramesRead() const = 0;
+    /// The frames that have come in and wait to be read: the socket's queue, a frame read on a worker and what it
+    /// holds back.
+    virtual std::size_t FramesWaiting() const = 0;
 };
 
 /// The device's one connection to the co-building server, as its users see it.

@@ -138,7 +138,7 @@ void WebSocketConnection::Tick() {
     // takes in no more than one dispatch of it. What a handler throws loses only its own frame, and the monitor ticks
     // all the same.
     if (_websocket && !_isReading) Guarded([&] { _websocket->DispatchMessageQueue(); });
-    _connectionMonitor->Tick(_onError, *this);
+    _connectionMonitor->Tick(_onError);
 }
 
 std::size_t WebSocketConnection::FramesWaiting() const {

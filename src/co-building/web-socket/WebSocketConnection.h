@@ -7,7 +7,6 @@
 #include <string>
 
 #include "co-building/web-socket/IWebSocketConnection.h"
-#include "co-building/web-socket/WebSocketConnectionMonitor.h"
 #include "co-building/web-socket/WebSocketConnectionOptions.h"
 #include "co-building/web-socket/WebSocketKeepAliveHandler.h"
 #include "co-building/web-socket/WebSocketMessageProcessor.h"
@@ -20,6 +19,7 @@ namespace QudaPlatform::CoBuilding {
 
 class MessageLogger;
 class WebSocketApplicationMonitor;
+class WebSocketConnectionMonitor;
 
 /// What the connection knows of its link and its session besides the socket.
 class WebSocketConnectionState {
@@ -57,8 +57,7 @@ private:
 /// run from its per-frame tick.
 class WebSocketConnection final : public Object,
                                   public virtual IWebSocketConnection,
-                                  public virtual IMessageHandlerDependency,
-                                  public virtual ILinkReading {
+                                  public virtual IMessageHandlerDependency {
 public:
     explicit WebSocketConnection(WebSocketConnectionOptions options);
     ~WebSocketConnection() override;
@@ -88,16 +87,13 @@ public:
     ConnectionState GetConnectionState() const override { return _state.ConnectionState; }
     Task<> SendActionAsync(std::shared_ptr<WebSocketAction> action,
                            std::optional<std::string> sessionIdOverride) override;
+    std::uint64_t FramesRead() const override { return _framesRead; }
+    std::size_t FramesWaiting() const override;
 
     // What the message handlers see.
     WebSocketConnectionState& State() { return _state; }
     void HandleConnectionEvent(WebSocketConnectionEventArg& eventArg) override;
     void Log(const std::string& message) override;
-
-    // How far what the link brought in has been read, for the monitor.
-    std::uint64_t FramesRead() const override { return _framesRead; }
-    /// The socket's queue, a frame read on a worker and what it holds back.
-    std::size_t FramesWaiting() const override;
 
     void SetKeepAlive(bool enabled);
     void SetVarnelBackendServiceEnvironment(ServiceBackend environment);

@@ -56,11 +56,11 @@ void WebSocketConnectionMonitor::GiveUpLink(const Action<std::string>& onFailure
     _communication->DoDisconnectAsync().Forget();
 }
 
-void WebSocketConnectionMonitor::Watch(const Action<std::string>& onFailure, const ILinkReading& reading) {
+void WebSocketConnectionMonitor::Watch(const Action<std::string>& onFailure) {
     const bool isJoinOver = _enabled && _joinSentAt && _communication->IsConnected() &&
                             Time::UnscaledNow() - *_joinSentAt >= Limits::CO_BUILDING_JOIN_TIMEOUT.count();
     if (!isJoinOver && !IsProbeDue()) return _readUntil.reset();
-    if (!HasReadWhatCame(reading)) return;
+    if (!HasReadWhatCame()) return;
     if (isJoinOver) return EndJoin(onFailure);
     Probe(onFailure).Forget();
 }
@@ -74,10 +74,10 @@ bool WebSocketConnectionMonitor::IsProbeDue() {
 
 // A frame read since is counted whether or not it reads as a message: what no message reads as neither answers nor
 // holds the wait.
-bool WebSocketConnectionMonitor::HasReadWhatCame(const ILinkReading& reading) {
-    const std::size_t waiting = reading.FramesWaiting();
-    if (!_readUntil) _readUntil = reading.FramesRead() + waiting;
-    if (waiting > 0 && reading.FramesRead() < *_readUntil) return false;
+bool WebSocketConnectionMonitor::HasReadWhatCame() {
+    const std::size_t waiting = _communication->FramesWaiting();
+    if (!_readUntil) _readUntil = _communication->FramesRead() + waiting;
+    if (waiting > 0 && _communication->FramesRead() < *_readUntil) return false;
     _readUntil.reset();
     return true;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,17 +15,6 @@ class VarnelEndpoints;
 using IVarnelEndpoints = VarnelEndpoints;
 
 class IWebSocketCommunication;
-
-/// How far the connection has read what its link brought in, as the monitor asks it when a wait runs out.
-class ILinkReading {
-public:
-    virtual ~ILinkReading() = default;
-
-    /// Every frame read on the link so far, a running count: answers, and frames that no message reads as.
-    virtual std::uint64_t FramesRead() const = 0;
-    /// The frames that have come in and wait to be read.
-    virtual std::size_t FramesWaiting() const = 0;
-};
 
 /// Notices that the server has stopped answering, and then asks whether its REST endpoint can be reached at all. Before
 /// the device is in a session it waits for the answer to its hosting or joining only so long: a server that never
@@ -57,11 +45,11 @@ public:
     void JoinRefused(const Action<std::string>& onFailure);
     /// Once a frame. Starts a probe when a sent frame has waited too long; `onFailure` hears "connection-error". A join
     /// that stays unanswered for `Limits::CO_BUILDING_JOIN_TIMEOUT` is reported so too, and its link disconnected.
-    /// Frames that had come when a wait ran out may hold its answer: the wait ends once `reading` has read them, and
-    /// those that come after cannot put it off, however fast they come.
-    void Tick(const Action<std::string>& onFailure, const ILinkReading& reading) {
+    /// Frames that had come when a wait ran out may hold its answer: the wait ends once the connection has read them,
+    /// and those that come after cannot put it off, however fast they come.
+    void Tick(const Action<std::string>& onFailure) {
         // An idle link, the usual frame, is told apart here without a call.
-        if (_joinSentAt || (_enabled && _unansweredMessages > 0)) Watch(onFailure, reading);
+        if (_joinSentAt || (_enabled && _unansweredMessages > 0)) Watch(onFailure);
     }
     /// Calls `onFailure` when the server cannot be reached, or when it has now answered `MOST_PROBES_WITHOUT_ANSWER`
     /// probes while a frame that awaits an answer, sent before each, stayed unanswered; then the link is let go. Not
@@ -75,11 +63,11 @@ public:
     int UnansweredMessages() const { return _unansweredMessages; }
 
 private:
-    void Watch(const Action<std::string>& onFailure, const ILinkReading& reading);
+    void Watch(const Action<std::string>& onFailure);
     /// Counts the frame's time off the wait for an answer; true once it has run out and no probe is under way.
     bool IsProbeDue();
     /// Whether the frames that had come when the wait ran out have been read.
-    bool HasReadWhatCame(const ILinkReading& reading);
+    bool HasReadWhatCame();
     /// Forgets what awaits an answer, and the probes that it has had.
     void ForgetUnanswered();
     Task<> Probe(Action<std::string> onFailure);
