@@ -4,6 +4,7 @@
 #include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
 #include "support/host/Journey.h"
+#include "ui-kit/display/DisplayUtility.h"
 
 namespace Testing {
 namespace {
@@ -25,9 +26,12 @@ protected:
     /// The overview once its hotspots stand still, and without the small-parts warning, whose ring counts down.
     void StartOnTheOverview() {
         Start(Sku::LINEAR_FLOW);
-        for (const std::string& path : PATHS) _hotspots[path] = Host().WaitForObject("Hotspot " + path);
-        // Only the first start of the product shows it.
+        for (const std::string& path : PATHS) Host().WaitForObject("Hotspot " + path);
+        // Only the first start of the product shows it. The screen beneath slides up into the top that it gives back.
         if (Host().Has("CloseWarning")) Host().Tap("CloseWarning");
+        Host().WaitUntil([] { return QudaPlatform::DisplayUtility::HeldTopOfScreen() == 0; },
+                         "the top of the screen that the warning held");
+        for (const std::string& path : PATHS) _hotspots[path] = Host().WaitForObject("Hotspot " + path);
     }
 
     /// The screen with each hotspot blanked out, so that only the scene is compared.
