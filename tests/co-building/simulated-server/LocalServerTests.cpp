@@ -421,16 +421,17 @@ TEST_F(RawDevice, AnswersTheRestApiAsItsStartStateSays) {
 
 TEST_F(RawDevice, ReadsTheProductsThemeAsADeviceDoesAndFailsTheLoadOfOneThatDoesNotRead) {
     const struct {
-        Samples::Fault Theme;
+        std::optional<Samples::Fault> Theme;
         bool Loads;
     } cases[] = {
+        {std::nullopt, true},
         // A theme that did not come leaves the default one.
-        {{.Route = "/styledtheme", .Status = 404}, true},
-        {{.Route = "/styledtheme", .Body = "[1, 2]"}, false},
+        {Samples::Fault{.Route = "/styledtheme", .Status = 404}, true},
+        {Samples::Fault{.Route = "/styledtheme", .Body = "[1, 2]"}, false},
     };
     for (const auto& c : cases) {
         Service.ClearFaults();
-        Service.Inject(c.Theme);
+        if (c.Theme) Service.Inject(*c.Theme);
         Open();
         std::optional<SkuMetadataResponse> metadata;
         std::string failure;
@@ -439,7 +440,8 @@ TEST_F(RawDevice, ReadsTheProductsThemeAsADeviceDoesAndFailsTheLoadOfOneThatDoes
             "900102", [&](const SkuMetadataResponse& answer) { metadata = answer; },
             [&](const ApiError& error) { failure = error.Message; });
         ASSERT_TRUE(RunUntil([&] { return metadata || !failure.empty(); }));
-        EXPECT_EQ(metadata.has_value(), c.Loads) << c.Theme.Body.value_or("") << ": " << failure;
+        EXPECT_EQ(metadata.has_value(), c.Loads)
+            << (c.Theme ? c.Theme->Body.value_or("") : "its own") << ": " << failure;
     }
 }
 
