@@ -33,7 +33,7 @@ struct Reconnects : GraphicsTest {
     Ref<TestDevice> Device = Make<TestDevice>(Server, "install-a");
     Ref<ReconnectHandler> Handler;
     int Exits = 0;
-    /// What the server answers a server in the middle of a party answers.
+    /// What a server in the middle of a party answers.
     const std::function<void(ScriptedCoBuildingServer::Peer&, const std::string&, const JsonValue&)> Answers =
         [this](ScriptedCoBuildingServer::Peer& peer, const std::string& action, const JsonValue&) {
             const std::string me = Frames::Builder("b-1", "install-a", 0);
