@@ -6,6 +6,7 @@
 #include "co-building/session/ISessionManagerControl.h"
 #include "engine/core/Collections.h"
 #include "engine/device/Screen.h"
+#include "engine/graphics/Display.h"
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
@@ -16,6 +17,7 @@
 #include "timeline/data/SubBuildInfo.h"
 #include "timeline/data/TimelineData.h"
 
+#include <cmath>
 #include <regex>
 
 namespace Testing {
@@ -267,6 +269,53 @@ TEST_F(CoBuildingPartyScreens, AHandOverThatComesWhileNoStepIsFreeTakesThePopups
     EXPECT_TRUE(PlayUntil([&] { return shown; }, 30s)) << Story();
     Look("handover-over-no-steps");
     EXPECT_TRUE(PlayUntil([&] { return Popup().empty(); }, 10s)) << Story();
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
+/// As the contrast between words and their ground is measured: the relative luminance of an sRGB colour.
+double Luminance(Engine::Color32 pixel) {
+    const auto linear = [](std::uint8_t channel) {
+        const double value = channel / 255.0;
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(pixel.r) + 0.7152 * linear(pixel.g) + 0.0722 * linear(pixel.b);
+}
+
+// While the server has no step for the builder, the hub's build button waits in its disabled look and says so: its
+// words are there to be read by a child who taps it and sees nothing happen, and were pale on pale.
+TEST_F(CoBuildingPartyScreens, TheWaitingBuildButtonsWordsCanBeRead) {
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    const auto caption = [] {
+        const auto found = Engine::ScreenSearch::FindActive("BuildButton/State/Content/Text");
+        return found.empty() ? nullptr : found.front()->GetComponent<Engine::Text>();
+    };
+    // With no hand-over or popup over it.
+    const auto waits = [&] {
+        const Engine::Text* words = caption();
+        return words && words->GetText() == "Wait for a step" && Popup().empty() &&
+               std::ranges::none_of(Engine::FindComponents<HandoverPresentation>(),
+                                    [](const HandoverPresentation* screen) { return screen->IsShowing(); });
+    };
+    Awaited = "the build button to wait";
+    ASSERT_TRUE(FinishModel(waits)) << Story();
+    // The others hold their steps, so that the hub stays as it is while it is looked at.
+    for (const auto& other : Others) other->Holds = true;
+    PlayUntil([] { return false; }, 1s);
+    ASSERT_TRUE(waits()) << Story();
+    Look("waiting-build-button");
+
+    const Engine::Bitmap screen = Engine::Display::Capture();
+    const Engine::Rect place = ScreenRectOf(caption());
+    double ink = 1;
+    double ground = 0;
+    for (int x = int(place.XMin()); x < int(place.XMax()); ++x) {
+        for (int y = int(place.YMin()); y < int(place.YMax()); ++y) {
+            ink = std::min(ink, Luminance(screen.At(x, y)));
+            ground = std::max(ground, Luminance(screen.At(x, y)));
+        }
+    }
+    // What is asked of text that must be read; a child's first words need it no less.
+    EXPECT_GE((ground + 0.05) / (ink + 0.05), 4.5) << "the words at " << place;
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 

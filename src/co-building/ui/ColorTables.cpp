@@ -88,7 +88,14 @@ const ButtonOptions& BuildButton() {
     return preset;
 }
 const ButtonOptions& WaitButton() {
-    static const ButtonOptions preset = LargeElevated(Icon::Hourglass, true);
+    // The button waits disabled, and its words say why: drawn in the disabled state's pale text on its pale face, a
+    // child could not read them.
+    static const ButtonOptions preset = [] {
+        ButtonOptions options = LargeElevated(Icon::Hourglass, true);
+        options.useOverwriteTextColor = true;
+        options.overwriteTextColor = Colors::Text::On::Primary::Enabled;
+        return options;
+    }();
     return preset;
 }
 const ButtonOptions& HandoverNextButton() {

@@ -33,6 +33,10 @@ struct ButtonOptions {
     MorvikResources::SpriteData overwriteIconSpriteData;
     bool useOverwriteIconColor = false;
     Color overwriteIconColor = Color::White;
+    /// Words that must be read in every state, as those that say why a button waits, take this colour in place of
+    /// the state's and keep their full strength; the state still dims the face and the icon.
+    bool useOverwriteTextColor = false;
+    Color overwriteTextColor = Color::Black;
     MorvikResources::SpriteData overwriteSpinnerSpriteData;
     /// The sound of a click; a button without one clicks silently.
     std::string audioId;

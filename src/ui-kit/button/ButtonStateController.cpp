@@ -136,7 +136,9 @@ void ButtonStateController::SettlePose() {
 void ButtonStateController::RefreshBackground() {
     SetTopOffset(*_parts.BackgroundStylizedPanel->GetRectTransform(), _properties.BezelOffset);
     _parts.BackgroundStylizedPanel->SetOptions(_properties.BackgroundStylizedPanelOptions);
-    _parts.ContentRoot->RequireComponent<CanvasGroup>()->SetAlpha(_properties.Colors.ContentAlpha);
+    // Words that must be read are not dimmed with the rest: the icon alone takes the content's alpha then.
+    _parts.ContentRoot->RequireComponent<CanvasGroup>()->SetAlpha(
+        _options.useOverwriteTextColor ? 1 : _properties.Colors.ContentAlpha);
     _parts.StateRoot->RequireComponent<CanvasGroup>()->SetAlpha(_properties.Colors.RootStateAlpha);
 
     _parts.BackgroundProgressStylizedPanel->SetOptions(MorvikResources::GetBackgroundStylizedPanelOptions(
@@ -152,14 +154,16 @@ void ButtonStateController::RefreshContent() {
          .ControlWidth = false,
          .ControlHeight = false});
     ShowCaption(*_parts.Text, _options.text, MorvikResources::GetTextStyleButtonFromSize(size),
-                _properties.Colors.Text);
+                _options.useOverwriteTextColor ? _options.overwriteTextColor : _properties.Colors.Text);
 
     const auto icon = _options.GetIcon(_parts.Resources);
     _parts.Icon->GetSceneObject()->SetActive(icon.has_value());
     if (!icon) return;
     const Color tint = _options.useOverwriteIconColor ? _options.overwriteIconColor : _properties.Colors.Text;
+    const Color color = _options.colorizeIcon ? tint : Color::White;
     _parts.Icon->SetSpriteData(icon);
-    _parts.Icon->SetColor(_options.colorizeIcon ? tint : Color::White);
+    _parts.Icon->SetColor(_options.useOverwriteTextColor ? color.WithAlpha(color.a * _properties.Colors.ContentAlpha)
+                                                         : color);
     if (_options.iconOnLeft) _parts.Icon->GetTransform()->SetAsFirstSibling();
 }
 
