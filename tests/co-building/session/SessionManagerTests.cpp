@@ -683,6 +683,30 @@ TEST_F(SessionManagerTest, TheEndOfTheBuildBringsTheHubsCelebrationFromAnyView) 
                                        "hub ShowCelebration rotating"));
 }
 
+// Back after a lost link, the device goes to the hub's home, and the other device finishes the model while the hub
+// still takes the 3D view over: the celebration waits until the hub is in, and comes after the home that was asked
+// for first, which would otherwise cut it short.
+TEST_F(SessionManagerTest, TheEndThatComesWhileTheHubComesInAfterAReconnectIsCelebratedOnceItIsIn) {
+    Start();
+    Raise(DuzeContinueButtonClickedEventArgument{});
+    Journal().clear();
+    HoldTransitions = true;
+    Manager->SyncHistoryAfterReconnect(nullptr);
+    // The step view hands the 3D view over; the hub's own arrival is still held.
+    for (const Action<>& done : std::exchange(HeldTransitions(), {})) done();
+    ASSERT_EQ(Journal().back(), "hub Restore");
+    const std::string me = Frames::Builder("b-1", "install-a", 0);
+    Server.Send(Server.Last(),
+                Frames::Message("buildcomplete", R"({"Session":)" + Frames::Session("party-1", "Completed", {me}) +
+                                                     R"(,"Builder":)" + me + "}"));
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->IsComplete(); }));
+    RunFrames(2);
+    EXPECT_EQ(Journal().back(), "hub Restore") << "nothing is shown on a hub that is still coming";
+    ReleaseTransitions();
+    EXPECT_THAT(Journal(), ElementsAre("step view TransitionOut", "step view HideImmediate", "hub Restore",
+                                       "hub ShowHome", "hub ShowCelebration rotating"));
+}
+
 // The server had no step for this builder while a hand-over was on screen, and then the model was finished: the
 // finished model's celebration stays, and no "no more steps" comes over it, neither from the waiting check nor from a
 // hand-over that hides later.
