@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "services/events/PlatformDebugRequests.h"
 #include "support/engine/Gestures.h"
+#include "support/engine/Pixels.h"
 #include "timeline/TimelineContext.h"
 #include "timeline/data/BiStep.h"
 #include "timeline/data/SubBuildInfo.h"
@@ -525,6 +526,40 @@ TEST_F(CoBuildingPartyScreens, AGuestWhoBecomesHostInTheLobbyIsToldSo) {
     EXPECT_TRUE(PlayUntil([] { return FindTappable("StartButton") != nullptr; }, 30s)) << Story();
     Look("lobby-new-host-answered");
     EXPECT_EQ(std::ranges::count(Popups, std::string("NewHostPopup")), 1);
+}
+
+/// The lobby's button waits in its disabled look until the build can start, and says what it waits for: its words
+/// are there to be read by a child who taps it and sees nothing happen.
+void ExpectTheWaitingButtonToBeRead(const std::string& button, const std::string& said) {
+    const std::vector<Engine::SceneObject*> words = Engine::ScreenSearch::FindActive(button + "/State/Content/Text");
+    ASSERT_EQ(words.size(), 1u) << button;
+    EXPECT_EQ(words.front()->GetComponent<Engine::Text>()->GetText(), said);
+    const Engine::Rect place = ScreenRectOf(words.front());
+    // What is asked of text that must be read.
+    EXPECT_GE(ContrastWithin(Engine::Display::Capture(), place), 4.5f) << button << "'s words at " << place;
+}
+
+TEST_F(CoBuildingPartyScreens, AHostAloneInTheLobbyReadsWhatTheStartButtonWaitsFor) {
+    Awaited = "the launcher";
+    ASSERT_TRUE(PlayUntil([] { return FindTappable("HostCardButton") != nullptr; })) << Story();
+    Tap("HostCardButton");
+    for (const char* next : {"ReadyButton", "ConfirmButton", "AvatarEditorReadyButton"}) {
+        Awaited = next;
+        ASSERT_TRUE(PlayUntil([&] { return FindTappable(next) != nullptr; })) << Story();
+        Tap(next);
+    }
+    Awaited = "the lobby";
+    ASSERT_TRUE(PlayUntil([] { return !Engine::ScreenSearch::FindActive("StartButton").empty(); })) << Story();
+    PlayUntil([] { return false; }, 1s);
+    Look("lobby-host-alone");
+    ExpectTheWaitingButtonToBeRead("StartButton", "Waiting for builders");
+}
+
+TEST_F(CoBuildingPartyScreens, AGuestInTheLobbyReadsWhatTheWaitButtonWaitsFor) {
+    ASSERT_TRUE(JoinAsGuest());
+    PlayUntil([] { return false; }, 1s);
+    Look("lobby-guest");
+    ExpectTheWaitingButtonToBeRead("WaitButton", "Waiting for the host");
 }
 
 } // namespace

@@ -61,6 +61,21 @@ std::vector<int> WidthsOfInkedLines(const Bitmap& picture, Rect area, bool light
     return widths;
 }
 
+float ContrastWithin(const Bitmap& picture, Rect area) {
+    Color darkest = Color::White;
+    Color lightest = Color::Black;
+    for (int y = std::max(0, Math::FloorToInt(area.y)); y < std::min(picture.Height, Math::FloorToInt(area.YMax()));
+         ++y) {
+        for (int x = std::max(0, Math::FloorToInt(area.x)); x < std::min(picture.Width, Math::FloorToInt(area.XMax()));
+             ++x) {
+            const Color pixel(picture.At(x, y));
+            if (pixel.RelativeLuminance() < darkest.RelativeLuminance()) darkest = pixel;
+            if (pixel.RelativeLuminance() > lightest.RelativeLuminance()) lightest = pixel;
+        }
+    }
+    return Color::ContrastRatio(darkest, lightest);
+}
+
 void SavePicture(const Bitmap& picture, const std::string& name) {
     const char* folder = std::getenv("QUDA_PICTURES");
     if (!folder) return;

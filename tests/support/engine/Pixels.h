@@ -33,6 +33,9 @@ int CountDifferences(const Engine::Bitmap& a, const Engine::Bitmap& b, int toler
 /// How wide the ink of each line of a dark (or light) text is within that area of the picture, from its first line
 /// down.
 std::vector<int> WidthsOfInkedLines(const Engine::Bitmap& picture, Engine::Rect area, bool lightInk = false);
+/// The readability guidelines' contrast between the darkest and the lightest pixel within that area of the picture:
+/// over the rectangle of a text, what its ink reaches against the ground that it is written on.
+float ContrastWithin(const Engine::Bitmap& picture, Engine::Rect area);
 
 /// For looking at: writes NAME.png into the folder that QUDA_PICTURES names, and does nothing when that is not set.
 void SavePicture(const Engine::Bitmap& picture, const std::string& name);

@@ -88,8 +88,18 @@ Ui::Node LobbyPresentation::SheetParts(bool forTablet) {
                 .With<LayoutElement>()
                 .With([](TextContainerLayoutElement& fit) { fit._text = fit.GetSceneObject()->GetComponent<Text>(); }),
             Node(PIN_VIEWER_SORT_ORDER).Height(0),
-            ActionButton(START_BUTTON, {.size = Types::Size::Large, .audioId = BUTTON_SOUND}),
-            ActionButton(WAIT_BUTTON, {.size = Types::Size::Large, .style = Types::ColorStyle::Secondary}),
+            // Both buttons wait disabled, the host's until the party can start and every other's for the host, and
+            // their words say what for: dimmed with the disabled look on its pale face a child could not read them.
+            // The host's words take the enabled text colour, as the hub's waiting build button's do; the others'
+            // keep the disabled grey at full strength, so that their white button does not look like one to press.
+            ActionButton(START_BUTTON, {.size = Types::Size::Large,
+                                        .useOverwriteTextColor = true,
+                                        .overwriteTextColor = Colors::Text::On::Primary::Enabled,
+                                        .audioId = BUTTON_SOUND}),
+            ActionButton(WAIT_BUTTON, {.size = Types::Size::Large,
+                                       .style = Types::ColorStyle::Secondary,
+                                       .useOverwriteTextColor = true,
+                                       .overwriteTextColor = Colors::Text::On::Secondary::Disabled}),
             Loading(),
         });
 }
