@@ -251,18 +251,26 @@ void SessionManagerControl::LoadingFinished(bool isNewSession, Action<> onComple
     if (!session) return;
 
     IDuzeControl* duze = _duzeControl.Get();
-    if (connection.HasNoMoreSteps()) {
+    // The server's "no steps" outlives the end of the build, which may be heard while the session loads or while the
+    // hub comes in: the hub celebrates it instead, and its "no steps" must not cut the celebration short.
+    const auto isFinished = [this] {
+        const std::shared_ptr<Session> current = Abstraction->ConnectionManager->Session();
+        return Abstraction->ConnectionManager->IsComplete() || (current && current->IsCompleted());
+    };
+    if (connection.HasNoMoreSteps() && !isFinished()) {
         // A "no steps" heard while the session loaded is told once the hub is in, and not over the loading screen.
         const bool heard = std::exchange(Abstraction->NoMoreStepsStartedDirty, false);
         _updateNoMoreStepsCheck.StopUpdating();
-        return SetView(duze, Bind(this, [this, onComplete, heard] {
+        return SetView(duze, Bind(this, [this, onComplete, heard, isFinished] {
                            onComplete();
+                           if (isFinished()) return;
                            if (IDuzeControl* hub = _duzeControl.Get()) hub->ShowNoMoreSteps();
                            if (heard) AskForNoMoreStepsPopup();
                        }));
     }
-    if (session->IsCompleted()) {
-        _hasCelebrated = true;
+    if (isFinished()) {
+        // Heard while the session loaded, the end has begun its celebration already.
+        if (std::exchange(_hasCelebrated, true)) return SetView(duze, onComplete);
         if (duze) duze->EnableShadows(false);
         return SetView(duze, Bind(this, [this, onComplete] {
                            onComplete();

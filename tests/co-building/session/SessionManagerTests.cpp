@@ -591,6 +591,27 @@ TEST_F(SessionManagerTest, NoStepsHeardWhileTheSessionLoadsAreToldOnceTheHubIsIn
     EXPECT_EQ(popups->front().PopupArguments.PopupName, "StartNoMoreStepsPopup");
 }
 
+// A builder who comes back into a party in which no step is left hears that while its session loads, and then that the
+// other builder has finished the model: the celebration goes on once the loading ends, with no "no steps" over it,
+// which left the finished model under the hub's waiting build button.
+TEST_F(SessionManagerTest, TheEndHeardWhileTheSessionLoadsAfterNoStepsIsNotCutShortByThem) {
+    Create();
+    Journal().clear();
+    const auto popups = Host->Collect<PopupEventArgument>();
+    Server.Send(Server.Last(), Frames::Message("nostepsavailable", "{}"));
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->HasNoMoreSteps(); }));
+    const std::string me = Frames::Builder("b-1", "install-a", 0);
+    Server.Send(Server.Last(),
+                Frames::Message("buildcomplete", R"({"Session":)" + Frames::Session("party-1", "Completed", {me}) +
+                                                     R"(,"Builder":)" + me + "}"));
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->IsComplete(); }));
+    RunFrames(3);
+    Manager->LoadingFinished(false, [] { Journal().push_back("released"); });
+    RunFrames(3);
+    EXPECT_THAT(Journal(), ElementsAre("hub Restore", "hub ShowCelebration rotating", "released"));
+    EXPECT_THAT(*popups, testing::IsEmpty());
+}
+
 // The server had nothing for this builder while a hand-over was on screen, and then freed a step for it before the
 // hand-over hid: the builder has a step, so the hand-over leaves it where it is. Were the hub's "no more steps" to come
 // now, the child would wait for a step that it holds, and the others for the sub-build that only it can build.
