@@ -44,6 +44,7 @@ struct Arguments {
     int PartySize = 2;
     double Pace = 0;
     std::vector<std::pair<std::string, int>> HeldSteps;
+    std::pair<std::string, std::string> StepHeldUntilLetGo;
     int ClosesAtStep = 0;
     bool SavesLast = false;
     bool Stays = false;
@@ -125,6 +126,11 @@ void Declare(CLI::App& app, Arguments& arguments) {
         ->type_name("NAME N")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(CLI::Range(1, 100).application_index(1))
+        ->needs(together, tour);
+    app.add_option("--hold-step-until", arguments.StepHeldUntilLetGo,
+                   "On a tour together: whenever the server deals the step of this name, stay on it until the file "
+                   "exists, then build it at once")
+        ->type_name("NAME FILE")
         ->needs(together, tour);
     app.add_option("--close-at-step", arguments.ClosesAtStep,
                    "On a tour together: close the app as the builder's Nth step comes, before building it")
@@ -260,6 +266,8 @@ void RunTogetherTour(Driver& driver, const Arguments& arguments) {
     TogetherTour tour(driver);
     tour.Pace = arguments.Pace;
     tour.HeldSteps.insert(arguments.HeldSteps.begin(), arguments.HeldSteps.end());
+    tour.StepHeldUntilLetGo = arguments.StepHeldUntilLetGo.first;
+    tour.LetGoBy = arguments.StepHeldUntilLetGo.second;
     tour.ClosesAtStep = arguments.ClosesAtStep;
     tour.SavesLast = arguments.SavesLast;
     tour.OnScreen = [&](const std::string& screen) {

@@ -204,6 +204,13 @@ bool TogetherTour::IsHeld() {
     return held != HeldSteps.end() && Received("subbuildcompleted") < held->second;
 }
 
+bool TogetherTour::IsDealtStepHeldUntilLetGo() {
+    ReadEvents();
+    return !StepHeldUntilLetGo.empty() && _step == StepHeldUntilLetGo;
+}
+
+bool TogetherTour::AwaitsLetGo() { return IsDealtStepHeldUntilLetGo() && !std::filesystem::exists(LetGoBy); }
+
 bool TogetherTour::Rushes() { return _heldFor > 0 && Received("subbuildcompleted") <= _heldFor; }
 
 int TogetherTour::LinkLosses() {
@@ -479,7 +486,7 @@ void TogetherTour::BuildToCelebration() {
         const int now = steps + Received("handoversubbuild") + Received("handoveracknowledged") +
                         Received("buildcomplete") + Received("nostepsavailable") + Received("subbuildcompleted") +
                         LinkLosses() + _triesToRejoin + (_isToldPartyLost ? 1 : 0);
-        const bool isHeld = IsHeld();
+        const bool isHeld = IsHeld() || AwaitsLetGo();
         const auto limit = MOST_TIME_WITHOUT_NEWS;
         if (now != news) {
             news = now;
@@ -514,20 +521,26 @@ void TogetherTour::BuildToCelebration() {
             _hasClosed = true;
             return;
         } else if (IsInReach("CompletionButton") || IsInReach("NextButton")) {
-            if (steps >= picturedSteps + STEPS_BETWEEN_PICTURES) {
+            // A builder let go of a held step builds the rest of that sub-build at once, and the later ones at its
+            // pace; one let go as something came about elsewhere builds that step at once, as it came about.
+            const bool isLetGo = IsDealtStepHeldUntilLetGo();
+            if (steps >= picturedSteps + STEPS_BETWEEN_PICTURES && !isLetGo) {
                 picturedSteps = steps;
                 _driver.Wait(1.5);
                 Show("step");
             }
-            // A builder let go of a held step builds the rest of that sub-build at once, and the later ones at its
-            // pace.
-            _driver.Wait(Rushes() ? 0 : Pace);
+            _driver.Wait(Rushes() || isLetGo ? 0 : Pace);
             // The step view offers the troubleshooter only once the step has come in, which may be after the builder
             // began to look at it: then the builder looks back first.
             if (canLookBack()) continue;
             TapIfThere("CompletionButton") || TapIfThere("NextButton");
         } else if (IsInReach("BuildButton")) {
             _driver.Wait(1);
+            // The celebration of the finished model ends in its model menu; the hub's home must not cut it short.
+            if (IsCelebrating() && IsInReach("BuildButton")) {
+                Show("finished-under-build-button");
+                throw HostError("the celebration of the finished model gave way to the hub's build button");
+            }
             Show("hub");
             TapIfThere("BuildButton");
         } else if (IsInReach("PrimaryButton") && IsInReach("Close")) {

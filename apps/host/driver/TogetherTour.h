@@ -2,6 +2,7 @@
 
 #include "host/driver/Driver.h"
 
+#include <filesystem>
 #include <map>
 
 namespace QudaHostApp {
@@ -20,6 +21,11 @@ public:
     /// many sub-builds of the party are finished, each copy of a multi-build counting, and then builds the rest of
     /// that sub-build at once, without its pace. Any other step: it goes on at once.
     std::map<std::string, int, std::less<>> HeldSteps;
+    /// A step that the builder holds on to, by name, whenever the server deals it, until the file `LetGoBy` exists,
+    /// which whatever drives the devices makes as something comes about on another device; then it builds the step at
+    /// once.
+    std::string StepHeldUntilLetGo;
+    std::filesystem::path LetGoBy;
     /// The builder closes the app as its step of this number comes, before building it. None: it builds on.
     int ClosesAtStep = 0;
     /// The builder saves the group photo only once every other builder has left the party.
@@ -120,6 +126,9 @@ private:
     bool IsHeld();
     /// Whether the builder was let go of a held step and its sub-build is not finished yet.
     bool Rushes();
+    /// Whether the builder was dealt `StepHeldUntilLetGo` last, and whether it has not been let go of it yet.
+    bool IsDealtStepHeldUntilLetGo();
+    bool AwaitsLetGo();
     void Show(const std::string& screen);
     /// After each frame: a hand-over screen of a received sub-build that came up in it is counted.
     void WatchReceivedHandovers();
