@@ -646,6 +646,34 @@ TEST_P(FilmWords, NeverLieOverTheScrubber) {
     for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
+// A tap on the workshop's opening film while its controls fade out, just after its first picture: the play button is
+// nearly gone there, so the tap shows the controls again and the film plays on, never paused behind hidden controls.
+TEST_P(FilmWords, ATapWhileTheControlsFadeShowsThemAndTheFilmPlaysOn) {
+    const auto drawn = [](const char* path) {
+        QudaDrawnObject object{};
+        return quda_drawn_object(path, 0, false, &object) ? std::optional(object) : std::nullopt;
+    };
+    const char* button = "VideoPlayer(Clone)/Playback/PlaybackButton";
+    // The button's white face, which fades with the controls.
+    const char* face = "VideoPlayer(Clone)/Playback/PlaybackButton/State/Background/GraphicsRoot/BaseGraphic";
+    const char* fill = "VideoPlayer(Clone)/SafeArea/Progress/Track/Bar/Fill";
+    Start(Sku::WORKSHOP);
+    Host().WaitForObject("VideoPlayer(Clone)");
+    Host().Wait(0.2);
+    const auto fading = drawn(face);
+    ASSERT_TRUE(fading && fading->opacity > 0.05f && fading->opacity < 0.9f) << "the controls were not fading";
+    const auto at = drawn(button).value();
+    Host().Tap(QudaHostApp::Point{at.x + at.width / 2, at.y + at.height / 2});
+    Host().Wait(1);
+    Picture(std::string("film-tapped-") + (GetParam() ? "tablet" : "phone"));
+    const auto shown = drawn(face);
+    ASSERT_TRUE(shown) << "the film's controls went away after the tap";
+    EXPECT_GT(shown->opacity, 0.9f) << "the play button is not seen after the tap";
+    const float before = drawn(fill).value().width;
+    Host().Wait(0.5);
+    EXPECT_GT(drawn(fill).value().width, before) << "the film stood still after the tap";
+}
+
 // The workshop's finished model, with the content service gone: a film card of the closing moment shows the film's
 // spinner while its film is awaited, and says that the film did not load when it cannot come.
 class ClosingMomentFilm : public Hub, public testing::WithParamInterface<bool> {

@@ -339,8 +339,8 @@ void VideoPlayerPresentation::SetPlaybackProgress(float progress) {
 
 void VideoPlayerPresentation::OnPointerClick(PointerEventData&) {
     if (_player->IsFinished()) return;
-    _overlayShowing = !_overlayShowing;
-    EnableOverlay(_overlayShowing, false);
+    // A tap while the controls fade away brings them back, as a tap on a film without them does.
+    EnableOverlay(!_overlayWanted, false);
 }
 
 void VideoPlayerPresentation::ActivateOverlay(bool active) {
@@ -353,7 +353,11 @@ void VideoPlayerPresentation::ActivateOverlay(bool active) {
 
 void VideoPlayerPresentation::EnableOverlay(bool enable, bool immediate) {
     _overlaySequence.Kill();
+    _overlayWanted = enable;
     if (enable) ActivateOverlay(true);
+    // Controls on their way out take no taps: the film's play button, nearly gone, paused the film and then vanished,
+    // leaving a still picture with nothing to press. The tap goes to the film instead.
+    for (CanvasGroup* group : _overlayGroups) group->SetBlocksRaycasts(enable);
     _overlaySequence = Sequence::Create(this);
     for (CanvasGroup* group : _overlayGroups) _overlaySequence.Insert(0, Tweens::Fade(group, enable ? 1 : 0, 0.5f));
     _overlaySequence.Insert(0, Tweens::AnchoredPositionY(RectOf(_subtitles), enable ? ControlSize() : 0, 0.2f))
