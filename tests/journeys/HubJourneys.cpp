@@ -519,7 +519,7 @@ TEST_F(Hub, TheWorkshopsClosingFilmLeadsBackToTheHubOnceClosed) {
     EnterStepView(tour);
     tour.BuildUntil([] { return quda_find_object("CompletionButton", nullptr, nullptr); });
     Host().Tap("CompletionButton");
-    Host().WaitForObject("PlaybackButton");
+    Host().WaitForObject("VideoPlayer(Clone)/SafeArea/TopRight/CloseButton");
     Picture("hub-closing-film");
     Host().Tap("CloseButton");
     // Nothing is tapped again: the film's close is the path's end.
