@@ -363,7 +363,6 @@ void VideoPlayerPresentation::EnableOverlay(bool enable, bool immediate) {
     _overlaySequence.Insert(0, Tweens::AnchoredPositionY(RectOf(_subtitles), enable ? ControlSize() : 0, 0.2f))
         .OnComplete(Bind(this, [this, enable] {
             if (!enable) ActivateOverlay(false);
-            _overlayShowing = enable;
         }));
     if (immediate) _overlaySequence.Complete(true);
 }

@@ -118,7 +118,6 @@ private:
 
     VideoPlayerConfiguration _configuration;
     float _stallTime = 0;
-    bool _overlayShowing = false;
     // Where the overlay is going: shown or hidden once its fade ends.
     bool _overlayWanted = false;
     bool _wasPausedBeforeDrag = false;
