@@ -6,7 +6,6 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <atomic>
 
 #include "engine/core/Exception.h"
 
@@ -16,8 +15,6 @@ namespace {
 constexpr char32_t ANY_CHARACTER = 0;
 /// The rasteriser counts in 64ths of a pixel.
 constexpr float SUBPIXELS = 64;
-
-std::atomic<std::size_t> shapedCharacters{0};
 
 template <class T, auto Release>
 using Owned = std::unique_ptr<T, decltype([](T* resource) { Release(resource); })>;
@@ -87,8 +84,6 @@ FontFace::FontFace(const std::string& path, int faceIndex) : _libraries(std::mak
 
 FontFace::~FontFace() = default;
 
-std::size_t FontFace::ShapedCharacters() { return shapedCharacters.load(std::memory_order_relaxed); }
-
 bool FontFace::Has(char32_t character) const { return FT_Get_Char_Index(_libraries->Face.get(), character) != 0; }
 
 float FontFace::Ascent() const { return _libraries->ToEm(_libraries->Face->ascender); }
@@ -97,7 +92,6 @@ float FontFace::Descent() const { return _libraries->ToEm(-_libraries->Face->des
 
 std::vector<FaceGlyph> FontFace::Shape(std::u32string_view text, std::size_t start, std::size_t end,
                                        bool rightToLeft) const {
-    shapedCharacters.fetch_add(end - start, std::memory_order_relaxed);
     const Owned<hb_buffer_t, hb_buffer_destroy> buffer(hb_buffer_create());
     hb_buffer_add_utf32(buffer.get(), reinterpret_cast<const std::uint32_t*>(text.data()),
                         static_cast<int>(text.size()), static_cast<unsigned>(start), static_cast<int>(end - start));

@@ -38,8 +38,6 @@ public:
     bool Has(char32_t character) const;
     /// The glyphs of `text[start, end)` in reading order, also for a right-to-left run.
     std::vector<FaceGlyph> Shape(std::u32string_view text, std::size_t start, std::size_t end, bool rightToLeft) const;
-    /// How many characters every face has shaped so far, on any thread: the shaping work that texts have cost.
-    static std::size_t ShapedCharacters();
     /// `shift` moves the glyph right by a fraction of a pixel.
     GlyphBitmap Rasterise(std::uint32_t glyph, float pixelsPerEm, float shift = 0) const;
 

@@ -1,10 +1,35 @@
 #include "engine/input/Input.h"
-#include "engine/ui/text/Font.h"
 #include "engine/ui/widgets/Widgets.h"
 #include "support/engine/Frames.h"
 #include "support/engine/Gestures.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <dlfcn.h>
+
+namespace {
+
+/// The characters that the shaper has been handed, by every face and on any thread.
+std::atomic<std::size_t> shapedCharacters{0};
+
+} // namespace
+
+// Stands in for the shaper's entry point in this program, so that a test counts the shaping that texts cost; the
+// shaping itself is the library's.
+extern "C" {
+struct hb_font_t;
+struct hb_buffer_t;
+struct hb_feature_t;
+unsigned hb_buffer_get_length(const hb_buffer_t* buffer);
+
+void hb_shape(hb_font_t* font, hb_buffer_t* buffer, const hb_feature_t* features, unsigned featureCount) {
+    using Shape = void (*)(hb_font_t*, hb_buffer_t*, const hb_feature_t*, unsigned);
+    static const auto shape = reinterpret_cast<Shape>(dlsym(RTLD_NEXT, "hb_shape"));
+    shapedCharacters += hb_buffer_get_length(buffer);
+    shape(font, buffer, features, featureCount);
+}
+}
 
 namespace Engine {
 namespace {
@@ -123,16 +148,16 @@ TEST_F(TextFields, WhileFocusedTheTextIsShapedOnlyWhenItChanges) {
     Tap(Field);
     const std::string typed = "Yellow 2x4 brick, \xc3\xa9t\xc3\xa9";
     Type(typed);
-    const std::size_t typedOnce = FontFace::ShapedCharacters();
+    const std::size_t typedOnce = shapedCharacters.load();
     RunFrames(30);
     PressKey(KeyCode::Home);
     PressWith(KeyCode::LeftShift, KeyCode::End);
     RunFrames(30);
-    EXPECT_EQ(FontFace::ShapedCharacters(), typedOnce) << "frames, a blinking caret and a selection shaped the text";
+    EXPECT_EQ(shapedCharacters.load(), typedOnce) << "frames, a blinking caret and a selection shaped the text";
 
     PressKey(KeyCode::End);
     Type("s");
-    const std::size_t shaped = FontFace::ShapedCharacters() - typedOnce;
+    const std::size_t shaped = shapedCharacters.load() - typedOnce;
     EXPECT_GT(shaped, 0u);
     // Once for what the text draws and once for where the caret may stand, and a space and an ellipsis to measure.
     EXPECT_LE(shaped, 2 * (typed.size() + 1) + 2);
