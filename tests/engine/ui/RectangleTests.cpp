@@ -307,6 +307,29 @@ TEST(Text, LinesBreakOnlyBetweenWholeEmojiAndJapaneseSyllablesAndAtSoftHyphens) 
     EXPECT_TRUE(word.Break(widthOf("Bau") + hyphen.Advance / 2).CutsAWord);
 }
 
+// A soft hyphen breaks its line with a hyphen of its own span's face, bold in a bold span, and leaves room for that
+// one.
+TEST(Text, ASoftHyphenBreaksWithAHyphenOfItsOwnWeight) {
+    const Font& font = Font::Default();
+    const auto widthOf = [&](const char* text) {
+        return TextLayout(text, font, FontWeight::Regular, true).Break(Math::INFINITE).Width;
+    };
+    const FontFace* faces[] = {&font.Face(FontWeight::Bold), &font.Face(FontWeight::Regular)};
+    const FaceGlyph hyphens[] = {faces[0]->Shape(U"-", 0, 1, false).front(),
+                                 faces[1]->Shape(U"-", 0, 1, false).front()};
+    const float firstLine = widthOf("<b>Bau</b>") + hyphens[0].Advance;
+    const TextLayout word("<b>Bau\u00AD</b>stein\u00ADkiste", font, FontWeight::Regular, true);
+    const TextLayout::Lines lines = word.Break(std::max(firstLine, widthOf("stein") + hyphens[1].Advance) + 1e-3f);
+    ASSERT_EQ(lines.Items.size(), 3u);
+    EXPECT_FALSE(lines.CutsAWord);
+    for (int line = 0; line < 2; ++line) {
+        const TextLayout::Glyph& shown = lines.Items[line].Glyphs.back();
+        EXPECT_EQ(shown.Face, faces[line]) << line;
+        EXPECT_EQ(shown.Index, hyphens[line].Index) << line;
+    }
+    EXPECT_NEAR(lines.Items[0].Width, firstLine, 1e-3f);
+}
+
 TEST(Text, CopesWithAnyScriptAndWithBrokenInput) {
     auto* text = PlainText("Text", "", {.FontSize = 10}).Size(31).Build<Text>();
     const std::pair<std::string, int> cases[] = {{"", 0},      {"a\n\nb", 3},   {"積み木を探そう", 3},

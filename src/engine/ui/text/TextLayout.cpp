@@ -163,7 +163,15 @@ TextLayout::TextLayout(std::string_view text, const Font& font, FontWeight weigh
         const std::uint32_t next = _glyphs[i + 1].Cluster;
         _glyphs[i].MayBreakAfter = next > _glyphs[i].Cluster && breaks[next - 1];
     }
-    if (std::ranges::any_of(_glyphs, &Glyph::IsSoftHyphen)) _hyphen = _face->Shape(U"-", 0, 1, false).front();
+    // A soft hyphen in a bold span breaks with a bold hyphen.
+    for (const Glyph& glyph : _glyphs) {
+        if (glyph.IsSoftHyphen && std::ranges::find(_hyphens, glyph.Face, &Hyphen::Face) == _hyphens.end())
+            _hyphens.push_back({glyph.Face, glyph.Face->Shape(U"-", 0, 1, false).front()});
+    }
+}
+
+const FaceGlyph& TextLayout::HyphenFor(const Glyph& softHyphen) const {
+    return std::ranges::find(_hyphens, softHyphen.Face, &Hyphen::Face)->Shaped;
 }
 
 TextLayout::Lines TextLayout::Break(float maxWidth) const {
@@ -213,7 +221,8 @@ std::size_t TextLayout::FindLineEnd(std::size_t start, float maxWidth, bool& cut
             }
         }
         // A break at a soft hyphen must leave room for the hyphen that it shows.
-        if (glyph.MayBreakAfter && (!glyph.IsSoftHyphen || width + _hyphen.Advance <= maxWidth + WIDTH_TOLERANCE))
+        if (glyph.MayBreakAfter &&
+            (!glyph.IsSoftHyphen || width + HyphenFor(glyph).Advance <= maxWidth + WIDTH_TOLERANCE))
             lastBreak = i + 1;
     }
     return _glyphs.size();
@@ -225,8 +234,9 @@ TextLayout::Line TextLayout::MakeLine(std::size_t start, std::size_t end) const 
     Line line{{_glyphs.begin() + start, _glyphs.begin() + end}};
     if (endsAtSoftHyphen) {
         Glyph& shown = line.Glyphs.back();
-        shown = {{_hyphen.Index, shown.Cluster, _hyphen.Advance, _hyphen.OffsetX, _hyphen.OffsetY},
-                 _face,
+        const FaceGlyph& hyphen = HyphenFor(shown);
+        shown = {{hyphen.Index, shown.Cluster, hyphen.Advance, hyphen.OffsetX, hyphen.OffsetY},
+                 shown.Face,
                  shown.Tint,
                  shown.Link};
     }

@@ -61,15 +61,22 @@ public:
     const std::vector<std::string>& Links() const { return _links; }
 
 private:
+    struct Hyphen {
+        const FontFace* Face = nullptr;
+        FaceGlyph Shaped;
+    };
+
     std::size_t FindLineEnd(std::size_t start, float maxWidth, bool& cutsAWord) const;
+    /// What a line that breaks at this soft hyphen ends with: a hyphen in the soft hyphen's own face.
+    const FaceGlyph& HyphenFor(const Glyph& softHyphen) const;
     Line MakeLine(std::size_t start, std::size_t end) const;
     float TabAdvance(float lineWidth) const;
 
     std::vector<Glyph> _glyphs;
     std::vector<std::string> _links;
     const FontFace* _face = nullptr;
-    /// What a line that breaks at a soft hyphen ends with.
-    FaceGlyph _hyphen;
+    /// A hyphen for each face that shapes a soft hyphen of the text.
+    std::vector<Hyphen> _hyphens;
     float _tabWidth = 0;
     float _ascent = 0;
     float _lineHeight = 0;
