@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 
@@ -116,10 +117,8 @@ private:
     // The sub-model id comes from the server: whatever it holds, the photo stays a file of the data folder. A second
     // photo within the same second gets a number rather than replacing the first.
     std::filesystem::path FreePathFor(const DateTime& now) const {
-        std::string prefix = ImagePrefix();
-        for (char& c : prefix)
-            if (c == '/' || c == '\\' || c == ':') c = '_';
-        for (std::size_t dots; (dots = prefix.find("..")) != std::string::npos;) prefix.replace(dots, 2, "_");
+        std::string prefix = Files::SafeName(ImagePrefix());
+        std::ranges::replace(prefix, ':', '_');
         const std::string stem = prefix + "_celebration_composed_" + now.ToString("yyyyMMdd_HHmmss");
         const std::filesystem::path folder = Folders::Persistent();
         std::filesystem::path path = folder / (stem + ".png");

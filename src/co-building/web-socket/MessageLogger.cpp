@@ -21,13 +21,12 @@ std::mutex& WriteLock() {
     return lock;
 }
 
-/// One name of a path, made from text that may come from the server: separators and ".." give way to "-".
+/// Part of a file or folder name, made from text that may come from the server: separators give way to "-", since
+/// "_" parts the fields of a folder's name.
 std::string FileNamePart(std::string_view text) {
     std::string name(text);
     std::ranges::replace(name, '/', '-');
     std::ranges::replace(name, '\\', '-');
-    for (std::size_t dots = name.find(".."); dots != std::string::npos; dots = name.find("..", dots))
-        name.replace(dots, 2, "-");
     return name;
 }
 
@@ -44,13 +43,13 @@ void MessageLogger::InitializeSession(std::string_view sessionId, std::string_vi
     const std::string name =
         !_folderName.empty() ? _folderName
                              : Format("{0}_{1}_{2}", DateTime::Now().ToString("yyyy-MM-dd_HH-mm-ss"), skuId, sessionId);
-    const auto folder = Files::ResolveInside(_baseLogPath, FileNamePart(name));
-    if (!folder || *folder == _baseLogPath) {
+    const std::string folder = FileNamePart(name);
+    if (!Files::IsPlainName(folder)) {
         Log::Error("Failed to log message: the log folder name " + name + " leaves the log folder");
         _currentSessionPath.clear();
         return;
     }
-    _currentSessionPath = *folder;
+    _currentSessionPath = _baseLogPath / folder;
     Files::CreateDirectory(_currentSessionPath);
 }
 
@@ -66,6 +65,7 @@ void MessageLogger::LogMessage(std::string_view direction, std::string_view type
     try {
         const std::string stem =
             Format("{0}-{1}-{2}", DateTime::Now().ToString("HH-mm-ss-fff"), direction, FileNamePart(type));
+        if (!Files::IsPlainName(stem)) return Log::Error("Failed to log message: its type is no part of a file name");
         const std::string text = JsonValue::Parse(content).ToIndentedString();
         const std::lock_guard hold(WriteLock());
         std::filesystem::path file = _currentSessionPath / (stem + ".json");

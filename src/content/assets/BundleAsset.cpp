@@ -6,6 +6,7 @@
 #include "engine/bundles/BundleCache.h"
 #include "engine/core/Limits.h"
 #include "engine/net/WebRequest.h"
+#include "engine/storage/Files.h"
 #include "framework/logging/DivavEVELogCategories.h"
 #include "framework/logging/TavoLogger.h"
 
@@ -14,8 +15,6 @@ namespace QudaPlatform {
 namespace {
 
 constexpr auto LOG = DivavEVELogCategories::BundleAsset;
-
-bool HoldsSeparator(std::string_view name) { return name.find_first_of("/\\") != std::string_view::npos; }
 
 } // namespace
 
@@ -31,9 +30,8 @@ BundleAsset::BundleAsset(AssetArgs args, Ref<Engine::Bundle> bundle)
 
 void BundleAsset::Construct() {
     Asset::Construct();
-    // Both become parts of file names.
-    if (IsCacheHandledByBundleCache() && (HoldsSeparator(Args.ID) || HoldsSeparator(Args.Revision)))
-        MarkedInvalid = true;
+    // The identifier and revision name the bundle's folder of the cache.
+    if (IsCacheHandledByBundleCache() && !Engine::Files::IsPlainName(CacheName())) MarkedInvalid = true;
     if (!Bundle) return;
     if (OnFinishedSuccessful())
         Status = EntityStatus::Complete;

@@ -358,7 +358,7 @@ TEST_F(PhotoMomentPrefix, AServerIdCannotLeadThePhotoOutOfTheDataFolder) {
     ASSERT_EQ(Saves->size(), 1u);
     const fs::path file = Saves->at(0).PersistentDataFilePath;
     EXPECT_EQ(file.parent_path(), Data);
-    EXPECT_EQ(file.filename().string().find("_celebration_composed_"), std::string("____sub_6").size());
+    EXPECT_EQ(file.filename().string().find("_celebration_composed_"), std::string(".._.._sub_6").size());
 }
 
 TEST_F(PhotoMoment, WithoutAPictureTheMomentSaysSoAndClosesAndAsksTheHostNothing) {

@@ -65,13 +65,27 @@ TEST_F(MessageLoggerTest, NamesFromTheServerStayInsideTheLogFolder) {
     logger.LogReceivedMessage("a\\b/c", "{}");
     const auto names = NamesUnder(Base);
     ASSERT_EQ(names.size(), 2u);
-    for (const auto& name : names) {
-        EXPECT_THAT(name, testing::Not(testing::HasSubstr(".."))) << name;
-        EXPECT_EQ(std::count(name.begin(), name.end(), '/'), 1) << name;
-    }
-    EXPECT_THAT(names[0], testing::EndsWith("_--sku--_----escape/" + Stamp() + "-Received---------outside.json"));
+    for (const auto& name : names) EXPECT_EQ(std::count(name.begin(), name.end(), '/'), 1) << name;
+    EXPECT_THAT(names[0],
+                testing::EndsWith("_..-sku-.._..-..-escape/" + Stamp() + "-Received-..-..-..-..-outside.json"));
     EXPECT_THAT(names[1], testing::EndsWith("-Received-a-b-c.json"));
     EXPECT_THAT(NamesUnder(Folders::Persistent()), testing::Each(testing::StartsWith("MessageLogs/")));
+}
+
+// A name that is no name of one file, where a zero byte would end the name early, is reported and nothing written.
+TEST_F(MessageLoggerTest, ANameThatIsNoFileNameIsReportedAndNotWritten) {
+    Testing::LogCapture log;
+    Logger.LogReceivedMessage(std::string("build\0step", 10), "{}");
+    for (const std::string& folder : {std::string(".."), std::string("."), std::string("run\0", 4)}) {
+        MessageLogger logger;
+        logger.SetFolderName(folder);
+        logger.Enable();
+        logger.InitializeSession("s-1", "60101");
+        logger.LogReceivedMessage("buildstep", "{}");
+    }
+    EXPECT_THAT(log.Errors(), testing::SizeIs(4));
+    EXPECT_THAT(log.Errors(), testing::Each(testing::StartsWith("Failed to log message: ")));
+    EXPECT_THAT(NamesUnder(Folders::Persistent()), IsEmpty());
 }
 
 TEST_F(MessageLoggerTest, WritesNothingWhileDisabledAndReportsBadContent) {

@@ -164,9 +164,11 @@ TEST_F(BundleTest, AVideoComesOutOfItsBundleWhoseAddressIsItsId) {
     EXPECT_TRUE(Log.Has("is corrupted and could not be decompressed"));
 }
 
-TEST_F(BundleTest, AnIdOrRevisionWithASeparatorIsNeverRequested) {
+// Both name the bundle's folder of the cache; a zero byte would end that name early.
+TEST_F(BundleTest, AnIdOrRevisionThatCannotNameAFileIsNeverRequested) {
     EXPECT_TRUE(Load("../301")->IsFailedData());
     EXPECT_TRUE(Load<StickerSheetAsset>("301", "..\\A")->IsFailedData());
+    EXPECT_TRUE(Load("301", std::string("A\0", 2))->IsFailedData());
     EXPECT_TRUE(Server.Requests().empty());
 }
 
