@@ -160,3 +160,44 @@ TEST(OrientationManager, AsksTwiceForTheSiblingAndOutlivesFailures) {
 }
 
 } // namespace
+
+// A notice holds the top of the screen through an object of its own: the screens are told when what it holds changes,
+// and only then, and it gives the top back when it ends, whatever ends it.
+TEST_F(DisplayTest, AHoldOnTheTopOfTheScreenTellsEachChangeOnceAndGivesItBackAsItEnds) {
+    int told = 0;
+    const ScopeExit untold([event = InterfaceEvents::SafeAreaChanged] { InterfaceEvents::SafeAreaChanged = event; });
+    InterfaceEvents::SafeAreaChanged += [&] { ++told; };
+    const float height = DisplayUtility::GetDeviceSafeArea().height;
+    const auto held = [&] { return height - DisplayUtility::GetSafeArea().height; };
+
+    Ref<TopOfScreenHold> first = Make<TopOfScreenHold>();
+    EXPECT_EQ(told, 0) << "nothing was held before it";
+    const std::tuple<float, float, int> cases[] = {{0, 0, 0},  {40, 40, 1}, {40, 40, 0}, {25.5f, 25.5f, 1},
+                                                   {-5, 0, 1}, {-1, 0, 0},  {30, 30, 1}};
+    for (const auto& [pixels, holds, tells] : cases) {
+        const int before = told;
+        first->SetPixels(pixels);
+        EXPECT_EQ(DisplayUtility::HeldTopOfScreen(), holds) << pixels;
+        EXPECT_EQ(held(), holds) << pixels;
+        EXPECT_EQ(told - before, tells) << pixels;
+    }
+
+    told = 0;
+    Ref<TopOfScreenHold> later = Make<TopOfScreenHold>();
+    EXPECT_EQ(told, 1) << "a later hold takes over, and the top that the first held is given back";
+    EXPECT_EQ(held(), 0);
+    first->SetPixels(60);
+    EXPECT_EQ(told, 1) << "the first no longer counts";
+    EXPECT_EQ(held(), 0);
+    later->SetPixels(12);
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(held(), 12);
+
+    later = nullptr;
+    RunFrames();
+    EXPECT_EQ(told, 3) << "let go of by its owner, it gave the top back as it ended";
+    EXPECT_EQ(held(), 0);
+    first->Destroy();
+    RunFrames();
+    EXPECT_EQ(told, 3) << "one that did not count has nothing to give back";
+}

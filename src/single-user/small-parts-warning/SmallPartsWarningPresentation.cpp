@@ -109,15 +109,15 @@ void SmallPartsWarningPresentation::UpdateLayout() {
 // What goes with the experience gives the top back at once.
 void SmallPartsWarningPresentation::InternalOnDestroy() {
     _givingBack.Kill();
-    if (std::exchange(_holdsTop, false)) DisplayUtility::HoldTopOfScreen(0);
+    if (const Ref<TopOfScreenHold> hold = std::exchange(_topHold, nullptr)) hold->SetPixels(0);
 }
 
 void SmallPartsWarningPresentation::GiveBackTop() {
-    if (!_holdsTop || _givingBack.IsActive()) return;
-    _givingBack = Tweens::Value(this, DisplayUtility::HeldTopOfScreen(), 0.0f, GIVE_BACK_TIME,
-                                [](float pixels) { DisplayUtility::HoldTopOfScreen(pixels); })
+    if (!_topHold || _givingBack.IsActive()) return;
+    _givingBack = Tweens::Value(this, _topHold->Pixels(), 0.0f, GIVE_BACK_TIME,
+                                [this](float pixels) { _topHold->SetPixels(pixels); })
                       .OnUpdate(Bind(this, [this] { TriggerHighRefreshRate(HighRefreshRateType::TwoDimensional); }))
-                      .OnComplete(Bind(this, [this] { _holdsTop = false; }));
+                      .OnComplete(Bind(this, [this] { _topHold = nullptr; }));
 }
 
 void SmallPartsWarningPresentation::Place() {
@@ -142,8 +142,8 @@ void SmallPartsWarningPresentation::Place() {
 
     // The screens beneath lay themselves out below it, whichever comes while it shows, so that it never has to move.
     _givingBack.Kill();
-    DisplayUtility::HoldTopOfScreen((MARGIN + card->Height()) * pixelsPerPoint);
-    _holdsTop = true;
+    if (!_topHold) _topHold = Make<TopOfScreenHold>();
+    _topHold->SetPixels((MARGIN + card->Height()) * pixelsPerPoint);
 }
 
 } // namespace QudaPlatform

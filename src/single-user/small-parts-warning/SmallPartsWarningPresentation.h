@@ -6,6 +6,8 @@
 
 namespace QudaPlatform {
 
+class TopOfScreenHold;
+
 enum class LanguageWarning { None, EN_US, ES_MX, FR_CA };
 
 /// A notice at the top of the screen, with a ring around its close button that runs out. It holds the top of the
@@ -39,7 +41,8 @@ private:
     Handle<Text> _body;
     Handle<ConfigurableButton> _close;
     Handle<Image> _closeSpinner;
-    bool _holdsTop = false;
+    /// While it shows, and until the screens beneath have slid back up.
+    Ref<TopOfScreenHold> _topHold;
     Tween _givingBack;
 };
 

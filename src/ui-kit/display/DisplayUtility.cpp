@@ -12,13 +12,40 @@ std::optional<AdditionalSimulatorDataEntry> AdditionalSimulatorData::GetForDevic
     return entry == Data.end() ? std::nullopt : std::optional(*entry);
 }
 
+namespace {
+
+/// Its notice owns it; this only sees it, and reads null once it has ended.
+Handle<TopOfScreenHold> topOfScreenHold;
+
+} // namespace
+
+void TopOfScreenHold::Construct() {
+    Object::Construct();
+    const bool wasHeld = DisplayUtility::HeldTopOfScreen() > 0;
+    topOfScreenHold = this;
+    if (wasHeld) InterfaceEvents::SafeAreaChanged();
+}
+
+void TopOfScreenHold::SetPixels(float pixels) {
+    pixels = Math::Max(0.0f, pixels);
+    if (pixels == _pixels) return;
+    _pixels = pixels;
+    if (Counts()) InterfaceEvents::SafeAreaChanged();
+}
+
+bool TopOfScreenHold::Counts() const { return topOfScreenHold.Get() == this; }
+
+void TopOfScreenHold::OnDestroy() {
+    SetPixels(0);
+    Object::OnDestroy();
+}
+
 namespace DisplayUtility {
 namespace {
 
 Ref<IOrientationHandler> orientationHandler;
 std::optional<AdditionalSimulatorDataEntry> deviceOverride;
 float externalHorizontalScaleFactor = 1;
-float heldTop = 0;
 
 } // namespace
 
@@ -54,7 +81,7 @@ DeviceLayout GetLayout() {
 
 Rect GetSafeArea() {
     Rect area = GetDeviceSafeArea();
-    area.height = Math::Max(0.0f, area.height - heldTop);
+    area.height = Math::Max(0.0f, area.height - HeldTopOfScreen());
     return area;
 }
 
@@ -62,12 +89,10 @@ Rect GetDeviceSafeArea() {
     return deviceOverride && deviceOverride->safeArea != Rect::Zero ? deviceOverride->safeArea : GetNativeSafeAreas();
 }
 
-void HoldTopOfScreen(float pixels) {
-    if (std::exchange(heldTop, Math::Max(0.0f, pixels)) == heldTop) return;
-    InterfaceEvents::SafeAreaChanged();
+float HeldTopOfScreen() {
+    const TopOfScreenHold* hold = topOfScreenHold.Get();
+    return hold ? hold->Pixels() : 0;
 }
-
-float HeldTopOfScreen() { return heldTop; }
 
 Rect GetNativeSafeAreas() {
     const ScreenInsets insets = Screen::SafeInsets();

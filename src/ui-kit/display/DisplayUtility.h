@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
 #include "engine/math/Rect.h"
 #include "ui-kit/display/Breakpoints.h"
 #include "ui-kit/display/DisplayMargins.h"
@@ -30,6 +30,23 @@ struct AdditionalSimulatorData {
     std::optional<AdditionalSimulatorDataEntry> GetForDeviceName(std::string_view name) const;
 };
 
+/// A notice's hold on the top of the screen: it holds this many pixels below the device's own top inset, for as long as
+/// the notice that made it keeps it, so that whatever screen comes beneath lays itself out below the notice. Of two,
+/// the later made counts. It gives the top back when it ends; safe zones follow every change at once.
+class TopOfScreenHold final : public Object {
+public:
+    float Pixels() const { return _pixels; }
+    /// Below 0 holds nothing.
+    void SetPixels(float pixels);
+
+private:
+    void Construct() override;
+    void OnDestroy() override;
+    bool Counts() const;
+
+    float _pixels = 0;
+};
+
 /// How large the screen is and what kind of device it belongs to.
 namespace DisplayUtility {
 
@@ -51,9 +68,7 @@ Rect GetSafeArea();
 /// In pixels: the device's own, whatever a notice holds.
 Rect GetDeviceSafeArea();
 Rect GetNativeSafeAreas();
-/// A notice at the top of the screen holds this many pixels below the device's own top inset, for as long as it shows,
-/// so that whatever screen comes beneath it lays out below it; 0 gives them back. Safe zones follow at once.
-void HoldTopOfScreen(float pixels);
+/// In pixels: what the hold that counts holds of the top of the screen (`TopOfScreenHold`); 0 without one.
 float HeldTopOfScreen();
 DisplayMargins GetSafeAreasAsPixels();
 DisplayMargins GetSafeAreasAsPoints();

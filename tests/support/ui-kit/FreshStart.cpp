@@ -9,11 +9,10 @@ namespace {
 using namespace QudaPlatform;
 
 // The design system's shared sprites and fonts stay until an exit lets go of them, and so does the handler that
-// turns the screen, and the top that a notice holds.
+// turns the screen.
 [[maybe_unused]] const bool REGISTERED = (OnFreshStart([] {
                                               MorvikResources::Dispose();
                                               DisplayUtility::SetOrientationHandler(nullptr);
-                                              DisplayUtility::HoldTopOfScreen(0);
                                           }),
                                           true);
 
