@@ -251,30 +251,27 @@ void SessionManagerControl::LoadingFinished(bool isNewSession, Action<> onComple
     if (!session) return;
 
     IDuzeControl* duze = _duzeControl.Get();
-    // The server's "no steps" outlives the end of the build, which may be heard while the session loads or while the
-    // hub comes in: the hub celebrates it instead, and its "no steps" must not cut the celebration short.
-    const auto isFinished = [this] {
-        const std::shared_ptr<Session> current = Abstraction->ConnectionManager->Session();
-        return Abstraction->ConnectionManager->IsComplete() || (current && current->IsCompleted());
-    };
-    if (connection.HasNoMoreSteps() && !isFinished()) {
+    // The server's "no steps" outlives the end of the build: a finished session opens on its celebration instead. Its
+    // end, heard while the session loaded, may have begun the celebration already.
+    if (IsFinished()) {
+        if (_celebration == Celebration::NotYet) {
+            if (duze) duze->EnableShadows(false);
+            _celebration = Celebration::Owed;
+            _celebrationTurnsTheModel = false;
+        }
+        SetView(duze, onComplete);
+        return CelebrateOnceTheHubIsIn();
+    }
+    if (connection.HasNoMoreSteps()) {
         // A "no steps" heard while the session loaded is told once the hub is in, and not over the loading screen.
         const bool heard = std::exchange(Abstraction->NoMoreStepsStartedDirty, false);
         _updateNoMoreStepsCheck.StopUpdating();
-        return SetView(duze, Bind(this, [this, onComplete, heard, isFinished] {
+        return SetView(duze, Bind(this, [this, onComplete, heard] {
                            onComplete();
-                           if (isFinished()) return;
+                           // The end that came while the hub came in is celebrated instead.
+                           if (IsFinished()) return;
                            if (IDuzeControl* hub = _duzeControl.Get()) hub->ShowNoMoreSteps();
                            if (heard) AskForNoMoreStepsPopup();
-                       }));
-    }
-    if (isFinished()) {
-        // Heard while the session loaded, the end has begun its celebration already.
-        if (std::exchange(_hasCelebrated, true)) return SetView(duze, onComplete);
-        if (duze) duze->EnableShadows(false);
-        return SetView(duze, Bind(this, [this, onComplete] {
-                           onComplete();
-                           if (IDuzeControl* hub = _duzeControl.Get()) hub->ShowCelebration(false, false);
                        }));
     }
     if (!isNewSession && session->AnyCompletedSubBuilds && connection.CurrentBuildStep) {
@@ -352,8 +349,7 @@ void SessionManagerControl::RestoreView(IRestorableVisualizerView* view, Action<
                            if (_restoring == restored) _restoring = nullptr;
                            if (!Abstraction->ConnectionManager->HasNoMoreSteps()) SetProcessingHandovers(true);
                            onComplete();
-                           // After the view's own first screen, which would otherwise cut the celebration short.
-                           if (_celebratesOnceRestored && !_restoring) CelebrateTheFinishedModel();
+                           CelebrateOnceTheHubIsIn();
                        }),
                   immediate);
 
@@ -439,10 +435,11 @@ void SessionManagerControl::ShowNoMoreSteps() {
     IDuzeControl* duze = _duzeControl.Get();
     if (!duze || duze->IsNoMoreStepsActive()) return;
     // The server's "no steps" outlives the end of the build, which the hub celebrates instead.
-    const std::shared_ptr<Session> session = Abstraction->ConnectionManager->Session();
-    if (Abstraction->ConnectionManager->IsComplete() || (session && session->IsCompleted())) return;
+    if (IsFinished()) return;
     SetProcessingHandovers(false);
     SetView(duze, Bind(this, [this] {
+                // The end that came during the switch is celebrated instead, with no popup over it.
+                if (IsFinished()) return;
                 IDuzeControl* hub = _duzeControl.Get();
                 // A step that came during the switch ended the wait: the hub's home lets the child build on.
                 if (!Abstraction->ConnectionManager->HasNoMoreSteps()) {
@@ -462,22 +459,29 @@ void SessionManagerControl::AskForNoMoreStepsPopup() {
     Notify(request);
 }
 
+bool SessionManagerControl::IsFinished() const { return Abstraction->ConnectionManager->IsComplete(); }
+
 void SessionManagerControl::OnSessionCompleted(const std::shared_ptr<Session>&) {
     // A device that comes back into a finished session hears of its end again, while the child may be in the photo
     // or looking back through the steps: the celebration comes once, also after a first view that was the celebration.
-    if (std::exchange(_hasCelebrated, true)) return;
-    SetView(_duzeControl.Get(), Bind(this, &SessionManagerControl::CelebrateTheFinishedModel));
+    if (_celebration != Celebration::NotYet) return;
+    _celebration = Celebration::Owed;
+    SetView(_duzeControl.Get());
+    CelebrateOnceTheHubIsIn();
 }
 
-// A device that came back into its party may hear of the end while the hub still flies in as its first view. Begun
-// then, the celebration would show the whole model from the camera that the hub had not yet placed, at the model's
-// foot, turn it on that camera, which the hub's arrival then moves, so that the turn ends away from where it began, and
-// give way to the first view's own home screen. Only the celebration waits; hand-overs go on as they come.
-void SessionManagerControl::CelebrateTheFinishedModel() {
+// The end of the build may come while the hub is still on its way: flying in as the first view of a device that came
+// back, coming in after a reconnect, or waiting for the view before it to hand the 3D view over. Begun then, the
+// celebration would show the whole model from the camera that the hub had not yet placed, at the model's foot, turn it
+// on that camera, which the hub's arrival then moves, so that the turn ends away from where it began, and give way to
+// the screen that the hub was asked for when it set out. So the celebration waits until the hub is in and has shown
+// that screen; hand-overs go on as they come.
+void SessionManagerControl::CelebrateOnceTheHubIsIn() {
     IDuzeControl* hub = _duzeControl.Get();
-    if (!hub) return;
-    _celebratesOnceRestored = _restoring || _currentView.Get() != dynamic_cast<IRestorableVisualizerView*>(hub);
-    if (!_celebratesOnceRestored) hub->ShowCelebration(true, false);
+    if (_celebration != Celebration::Owed || !hub || _pendingSwitch || _restoring) return;
+    if (_currentView.Get() != dynamic_cast<IRestorableVisualizerView*>(hub)) return;
+    _celebration = Celebration::Come;
+    hub->ShowCelebration(_celebrationTurnsTheModel, false);
 }
 
 // After a reconnect.
@@ -505,7 +509,7 @@ void SessionManagerControl::SyncHistoryAfterReconnect(std::shared_ptr<BuildStep>
         }
         // A finished model keeps its celebration, which the session's completion brings: the home would offer to
         // build on where nothing is left, and take the child away from the celebration and its photo for good.
-        if (connection->Session()->IsCompleted()) return;
+        if (IsFinished()) return;
         SetView(_duzeControl.Get(), Bind(this, [this] {
                     if (IDuzeControl* hub = _duzeControl.Get()) hub->ShowHome(false);
                 }));

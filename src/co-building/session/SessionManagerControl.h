@@ -138,9 +138,11 @@ private:
     /// "No steps are free right now"; hand-overs wait until it closes, and one that comes closes it.
     void AskForNoMoreStepsPopup();
     void GiveWayToHandovers();
+    /// The session is complete: the model is finished, whether its end was heard or the session opened so.
+    bool IsFinished() const;
     void OnSessionCompleted(const std::shared_ptr<Session>& session);
-    /// The hub's celebration of the finished model, once the hub has taken the 3D view over.
-    void CelebrateTheFinishedModel();
+    /// The celebration that is owed, once the hub has taken the 3D view over and shown what it came for.
+    void CelebrateOnceTheHubIsIn();
 
     // Routing and tracking.
     /// Gives a view an event as if it had been raised beside it.
@@ -181,16 +183,18 @@ private:
     std::optional<std::vector<Action<>>> _pendingSwitch;
     /// The view that is taking the 3D view over, until it has.
     Handle<IRestorableVisualizerView> _restoring;
-    /// The end of the build came while the hub was still taking the 3D view over: it is celebrated once the hub has.
-    bool _celebratesOnceRestored = false;
+    /// The celebration of the finished model, owed from the end of the build or from the first view of a session that
+    /// opened finished until the hub is in. It comes once.
+    enum class Celebration { NotYet, Owed, Come };
+    Celebration _celebration = Celebration::NotYet;
+    /// A session that opened finished shows its model still; the end heard while building turns it.
+    bool _celebrationTurnsTheModel = true;
     Ref<VarnelInstructionsTimeline> _vnTimeline;
     bool _processingHandovers = true;
     std::vector<std::shared_ptr<HandoverInfo>> _unprocessedHandoverQueue;
     StepTimeTracker _stepTimeTracker;
     Handle<ApplicationFocusHandler> _appFocusHandler;
     bool _isInTimeline = false;
-    /// The celebration has come, for the session's end or as the first view of a finished session.
-    bool _hasCelebrated = false;
     FrameLoopUpdate _updateNoMoreStepsCheck;
     const EventArgument* _handedDown = nullptr;
 };

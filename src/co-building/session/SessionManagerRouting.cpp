@@ -163,14 +163,11 @@ void SessionManagerControl::OnTroubleshooterButtonClicked() {
 }
 
 void SessionManagerControl::OnCloseTroubleshooter() {
-    IConnectionManager& connection = *Abstraction->ConnectionManager;
-    const std::shared_ptr<Session> session = connection.Session();
-    const auto showCompleted = Bind(this, [this] {
-        if (IDuzeControl* duze = _duzeControl.Get()) duze->ShowCompleted();
-    });
-    if (connection.IsComplete() || (session && session->IsCompleted())) {
-        SetView(_duzeControl.Get(), showCompleted);
-    } else if (connection.HasNoMoreSteps()) {
+    if (IsFinished()) {
+        SetView(_duzeControl.Get(), Bind(this, [this] {
+                    if (IDuzeControl* duze = _duzeControl.Get()) duze->ShowCompleted();
+                }));
+    } else if (Abstraction->ConnectionManager->HasNoMoreSteps()) {
         SetView(_duzeControl.Get(), Bind(this, [this] {
                     if (IDuzeControl* duze = _duzeControl.Get()) duze->ShowNoMoreSteps();
                 }));

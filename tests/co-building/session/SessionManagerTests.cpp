@@ -754,6 +754,39 @@ TEST_F(SessionManagerTest, AFinishedModelLeavesNoMoreStepsUnsaid) {
     EXPECT_THAT(*popups, testing::IsEmpty());
 }
 
+// The server has no step for this builder, and the hub comes for its no-more-steps state; the other builder finishes
+// the model before the hub is in, while the step view still hands the 3D view over or, with the parameter set, while
+// the hub still takes it. The hub comes in to the celebration, with no "No steps are free right now" over it.
+struct TheEndWhileTheHubComesForNoMoreSteps : SessionManagerTest, testing::WithParamInterface<bool> {};
+
+TEST_P(TheEndWhileTheHubComesForNoMoreSteps, IsCelebratedWithoutThem) {
+    Start();
+    Raise(DuzeContinueButtonClickedEventArgument{});
+    Journal().clear();
+    const auto popups = Host->Collect<PopupEventArgument>();
+    HoldTransitions = true;
+    Server.Send(Server.Last(), Frames::Message("nostepsavailable", "{}"));
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->HasNoMoreSteps(); }));
+    RunFrames(2);
+    if (GetParam()) {
+        for (const Action<>& done : std::exchange(HeldTransitions(), {})) done();
+        ASSERT_EQ(Journal().back(), "hub Restore");
+    }
+    const std::string me = Frames::Builder("b-1", "install-a", 0);
+    Server.Send(Server.Last(),
+                Frames::Message("buildcomplete", R"({"Session":)" + Frames::Session("party-1", "Completed", {me}) +
+                                                     R"(,"Builder":)" + me + "}"));
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->IsComplete(); }));
+    RunFrames(2);
+    while (!HeldTransitions().empty()) ReleaseTransitions();
+    RunFrames(3);
+    EXPECT_THAT(Journal(), ElementsAre("step view TransitionOut", "step view HideImmediate", "hub Restore",
+                                       "hub ShowCelebration rotating"));
+    EXPECT_THAT(*popups, testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(HubOnItsWay, TheEndWhileTheHubComesForNoMoreSteps, testing::Bool());
+
 // A link that drops after the model is finished brings the device back into a session that it knows as finished: the
 // server tells of its end again, and the history comes after it. The celebration came once, as the model was finished
 // or as the finished session opened, and the child may be in the model menu or its photo by then: neither takes the
