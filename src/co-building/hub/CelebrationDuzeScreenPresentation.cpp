@@ -63,11 +63,12 @@ Ref<DuzeAvatarLayoutPreset> MakeDuzeLayout() {
 
 const Resource<DuzeAvatarLayoutPreset> DUZE_LAYOUT(CelebrationDuzeScreenPresentation::LAYOUT_PATH, MakeDuzeLayout);
 
-Ui::Node ConfettiImage(std::string name, Align place, Handle<RawImage> CelebrationDuzeScreenPresentation::* field) {
+/// One third of the confetti's square picture, side by side with the other two: the three show the picture once, whole.
+Ui::Node ConfettiImage(std::string name, int third, Handle<RawImage> CelebrationDuzeScreenPresentation::* field) {
+    const float from = float(third) / 3, to = float(third + 1) / 3;
     return Ui::RawPicture(std::move(name))
-        .At(place)
-        .Aspect(1, AspectMode::HeightControlsWidth)
-        .Height(0)
+        .Anchors({from, 0}, {to, 1})
+        .Set(&RawImage::SetUvRect, Rect::FromMinMax(from, 0, to, 1))
         .PassTouches()
         .Into(field);
 }
@@ -80,11 +81,12 @@ Ui::Node CelebrationDuzeScreenPresentation::Template() {
     const float margin = ByDevice(16, 24);
     // clang-format off
     return Node().Screen().Children({
-        // The confetti flies round the builders, never over their faces.
-        Node("Confetti").Stretch().PassTouches().Children({
-            ConfettiImage("MiddleConfetti", Align::Center, &Self::_middleConfetti).Anchors({0.5f, 0}, {0.5f, 1}),
-            ConfettiImage("LeftConfetti", Align::Left, &Self::_leftConfetti).Anchors({0, 0}, {0, 1}),
-            ConfettiImage("RightConfetti", Align::Right, &Self::_rightConfetti).Anchors({1, 0}, {1, 1}),
+        // One burst in the middle of the screen, as large as the screen allows; the confetti flies round the builders,
+        // never over their faces.
+        Node("Confetti").Stretch().Aspect(1).PassTouches().Children({
+            ConfettiImage("LeftConfetti", 0, &Self::_leftConfetti),
+            ConfettiImage("MiddleConfetti", 1, &Self::_middleConfetti),
+            ConfettiImage("RightConfetti", 2, &Self::_rightConfetti),
         }),
         Node("AvatarContainer").Stretch().PassTouches().Inactive().Into(&Self::_avatarContainer),
         SafeArea().Into(&Self::_uiRoot).Children({

@@ -119,6 +119,64 @@ TEST_F(CelebrationView, TheBuildersStandInTheMiddleInFrontOfTheConfetti) {
     EXPECT_LT(hidden, figurePixels / 20) << "of " << figurePixels << " pixels of the figures";
 }
 
+bool Contains(const Rect& outer, const Rect& inner) {
+    constexpr float SLACK = 1e-4f;
+    return inner.XMin() >= outer.XMin() - SLACK && inner.YMin() >= outer.YMin() - SLACK &&
+           inner.XMax() <= outer.XMax() + SLACK && inner.YMax() <= outer.YMax() + SLACK;
+}
+
+// The three confetti images show the one texture that the confetti is drawn into, side by side: each a part of it that
+// no other shows, all of it between them, at one place and scale with square texels, so that the screen shows one
+// burst, whole, in its middle. Three images that each show all of it throw three bursts.
+TEST_F(CelebrationView, TheThreeConfettiImagesShowTheConfettiOnceWholeOnAPhoneAndATablet) {
+    for (const bool tablet : {false, true}) {
+        Engine::Device::Describe(tablet ? Engine::Device::SimulatedTablet() : Engine::Device::SimulatedPhone());
+        const std::string device = tablet ? "on a tablet" : "on a phone";
+        View->GetSceneObject()->Destroy();
+        View = ObjectTemplate::Get(CelebrationDuzeScreenPresentation::TEMPLATE_PATH)
+                   .Instantiate<CelebrationDuzeScreenPresentation>(Host->Root);
+        View->SetFranchiseData(Theme());
+        View->SetConfettiColours(Color::Red, Color::Blue);
+        View->Show(nullptr);
+        RunFrames(2);
+        View->StartCelebrationAnimation(nullptr);
+        RunFrames(1);
+        const RenderTexture* texture = View->GetParticleEffects()->GetRenderTexture();
+        ASSERT_TRUE(texture) << device;
+        const Vector2 texels(float(texture->Width()), float(texture->Height()));
+        std::vector<Rect> shown;
+        std::optional<Rect> picture;
+        for (RawImage* image : View->ConfettiImages()) {
+            const std::string which = image->ObjectName() + " " + device;
+            ASSERT_EQ(image->GetTexture(), texture) << which;
+            const Rect on = ScreenRectOf(image), uv = image->UvRect();
+            ASSERT_FALSE(on.IsEmpty() || uv.IsEmpty()) << which;
+            // Where the whole texture would lie on the screen, by this image.
+            const Vector2 scale(on.width / uv.width, on.height / uv.height);
+            const Rect whole(on.Position() - Vector2(uv.x * scale.x, uv.y * scale.y), scale);
+            EXPECT_NEAR(whole.width / texels.x, whole.height / texels.y, 0.01f) << which << ": texels not square";
+            if (!picture) picture = whole;
+            EXPECT_NEAR(whole.x, picture->x, 1) << which << " shows the picture elsewhere";
+            EXPECT_NEAR(whole.y, picture->y, 1) << which;
+            EXPECT_NEAR(whole.width, picture->width, 1) << which;
+            EXPECT_NEAR(whole.height, picture->height, 1) << which;
+            for (const Rect& other : shown)
+                EXPECT_FALSE(uv.Expanded(-1e-4f).Overlaps(other))
+                    << which << " shows " << uv.ToString() << " of the texture, which another shows too";
+            EXPECT_TRUE(Contains(Rect::Unit, uv)) << which << " reaches past the texture: " << uv.ToString();
+            shown.push_back(uv);
+        }
+        float area = 0;
+        for (const Rect& uv : shown) area += uv.width * uv.height;
+        EXPECT_NEAR(area, 1, 1e-4f) << "the texture is not shown exactly once " << device;
+        const Rect screen(0, 0, float(Screen::Width()), float(Screen::Height()));
+        EXPECT_TRUE(Contains(screen.Expanded(1), *picture)) << picture->ToString() << " is off the screen " << device;
+        EXPECT_NEAR(picture->Center().x, screen.Center().x, 1) << device;
+        EXPECT_NEAR(std::min(picture->width, picture->height), std::min(screen.width, screen.height), 1)
+            << "as large as the screen allows " << device;
+    }
+}
+
 // However many build together, on a phone or a tablet, each figure stands whole on the screen and none hides another:
 // the pixels of each figure drawn alone are those of the whole party drawn together.
 TEST_F(CelebrationView, EveryBuildersFigureIsSeenWholeOnAPhoneAndATablet) {
