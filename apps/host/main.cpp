@@ -289,6 +289,9 @@ void RunTogetherTour(Driver& driver, const Arguments& arguments) {
         "Hand-over screens: {} with their builders in place ({} of them with the next from the row), {} astray\n",
         tour.HandoversWithBuildersInPlace(), tour.NextHandoversWithBuildersInPlace(),
         tour.HandoversWithBuildersAstray());
+    if (tour.IsToldLinkLost())
+        fmt::print("Told that the link is lost {:.1f} s after an action went unanswered\n",
+                   tour.SecondsUntilLinkLostWords());
     if (tour.HasClosed()) {
         fmt::print("Closed the app at step {} of product {} together. {} screenshots are in {}\n",
                    arguments.ClosesAtStep, arguments.Launch.Product, pictures, folder.string());

@@ -79,7 +79,9 @@ int main(int argc, char** argv) {
                      "action type, or +S for S seconds after the builder's first step; SECONDS how long a cut "
                      "device is turned away when it tries to come back or a stall lasts, or how late each message of "
                      "a slow link comes. Or refuse:BUILDER:ACTION:STATUS: answer the builder's next action of that "
-                     "name with a failed response of that status, as a server that is starting does")
+                     "name with a failed response of that status, as a server that is starting does. Or "
+                     "junk:BUILDER:WHEN[:FRAMES-A-SECOND]: from then on relay nothing either way, and send the device "
+                     "frames that are no message, 200 a second unless told, until its link ends")
         ->type_name("FAULT")
         ->check([](const std::string& text) {
             try {

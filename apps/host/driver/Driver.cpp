@@ -131,7 +131,7 @@ void Driver::Send(const std::string& command, const std::string& argument) {
 
 void Driver::OnEvent(const QudaEvent& event) {
     _events.push_back({event.name, event.text ? event.text : "", event.second_text ? event.second_text : "",
-                       event.number ? *event.number : 0, _frames});
+                       event.number ? *event.number : 0, _frames, _librarySeconds});
     // A progress record is kept before the events file tells of it, so that after a kill the file never claims more
     // than the host has.
     Guarded(event.name, [&] { PlayHostsPart(_events.back()); });

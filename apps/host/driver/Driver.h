@@ -32,6 +32,8 @@ struct BridgeEvent {
     int Number = 0;
     /// The host's frame in which it came: how many frames had run before it.
     long Frame = 0;
+    /// The library's clock in that frame.
+    double LibrarySeconds = 0;
 };
 
 /// A place where the library is shown in real time.

@@ -103,6 +103,10 @@ constexpr auto MOST_TIME_WITHOUT_NEWS = MOST_TIME_WAITING_ON_OTHERS;
 constexpr double POPUP_ENTRANCE_SECONDS = 2;
 /// What the connection logs when its socket fails, as when the link is cut.
 constexpr std::string_view SOCKET_FAILED = "Error! ";
+/// What the connection logs of each action that it sends, and the actions that the server never answers.
+constexpr std::string_view ACTION_SENT = "SendWebSocketMessage ";
+constexpr std::array<std::string_view, 3> UNANSWERED_ACTIONS{"\"action\":\"keepalive\"", "\"action\":\"leavesession\"",
+                                                             "\"action\":\"acknowledgehandover\""};
 /// An answer of the server that refuses what the device asked.
 constexpr std::string_view REFUSED = "\"IsSuccess\":false";
 /// The popups that follow a lost link, each standing on the screen under its name: the offer to rejoin, the word after
@@ -167,7 +171,13 @@ void TogetherTour::ReadEvents() {
     const std::vector<BridgeEvent>& events = _driver.Events();
     for (; _readEvents < events.size(); ++_readEvents) {
         const BridgeEvent& event = events[_readEvents];
+        if (event.Name == "OnVexelLog" && event.Text.starts_with(ACTION_SENT) && _unansweredSince < 0 &&
+            std::ranges::none_of(
+                UNANSWERED_ACTIONS,
+                [&](std::string_view action) { return Engine::Strings::Contains(event.Text, action); }))
+            _unansweredSince = event.LibrarySeconds;
         if (IsMessage(event)) {
+            _unansweredSince = -1;
             const std::string_view type = TypeOf(event.Text);
             ++_received[std::string(type)];
             if (type == "buildstep") {
@@ -544,6 +554,8 @@ void TogetherTour::BuildToCelebration() {
             Show("hub");
             TapIfThere("BuildButton");
         } else if (IsInReach("PrimaryButton") && IsInReach("Close")) {
+            if (_linkLostToldAfter < 0 && _unansweredSince >= 0 && _driver.Has(REJOIN_POPUP))
+                _linkLostToldAfter = _driver.LibrarySeconds() - _unansweredSince;
             // A popup, such as the one that says that no step is free now or the one that offers to rejoin after the
             // link was lost: read, then answered. Each that comes up is pictured once, by what the screen shows: after
             // a try that failed, the popup that stands says so, and at last only leaving is offered.

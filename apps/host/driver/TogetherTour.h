@@ -65,6 +65,10 @@ public:
     /// screen; -1 where no such answer came.
     long FramesFromRefusalToPartyOver() const { return _refusedInFrame < 0 ? -1 : _partyOverFrame - _refusedInFrame; }
     long FramesFromRefusalToHome() const { return _refusedInFrame < 0 ? -1 : _leftFrame - _refusedInFrame; }
+    /// Whether the screen offered to rejoin after a lost link, and on the library's clock how long after the first
+    /// action that went unanswered before it: what the device asked once it had last heard from the server.
+    bool IsToldLinkLost() const { return _linkLostToldAfter >= 0; }
+    double SecondsUntilLinkLostWords() const { return _linkLostToldAfter; }
     /// What could still be tapped on the host app's screen once the experience had ended, by name.
     const std::string& LeftOnHome() const { return _leftOnHome; }
     /// Whether the builder closed the app at `ClosesAtStep`.
@@ -158,6 +162,9 @@ private:
     int _triesBeforePartyLost = 0;
     int _triesToRejoin = 0;
     double _linkLostAt = 0;
+    /// When the first action since the last message went out, on the library's clock; below 0 while none waits.
+    double _unansweredSince = -1;
+    double _linkLostToldAfter = -1;
     double _partyOverAt = 0;
     double _leftAt = 0;
     long _refusedInFrame = -1;

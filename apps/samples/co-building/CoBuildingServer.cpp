@@ -85,8 +85,11 @@ std::string RandomDigits(int count) {
 } // namespace
 
 LinkFault LinkFault::Read(std::string_view text) {
-    constexpr std::array<std::pair<std::string_view, Kind>, 4> KINDS{
-        {{"cut", Kind::Cut}, {"stall", Kind::Stall}, {"slow", Kind::Slow}, {"refuse", Kind::Refuse}}};
+    constexpr std::array<std::pair<std::string_view, Kind>, 5> KINDS{{{"cut", Kind::Cut},
+                                                                      {"stall", Kind::Stall},
+                                                                      {"slow", Kind::Slow},
+                                                                      {"refuse", Kind::Refuse},
+                                                                      {"junk", Kind::Junk}}};
     const std::vector<std::string> parts = Strings::Split(text, ':');
     const auto kind = parts.empty()
                           ? KINDS.end()
@@ -94,10 +97,11 @@ LinkFault LinkFault::Read(std::string_view text) {
     const bool timed = parts.size() > 2 && parts[2].starts_with('+');
     const std::optional<double> after = timed ? Numbers::TryParse<double>(parts[2].substr(1)) : std::nullopt;
     const std::optional<double> seconds = parts.size() == 4 ? Numbers::TryParse<double>(parts[3]) : std::nullopt;
-    // A cut may keep the device away for a while; the others cannot do without a length, nor a refusal without its
-    // status, which answers an action and no moment.
+    // A cut may keep the device away for a while, and junk may come at another rate; the others cannot do without a
+    // length, nor a refusal without its status, which answers an action and no moment.
     const bool refuses = kind != KINDS.end() && kind->second == Kind::Refuse;
-    const bool needsSeconds = kind != KINDS.end() && kind->second != Kind::Cut;
+    const bool junks = kind != KINDS.end() && kind->second == Kind::Junk;
+    const bool needsSeconds = kind != KINDS.end() && kind->second != Kind::Cut && !junks;
     const std::optional<int> status = refuses && parts.size() == 4 ? Numbers::TryParse<int>(parts[3]) : std::nullopt;
     if (kind == KINDS.end() || parts.size() < 3 || parts.size() > 4 || parts[1].empty() || parts[2].empty() ||
         (timed && (!after || *after < 0)) || (needsSeconds && parts.size() != 4) ||
@@ -105,8 +109,9 @@ LinkFault LinkFault::Read(std::string_view text) {
         (refuses && (timed || !status || *status < 400 || *status > 599)))
         throw ArgumentException(
             Format("'{0}' is not a link fault: KIND:BUILDER:WHEN[:SECONDS], such as cut:builder-1:+30, stall:builder-2:"
-                   "completestep:40 or slow:builder-2:buildstep:2, or refuse:BUILDER:ACTION:STATUS, such as "
-                   "refuse:builder-2:joinsession:503",
+                   "completestep:40 or slow:builder-2:buildstep:2, refuse:BUILDER:ACTION:STATUS, such as "
+                   "refuse:builder-2:joinsession:503, or junk:BUILDER:WHEN[:FRAMES-A-SECOND], such as "
+                   "junk:builder-2:completestep:2000",
                    text));
     LinkFault fault{.What = kind->second, .Builder = parts[1]};
     if (timed) {
@@ -116,6 +121,8 @@ LinkFault LinkFault::Read(std::string_view text) {
     }
     if (refuses) {
         fault.Status = *status;
+    } else if (junks) {
+        if (seconds) fault.JunkASecond = *seconds;
     } else if (fault.What != Kind::Slow && seconds) {
         fault.Lasts = Seconds(*seconds);
     }

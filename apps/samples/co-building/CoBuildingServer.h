@@ -97,7 +97,8 @@ struct LinkFault {
     /// Reads "KIND:BUILDER:WHEN[:SECONDS]", as a command line gives it: cut, stall or slow; the builder's id; a message
     /// or action type, or "+S" for S seconds after the builder's first step; how long a cut device is kept away or a
     /// stall lasts, or how late each message of a slow link comes. "refuse:BUILDER:ACTION:STATUS" refuses the
-    /// builder's next action of that name with that status. Throws `ArgumentException` on anything else.
+    /// builder's next action of that name with that status; "junk:BUILDER:WHEN[:FRAMES-A-SECOND]" turns the link to
+    /// junk. Throws `ArgumentException` on anything else.
     static LinkFault Read(std::string_view text);
 };
 

@@ -157,7 +157,15 @@ std::string Crowded(const std::string& message, int count) {
 std::size_t LongestHistoryEntries() { return Limits::MOST_CO_BUILDING_HISTORY_ENTRIES; }
 
 std::string_view JunkFrame(std::size_t index) {
-    static constexpr std::array<std::string_view, 5> JUNK{"null", "42", "[]", R"("text")", "not json {"};
+    static constexpr std::array<std::string_view, 9> JUNK{"null",
+                                                          "42",
+                                                          "[]",
+                                                          R"("text")",
+                                                          "not json {",
+                                                          "{}",
+                                                          R"({"Message":{}})",
+                                                          R"({"MessageType":"fireworks"})",
+                                                          R"({"MessageType":"buildstep"})"};
     return JUNK[index % JUNK.size()];
 }
 

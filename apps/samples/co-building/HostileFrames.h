@@ -41,7 +41,8 @@ enum class FrameHarm {
     Climbing,
 };
 
-/// A frame that no message reads as, one of a few by turns: `null`, `42`, `[]`, `"text"` and `not json {`.
+/// A frame that no message reads as, one of a few by turns: `null`, `42`, `[]`, `"text"`, `not json {`, objects with no
+/// type (`{}`, `{"Message":{}}`), one of a type that no device knows, and one of a known type without its payload.
 std::string_view JunkFrame(std::size_t index);
 
 /// The entries of the longest history that a device takes in.

@@ -65,6 +65,17 @@ ReadFrame ParseFrame(const std::string& text) {
     return read;
 }
 
+/// How much of why a frame is no message its line tells: the reason may quote the frame.
+constexpr std::size_t LONGEST_JUNK_REASON = 160;
+
+/// The text cut to at most `most` bytes, on a character's boundary.
+std::string Clipped(std::string_view text, std::size_t most) {
+    if (text.size() <= most) return std::string(text);
+    std::size_t end = most;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return std::string(text.substr(0, end)) + "...";
+}
+
 /// The letters of a session id; anything else becomes "-".
 const std::regex SESSION_ID_REFUSED("[^a-zA-Z0-9:\\/\\-\\.]", std::regex::icase);
 
@@ -121,7 +132,8 @@ void WebSocketConnection::Construct() {
         _messageLogger->AddBlacklist(std::string(Broadcast::MessageResponseMessage));
     }
     _actionsHandler = Make<WebSocketActionsHandler>(Bind(this, &WebSocketConnection::SendActionAsync), GetSession());
-    for (const Ref<IWebSocketMessageHandler>& handler : CreateMessageHandlers(this))
+    for (const Ref<IWebSocketMessageHandler>& handler :
+         CreateMessageHandlers(this, Bind(this, &WebSocketConnection::LogFromHandler)))
         _messageProcessor.RegisterHandler(handler);
 }
 
@@ -267,14 +279,14 @@ void WebSocketConnection::ReadMessage(std::string text) {
         ProtocolJson::CheckValueCount(text);
         frame = JsonValue::Parse(text);
     } catch (const Exception&) {
-        return DropUnreadable(text.size(), std::current_exception());
+        return DropJunk(text.size(), DescribeException(std::current_exception()));
     }
     TakeMessage(text, frame);
 }
 
-void WebSocketConnection::DropUnreadable(std::size_t bytes, const std::exception_ptr& failure) {
-    TavoLogger::LogError(LogCategories::Generic, "Dropped a frame of {0} bytes that is no message: {1}", bytes,
-                         DescribeException(failure));
+void WebSocketConnection::DropJunk(std::size_t bytes, std::string_view reason) {
+    TavoLogger::LogWarning(LogCategories::Generic, "Dropped a frame of {0} bytes that is no message: {1}", bytes,
+                           Clipped(reason, LONGEST_JUNK_REASON));
 }
 
 Task<> WebSocketConnection::ReadOnWorker(std::string text, int socket) {
@@ -286,7 +298,7 @@ Task<> WebSocketConnection::ReadOnWorker(std::string text, int socket) {
     _isReading = false;
     ++_framesRead;
     if (read.Failure)
-        DropUnreadable(shared->size(), read.Failure);
+        DropJunk(shared->size(), DescribeException(read.Failure));
     else
         Guarded([&] { TakeMessage(*shared, read.Frame); });
     ReplayHeld();
@@ -308,21 +320,35 @@ void WebSocketConnection::TakeMessage(const std::string& text, const JsonValue& 
     try {
         header = ReadMessageHeader(frame);
     } catch (const Exception&) {
-        return DropUnreadable(text.size(), std::current_exception());
+        return DropJunk(text.size(), DescribeException(std::current_exception()));
     }
-    Log(text);
-    if (!header) return;
+    if (!header) return DropJunk(text.size(), "null");
     if (!header->MessageType) {
-        OnError(std::string(ResponseMessage::InternalServerError));
         if (_messageLogger->IsEnabled()) _messageLogger->LogReceivedMessage("error-message-type", text);
-        return;
+        return DropJunk(text.size(), "it names no message type");
     }
     if (_messageLogger->IsEnabled()) _messageLogger->LogReceivedMessage(*header->MessageType, text);
-    _connectionMonitor->MessageReceived();
-    if (!_messageProcessor.ProcessMessage(*header, frame, text)) {
-        Log("Message not processed " + text);
-        OnError(std::string(ResponseMessage::MessageParsingError));
+    TakenFrame taken{.Text = text};
+    TakenFrame* const outer = std::exchange(_taken, &taken);
+    const ScopeExit restore([this, outer] { _taken = outer; });
+    bool isConsumed = false;
+    try {
+        isConsumed = _messageProcessor.ProcessMessage(*header, frame, text);
+    } catch (const Exception&) {
+        // What a listener of the message throws is its own failure.
+        if (taken.IsMessage) throw;
+        return DropJunk(text.size(), DescribeException(std::current_exception()));
     }
+    if (!isConsumed)
+        return DropJunk(text.size(),
+                        taken.Said.empty() ? "nothing reads the type " + *header->MessageType : taken.Said.front());
+    // Otherwise its handler read it as a message, or let it go unread as the link goes, which says nothing of it.
+}
+
+void WebSocketConnection::LogFromHandler(const std::string& line) {
+    // Until its handler has read the frame as a message, what it says may be why the frame is none.
+    if (_taken && !_taken->IsMessage) return _taken->Said.push_back(line);
+    Log(line);
 }
 
 bool WebSocketConnection::IsForAnotherSession(const std::string& sessionId) const {
@@ -332,6 +358,12 @@ bool WebSocketConnection::IsForAnotherSession(const std::string& sessionId) cons
 }
 
 void WebSocketConnection::HandleConnectionEvent(WebSocketConnectionEventArg& eventArg) {
+    // The frame is a message: it is logged, what its handler said with it, and it answers.
+    if (_taken && !std::exchange(_taken->IsMessage, true)) {
+        Log(std::string(_taken->Text));
+        for (const std::string& line : _taken->Said) Log(line);
+        _connectionMonitor->MessageReceived();
+    }
     const std::shared_ptr<Session>& copy = GetSession();
     // Taken in, it would move the device out of its party: the copy, the id that it asks the server by, every screen.
     if (const Session* named = SessionOf(eventArg); named && IsForAnotherSession(named->Id)) {

@@ -124,11 +124,15 @@ private:
     /// While a frame is read on a worker, what the socket says after it waits in `_held`, in its order.
     bool IsHolding() const;
     void ReadMessage(std::string text);
-    /// A frame that no message reads as: not JSON, not an object, or without a header that reads. One kind of line,
-    /// which a flood of them cannot write more than a few times a second.
-    void DropUnreadable(std::size_t bytes, const std::exception_ptr& failure);
+    /// A frame that no handler reads as a message, whatever its shape: not JSON, not an object, "null", no type, a
+    /// type that nothing reads, or a payload that its handler refuses. It is counted as read, but answers nothing and
+    /// raises nothing: one kind of warning, which a flood of them cannot write more than a few times a second.
+    void DropJunk(std::size_t bytes, std::string_view reason);
     Task<> ReadOnWorker(std::string text, int socket);
+    /// Logs the frame once its handler has read it as a message, and only then: not what no handler reads, nor what a
+    /// handler lets go unread while the link goes.
     void TakeMessage(const std::string& text, const JsonValue& frame);
+    void LogFromHandler(const std::string& line);
     void ReplayHeld();
     void OnError(const std::string& errorType);
     void SetReconnectState(ReconnectionState state);
@@ -177,6 +181,14 @@ private:
     bool _isProgressWanted = false;
     /// Counts the sockets: a frame read for one that has been dropped since is let go.
     int _socket = 0;
+    /// The frame that a handler reads, until its handler has raised it as a message or let it go.
+    struct TakenFrame {
+        std::string_view Text;
+        bool IsMessage = false;
+        /// What its handler logged before it had read a message.
+        std::vector<std::string> Said;
+    };
+    TakenFrame* _taken = nullptr;
     /// From a join that went out until its answer: the session that it asked for, empty when it hosted or gave a party
     /// code.
     std::optional<std::string> _joinAskedFor;

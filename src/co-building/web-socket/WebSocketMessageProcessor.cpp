@@ -38,29 +38,32 @@ bool WebSocketMessageProcessor::ProcessMessage(const WebSocketMessageBroadcast& 
     return found != _handlers.end() && found->second->HandleMessage(header, frame, rawMessage);
 }
 
-std::vector<Ref<IWebSocketMessageHandler>> CreateMessageHandlers(Handle<IMessageHandlerDependency> dependency) {
+std::vector<Ref<IWebSocketMessageHandler>> CreateMessageHandlers(Handle<IMessageHandlerDependency> dependency,
+                                                                 BaseMessageHandler::LogSink log) {
+    const BaseMessageHandler::EventSink raise;
     return {
         Make<Typed<MessageSessionAndBuilderData>>(
             Names({Types::MessageBuilderJoinedSession, Types::MessageBuilderLeftSession, Types::MessageSessionJoined,
                    Types::MessageAvatarChanged}),
-            dependency),
+            dependency, raise, log),
         Make<Typed<MessageSimpleSessionStateData>>(
             Names({Types::MessageBuildComplete, Types::MessageSubModelChanged, Types::MessageSessionDeleted,
                    Types::MessageSessionReset, Types::MessageBuildStarted}),
-            dependency),
-        Make<Typed<MessagePinCodeData>>(Names({Types::MessageSessionPincode}), dependency),
-        Make<Typed<MessageDataBuildStep>>(Names({Types::MessageBuildStep}), dependency),
-        Make<ErrorMessageHandler>(Names({Types::MessageResponseMessage}), dependency),
+            dependency, raise, log),
+        Make<Typed<MessagePinCodeData>>(Names({Types::MessageSessionPincode}), dependency, raise, log),
+        Make<Typed<MessageDataBuildStep>>(Names({Types::MessageBuildStep}), dependency, raise, log),
+        Make<ErrorMessageHandler>(Names({Types::MessageResponseMessage}), dependency, raise, log),
         Make<Typed<MessageDataSubBuild>>(Names({Types::MessageHandoverSubBuild, Types::MessageSubbuildCompleted}),
-                                         dependency),
-        Make<Typed<MessageDataHandoverAcknowledged>>(Names({Types::MessageHandoverAcknowledged}), dependency),
-        Make<Typed<MessageAvailableAvatars>>(Names({Types::MessageAvailableAvatarse}), dependency),
+                                         dependency, raise, log),
+        Make<Typed<MessageDataHandoverAcknowledged>>(Names({Types::MessageHandoverAcknowledged}), dependency, raise,
+                                                     log),
+        Make<Typed<MessageAvailableAvatars>>(Names({Types::MessageAvailableAvatarse}), dependency, raise, log),
         Make<Typed<MessageSimpleData>>(Names({Types::MessageBuilderNoSteps, Types::MessageMaxBuilders,
                                               Types::MessageWrongOrExpiredPincode, Types::MessageAvatarNotAvailable}),
-                                       dependency),
-        Make<Typed<MessageCompletedSubBuildsData>>(Names({Types::MessageCompletedSubBuilds}), dependency),
-        Make<Typed<MessageDataBuildHistoryResponse>>(Names({Types::BuildHistoryResponse}), dependency),
-        Make<Typed<MessageSessionBuilders>>(Names({Types::MessageSessionBuilders}), dependency),
+                                       dependency, raise, log),
+        Make<Typed<MessageCompletedSubBuildsData>>(Names({Types::MessageCompletedSubBuilds}), dependency, raise, log),
+        Make<Typed<MessageDataBuildHistoryResponse>>(Names({Types::BuildHistoryResponse}), dependency, raise, log),
+        Make<Typed<MessageSessionBuilders>>(Names({Types::MessageSessionBuilders}), dependency, raise, log),
     };
 }
 

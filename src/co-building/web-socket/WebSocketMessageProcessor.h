@@ -26,11 +26,11 @@ private:
     std::unordered_map<std::string, Engine::Ref<IWebSocketMessageHandler>> _handlers;
 };
 
-/// The twelve handlers of the connection, each over its typed message, sending events and log lines to the
-/// dependency: "responsemessage" to the `ErrorMessageHandler`, every other type of the protocol to a
-/// `TemplateMessageHandler`.
+/// The twelve handlers of the connection, each over its typed message, sending events to the dependency and log lines
+/// to `log`, or to the dependency without it: "responsemessage" to the `ErrorMessageHandler`, every other type of the
+/// protocol to a `TemplateMessageHandler`.
 std::vector<Engine::Ref<IWebSocketMessageHandler>>
-CreateMessageHandlers(Engine::Handle<IMessageHandlerDependency> dependency);
+CreateMessageHandlers(Engine::Handle<IMessageHandlerDependency> dependency, BaseMessageHandler::LogSink log = {});
 
 /// The envelope of a parsed frame with its type lower-cased; null for the frame "null". Throws `JsonException` for a
 /// frame that is not a JSON object.

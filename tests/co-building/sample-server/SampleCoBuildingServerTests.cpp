@@ -731,13 +731,19 @@ TEST(LinkFaults, AreReadAsACommandLineGivesThem) {
     EXPECT_EQ(refusal.At, "joinsession");
     EXPECT_EQ(refusal.Status, 429);
     EXPECT_EQ(refusal.Lasts, Seconds(0));
+    const LinkFault junk = LinkFault::Read("junk:builder-2:completestep:2000");
+    EXPECT_EQ(junk.What, Kind::Junk);
+    EXPECT_EQ(junk.At, "completestep");
+    EXPECT_EQ(junk.JunkASecond, 2000);
+    EXPECT_EQ(junk.Lasts, Seconds(0));
+    EXPECT_EQ(LinkFault::Read("junk:builder-2:+5").JunkASecond, LinkFault().JunkASecond);
 
     for (const char* wrong :
          {"", "cut", "cut:builder-1", "cut:builder-1:+30:0", "cut::buildstep", "cut:builder-1:", "cut:builder-1:+",
           "cut:builder-1:+-3", "stall:builder-2:buildstep", "stall:builder-2:buildstep:0",
           "stall:builder-2:buildstep:2:3", "garble:builder-1:buildstep", "slow:builder-2:+10:soon",
           "refuse:builder-2:joinsession", "refuse:builder-2:+5:503", "refuse:builder-2:joinsession:200",
-          "refuse:builder-2:joinsession:5.5"})
+          "refuse:builder-2:joinsession:5.5", "junk:builder-2:+5:0", "junk:builder-2:+5:lots"})
         EXPECT_THROW(LinkFault::Read(wrong), ArgumentException) << wrong;
 }
 

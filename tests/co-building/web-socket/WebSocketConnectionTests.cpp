@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <future>
 
 #include <gmock/gmock.h>
@@ -43,7 +44,8 @@ TEST_F(ConnectionEvents, WithoutATokenWhileTheAccountIsOnItNeverConnects) {
     EXPECT_TRUE(Server.Peers.empty());
 }
 
-TEST_F(ConnectionEvents, BadFramesBecomeErrorsAndOnlyTheFirstAvatarRefusalIsTold) {
+// Of these, only the failed response is an error: the frames that are no message raise nothing.
+TEST_F(ConnectionEvents, OnlyAFailedResponseIsAnErrorAndOnlyTheFirstAvatarRefusalIsTold) {
     Device->JoinStartedSession("party-1", "b-1");
     for (const char* frame : {R"({"Message":{}})", R"({"MessageType":"weather","Message":{}})", "null",
                               R"({"MessageType":"AvatarNotAvailable","Message":{}})",
@@ -52,7 +54,7 @@ TEST_F(ConnectionEvents, BadFramesBecomeErrorsAndOnlyTheFirstAvatarRefusalIsTold
                               R"({"MessageType":"maxbuildersreached","Message":{}})"})
         Send(frame);
     ASSERT_TRUE(Server.WaitFor([&] { return Simple.size() == 2; }));
-    EXPECT_THAT(Errors, ElementsAre("internal-server-error", "message-parsing-error", "internal-server-error"));
+    EXPECT_THAT(Errors, ElementsAre("internal-server-error"));
     EXPECT_THAT(Simple, ElementsAre("avatarnotavailable", "maxbuildersreached"));
 }
 
@@ -189,9 +191,10 @@ TEST_F(ConnectionEvents, TheFramesThatHadComeWhenTheWaitRanOutAreReadBeforeItEnd
     EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 
-// Frames that no message reads as, sent faster than the device reads them, hold neither of the monitor's waits: what
-// had come when a wait ran out is read, and what comes after cannot put it off. One a frame, the device reads far fewer
-// in the monitor's time than the server sends here, and the link keeps some waiting all through.
+// Frames that no handler reads as a message, whatever their shape, sent faster than the device reads them, hold neither
+// of the monitor's waits: what had come when a wait ran out is read, and what comes after cannot put it off, nor
+// answers. One a frame, the device reads far fewer in the monitor's time than the server sends here, and the link keeps
+// some waiting all through.
 struct JunkThatKeepsComing : ConnectionEvents {
     /// More than the device reads in a minute.
     static constexpr int FRAMES = 5000;
@@ -206,8 +209,21 @@ struct JunkThatKeepsComing : ConnectionEvents {
         return reported ? std::optional(clock()) : std::nullopt;
     }
 
-    /// What no message reads as, by turns, as a broken server or a proxy sends it.
-    static constexpr const char* JUNK[] = {"null", "42", "[]", R"("text")", "not json {"};
+    /// What no handler reads as a message, by turns, as a broken server or a proxy sends it: no JSON object; an object
+    /// of no type; of a type that nothing reads; of a known type without its payload, or with one that does not fit.
+    static constexpr const char* JUNK[] = {
+        "null",
+        "42",
+        "[]",
+        R"("text")",
+        "not json {",
+        "{}",
+        R"({"Message":{}})",
+        R"({"MessageType":"weather"})",
+        R"({"MessageType":"buildstep"})",
+        R"({"MessageType":"stephistory","Compression":"Brotli","Message":""})",
+        R"({"MessageType":"buildstep","Message":{"Progress":"lots"}})",
+    };
 };
 
 // The REST endpoint cannot be reached: the lost answer is told once the monitor's wait and its probe are over.
@@ -246,37 +262,56 @@ TEST_F(JunkThatKeepsComing, HidesNoUnansweredJoin) {
     EXPECT_TRUE(Server.WaitFor([&] { return !Server.Last().IsOpen; }));
 }
 
-// Each frame that no message reads as, but the text "null", writes an error line of one kind, which the log holds back
-// like any flood: ten lines a second, and then their count. None of them is a failure with its call stack.
+// Each frame that no handler reads as a message writes one warning of one kind, and nothing else: no echo of the frame,
+// no error with its call stack. The log holds them back like any flood: ten lines a second, and then their count.
 TEST_F(JunkThatKeepsComing, IsLoggedAsOneKindOfLineAndHeldLikeAnyFlood) {
+    constexpr std::size_t FLOOD = 550;
     Device->JoinStartedSession("party-1", "b-1");
     // What a test before this one in the process left held back is told by then.
     RunFor(2s);
     const LogCapture log;
+    const double began = Time::Real();
     const std::uint64_t before = Device->Connection->FramesRead();
-    for (int frame = 0; frame < 500; ++frame) Send(JUNK[frame % std::size(JUNK)]);
-    Send(R"({"MessageType":"nostepsavailable"})");
-    ASSERT_TRUE(Server.WaitFor([&] { return !Simple.empty(); }));
-    EXPECT_EQ(Device->Connection->FramesRead() - before, 501u);
+    for (std::size_t frame = 0; frame < FLOOD; ++frame) Send(JUNK[frame % std::size(JUNK)]);
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Connection->FramesRead() - before == FLOOD; }));
+    const double seconds = Time::Real() - began;
     RunFor(2s);
     constexpr std::string_view KIND = "that is no message";
-    std::size_t failures = 0;
     std::size_t lines = 0;
     std::size_t heldBack = 0;
     for (const LogEntry& entry : log.Entries) {
-        failures += entry.Type == LogType::Exception;
-        if (entry.Message.find(KIND) == std::string::npos) continue;
-        EXPECT_EQ(entry.Type, LogType::Error) << entry.Message;
+        // The device's own actions, which its timers may send meanwhile, are no part of the junk.
+        if (entry.Message.starts_with("SendWebSocketMessage ")) continue;
+        EXPECT_NE(entry.Message.find(KIND), std::string::npos) << "another line: " << entry.Message;
+        EXPECT_EQ(entry.Type, LogType::Warning) << entry.Message;
         ++lines;
         if (const std::size_t more = entry.Message.find(" (and "); more != std::string::npos)
             heldBack += std::stoul(entry.Message.substr(more + 6)) + 1;
         else
             ++heldBack;
     }
-    EXPECT_EQ(failures, 0u);
-    EXPECT_LE(lines, 11u) << "the junk was not held back as one kind";
-    EXPECT_EQ(heldBack, 400u) << "the count of the lines held back";
-    EXPECT_TRUE(Errors.empty());
+    EXPECT_LE(lines, 11 * (static_cast<std::size_t>(seconds) + 2)) << "the junk was not held back as one kind";
+    EXPECT_EQ(heldBack, FLOOD) << "the count of the lines held back";
+    EXPECT_TRUE(Errors.empty()) << Errors.front();
+
+    // A message after them is read, and logged, as ever.
+    Send(R"({"MessageType":"nostepsavailable"})");
+    ASSERT_TRUE(Server.WaitFor([&] { return !Simple.empty(); }));
+    EXPECT_TRUE(log.Has(R"({"MessageType":"nostepsavailable"})"));
+
+    // What is read while the link goes is let go unread, and echoed no more than before.
+    const LogCapture going;
+    Device->HoldsFrames = true;
+    for (const char* frame : JUNK) Send(frame);
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Connection->FramesWaiting() == std::size(JUNK); }));
+    const Task<> left = Device->Connection->DoDisconnectAsync();
+    Device->HoldsFrames = false;
+    ASSERT_TRUE(Server.WaitFor([&] { return left.IsCompleted(); }));
+    EXPECT_EQ(Device->Connection->FramesWaiting(), 0u);
+    for (const LogEntry& entry : going.Entries)
+        EXPECT_EQ(std::find(std::begin(JUNK), std::end(JUNK), entry.Message), std::end(JUNK))
+            << "echoed: " << entry.Message;
+    EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 
 TEST_F(ConnectionEvents, ALargeOrPackedFrameIsReadOnAWorkerAndWhatCameAfterItWaitsItsTurn) {

@@ -498,9 +498,11 @@ void PrintTo(const JunkCase& fault, std::ostream* out) { *out << fault.Name; }
 struct CoBuildingJunkLink : CoBuildingParty, testing::WithParamInterface<JunkCase> {};
 
 // From the moment that the builder reports a step its link relays nothing either way, and brings only frames that no
-// message reads as: 200 a second, as a proxy that had lost its way sent them, or so many that hundreds wait to be read
-// every frame. The builder is told that its link is lost within the monitor's own time, where it showed no word for as
-// long as the junk came, and the junk is written as one kind of line, which the log holds back like any flood.
+// handler reads as a message, whatever their shape (no JSON object, an object of no type, of a type that nothing reads,
+// of a known type without its payload): 200 a second, as a proxy that had lost its way sent them, or so many that
+// hundreds wait to be read every frame. None of them answers or is an error, so the builder is told that its link is
+// lost within the monitor's own time, where it showed no word for as long as the junk came, and the junk is written as
+// one kind of warning, which the log holds back like any flood.
 TEST_P(CoBuildingJunkLink, EndsInTheLostLinkWordsWithinTheMonitorsTime) {
     constexpr auto PROBE = "/Configuration";
     constexpr int PROBES = WebSocketConnectionMonitor::MOST_PROBES_WITHOUT_ANSWER;
@@ -542,13 +544,14 @@ TEST_P(CoBuildingJunkLink, EndsInTheLostLinkWordsWithinTheMonitorsTime) {
     EXPECT_GT(junkLines, 0);
     EXPECT_LE(junkLines, 11 * static_cast<long>(std::ceil(flood) + 1)) << "the junk was not held back as one kind";
     EXPECT_TRUE(Log.Has("more like it)"));
+    // The only error of the link was that it was lost.
+    EXPECT_EQ(Log.CountOf("OnConnectionError type "), Log.CountOf("OnConnectionError type connection-error"));
 
     AnswersPopups = true;
     Awaited = "the builder back with its step";
     ASSERT_TRUE(PlayUntil([&] { return IsBuilding(); })) << Story();
     EXPECT_TRUE(FinishSteps(1));
-    for (const std::string& error : Log.Errors())
-        EXPECT_NE(error.find(JUNK), std::string::npos) << error.substr(0, 300);
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Journeys, CoBuildingJunkLink,
