@@ -14,27 +14,24 @@ void WebSocketConnectionMonitor::MessageSent(bool awaitsAnswer) {
     _responseTimer = _responseTimerInterval;
     ++_unansweredMessages;
     ++_sentFrames;
-    if (awaitsAnswer && !_answerAwaitedSince) _answerAwaitedSince = _sentFrames;
+    if (awaitsAnswer && !_awaited.Since) _awaited.Since = _sentFrames;
 }
 
-// Any frame counts as an answer: the monitor does not pair answers with requests.
+// Any message counts as an answer: the monitor does not pair answers with requests.
 void WebSocketConnectionMonitor::MessageReceived() {
     if (_unansweredMessages > 0) --_unansweredMessages;
-    _answerAwaitedSince.reset();
-    _probesWithoutAnswer = 0;
-    _readUntil.reset();
+    _awaited = {};
 }
 
 void WebSocketConnectionMonitor::JoinSent() { _joinSentAt = Time::UnscaledNow(); }
 
 void WebSocketConnectionMonitor::ForgetUnanswered() {
     _unansweredMessages = 0;
-    _answerAwaitedSince.reset();
-    _probesWithoutAnswer = 0;
-    _readUntil.reset();
+    _awaited = {};
 }
 
 void WebSocketConnectionMonitor::Reset() {
+    _link.Renew();
     ForgetUnanswered();
     _joinSentAt.reset();
     _checkingConnection = false;
@@ -59,7 +56,7 @@ void WebSocketConnectionMonitor::GiveUpLink(const Action<std::string>& onFailure
 void WebSocketConnectionMonitor::Watch(const Action<std::string>& onFailure) {
     const bool isJoinOver = _enabled && _joinSentAt && _communication->IsConnected() &&
                             Time::UnscaledNow() - *_joinSentAt >= Limits::CO_BUILDING_JOIN_TIMEOUT.count();
-    if (!isJoinOver && !IsProbeDue()) return _readUntil.reset();
+    if (!isJoinOver && !IsProbeDue()) return _awaited.ReadUntil.reset();
     if (!HasReadWhatCame()) return;
     if (isJoinOver) return EndJoin(onFailure);
     Probe(onFailure).Forget();
@@ -76,24 +73,27 @@ bool WebSocketConnectionMonitor::IsProbeDue() {
 // holds the wait.
 bool WebSocketConnectionMonitor::HasReadWhatCame() {
     const std::size_t waiting = _communication->FramesWaiting();
-    if (!_readUntil) _readUntil = _communication->FramesRead() + waiting;
-    if (waiting > 0 && _communication->FramesRead() < *_readUntil) return false;
-    _readUntil.reset();
+    std::optional<std::uint64_t>& readUntil = _awaited.ReadUntil;
+    if (!readUntil) readUntil = _communication->FramesRead() + waiting;
+    if (waiting > 0 && _communication->FramesRead() < *readUntil) return false;
+    readUntil.reset();
     return true;
 }
 
 Task<> WebSocketConnectionMonitor::Probe(Action<std::string> onFailure) {
     _checkingConnection = true;
+    const CancellationToken link = _link.Token();
     co_await CheckConnection(std::move(onFailure));
-    _checkingConnection = false;
+    // After a reset the flag is the new link's, which may have a probe of its own under way.
+    if (!link.IsCancellationRequested()) _checkingConnection = false;
 }
 
 Task<> WebSocketConnectionMonitor::CheckConnection(Action<std::string> onFailure) {
-    const CancellationToken lifetime = _lifetime.Token();
+    const CancellationTokenSource probe = CancellationTokenSource::Linked({_lifetime.Token(), _link.Token()});
     const int sentBefore = _sentFrames;
     const bool reachable = co_await NetworkUtils::HasInternetConnection(
-        PROBE_TIMEOUT, lifetime, _endpoints->GetRestAPIEndPoint_Configuration(), true);
-    if (lifetime.IsCancellationRequested()) co_return;
+        PROBE_TIMEOUT, probe.Token(), _endpoints->GetRestAPIEndPoint_Configuration(), true);
+    if (probe.IsCancellationRequested()) co_return;
     if (!reachable) {
         ForgetUnanswered();
         onFailure(std::string(ResponseMessage::ConnectionError));
@@ -108,8 +108,8 @@ Task<> WebSocketConnectionMonitor::CheckConnection(Action<std::string> onFailure
     // Unless the device asked something before the probe that is still unanswered: a server that answers its probes
     // but not its link would leave the builder waiting for ever. The next probe comes an interval later, as often as
     // for any frame that waits, until the answer comes or the probes run out.
-    if (!_answerAwaitedSince || *_answerAwaitedSince > sentBefore) co_return;
-    if (++_probesWithoutAnswer >= MOST_PROBES_WITHOUT_ANSWER) {
+    if (!_awaited.Since || *_awaited.Since > sentBefore) co_return;
+    if (++_awaited.ProbesWithoutAnswer >= MOST_PROBES_WITHOUT_ANSWER) {
         ForgetUnanswered();
         co_return GiveUpLink(onFailure);
     }

@@ -53,8 +53,10 @@ public:
     }
     /// Calls `onFailure` when the server cannot be reached, or when it has now answered `MOST_PROBES_WITHOUT_ANSWER`
     /// probes while a frame that awaits an answer, sent before each, stayed unanswered; then the link is let go. Not
-    /// at all once disposed. An answer settles every frame sent before the probe began that awaits none.
+    /// at all once disposed, nor once reset: what it found out is about a link that is no more. An answer settles
+    /// every frame sent before the probe began that awaits none.
     Task<> CheckConnection(Action<std::string> onFailure);
+    /// Starts afresh for a new link, and lets a probe of the last one go.
     void Reset();
     void SetEnable(bool enabled) { _enabled = enabled; }
     /// Abandons a probe under way.
@@ -70,6 +72,14 @@ private:
     bool HasReadWhatCame();
     /// Forgets what awaits an answer, and the probes that it has had.
     void ForgetUnanswered();
+    /// What a frame that awaits an answer has had since it went: any message received settles all of it.
+    struct AwaitedAnswer {
+        /// The count of frames sent when the oldest frame that awaits an answer went.
+        std::optional<int> Since;
+        int ProbesWithoutAnswer = 0;
+        /// Once a wait has run out while frames waited to be read: the count of frames read by which they all are.
+        std::optional<std::uint64_t> ReadUntil;
+    };
     Task<> Probe(Action<std::string> onFailure);
     void EndJoin(const Action<std::string>& onFailure);
     /// Reports the link as lost, and lets it go.
@@ -80,11 +90,7 @@ private:
     int _unansweredMessages = 0;
     /// Every frame sent, so that a probe can tell what went out while it waited.
     int _sentFrames = 0;
-    /// The count of frames sent when the oldest frame that awaits an answer went, since the last frame received.
-    std::optional<int> _answerAwaitedSince;
-    int _probesWithoutAnswer = 0;
-    /// Once a wait has run out while frames waited to be read: the count of frames read by which they all are.
-    std::optional<std::uint64_t> _readUntil;
+    AwaitedAnswer _awaited;
     /// When the join went out, in unscaled time, as the request time-outs count.
     std::optional<double> _joinSentAt;
     bool _checkingConnection = false;
@@ -92,6 +98,8 @@ private:
     Handle<IWebSocketCommunication> _communication;
     Handle<IVarnelEndpoints> _endpoints;
     CancellationTokenSource _lifetime;
+    /// Renewed by each reset, which ends a probe of the link before.
+    CancellationTokenSource _link;
 };
 
 } // namespace QudaPlatform::CoBuilding

@@ -163,6 +163,29 @@ TEST_F(ConnectionEvents, AfterAServerOutOfReachALostAnswerHasItsWholeCountOfProb
     EXPECT_TRUE(Server.WaitFor([&] { return !Server.Last().IsOpen; })) << "the silent link was kept";
 }
 
+// A probe still under way when the device connects again is about the link before, which is gone: when it runs out
+// there, unanswered, the new link hears nothing of it.
+TEST_F(ConnectionEvents, AProbeOfTheLinkBeforeTellsTheNewLinkNothing) {
+    std::promise<void> answer;
+    std::shared_future<void> answered = answer.get_future().share();
+    std::atomic<int> probes = 0;
+    // The first probe is never answered; those after it are, at once.
+    Server.Rest.ServeWith("/api/v1/Configuration", [answered, &probes](const LoopbackServer::Request&) {
+        if (probes++ == 0) answered.wait();
+        return LoopbackServer::Answer{.Body = "{}"};
+    });
+    Device->Connection->SetKeepAlive(false);
+    Device->JoinStartedSession("party-1", "b-1");
+    Device->Connection->ActionsHandler().SendStartBuilding().Forget();
+    ASSERT_TRUE(Server.WaitFor([&] { return probes == 1; }));
+    Await(Device->Connection->DoDisconnectAsync());
+    Device->JoinStartedSession("party-1", "b-1");
+    RunFor(Seconds(WebSocketConnectionMonitor::PROBE_TIMEOUT) + 1s);
+    EXPECT_TRUE(Errors.empty()) << Errors.front();
+    EXPECT_TRUE(Device->Connection->IsInSession());
+    answer.set_value();
+}
+
 // Frames that had come when the wait for an answer ran out may hold the answer, so the wait ends only once they are
 // read. Here the device reads nothing for longer than the wait, and then the answer behind frames that say nothing:
 // nothing is probed or reported.
