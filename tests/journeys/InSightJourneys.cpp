@@ -6,6 +6,7 @@
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
+#include "engine/video/VideoPlayer.h"
 #include "host/driver/Tour.h"
 #include "samples/art/Scenery.h"
 #include "samples/parts/Parts.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <set>
+#include <sstream>
 
 // What a child must see on the screen is not under something else, and is large enough to make out: the parts that a
 // step brings, and the buttons beneath a popup or a film.
@@ -357,6 +359,55 @@ TEST_P(InSight, TheGearsFilmLeavesTheMachineAndTheStepsButtonsInSight) {
         for (const SceneObject* other : ScreenSearch::FindActive(name))
             if (!other->GetTransform()->IsChildOf(cardObject->GetTransform()))
                 EXPECT_FALSE(card.Overlaps(ScreenRectOf(other))) << card << " over the " << name;
+}
+
+// A film's words rise above its scrubber while its controls are up, and its play button stands in its middle. The
+// gear's film plays in a small card, over its parts and then over its step, where the raised words came up under that
+// button: as the film began its fading play button lay on its first words, and at its end the replay button on its
+// last, on a phone and on a tablet. In no frame of the opening film or of the gear's may the words' band be seen under
+// the button while the button is seen.
+TEST_P(InSight, AFilmsWordsNeverLieUnderItsPlayButton) {
+    int framesWithBoth = 0;
+    std::vector<std::string> faults;
+    const std::string player = "VideoPlayer(Clone)/";
+    Host().AfterFrame = [&] {
+        const auto face =
+            ScreenSearch::FindActive(player + "Playback/PlaybackButton/State/Background/GraphicsRoot/BaseGraphic");
+        // The dark band that the words stand on shows only while there are words.
+        const auto band = ScreenSearch::FindActive(player + "SafeArea/SubtitleRoom/Subtitles/Backing");
+        if (face.empty() || band.empty()) return;
+        const auto button = ScreenSearch::LookAt(face.front(), false);
+        const auto text = ScreenSearch::LookAt(band.front()->GetTransform()->Parent()->Find("Text"), false);
+        if (!button || !text || button->Opacity < 0.05f || text->Opacity < 0.05f) return;
+        const Rect words = ScreenRectOf(band.front());
+        ++framesWithBoth;
+        if (!words.Overlaps(button->ScreenRect) || faults.size() >= 5) return;
+        std::ostringstream fault;
+        fault << "the words at " << words << " under the play button at " << button->ScreenRect << ", seen at "
+              << button->Opacity;
+        faults.push_back(fault.str());
+    };
+    const struct Unhook {
+        QudaHostApp::Driver& Host;
+        ~Unhook() { Host.AfterFrame = nullptr; }
+    } unhook{Host()};
+    const auto filmEnded = [] {
+        return std::ranges::any_of(FindComponents<VideoPlayer>(), [](const VideoPlayer* film) {
+            return film->IsFinished() && film->GetSceneObject()->ActiveInHierarchy();
+        });
+    };
+
+    Start(Sku::WORKSHOP);
+    Host().WaitForObject("VideoPlayer(Clone)");
+    Host().WaitUntil(filmEnded, "the end of the opening film");
+    Picture(Name("opening-film-end"));
+    Host().WaitUntil([&] { return !Host().Has("VideoPlayer(Clone)"); }, "the hub after the opening film");
+    Play("wait 10\ntap Hotspot Machine/Enabled\ntap BuildButton\nwait 3");
+    ASSERT_TRUE(PressNextUntil([] { return IsInStepView() && IsFilmUp(); })) << "no film over a step";
+    Host().WaitUntil(filmEnded, "the end of the gear's film");
+    Picture(Name("gear-film-end"));
+    EXPECT_GT(framesWithBoth, 0) << "the words and the play button were never seen together";
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
 // The turtle's greeting is a picture over the whole screen, under the step screen's slider and buttons; its turtle

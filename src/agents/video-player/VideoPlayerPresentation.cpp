@@ -36,6 +36,9 @@ float ControlSize() { return Kit::ByDevice(56, 72); }
 /// The subtitles rest above the scrubber's handle, which stands in the middle of its row: the scrubber fades out for
 /// longer than the subtitles take to come down, and they would come down over it while it is still seen.
 float SubtitleRest() { return ControlSize() / 2 + HANDLE_SIZE / 2; }
+/// With the controls up the subtitles stand on the scrubber's row, as high above the foot as the row is tall. Raised
+/// that high from their rest, they came up under the play button of a film in a small card.
+float SubtitleLift() { return ControlSize() - SubtitleRest(); }
 /// In a step, the step's close button stands in the top right corner, where the film's own would be.
 float StepCloseButtonRoom() {
     return MorvikResources::GetButtonSize(ButtonVariants::CloseButton().GetSize()) + ROW_SPACING;
@@ -118,7 +121,7 @@ Ui::Node VideoPlayerPresentation::Template() {
         Box("Darkening", Colors::TransparentBlack600).Stretch().Group().Into(&Self::_overlayGroups)
             .Into(&Self::_darkening),
         SafeArea().Children({
-            Node("SubtitleRoom").Stretch({0, 0, 0, SubtitleRest()}).Children({
+            Node("SubtitleRoom").Stretch({0, 0, 0, SubtitleRest()}).Into(&Self::_subtitleRoom).Children({
                 Node("Subtitles").Dock(Align::Bottom, 64).With<VideoSubtitles>().Into(&Self::_subtitles).Children({
                     Panel("Backing", SUBTITLE_BACKING, BorderRadius::Md).At(Align::Bottom).PassTouches()
                         .Into(&Self::_subtitleBacking),
@@ -137,7 +140,7 @@ Ui::Node VideoPlayerPresentation::Template() {
                 ControlButton("CloseButton", Icon::Close).Into(&Self::_closeButton),
             }),
         }),
-        Node("Playback").Group().Into(&Self::_overlayGroups).Children({
+        Node("Playback").Group().Into(&Self::_overlayGroups).Into(&Self::_playback).Children({
             ControlButton("PlaybackButton", Icon::MediaPlaySolid).Into(&Self::_playbackButton),
         }),
         VideoPlayerLoadingSpinner::Template().Into(&Self::_spinner),
@@ -230,6 +233,7 @@ void VideoPlayerPresentation::HideImmediate() {
 
 void VideoPlayerPresentation::OnLateUpdate() {
     FitSubtitleBacking();
+    PlacePlaybackButton();
     // The back key does what the close button does; in a step the button is the step's, which hears the key itself.
     ClickOnBackKey(_closeButton->GetSceneObject());
     if (_player->IsStalled()) _stallTime += Time::UnscaledDelta();
@@ -249,6 +253,18 @@ void VideoPlayerPresentation::FitSubtitleBacking() {
     const bool shown = !words.empty();
     if (_subtitleBacking->GetSceneObject()->ActiveSelf() != shown) _subtitleBacking->GetSceneObject()->SetActive(shown);
     if (shown) _subtitleBacking->SetSizeDelta(_subtitleText->PreferredSize(room) + SUBTITLE_PADDING * 2);
+}
+
+// The play button stands in the middle of the film, but no lower than a line of subtitles reaches once the controls
+// raise them: a film in a small card has no room for both in its middle. It goes by the line's height, not by the words
+// of the moment, so that it does not move while it is seen.
+void VideoPlayerPresentation::PlacePlaybackButton() {
+    const FontFace& face = _subtitleText->GetFont().Face(_subtitleText->Weight());
+    const float line = (face.Ascent() + face.Descent()) * _subtitleText->FontSize() + 2 * SUBTITLE_PADDING.y;
+    const Rect whole = GetRectTransform()->GetRect();
+    const float wordsTop = _subtitleRoom->BoundsIn(*GetTransform()).y + SubtitleLift() + line;
+    const float lift = Math::Max(0.0f, wordsTop + ControlSize() / 2 - whole.Center().y);
+    if (_playback->AnchoredPosition().y != lift) _playback->SetAnchoredPosition({0, lift});
 }
 
 void VideoPlayerPresentation::OnPlaybackEvent(VideoPlayer*, VideoEventKind kind, VideoError error) {
@@ -360,7 +376,7 @@ void VideoPlayerPresentation::EnableOverlay(bool enable, bool immediate) {
     for (CanvasGroup* group : _overlayGroups) group->SetBlocksRaycasts(enable);
     _overlaySequence = Sequence::Create(this);
     for (CanvasGroup* group : _overlayGroups) _overlaySequence.Insert(0, Tweens::Fade(group, enable ? 1 : 0, 0.5f));
-    _overlaySequence.Insert(0, Tweens::AnchoredPositionY(RectOf(_subtitles), enable ? ControlSize() : 0, 0.2f))
+    _overlaySequence.Insert(0, Tweens::AnchoredPositionY(RectOf(_subtitles), enable ? SubtitleLift() : 0, 0.2f))
         .OnComplete(Bind(this, [this, enable] {
             if (!enable) ActivateOverlay(false);
         }));

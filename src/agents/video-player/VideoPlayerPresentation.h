@@ -69,6 +69,7 @@ private:
     void OnCreate() override;
     void OnLateUpdate() override;
     void FitSubtitleBacking();
+    void PlacePlaybackButton();
     void OnDisable() override { PresentationHidden(); }
 
     void OnPlaybackEvent(VideoPlayer*, VideoEventKind kind, VideoError error);
@@ -98,12 +99,14 @@ private:
     Handle<VideoSubtitles> _subtitles;
     Handle<Text> _subtitleText;
     Handle<RectTransform> _subtitleBacking;
+    Handle<RectTransform> _subtitleRoom;
     /// The words and room that the band was last fitted to.
     std::string _fittedSubtitle;
     float _fittedSubtitleRoom = -1;
     Handle<Text> _name;
     Handle<SceneObject> _spinner;
     Handle<SceneObject> _darkening;
+    Handle<RectTransform> _playback;
     Handle<ConfigurableButton> _playbackButton;
     Handle<ConfigurableButton> _subtitleButton;
     Handle<ConfigurableButton> _audioButton;
