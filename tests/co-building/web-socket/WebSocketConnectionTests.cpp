@@ -414,14 +414,36 @@ TEST_F(ConnectionEvents, ALostLinkIsRetriedOnceQuietlyAndOnlyAFailedRetryIsRepor
         heard.clear();
         Errors.clear();
         const int sockets = Device->SocketsMade;
+        const std::size_t links = Device->Links.size();
         Device->Connection->SetVarnelBackendServiceEnvironment(test.RetryAt);
-        Server.Cut(Server.Last());
-        ASSERT_TRUE(Server.WaitFor([&] { return heard.size() >= test.Heard.size(); })) << test.Name;
+        // A busy server takes the rejoin in late, after the device has heard that its link is open again; the next
+        // join must still be answered on its own link.
+        const bool rejoins = test.RetryAt == ServiceBackend::PRODUCTION;
+        if (rejoins) Server.HoldNextAccept(3s);
+        Server.Cut(*Server.PeerOfLink(Device->Links.back()));
+        ASSERT_TRUE(Server.WaitFor([&] {
+            return heard.size() >= test.Heard.size() &&
+                   (!rejoins || (Device->Links.size() > links && Server.HasHeard(Device->Links.back(), "joinsession")));
+        })) << test.Name;
         RunFor(2s);
         EXPECT_EQ(heard, test.Heard) << test.Name;
         EXPECT_EQ(Device->SocketsMade, sockets + 1) << test.Name;
         EXPECT_FALSE(Device->Connection->IsReconnecting()) << test.Name;
     }
+}
+
+// The server's thread is busy as the device rejoins: the rejoin link is taken in only after the device has moved on
+// to its next join, on a link of its own. That join is the one answered.
+TEST_F(ConnectionEvents, AJoinIsAnsweredOnItsOwnLinkWhenTheServerTakesTheRejoinBeforeItInLate) {
+    Device->JoinStartedSession("party-1", "b-1");
+    Server.HoldNextAccept(3s);
+    Server.Cut(*Server.PeerOfLink(Device->Links.back()));
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Links.size() == 2 && Device->Connection->IsConnected(); }));
+    ASSERT_EQ(Server.PeerOfLink(Device->Links.back()), nullptr) << "the rejoin was taken in at once";
+    Device->JoinStartedSession("party-1", "b-1");
+    EXPECT_EQ(Device->Links.size(), 3u);
+    EXPECT_TRUE(Server.HasHeard(Device->Links[1], "joinsession"));
+    EXPECT_TRUE(Device->Connection->IsInSession());
 }
 
 TEST_F(ConnectionEvents, ALinkLostAfterHostingOrJoiningByCodeRejoinsThatSessionAndHostingAgainHostsAnew) {

@@ -13,19 +13,27 @@ namespace Testing {
 
 namespace {
 
-/// A network socket that writes down each action that it sends, and counts what crosses it.
+/// A network socket that writes down each action that it sends, and counts what crosses each of its links.
 class RecordingSocket final : public Object, public virtual Engine::IWebSocket {
 public:
-    RecordingSocket(Handle<TestDevice> device, int number, std::shared_ptr<ScriptedCoBuildingServer::SocketCount> count)
-        : _device(std::move(device)), _number(number), _count(std::move(count)) {}
+    RecordingSocket(Handle<TestDevice> device, ScriptedCoBuildingServer& server)
+        : _device(std::move(device)), _server(server) {}
 
     Engine::WebSocketState State() const override { return _inner->State(); }
     void SetURL(std::string url) override { _inner->SetURL(std::move(url)); }
-    void SetHeaders(Engine::HttpHeaders headers) override {
-        headers.Set(ScriptedCoBuildingServer::SOCKET_FIELD, std::to_string(_number));
+    void SetHeaders(Engine::HttpHeaders headers) override { _headers = std::move(headers); }
+    /// A link of its own, numbered anew: the server tells a link taken in late from the one that followed it.
+    Task<> Connect() override {
+        _count->IsOpen = false;
+        auto [number, count] = _server.CountSocket();
+        _count = std::move(count);
+        _count->Queued = [inner = Handle<Engine::WebSocket>(_inner)] { return inner ? inner->QueuedFrames() : 0; };
+        if (_device) _device->Links.push_back(number);
+        Engine::HttpHeaders headers = _headers;
+        headers.Set(ScriptedCoBuildingServer::SOCKET_FIELD, std::to_string(number));
         _inner->SetHeaders(std::move(headers));
+        return _inner->Connect();
     }
-    Task<> Connect() override { return _inner->Connect(); }
     Task<> SendText(std::string text) override {
         const JsonValue frame = JsonValue::Parse(text);
         if (_device) _device->SentActions.push_back({Time::Now(), frame["action"].AsString()});
@@ -39,10 +47,11 @@ public:
     std::size_t QueuedFrames() const override { return _inner->QueuedFrames(); }
 
 private:
+    // The socket raises only the opening and the end of its latest link. Frames of an earlier link that are still on
+    // their way when it connects again count as the new link's: the earlier one is no longer looked at.
     void Construct() override {
         _inner->HandshakeTimeout = 2s;
         if (_device) _inner->MostEventsPerDispatch = _device->EventsPerDispatch;
-        _count->Queued = [inner = Handle<Engine::WebSocket>(_inner)] { return inner ? inner->QueuedFrames() : 0; };
         _inner->Opened += Bind(this, [this] {
             _count->IsOpen = true;
             Opened();
@@ -63,8 +72,11 @@ private:
     void OnDestroy() override { _count->IsOpen = false; }
 
     Handle<TestDevice> _device;
-    const int _number;
-    const std::shared_ptr<ScriptedCoBuildingServer::SocketCount> _count;
+    ScriptedCoBuildingServer& _server;
+    Engine::HttpHeaders _headers;
+    /// Of the latest link; before the first, one that is never open.
+    std::shared_ptr<ScriptedCoBuildingServer::SocketCount> _count =
+        std::make_shared<ScriptedCoBuildingServer::SocketCount>();
     const Ref<Engine::WebSocket> _inner = Make<Engine::WebSocket>();
 };
 
@@ -73,21 +85,61 @@ private:
 ScriptedCoBuildingServer::ScriptedCoBuildingServer() {
     Rest.Serve("/api/v1/Configuration", {.Body = "{}"});
     Sockets->AddService(PATH, [this](Engine::WebSocketConnection& connection) {
-        Peers.push_back({.Id = connection.Id, .Headers = connection.Request.Headers});
         const int id = connection.Id;
-        const auto peer = [this, id]() -> Peer& {
-            return *std::ranges::find_if(Peers, [id](const Peer& each) { return each.Id == id; });
+        if (const auto time = std::exchange(_holdNext, std::nullopt)) _heldUntil = Time::UnscaledNow() + time->count();
+        TakeIn(true, [this, id, headers = connection.Request.Headers] {
+            int link = -1;
+            if (const auto number = headers.Find(SOCKET_FIELD)) link = std::stoi(std::string(*number));
+            Peers.push_back({.Id = id, .Link = link, .Headers = headers});
+        });
+        connection.MessageReceived +=
+            [this, id](const std::string& text) { TakeIn(false, [this, id, text] { OnMessage(id, text); }); };
+        connection.Closed += [this, id](const std::string&) {
+            TakeIn(false, [this, id] {
+                const auto peer = std::ranges::find_if(Peers, [id](const Peer& each) { return each.Id == id; });
+                if (peer != Peers.end()) peer->IsOpen = false;
+            });
         };
-        connection.MessageReceived += [this, peer](const std::string& text) {
-            const JsonValue frame = JsonValue::Parse(text);
-            const std::string action = frame["action"].AsString();
-            peer().Actions.push_back(action);
-            peer().Frames.push_back(frame);
-            if (OnAction) OnAction(peer(), action, frame["data"]);
-        };
-        connection.Closed += [peer](const std::string&) { peer().IsOpen = false; };
     });
     Sockets->Start();
+}
+
+void ScriptedCoBuildingServer::OnMessage(int id, const std::string& text) {
+    const auto peer = std::ranges::find_if(Peers, [id](const Peer& each) { return each.Id == id; });
+    if (peer == Peers.end()) return;
+    const JsonValue frame = JsonValue::Parse(text);
+    const std::string action = frame["action"].AsString();
+    peer->Actions.push_back(action);
+    peer->Frames.push_back(frame);
+    if (OnAction) OnAction(*peer, action, frame["data"]);
+}
+
+void ScriptedCoBuildingServer::TakeIn(bool isAccept, std::function<void()> news) {
+    if (!_heldUntil && _held.empty()) return news();
+    _held.push_back({isAccept, std::move(news)});
+}
+
+void ScriptedCoBuildingServer::ReleaseHeld() {
+    if (_heldUntil && Time::UnscaledNow() < *_heldUntil) return;
+    _heldUntil.reset();
+    // Once the thread goes on, the held link is taken in with what it had brought, and each later link only after
+    // its own handshake.
+    for (bool hasAccepted = false; !_held.empty();) {
+        if (_held.front().IsAccept && std::exchange(hasAccepted, true)) return;
+        const std::function<void()> news = std::move(_held.front().TakeIn);
+        _held.pop_front();
+        news();
+    }
+}
+
+ScriptedCoBuildingServer::Peer* ScriptedCoBuildingServer::PeerOfLink(int link) {
+    const auto peer = std::ranges::find_if(Peers, [link](const Peer& each) { return each.Link == link; });
+    return peer == Peers.end() ? nullptr : &*peer;
+}
+
+bool ScriptedCoBuildingServer::HasHeard(int link, std::string_view action) {
+    const Peer* peer = PeerOfLink(link);
+    return peer && std::ranges::find(peer->Actions, action) != peer->Actions.end();
 }
 
 ScriptedCoBuildingServer::~ScriptedCoBuildingServer() { Sockets->Stop(); }
@@ -122,8 +174,8 @@ bool ScriptedCoBuildingServer::IsLinkOwed() const {
     for (std::size_t number = 0; number < _sockets.size(); ++number) {
         const SocketCount& socket = *_sockets[number];
         if (!socket.IsOpen) continue;
-        const auto peer = std::ranges::find_if(
-            Peers, [&](const Peer& each) { return each.Headers.Find(SOCKET_FIELD) == std::to_string(number); });
+        const auto peer =
+            std::ranges::find_if(Peers, [&](const Peer& each) { return each.Link == static_cast<int>(number); });
         // The server may not have taken in the link that the device has opened.
         if (peer == Peers.end()) {
             if (socket.Written > 0) return true;
@@ -214,8 +266,7 @@ void TestDevice::OnDestroy() {
 
 Ref<Engine::IWebSocket> TestDevice::MakeSocket() {
     ++SocketsMade;
-    auto [number, count] = _server.CountSocket();
-    return Make<RecordingSocket>(this, number, std::move(count));
+    return Make<RecordingSocket>(this, _server);
 }
 
 std::vector<double> TestDevice::TimesOf(std::string_view action) const {
@@ -228,12 +279,20 @@ std::vector<double> TestDevice::TimesOf(std::string_view action) const {
 void TestDevice::JoinStartedSession(const std::string& sessionId, const std::string& builderId) {
     const std::string me = ServerFrames::Builder(builderId, InstallId, 0);
     const std::string joined = ServerFrames::SessionJoined(ServerFrames::Session(sessionId, "Started", {me}), me);
-    const std::size_t before = _server.Peers.size();
+    const std::size_t before = Links.size();
     Manager->JoinSessionWithSessionId(sessionId, "70431");
-    if (!_server.WaitFor([&] { return _server.Peers.size() > before && !_server.Last().Actions.empty(); }))
+    // A link of the device's that the server takes in late may carry an earlier join, on a link that the device has
+    // let go of since; only one that this join opened may be answered.
+    ScriptedCoBuildingServer::Peer* carrier = nullptr;
+    const auto isHeard = [&] {
+        for (std::size_t index = Links.size(); index > before && !carrier; --index)
+            if (_server.HasHeard(Links[index - 1], "joinsession")) carrier = _server.PeerOfLink(Links[index - 1]);
+        return carrier != nullptr;
+    };
+    if (!_server.WaitFor(isHeard))
         throw std::runtime_error(
-            Format("The server never heard {0} ask to join, over {1} links.", InstallId, SocketsMade));
-    _server.Send(_server.Last(), joined);
+            Format("The server never heard {0} ask to join, over {1} links.", InstallId, Links.size() - before));
+    _server.Send(*carrier, joined);
     if (!_server.WaitFor([&] { return Connection->IsInSession(); }))
         throw std::runtime_error(Format("{0} was not in its session once nothing was on its way any more.", InstallId));
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "co-building/manager/ApiClient.h"
 #include "co-building/manager/IdentityHandler.h"
 #include "co-building/web-socket/WebSocketConnection.h"
+#include "engine/async/FrameLoop.h"
 #include "engine/core/Limits.h"
 #include "engine/json/JsonValue.h"
 #include "engine/net/WebSocketServer.h"
@@ -29,9 +31,11 @@ class ScriptedCoBuildingServer {
 public:
     static constexpr auto PATH = "/ws";
 
-    /// One socket that a device opened.
+    /// One link that a device opened.
     struct Peer {
         int Id = -1;
+        /// The number that the device gave the link (`SOCKET_FIELD`), or -1.
+        int Link = -1;
         Engine::HttpHeaders Headers;
         /// The names of its actions, in order, and the frames themselves.
         std::vector<std::string> Actions;
@@ -49,9 +53,13 @@ public:
     /// Answers each action as it arrives.
     std::function<void(Peer& peer, const std::string& action, const JsonValue& data)> OnAction;
 
-    /// Oldest first; a reconnect adds one.
+    /// Oldest first, in the order in which the server took them in; a reconnect adds one.
     std::deque<Peer> Peers;
     Peer& Last() { return Peers.back(); }
+    /// The server's end of the link of that number, once the server has taken it in; or null.
+    Peer* PeerOfLink(int link);
+    /// Whether the server has heard the action on the link of that number.
+    bool HasHeard(int link, std::string_view action);
     void Send(const Peer& peer, const std::string& text) const;
     /// Ends the link without a close frame.
     void Cut(const Peer& peer) const;
@@ -63,7 +71,12 @@ public:
     /// them only makes the wait longer.
     bool WaitFor(const std::function<bool()>& condition, Engine::Seconds limit = std::chrono::seconds(20)) const;
 
-    /// What crossed one socket of a device, which its handshake names.
+    /// Holds back what the server takes in from the next link that it accepts for this long of the devices' clock, as
+    /// a server whose thread is busy elsewhere does: that link, and everything that comes after it on any link, reaches
+    /// the script only then, in order, and each link taken in after it a frame after the one before.
+    void HoldNextAccept(Engine::Seconds time) { _holdNext = time; }
+
+    /// What crossed one link of a device, which its handshake names: every connect of a socket opens a new one.
     struct SocketCount {
         int Written = 0;
         /// Raised to the device, and come in but not raised yet.
@@ -71,10 +84,10 @@ public:
         std::function<std::size_t()> Queued;
         bool IsOpen = false;
     };
-    /// A new socket's count, and the header field that names it to the server.
+    /// A new link's number and count, and the header field that names it to the server.
     static constexpr auto SOCKET_FIELD = "x-test-socket";
     std::pair<int, std::shared_ptr<SocketCount>> CountSocket();
-    /// Whether a frame is on its way between an open socket and its peer.
+    /// Whether a frame is on its way between an open link and its peer.
     bool IsLinkOwed() const;
 
     LoopbackServer Rest;
@@ -82,6 +95,19 @@ public:
         Make<Engine::WebSocketServer>(0, Engine::WebSocketServer::Interfaces::Loopback);
 
 private:
+    /// Takes in what the server's thread has posted, unless it is held.
+    void TakeIn(bool isAccept, std::function<void()> news);
+    void ReleaseHeld();
+    void OnMessage(int id, const std::string& text);
+
+    struct News {
+        bool IsAccept;
+        std::function<void()> TakeIn;
+    };
+    std::optional<Engine::Seconds> _holdNext;
+    std::optional<double> _heldUntil;
+    std::deque<News> _held;
+    Engine::FrameHook _release{Engine::FrameStage::Input, [this] { ReleaseHeld(); }};
     std::vector<std::shared_ptr<SocketCount>> _sockets;
     /// By the peer's id, the frames that the server sent it.
     mutable std::map<int, int> _sentTo;
@@ -122,14 +148,16 @@ public:
     };
     std::vector<Sent> SentActions;
     int SocketsMade = 0;
+    /// The numbers of the links that its sockets opened, oldest first.
+    std::vector<int> Links;
     /// How many events a frame takes from each socket made from now on.
     std::size_t EventsPerDispatch = Engine::Limits::MOST_WEBSOCKET_EVENTS_A_FRAME;
     /// While set, its sockets raise nothing: what comes in waits in their queues.
     bool HoldsFrames = false;
 
     std::vector<double> TimesOf(std::string_view action) const;
-    /// Hosts, or joins, and waits until the server has the device in a started session with this builder. Throws,
-    /// saying where it stopped, when that does not come.
+    /// Joins the session on a new link, answers on the link that carried that join, and waits until the device is in
+    /// the started session as this builder. Throws, saying where it stopped, when that does not come.
     void JoinStartedSession(const std::string& sessionId, const std::string& builderId);
 
 protected:
