@@ -141,6 +141,9 @@ public:
     const std::vector<PartyLedger>& Ledgers() const { return _ledgers; }
     /// How many frames the devices' open links have brought, of every kind.
     std::size_t FramesReceived() const { return _framesReceived; }
+    /// How many links are open at the server's end: one that a device has closed goes once the server's thread has
+    /// seen the close.
+    std::size_t OpenLinks() const { return _links.size(); }
 
 private:
     struct Link;

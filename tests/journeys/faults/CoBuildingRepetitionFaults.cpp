@@ -3,8 +3,6 @@
 #include "journeys/faults/Soak.h"
 #include "support/co-building/Guest.h"
 
-#include <thread>
-
 namespace Testing {
 namespace {
 
@@ -12,14 +10,10 @@ using namespace QudaPlatform;
 
 struct CoBuildingRepetition : RepeatingJourney {
     /// The server's end of a link that the device has closed goes once the server's thread has seen the close, which
-    /// on a busy machine can take a while.
-    std::string CountsOnceTheLinksHaveGone(const std::string& expected) {
-        std::string counts = SettledCounts();
-        for (int attempt = 0; attempt < 100 && counts != expected; ++attempt) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            counts = SettledCounts();
-        }
-        return counts;
+    /// on a busy machine can take a while: the frames wait for it, however long it takes.
+    std::string CountsOnceTheLinksHaveGone() {
+        Host().WaitUntil([&] { return Party->OpenLinks() == 0; }, "the server's ends of the links to go");
+        return SettledCounts();
     }
 
     /// Hosts a fresh party that a guest joins, starts it, goes from the hub into the first step, and leaves.
@@ -59,7 +53,7 @@ TEST_F(CoBuildingRepetition, FiftyPartiesLeaveNothingBehindAndTheMemoryStaysFlat
     for (int run = 1; run <= runs; ++run) {
         SCOPED_TRACE(run);
         BuildTogetherALittle();
-        ASSERT_EQ(CountsOnceTheLinksHaveGone(atLoad), atLoad);
+        ASSERT_EQ(CountsOnceTheLinksHaveGone(), atLoad);
         if (run == std::min(SETTLED_RUN, runs)) settledBytes = LibraryBytes();
         if (run % 10 == 0) Soak::Progress(fmt::format("{} runs so far", run));
     }

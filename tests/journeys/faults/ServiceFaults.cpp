@@ -552,14 +552,15 @@ struct BoundedService : ColdStarts, testing::WithParamInterface<Excess> {
             return std::any_of(host.Events().begin() + static_cast<std::ptrdiff_t>(since), host.Events().end(),
                                [&](const BridgeEvent& sent) { return sent.Name == event; });
         };
-        // The start film plays once a data folder, so a later start may never ask for the route.
-        std::optional<std::chrono::steady_clock::time_point> shown;
+        // The start film plays once a data folder, so a later start may never ask for the route. Once the loading
+        // screen has gone, only the library's own doing could still ask for it: the start has ended when that has had
+        // its time on the library's clock, counted in the frames that began with nothing under way, which a slow
+        // machine does not shorten.
+        double quiet = 0;
         const auto hasEnded = [&] {
             if (has("OnLoadingError")) return true;
             if (!has("OnHideLoadingScreen")) return false;
-            if (!shown) shown = std::chrono::steady_clock::now();
-            const bool isAsked =
-                Service.CountOf(route) > 0 || (!isFirst && std::chrono::steady_clock::now() - *shown > 5s);
+            const bool isAsked = Service.CountOf(route) > 0 || (!isFirst && quiet > QUIET_AFTER_LOADING);
             return isAsked && Service.OpenRequests() == 0;
         };
         StartFigures figures;
@@ -575,7 +576,11 @@ struct BoundedService : ColdStarts, testing::WithParamInterface<Excess> {
             const auto before = std::chrono::steady_clock::now();
             const std::uint64_t readBefore = Engine::FrameLoop::BytesReadOnMainThread();
             const double workBefore = ThreadProcessorSeconds();
+            const bool isQuiet =
+                has("OnHideLoadingScreen") && !Engine::FrameLoop::HasBackgroundWork() && Service.OpenRequests() == 0;
+            const double clock = host.Seconds();
             host.RunFrame();
+            if (isQuiet) quiet += host.Seconds() - clock;
             figures.MostWork = std::max(figures.MostWork, ThreadProcessorSeconds() - workBefore);
             const std::uint64_t read = Engine::FrameLoop::BytesReadOnMainThread() - readBefore;
             figures.MostRead = std::max(figures.MostRead, read);
@@ -595,6 +600,9 @@ struct BoundedService : ColdStarts, testing::WithParamInterface<Excess> {
     /// network's clock take half a minute whatever the machine's load, where the time-out of a whole content request,
     /// 40 s doubled at each retry, would take 280 s: this lies between, with room for the frames of a loaded machine.
     static constexpr auto PATIENCE = 200s;
+    /// How long of the library's clock, with nothing under way, a later start that has not asked for the route is
+    /// given after its loading screen to ask.
+    static constexpr double QUIET_AFTER_LOADING = 5;
 };
 
 // The same answer failing plainly, with a status, tells what the library holds anyway on the way that the failure
