@@ -58,11 +58,13 @@ inline constexpr std::size_t MOST_RECIPE_PATHS = 1'000;
 /// The bricks of one step of an instructions file: each is placed, shown and framed by the step's camera. The largest
 /// steps of real products place a few hundred, and the samples' largest 243. Bricks that a document sets over each
 /// other, each a hair from the last, cover the same pixels once each, and a picture takes as long as its pixels: a
-/// frame of 5,000 such bricks took seconds, and of 1,000 more than one. At the ceiling they hold more memory than the
-/// car does, since a software rasteriser keeps up to two runs of 250,000 of their triangles (docs/graphics.md): the
-/// desktop host's first steps of the car peaked at 263 MB, and with 500 copies in one place at 270 MB, a hair apart at
-/// 284 MB and side by side at 273 MB; with the rasteriser's own threads, which let the triangles wait longer, at 506 MB
-/// for the car, 572 MB a hair apart and 522 MB side by side. A GPU keeps none of them.
+/// frame of 5,000 such bricks took seconds, and of 1,000 more than one. At the ceiling the journeys' first steps hold
+/// 12 to 20 MiB more than the car's with a software rasteriser that draws on the calling thread; one with threads of
+/// its own keeps besides up to two runs of 250,000 of their triangles (docs/graphics.md): the desktop host's first
+/// steps of the car peaked at 263 MB, and with 500 copies in one place at 270 MB, a hair apart at 284 MB and side by
+/// side at 273 MB; with the rasteriser's own threads, which let the triangles wait longer, at 506 MB for the car, 572
+/// MB a hair apart and 522 MB side by side, and from 47 to 132 MiB more a hair apart from one run of the journeys to
+/// the next. A GPU keeps none of them.
 inline constexpr std::size_t MOST_STEP_BRICKS = 500;
 
 // Time-outs. A request has a whole time-out of its own (content 40 s, doubled at each of its two retries), and on top

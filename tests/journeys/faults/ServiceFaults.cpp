@@ -19,6 +19,7 @@
 #include "engine/text/Uri.h"
 #include <fmt/ranges.h>
 
+#include <cstdlib>
 #include <unistd.h>
 
 namespace Testing {
@@ -710,6 +711,14 @@ TEST_F(ColdStarts, AnInstructionsAddressOfAFileOutsideTheLibrarysFoldersIsNotRea
     Leave(host, Outcome::Popup);
 }
 
+/// The most that the copies of a crowded step may hold over the car itself. It is judged with the software rasteriser
+/// drawing on the calling thread: its own threads hold the triangles that they have been handed until they have drawn
+/// them, longer the busier the machine is, and a GPU holds none of them.
+constexpr std::size_t MOST_MEMORY_GAINED = 64 * Engine::Limits::MEBIBYTE;
+
+/// Before the first host starts.
+void RasteriseOnTheCallingThread() { setenv("LP_NUM_THREADS", "0", 1); }
+
 /// What the pictures of a car's first steps cost: the meshes that they drew, one for each step, and the growth of the
 /// peak memory of the process over them.
 struct StepsDrawn {
@@ -734,12 +743,12 @@ StepsDrawn DrawFirstSteps(Driver& host, int steps) {
 }
 
 // A step that brings as many bricks as a step may, all in one place, opens and is built on: the copies draw nothing
-// that the brick that they stand in does not draw already, and the device holds at most 128 MiB more than for the car
+// that the brick that they stand in does not draw already, and the device holds at most 64 MiB more than for the car
 // itself. Drawn, each copy covered every pixel of the brick again, and the driver kept every triangle of them until
 // the picture was done: 2 GB and seconds a picture.
 TEST_F(ColdStarts, AStepOfAsManyBricksAsItMayBringInOnePlaceOpensAndIsBuiltOn) {
     constexpr int STEPS = 3;
-    constexpr std::size_t MOST_MEMORY_GAINED = 128 * Engine::Limits::MEBIBYTE;
+    RasteriseOnTheCallingThread();
     StepsDrawn healthy;
     {
         Driver host(Fresh());
@@ -774,11 +783,12 @@ TEST_F(ColdStarts, AStepOfAsManyBricksAsItMayBringInOnePlaceOpensAndIsBuiltOn) {
 /// Cold starts of the car from a service whose first step of it brings as many bricks as a step may: copies of one
 /// brick.
 struct CrowdedSteps : ColdStarts {
-    /// Opens the car with the copies placed so, and builds its first steps; the device holds at most 128 MiB more for
-    /// them than for the car itself, built first: the software rasteriser keeps up to two runs of their triangles.
+    CrowdedSteps() { RasteriseOnTheCallingThread(); }
+
+    /// Opens the car with the copies placed so, and builds its first steps; the device holds at most 64 MiB more for
+    /// them than for the car itself, built first.
     void ExpectTheCarToOpenWithinItsMemory(Hostile::Placement placement) {
         constexpr int STEPS = 3;
-        constexpr std::size_t MOST_MEMORY_GAINED = 128 * Engine::Limits::MEBIBYTE;
         {
             Driver healthy(Fresh());
             ASSERT_EQ(NameOf(StartAndAwaitEnd(healthy, Sku::CAR)), NameOf(Outcome::Product));
