@@ -73,6 +73,7 @@ Ui::Node ElementListPresentation::Template() {
 
 void ElementListPresentation::OnUpdate() {
     Presentation::OnUpdate();
+    FollowHeldTop();
     ClickOnBackKey(_backButton->GetSceneObject());
     // The keys that go on and back on a step scroll a row that the view cuts.
     if (!_scroller->CanScroll()) return;
@@ -117,7 +118,7 @@ void ElementListPresentation::SetupCamera(float cameraAngle, Color overlayColor)
     SetElementListRenderingCameraEnabled(true);
     Camera& camera = *RenderingCamera();
     camera.BackgroundColor = overlayColor;
-    if (std::exchange(_cameraConfigured, true)) return;
+    if (std::exchange(_cameraConfigured, true)) return FollowHeldTop();
 
     const float heightInPoints =
         DisplayUtility::GetScreenSize().ToVector2().y / DisplayUtility::GetDisplayScaleFactor();
@@ -126,7 +127,20 @@ void ElementListPresentation::SetupCamera(float cameraAngle, Color overlayColor)
     camera.GetTransform()->SetPositionAndRotation(
         {MarginToCenter(), CAMERA_DISTANCE * std::tan(cameraAngle * Math::DEG_TO_RAD) - drop, -CAMERA_DISTANCE},
         Quaternion::Euler(cameraAngle, 0, 0));
+    _heldTopShift = 0;
+    FollowHeldTop();
     DecorationExtrusionUtils::SetupExtrusion();
+}
+
+void ElementListPresentation::FollowHeldTop() {
+    if (!_cameraConfigured) return;
+    Camera& camera = *RenderingCamera();
+    // The camera rises by as much as the columns are to come down: the held pixels, in world units.
+    const float shift = DisplayUtility::HeldTopOfScreen() * 2 * camera.OrthographicSize /
+                        Math::Max(1.0f, static_cast<float>(DisplayUtility::GetScreenSize().y));
+    if (shift == _heldTopShift) return;
+    Transform& transform = *camera.GetTransform();
+    transform.SetPosition(transform.Position() + transform.Up() * (shift - std::exchange(_heldTopShift, shift)));
 }
 
 ElementListLayout ElementListPresentation::Layout(float cameraAngle) const {

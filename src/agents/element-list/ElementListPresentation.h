@@ -22,7 +22,8 @@ public:
     ElementListScroller* Scroller() const { return _scroller; }
     ElementListLayout Layout(float cameraAngle) const;
 
-    /// Switches the camera on. It is placed only once, and so keeps its scroll position.
+    /// Switches the camera on. It is placed only once, and so keeps its scroll position; only a notice that holds the
+    /// top of the screen lowers it, as it lowers the buttons (`DisplayUtility::HeldTopOfScreen`).
     void SetupCamera(float cameraAngle, Color overlayColor);
     /// Lets the camera travel over a list that ends at that world x.
     void SetupScrolling(float rightEnd);
@@ -44,6 +45,9 @@ private:
     void SetShown(bool isShown);
     /// From the view's left margin to its middle, in world units.
     float MarginToCenter() const;
+    /// Keeps the columns as far below the top of the safe area as they stand below the top of the screen, so that the
+    /// buttons that a notice brings down do not lie on them; they slide back up with the buttons as it goes.
+    void FollowHeldTop();
 
     Handle<SceneObject> _elementListUIRoot;
     Handle<ElementListScroller> _scroller;
@@ -54,6 +58,8 @@ private:
     Handle<Transform> _bricksRoot;
     Handle<TRPCamera> _renderingCamera;
     bool _cameraConfigured = false;
+    /// How far up the camera stands for the held top of the screen, in world units.
+    float _heldTopShift = 0;
 };
 
 } // namespace QudaPlatform

@@ -75,6 +75,43 @@ TEST_P(ElementListTest, CountsEveryBrickOnceAndPutsAllBack) {
     EXPECT_TRUE(poses() == before);
 }
 
+// A notice at the top of the screen, such as the small-parts warning of a first start, brings the buttons down: the
+// columns come down with them, and go back up as the notice gives the top back, so that no button lies on a card.
+TEST_P(ElementListTest, KeepsItsCardsClearOfItsButtonsBelowANotice) {
+    const auto cards = [] {
+        const float padding = ElementInfo::PADDING * DisplayUtility::GetDisplayScaleFactor();
+        return Map(FindComponents<ElementInfo>(), [&](const ElementInfo* card) {
+            return BoundsUtils::GetScreenBounds(ListCamera(), card->SceneBrick()->GetBrickBounds()).Expanded(padding);
+        });
+    };
+    const auto expectClear = [&](const std::vector<Rect>& shown) {
+        ASSERT_FALSE(shown.empty());
+        for (const char* button : {"Back", "Support"}) {
+            const Rect place = ScreenRectOf(FindTappable(button));
+            for (const Rect& card : shown)
+                EXPECT_FALSE(card.Overlaps(place)) << button << " at " << place << " on " << card;
+        }
+    };
+    const Ref<TopOfScreenHold> notice = Make<TopOfScreenHold>();
+    const float held = 0.15f * float(DisplayUtility::GetScreenSize().y);
+    notice->SetPixels(held);
+    Open();
+    const std::vector<Rect> below = cards();
+    {
+        SCOPED_TRACE("below the notice");
+        expectClear(below);
+    }
+
+    notice->SetPixels(0);
+    RunFrames(2);
+    const std::vector<Rect> freed = cards();
+    SCOPED_TRACE("once the notice has gone");
+    expectClear(freed);
+    ASSERT_EQ(freed.size(), below.size());
+    for (std::size_t card = 0; card < freed.size(); ++card)
+        EXPECT_NEAR(freed[card].y - below[card].y, held, 1) << "card " << card;
+}
+
 TEST_P(ElementListTest, ACardStandsOutFromWhiteAndFromBlackParts) {
     Open();
     const Bitmap screen = Display::Capture();
