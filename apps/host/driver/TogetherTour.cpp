@@ -111,10 +111,13 @@ constexpr std::array<std::string_view, 3> UNANSWERED_ACTIONS{"\"action\":\"keepa
 constexpr std::string_view REFUSED = "\"IsSuccess\":false";
 /// The popups that follow a lost link, each standing on the screen under its name: the offer to rejoin, the word after
 /// a try that failed that the party cannot be reached, with the offer to try again, the word that only leaving is left,
-/// and the word that the party is over.
+/// and the word that the party is over; in the place of the first three, the word that the server that turned the
+/// rejoin away is busy, and then that it is busy still.
 constexpr auto REJOIN_POPUP = "ReconnectPopup";
 constexpr auto PARTY_UNREACHABLE_POPUP = "PartyUnreachablePopup";
 constexpr auto PARTY_LOST_POPUP = "PartyLostPopup";
+constexpr auto SERVER_BUSY_POPUP = "PartyServerBusyPopup";
+constexpr auto SERVER_STILL_BUSY_POPUP = "PartyServerStillBusyPopup";
 constexpr auto PARTY_OVER_POPUP = "PartyEndedPopup";
 /// Its title, beside the picture on a phone held sideways and under it elsewhere. The card rises once its words have
 /// been laid out, and until then the screen shows the dimmed step alone.
@@ -456,7 +459,8 @@ void TogetherTour::BuildToCelebration() {
     // The popup last pictured, by its name on the screen: each that comes up is pictured once.
     std::string picturedPopup;
     const auto popupOnScreen = [&]() -> std::string {
-        for (const char* popup : {PARTY_LOST_POPUP, PARTY_UNREACHABLE_POPUP, REJOIN_POPUP})
+        for (const char* popup :
+             {PARTY_LOST_POPUP, PARTY_UNREACHABLE_POPUP, REJOIN_POPUP, SERVER_BUSY_POPUP, SERVER_STILL_BUSY_POPUP})
             if (_driver.Has(popup)) return popup;
         return "another";
     };
@@ -602,14 +606,22 @@ void TogetherTour::BuildToCelebration() {
                 } else if (popup == PARTY_UNREACHABLE_POPUP) {
                     if (_triesBeforeUnreachable < 0) _triesBeforeUnreachable = _triesToRejoin;
                     Show("unreachable");
+                } else if (popup == SERVER_BUSY_POPUP || popup == SERVER_STILL_BUSY_POPUP) {
+                    Show(popup == SERVER_BUSY_POPUP ? "server-busy" : "server-still-busy");
                 } else {
                     Show("popup");
+                }
+                if (popup != "another") {
+                    std::string words = quda_object_words(popup.c_str());
+                    std::ranges::replace(words, '\n', ' ');
+                    fmt::print("The words of {}: {}\n", popup, words);
                 }
             }
             _driver.Wait(0.5);
             // The last try may have failed meanwhile: what comes in its place is pictured before it is answered.
             if (popupOnScreen() != popup) continue;
-            const bool offersToRejoin = popup == REJOIN_POPUP || popup == PARTY_UNREACHABLE_POPUP;
+            const bool offersToRejoin =
+                popup == REJOIN_POPUP || popup == PARTY_UNREACHABLE_POPUP || popup == SERVER_BUSY_POPUP;
             if (offersToRejoin && ++_triesToRejoin > MOST_TRIES_TO_REJOIN)
                 throw HostError(fmt::format("the party offered to try again {} times, and the child gave up",
                                             MOST_TRIES_TO_REJOIN));

@@ -188,6 +188,12 @@ void CoBuildingServer::Handle(Link& link, const WebSocketAction& action) {
     if (name == WebSocketAction::ActionJoinSession)
         return Rejoin(link, static_cast<const ActionJoinSessionData&>(*action.Data));
 
+    // Told apart from a leave of a builder in its session: a leave from a link that was never let in is one that a
+    // server could read as the builder leaving for good.
+    if (name == WebSocketAction::ActionLeaveSession) {
+        Log::Info(Format("The link of {0} leaves {1}.", link.InstallId,
+                         link.Who ? "session " + link.SessionId : std::string("while in no session")));
+    }
     PartySession* session = Find(link.SessionId);
     if (!session || !link.Who) {
         // A keepalive may come before the device has joined, or after it has left.

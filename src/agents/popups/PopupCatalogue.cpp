@@ -79,6 +79,8 @@ const auto STOCK_POPUPS = Map(
         {"NewHostPopup", QUESTION, "star", Yellow600, "Ok"},
         {"PartyEndedPopup", PROBLEM, "event_busy", Purple900, "Ok"},
         {"PartyLostPopup", PROBLEM, "wifi_off", Red900, "Leave"},
+        {"PartyServerBusyPopup", PROBLEM, "hourglass_top", Blue900, "TryAgain", "Leave"},
+        {"PartyServerStillBusyPopup", PROBLEM, "hourglass_top", Blue900, "Leave"},
         {"PartyUnreachablePopup", PROBLEM, "wifi_off", Red900, "TryAgain", "Leave"},
         {"QuitSembraPopup", QUESTION, "logout", Purple900, "Leave", "Cancel"},
         {"RecommendedBuildersPopup", QUESTION, "groups", Purple900, "Ok"},

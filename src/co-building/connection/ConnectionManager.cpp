@@ -46,6 +46,7 @@ std::shared_ptr<CoBuilding::Session> ConnectionManager::Session() const {
 }
 
 void ConnectionManager::OnConnectionJoinRefused(const std::string& askedForSession, int statusCode) {
+    OnJoinRefused(statusCode);
     if (PartyOver::IsToldBy(askedForSession, statusCode)) OnPartyOver();
 }
 

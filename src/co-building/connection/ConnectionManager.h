@@ -56,6 +56,7 @@ public:
     std::shared_ptr<Builder> GetMyBuilder() const override { return _webSocketConnection->GetMyBuilder(); }
     void DoDisconnect() override { _webSocketConnection->DoDisconnectAsync().Forget(); }
     Task<> DoDisconnectAsync() override { return _webSocketConnection->DoDisconnectAsync(); }
+    Task<> LetLinkGoAsync() override { return _webSocketConnection->LetLinkGoAsync(); }
     void TryReconnect() override { _webSocketConnection->TryReconnect(); }
     void StartRequestStepsCheck() override;
     void StopRequestStepsCheck() override;

@@ -32,8 +32,10 @@ public:
     Event<const std::string&, const std::shared_ptr<SubbuildData>&> OnSubBuildMessage;
     Event<const std::string&, const std::shared_ptr<HandoverAcknowledgedData>&> OnHandoverAcknowledgedMessage;
     Event<const std::string&> OnErrorEvent;
-    /// The server has answered the device's rejoin that it holds the session no more (`PartyOver`), after the error
-    /// event of that answer.
+    /// The server has refused the device's join, with the answer's status code, after the error event of that answer.
+    Event<int> OnJoinRefused;
+    /// The server has answered the device's rejoin that it holds the session no more (`PartyOver`), after
+    /// `OnJoinRefused`.
     Event<> OnPartyOver;
     Event<ReconnectionState> OnReconnectEvent;
     Event<const std::vector<int>&> OnAvailableAvatars;
@@ -73,6 +75,8 @@ public:
     virtual std::shared_ptr<Builder> GetMyBuilder() const = 0;
     virtual void DoDisconnect() = 0;
     virtual Task<> DoDisconnectAsync() = 0;
+    /// Closes the link without leaving the session, to come back on a new one.
+    virtual Task<> LetLinkGoAsync() = 0;
     virtual void TryReconnect() = 0;
     virtual void StartRequestStepsCheck() = 0;
     virtual void StopRequestStepsCheck() = 0;

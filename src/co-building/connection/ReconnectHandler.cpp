@@ -29,6 +29,9 @@ constexpr Seconds WATCHDOG_PAUSE = 500ms;
 constexpr Seconds DISPOSE_WAIT = 5s;
 /// After the builder chose to leave, the offer comes back only if the app is still there by then.
 constexpr std::chrono::milliseconds RECONNECT_POPUP_RETURN{1000};
+/// The statuses with which a server asks to be asked again later.
+constexpr int SERVICE_UNAVAILABLE = 503;
+constexpr int TOO_MANY_REQUESTS = 429;
 
 std::chrono::system_clock::time_point CalendarNow() { return Time::Calendar(); }
 
@@ -51,6 +54,7 @@ void ReconnectHandler::Subscribe() {
     Unsubscribe();
     _connectionManager->OnSessionMessage += Bind(this, &ReconnectHandler::OnSessionMessage);
     _connectionManager->OnReconnectEvent += Bind(this, &ReconnectHandler::OnReconnectEvent);
+    _connectionManager->OnJoinRefused += Bind(this, &ReconnectHandler::OnJoinRefused);
     _connectionManager->OnPartyOver += Bind(this, &ReconnectHandler::OnPartyOver);
     _connectionManager->OnApplicationPauseEvent += Bind(this, &ReconnectHandler::OnApplicationPauseEvent);
 }
@@ -59,6 +63,7 @@ void ReconnectHandler::Unsubscribe() {
     if (!_connectionManager) return;
     _connectionManager->OnSessionMessage -= Bind(this, &ReconnectHandler::OnSessionMessage);
     _connectionManager->OnReconnectEvent -= Bind(this, &ReconnectHandler::OnReconnectEvent);
+    _connectionManager->OnJoinRefused -= Bind(this, &ReconnectHandler::OnJoinRefused);
     _connectionManager->OnPartyOver -= Bind(this, &ReconnectHandler::OnPartyOver);
     _connectionManager->OnApplicationPauseEvent -= Bind(this, &ReconnectHandler::OnApplicationPauseEvent);
 }
@@ -121,6 +126,11 @@ void ReconnectHandler::HandleReconnectErrorEvent(const std::string&) {
     HandleReconnectNeeded(true, false);
 }
 
+// It comes before the error that shows the popup, and before the try that it ends is counted.
+void ReconnectHandler::OnJoinRefused(int statusCode) {
+    _isServerBusy = statusCode == SERVICE_UNAVAILABLE || statusCode == TOO_MANY_REQUESTS;
+}
+
 // The server no longer holds the party (it was started again and has forgotten it, or everybody has left), and no try
 // could bring it back. Any other refusal of the rejoin has let the link go, which the tries answer as a lost link.
 void ReconnectHandler::OnPartyOver() {
@@ -134,6 +144,7 @@ void ReconnectHandler::OnSessionMessage(const std::string& type, const std::shar
                                         const std::shared_ptr<Builder>&) {
     if (type != WebSocketMessageBroadcast::MessageSessionJoined || !_connectionManager->IsInSession()) return;
     _failedTries = 0;
+    _isServerBusy = false;
     if (!_isFullSessionRefreshInProgress && !_isDisposed) HideReconnectPopup();
 }
 
@@ -154,7 +165,9 @@ void ReconnectHandler::SetConnectingState(bool on) {
 Task<> ReconnectHandler::ShowReconnectPopup(std::chrono::milliseconds delay, bool spinner) {
     // A lost link reports two errors in one frame; a second showing would bring the popup back as soon as the
     // builder closed the first.
-    if (_isPartyOver || IsActivePopup(RetryPopupName()) || _isReconnectPopupPending) co_return;
+    if (_isPartyOver || _isReconnectPopupPending) co_return;
+    // One that stands already takes the words that fit now, such as that the server that refused the rejoin is busy.
+    if (FitRetryPopup()) co_return;
     _isReconnectPopupPending = true;
     const ScopeExit shown([this] { _isReconnectPopupPending = false; });
     try {
@@ -177,10 +190,11 @@ Task<> ReconnectHandler::ShowReconnectPopup(std::chrono::milliseconds delay, boo
 }
 
 const char* ReconnectHandler::RetryPopupName() const {
-    if (_failedTries == 0) return RECONNECT_POPUP;
+    if (_failedTries == 0) return _isServerBusy ? BUSY_POPUP : RECONNECT_POPUP;
     // The half minute is the builder's: the scaled clock counts a long frame as a third of a second, so on a device
     // that draws slowly it would stretch to minutes of trying in vain.
     const bool isLost = _failedTries >= MOST_TRIES && Time::UnscaledNow() - _firstFailedTryAt >= LOST_AFTER_SECONDS;
+    if (_isServerBusy) return isLost ? STILL_BUSY_POPUP : BUSY_POPUP;
     return isLost ? LOST_POPUP : UNREACHABLE_POPUP;
 }
 
@@ -195,7 +209,7 @@ PopupArguments ReconnectHandler::RetryPopup(const char* name, bool spinner) {
             Bind(this, [this, spinner](Popup* shown, SceneObject*) { OnReconnectPopupSpawned(shown, spinner); }),
     };
     // Each button leads somewhere: back in, or out of the party; only a try stays on the popup while it runs.
-    if (name == std::string_view(LOST_POPUP)) {
+    if (name == std::string_view(LOST_POPUP) || name == std::string_view(STILL_BUSY_POPUP)) {
         popup.OnPrimaryButtonClicked = leave;
     } else {
         popup.OnPrimaryButtonClicked = tryAgain;
@@ -210,19 +224,22 @@ void ReconnectHandler::OnTryFailed() {
     if (_failedTries++ == 0) _firstFailedTryAt = Time::UnscaledNow();
     TavoLogger::LogWarning(LogCategories::Generic,
                            Format("[ReconnectHandler] Try {0} did not get back into the session", _failedTries));
-    // The words change with the tries. The next popup waits behind the one that stands, which then goes: one follows
-    // the other on the dimmed screen, with no moment of nothing between them.
-    const char* next = RetryPopupName();
-    if (next == std::string_view(LOST_POPUP))
+    if (const std::string_view next = RetryPopupName(); next == LOST_POPUP || next == STILL_BUSY_POPUP)
         TavoLogger::LogWarning(LogCategories::Generic,
                                "[ReconnectHandler] The party cannot be reached; only leaving is offered");
-    if (IsRetryPopupActive() && !IsActivePopup(next)) {
-        DropPopupTasks();
-        _popupManager->ShowPopup(RetryPopup(next, false));
-        _popupManager->ClosePopup();
-        return;
-    }
-    ShowReconnectPopup(std::chrono::milliseconds(0), false).Forget();
+    if (!FitRetryPopup()) ShowReconnectPopup(std::chrono::milliseconds(0), false).Forget();
+}
+
+// The words change with the tries and with what the server answers. The next popup waits behind the one that stands,
+// which then goes: one follows the other on the dimmed screen, with no moment of nothing between them.
+bool ReconnectHandler::FitRetryPopup() {
+    if (!IsRetryPopupActive()) return false;
+    const char* next = RetryPopupName();
+    if (IsActivePopup(next)) return true;
+    DropPopupTasks();
+    _popupManager->ShowPopup(RetryPopup(next, false));
+    _popupManager->ClosePopup();
+    return true;
 }
 
 void ReconnectHandler::ShowPartyOver() {
@@ -251,6 +268,8 @@ void ReconnectHandler::HideReconnectPopup() {
 }
 
 void ReconnectHandler::OnReconnectButtonClicked() {
+    // What the try meets tells anew what the popup says after it.
+    _isServerBusy = false;
     _isReconnecting = true;
     const CancellationTokenSource source = RenewReconnectSource();
     SetConnectingState(true);
@@ -258,8 +277,9 @@ void ReconnectHandler::OnReconnectButtonClicked() {
 }
 
 Task<> ReconnectHandler::TryAgain(CancellationTokenSource source) {
-    // A reconnect asked for while the link is still open would wait for ever for a disconnect that nobody starts.
-    if (_connectionManager->IsConnected()) co_await _connectionManager->DoDisconnectAsync();
+    // A reconnect asked for while the link is still open would wait for ever for a disconnect that nobody starts. The
+    // builder comes back: the link goes without a leave, which would give its place and step away.
+    if (_connectionManager->IsConnected()) co_await _connectionManager->LetLinkGoAsync();
     _connectionManager->TryReconnect();
     co_await EvaluateReconnect(source);
     if (!source.Token().IsCancellationRequested() && !_connectionManager->IsInSession()) OnTryFailed();
@@ -401,7 +421,8 @@ Task<> ReconnectHandler::FullSessionRefresh(CancellationTokenSource source) {
         Log::Info(Format("[ReconnectHandler] FullSessionRefresh - disconnecting WebSocket (IsConnected={0}, "
                          "IsReconnecting={1})",
                          _connectionManager->IsConnected(), _connectionManager->IsReconnecting()));
-        co_await _connectionManager->DoDisconnectAsync();
+        // Without a leave: the builder comes back into its place.
+        co_await _connectionManager->LetLinkGoAsync();
         Log::Info("[ReconnectHandler] FullSessionRefresh - disconnect complete");
         Log::Info("[ReconnectHandler] FullSessionRefresh - calling TryReconnect");
         _connectionManager->TryReconnect();
@@ -529,7 +550,8 @@ bool ReconnectHandler::IsActivePopup(std::string_view name) const {
 }
 
 bool ReconnectHandler::IsRetryPopupActive() const {
-    return IsActivePopup(RECONNECT_POPUP) || IsActivePopup(UNREACHABLE_POPUP) || IsActivePopup(LOST_POPUP);
+    return IsActivePopup(RECONNECT_POPUP) || IsActivePopup(UNREACHABLE_POPUP) || IsActivePopup(LOST_POPUP) ||
+           IsActivePopup(BUSY_POPUP) || IsActivePopup(STILL_BUSY_POPUP);
 }
 
 bool ReconnectHandler::IsHostedHere(const Session& session) const {

@@ -36,6 +36,10 @@ public:
     static constexpr auto UNREACHABLE_POPUP = "PartyUnreachablePopup";
     /// After the last try: the party cannot be reached, and leaving is the way on.
     static constexpr auto LOST_POPUP = "PartyLostPopup";
+    /// In the place of those two after the server has turned the rejoin away for now, as it does while it starts or
+    /// has too much to do (503, 429): the device reached it, and was told to wait.
+    static constexpr auto BUSY_POPUP = "PartyServerBusyPopup";
+    static constexpr auto STILL_BUSY_POPUP = "PartyServerStillBusyPopup";
     static constexpr auto QUIT_POPUP = "QuitSembraPopup";
     /// The builder's tries to get back that may fail before only leaving is offered, and how long they must have
     /// failed for: a server that turns the device away for a while has not lost the party.
@@ -80,14 +84,19 @@ private:
     void OnSessionMessage(const std::string& type, const std::shared_ptr<Session>& session,
                           const std::shared_ptr<Builder>& builder);
     void OnReconnectEvent(ReconnectionState state);
+    void OnJoinRefused(int statusCode);
     void OnPartyOver();
     void HandleReconnectNeeded(bool error, bool spinner);
     void SetConnectingState(bool on);
 
     Task<> ShowReconnectPopup(std::chrono::milliseconds delay, bool spinner);
-    /// The popup that fits the tries so far: the offer to rejoin, then that the party cannot be reached.
+    /// The popup that fits the tries so far: the offer to rejoin, then that the party cannot be reached, or, while
+    /// the server says that it is busy, that it is.
     const char* RetryPopupName() const;
     PopupArguments RetryPopup(const char* name, bool spinner);
+    /// Puts the popup that fits now in the place of the offer to rejoin or its like, when one stands; false when none
+    /// does.
+    bool FitRetryPopup();
     /// A try that did not get back into the session tells the builder so, and offers to leave.
     void OnTryFailed();
     /// Tells the builder that the party is over, in place of any offer to rejoin, and leads home.
@@ -147,6 +156,8 @@ private:
     bool _isReconnectPopupPending = false;
     bool _isLeaving = false;
     bool _isPartyOver = false;
+    /// The last answer to a join, since the device was last in its session, was that the server is busy.
+    bool _isServerBusy = false;
     bool _isDisposed = false;
 };
 

@@ -27,8 +27,13 @@ class IWebSocketCommunication {
 public:
     virtual ~IWebSocketCommunication() = default;
 
-    /// Leaves the session and closes the socket when it is open; resets the state in any case.
+    /// Leaves the session and closes the socket when it is open; resets the state in any case. Only a link that the
+    /// server has let into the session leaves it: one that it turned away, or has not answered yet, has no place in it
+    /// to give up, and closes without a word.
     virtual Task<> DoDisconnectAsync() = 0;
+    /// Closes the socket when it is open without leaving the session, for the device to come back on a new link: the
+    /// server keeps the builder's place and step, as for a lost link. Resets the state in any case.
+    virtual Task<> LetLinkGoAsync() = 0;
     /// Starts connecting to the targets set last, and returns at once.
     virtual void DoConnect() = 0;
     /// The socket is open and no disconnect is under way.

@@ -199,6 +199,7 @@ Task<> WebSocketConnection::DoConnectAsync() {
         _websocket->MessageReceived += Bind(this, &WebSocketConnection::OnMessage);
         _state.IsWebSocketInitialized = true;
     }
+    ++_connects;
     _state.IsDisconnecting = false;
     _state.ConnectionState = ConnectionState::RetrieveSessionToken;
     _state.IsFirstConnect = true;
@@ -480,18 +481,30 @@ Task<> WebSocketConnection::SendActionAsync(std::shared_ptr<WebSocketAction> act
     co_await _websocket->SendText(text);
 }
 
-Task<> WebSocketConnection::DoDisconnectAsync() {
+Task<> WebSocketConnection::DoDisconnectAsync() { return CloseLinkAsync(true); }
+
+Task<> WebSocketConnection::LetLinkGoAsync() { return CloseLinkAsync(false); }
+
+Task<> WebSocketConnection::CloseLinkAsync(bool leaves) {
     // Whoever lets the link go waits for no answer to its join.
     _connectionMonitor->JoinAnswered();
     _joinAskedFor.reset();
+    const int connect = _connects;
     if (_websocket && _websocket->State() == WebSocketState::Open) {
         const Handle<IWebSocket> socket = _websocket;
+        // A leave on a link that the server turned away would read, to a server that has come back since, as the
+        // builder leaving the party for good.
+        const bool isInSession = IsInSession();
         _state.IsDisconnecting = true;
-        co_await _actionsHandler->SendLeaveSession();
+        if (leaves && isInSession) co_await _actionsHandler->SendLeaveSession();
         co_await socket->Close();
-        _state.IsDisconnecting = false;
+        if (connect == _connects) _state.IsDisconnecting = false;
     }
+    // A close slower than the reconnect delay ends only as the next connect opens the socket again: what this link
+    // knew goes, and that connect's first connect stays.
+    const bool isFirstConnect = _state.IsFirstConnect;
     _state.ResetState();
+    if (connect != _connects) _state.IsFirstConnect = isFirstConnect;
 }
 
 void WebSocketConnection::OnSocketError(const std::string& error) {

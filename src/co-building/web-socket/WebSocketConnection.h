@@ -81,6 +81,7 @@ public:
 
     // The link.
     Task<> DoDisconnectAsync() override;
+    Task<> LetLinkGoAsync() override;
     void DoConnect() override;
     bool IsConnected() const override;
     bool IsInSession() const override;
@@ -109,6 +110,8 @@ private:
 
     Task<> DoConnectAsync();
     Task<> DelayedConnect();
+    /// Closes the open socket, leaving the session first when `leaves` and the link is in it.
+    Task<> CloseLinkAsync(bool leaves);
     /// A delayed connect waits, or a link is being opened: a reconnect asked for meanwhile joins it instead of opening
     /// a second link that would rejoin the session over the first. A link that has opened is done connecting, even
     /// while it closes after a refused join: a reconnect then opens a new one.
@@ -189,6 +192,8 @@ private:
         std::vector<std::string> Said;
     };
     TakenFrame* _taken = nullptr;
+    /// Counts the connects, so that a close that ends after the next connect has begun leaves that connect's state be.
+    int _connects = 0;
     /// From a join that went out until its answer: the session that it asked for, empty when it hosted or gave a party
     /// code.
     std::optional<std::string> _joinAskedFor;

@@ -49,8 +49,8 @@ void WebSocketConnectionMonitor::EndJoin(const Action<std::string>& onFailure) {
 
 void WebSocketConnectionMonitor::GiveUpLink(const Action<std::string>& onFailure) {
     onFailure(std::string(ResponseMessage::ConnectionError));
-    // What the server might still say is no longer waited for.
-    _communication->DoDisconnectAsync().Forget();
+    // What the server might still say is no longer waited for. The builder keeps its place: the device comes back.
+    _communication->LetLinkGoAsync().Forget();
 }
 
 void WebSocketConnectionMonitor::Watch(const Action<std::string>& onFailure) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
@@ -21,6 +23,8 @@ namespace Frames = ServerFrames;
 constexpr auto RECONNECT = "ReconnectPopup";
 constexpr auto UNREACHABLE = "PartyUnreachablePopup";
 constexpr auto LOST = "PartyLostPopup";
+constexpr auto BUSY = "PartyServerBusyPopup";
+constexpr auto STILL_BUSY = "PartyServerStillBusyPopup";
 constexpr auto QUIT = "QuitSembraPopup";
 constexpr auto OVER = "PartyEndedPopup";
 
@@ -62,6 +66,16 @@ struct Reconnects : GraphicsTest {
     }
 
     std::string Current() const { return Popups->HasActivePopup() ? Popups->CurrentPopUp()->Arguments.PopupName : ""; }
+    /// The title and the text of the popup that is drawn, once it has come in.
+    static std::string ShownWords() {
+        RunFor(0.6s);
+        const std::vector<Popup*> shown = FindComponents<Popup>();
+        return shown.size() == 1 ? shown[0]->Title->GetText() + " / " + shown[0]->Description->GetText()
+                                 : std::to_string(shown.size()) + " popups";
+    }
+    static std::size_t Leaves(const ScriptedCoBuildingServer::Peer& peer) {
+        return std::ranges::count(peer.Actions, "leavesession");
+    }
     bool TryAgainIsWaiting() const {
         const std::vector<Popup*> shown = FindComponents<Popup>();
         return shown.size() == 1 && shown[0]->PrimaryButton && shown[0]->PrimaryButton->IsWaiting();
@@ -238,15 +252,15 @@ TEST_F(Reconnects, TryAgainDuringTheRetryOfALinkThatARetryOpenedJoinsIt) {
     EXPECT_THAT(NewestActions(3), ElementsAre("joinsession", "idlebuilder", "requesthistory"));
 }
 
-TEST_F(Reconnects, TryAgainWhileTheLinkIsStillOpenLeavesFirst) {
+// The builder comes back into its place: a leave would have the server give its place and step away.
+TEST_F(Reconnects, TryAgainWhileTheLinkIsStillOpenClosesItWithoutALeave) {
     // A failed reachability probe reports an error while the socket is still open.
     Handler->HandleReconnectErrorEvent("connection-error");
     ASSERT_TRUE(Server.WaitFor([&] { return Current() == RECONNECT; }));
     ScriptedCoBuildingServer::Peer& first = Server.Last();
     Popups->PrimaryAction();
-    ASSERT_TRUE(Server.WaitFor([&] { return Server.Peers.size() == 2; }));
-    EXPECT_EQ(first.Actions.back(), "leavesession");
-    EXPECT_FALSE(first.IsOpen);
+    ASSERT_TRUE(Server.WaitFor([&] { return Server.Peers.size() == 2 && !first.IsOpen; }));
+    EXPECT_EQ(Leaves(first), 0u);
     EXPECT_THAT(NewestActions(3), ElementsAre("joinsession", "idlebuilder", "requesthistory"));
     EXPECT_TRUE(Server.WaitFor([&] { return Current().empty(); }));
 }
@@ -266,7 +280,8 @@ TEST_F(Reconnects, OnlyAPauseOfFiveMinutesRefreshesTheWholeSession) {
     pause(5min);
     ASSERT_TRUE(Server.WaitFor([&] { return Current() == RECONNECT; }));
     ASSERT_TRUE(Server.WaitFor([&] { return Server.Peers.size() == 2; }));
-    EXPECT_EQ(Server.Peers.front().Actions.back(), "leavesession");
+    ASSERT_TRUE(Server.WaitFor([&] { return !Server.Peers.front().IsOpen; }));
+    EXPECT_EQ(Leaves(Server.Peers.front()), 0u) << "the refresh comes back into the builder's place";
     EXPECT_THAT(NewestActions(3), ElementsAre("joinsession", "idlebuilder", "requesthistory"));
     EXPECT_TRUE(Server.WaitFor([&] { return Current().empty(); }));
     EXPECT_FALSE(Handler->IsFullSessionRefreshInProgress());
@@ -395,22 +410,29 @@ TEST_F(Reconnects, DisposingWaitsAtMostFiveSecondsForAnEvaluationThatWaitsForASt
 // A server that is starting, busy or in a muddle answers the rejoin with a refusal that says nothing of the party:
 // the try failed, as over a lost link, and the next one brings the device back into its party. Each refusal ended the
 // party, forgetting it, though the server let the device in a moment later.
+// The refused link closes without a leave: it was never let in, and a leave could read, to a server that has come
+// back, as the builder leaving for good, which gives its place and step away.
 TEST_F(Reconnects, ARefusalThatDoesNotSayThatTheSessionIsGoneIsATryThatFailed) {
     for (const int status : {503, 429, 409, 400, 404}) {
         const int refused = Refused;
         // A 404 here answers a device that hosts, as after a party code, for a product that the server does not
         // have: not its party.
         const bool hosts = status == 404;
+        // A server that asks to be asked again later was reached, and is busy.
+        const std::string popup = status == 503 || status == 429 ? BUSY : RECONNECT;
         if (hosts) Device->Connection->SetConnectSessionId("");
         RefuseTheNext(hosts ? "hostsession" : "joinsession", status);
         Server.Cut(Server.Last());
         ASSERT_TRUE(Server.WaitFor([&] {
             return Refused > refused && !Device->Connection->IsConnected() && !Device->Connection->IsReconnecting() &&
-                   Current() == RECONNECT;
+                   Current() == popup;
         })) << status
             << " " << Current();
         RunFor(2s);
-        EXPECT_EQ(Current(), RECONNECT) << status;
+        EXPECT_EQ(Current(), popup) << status;
+        // A leave would have come before the close.
+        ASSERT_TRUE(Server.WaitFor([&] { return !Server.Last().IsOpen; })) << status;
+        EXPECT_EQ(Leaves(Server.Last()), 0u) << status;
         EXPECT_FALSE(Handler->IsPartyOver()) << status;
         if (hosts) Device->Connection->SetConnectSessionId("party-1");
         Popups->PrimaryAction();
@@ -433,13 +455,74 @@ TEST_F(Reconnects, TryAgainWhileTheRefusedLinkIsStillClosingOpensANewOne) {
     Server.Cut(Server.Last());
     ASSERT_TRUE(Server.WaitFor([&] {
         return Refused == 1 && !Device->Connection->IsConnected() && !Device->Connection->IsReconnecting() &&
-               Current() == RECONNECT;
+               Current() == BUSY;
     })) << Current();
     Popups->PrimaryAction();
     Device->HoldsFrames = false;
     ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->IsInSession() && Current().empty(); }, 10s)) << Current();
     EXPECT_EQ(Device->Connection->GetSession()->Id, "party-1");
     EXPECT_EQ(Server.CountOf("joinsession"), 3) << "the first, the refused one, and the tap's";
+}
+
+// The refused link's close ends only after the delay of the tap's connect, which opens the same socket again: the
+// close is that link's end, and the new connect is still a first connect, whose first word that an avatar is taken
+// reaches the avatar chooser. The late end of the close cleared the mark, and that word was dropped.
+TEST_F(Reconnects, ARefusedLinkThatClosesOnlyAfterTheNextConnectHasBegunLeavesThatConnectAlone) {
+    Device->Connection->EventMediator().OnErrorEvent += [this](const std::string& type) {
+        if (type == "bad-request") Device->HoldsFrames = true;
+    };
+    RefuseTheNext("joinsession", 503);
+    Server.Cut(Server.Last());
+    ASSERT_TRUE(Server.WaitFor([&] { return Refused == 1 && Current() == BUSY; })) << Current();
+    const std::size_t peers = Server.Peers.size();
+    Popups->PrimaryAction();
+    // The close is held until the server has the tap's link, which comes once the reconnect delay is over.
+    ASSERT_TRUE(Server.WaitFor([&] { return Server.Peers.size() > peers; }, 10s));
+    Device->HoldsFrames = false;
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->IsInSession() && Current().empty(); }, 10s)) << Current();
+    std::vector<std::string> heard;
+    Device->Manager->OnSimpleMessage += [&](const std::string& type) { heard.push_back(type); };
+    Server.Send(Server.Last(), Frames::Message("avatarnotavailable", "{}"));
+    EXPECT_TRUE(Server.WaitFor([&] { return !heard.empty(); })) << "the first connect's word was dropped";
+    ASSERT_TRUE(Server.WaitFor([&] { return !Server.Peers[peers - 1].IsOpen; }));
+    EXPECT_EQ(Leaves(Server.Peers[peers - 1]), 0u);
+}
+
+// The words say what the server said: it is busy, for as long as it says so, also when only leaving is left; a try
+// that does not reach it says that the party cannot be reached. A busy server was said to be out of reach, and the
+// internet to blame.
+TEST_F(Reconnects, AServerThatSaysThatItIsBusyIsSaidToBeBusy) {
+    const auto refuse = [this](int status) {
+        Server.OnAction = [this, status](ScriptedCoBuildingServer::Peer& peer, const std::string& action,
+                                         const JsonValue&) {
+            if (action == "joinsession") Server.Send(peer, Refusal(status, "The server is starting; try again."));
+        };
+    };
+    const std::string busy = "Your party's server is busy / It asked us to wait a moment. Try again soon, or leave the "
+                             "party.";
+    refuse(503);
+    Server.Cut(Server.Last());
+    ASSERT_TRUE(Server.WaitFor([&] { return Current() == BUSY && !Device->Connection->IsReconnecting(); }));
+    EXPECT_EQ(ShownWords(), busy);
+    refuse(429);
+    TryAgainInVain();
+    EXPECT_EQ(Current(), BUSY);
+    EXPECT_EQ(ShownWords(), busy);
+
+    // The server is out of reach for the next try.
+    Device->Connection->SetVarnelBackendServiceEnvironment(ServiceBackend::QA);
+    TryAgainInVain();
+    EXPECT_EQ(Current(), UNREACHABLE);
+    Device->Connection->SetVarnelBackendServiceEnvironment(ServiceBackend::PRODUCTION);
+    TryAgainInVain();
+    EXPECT_EQ(Current(), BUSY);
+
+    RunFor(30s);
+    TryAgainInVain();
+    ASSERT_EQ(Current(), STILL_BUSY);
+    EXPECT_EQ(ShownWords(), "Your party's server is still busy / Leave the party for now, and try again later.");
+    Popups->PrimaryAction();
+    EXPECT_EQ(Exits, 1);
 }
 
 // The server was started again and holds the party no more. Its word that the session is gone, as it has no session

@@ -114,8 +114,8 @@ TEST_F(ConnectionEvents, AFrameSentWhileAProbeWaitsIsProbedForInItsTurn) {
 }
 
 // A server that answers its probes but nothing on the link: what the device asked is reported lost after a few
-// probes, one an interval, and the link is let go, where the device waited for ever. Any frame that comes in
-// answers, and starts the count again.
+// probes, one an interval, and the link is let go without a leave, where the device waited for ever. Any frame that
+// comes in answers, and starts the count again.
 TEST_F(ConnectionEvents, WhatTheServerNeverAnswersOnTheLinkIsReportedAfterAFewAnsweredProbes) {
     Device->Connection->SetKeepAlive(false);
     Device->JoinStartedSession("party-1", "b-1");
@@ -136,7 +136,7 @@ TEST_F(ConnectionEvents, WhatTheServerNeverAnswersOnTheLinkIsReportedAfterAFewAn
     EXPECT_EQ(probes(), 2 + WebSocketConnectionMonitor::MOST_PROBES_WITHOUT_ANSWER);
     EXPECT_THAT(Errors, ElementsAre("connection-error"));
     EXPECT_TRUE(Server.WaitFor([&] { return !Server.Last().IsOpen; }));
-    EXPECT_EQ(Server.Last().Actions.back(), "leavesession");
+    EXPECT_EQ(std::ranges::count(Server.Last().Actions, "leavesession"), 0) << "the builder comes back into its place";
 }
 
 // A server out of reach makes the monitor forget what waited for an answer, and the probes that it had, as a reconnect
@@ -385,6 +385,23 @@ TEST_F(ConnectionEvents, DisposingWithoutWaitingStillLeavesTheSession) {
     Device->Connection->Dispose();
     ASSERT_TRUE(Server.WaitFor([&] { return !Server.Last().IsOpen; }));
     EXPECT_EQ(Server.CountOf("leavesession"), 1);
+}
+
+// A link that the server has not let in has no place in the party to give up: the child leaves while its join waits
+// for the answer, or once its party code was refused.
+TEST_F(ConnectionEvents, ALinkThatWasNotLetInClosesWithoutALeave) {
+    Device->Manager->JoinSessionWithPin("123456");
+    ASSERT_TRUE(Server.WaitFor([&] { return !Server.Peers.empty() && !Server.Last().Actions.empty(); }));
+    const Task<> unanswered = Device->Connection->DoDisconnectAsync();
+    ASSERT_TRUE(Server.WaitFor([&] { return unanswered.IsCompleted() && !Server.Last().IsOpen; }));
+
+    Device->Manager->JoinSessionWithPin("123456");
+    ASSERT_TRUE(Server.WaitFor([&] { return Server.Peers.size() == 2 && !Server.Last().Actions.empty(); }));
+    Send(Frames::Message("wrongorexpiredpincode", "{}"));
+    ASSERT_TRUE(Server.WaitFor([&] { return Simple.size() == 1; }));
+    Device->Connection->Dispose();
+    ASSERT_TRUE(Server.WaitFor([&] { return !Server.Last().IsOpen; }));
+    EXPECT_EQ(Server.CountOf("leavesession"), 0);
 }
 
 TEST_F(ConnectionEvents, ALostLinkIsRetriedOnceQuietlyAndOnlyAFailedRetryIsReported) {
