@@ -330,6 +330,39 @@ TEST(Text, ASoftHyphenBreaksWithAHyphenOfItsOwnWeight) {
     EXPECT_NEAR(lines.Items[0].Width, firstLine, 1e-3f);
 }
 
+// A cut line ends with a "…" that continues the span that it cuts: bold in a bold span, and in that span's colour,
+// measured by that face too.
+TEST(Text, AnEllipsisTakesTheWeightAndColourOfTheSpanThatItCuts) {
+    const Font& font = Font::Default();
+    const FontFace* bold = &font.Face(FontWeight::Bold);
+    const FontFace* regular = &font.Face(FontWeight::Regular);
+    const TextLayout text("Find <b><color=#FF0000>the red</color></b> brick", font, FontWeight::Regular, true);
+    const TextLayout::Line whole = text.Break(Math::INFINITE).Items.front();
+    const auto widthOf = [&](std::size_t glyphs) {
+        float width = 0;
+        for (std::size_t i = 0; i < glyphs; ++i) width += whole.Glyphs[i].Advance;
+        return width;
+    };
+    const struct {
+        std::size_t Kept;
+        const FontFace* Face;
+        std::optional<std::uint32_t> Tint;
+    } cases[] = {{std::string_view("Find the r").size(), bold, 0xFF0000FF}, {3, regular, std::nullopt}};
+    for (const auto& [kept, face, tint] : cases) {
+        const FaceGlyph ellipsis = face->Shape(U"…", 0, 1, false).front();
+        const float room = widthOf(kept) + ellipsis.Advance + 1e-3f;
+        TextLayout::Line line = whole;
+        text.EndWithEllipsis(line, room);
+        ASSERT_EQ(line.Glyphs.size(), kept + 1) << kept;
+        const TextLayout::Glyph& shown = line.Glyphs.back();
+        EXPECT_EQ(shown.Face, face) << kept;
+        EXPECT_EQ(shown.Index, ellipsis.Index) << kept;
+        EXPECT_EQ(shown.Tint, tint) << kept;
+        EXPECT_NEAR(line.Width, widthOf(kept) + ellipsis.Advance, 1e-4f) << kept;
+        EXPECT_LE(line.Width, room) << kept;
+    }
+}
+
 TEST(Text, CopesWithAnyScriptAndWithBrokenInput) {
     auto* text = PlainText("Text", "", {.FontSize = 10}).Size(31).Build<Text>();
     const std::pair<std::string, int> cases[] = {{"", 0},      {"a\n\nb", 3},   {"積み木を探そう", 3},

@@ -20,6 +20,8 @@ constexpr float WIDTH_TOLERANCE = 1e-3f;
 constexpr float TAB_SPACES = 4;
 /// A word may be broken here, and then shows a hyphen at the end of its line.
 constexpr char32_t SOFT_HYPHEN = U'\u00AD';
+/// Ends a line that is cut short.
+constexpr char32_t ELLIPSIS = U'…';
 
 struct CharacterStyle {
     const FontFace* Face = nullptr;
@@ -259,13 +261,25 @@ float TextLayout::TabAdvance(float lineWidth) const {
 }
 
 void TextLayout::EndWithEllipsis(Line& line, float maxWidth) const {
-    const FaceGlyph ellipsis = _face->Shape(U"…", 0, 1, false).front();
+    // The "…" continues the span that it cuts: it is shaped in that span's face, so bold in a bold span, and takes
+    // its colour and link. A face that has none, as an emoji's may, leaves it to the text's own face.
+    Glyph ellipsis;
+    const auto followLast = [&] {
+        const Glyph* last = line.Glyphs.empty() ? nullptr : &line.Glyphs.back();
+        const FontFace* face = last && last->Face->Has(ELLIPSIS) ? last->Face : _face;
+        if (face != ellipsis.Face)
+            ellipsis = {face->Shape(std::u32string_view(&ELLIPSIS, 1), 0, 1, false).front(), face};
+        ellipsis.Tint = last ? last->Tint : std::nullopt;
+        ellipsis.Link = last ? last->Link : -1;
+    };
+    followLast();
     while (!line.Glyphs.empty() && (line.Width + ellipsis.Advance > maxWidth || line.Glyphs.back().IsSpace)) {
         line.Width -= line.Glyphs.back().Advance;
         line.Glyphs.pop_back();
+        followLast();
     }
-    line.Glyphs.push_back({ellipsis, _face, std::nullopt});
     line.Width += ellipsis.Advance;
+    line.Glyphs.push_back(ellipsis);
 }
 
 } // namespace Engine
