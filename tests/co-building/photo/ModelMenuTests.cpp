@@ -1,3 +1,5 @@
+#include <map>
+
 #include "co-building/manager/VarnelSettingsController.h"
 #include "co-building/photo/IPhotoMomentControl.h"
 #include "co-building/photo/PhotoMomentPresentation.h"
@@ -9,6 +11,7 @@
 #include "directing/contracts/IVideoPlayerControl.h"
 #include "engine/device/Device.h"
 #include "engine/graphics/Display.h"
+#include "engine/graphics/Texture.h"
 #include "engine/ui/sprites/SpriteBuilder.h"
 #include "services/settings/PlatformAppSettingsController.h"
 #include "support/co-building/CoBuildingScreens.h"
@@ -246,6 +249,46 @@ TEST_P(ModelMenuLook, TheMenuWithItsThreeCardsOnPhoneAndTablet) {
     const std::vector<int> lines = WidthsOfInkedLines(Display::Capture(), ScreenRectOf(question.GetRectTransform()));
     ASSERT_FALSE(lines.empty()) << question.GetText();
     EXPECT_GE(lines.back(), std::ranges::max(lines) / 2) << question.GetText();
+}
+
+// The film's title is written in white over its cover, which may be as light as the sky of its first picture.
+TEST_P(ModelMenuLook, TheFilmsTitleCanBeReadOnALightCover) {
+    Open("https://x/assembly.mp4");
+    Menu->Show();
+    RunFor(1.2s);
+    const auto cover = Make<Texture2D>(16, 16);
+    cover->SetPixels({0, 0, 16, 16}, std::vector(256, Color::White));
+    View->VideoCard()->SetCover(cover);
+    RunFor(0.2s);
+    const Text& title = *Require(View->VideoCard()->GetTransform()->Find("Title")).RequireComponent<Text>();
+    ASSERT_FALSE(title.GetText().empty());
+
+    // The words' ink is white; the ground that they stand on is the commonest colour between their ends.
+    const Bitmap screen = Display::Capture();
+    const Rect room = ScreenRectOf(title.GetRectTransform());
+    const auto isInk = [](Color32 pixel) { return pixel.r > 250 && pixel.g > 250 && pixel.b > 250; };
+    Rect ink{};
+    bool hasInk = false;
+    std::map<std::uint32_t, int> grounds;
+    for (int y = Math::CeilToInt(room.y); y < Math::FloorToInt(room.YMax()); ++y) {
+        for (int x = Math::CeilToInt(room.x); x < Math::FloorToInt(room.XMax()); ++x) {
+            if (!isInk(screen.At(x, y))) continue;
+            const Rect pixel{float(x), float(y), 1, 1};
+            ink = hasInk ? Rect::Union(ink, pixel) : pixel;
+            hasInk = true;
+        }
+    }
+    ASSERT_TRUE(hasInk) << "no words at " << room;
+    for (int y = Math::FloorToInt(ink.y); y < Math::FloorToInt(ink.YMax()); ++y) {
+        for (int x = Math::FloorToInt(ink.x); x < Math::FloorToInt(ink.XMax()); ++x) {
+            const Color32 pixel = screen.At(x, y);
+            if (!isInk(pixel)) ++grounds[std::uint32_t(pixel.r) << 16 | std::uint32_t(pixel.g) << 8 | pixel.b];
+        }
+    }
+    const auto ground = std::ranges::max_element(grounds, {}, &std::pair<const std::uint32_t, int>::second)->first;
+    const Color groundColour = Color::FromHex(ground);
+    EXPECT_GE(Color::ContrastRatio(Color::White, groundColour), 4.5f)
+        << "on " << groundColour << " at " << ink << " of " << title.GetText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ModelMenuLook, testing::Bool());

@@ -21,6 +21,10 @@ using namespace Kit;
 const Ui::ViewTemplate<ModelMenuPresentation> TEMPLATE{"Presentations/CoBuilding/ModelMenu"};
 
 constexpr float DARKENER_ALPHA = 0.6f;
+/// The film's title, on its band, above the foot of its card.
+constexpr Color TITLE_BACKING = Colors::TransparentBlack1400;
+constexpr Vector2 TITLE_PADDING{12, 4};
+constexpr float TITLE_MARGIN = 12;
 constexpr float CARD_HEIGHT = 300;
 /// Around the cards, inside the margin that the screen keeps.
 constexpr float CARDS_PADDING = 32;
@@ -63,7 +67,10 @@ Ui::Node ModelMenuVideoCard::Template() {
         Panel("Overlay", Color{0, 0, 0, 0.25f}, BorderRadius::Xl).Stretch().PassTouches().Into(&Self::_overlayPanel),
         RoundButton("Play", Types::Icon::MediaPlaySolid, Types::ColorStyle::Primary, Types::Size::Large)
             .Into(&Self::_playButton),
-        Label("Title", Typography::HeadingSM, Colors::White).Dock(Align::Bottom, 56, {16, 16, 0, 8}).ShrinkToFit(),
+        Panel("TitleBacking", TITLE_BACKING, BorderRadius::Md).At(Align::Bottom, {0, TITLE_MARGIN}).PassTouches()
+            .Into(&Self::_titleBacking),
+        Label("Title", Typography::HeadingSM, Colors::White, Align::Bottom)
+            .Dock(Align::Bottom, 56, {16, 16, 0, TITLE_MARGIN + TITLE_PADDING.y}).ShrinkToFit().Into(&Self::_title),
     });
     // clang-format on
 }
@@ -75,8 +82,23 @@ void ModelMenuVideoCard::OnCreate() {
 }
 
 void ModelMenuVideoCard::OnLateUpdate() {
+    FitTitleBacking();
     if (_layoutElement && _layoutElement->IgnoreLayout()) return;
     if (const Vector2 size = GetRectTransform()->Size(); size != _originalCardSize) _originalCardSize = size;
+}
+
+// White words over a light cover cannot be read, so they stand on a dark band as large as they are, as a film's
+// subtitles do. The words are measured again only when they or their room change.
+void ModelMenuVideoCard::FitTitleBacking() {
+    if (!_title || !_titleBacking) return;
+    const std::string& words = _title->GetText();
+    const float room = _title->GetRectTransform()->Width();
+    if (words == _fittedTitle && room == _fittedTitleRoom) return;
+    _fittedTitle = words;
+    _fittedTitleRoom = room;
+    const bool shown = !words.empty();
+    if (_titleBacking->GetSceneObject()->ActiveSelf() != shown) _titleBacking->GetSceneObject()->SetActive(shown);
+    if (shown) _titleBacking->SetSizeDelta(_title->PreferredSize(room) + TITLE_PADDING * 2);
 }
 
 void ModelMenuVideoCard::SetCover(Texture2D* texture) {

@@ -46,8 +46,13 @@ protected:
 private:
     static Vector2 FullScreenSize();
     void SetRounding(float rounding);
+    void FitTitleBacking();
 
+    Handle<Text> _title;
+    Handle<RectTransform> _titleBacking;
     Vector2 _originalCardSize;
+    std::string _fittedTitle;
+    float _fittedTitleRoom = -1;
 };
 
 /// The celebration's menu: a panel that slides in over a darkened screen with the video, survey and photo cards.
