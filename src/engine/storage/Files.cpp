@@ -174,12 +174,12 @@ std::string SafeName(std::string_view name) {
     std::string safe(name);
     std::ranges::replace(safe, '/', '_');
     std::ranges::replace(safe, '\\', '_');
+    // The system would end the name there, and take it for another file's.
+    std::ranges::replace(safe, '\0', '_');
     return safe;
 }
 
-bool IsPlainName(std::string_view name) {
-    return !name.empty() && name.find('\0') == std::string_view::npos && SafeName(name) == name;
-}
+bool IsPlainName(std::string_view name) { return !name.empty() && SafeName(name) == name; }
 
 } // namespace Files
 } // namespace Engine

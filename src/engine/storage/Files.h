@@ -73,7 +73,8 @@ std::vector<Path> ListDirectories(const Path& folder);
 
 /// Joins a path from outside to a folder; nothing when it would leave the folder. An absolute one inside it is fine.
 std::optional<Path> ResolveInside(const Path& folder, const Path& path);
-/// A name from outside as one file or folder name: separators become '_', and "." and ".." become "_" and "__".
+/// A name from outside as one file or folder name: separators and zero bytes become '_', and "." and ".." become "_"
+/// and "__".
 std::string SafeName(std::string_view name);
 /// The name is one file or folder name as it stands: not empty, with no separator or zero byte, and not "." or "..".
 bool IsPlainName(std::string_view name);

@@ -346,11 +346,16 @@ TEST_F(PhotoMoment, ABuilderWhoLeavesTheSessionAfterThePhotoWasTakenStaysInTheSa
     EXPECT_LT(differing, before.Width * before.Height / 30) << "the builders that the editor showed, all three";
 }
 
-struct PhotoMomentPrefix : PhotoMoment {
-    PhotoMomentPrefix() : PhotoMoment(false, "../..\\sub/6") {}
+/// A sub-model id from the server, and how the photo's name begins with it.
+using ServerPrefix = std::pair<std::string, std::string>;
+
+struct PhotoMomentPrefix : PhotoMoment, testing::WithParamInterface<ServerPrefix> {
+    PhotoMomentPrefix() : PhotoMoment(false, GetParam().first) {}
 };
 
-TEST_F(PhotoMomentPrefix, AServerIdCannotLeadThePhotoOutOfTheDataFolder) {
+// The server's id names the photo, but never leads it out of the data folder, nor, by a zero byte where the system
+// would end the name, over whatever file of the folder bears the name before it.
+TEST_P(PhotoMomentPrefix, AServerIdCannotLeadThePhotoOutOfTheDataFolder) {
     Open();
     RunToEditor();
     Tap(Editor->_quickSaveButton.Get());
@@ -358,8 +363,14 @@ TEST_F(PhotoMomentPrefix, AServerIdCannotLeadThePhotoOutOfTheDataFolder) {
     ASSERT_EQ(Saves->size(), 1u);
     const fs::path file = Saves->at(0).PersistentDataFilePath;
     EXPECT_EQ(file.parent_path(), Data);
-    EXPECT_EQ(file.filename().string().find("_celebration_composed_"), std::string(".._.._sub_6").size());
+    const std::string name = file.filename().string();
+    EXPECT_TRUE(name.starts_with(GetParam().second + "_celebration_composed_20260214_")) << name;
+    EXPECT_TRUE(name.ends_with(".png")) << name;
 }
+
+INSTANTIATE_TEST_SUITE_P(FromTheServer, PhotoMomentPrefix,
+                         testing::Values(ServerPrefix{"../..\\sub/6", ".._.._sub_6"},
+                                         ServerPrefix{std::string("sub\0/6", 6), "sub__6"}));
 
 TEST_F(PhotoMoment, WithoutAPictureTheMomentSaysSoAndClosesAndAsksTheHostNothing) {
     LogCapture log;

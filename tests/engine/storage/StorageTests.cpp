@@ -90,6 +90,8 @@ TEST(Files, ANameFromOutsideStaysOneNameInItsFolder) {
         // A plain name is one that stays as it is.
         EXPECT_EQ(Files::IsPlainName(name), name[0] != '\0' && std::string_view(name) == safe) << name;
     }
+    // The system would end the name at a zero byte, as "a" here, which may be another file of the folder.
+    EXPECT_EQ(Files::SafeName(std::string_view("a\0b", 3)), "a_b");
     EXPECT_FALSE(Files::IsPlainName(std::string_view("a\0b", 3)));
 }
 
