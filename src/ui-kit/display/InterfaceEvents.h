@@ -12,7 +12,7 @@ namespace QudaPlatform::InterfaceEvents {
 inline Event<ScreenOrientation> OrientationChanged;
 inline Event<DeviceLayout> BreakpointChanged;
 inline Event<Resolution> ResolutionChanged;
-/// When a notice takes or gives back the top of the screen (`DisplayUtility::HoldTopOfScreen`).
+/// When a notice takes or gives back the top of the screen (`TopOfScreenHold`).
 inline Event<> SafeAreaChanged;
 
 /// Has a callback run on orientation, resolution and safe area changes, in place of any earlier one of that owner.
