@@ -155,7 +155,7 @@ void ConnectionManager::OnConnectionSessionMessage(const std::string& type,
     const bool isLobbyComing =
         session && session->State == SessionStates::Lobby &&
         (type == Broadcast::MessageBuilderJoinedSession || type == Broadcast::MessageBuilderLeftSession);
-    if (!isLobbyComing) _sessionEvents.push_back({type, session, builder});
+    if (!isLobbyComing) _sessionEvents.Hold({type, session, builder});
 }
 
 void ConnectionManager::HandOutSessionMessage(const SessionEvent& event) {
@@ -167,17 +167,16 @@ void ConnectionManager::HandOutSessionMessage(const SessionEvent& event) {
 }
 
 void ConnectionManager::ProcessSessionEventsQueue() {
-    while (!_sessionEvents.empty()) {
-        const SessionEvent event = _sessionEvents.front();
-        _sessionEvents.erase(_sessionEvents.begin());
-        HandOutSessionMessage(event);
-    }
+    if (const std::size_t letGo = _sessionEvents.LetGo())
+        TavoLogger::LogWarning(LogCategories::Generic,
+                               "{0} session messages held while loading gave way to newer ones of their kind", letGo);
+    _sessionEvents.HandOut([this](const SessionEvent& event) { HandOutSessionMessage(event); });
 }
 
 void ConnectionManager::OnConnectionSubBuildMessage(const std::string& type,
                                                     const std::shared_ptr<SubbuildData>& data) {
     if (!data) return;
-    if (_queueSessionMessages) return _genericEvents.push_back({type, data});
+    if (_queueSessionMessages) return _genericEvents.Hold({type, data});
 
     _subBuildsListRequestHandler->AddCompletedSubBuild(*data);
     if (type == Broadcast::MessageHandoverSubBuild) {
@@ -203,21 +202,23 @@ void ConnectionManager::OnConnectionSubBuildMessage(const std::string& type,
 void ConnectionManager::OnConnectionHandoverAcknowledged(const std::string& type,
                                                          const std::shared_ptr<HandoverAcknowledgedData>& data) {
     if (!data) return;
-    if (_queueSessionMessages) return _genericEvents.push_back({type, data});
+    if (_queueSessionMessages) return _genericEvents.Hold({type, data});
     _handoverQueueHandler->HandoverAcknowledged(*data);
     OnHandoverAcknowledgedMessage(type, data);
 }
 
 void ConnectionManager::ProcessGenericEventsQueue() {
+    if (const std::size_t letGo = _genericEvents.LetGo())
+        TavoLogger::LogWarning(LogCategories::Generic,
+                               "{0} sub-build messages held while loading gave way to newer ones of their kind", letGo);
     // Replayed, they only raise their events: every sub-build before any acknowledgement.
     std::vector<GenericEvent> acknowledgements;
-    const std::vector<GenericEvent> held = std::exchange(_genericEvents, {});
-    for (const GenericEvent& event : held) {
+    _genericEvents.HandOut([&](GenericEvent& event) {
         if (const auto* data = std::get_if<std::shared_ptr<SubbuildData>>(&event.Data))
             OnSubBuildMessage(event.Opcode, *data);
         else
-            acknowledgements.push_back(event);
-    }
+            acknowledgements.push_back(std::move(event));
+    });
     for (const GenericEvent& event : acknowledgements)
         OnHandoverAcknowledgedMessage(event.Opcode, std::get<std::shared_ptr<HandoverAcknowledgedData>>(event.Data));
 }
@@ -250,7 +251,7 @@ Task<> ConnectionManager::SendIdleBuilderAndWaitForResponse() {
 
     const std::shared_ptr<CoBuilding::Session> session = Session();
     const bool isCompletedState = session && session->State == SessionStates::Completed;
-    const bool noStepWillCome = std::ranges::any_of(_sessionEvents, [&](const SessionEvent& event) {
+    const bool noStepWillCome = std::ranges::any_of(_sessionEvents.Events(), [&](const SessionEvent& event) {
         return event.Opcode == Broadcast::MessageBuildComplete ||
                (isCompletedState &&
                 (event.Opcode == Broadcast::MessageSessionJoined || event.Opcode == Broadcast::MessageBuildStarted));

@@ -2,8 +2,10 @@
 
 #include <variant>
 
+#include "co-building/connection/HeldEvents.h"
 #include "co-building/connection/IConnectionManager.h"
 #include "co-building/protocol/WebSocketMessageBroadcast.h"
+#include "engine/core/Limits.h"
 
 namespace QudaPlatform::CoBuilding {
 
@@ -122,8 +124,8 @@ private:
     Handle<IWebSocketConnection> _webSocketConnection;
     Handle<IApiClient> _apiClient;
     std::shared_ptr<BuildStep> _queuedStep;
-    std::vector<SessionEvent> _sessionEvents;
-    std::vector<GenericEvent> _genericEvents;
+    HeldEvents<SessionEvent> _sessionEvents{Limits::MOST_HELD_CO_BUILDING_MESSAGES};
+    HeldEvents<GenericEvent> _genericEvents{Limits::MOST_HELD_CO_BUILDING_MESSAGES};
     bool _queueSessionMessages = false;
     bool _queueBuildStepMessages = false;
     Ref<VexelSyncedTimer> _requestStepsTimer;

@@ -116,6 +116,15 @@ inline constexpr std::size_t MOST_CO_BUILDING_MESSAGE_VALUES = 120'000;
 /// and 15,000 of them, which fit under the ceiling of values above, held the main thread for seconds. A longer list is
 /// refused as a message that cannot be read.
 inline constexpr std::size_t MOST_CO_BUILDING_BUILDERS = 64;
+/// The session messages, and apart from them the sub-build messages, that a co-building device holds back while it
+/// loads a session, to hand them all out in one frame once it has: a party tells of a few dozen builders coming and
+/// going or changing avatars meanwhile. A server that sent 5,000 "buildstarted" a second had 25,000 held, and their
+/// hand-out froze the main thread for 21.6 s under the sanitizers. Past it each kind of message keeps only its newest,
+/// at the end. A session message brings the device's one copy of the session, which every message keeps up to date as
+/// it comes, so the newest of a kind tells what the older ones did: the finished model, the device's own join and the
+/// end of the session are never lost, and the device's step is held apart, the newest alone. A finished sub-build that
+/// gives way is in the list of finished sub-builds that the hub asks the server for once loaded.
+inline constexpr std::size_t MOST_HELD_CO_BUILDING_MESSAGES = 500;
 /// How long a co-building device waits for the answer to hosting or joining a session before it reports the link as
 /// lost: the request time-out of the co-building server's other questions.
 inline constexpr Seconds CO_BUILDING_JOIN_TIMEOUT = 10s;

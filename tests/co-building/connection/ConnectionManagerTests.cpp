@@ -3,6 +3,8 @@
 #include "co-building/connection/BuildHistoryRequestHandler.h"
 #include "co-building/connection/CompletedSubBuildsRequestHandler.h"
 #include "co-building/connection/HandoverQueueManager.h"
+#include "co-building/connection/HeldEvents.h"
+#include "co-building/web-socket/WebSocketEventMediator.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
 
 namespace QudaPlatform::CoBuilding {
@@ -10,6 +12,7 @@ namespace {
 
 using namespace Testing;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 namespace Frames = ServerFrames;
 
 const std::string ME = Frames::Builder("b-1", "install-a", 0);
@@ -230,6 +233,116 @@ TEST_F(CoBuildingConnection, HeldSessionEventsReplayInOrderAndSubBuildsBeforeAck
     // Replayed, a hand-over is only told of: nothing is queued or recorded.
     EXPECT_TRUE(Device->Manager->HandoverQueueHandler().HandoverQueue().empty());
     EXPECT_TRUE(Device->Manager->SubBuildsListRequestHandler().SubBuildsCompleted().empty());
+}
+
+/// An event that counts how often it is copied or moved.
+struct CountedEvent {
+    static inline std::size_t Steps = 0;
+
+    std::string Opcode;
+    int Number = 0;
+
+    CountedEvent(std::string opcode, int number) : Opcode(std::move(opcode)), Number(number) {}
+    CountedEvent(const CountedEvent& other) : Opcode(other.Opcode), Number(other.Number) { ++Steps; }
+    CountedEvent(CountedEvent&& other) noexcept : Opcode(std::move(other.Opcode)), Number(other.Number) { ++Steps; }
+    CountedEvent& operator=(const CountedEvent& other) {
+        Opcode = other.Opcode, Number = other.Number, ++Steps;
+        return *this;
+    }
+    CountedEvent& operator=(CountedEvent&& other) noexcept {
+        Opcode = std::move(other.Opcode), Number = other.Number, ++Steps;
+        return *this;
+    }
+};
+
+TEST(HeldEvents, HandsOutAQueueOfAnyLengthInOrderAtAFewStepsAnEvent) {
+    constexpr int HELD = 20'000;
+    HeldEvents<CountedEvent> events(HELD);
+    CountedEvent::Steps = 0;
+    for (int number = 0; number < HELD; ++number) events.Hold({"buildstarted", number});
+    std::vector<int> handedOut;
+    events.HandOut([&](const CountedEvent& event) {
+        handedOut.push_back(event.Number);
+        // Held while the others are handed out: handed out after them, in the same call.
+        if (event.Number < HELD && event.Number % 5'000 == 0) events.Hold({"builderjoinedsession", HELD + event.Number});
+    });
+    ASSERT_EQ(handedOut.size(), HELD + 4);
+    EXPECT_TRUE(std::ranges::is_sorted(handedOut));
+    EXPECT_TRUE(events.Events().empty());
+    // Moved in as it is held, and again as the list grows; handed out where it lies.
+    EXPECT_LE(CountedEvent::Steps, 3u * handedOut.size());
+}
+
+TEST(HeldEvents, PastTheCeilingEachKindKeepsItsNewestAtTheEnd) {
+    struct Case {
+        std::vector<std::string> Held;
+        std::vector<std::string> Kept;
+        std::size_t LetGo;
+    };
+    // Each held event is its kind and the number of its arrival; the ceiling is 3.
+    const Case cases[] = {
+        {{"a", "a", "a"}, {"a0", "a1", "a2"}, 0},
+        {{"a", "a", "a", "a", "b", "a"}, {"a0", "a1", "a2", "b4", "a5"}, 1},
+        {{"a", "b", "c", "x", "y", "x", "z", "y", "y"}, {"a0", "b1", "c2", "x5", "z6", "y8"}, 3},
+    };
+    for (const Case& test : cases) {
+        HeldEvents<CountedEvent> events(3);
+        int number = 0;
+        for (const std::string& kind : test.Held) events.Hold({kind, number++});
+        std::vector<std::string> kept;
+        for (const CountedEvent& event : events.Events()) kept.push_back(event.Opcode + std::to_string(event.Number));
+        EXPECT_EQ(kept, test.Kept);
+        EXPECT_EQ(events.LetGo(), test.LetGo);
+    }
+}
+
+TEST_F(CoBuildingConnection, AFloodWhileLoadingIsHeldToItsCeilingAndThenToTheNewestOfEachKind) {
+    Join();
+    IWebSocketEventMediator& server = Device->Connection->EventMediator();
+    const std::shared_ptr<Session> session = Device->Manager->Session();
+    const std::shared_ptr<Builder> other = session->Builders().back();
+    std::vector<std::string> replayed;
+    Device->Manager->OnSessionMessage +=
+        [&](const std::string& type, const auto&, const std::shared_ptr<Builder>& about) {
+            replayed.push_back(about ? type + " " + about->Id : type);
+        };
+    int completed = 0;
+    Device->Manager->OnSessionCompleted += [&] { ++completed; };
+    std::vector<std::string> subBuilds;
+    Device->Manager->OnSubBuildMessage += [&](const std::string&, const std::shared_ptr<SubbuildData>& data) {
+        subBuilds.push_back(data->SubBuildId);
+    };
+    int acknowledged = 0;
+    Device->Manager->OnHandoverAcknowledgedMessage += [&](const auto&, const auto&) { ++acknowledged; };
+
+    Device->Manager->SetSessionQueueMessages(true);
+    const std::size_t most = Limits::MOST_HELD_CO_BUILDING_MESSAGES;
+    for (std::size_t held = 0; held < most; ++held) server.OnSessionMessage("buildstarted", session, nullptr);
+    for (const char* type : {"buildcomplete", "builderjoinedsession", "buildstarted", "builderleftsession",
+                             "buildstarted", "builderjoinedsession"})
+        server.OnSessionMessage(type, session, std::string_view(type).starts_with("builder") ? other : nullptr);
+    for (std::size_t held = 0; held <= most; ++held) {
+        auto finished = std::make_shared<SubbuildData>();
+        finished->SubBuildId = "part-" + std::to_string(held);
+        server.OnSubbuildMessage("subbuildcompleted", finished);
+    }
+    server.OnHandoverAcknowledgedMessage("handoveracknowledged", std::make_shared<HandoverAcknowledgedData>());
+    auto last = std::make_shared<SubbuildData>();
+    last->SubBuildId = "last";
+    server.OnSubbuildMessage("subbuildcompleted", last);
+
+    Device->Manager->SetSessionQueueMessages(false);
+    Device->Manager->ProcessSessionEventsQueue();
+    Device->Manager->ProcessGenericEventsQueue();
+    std::vector<std::string> expected(most, "buildstarted");
+    for (const char* last : {"buildcomplete", "builderleftsession b-2", "buildstarted", "builderjoinedsession b-2"})
+        expected.emplace_back(last);
+    EXPECT_THAT(replayed, ElementsAreArray(expected));
+    EXPECT_EQ(completed, 1);
+    ASSERT_EQ(subBuilds.size(), most + 1);
+    EXPECT_EQ(subBuilds[most - 1], "part-" + std::to_string(most - 1));
+    EXPECT_EQ(subBuilds.back(), "last");
+    EXPECT_EQ(acknowledged, 1);
 }
 
 TEST_F(CoBuildingConnection, APassHandOverStaysQueuedUntilItsReceiverAcknowledgesIt) {
