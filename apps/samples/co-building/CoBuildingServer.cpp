@@ -85,11 +85,12 @@ std::string RandomDigits(int count) {
 } // namespace
 
 LinkFault LinkFault::Read(std::string_view text) {
-    constexpr std::array<std::pair<std::string_view, Kind>, 5> KINDS{{{"cut", Kind::Cut},
+    constexpr std::array<std::pair<std::string_view, Kind>, 6> KINDS{{{"cut", Kind::Cut},
                                                                       {"stall", Kind::Stall},
                                                                       {"slow", Kind::Slow},
                                                                       {"refuse", Kind::Refuse},
-                                                                      {"junk", Kind::Junk}}};
+                                                                      {"junk", Kind::Junk},
+                                                                      {"flood", Kind::Flood}}};
     const std::vector<std::string> parts = Strings::Split(text, ':');
     const auto kind = parts.empty()
                           ? KINDS.end()
@@ -98,20 +99,26 @@ LinkFault LinkFault::Read(std::string_view text) {
     const std::optional<double> after = timed ? Numbers::TryParse<double>(parts[2].substr(1)) : std::nullopt;
     const std::optional<double> seconds = parts.size() == 4 ? Numbers::TryParse<double>(parts[3]) : std::nullopt;
     // A cut may keep the device away for a while, and junk may come at another rate; the others cannot do without a
-    // length, nor a refusal without its status, which answers an action and no moment.
+    // length, nor a refusal without its status, which answers an action and no moment, nor a flood without its count
+    // of copies, which go out at a message.
     const bool refuses = kind != KINDS.end() && kind->second == Kind::Refuse;
     const bool junks = kind != KINDS.end() && kind->second == Kind::Junk;
-    const bool needsSeconds = kind != KINDS.end() && kind->second != Kind::Cut && !junks;
+    const bool floods = kind != KINDS.end() && kind->second == Kind::Flood;
+    const bool needsSeconds = kind != KINDS.end() && kind->second != Kind::Cut && !junks && !floods;
     const std::optional<int> status = refuses && parts.size() == 4 ? Numbers::TryParse<int>(parts[3]) : std::nullopt;
+    const std::optional<long> copies = floods && parts.size() == 4 ? Numbers::TryParse<long>(parts[3]) : std::nullopt;
+    const std::size_t mark = floods && parts.size() > 2 ? parts[2].find('@') : std::string::npos;
     if (kind == KINDS.end() || parts.size() < 3 || parts.size() > 4 || parts[1].empty() || parts[2].empty() ||
         (timed && (!after || *after < 0)) || (needsSeconds && parts.size() != 4) ||
         (parts.size() == 4 && (!seconds || *seconds <= 0)) ||
-        (refuses && (timed || !status || *status < 400 || *status > 599)))
+        (refuses && (timed || !status || *status < 400 || *status > 599)) ||
+        (floods && (timed || !copies || *copies <= 0 || mark == 0 || mark + 1 == parts[2].size())))
         throw ArgumentException(
             Format("'{0}' is not a link fault: KIND:BUILDER:WHEN[:SECONDS], such as cut:builder-1:+30, stall:builder-2:"
                    "completestep:40 or slow:builder-2:buildstep:2, refuse:BUILDER:ACTION:STATUS, such as "
-                   "refuse:builder-2:joinsession:503, or junk:BUILDER:WHEN[:FRAMES-A-SECOND], such as "
-                   "junk:builder-2:completestep:2000",
+                   "refuse:builder-2:joinsession:503, junk:BUILDER:WHEN[:FRAMES-A-SECOND], such as "
+                   "junk:builder-2:completestep:2000, or flood:BUILDER:MESSAGE[@WHEN]:COPIES, such as "
+                   "flood:builder-2:buildstarted@buildstep:20000",
                    text));
     LinkFault fault{.What = kind->second, .Builder = parts[1]};
     if (timed) {
@@ -119,7 +126,13 @@ LinkFault LinkFault::Read(std::string_view text) {
     } else {
         fault.At = parts[2];
     }
-    if (refuses) {
+    if (floods) {
+        fault.Copies = static_cast<std::size_t>(*copies);
+        if (mark != std::string::npos) {
+            fault.Pours = parts[2].substr(0, mark);
+            fault.At = parts[2].substr(mark + 1);
+        }
+    } else if (refuses) {
         fault.Status = *status;
     } else if (junks) {
         if (seconds) fault.JunkASecond = *seconds;
@@ -370,9 +383,16 @@ void CoBuildingServer::Send(const std::string& installId, const std::string& typ
     if (was(LinkFault::Kind::Reorder)) return _overtaken[installId].push_back(std::move(text));
     if (was(LinkFault::Kind::Replace)) return Post(installId, *connection, HostileFrame(struck->Harm, text));
     if (was(LinkFault::Kind::Garble)) Post(installId, *connection, HostileFrame(struck->Harm, text));
-    if (was(LinkFault::Kind::Flood))
+    std::map<std::string, std::string, std::less<>>& latest = _latestSent[installId];
+    const std::string* copied =
+        was(LinkFault::Kind::Flood) && !struck->Pours.empty() ? Engine::Find(latest, struck->Pours) : nullptr;
+    if (copied) {
+        for (std::size_t copy = 0; copy < struck->Copies; ++copy) Post(installId, *connection, *copied);
+    } else if (was(LinkFault::Kind::Flood)) {
         for (std::size_t copy = 0; copy < struck->Copies; ++copy)
             Post(installId, *connection, struck->VariesCopies ? CopyOf(text, copy) : text);
+    }
+    latest[type] = text;
     Post(installId, *connection, std::move(text));
     for (std::string& late : std::exchange(_overtaken[installId], {})) Post(installId, *connection, std::move(late));
 }
@@ -435,10 +455,11 @@ void CoBuildingServer::Befall(const Link& link, const LinkFault& fault, const st
     Log::Info(Format("The link of {0} is {1} at {2}{3}.", link.InstallId, KINDS[int(fault.What)], at,
                      garbles                                     ? Format(" ({0})", HARMS[int(fault.Harm)])
                      : fault.What == LinkFault::Kind::CloseBadly ? Format(" (code {0})", fault.CloseCode)
-                     : fault.What == LinkFault::Kind::Flood      ? Format(" ({0} copies)", fault.Copies)
-                     : fault.What == LinkFault::Kind::Refuse     ? Format(" (status {0})", fault.Status)
-                     : fault.What == LinkFault::Kind::Junk       ? Format(" ({0} frames a second)", fault.JunkASecond)
-                                                                 : ""));
+                     : fault.What == LinkFault::Kind::Flood
+                         ? Format(" ({0} copies{1})", fault.Copies, fault.Pours.empty() ? "" : " of " + fault.Pours)
+                     : fault.What == LinkFault::Kind::Refuse ? Format(" (status {0})", fault.Status)
+                     : fault.What == LinkFault::Kind::Junk   ? Format(" ({0} frames a second)", fault.JunkASecond)
+                                                             : ""));
     if (fault.What == LinkFault::Kind::Junk) _junking[link.Id] = {.ASecond = fault.JunkASecond};
     const bool lasts = fault.What == LinkFault::Kind::Stall || fault.What == LinkFault::Kind::Slow;
     if (lasts && fault.Lasts > Seconds::zero()) _releases[link.InstallId] = Time::UnscaledNow() + fault.Lasts.count();

@@ -57,7 +57,8 @@ struct LinkFault {
         /// and the server then holds it open without a word, as a broken server does.
         CloseBadly,
         /// The message goes out `Copies` times more, one after the other, as a server caught in a loop sends it; with
-        /// `VariesCopies`, each copy names a sub-build or step of its own.
+        /// `VariesCopies`, each copy names a sub-build or step of its own. With `Pours`, the copies are of the device's
+        /// latest message of that type, and go out just ahead of the message.
         Flood,
         /// In place of the action, the server answers with a failed response of `Status`, as a server that is starting
         /// or busy does, and does nothing else with it. It strikes at actions only.
@@ -80,6 +81,7 @@ struct LinkFault {
     std::uint16_t CloseCode = 1005;
     std::size_t Copies = 5000;
     bool VariesCopies = false;
+    std::string Pours;
     /// The status of a refusal.
     int Status = 503;
     /// How many frames of junk the link sends a second.
@@ -98,7 +100,9 @@ struct LinkFault {
     /// or action type, or "+S" for S seconds after the builder's first step; how long a cut device is kept away or a
     /// stall lasts, or how late each message of a slow link comes. "refuse:BUILDER:ACTION:STATUS" refuses the
     /// builder's next action of that name with that status; "junk:BUILDER:WHEN[:FRAMES-A-SECOND]" turns the link to
-    /// junk. Throws `ArgumentException` on anything else.
+    /// junk; "flood:BUILDER:MESSAGE[@WHEN]:COPIES" sends that many copies of the builder's latest message of that type
+    /// just ahead of its next message of the type WHEN, or after its next of that type. Throws `ArgumentException` on
+    /// anything else.
     static LinkFault Read(std::string_view text);
 };
 
@@ -207,6 +211,8 @@ private:
     std::map<std::string, std::vector<std::string>> _overtaken;
     /// Acknowledgements for devices that are away, by install id.
     std::map<std::string, std::vector<std::string>> _keptForAbsent;
+    /// The latest message of each type that went out to each device, by install id, for a flood to copy.
+    std::map<std::string, std::map<std::string, std::string, std::less<>>> _latestSent;
     std::optional<Engine::FrameHook> _delivery;
     /// The devices that a cut keeps away, until when; the sockets' thread asks it at each handshake.
     struct KeptAway {

@@ -709,6 +709,23 @@ TEST_F(Party, RefusesTheActionNamedWithItsStatusAndLetsTheNextThrough) {
     EXPECT_EQ(IdOf(joined), IdOf(Joined)) << "back in its place";
 }
 
+// A flood that a command line names sends copies of the builder's latest message of a type, all at once, just ahead
+// of a later message, as a server caught in a loop does.
+TEST_F(Party, FloodsTheBuilderNamedWithItsLatestMessageOfATypeAheadOfALaterOne) {
+    Server->Inject(LinkFault::Read("flood:builder-2:buildstarted@buildstep:300"));
+    First->Send("startbuild");
+    ASSERT_EQ(First->NextType(), "buildstarted");
+    ASSERT_EQ(Second->NextType(), "buildstarted");
+    Second->Send("buildersinsession");
+    EXPECT_EQ(Second->NextType(), "sessionbuilders") << "it waits for its message";
+    Second->Send("idlebuilder");
+    const std::vector<std::string> types = Second->Pending();
+    std::vector<std::string> expected(300, "buildstarted");
+    expected.emplace_back("buildstep");
+    EXPECT_EQ(types, expected);
+    EXPECT_TRUE(First->Pending().empty()) << "it is the builder's own";
+}
+
 TEST(LinkFaults, AreReadAsACommandLineGivesThem) {
     using Kind = LinkFault::Kind;
     const LinkFault cut = LinkFault::Read("cut:builder-1:+30");
@@ -737,6 +754,12 @@ TEST(LinkFaults, AreReadAsACommandLineGivesThem) {
     EXPECT_EQ(junk.JunkASecond, 2000);
     EXPECT_EQ(junk.Lasts, Seconds(0));
     EXPECT_EQ(LinkFault::Read("junk:builder-2:+5").JunkASecond, LinkFault().JunkASecond);
+    const LinkFault flood = LinkFault::Read("flood:builder-2:buildstarted@buildstep:20000");
+    EXPECT_EQ(flood.What, Kind::Flood);
+    EXPECT_EQ(flood.Pours, "buildstarted");
+    EXPECT_EQ(flood.At, "buildstep");
+    EXPECT_EQ(flood.Copies, 20'000u);
+    EXPECT_EQ(LinkFault::Read("flood:builder-2:buildstep:30").Pours, "") << "copies of the message itself";
 
     for (const char* wrong :
          {"", "cut", "cut:builder-1", "cut:builder-1:+30:0", "cut::buildstep", "cut:builder-1:", "cut:builder-1:+",
@@ -744,6 +767,10 @@ TEST(LinkFaults, AreReadAsACommandLineGivesThem) {
           "stall:builder-2:buildstep:2:3", "garble:builder-1:buildstep", "slow:builder-2:+10:soon",
           "refuse:builder-2:joinsession", "refuse:builder-2:+5:503", "refuse:builder-2:joinsession:200",
           "refuse:builder-2:joinsession:5.5", "junk:builder-2:+5:0", "junk:builder-2:+5:lots"})
+        EXPECT_THROW(LinkFault::Read(wrong), ArgumentException) << wrong;
+    for (const char* wrong :
+         {"flood:builder-2:buildstep", "flood:builder-2:+5:30", "flood:builder-2:buildstep:0",
+          "flood:builder-2:buildstep:2.5", "flood:builder-2:@buildstep:30", "flood:builder-2:buildstarted@:30"})
         EXPECT_THROW(LinkFault::Read(wrong), ArgumentException) << wrong;
 }
 
