@@ -292,6 +292,7 @@ void RunTogetherTour(Driver& driver, const Arguments& arguments) {
     if (tour.IsToldLinkLost())
         fmt::print("Told that the link is lost {:.1f} s after an action went unanswered\n",
                    tour.SecondsUntilLinkLostWords());
+    fmt::print("Longest frame: {:.3f} s of the main thread's processor time\n", driver.LongestFrameProcessorSeconds());
     if (tour.HasClosed()) {
         fmt::print("Closed the app at step {} of product {} together. {} screenshots are in {}\n",
                    arguments.ClosesAtStep, arguments.Launch.Product, pictures, folder.string());

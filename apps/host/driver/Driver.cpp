@@ -9,6 +9,7 @@
 #include <fmt/ranges.h>
 
 #include <cmath>
+#include <ctime>
 
 namespace QudaHostApp {
 namespace {
@@ -28,6 +29,12 @@ Point Between(Point from, Point to, float progress) {
 }
 
 void Touch(QudaTouchPhase phase, int finger, Point point) { quda_touch(phase, finger, point.X, point.Y); }
+
+double MainThreadProcessorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 
 /// An exception must not travel through the library.
 template <class Work>
@@ -213,12 +220,14 @@ std::vector<BridgeEvent> Driver::Events(std::string_view name) const {
 
 void Driver::RunFrame() {
     double length = FRAME_SECONDS;
+    if (_options.Window) length = _options.Window->AwaitFrame();
+    const double busyBefore = MainThreadProcessorSeconds();
     if (_options.Window) {
-        length = _options.Window->AwaitFrame();
         quda_run_frame();
     } else {
         quda_run_simulated_frame(FRAME_SECONDS);
     }
+    _longestFrameProcessorSeconds = std::max(_longestFrameProcessorSeconds, MainThreadProcessorSeconds() - busyBefore);
     _seconds += length;
     _librarySeconds += std::min<double>(length, Engine::Time::MAXIMUM_DELTA);
     ++_frames;

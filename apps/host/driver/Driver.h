@@ -119,6 +119,9 @@ public:
     double Seconds() const { return _seconds; }
     /// How many frames have run: the device's own count, however fast or slow the machine draws them.
     long Frames() const { return _frames; }
+    /// The most processor time that the library's frame took of the main thread so far, in seconds: how long the
+    /// library held the frame with work of its own, however slow or busy the machine.
+    double LongestFrameProcessorSeconds() const { return _longestFrameProcessorSeconds; }
     /// The library's clock, which the waits count: the host's, each frame counted at most a third of a second.
     double LibrarySeconds() const { return _librarySeconds; }
     /// Whether the library waits for content from the server: its loading screen, or a film that loads.
@@ -193,6 +196,7 @@ private:
     double _seconds = 0;
     long _frames = 0;
     double _librarySeconds = 0;
+    double _longestFrameProcessorSeconds = 0;
     bool _isRunning = false;
     LoadedLibrary _library;
 };
