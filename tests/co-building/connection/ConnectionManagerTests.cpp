@@ -264,7 +264,8 @@ TEST(HeldEvents, HandsOutAQueueOfAnyLengthInOrderAtAFewStepsAnEvent) {
     events.HandOut([&](const CountedEvent& event) {
         handedOut.push_back(event.Number);
         // Held while the others are handed out: handed out after them, in the same call.
-        if (event.Number < HELD && event.Number % 5'000 == 0) events.Hold({"builderjoinedsession", HELD + event.Number});
+        if (event.Number < HELD && event.Number % 5'000 == 0)
+            events.Hold({"builderjoinedsession", HELD + event.Number});
     });
     ASSERT_EQ(handedOut.size(), HELD + 4);
     EXPECT_TRUE(std::ranges::is_sorted(handedOut));
@@ -309,9 +310,8 @@ TEST_F(CoBuildingConnection, AFloodWhileLoadingIsHeldToItsCeilingAndThenToTheNew
     int completed = 0;
     Device->Manager->OnSessionCompleted += [&] { ++completed; };
     std::vector<std::string> subBuilds;
-    Device->Manager->OnSubBuildMessage += [&](const std::string&, const std::shared_ptr<SubbuildData>& data) {
-        subBuilds.push_back(data->SubBuildId);
-    };
+    Device->Manager->OnSubBuildMessage +=
+        [&](const std::string&, const std::shared_ptr<SubbuildData>& data) { subBuilds.push_back(data->SubBuildId); };
     int acknowledged = 0;
     Device->Manager->OnHandoverAcknowledgedMessage += [&](const auto&, const auto&) { ++acknowledged; };
 
