@@ -386,9 +386,10 @@ void CoBuildingServer::Send(const std::string& installId, const std::string& typ
     std::map<std::string, std::string, std::less<>>& latest = _latestSent[installId];
     const std::string* copied =
         was(LinkFault::Kind::Flood) && !struck->Pours.empty() ? Engine::Find(latest, struck->Pours) : nullptr;
+    // A flood of a message that the device has not been sent has nothing to copy: the message goes alone.
     if (copied) {
         for (std::size_t copy = 0; copy < struck->Copies; ++copy) Post(installId, *connection, *copied);
-    } else if (was(LinkFault::Kind::Flood)) {
+    } else if (was(LinkFault::Kind::Flood) && struck->Pours.empty()) {
         for (std::size_t copy = 0; copy < struck->Copies; ++copy)
             Post(installId, *connection, struck->VariesCopies ? CopyOf(text, copy) : text);
     }

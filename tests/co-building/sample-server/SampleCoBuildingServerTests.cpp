@@ -710,9 +710,13 @@ TEST_F(Party, RefusesTheActionNamedWithItsStatusAndLetsTheNextThrough) {
 }
 
 // A flood that a command line names sends copies of the builder's latest message of a type, all at once, just ahead
-// of a later message, as a server caught in a loop does.
-TEST_F(Party, FloodsTheBuilderNamedWithItsLatestMessageOfATypeAheadOfALaterOne) {
-    Server->Inject(LinkFault::Read("flood:builder-2:buildstarted@buildstep:300"));
+// of a later message, as a server caught in a loop does. Of a type that the builder has not been sent there is nothing
+// to copy, and the later message goes alone.
+struct PartyFlood : Party, testing::WithParamInterface<std::pair<const char*, std::size_t>> {};
+
+TEST_P(PartyFlood, FloodsTheBuilderNamedWithItsLatestMessageOfATypeAheadOfALaterOne) {
+    const auto [copied, copies] = GetParam();
+    Server->Inject(LinkFault::Read(Format("flood:builder-2:{0}@buildstep:300", copied)));
     First->Send("startbuild");
     ASSERT_EQ(First->NextType(), "buildstarted");
     ASSERT_EQ(Second->NextType(), "buildstarted");
@@ -720,11 +724,15 @@ TEST_F(Party, FloodsTheBuilderNamedWithItsLatestMessageOfATypeAheadOfALaterOne) 
     EXPECT_EQ(Second->NextType(), "sessionbuilders") << "it waits for its message";
     Second->Send("idlebuilder");
     const std::vector<std::string> types = Second->Pending();
-    std::vector<std::string> expected(300, "buildstarted");
+    std::vector<std::string> expected(copies, copied);
     expected.emplace_back("buildstep");
     EXPECT_EQ(types, expected);
     EXPECT_TRUE(First->Pending().empty()) << "it is the builder's own";
 }
+
+INSTANTIATE_TEST_SUITE_P(OfAType, PartyFlood,
+                         testing::Values(std::pair<const char*, std::size_t>{"buildstarted", 300},
+                                         std::pair<const char*, std::size_t>{"buildcomplete", 0}));
 
 TEST(LinkFaults, AreReadAsACommandLineGivesThem) {
     using Kind = LinkFault::Kind;
