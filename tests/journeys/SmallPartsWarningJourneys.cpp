@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Selectable.h"
 #include "scene/SceneBrick.h"
+#include "single-user/cards/BaseCardPresentation.h"
 #include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
 #include "support/host/Journey.h"
@@ -191,6 +192,44 @@ INSTANTIATE_TEST_SUITE_P(
         FirstScreen{"FirstStepPhone", Sku::ANIMALS, false, {"SubModelCard sm01", "NextButton"}, "BackButton"},
         FirstScreen{"FirstStepTablet", Sku::ANIMALS, true, {"SubModelCard sm01", "NextButton"}, "BackButton"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// Below the warning the path chooser has less room than a phone's cards are tall: its cards must still stand whole on
+// the screen and under none of its buttons, and take their whole height again once the warning has gone.
+class SmallPartsWarningOverTheCards : public Journey, public testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(, SmallPartsWarningOverTheCards, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Tablet" : "Phone"; });
+
+TEST_P(SmallPartsWarningOverTheCards, LeavesEveryCardWholeAndClearOfTheButtons) {
+    if (GetParam()) Options.Device = quda_simulated_tablet();
+    Start(Sku::ANIMALS);
+    Host().WaitForObject("CloseWarning");
+    // Until the cards have slid in from the right.
+    Host().Wait(3);
+    ASSERT_TRUE(Host().Has("CloseWarning")) << "the warning went before the cards were looked at";
+    Picture(std::string("small-parts-warning-over-cards-") + (GetParam() ? "tablet" : "phone"));
+
+    const Rect screen{0, 0, float(Screen::Width()), float(Screen::Height())};
+    const auto cards = [] { return FindComponents<QudaPlatform::BaseCardPresentation>(); };
+    ASSERT_EQ(cards().size(), 3);
+    std::vector<float> heights;
+    for (const QudaPlatform::BaseCardPresentation* card : cards()) {
+        const Rect place = Testing::ScreenRectOf(card->GetSceneObject());
+        heights.push_back(place.height);
+        if (place.XMin() >= screen.width) continue;
+        EXPECT_GE(place.YMin(), 0) << card->GetSceneObject()->Name << " at " << place;
+        EXPECT_LE(place.YMax(), screen.height) << card->GetSceneObject()->Name << " at " << place;
+        for (const auto& [name, rect] : ButtonsBeneath(*card->GetTransform()))
+            EXPECT_FALSE(rect.Overlaps(place)) << name << " at " << rect << " over " << place;
+    }
+
+    Host().Tap("CloseWarning");
+    Host().Wait(1.5);
+    ASSERT_FALSE(Host().Has("CloseWarning"));
+    const float before = std::ranges::max(heights);
+    const float after = Testing::ScreenRectOf(cards().at(0)->GetSceneObject()).height;
+    EXPECT_GE(after, before) << "the cards did not grow back";
+}
 
 // The screen beneath lays out below the warning while it is up, and takes the top back when it goes: a child's finger
 // on a button may be on its way there, so the buttons slide up over a few frames rather than jump in one.

@@ -40,6 +40,7 @@ private:
     void OnUpdate() override;
     void OnEndOfFrame() override;
     void InternalOnDestroy() override;
+    void FitToHolder();
     void FitRowToScreen();
     void SetContentX(float x);
     float GetTargetPosition(const RectTransform& card) const;
