@@ -543,10 +543,16 @@ void WebSocketConnection::OnClose(WebSocketCloseCode closeCode, const std::strin
         DropSocket();
         _state.TriedToReconnectAfterAbnormalClose = false;
     }
-    _state.ConnectionState = ConnectionState::Disconnected;
+    // A connect that still waits for its token has not opened the socket again: this is the end of the link before
+    // it, which the device let go. What that link knew goes; the connect under way keeps its progress, by which a
+    // reconnect asked for meanwhile joins it, and its first connect.
+    const bool isConnectWaiting = _state.ConnectionState == ConnectionState::RetrieveSessionToken;
+    if (!isConnectWaiting) _state.ConnectionState = ConnectionState::Disconnected;
     _eventMediator->Dispatch(WebSocketConnectionCloseEventEventArg(closeCode));
     Log("Connection closed! " + std::string(EnumName(closeCode)));
+    const bool isFirstConnect = _state.IsFirstConnect;
     _state.ResetState();
+    if (isConnectWaiting) _state.IsFirstConnect = isFirstConnect;
     if (_state.ReconnectionState != ReconnectionState::Default) SetReconnectState(ReconnectionState::AfterDisconnect);
 }
 

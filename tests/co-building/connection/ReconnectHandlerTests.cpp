@@ -488,6 +488,36 @@ TEST_F(Reconnects, ARefusedLinkThatClosesOnlyAfterTheNextConnectHasBegunLeavesTh
     EXPECT_EQ(Leaves(Server.Peers[peers - 1]), 0u);
 }
 
+// The refused link's close ends while the tap's connect still waits for the device's token, before that connect opens
+// the socket again: the close ends the old link alone. The connect goes on as a first connect, whose first word that an
+// avatar is taken reaches the avatar chooser, and it is still under way, so that a reconnect asked for meanwhile joins
+// it. The close cleared the mark, and that word was dropped.
+TEST_F(Reconnects, ARefusedLinkThatClosesWhileTheNextConnectWaitsForItsTokenLeavesThatConnectAlone) {
+    Device->Connection->EventMediator().OnErrorEvent += [this](const std::string& type) {
+        if (type == "bad-request") Device->HoldsFrames = true;
+    };
+    int closes = 0;
+    Device->Connection->EventMediator().OnCloseEvent += [&](WebSocketCloseCode) { ++closes; };
+    RefuseTheNext("joinsession", 503);
+    Server.Cut(Server.Last());
+    ASSERT_TRUE(Server.WaitFor([&] { return Refused == 1 && Current() == BUSY; })) << Current();
+    Device->Identity->HoldsToken = true;
+    Popups->PrimaryAction();
+    // The close is held until the tap's connect, once the reconnect delay is over, waits for the token.
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Identity->HeldFetches() == 1; }, 10s));
+    const std::size_t links = Device->Links.size();
+    Device->HoldsFrames = false;
+    ASSERT_TRUE(Server.WaitFor([&] { return closes == 1; }, 10s));
+    EXPECT_EQ(Device->Connection->GetConnectionState(), ConnectionState::RetrieveSessionToken);
+    Device->Identity->ReleaseToken();
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->IsInSession() && Current().empty(); }, 10s)) << Current();
+    EXPECT_EQ(Device->Links.size(), links + 1) << "the tap's connect opened one link";
+    std::vector<std::string> heard;
+    Device->Manager->OnSimpleMessage += [&](const std::string& type) { heard.push_back(type); };
+    Server.Send(Server.Last(), Frames::Message("avatarnotavailable", "{}"));
+    EXPECT_TRUE(Server.WaitFor([&] { return !heard.empty(); })) << "the first connect's word was dropped";
+}
+
 // The words say what the server said: it is busy, for as long as it says so, also when only leaving is left; a try
 // that does not reach it says that the party cannot be reached. A busy server was said to be out of reach, and the
 // internet to blame.

@@ -239,7 +239,7 @@ std::string BuildStep(const std::string& stepId, int progress) {
 
 void TestDevice::Construct() {
     Object::Construct();
-    Identity = Make<ManualIdentityHandler>("", "", "Builder", true, InstallId);
+    Identity = Make<HeldIdentityHandler>(InstallId);
     VarnelJsonConfiguration document{.Version = "1.0"};
     document.SembraServices =
         std::vector<ServiceForEnvironment>{{"production", _server.RestUrl()}, {"qa", "http://127.0.0.1:9"}};

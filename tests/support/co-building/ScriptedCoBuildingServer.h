@@ -17,6 +17,7 @@
 #include "engine/core/Limits.h"
 #include "engine/json/JsonValue.h"
 #include "engine/net/WebSocketServer.h"
+#include "support/co-building/HeldIdentityHandler.h"
 #include "support/engine/Frames.h"
 #include "support/engine/LoopbackServer.h"
 
@@ -134,7 +135,7 @@ public:
 
     const std::string InstallId;
     WebSocketConnectionOptions Options;
-    Ref<ManualIdentityHandler> Identity;
+    Ref<HeldIdentityHandler> Identity;
     Ref<VarnelConfiguration> Configuration;
     Ref<VarnelEndpoints> Endpoints;
     Ref<ApiClient> Rest;
