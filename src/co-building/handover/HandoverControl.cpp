@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <deque>
 
 #include "co-building/avatars/IAvatarBubbleControl.h"
 #include "co-building/connection/IConnectionManager.h"
@@ -191,7 +192,7 @@ protected:
     }
 
 private:
-    using HandoverList = std::vector<std::shared_ptr<HandoverInfo>>;
+    using HandoverList = std::deque<std::shared_ptr<HandoverInfo>>;
 
     HandoverList::iterator FindQueued(const HandoverInfo* handover) {
         return std::ranges::find_if(_handoverQueue, [&](const std::shared_ptr<HandoverInfo>& queued) {
@@ -317,7 +318,7 @@ private:
             return;
         }
         _currentHandover = _handoverQueue.front();
-        _handoverQueue.erase(_handoverQueue.begin());
+        _handoverQueue.pop_front();
         const std::shared_ptr<HandoverInfo> current = _currentHandover;
         Ref<IAvatarBubbleControl> waiting;
         if (const auto bubble = FindQueuedBubble(current.get()); bubble != _queuedAvatars.end()) {

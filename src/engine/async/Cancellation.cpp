@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 #include "engine/async/FrameLoop.h"
@@ -15,7 +16,7 @@ struct Detail::CancellationState {
     std::atomic<bool> IsCancelled = false;
     /// On the real clock; infinite without a deadline.
     std::atomic<double> RealDeadline = INFINITY;
-    std::vector<Action<>> Callbacks;
+    std::deque<Action<>> Callbacks;
     std::vector<CancellationRegistration> Links;
     /// Held only so that the timer ends with the state.
     Task<> Timer;
@@ -30,7 +31,7 @@ void CancelState(const std::shared_ptr<State> state) {
     // One at a time, because a callback may unregister those behind it.
     while (!state->Callbacks.empty()) {
         const Action<> callback = std::move(state->Callbacks.front());
-        state->Callbacks.erase(state->Callbacks.begin());
+        state->Callbacks.pop_front();
         Guarded(callback);
     }
     state->Timer = {};

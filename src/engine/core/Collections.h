@@ -43,8 +43,8 @@ bool Contains(const Range& range, const Value& value) {
 }
 
 /// Removes the first element equal to `value`, and says whether there was one.
-template <class T, class Value>
-bool RemoveFirst(std::vector<T>& list, const Value& value) {
+template <class List, class Value>
+bool RemoveFirst(List& list, const Value& value) {
     const int index = IndexOf(list, value);
     if (index >= 0) list.erase(list.begin() + index);
     return index >= 0;

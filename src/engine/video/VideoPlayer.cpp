@@ -148,7 +148,7 @@ void VideoPlayer::Tick() {
     for (size_t due = _pendingEvents.size(); due > 0 && !_pendingEvents.empty(); --due) {
         const VideoEventKind kind = _pendingEvents.front().first;
         const VideoError error = _pendingEvents.front().second;
-        _pendingEvents.erase(_pendingEvents.begin());
+        _pendingEvents.pop_front();
         Guarded([this, kind, error] { PlaybackEvent(this, kind, error); });
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/net/Http.h"
 #include "engine/scene/Component.h"
 
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -118,7 +119,7 @@ private:
     /// The track that `_voice` plays, and its length.
     std::optional<int> _voiceTrack;
     float _voiceLength = 0;
-    std::vector<std::pair<VideoEventKind, VideoError>> _pendingEvents;
+    std::deque<std::pair<VideoEventKind, VideoError>> _pendingEvents;
     double _time = 0;
     bool _wantsToPlay = false;
     bool _wasPaused = false;

@@ -36,7 +36,7 @@ AnimationClip* AnimationCollection::GetRandomClip() {
         Random::Shared().Shuffle(_animationClipIndices);
     }
     const size_t index = _animationClipIndices.front();
-    _animationClipIndices.erase(_animationClipIndices.begin());
+    _animationClipIndices.pop_front();
     return AnimationClips[index];
 }
 

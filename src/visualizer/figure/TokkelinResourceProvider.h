@@ -3,6 +3,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "timeline-data/side-data/MiscData.h"
 #include "timeline/TimelineTypes.h"
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -53,7 +54,7 @@ public:
     AnimationClip* GetRandomClip();
 
 private:
-    std::vector<size_t> _animationClipIndices;
+    std::deque<size_t> _animationClipIndices;
 };
 
 using AnimationCollectionAsset = AnimationCollection;
