@@ -208,6 +208,43 @@ TEST_F(HostInput, TheBackKeyClosesTheSettingsThePartsListAPartAndTheFullScreenPa
     EXPECT_EQ(CountOf("OnExitQuda"), 0);
 }
 
+// The back key shrinks a step's parts to the panel while they grow to fill the screen as well as once they fill it, on
+// the first step as on those after it: the step's close button, on its way off the screen, heard the press and left
+// the build.
+class BackKeyOnGrowingParts : public HostInput, public testing::WithParamInterface<bool> {
+protected:
+    BackKeyOnGrowingParts() {
+        if (GetParam()) Options.Device = quda_simulated_tablet();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(, BackKeyOnGrowingParts, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Tablet" : "Phone"; });
+
+TEST_P(BackKeyOnGrowingParts, ShrinksThemToTheStepOnTheFirstStepAsOnTheNext) {
+    Start(Sku::WORKSHOP);
+    CloseTheOpeningFilmByTheBackKey(Host());
+    // Past the whole model and through the bag to the first step.
+    Play("tap Hotspot Machine/Enabled\ntap BuildButton\nwait 8\ntap NextButton\nwait 8\ntap NextButton");
+    const auto* panel = FindComponent<QudaPlatform::ElementOverviewPresentation>();
+    ASSERT_NE(panel, nullptr);
+    const auto growing = [&] {
+        return panel->IsInStateTransition() && panel->IsWiderThanHalf() && panel->GetTransitionProgress() < 0.8f;
+    };
+    for (const std::string step : {"first", "second"}) {
+        SCOPED_TRACE("the " + step + " step");
+        Host().WaitUntil(growing, "the parts growing to fill the screen", 20);
+        const Handle<QudaPlatform::BiStep> shown = ShownStep();
+        Play("key Escape\nwait 3");
+        ASSERT_TRUE(Host().Has("TimelineView(Clone)")) << "the press left the build";
+        EXPECT_EQ(ShownStep(), shown);
+        EXPECT_TRUE(IsOnScreen("TimelineView_CloseButtonId")) << "the parts stayed full screen";
+        Picture("back-key-growing-parts-" + step + (GetParam() ? "-tablet" : "-phone"));
+        Play("tap NextButton");
+    }
+    EXPECT_EQ(CountOf("OnExitQuda"), 0);
+}
+
 // The keys go on as a tap on Next does: while a step's lights play, a press waits for them as a tap does, so the
 // progress never names a step that the screen did not show.
 TEST_F(HostInput, TheNextKeyTakesTheMachineOnAStepAtATimeThroughItsLights) {

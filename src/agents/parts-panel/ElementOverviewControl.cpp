@@ -194,9 +194,10 @@ private:
     }
 
     void OnPopupShow() { SetAutoRotate(false); }
-    /// The full-screen panel is closed by the back key to the open one, as Next and Back close it.
+    /// The full-screen panel is closed by the back key to the open one, as Next and Back close it, and so is the panel
+    /// on its way there: otherwise the step's close button, sliding off the screen meanwhile, hears the key.
     void OnBackKey() {
-        if (_currentState != Fullscreen || Presentation->IsInStateTransition()) return;
+        if (_currentState != Fullscreen) return;
         TakeBackKey(Presentation->GetSceneObject(), Bind(this, [this] {
                         if (_currentState != Fullscreen) return;
                         _leftFullscreenByBackKey = true;
