@@ -1,6 +1,9 @@
+#include <deque>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Exception.h"
+#include "support/engine/Processes.h"
 #include "support/timeline-data/Sketch.h"
 #include "support/timeline-data/TimelineTexts.h"
 #include "timeline-data/queries/BrickExtensions.h"
@@ -117,6 +120,31 @@ TEST(BagQueries, AttributeLooseBricksToTheBagBeingBuiltFrom) {
     experience->Bags.Numbered[2].Number = 2;
     for (const auto& bag : experience->Bags.Numbered) bag.Bricks[0]->PersistentId.reset();
     EXPECT_EQ(loose(), (std::vector<std::string>{"l2 l3 l4", "l5 l6"}));
+}
+
+// A box of many spare bricks alike, all used in one step, gives them out in their order at a few steps a brick: each
+// one taken moved every later one of its kind up a place, so that 300,000 of them took 8.3 s of the processor under the
+// sanitizers, where they now take 0.6 s.
+TEST(BagQueries, GiveOutManyLooseBricksOfOneKindInTheirOrderAtAFewStepsABrick) {
+    constexpr std::size_t SPARES = 300'000;
+    const auto experience = Read({Instruction("i", {Step("s1", {In("a l1")})}), Bag("a"), LooseBag("l1")});
+    std::deque<MekLib::Brick> spares(SPARES);
+    MekLib::Step& step = *RootOf(experience)->ChronologicalSteps[0];
+    auto& loose = experience->Bags.Loose.Bricks;
+    loose.front()->PersistentId = "spare";
+    for (MekLib::Brick& spare : spares) {
+        spare.PersistentId = "spare";
+        loose.push_back(&spare);
+        step.InBricks.push_back({.Brick = &spare});
+    }
+
+    const double before = Testing::ThreadProcessorSeconds();
+    const auto mapping = GetLooseBrickBagMapping(*experience, RootOf(experience));
+    const double seconds = Testing::ThreadProcessorSeconds() - before;
+
+    // The step's own loose brick takes the first of the kind, and the rest follow one for one.
+    EXPECT_EQ(mapping.at(1), loose);
+    EXPECT_LT(seconds, 3.0) << "seconds of the processor for " << SPARES << " loose bricks of one kind";
 }
 
 } // namespace

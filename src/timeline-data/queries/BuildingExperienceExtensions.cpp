@@ -95,8 +95,15 @@ BuildingExperienceExtensions::GetLooseBrickBagMapping(const MekLib::BuildingExpe
     }
     if (!subBuild) return mapping;
 
-    std::map<BrickKey, BrickList> remaining;
-    for (auto* brick : experience.Bags.Loose.Bricks) remaining[KeyOf(brick)].push_back(brick);
+    // The loose bricks of each key in their order, taken from the front by walking an index: a key that many loose
+    // bricks share would otherwise move every later one up a place each time the first is taken.
+    struct LooseBricks {
+        BrickList Bricks;
+        std::size_t Taken = 0;
+    };
+    std::map<BrickKey, LooseBricks> remaining;
+    for (auto* brick : experience.Bags.Loose.Bricks) remaining[KeyOf(brick)].Bricks.push_back(brick);
+    std::size_t left = experience.Bags.Loose.Bricks.size();
 
     constexpr std::uint32_t NO_BAG = 0;
     auto currentBag = NO_BAG;
@@ -108,10 +115,12 @@ BuildingExperienceExtensions::GetLooseBrickBagMapping(const MekLib::BuildingExpe
         Append(bricks, GetBricksFromMultibuilds(*step));
         for (const auto* brick : bricks) {
             auto* loose = Find(remaining, KeyOf(brick));
-            if (!loose || loose->empty()) continue;
-            mapping[currentBag].push_back(loose->front());
-            loose->erase(loose->begin());
+            if (!loose || loose->Taken == loose->Bricks.size()) continue;
+            mapping[currentBag].push_back(loose->Bricks[loose->Taken++]);
+            --left;
         }
+        // Once the last loose brick is taken, the steps after it have nothing to give.
+        if (left == 0) break;
     }
     return mapping;
 }
