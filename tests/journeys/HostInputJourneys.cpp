@@ -407,6 +407,72 @@ TEST_F(HostInput, TheArrowsMoveTheChoicesHighlightAndReturnPressesTheCard) {
     Host().WaitUntil([&] { return cards().empty(); }, "the choice to close");
 }
 
+/// Builds the duck to its last step, and opens the story's choice there by the key that goes on: its cards begin to
+/// slide in.
+class StoryChoice : public Journey {
+protected:
+    std::vector<Handle<QudaPlatform::ChoiceCardItem>> OpenTheDucksChoice() {
+        Start(Sku::ANIMALS);
+        Host().WaitFor("OnHideLoadingScreen");
+        Tour tour(Host(), Sku::ANIMALS);
+        if (!tour.OpenCard(tour.Paths().at(0))) throw QudaHostApp::HostError("the duck's card did not open");
+        tour.BuildUntil([&] { return tour.IsInStepView() && tour.CurrentPath().IsComplete(); });
+        Play("wait 3\nkey RightArrow");
+        std::vector<Handle<QudaPlatform::ChoiceCardItem>> cards;
+        for (auto* card : FindComponents<QudaPlatform::ChoiceCardItem>())
+            if (card->Button) cards.emplace_back(card);
+        return cards;
+    }
+
+    static bool CanBePressed(const std::vector<Handle<QudaPlatform::ChoiceCardItem>>& cards) {
+        return !cards.empty() && cards.front() && cards.front()->Button->IsInteractable();
+    }
+};
+
+// A child who goes on as soon as the story's cards come, before they have slid into their places, is not ignored: the
+// keys act, in the order pressed, once the cards can be pressed.
+TEST_F(StoryChoice, KeysPressedWhileTheCardsSlideInActOnceTheyCanBePressed) {
+    const auto cards = OpenTheDucksChoice();
+    ASSERT_GE(cards.size(), 2u);
+    ASSERT_FALSE(CanBePressed(cards)) << "the cards did not slide in";
+    std::vector<int> pressed;
+    for (int at = 0; at < static_cast<int>(cards.size()); ++at)
+        cards[at]->Button->OnClick += [&pressed, at] { pressed.push_back(at); };
+    Play("wait 1.3\nkey RightArrow\nkey Return");
+    EXPECT_FALSE(CanBePressed(cards)) << "the slide was over before the keys came";
+    EXPECT_TRUE(pressed.empty()) << "a card was pressed before it could be";
+    Play("wait 6");
+    EXPECT_EQ(pressed, std::vector<int>{1}) << "Return did not press the card that Right had lit";
+}
+
+// The cards slide in at full height before they shrink into their row; the step's close button stays above the choice,
+// and no card slides under it, on a phone or on a tablet.
+TEST_F(StoryChoice, NoCardSlidesUnderTheCloseButton) {
+    for (const bool tablet : {false, true}) {
+        if (tablet) Options.Device = quda_simulated_tablet();
+        const auto cards = OpenTheDucksChoice();
+        ASSERT_GE(cards.size(), 2u);
+        const SceneObject* close = ScreenSearch::FindTappable("TimelineView_CloseButtonId");
+        ASSERT_NE(close, nullptr);
+        const Rect button = ScreenSearch::LookAt(close, false)->ScreenRect;
+        int frames = 0;
+        std::string under;
+        for (; !CanBePressed(cards) && frames < 2000; ++frames) {
+            for (std::size_t at = 0; at < cards.size(); ++at) {
+                const auto drawn = ScreenSearch::LookAt(cards[at]->Image, false);
+                if (drawn && drawn->Opacity > 0 && drawn->ScreenRect.Overlaps(button) && under.empty())
+                    under = fmt::format("card {} in frame {}", at, frames);
+            }
+            if (frames == 40) Picture(tablet ? "story-choice-slide-tablet" : "story-choice-slide-phone");
+            Play("wait 0.02");
+        }
+        EXPECT_GT(frames, 10) << "the cards did not slide in";
+        EXPECT_TRUE(under.empty()) << (tablet ? "tablet: " : "phone: ") << under << " lay under the close button";
+        Picture(tablet ? "story-choice-tablet" : "story-choice-phone");
+        Unload();
+    }
+}
+
 // On the axle's step the ruler follows the full-screen parts when they shrink on the way on; the back key goes back to
 // the step instead.
 TEST_F(HostInput, TheBackKeyOnTheFullScreenPartsOfTheAxlesStepGoesBackToTheStep) {

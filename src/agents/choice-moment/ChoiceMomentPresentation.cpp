@@ -3,10 +3,13 @@
 #include "agents/aid-parts/AidViews.h"
 #include "cache/DataDiskCache.h"
 #include "engine/async/Wait.h"
+#include "engine/device/Screen.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
 #include "ui-kit/button/Click.h"
+#include "ui-kit/display/DisplayUtility.h"
 #include "ui-kit/effects/GradientBackground.h"
+#include "ui-kit/tokens/Margin.h"
 #include "visualizer/navigation/StepNavigationPresentation.h"
 
 namespace QudaPlatform {
@@ -73,13 +76,36 @@ void ChoiceMomentPresentation::OnCreate() {
 
 // The arrows move the highlight from card to card, and Return presses the highlighted card as a touch would. The cards
 // stand for the keys, so that nothing hears them while the overlay covers the cards or before the cards can be pressed.
+// While the cards slide in the screen stands for them: they are kept, in order, until the cards can be pressed.
 void ChoiceMomentPresentation::OnUpdate() {
     Presentation::OnUpdate();
+    if (!AreChoicesInteractable()) {
+        if (_sequence.IsPlaying() && !_choiceCardItems.empty()) KeepKeysWhileSliding();
+        return;
+    }
+    if (!_keptKeys.empty()) PressKeptKeys();
     if (!AreChoicesInteractable() || _highlighted >= _choiceCardItems.size()) return;
     const SceneObject* card = _choiceCardItems[_highlighted]->Button->GetSceneObject();
     Keys::Ask(NEXT_CARD, card, Bind(this, [this] { MoveHighlight(1); }));
     Keys::Ask(PREVIOUS_CARD, card, Bind(this, [this] { MoveHighlight(-1); }));
     Keys::AskForButton(Keys::CONFIRM, card);
+}
+
+void ChoiceMomentPresentation::KeepKeysWhileSliding() {
+    for (const KeyCode key : {NEXT_CARD[0], PREVIOUS_CARD[0], Keys::CONFIRM[0]})
+        Keys::Ask({&key, 1}, _content, Bind(this, [this, key] { _keptKeys.push_back(key); }));
+}
+
+void ChoiceMomentPresentation::PressKeptKeys() {
+    for (const KeyCode key : std::exchange(_keptKeys, {})) {
+        if (key == NEXT_CARD[0]) MoveHighlight(1);
+        if (key == PREVIOUS_CARD[0]) MoveHighlight(-1);
+        // The press closes the choice: whatever came after it has nothing left to act on.
+        if (key == Keys::CONFIRM[0] && _highlighted < _choiceCardItems.size()) {
+            PressAsTouch(_choiceCardItems[_highlighted]->Button->GetSceneObject());
+            return;
+        }
+    }
 }
 
 void ChoiceMomentPresentation::InternalOnDestroy() {
@@ -114,10 +140,12 @@ void ChoiceMomentPresentation::AddCard(const std::string& identifier, Texture2D*
     ExpandImage(*card);
 }
 
+// A card slides in as large as the room between the step's buttons lets it be.
 void ChoiceMomentPresentation::ExpandImage(const ChoiceCardItem& card) const {
     const float ratio = card.AspectRatioFitter->AspectRatio();
     const float verticalPadding = Kit::ByDevice(0.58f, 0.85f);
-    const float width = ratio > 1 ? _content->Width() * verticalPadding : _content->Height() * ratio;
+    const float room = SlideInRoom();
+    const float width = Math::Min(ratio > 1 ? _content->Width() * verticalPadding : room * ratio, room * ratio);
     card.Container->SetSizeDelta({width, width / ratio});
 }
 
@@ -127,10 +155,24 @@ void ChoiceMomentPresentation::LeaveRoomForStepButtons() {
     _cardsContainer->SetOffsetMin({0, room});
 }
 
+// The step's close button stays above the choice, in the top row, as far below the top as the step's buttons stand
+// above the bottom: a card that slid in at the content's full height lay under it. The cards in their row are smaller,
+// and stand in the middle of their container as they always did.
+float ChoiceMomentPresentation::SlideInRoom() const {
+    if (!_aboveStepButtons) return _cardsContainer->Height();
+    const float topMargin =
+        Math::Max(Margin::GetDisplayMargins(Screen::Orientation()).Top, DisplayUtility::GetSafeAreasAsPoints().Top) +
+        DisplayUtility::HeldTopOfScreen() / DisplayUtility::GetDisplayScaleFactor();
+    const float topRow = StepNavigationPresentation::ComputeButtonsTop() -
+                         StepNavigationPresentation::ComputeMarginOffset() + topMargin + GAP_ABOVE_STEP_BUTTONS;
+    return Math::Max(0.0f, _cardsContainer->Height() - topRow);
+}
+
 // The cards stand in the middle of the room that their container leaves.
 void ChoiceMomentPresentation::CreateSequence() {
     const float width = _content->Width();
     const float height = _cardsContainer->Height();
+    const float slideInY = SlideInRoom() / 2;
     const float slotWidth = width * MARGINS_RATIO / Count(_choiceCardItems);
     float slotCenter = (width - width * MARGINS_RATIO + slotWidth) / 2;
 
@@ -139,11 +181,12 @@ void ChoiceMomentPresentation::CreateSequence() {
     for (const ChoiceCardItem* card : _choiceCardItems) {
         const Vector2 finalSize{HORIZONTAL_PADDING * slotWidth,
                                 width * FINAL_CARD_HEIGHT_SCALE / card->AspectRatioFitter->AspectRatio()};
-        _sequence.Append(Tweens::LocalMove(card->Container, {1.5f * width, height / 2, 0}, 0))
+        _sequence.Append(Tweens::LocalMove(card->Container, {1.5f * width, slideInY, 0}, 0))
             .Append(Tweens::Fade(card->Group, 1, 0))
             .Append(Tweens::LocalMoveX(card->Container, width / 2, SLIDE_IN_DURATION).SetEase(Ease::OutCubic))
             .AppendInterval(ANIMATION_DELAY)
             .Append(Tweens::LocalMoveX(card->Container, slotCenter, MOVE_TO_FINAL_POSITION_DURATION))
+            .Join(Tweens::LocalMoveY(card->Container, height / 2, MOVE_TO_FINAL_POSITION_DURATION))
             .Join(Tweens::SizeDelta(card->Container, finalSize, MOVE_TO_FINAL_POSITION_DURATION))
             .AppendInterval(ANIMATION_DELAY);
         slotCenter += slotWidth;
@@ -176,6 +219,7 @@ void ChoiceMomentPresentation::HideContent() {
     ToggleHighlightAnimation(false);
     MakeChoicesInteractable(false);
     ToggleOverlayButton(false);
+    _keptKeys.clear();
     for (const ChoiceCardItem* card : std::exchange(_choiceCardItems, {})) Discard(*card);
     _cardsContainer->GetSceneObject()->SetActive(false);
 }

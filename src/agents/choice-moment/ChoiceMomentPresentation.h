@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/async/Routine.h"
+#include "engine/input/KeyCode.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/widgets/Selectable.h"
 #include "framework/agents/Presentation.h"
@@ -65,8 +66,12 @@ private:
     void ExpandImage(const ChoiceCardItem& card) const;
     void CreateSequence();
     void LeaveRoomForStepButtons();
+    /// The height that a card slides in at, below the step's top row.
+    float SlideInRoom() const;
     Routine Highlight();
     void MoveHighlight(int by);
+    void KeepKeysWhileSliding();
+    void PressKeptKeys();
     static float CalculateTargetScale(const RectTransform& animated, const RectTransform& target);
     void AnimatePositionAndScale(RectTransform* animated, RectTransform* target, float scale, float duration, Ease ease,
                                  Action<> onComplete);
@@ -82,6 +87,8 @@ private:
     Routine _highlightRoutine;
     /// The card whose outline is lit, which Return presses.
     std::size_t _highlighted = 0;
+    /// The keys pressed while the cards slid in, which act once the cards can be pressed.
+    std::vector<KeyCode> _keptKeys;
     std::optional<HighRefreshRateHold> _fullRate;
 };
 
