@@ -7,6 +7,7 @@
 #include "services/localization/LocalizationService.h"
 #include "ui-kit/button/Click.h"
 #include "ui-kit/display/DisplayUtility.h"
+#include "ui-kit/display/InterfaceEvents.h"
 
 namespace QudaPlatform {
 namespace {
@@ -73,7 +74,6 @@ Ui::Node ElementListPresentation::Template() {
 
 void ElementListPresentation::OnUpdate() {
     Presentation::OnUpdate();
-    FollowHeldTop();
     ClickOnBackKey(_backButton->GetSceneObject());
     // The keys that go on and back on a step scroll a row that the view cuts.
     if (!_scroller->CanScroll()) return;
@@ -91,6 +91,19 @@ void ElementListPresentation::OnCreate() {
     _bricksRoot = SceneObject::Create("BricksContent", _stage->GetTransform())->GetTransform();
     _renderingCamera = CreateCamera(_stage->GetTransform());
     SetElementListRenderingCameraEnabled(false);
+}
+
+// The held top moves the columns only when it changes, as it does in every frame while a notice gives it back, and a
+// turn or a new resolution changes what it holds in world units.
+void ElementListPresentation::OnEnable() {
+    Presentation::OnEnable();
+    InterfaceEvents::Follow(this, Bind(this, &ElementListPresentation::FollowHeldTop));
+    FollowHeldTop();
+}
+
+void ElementListPresentation::OnDisable() {
+    InterfaceEvents::Unfollow(this);
+    Presentation::OnDisable();
 }
 
 void ElementListPresentation::InternalOnDestroy() {
@@ -133,6 +146,7 @@ void ElementListPresentation::SetupCamera(float cameraAngle, Color overlayColor)
 }
 
 void ElementListPresentation::FollowHeldTop() {
+    ++_heldTopFollows;
     if (!_cameraConfigured) return;
     Camera& camera = *RenderingCamera();
     // The camera rises by as much as the columns are to come down: the held pixels, in world units.

@@ -46,6 +46,9 @@ void ChooseYourPathCardStackPresentation::OnCreate() {
     camera->SetActive(false);
     _camera = camera->RequireComponent<Camera>();
     _scroll->OnValueChanged += Bind(this, &ChooseYourPathCardStackPresentation::AskForFullRate);
+    // Its rectangle spans its holder's: a notice that takes or gives back the top of the screen, a turn and a new
+    // resolution all reach it through the holder, in the frame in which they change it, and nothing else does.
+    GetRectTransform()->RectChanged += Bind(this, &ChooseYourPathCardStackPresentation::FitToHolder);
     FitToHolder();
     FitRowToScreen();
 }
@@ -56,21 +59,22 @@ void ChooseYourPathCardStackPresentation::InternalOnDestroy() {
 
 void ChooseYourPathCardStackPresentation::OnUpdate() {
     Presentation::OnUpdate();
-    FitToHolder();
     FitRowToScreen();
     if (std::exchange(_isContentStale, false)) Layout::RebuildImmediate(GetContentHolder());
 }
 
 void ChooseYourPathCardStackPresentation::FitToHolder() {
+    ++_holderFits;
     const RectTransform* holder = GetRectTransform()->ParentRect();
     if (!holder || holder->Height() <= 0) return;
     // A notice that holds the top of the screen leaves less room than a card is tall on a phone: the cards then shrink
     // to the room there is, rather than run under the buttons above and off the bottom, and grow back as it goes.
     const float scale = Math::Min(CardMetrics::Scale(), holder->Height() / CardMetrics::HEIGHT);
     if (Math::Approximately(scale, GetTransform()->LocalScale().x)) return;
+    // Scaled first: the new anchors change its rectangle, which brings it back here.
+    GetTransform()->SetLocalScale({scale, scale, 1});
     const Vector2 reach = Vector2::Half / scale;
     GetRectTransform()->SetAnchors(Vector2::Half - reach, Vector2::Half + reach);
-    GetTransform()->SetLocalScale({scale, scale, 1});
 }
 
 void ChooseYourPathCardStackPresentation::FitRowToScreen() { _rowSize->SetMinWidth(GetRectTransform()->Width()); }

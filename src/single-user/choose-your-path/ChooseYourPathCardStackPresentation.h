@@ -35,6 +35,9 @@ public:
     float GetTrackingTime() const { return _timeTracked; }
     void StopTrackingTimer();
 
+    /// How many times the cards were fitted to their holder: as the view comes, and at each change of its size.
+    int HolderFits() const { return _holderFits; }
+
 private:
     void OnCreate() override;
     void OnUpdate() override;
@@ -54,6 +57,7 @@ private:
     bool _isContentStale = false;
     bool _isTracking = false;
     float _timeTracked = 0;
+    int _holderFits = 0;
 };
 
 } // namespace QudaPlatform

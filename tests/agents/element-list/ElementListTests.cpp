@@ -1,4 +1,5 @@
 #include "agents/element-list/ElementInfo.h"
+#include "agents/element-list/ElementListPresentation.h"
 #include "agents/element-list/IElementBrickViewControl.h"
 #include "agents/element-list/IElementListControl.h"
 #include "agents/popups/IPopupManagerControl.h"
@@ -110,6 +111,37 @@ TEST_P(ElementListTest, KeepsItsCardsClearOfItsButtonsBelowANotice) {
     ASSERT_EQ(freed.size(), below.size());
     for (std::size_t card = 0; card < freed.size(); ++card)
         EXPECT_NEAR(freed[card].y - below[card].y, held, 1) << "card " << card;
+}
+
+// The columns follow the held top in each frame in which it changes, as it does in every frame while a notice gives it
+// back, and are left alone in the frames in which nothing changed.
+TEST_P(ElementListTest, FollowsTheHeldTopOnlyWhenItChanges) {
+    const Ref<TopOfScreenHold> notice = Make<TopOfScreenHold>();
+    const float held = 0.15f * float(DisplayUtility::GetScreenSize().y);
+    notice->SetPixels(held);
+    Open();
+    const auto* view = FindComponent<ElementListPresentation>();
+    ASSERT_NE(view, nullptr);
+    const int opened = view->HeldTopFollows();
+    RunFrames(30);
+    EXPECT_EQ(view->HeldTopFollows(), opened) << "it ran in frames in which nothing changed";
+
+    // Given back over 0.3 s, a frame at a time.
+    constexpr int FRAMES = 18;
+    std::vector<Vector3> places;
+    for (int frame = 1; frame <= FRAMES; ++frame) {
+        notice->SetPixels(held * float(FRAMES - frame) / FRAMES);
+        RunFrames(1);
+        places.push_back(ListCamera().GetTransform()->Position());
+    }
+    EXPECT_EQ(view->HeldTopFollows(), opened + FRAMES);
+    const float worldPerPixel = 2 * ListCamera().OrthographicSize / float(DisplayUtility::GetScreenSize().y);
+    for (int frame = 1; frame <= FRAMES; ++frame)
+        EXPECT_NEAR(Vector3::Distance(places[frame - 1], places.back()),
+                    held * float(FRAMES - frame) / FRAMES * worldPerPixel, 1e-3f)
+            << "frame " << frame;
+    RunFrames(30);
+    EXPECT_EQ(view->HeldTopFollows(), opened + FRAMES) << "it ran once the notice had gone";
 }
 
 TEST_P(ElementListTest, ACardStandsOutFromWhiteAndFromBlackParts) {
