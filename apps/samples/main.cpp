@@ -24,8 +24,16 @@ void Write(const std::filesystem::path& folder, const std::vector<std::string>& 
     content.WriteTo(folder);
 }
 
+/// "endless:ROUTE": every answer whose target contains ROUTE is its file again and again without end.
+Fault ReadContentFault(const std::string& text) {
+    constexpr std::string_view ENDLESS = "endless:";
+    if (!text.starts_with(ENDLESS) || text.size() == ENDLESS.size())
+        throw std::invalid_argument("a content fault is endless:ROUTE, not '" + text + "'");
+    return {.Route = text.substr(ENDLESS.size()), .Harm = Fault::Damage::Endless};
+}
+
 void Serve(const std::filesystem::path& folder, int port, const std::vector<std::string>& faults,
-           Engine::Seconds partyCodeLifetime) {
+           const std::vector<std::string>& contentFaults, Engine::Seconds partyCodeLifetime) {
     // Blocked before the service starts its threads, so that they all leave these signals to this one.
     sigset_t endings;
     sigemptyset(&endings);
@@ -40,6 +48,7 @@ void Serve(const std::filesystem::path& folder, int port, const std::vector<std:
         CoBuildingServerOptions{.Port = port == 0 ? 0 : port + 1, .PartyCodeLifetime = partyCodeLifetime});
     for (const std::string& fault : faults) coBuilding->Inject(LinkFault::Read(fault));
     ContentService service(std::make_shared<FolderContent>(folder), port);
+    for (const std::string& fault : contentFaults) service.Inject(ReadContentFault(fault));
     service.AddRoutes([server = coBuilding.Get()](std::string_view path) { return server->AnswerRest(path); });
     service.Replace(std::string(WRITTEN_CO_BUILDING_URL), coBuilding->WebSocketUrl());
     // Scripts read the origin as the last word of the first line.
@@ -94,6 +103,20 @@ int main(int argc, char** argv) {
                 return std::string(error.what());
             }
         });
+    std::vector<std::string> contentFaults;
+    serve
+        ->add_option("--content-fault", contentFaults,
+                     "Damage the content service's answers as a hostile server would: endless:ROUTE sends every file "
+                     "whose request contains ROUTE again and again without end, with no length given")
+        ->type_name("FAULT")
+        ->check([](const std::string& text) {
+            try {
+                ReadContentFault(text);
+                return std::string();
+            } catch (const std::exception& error) {
+                return std::string(error.what());
+            }
+        });
     double codeSeconds = Engine::Seconds(CoBuildingServerOptions{}.PartyCodeLifetime).count();
     serve
         ->add_option("--party-code-lifetime", codeSeconds,
@@ -105,7 +128,7 @@ int main(int argc, char** argv) {
 
     try {
         if (*write) Write(folder, numbers, onlyMedia);
-        if (*serve) Serve(folder, port, faults, Engine::Seconds(codeSeconds));
+        if (*serve) Serve(folder, port, faults, contentFaults, Engine::Seconds(codeSeconds));
     } catch (const std::exception& error) {
         fmt::print(stderr, "quda-samples: {}\n", error.what());
         return 1;

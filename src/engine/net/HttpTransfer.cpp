@@ -1,6 +1,7 @@
 #include "engine/net/HttpTransfer.h"
 
 #include <curl/curl.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
@@ -64,9 +65,81 @@ public:
     }
 
     static void Give(std::size_t bytes) { _taken -= bytes; }
+    static std::size_t Taken() { return _taken; }
 
 private:
     static inline std::atomic<std::size_t> _taken = 0;
+};
+
+/// A body as it arrives: a small one in a buffer that grows, a larger one past that in blocks that it maps from the
+/// system itself. Growing never copies what came, so a body costs about its own size while it comes, where a buffer
+/// grown by half held the old and the new at once; and a refused one gives its blocks back to the system at once, where
+/// a heap would keep what it was given for a large body of one thread, and take its pattern as the size to keep heaps
+/// of for the whole process.
+class ArrivingBody {
+public:
+    /// Up to this much comes in the buffer: most answers are documents of a few kilobytes.
+    static constexpr std::size_t FIRST = 256 * Limits::KIBIBYTE;
+    static constexpr std::size_t BLOCK = Limits::MEBIBYTE;
+
+    std::size_t Size() const { return _size; }
+    /// What it would hold with that many more bytes.
+    std::size_t ReservedFor(std::size_t more) const {
+        const std::size_t size = _size + more;
+        if (size <= FIRST) return std::max(_first.capacity(), std::min(std::max(size, _first.capacity() * 2), FIRST));
+        return FIRST + (size - FIRST + BLOCK - 1) / BLOCK * BLOCK;
+    }
+
+    /// Throws `std::bad_alloc` when the system has no block to give.
+    void Append(ByteView bytes) {
+        const std::size_t intoFirst = std::min(bytes.size(), FIRST - std::min(_size, FIRST));
+        if (intoFirst > 0) {
+            _first.reserve(ReservedFor(intoFirst));
+            _first.insert(_first.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(intoFirst));
+            _size += intoFirst;
+            bytes = bytes.subspan(intoFirst);
+        }
+        while (!bytes.empty()) {
+            const std::size_t offset = (_size - FIRST) % BLOCK;
+            if (offset == 0) _blocks.push_back(MapBlock());
+            const std::size_t piece = std::min(bytes.size(), BLOCK - offset);
+            std::ranges::copy(bytes.first(piece), _blocks.back().get() + offset);
+            _size += piece;
+            bytes = bytes.subspan(piece);
+        }
+    }
+
+    /// The whole body in one, each block given back as soon as it is copied.
+    Bytes Take() {
+        if (_blocks.empty()) return std::exchange(*this, {})._first;
+        Bytes whole;
+        whole.reserve(_size);
+        whole.insert(whole.end(), _first.begin(), _first.end());
+        _first = Bytes();
+        for (auto& block : _blocks) {
+            const std::size_t piece = std::min(BLOCK, _size - whole.size());
+            whole.insert(whole.end(), block.get(), block.get() + piece);
+            block.reset();
+        }
+        *this = {};
+        return whole;
+    }
+
+private:
+    struct Unmap {
+        void operator()(std::uint8_t* block) const { munmap(block, BLOCK); }
+    };
+    using Block = std::unique_ptr<std::uint8_t, Unmap>;
+
+    static Block MapBlock() {
+        void* block = mmap(nullptr, BLOCK, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED) throw std::bad_alloc();
+        return Block(static_cast<std::uint8_t*>(block));
+    }
+
+    Bytes _first;
+    std::vector<Block> _blocks;
+    std::size_t _size = 0;
 };
 
 /// One request and its curl handle; it belongs to the network thread.
@@ -140,7 +213,7 @@ public:
     void Fail(std::string error, HttpResult result = HttpResult::ConnectionError) {
         // Half a body must not be taken for content, nor kept: a refused one may be as large as its ceiling, and its
         // room counts as free from now on.
-        _response.Body = Bytes();
+        _body = {};
         Complete(result, std::move(error));
     }
 
@@ -176,6 +249,7 @@ private:
 
     void Complete(HttpResult result, std::string error) {
         // The body is the receiver's from now on.
+        _response.Body = _body.Take();
         BodyRoom::Give(std::exchange(_room, 0));
         _response.Result = result;
         _response.Error = std::move(error);
@@ -190,25 +264,28 @@ private:
     static constexpr std::size_t REFUSED = 0;
 
     static std::size_t OnBody(const char* data, std::size_t, std::size_t size, Exchange* exchange) {
-        Bytes& body = exchange->_response.Body;
+        ArrivingBody& body = exchange->_body;
         const std::size_t ceiling = exchange->_request.LargestBody;
-        if (size > ceiling - body.size()) {
+        if (size > ceiling - body.Size()) {
             exchange->_excess = exchange->TooLarge("body");
             return REFUSED;
         }
-        if (body.size() + size > body.capacity()) {
-            // Grown by half at a time, never past the ceiling, and only into room that is free.
-            const std::size_t capacity = std::min(std::max(body.size() + size, body.capacity() * 3 / 2), ceiling);
-            if (!BodyRoom::Take(capacity - exchange->_room, ceiling)) {
+        // Only into room that is free, and never counted past the ceiling.
+        const std::size_t room = std::min(body.ReservedFor(size), ceiling);
+        if (room > exchange->_room) {
+            if (!BodyRoom::Take(room - exchange->_room, ceiling)) {
                 exchange->_excess = Format("The answers under way are larger than {0} bytes together",
                                            Limits::LARGEST_BODIES_UNDER_WAY);
                 return REFUSED;
             }
-            exchange->_room = capacity;
-            body.reserve(capacity);
+            exchange->_room = room;
         }
-        const ByteView bytes = AsBytes({data, size});
-        body.insert(body.end(), bytes.begin(), bytes.end());
+        try {
+            body.Append(AsBytes({data, size}));
+        } catch (const std::bad_alloc&) {
+            exchange->_excess = "There is no memory for the answer's body";
+            return REFUSED;
+        }
         return size;
     }
 
@@ -246,6 +323,7 @@ private:
     HttpRequest _request;
     HttpTransfer::Completion _completion;
     HttpResponse _response;
+    ArrivingBody _body;
     std::string _statusLine;
     std::size_t _headerBytes = 0;
     std::size_t _headerFields = 0;
@@ -372,6 +450,8 @@ std::shared_ptr<HttpTransfer> HttpTransfer::Start(HttpRequest request, Completio
     NetworkThread::Instance().Add(transfer, std::move(request), std::move(completion));
     return transfer;
 }
+
+std::size_t HttpTransfer::BodyBytesUnderWay() { return BodyRoom::Taken(); }
 
 void HttpTransfer::StopAll() { NetworkThread::Instance().Stop(); }
 

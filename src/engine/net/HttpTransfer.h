@@ -19,6 +19,9 @@ public:
     /// request reads a file or asks for a folder any more. What was under way ends without its completion; a request
     /// started later is aborted at once, its completion run by the caller.
     static void StopAll();
+    /// What the bodies of the answers under way hold together. Past a small size they are kept outside the heap, and
+    /// so outside its counts.
+    static std::size_t BodyBytesUnderWay();
 
     void Abort();
     bool IsAborted() const { return _isAborted; }

@@ -1,9 +1,15 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <fstream>
 #include <future>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "engine/core/Limits.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpTransfer.h"
 #include "engine/net/WebRequest.h"
@@ -136,6 +142,60 @@ TEST_F(Http, RefusesAnAnswerLargerThanItsCeiling) {
         EXPECT_THAT(response.Error, testing::HasSubstr("larger")) << path;
         EXPECT_EQ(response.Text(), "") << path;
     }
+}
+
+/// The process's resident memory, and the most that it has held since the last `ForgetPeakMemory`, in bytes.
+std::size_t ResidentMemory(std::string_view field = "VmRSS:") {
+    std::ifstream file("/proc/self/status");
+    const std::string status((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t at = status.find(field);
+    return at == status.npos ? 0 : std::stoul(status.substr(at + field.size())) * 1024;
+}
+
+void ForgetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// An answer without end costs about its ceiling while it comes, in whichever heap the build has, and gives it all back
+// to the system once it is refused: a body grown by half at a time held its last two sizes at once, 213 MiB of a
+// ceiling of 128, and the heap kept what it had been given. The server sends from a process of its own, so that only
+// the receiving side is counted.
+TEST(HttpBodies, AnAnswerWithoutEndHoldsItsCeilingAtMostAndGivesItBack) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const pid_t server = fork();
+    ASSERT_GE(server, 0);
+    if (server == 0) {
+        close(ends[0]);
+        LoopbackServer endless;
+        endless.Serve("/endless", {.Body = std::string(Limits::MEBIBYTE, 'f'), .How = Delivery::Endless});
+        endless.Serve("/small", {.Body = std::string(100'000, 's')});
+        const std::string url = endless.Url("/");
+        if (write(ends[1], url.data(), url.size()) != static_cast<ssize_t>(url.size())) _exit(1);
+        close(ends[1]);
+        pause();
+        _exit(0);
+    }
+    close(ends[1]);
+    std::string origin(256, '\0');
+    origin.resize(static_cast<std::size_t>(std::max<ssize_t>(0, read(ends[0], origin.data(), origin.size()))));
+    close(ends[0]);
+    const ScopeExit stop([server] {
+        kill(server, SIGKILL);
+        waitpid(server, nullptr, 0);
+    });
+    ASSERT_FALSE(origin.empty());
+
+    constexpr std::size_t CEILING = Limits::LARGEST_FILM;
+    EXPECT_EQ(Http::Fetch({.Url = origin + "small", .LargestBody = CEILING}).Body.size(), 100'000u);
+    const std::size_t before = ResidentMemory();
+    ForgetPeakMemory();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const HttpResponse response = Http::Fetch({.Url = origin + "endless", .LargestBody = CEILING});
+        EXPECT_EQ(response.Result, HttpResult::DataProcessingError);
+        EXPECT_GT(ResidentMemory("VmHWM:") - before, CEILING / 2) << "the body was not held while it came";
+        EXPECT_LT(ResidentMemory("VmHWM:") - before, CEILING + CEILING / 8) << "while it came";
+        EXPECT_LT(ResidentMemory() - before, CEILING / 16) << "once it was refused";
+    }
+    EXPECT_EQ(HttpTransfer::BodyBytesUnderWay(), 0u);
 }
 
 // Each stalled answer is given up after its own time: one bound at a second ends while an earlier one, bound at far

@@ -1,5 +1,7 @@
 #include "journeys/faults/Soak.h"
 
+#include "engine/net/HttpTransfer.h"
+
 #include <fmt/format.h>
 
 #include <malloc.h>
@@ -64,10 +66,12 @@ void Progress(const std::string& line) {
 }
 
 std::size_t AllocatedBytes() {
+    // Large bodies of answers under way are mapped outside the heap.
+    const std::size_t bodies = Engine::HttpTransfer::BodyBytesUnderWay();
 #ifdef QUDA_HAS_ALLOCATOR_COUNT
-    return __sanitizer_get_current_allocated_bytes();
+    return __sanitizer_get_current_allocated_bytes() + bodies;
 #else
-    return mallinfo2().uordblks;
+    return mallinfo2().uordblks + bodies;
 #endif
 }
 
