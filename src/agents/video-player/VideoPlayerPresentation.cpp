@@ -9,6 +9,7 @@
 #include "services/localization/LocalizationService.h"
 #include "ui-kit/button/ButtonVariants.h"
 #include "ui-kit/button/Click.h"
+#include "ui-kit/display/InterfaceEvents.h"
 #include "ui-kit/resources/MorvikResources.h"
 
 namespace QudaPlatform {
@@ -231,28 +232,28 @@ void VideoPlayerPresentation::HideImmediate() {
     GetSceneObject()->SetActive(false);
 }
 
+void VideoPlayerPresentation::OnEnable() {
+    Presentation::OnEnable();
+    _isPlaybackPlaced = false;
+    InterfaceEvents::Follow(this, Bind(this, [this] { _isPlaybackPlaced = false; }));
+}
+
+void VideoPlayerPresentation::OnDisable() {
+    InterfaceEvents::Unfollow(this);
+    PresentationHidden();
+}
+
 void VideoPlayerPresentation::OnLateUpdate() {
-    FitSubtitleBacking();
-    PlacePlaybackButton();
+    // White words over a light film cannot be read.
+    _subtitleFit.Fit(*_subtitleText, *_subtitleBacking, SUBTITLE_PADDING);
+    // Placed here rather than as the screen changes, once the safe area has followed the change.
+    if (!std::exchange(_isPlaybackPlaced, true)) PlacePlaybackButton();
     // The back key does what the close button does; in a step the button is the step's, which hears the key itself.
     ClickOnBackKey(_closeButton->GetSceneObject());
     if (_player->IsStalled()) _stallTime += Time::UnscaledDelta();
     if (_stallTime >= STALL_TIMEOUT) PlaybackStalled();
     if (_player->IsPlaying() && !_player->IsSeeking() && _player->Duration() > 0)
         SetPlaybackProgress(static_cast<float>(_player->CurrentTime() / _player->Duration()));
-}
-
-// White words over a light film cannot be read, so they stand on a dark band as large as they are. The words are
-// measured again only when they or their room change: a subtitle stands for seconds, and it is asked for every frame.
-void VideoPlayerPresentation::FitSubtitleBacking() {
-    const std::string& words = _subtitleText->GetText();
-    const float room = _subtitleText->GetRectTransform()->Width();
-    if (words == _fittedSubtitle && room == _fittedSubtitleRoom) return;
-    _fittedSubtitle = words;
-    _fittedSubtitleRoom = room;
-    const bool shown = !words.empty();
-    if (_subtitleBacking->GetSceneObject()->ActiveSelf() != shown) _subtitleBacking->GetSceneObject()->SetActive(shown);
-    if (shown) _subtitleBacking->SetSizeDelta(_subtitleText->PreferredSize(room) + SUBTITLE_PADDING * 2);
 }
 
 // The play button stands in the middle of the film, but no lower than a line of subtitles reaches once the controls

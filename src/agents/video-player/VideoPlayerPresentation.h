@@ -8,6 +8,7 @@
 #include "framework/agents/Presentation.h"
 #include "services/tracking/MediaEvents.h"
 #include "ui-kit/Kit.h"
+#include "ui-kit/components/WordsBacking.h"
 
 namespace QudaPlatform {
 
@@ -68,9 +69,9 @@ private:
 
     void OnCreate() override;
     void OnLateUpdate() override;
-    void FitSubtitleBacking();
     void PlacePlaybackButton();
-    void OnDisable() override { PresentationHidden(); }
+    void OnEnable() override;
+    void OnDisable() override;
 
     void OnPlaybackEvent(VideoPlayer*, VideoEventKind kind, VideoError error);
     void OnFirstFrameReady();
@@ -100,13 +101,13 @@ private:
     Handle<Text> _subtitleText;
     Handle<RectTransform> _subtitleBacking;
     Handle<RectTransform> _subtitleRoom;
-    /// The words and room that the band was last fitted to.
-    std::string _fittedSubtitle;
-    float _fittedSubtitleRoom = -1;
+    WordsBacking _subtitleFit;
     Handle<Text> _name;
     Handle<SceneObject> _spinner;
     Handle<SceneObject> _darkening;
     Handle<RectTransform> _playback;
+    /// Until the screen, or what a notice holds of its top, changes again.
+    bool _isPlaybackPlaced = false;
     Handle<ConfigurableButton> _playbackButton;
     Handle<ConfigurableButton> _subtitleButton;
     Handle<ConfigurableButton> _audioButton;

@@ -122,6 +122,39 @@ TEST_F(VideoAgent, ASubtitleCanBeReadOverAWhiteFilm) {
     EXPECT_LT(contrastAt(words.XMin() + 2), 1.5f) << "the band is as wide as the words, not the film";
 }
 
+// The play button stands in the middle of the film, raised above a line of words where the screen is too low for both:
+// a player whose window is made lower under it places the button where one opened in the low window does.
+TEST_F(VideoAgent, ThePlayButtonFollowsTheScreenAsItChanges) {
+    const auto path = Folders::TemporaryCache() / "low.mp4";
+    Files::WriteBytes(path, MediaEncoder::EncodeMp4(
+                                {.Width = 64,
+                                 .Height = 36,
+                                 .FramesPerSecond = 10,
+                                 .FrameCount = 30,
+                                 .Paint = [](int, std::span<uint8_t> pixels) { std::ranges::fill(pixels, 90); }}));
+    const auto buttonAt = [] {
+        return ScreenRectOf(SceneObject::Find("PlaybackButton")).Center().y / Screen::Height();
+    };
+    const auto openAt = [&] {
+        Host->EventNames.clear();
+        Video->Show(VideoPlayerConfiguration{.ContentPath = path.string(), .AutoPlay = false, .AnimateIn = false});
+        EXPECT_TRUE(Hears("VideoPlaybackPausedEventArgument"));
+        RunFrames(2);
+        return buttonAt();
+    };
+    Device::Resize(1260, 300);
+    const float low = openAt();
+    Video->Hide({});
+    Device::Resize(1260, 900);
+    const float tall = openAt();
+    EXPECT_FLOAT_EQ(tall, 0.5f) << "in the middle where there is room";
+    ASSERT_GT(low, tall) << "not raised above the words in a low window";
+
+    Device::Resize(1260, 300);
+    RunFrames(3);
+    EXPECT_FLOAT_EQ(buttonAt(), low);
+}
+
 // The film's first frame took the place of its cover one frame before the picture had it: the screen stood black
 // behind the pause button.
 TEST_F(VideoAgent, TheFirstFrameIsShownAsTheSpinnerMakesWayForThePauseButton) {

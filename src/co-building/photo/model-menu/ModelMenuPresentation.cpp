@@ -82,23 +82,10 @@ void ModelMenuVideoCard::OnCreate() {
 }
 
 void ModelMenuVideoCard::OnLateUpdate() {
-    FitTitleBacking();
+    // White words over a light cover cannot be read, as over a film.
+    if (_title && _titleBacking) _titleFit.Fit(*_title, *_titleBacking, TITLE_PADDING);
     if (_layoutElement && _layoutElement->IgnoreLayout()) return;
     if (const Vector2 size = GetRectTransform()->Size(); size != _originalCardSize) _originalCardSize = size;
-}
-
-// White words over a light cover cannot be read, so they stand on a dark band as large as they are, as a film's
-// subtitles do. The words are measured again only when they or their room change.
-void ModelMenuVideoCard::FitTitleBacking() {
-    if (!_title || !_titleBacking) return;
-    const std::string& words = _title->GetText();
-    const float room = _title->GetRectTransform()->Width();
-    if (words == _fittedTitle && room == _fittedTitleRoom) return;
-    _fittedTitle = words;
-    _fittedTitleRoom = room;
-    const bool shown = !words.empty();
-    if (_titleBacking->GetSceneObject()->ActiveSelf() != shown) _titleBacking->GetSceneObject()->SetActive(shown);
-    if (shown) _titleBacking->SetSizeDelta(_title->PreferredSize(room) + TITLE_PADDING * 2);
 }
 
 void ModelMenuVideoCard::SetCover(Texture2D* texture) {

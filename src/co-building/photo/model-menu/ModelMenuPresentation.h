@@ -11,6 +11,7 @@
 #include "engine/ui/layout/LayoutElement.h"
 #include "framework/agents/Presentation.h"
 #include "ui-kit/button/ConfigurableButton.h"
+#include "ui-kit/components/WordsBacking.h"
 #include "ui-kit/effects/ImageEffects.h"
 #include "ui-kit/effects/StylizedPanel.h"
 
@@ -46,13 +47,11 @@ protected:
 private:
     static Vector2 FullScreenSize();
     void SetRounding(float rounding);
-    void FitTitleBacking();
 
     Handle<Text> _title;
     Handle<RectTransform> _titleBacking;
     Vector2 _originalCardSize;
-    std::string _fittedTitle;
-    float _fittedTitleRoom = -1;
+    WordsBacking _titleFit;
 };
 
 /// The celebration's menu: a panel that slides in over a darkened screen with the video, survey and photo cards.
