@@ -374,6 +374,47 @@ TEST_F(CoBuildingPartyScreens, TheBackKeyLeadsBackFromSavingThePhotoAndThenClose
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
+// The finished model's hub, once its model menu is closed: the back key asks whether to leave the party, as it does
+// on the hub's home, and a second press closes the question; the parts list, opened and closed again, leaves the
+// backdrop as it was, every time.
+TEST_F(CoBuildingPartyScreens, TheFinishedHubKeepsItsBackdropPastThePartsListAndTheBackKeyAsksToLeave) {
+    constexpr auto PHOTO_CARD = "PhotoMomentCard(Clone)/Button";
+    const auto backdrop = [] { return PixelAtFraction(Engine::Display::Capture(), 0.5f, 0.98f); };
+    const auto settle = [&] { PlayUntil([] { return false; }, 2s); };
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    ASSERT_TRUE(FinishModel()) << Story();
+    AnswersPopups = false;
+    Awaited = "the photo card";
+    ASSERT_TRUE(PlayUntil([&] { return FindTappable(PHOTO_CARD) && Popup().empty(); }, 90s)) << Story();
+    PressKey(KeyCode::Escape);
+    Awaited = "the model menu to close";
+    ASSERT_TRUE(PlayUntil([&] { return !FindTappable(PHOTO_CARD) && FindTappable("ElementListButton"); }, 10s))
+        << Story();
+    settle();
+    const Engine::Color32 first = backdrop();
+    Look("finished-hub");
+    for (int visit = 1; visit <= 2; ++visit) {
+        SCOPED_TRACE("after the parts list's visit " + std::to_string(visit));
+        Tap("ElementListButton");
+        Awaited = "the parts list";
+        ASSERT_TRUE(PlayUntil([] { return FindTappable("Support") != nullptr; }, 20s)) << Story();
+        PressKey(KeyCode::Escape);
+        Awaited = "the finished hub again";
+        ASSERT_TRUE(PlayUntil([] { return !FindTappable("Support") && FindTappable("ElementListButton"); }, 10s))
+            << Story();
+        settle();
+        EXPECT_TRUE(AreClose(backdrop(), first)) << "the backdrop changed with the parts list";
+        Look("finished-hub-after-parts-list-" + std::to_string(visit));
+        PressKey(KeyCode::Escape);
+        Awaited = "the question whether to leave";
+        EXPECT_TRUE(PlayUntil([&] { return Popup() == "QuitSembraPopup" && FindTappable("Close"); }, 10s)) << Story();
+        PressKey(KeyCode::Escape);
+        EXPECT_TRUE(PlayUntil([&] { return Popup().empty() && FindTappable("ElementListButton"); }, 10s)) << Story();
+        EXPECT_TRUE(Experience->IsInBuildingExperience()) << "the builder left the party";
+    }
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
 // On the launcher a second press of the back key closes the question that the first opened, and leaves the builder
 // where it was.
 TEST_F(CoBuildingPartyScreens, OnTheLauncherASecondBackKeyClosesTheQuestionToLeave) {

@@ -1,3 +1,4 @@
+#include "agents/popups/IPopupManagerControl.h"
 #include "co-building/configuration/VarnelConfiguration.h"
 #include "co-building/connection/IConnectionManager.h"
 #include "co-building/hub/CelebrationDuzeScreenPresentation.h"
@@ -27,6 +28,7 @@ namespace QudaPlatform::CoBuilding {
 namespace {
 
 constexpr auto PHOTO_CARD_BUTTON = "PhotoMoment/CardButton";
+constexpr auto QUIT_POPUP = "QuitSembraPopup";
 
 /// The celebration's services: those of every hub screen, its own options and the experience's tracking.
 class CelebrationDuzeScreenAbstraction final : public BaseDuzeScreenAbstraction {
@@ -117,6 +119,7 @@ protected:
         Presentation->TroubleshooterButtonClickedEvent +=
             Bind(this, [this] { Raise(TroubleShooterButtonClickedEventArgument{}); });
         Presentation->ModelMenuButtonClickedEvent += Bind(this, &CelebrationDuzeScreenControl::OnModelMenuButton);
+        Presentation->BackKeyPressedEvent += Bind(this, &CelebrationDuzeScreenControl::AskToLeave);
     }
 
     void OnDispose() override {
@@ -124,9 +127,18 @@ protected:
         Presentation->ElementListButtonClickedEvent.Clear();
         Presentation->TroubleshooterButtonClickedEvent.Clear();
         Presentation->ModelMenuButtonClickedEvent.Clear();
+        Presentation->BackKeyPressedEvent.Clear();
     }
 
 private:
+    /// The back key asks whether to leave the party, as it does on the hub's home; leaving is then what the finished
+    /// button does.
+    void AskToLeave() {
+        Raise(PopupEventArgument(PopupArguments{
+            .PopupName = QUIT_POPUP,
+            .OnPrimaryButtonClicked = Bind(this, [this] { Raise(DuzeCelebrationFinishedClickedEventArgument{}); })}));
+    }
+
     void CreateAgents() {
         _modelMenuControl = CreateChild<IModelMenuControl>(
             CreateModelMenuOptions{.FranchiseManager = Abstraction->FranchiseManager(),

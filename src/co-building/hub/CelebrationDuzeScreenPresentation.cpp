@@ -8,6 +8,7 @@
 #include "engine/storage/Resources.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
+#include "ui-kit/button/Click.h"
 #include "visualizer/confetti/ParticleEffects.h"
 
 namespace QudaPlatform::CoBuilding {
@@ -113,6 +114,13 @@ Ui::Node CelebrationDuzeScreenPresentation::Template() {
         }),
     });
     // clang-format on
+}
+
+void CelebrationDuzeScreenPresentation::OnLateUpdate() {
+    BaseDuzeScreenPresentation::OnLateUpdate();
+    // The screen has no back button of its own: the finished button stands for it, so that the model menu, the parts
+    // list or a popup over it hears the key first.
+    if (_finishedButton) TakeBackKey(_finishedButton->GetSceneObject(), Bind(this, [this] { BackKeyPressedEvent(); }));
 }
 
 void CelebrationDuzeScreenPresentation::OnCreate() {

@@ -31,6 +31,8 @@ public:
 
     Event<> FinishedButtonClickedEvent, ElementListButtonClickedEvent, ModelMenuButtonClickedEvent,
         TroubleshooterButtonClickedEvent;
+    /// The device's back key, once nothing over the screen has heard it.
+    Event<> BackKeyPressedEvent;
 
     /// Every figure leaves in 1.5 s; `onComplete` comes once, with the first, or at once without any.
     void HideBuilders(Action<> onComplete);
@@ -63,6 +65,7 @@ public:
 protected:
     void OnCreate() override;
     void OnFirstFrame() override;
+    void OnLateUpdate() override;
     void InternalOnDestroy() override;
 
 private:

@@ -606,7 +606,9 @@ private:
         if (!_elementListControl) return;
         _elementListControl->Hide(Bind(this, [this] { DisposeChild(_elementListControl); }));
         if (_currentDuzeScreen) _currentDuzeScreen->Show();
-        if (_currentDuzeScreen != _homeAgent.Get()) return _celebrationAgent->ShowUiAnimated({});
+        // The finished model comes back in its surroundings as well, which the list took away: the backdrop of the
+        // celebration would otherwise be the 3D view's own after the list, and the model's before it.
+        if (_currentDuzeScreen != _homeAgent.Get()) _celebrationAgent->ShowUiAnimated({});
         // The hub may be up without a step to build: the whole model is then the answer.
         BiStep* current = Abstraction->CurrentStep();
         SceneBrickList given =
