@@ -12,6 +12,7 @@
 #include "host/driver/Tour.h"
 #include "rendering/cameras/PlatformMainCamera.h"
 #include "scene/SceneBrick.h"
+#include "single-user/hub/Hotspot.h"
 #include "support/engine/Gestures.h"
 #include "support/host/Journey.h"
 
@@ -599,6 +600,38 @@ TEST_F(Hub, OpensTheBagOnceAndEndsInTheClosingMoment) {
     Host().Wait(6);
     Picture("hub-closing");
     EXPECT_TRUE(tour.CurrentPath().IsComplete());
+}
+
+// The settings card stands over everything of the hub: no marker of a path shows, nor takes a touch, between its
+// buttons and under its words.
+class HubSettings : public Animals {};
+
+INSTANTIATE_TEST_SUITE_P(, HubSettings, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Tablet" : "Phone"; });
+
+TEST_P(HubSettings, CoverTheMarkersOfThePaths) {
+    Start(Sku::WORKSHOP);
+    Host().WaitFor("OnHideLoadingScreen");
+    Host().Tap("CloseButton");
+    Host().WaitUntil([] { return Engine::ScreenSearch::FindTappable("HomeButton") != nullptr; }, "the hub");
+    WaitUntilTheCamerasStandStill();
+    Host().Tap("SettingsButton");
+    Host().WaitForObject("MusicButton");
+    Host().Wait(1);
+    Picture("hub-settings-" + Device());
+    const Engine::Transform* card =
+        Engine::ScreenSearch::FindActive("Container/Buttons").at(0)->GetTransform()->Parent();
+    int markers = 0;
+    for (const QudaPlatform::Hotspot* marker : Engine::FindComponents<QudaPlatform::Hotspot>()) {
+        ++markers;
+        const std::vector<Engine::GraphicHit> hits = Engine::Canvas::Raycast(Engine::ScreenSearch::CenterOf(marker));
+        ASSERT_FALSE(hits.empty());
+        EXPECT_TRUE(hits.front().Target->GetTransform()->IsChildOf(card))
+            << marker->GetSceneObject()->Name << " shows over the settings, at sorting order "
+            << hits.front().SortingOrder;
+    }
+    EXPECT_GE(markers, 4);
+    Host().Tap("Close");
 }
 
 // The workshop's opening film starts with its controls shown and fades them out as its first picture comes, while its
