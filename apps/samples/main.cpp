@@ -124,11 +124,14 @@ int main(int argc, char** argv) {
         ->type_name("SECONDS")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
+    CLI::App* junk = app.add_subcommand("junk", "Print the frames that a junked link sends, one a line");
     CLI11_PARSE(app, argc, argv);
 
     try {
         if (*write) Write(folder, numbers, onlyMedia);
         if (*serve) Serve(folder, port, faults, contentFaults, Engine::Seconds(codeSeconds));
+        if (*junk)
+            for (const std::string_view frame : JunkFrames()) fmt::print("{}\n", frame);
     } catch (const std::exception& error) {
         fmt::print(stderr, "quda-samples: {}\n", error.what());
         return 1;

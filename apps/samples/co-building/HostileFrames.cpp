@@ -1,7 +1,5 @@
 #include "samples/co-building/HostileFrames.h"
 
-#include <array>
-
 #include <limits>
 
 #include "co-building/protocol/WebSocketMessageBroadcast.h"
@@ -156,18 +154,25 @@ std::string Crowded(const std::string& message, int count) {
 
 std::size_t LongestHistoryEntries() { return Limits::MOST_CO_BUILDING_HISTORY_ENTRIES; }
 
-std::string_view JunkFrame(std::size_t index) {
-    static constexpr std::array<std::string_view, 9> JUNK{"null",
-                                                          "42",
-                                                          "[]",
-                                                          R"("text")",
-                                                          "not json {",
-                                                          "{}",
-                                                          R"({"Message":{}})",
-                                                          R"({"MessageType":"fireworks"})",
-                                                          R"({"MessageType":"buildstep"})"};
-    return JUNK[index % JUNK.size()];
+std::span<const std::string_view> JunkFrames() {
+    static constexpr std::string_view JUNK[]{
+        "null",
+        "42",
+        "[]",
+        R"("text")",
+        "not json {",
+        "{}",
+        R"({"Message":{}})",
+        R"({"MessageType":"fireworks"})",
+        R"({"MessageType":"buildstep"})",
+        R"({"MessageType":"buildstep","Message":{"Progress":"lots"}})",
+    };
+    return JUNK;
 }
+
+std::string_view PackedJunkFrame() { return R"({"MessageType":"stephistory","Compression":"Brotli","Message":""})"; }
+
+std::string_view JunkFrame(std::size_t index) { return JunkFrames()[index % JunkFrames().size()]; }
 
 std::string HostileFrame(FrameHarm harm, const std::string& message) {
     switch (harm) {

@@ -8,6 +8,7 @@
 #include "co-building/web-socket/WebSocketConnectionMonitor.h"
 #include "engine/text/Encoding.h"
 #include "engine/text/Format.h"
+#include "samples/co-building/HostileFrames.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
 
 namespace QudaPlatform::CoBuilding {
@@ -223,7 +224,7 @@ struct JunkThatKeepsComing : ConnectionEvents {
     static constexpr int FRAMES = 5000;
 
     void SendJunk(const ScriptedCoBuildingServer::Peer& peer) const {
-        for (int frame = 0; frame < FRAMES; ++frame) Server.Send(peer, JUNK[frame % std::size(JUNK)]);
+        for (int frame = 0; frame < FRAMES; ++frame) Server.Send(peer, std::string(JUNK[frame % JUNK.size()]));
     }
 
     /// The time at which an error was first reported, on the clock that the wait counts.
@@ -232,21 +233,12 @@ struct JunkThatKeepsComing : ConnectionEvents {
         return reported ? std::optional(clock()) : std::nullopt;
     }
 
-    /// What no handler reads as a message, by turns, as a broken server or a proxy sends it: no JSON object; an object
-    /// of no type; of a type that nothing reads; of a known type without its payload, or with one that does not fit.
-    static constexpr const char* JUNK[] = {
-        "null",
-        "42",
-        "[]",
-        R"("text")",
-        "not json {",
-        "{}",
-        R"({"Message":{}})",
-        R"({"MessageType":"weather"})",
-        R"({"MessageType":"buildstep"})",
-        R"({"MessageType":"stephistory","Compression":"Brotli","Message":""})",
-        R"({"MessageType":"buildstep","Message":{"Progress":"lots"}})",
-    };
+    /// What no handler reads as a message, as the sample server's junked link sends it, and a packed frame of nothing.
+    static inline const std::vector<std::string_view> JUNK = [] {
+        std::vector<std::string_view> junk(Samples::JunkFrames().begin(), Samples::JunkFrames().end());
+        junk.push_back(Samples::PackedJunkFrame());
+        return junk;
+    }();
 };
 
 // The REST endpoint cannot be reached: the lost answer is told once the monitor's wait and its probe are over.
@@ -295,7 +287,7 @@ TEST_F(JunkThatKeepsComing, IsLoggedAsOneKindOfLineAndHeldLikeAnyFlood) {
     const LogCapture log;
     const double began = Time::Real();
     const std::uint64_t before = Device->Connection->FramesRead();
-    for (std::size_t frame = 0; frame < FLOOD; ++frame) Send(JUNK[frame % std::size(JUNK)]);
+    for (std::size_t frame = 0; frame < FLOOD; ++frame) Send(std::string(JUNK[frame % JUNK.size()]));
     ASSERT_TRUE(Server.WaitFor([&] { return Device->Connection->FramesRead() - before == FLOOD; }));
     const double seconds = Time::Real() - began;
     RunFor(2s);
@@ -325,15 +317,14 @@ TEST_F(JunkThatKeepsComing, IsLoggedAsOneKindOfLineAndHeldLikeAnyFlood) {
     // What is read while the link goes is let go unread, and echoed no more than before.
     const LogCapture going;
     Device->HoldsFrames = true;
-    for (const char* frame : JUNK) Send(frame);
-    ASSERT_TRUE(Server.WaitFor([&] { return Device->Connection->FramesWaiting() == std::size(JUNK); }));
+    for (const std::string_view frame : JUNK) Send(std::string(frame));
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Connection->FramesWaiting() == JUNK.size(); }));
     const Task<> left = Device->Connection->DoDisconnectAsync();
     Device->HoldsFrames = false;
     ASSERT_TRUE(Server.WaitFor([&] { return left.IsCompleted(); }));
     EXPECT_EQ(Device->Connection->FramesWaiting(), 0u);
     for (const LogEntry& entry : going.Entries)
-        EXPECT_EQ(std::find(std::begin(JUNK), std::end(JUNK), entry.Message), std::end(JUNK))
-            << "echoed: " << entry.Message;
+        EXPECT_EQ(std::ranges::find(JUNK, entry.Message), JUNK.end()) << "echoed: " << entry.Message;
     EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 
