@@ -1,17 +1,9 @@
 #include "journeys/faults/RepeatingJourney.h"
 
-#include <cstdlib>
-
 #include "engine/async/FrameLoop.h"
 #include "journeys/faults/Soak.h"
 
 namespace Testing {
-
-RepeatingJourney::RepeatingJourney() {
-    // The software rasteriser's threads keep memory of their own that comes and goes by megabytes from one run to the
-    // next; without them, what changes is the library's.
-    setenv("LP_NUM_THREADS", "0", 1);
-}
 
 std::string RepeatingJourney::SettledCounts() {
     Host().WaitUntil([] { return !Engine::FrameLoop::HasBackgroundWork(); }, "the last download");

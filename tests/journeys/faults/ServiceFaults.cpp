@@ -716,8 +716,10 @@ TEST_F(ColdStarts, AnInstructionsAddressOfAFileOutsideTheLibrarysFoldersIsNotRea
 /// them, longer the busier the machine is, and a GPU holds none of them.
 constexpr std::size_t MOST_MEMORY_GAINED = 64 * Engine::Limits::MEBIBYTE;
 
-/// Before the first host starts.
-void RasteriseOnTheCallingThread() { setenv("LP_NUM_THREADS", "0", 1); }
+/// Before the first host starts, for as long as it lives.
+struct RasteriseOnTheCallingThread : EnvironmentVariable {
+    RasteriseOnTheCallingThread() : EnvironmentVariable("LP_NUM_THREADS", "0") {}
+};
 
 /// What the pictures of a car's first steps cost: the meshes that they drew, one for each step, and the growth of the
 /// peak memory of the process over them.
@@ -748,7 +750,7 @@ StepsDrawn DrawFirstSteps(Driver& host, int steps) {
 // the picture was done: 2 GB and seconds a picture.
 TEST_F(ColdStarts, AStepOfAsManyBricksAsItMayBringInOnePlaceOpensAndIsBuiltOn) {
     constexpr int STEPS = 3;
-    RasteriseOnTheCallingThread();
+    const RasteriseOnTheCallingThread rasteriser;
     StepsDrawn healthy;
     {
         Driver host(Fresh());
@@ -783,7 +785,7 @@ TEST_F(ColdStarts, AStepOfAsManyBricksAsItMayBringInOnePlaceOpensAndIsBuiltOn) {
 /// Cold starts of the car from a service whose first step of it brings as many bricks as a step may: copies of one
 /// brick.
 struct CrowdedSteps : ColdStarts {
-    CrowdedSteps() { RasteriseOnTheCallingThread(); }
+    const RasteriseOnTheCallingThread Rasteriser;
 
     /// Opens the car with the copies placed so, and builds its first steps; the device holds at most 64 MiB more for
     /// them than for the car itself, built first.

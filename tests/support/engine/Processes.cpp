@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <stdexcept>
 
@@ -46,6 +48,25 @@ double ThreadProcessorSeconds() {
     timespec used{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
     return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
+}
+
+std::vector<std::string> Environment() {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry; ++entry) entries.emplace_back(*entry);
+    std::ranges::sort(entries);
+    return entries;
+}
+
+EnvironmentVariable::EnvironmentVariable(std::string name, const std::string& value) : _name(std::move(name)) {
+    if (const char* before = std::getenv(_name.c_str())) _before = before;
+    setenv(_name.c_str(), value.c_str(), 1);
+}
+
+EnvironmentVariable::~EnvironmentVariable() {
+    if (_before)
+        setenv(_name.c_str(), _before->c_str(), 1);
+    else
+        unsetenv(_name.c_str());
 }
 
 } // namespace Testing

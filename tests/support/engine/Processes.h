@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace Testing {
 
@@ -17,5 +20,22 @@ std::size_t PeakMemory();
 /// the work of that frame: a loaded machine takes the processor away from the thread, which this does not count, and
 /// makes its own instructions cost only a little more.
 double ThreadProcessorSeconds();
+
+/// The process's environment, a "NAME=value" entry a line, in order.
+std::vector<std::string> Environment();
+
+/// Sets a variable of the process's environment for as long as it lives, and then puts back what was there: the tests
+/// after it in the process, and the processes that they start, see the environment that it found.
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(std::string name, const std::string& value);
+    ~EnvironmentVariable();
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+private:
+    std::string _name;
+    std::optional<std::string> _before;
+};
 
 } // namespace Testing

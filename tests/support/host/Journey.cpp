@@ -10,6 +10,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/Folders.h"
 #include "support/engine/Gestures.h"
+#include "support/engine/Processes.h"
+
+#include <fmt/ranges.h>
 
 #include <fstream>
 #include <unistd.h>
@@ -32,13 +35,22 @@ std::string LinesOnlyIn(const std::string& text, const std::string& other) {
 
 } // namespace
 
-Journey::Journey() {
+Journey::Journey() : _environment(Environment()) {
     Service.TakeMadeMedia();
     Options.DataFolder = Engine::Folders::Data();
     Options.OnEvent = [this](const BridgeEvent& event) {
         constexpr int ERROR_SEVERITY = 3;
         if (event.Name == "OnVexelLog" && event.Number == ERROR_SEVERITY) _errors.push_back(event.Text);
     };
+}
+
+Journey::~Journey() {
+    const std::vector<std::string> now = Environment();
+    std::vector<std::string> changed;
+    std::ranges::set_symmetric_difference(_environment, now, std::back_inserter(changed));
+    if (!changed.empty())
+        ADD_FAILURE() << "The journey has left the environment changed: "
+                      << fmt::format("{}", fmt::join(changed, ", "));
 }
 
 QudaHostApp::Driver& Journey::Host() {

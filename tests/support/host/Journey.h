@@ -24,6 +24,9 @@ using QudaHostApp::BridgeEvent;
 class Journey : public testing::Test {
 protected:
     Journey();
+    /// Fails a journey that leaves the process's environment changed: the journeys after it in the process, and the
+    /// hosts that they start, would read it.
+    ~Journey() override;
     void TearDown() override { Unload(); }
 
     /// The first use loads the library with `Options`.
@@ -66,6 +69,7 @@ private:
     std::string SettledCounts();
     void CheckErrors();
 
+    std::vector<std::string> _environment;
     std::vector<std::string> _expectedErrors;
     std::vector<std::string> _errors;
     std::string _countsAtLoad;
