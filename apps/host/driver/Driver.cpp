@@ -154,7 +154,11 @@ void Driver::Record(const QudaEvent& event) {
     if (event.text) arguments.Add(event.text);
     if (event.second_text) arguments.Add(event.second_text);
     if (event.number) arguments.Add(*event.number);
-    _eventsFile << JsonValue::Object({{"event", event.name}, {"args", arguments}}).ToString() << '\n' << std::flush;
+    // When, on the library's clock: a road judges the library's own waits by it, however slow the machine.
+    _eventsFile
+        << JsonValue::Object({{"event", event.name}, {"seconds", _librarySeconds}, {"args", arguments}}).ToString()
+        << '\n'
+        << std::flush;
 }
 
 void Driver::PlayHostsPart(const BridgeEvent& event) {
