@@ -4,6 +4,7 @@
 
 #include "co-building/connection/HeldEvents.h"
 #include "co-building/connection/IConnectionManager.h"
+#include "co-building/protocol/Builder.h"
 #include "co-building/protocol/WebSocketMessageBroadcast.h"
 #include "engine/core/Limits.h"
 
@@ -23,6 +24,13 @@ public:
         std::string Opcode;
         std::shared_ptr<CoBuilding::Session> Session;
         std::shared_ptr<CoBuilding::Builder> Builder;
+
+        /// Of the same type and about the same builder, or both about none: the newer tells what the older did. A
+        /// builder's leave does not tell of another's join, whose listeners hear of each builder only from its own.
+        bool IsSameKind(const SessionEvent& other) const {
+            return Opcode == other.Opcode &&
+                   (Builder ? Builder->IsSameBuilder(other.Builder.get()) : other.Builder == nullptr);
+        }
     };
     /// A sub-build or acknowledgement held back while the experience loads.
     struct GenericEvent {

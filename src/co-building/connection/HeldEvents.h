@@ -9,8 +9,9 @@ namespace QudaPlatform::CoBuilding {
 
 /// What the server says while the experience loads, held back and handed out later in the order in which it came.
 /// A server may go on talking without end meanwhile: up to the ceiling every event is held as it came, and past it each
-/// kind (the event's `Opcode`) keeps only its newest, at the end, so that the last word of every kind is handed out
-/// however much came before it.
+/// kind keeps only its newest, at the end, so that the last word of every kind is handed out however much came before
+/// it. An event's kind is its `Opcode`, or what its `IsSameKind` says when it has one: a message about one builder
+/// tells nothing of another's.
 template <class Event>
 class HeldEvents {
 public:
@@ -20,8 +21,8 @@ public:
         if (_events.size() >= _most) {
             // Past the ceiling there is at most one event of each kind, so the look is short.
             const auto pastTheCeiling = _events.begin() + static_cast<std::ptrdiff_t>(_most);
-            const auto older = std::find_if(pastTheCeiling, _events.end(),
-                                            [&](const Event& held) { return held.Opcode == event.Opcode; });
+            const auto older =
+                std::find_if(pastTheCeiling, _events.end(), [&](const Event& held) { return IsSameKind(held, event); });
             if (older != _events.end()) {
                 std::move(older + 1, _events.end(), older);
                 _events.pop_back();
@@ -47,6 +48,13 @@ public:
     std::size_t LetGo() const { return _letGo; }
 
 private:
+    static bool IsSameKind(const Event& held, const Event& event) {
+        if constexpr (requires { held.IsSameKind(event); })
+            return held.IsSameKind(event);
+        else
+            return held.Opcode == event.Opcode;
+    }
+
     std::size_t _most;
     std::vector<Event> _events;
     std::size_t _letGo = 0;

@@ -120,9 +120,11 @@ inline constexpr std::size_t MOST_CO_BUILDING_BUILDERS = 64;
 /// loads a session, to hand them all out in one frame once it has: a party tells of a few dozen builders coming and
 /// going or changing avatars meanwhile. A server that sent 5,000 "buildstarted" a second had 25,000 held, and their
 /// hand-out froze the main thread for 21.6 s under the sanitizers. Past it each kind of message keeps only its newest,
-/// at the end. A session message brings the device's one copy of the session, which every message keeps up to date as
-/// it comes, so the newest of a kind tells what the older ones did: the finished model, the device's own join and the
-/// end of the session are never lost, and the device's step is held apart, the newest alone. A finished sub-build that
+/// at the end: its type, and the builder that it is about, if any. A session message brings the device's one copy of
+/// the session, which every message keeps up to date as it comes, so the newest of a kind tells what the older ones
+/// did: the finished model, the device's own join and the end of the session are never lost, nor the last word about
+/// each builder, which the party panel and the avatars hear of only from that builder's own messages; the device's
+/// step is held apart, the newest alone. A finished sub-build that
 /// gives way is in the list of finished sub-builds that the hub asks the server for once loaded.
 inline constexpr std::size_t MOST_HELD_CO_BUILDING_MESSAGES = 500;
 /// How long a co-building device waits for the answer to hosting or joining a session before it reports the link as

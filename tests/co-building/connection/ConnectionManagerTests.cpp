@@ -297,6 +297,42 @@ TEST(HeldEvents, PastTheCeilingEachKindKeepsItsNewestAtTheEnd) {
     }
 }
 
+// A message about one builder tells nothing of another's: past the ceiling each type keeps its newest for each
+// builder, and a message about nobody stands apart from them.
+TEST(HeldEvents, PastTheCeilingAMessageAboutABuilderGivesWayOnlyToANewerOneAboutTheSameBuilder) {
+    using Event = ConnectionManager::SessionEvent;
+    const auto builder = [](std::string id, std::string installId) {
+        auto made = std::make_shared<Builder>();
+        made->Id = std::move(id);
+        made->InstallId = std::move(installId);
+        return made;
+    };
+    const auto a = builder("b-2", "install-b");
+    const auto b = builder("b-3", "install-c");
+    // The same builder's id on another device is another builder.
+    const auto elsewhere = builder("b-2", "install-z");
+    HeldEvents<Event> events(2);
+    const std::pair<const char*, std::shared_ptr<Builder>> held[] = {{"buildstarted", nullptr},
+                                                                     {"buildstarted", nullptr},
+                                                                     {"builderleftsession", a},
+                                                                     {"builderjoinedsession", b},
+                                                                     {"avatarchanged", a},
+                                                                     {"avatarchanged", b},
+                                                                     {"builderleftsession", elsewhere},
+                                                                     {"buildstarted", nullptr},
+                                                                     {"builderleftsession", a},
+                                                                     {"avatarchanged", b},
+                                                                     {"builderjoinedsession", nullptr}};
+    for (const auto& [type, about] : held) events.Hold({type, nullptr, about});
+    std::vector<std::string> kept;
+    for (const Event& event : events.Events())
+        kept.push_back(event.Builder ? event.Opcode + " " + event.Builder->InstallId : event.Opcode);
+    EXPECT_THAT(kept, ElementsAre("buildstarted", "buildstarted", "builderjoinedsession install-c",
+                                  "avatarchanged install-b", "builderleftsession install-z", "buildstarted",
+                                  "builderleftsession install-b", "avatarchanged install-c", "builderjoinedsession"));
+    EXPECT_EQ(events.LetGo(), 2u);
+}
+
 TEST_F(CoBuildingConnection, AFloodWhileLoadingIsHeldToItsCeilingAndThenToTheNewestOfEachKind) {
     Join();
     IWebSocketEventMediator& server = Device->Connection->EventMediator();
@@ -343,6 +379,35 @@ TEST_F(CoBuildingConnection, AFloodWhileLoadingIsHeldToItsCeilingAndThenToTheNew
     EXPECT_EQ(subBuilds[most - 1], "part-" + std::to_string(most - 1));
     EXPECT_EQ(subBuilds.back(), "last");
     EXPECT_EQ(acknowledged, 1);
+}
+
+// Past the ceiling, a leave of one builder does not give way to a join of another: every listener hears of each.
+TEST_F(CoBuildingConnection, AFloodWhileLoadingKeepsTheNewestWordAboutEachBuilder) {
+    Join();
+    IWebSocketEventMediator& server = Device->Connection->EventMediator();
+    const std::shared_ptr<Session> session = Device->Manager->Session();
+    const std::shared_ptr<Builder> other = session->Builders().back();
+    auto third = std::make_shared<Builder>();
+    third->Id = "b-3";
+    third->InstallId = "install-c";
+    std::vector<std::string> replayed;
+    Device->Manager->OnSessionMessage +=
+        [&](const std::string& type, const auto&, const std::shared_ptr<Builder>& about) {
+            if (type != "buildstarted") replayed.push_back(type + " " + about->Id);
+        };
+
+    Device->Manager->SetSessionQueueMessages(true);
+    for (std::size_t held = 0; held < Limits::MOST_HELD_CO_BUILDING_MESSAGES; ++held)
+        server.OnSessionMessage("buildstarted", session, nullptr);
+    server.OnSessionMessage("builderleftsession", session, other);
+    server.OnSessionMessage("builderjoinedsession", session, third);
+    server.OnSessionMessage("avatarchanged", session, other);
+    server.OnSessionMessage("avatarchanged", session, third);
+    server.OnSessionMessage("buildstarted", session, nullptr);
+    Device->Manager->SetSessionQueueMessages(false);
+    Device->Manager->ProcessSessionEventsQueue();
+    EXPECT_THAT(replayed, ElementsAre("builderleftsession b-2", "builderjoinedsession b-3", "avatarchanged b-2",
+                                      "avatarchanged b-3"));
 }
 
 TEST_F(CoBuildingConnection, APassHandOverStaysQueuedUntilItsReceiverAcknowledgesIt) {
