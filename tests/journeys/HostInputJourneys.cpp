@@ -209,8 +209,8 @@ TEST_F(HostInput, TheBackKeyClosesTheSettingsThePartsListAPartAndTheFullScreenPa
 }
 
 // The back key shrinks a step's parts to the panel while they grow to fill the screen as well as once they fill it, on
-// the first step as on those after it: the step's close button, on its way off the screen, heard the press and left
-// the build.
+// the first step as on those after it, early in the growth and late: the step's close button, on its way off the
+// screen, heard the press and left the build.
 class BackKeyOnGrowingParts : public HostInput, public testing::WithParamInterface<bool> {
 protected:
     BackKeyOnGrowingParts() {
@@ -226,20 +226,37 @@ TEST_P(BackKeyOnGrowingParts, ShrinksThemToTheStepOnTheFirstStepAsOnTheNext) {
     CloseTheOpeningFilmByTheBackKey(Host());
     // Past the whole model and through the bag to the first step.
     Play("tap Hotspot Machine/Enabled\ntap BuildButton\nwait 8\ntap NextButton\nwait 8\ntap NextButton");
-    const auto* panel = FindComponent<QudaPlatform::ElementOverviewPresentation>();
+    auto* panel = FindComponent<QudaPlatform::ElementOverviewPresentation>();
     ASSERT_NE(panel, nullptr);
-    const auto growing = [&] {
-        return panel->IsInStateTransition() && panel->IsWiderThanHalf() && panel->GetTransitionProgress() < 0.8f;
+    // The share of the screen that the panel covers, and whether it has just grown; kept apart from the test's frame,
+    // since the panel reports until it goes.
+    struct Growth {
+        float Share = 0;
+        bool Grows = false;
     };
-    for (const std::string step : {"first", "second"}) {
-        SCOPED_TRACE("the " + step + " step");
-        Host().WaitUntil(growing, "the parts growing to fill the screen", 20);
+    const auto growth = std::make_shared<Growth>();
+    panel->OnContentResize += [growth](float share) {
+        growth->Grows = share > growth->Share;
+        growth->Share = share;
+    };
+    const struct {
+        const char* Step;
+        float From, To;
+    } presses[] = {{"first", 0.15f, 0.45f}, {"second", 0.6f, 0.9f}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(std::string("the ") + press.Step + " step");
+        Host().WaitUntil(
+            [&] {
+                return panel->IsInStateTransition() && growth->Grows && growth->Share > press.From &&
+                       growth->Share < press.To;
+            },
+            "the parts growing to fill the screen", 20);
         const Handle<QudaPlatform::BiStep> shown = ShownStep();
         Play("key Escape\nwait 3");
         ASSERT_TRUE(Host().Has("TimelineView(Clone)")) << "the press left the build";
         EXPECT_EQ(ShownStep(), shown);
         EXPECT_TRUE(IsOnScreen("TimelineView_CloseButtonId")) << "the parts stayed full screen";
-        Picture("back-key-growing-parts-" + step + (GetParam() ? "-tablet" : "-phone"));
+        Picture(std::string("back-key-growing-parts-") + press.Step + (GetParam() ? "-tablet" : "-phone"));
         Play("tap NextButton");
     }
     EXPECT_EQ(CountOf("OnExitQuda"), 0);

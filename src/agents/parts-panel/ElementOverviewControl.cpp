@@ -198,7 +198,7 @@ private:
     /// on its way there: otherwise the step's close button, sliding off the screen meanwhile, hears the key.
     void OnBackKey() {
         if (_currentState != Fullscreen) return;
-        TakeBackKey(Presentation->GetSceneObject(), Bind(this, [this] {
+        TakeBackKey(Presentation->GetPanelTransform(), Bind(this, [this] {
                         if (_currentState != Fullscreen) return;
                         _leftFullscreenByBackKey = true;
                         Show(Open, {});

@@ -75,6 +75,8 @@ public:
         _bricksWidget->RemoveEopIconSubscriber(subscriber);
     }
 
+    /// What shows of the panel, however far it has grown.
+    RectTransform* GetPanelTransform() const { return _panel; }
     RectTransform* GetBadgesRootTransform() const { return _badgesArea; }
     RectTransform* GetBricksRootTransform() const { return _bricksWidget->GetRectTransform(); }
     RectTransform* GetContentAnchor() const { return _contentAnchor; }
