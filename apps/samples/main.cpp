@@ -91,9 +91,10 @@ int main(int argc, char** argv) {
                      "name with a failed response of that status, as a server that is starting does. Or "
                      "junk:BUILDER:WHEN[:FRAMES-A-SECOND]: from then on relay nothing either way, and send the device "
                      "frames that are no message, 200 a second unless told, until its link ends. Or "
-                     "flood:BUILDER:MESSAGE[@WHEN]:COPIES: send that many copies of the builder's latest message of "
-                     "that type just ahead of its next message of the type WHEN, or after its next of that type, as "
-                     "a server caught in a loop does")
+                     "flood:BUILDER:MESSAGE[@WHEN]:COPIES[:COPIES-A-SECOND]: send that many copies of the builder's "
+                     "latest message of that type just ahead of its next message of the type WHEN, or after its next "
+                     "of that type, as a server caught in a loop does; with a rate, steadily from then on, beside "
+                     "its other messages")
         ->type_name("FAULT")
         ->check([](const std::string& text) {
             try {

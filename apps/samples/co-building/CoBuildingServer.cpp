@@ -106,19 +106,23 @@ LinkFault LinkFault::Read(std::string_view text) {
     const bool floods = kind != KINDS.end() && kind->second == Kind::Flood;
     const bool needsSeconds = kind != KINDS.end() && kind->second != Kind::Cut && !junks && !floods;
     const std::optional<int> status = refuses && parts.size() == 4 ? Numbers::TryParse<int>(parts[3]) : std::nullopt;
-    const std::optional<long> copies = floods && parts.size() == 4 ? Numbers::TryParse<long>(parts[3]) : std::nullopt;
+    const std::optional<long> copies = floods && parts.size() >= 4 ? Numbers::TryParse<long>(parts[3]) : std::nullopt;
     const std::size_t mark = floods && parts.size() > 2 ? parts[2].find('@') : std::string::npos;
-    if (kind == KINDS.end() || parts.size() < 3 || parts.size() > 4 || parts[1].empty() || parts[2].empty() ||
-        (timed && (!after || *after < 0)) || (needsSeconds && parts.size() != 4) ||
+    // Only a flood may say how fast its copies go.
+    const bool paced = floods && parts.size() == 5;
+    const std::optional<double> rate = paced ? Numbers::TryParse<double>(parts[4]) : std::nullopt;
+    if (kind == KINDS.end() || parts.size() < 3 || parts.size() > (floods ? 5 : 4) || parts[1].empty() ||
+        parts[2].empty() || (timed && (!after || *after < 0)) || (needsSeconds && parts.size() != 4) ||
         (parts.size() == 4 && (!seconds || *seconds <= 0)) ||
         (refuses && (timed || !status || *status < 400 || *status > 599)) ||
-        (floods && (timed || !copies || *copies <= 0 || mark == 0 || mark + 1 == parts[2].size())))
+        (floods && (timed || !copies || *copies <= 0 || mark == 0 || mark + 1 == parts[2].size())) ||
+        (paced && (!rate || *rate <= 0)))
         throw ArgumentException(
             Format("'{0}' is not a link fault: KIND:BUILDER:WHEN[:SECONDS], such as cut:builder-1:+30, stall:builder-2:"
                    "completestep:40 or slow:builder-2:buildstep:2, refuse:BUILDER:ACTION:STATUS, such as "
                    "refuse:builder-2:joinsession:503, junk:BUILDER:WHEN[:FRAMES-A-SECOND], such as "
-                   "junk:builder-2:completestep:2000, or flood:BUILDER:MESSAGE[@WHEN]:COPIES, such as "
-                   "flood:builder-2:buildstarted@buildstep:20000",
+                   "junk:builder-2:completestep:2000, or flood:BUILDER:MESSAGE[@WHEN]:COPIES[:COPIES-A-SECOND], such "
+                   "as flood:builder-2:buildstarted@buildstep:20000 or flood:builder-2:buildstarted:100000:5000",
                    text));
     LinkFault fault{.What = kind->second, .Builder = parts[1]};
     if (timed) {
@@ -128,6 +132,7 @@ LinkFault LinkFault::Read(std::string_view text) {
     }
     if (floods) {
         fault.Copies = static_cast<std::size_t>(*copies);
+        fault.CopiesASecond = rate;
         if (mark != std::string::npos) {
             fault.Pours = parts[2].substr(0, mark);
             fault.At = parts[2].substr(mark + 1);
@@ -387,7 +392,11 @@ void CoBuildingServer::Send(const std::string& installId, const std::string& typ
     const std::string* copied =
         was(LinkFault::Kind::Flood) && !struck->Pours.empty() ? Engine::Find(latest, struck->Pours) : nullptr;
     // A flood of a message that the device has not been sent has nothing to copy: the message goes alone.
-    if (copied) {
+    if (was(LinkFault::Kind::Flood) && struck->CopiesASecond) {
+        _pouring[installId] = {.Type = struck->Pours.empty() ? type : struck->Pours,
+                               .ASecond = *struck->CopiesASecond,
+                               .Left = struck->Copies};
+    } else if (copied) {
         for (std::size_t copy = 0; copy < struck->Copies; ++copy) Post(installId, *connection, *copied);
     } else if (was(LinkFault::Kind::Flood) && struck->Pours.empty()) {
         for (std::size_t copy = 0; copy < struck->Copies; ++copy)
@@ -414,6 +423,17 @@ void CoBuildingServer::Deliver() {
         junking.Owed += junking.ASecond * Time::UnscaledDelta();
         for (; connection && junking.Owed >= 1; junking.Owed -= 1)
             connection->Send(std::string(JunkFrame(junking.Sent++)));
+    }
+    for (auto pouring = _pouring.begin(); pouring != _pouring.end();) {
+        auto& [installId, pour] = *pouring;
+        Link* link = LinkOfInstall(installId);
+        const auto connection = link ? _sockets->Connection(link->Id) : nullptr;
+        const std::string* copied = Engine::Find(_latestSent[installId], pour.Type);
+        pour.Owed += pour.ASecond * Time::UnscaledDelta();
+        for (; connection && copied && pour.Left > 0 && pour.Owed >= 1; pour.Owed -= 1, --pour.Left)
+            Post(installId, *connection, *copied);
+        // A flood ends with its copies, or with the device's link.
+        pouring = pour.Left == 0 || !connection ? _pouring.erase(pouring) : std::next(pouring);
     }
     const double now = Time::UnscaledNow();
     for (auto& [installId, held] : _held) {
@@ -457,7 +477,8 @@ void CoBuildingServer::Befall(const Link& link, const LinkFault& fault, const st
                      garbles                                     ? Format(" ({0})", HARMS[int(fault.Harm)])
                      : fault.What == LinkFault::Kind::CloseBadly ? Format(" (code {0})", fault.CloseCode)
                      : fault.What == LinkFault::Kind::Flood
-                         ? Format(" ({0} copies{1})", fault.Copies, fault.Pours.empty() ? "" : " of " + fault.Pours)
+                         ? Format(" ({0} copies{1}{2})", fault.Copies, fault.Pours.empty() ? "" : " of " + fault.Pours,
+                                  fault.CopiesASecond ? Format(", {0} a second", *fault.CopiesASecond) : "")
                      : fault.What == LinkFault::Kind::Refuse ? Format(" (status {0})", fault.Status)
                      : fault.What == LinkFault::Kind::Junk   ? Format(" ({0} frames a second)", fault.JunkASecond)
                                                              : ""));

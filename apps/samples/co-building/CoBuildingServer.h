@@ -58,7 +58,10 @@ struct LinkFault {
         CloseBadly,
         /// The message goes out `Copies` times more, one after the other, as a server caught in a loop sends it; with
         /// `VariesCopies`, each copy names a sub-build or step of its own. With `Pours`, the copies are of the device's
-        /// latest message of that type, and go out just ahead of the message.
+        /// latest message of that type, and go out just ahead of the message. With `CopiesASecond`, they go out
+        /// steadily
+        /// from the message on instead, that many a second beside the device's other messages, each a copy of the
+        /// latest of its type as it stands then.
         Flood,
         /// In place of the action, the server answers with a failed response of `Status`, as a server that is starting
         /// or busy does, and does nothing else with it. It strikes at actions only.
@@ -82,6 +85,8 @@ struct LinkFault {
     std::size_t Copies = 5000;
     bool VariesCopies = false;
     std::string Pours;
+    /// A steady flood's rate, or none for copies that go out at once.
+    std::optional<double> CopiesASecond;
     /// The status of a refusal.
     int Status = 503;
     /// How many frames of junk the link sends a second.
@@ -100,9 +105,9 @@ struct LinkFault {
     /// or action type, or "+S" for S seconds after the builder's first step; how long a cut device is kept away or a
     /// stall lasts, or how late each message of a slow link comes. "refuse:BUILDER:ACTION:STATUS" refuses the
     /// builder's next action of that name with that status; "junk:BUILDER:WHEN[:FRAMES-A-SECOND]" turns the link to
-    /// junk; "flood:BUILDER:MESSAGE[@WHEN]:COPIES" sends that many copies of the builder's latest message of that type
-    /// just ahead of its next message of the type WHEN, or after its next of that type. Throws `ArgumentException` on
-    /// anything else.
+    /// junk; "flood:BUILDER:MESSAGE[@WHEN]:COPIES[:COPIES-A-SECOND]" sends that many copies of the builder's latest
+    /// message of that type just ahead of its next message of the type WHEN, or after its next of that type, or with a
+    /// rate steadily from then on. Throws `ArgumentException` on anything else.
     static LinkFault Read(std::string_view text);
 };
 
@@ -204,6 +209,14 @@ private:
         std::size_t Sent = 0;
     };
     std::map<int, Junking> _junking;
+    /// The steady floods under way, by install id: copies of the latest message of a type, so many a second.
+    struct Pouring {
+        std::string Type;
+        double ASecond = 0;
+        std::size_t Left = 0;
+        double Owed = 0;
+    };
+    std::map<std::string, Pouring> _pouring;
     /// When each device was first given a step, and when its stall or slow link ends by itself, by install id.
     std::map<std::string, double> _firstSteps;
     std::map<std::string, double> _releases;

@@ -767,7 +767,12 @@ TEST(LinkFaults, AreReadAsACommandLineGivesThem) {
     EXPECT_EQ(flood.Pours, "buildstarted");
     EXPECT_EQ(flood.At, "buildstep");
     EXPECT_EQ(flood.Copies, 20'000u);
+    EXPECT_FALSE(flood.CopiesASecond) << "all at once";
     EXPECT_EQ(LinkFault::Read("flood:builder-2:buildstep:30").Pours, "") << "copies of the message itself";
+    const LinkFault steady = LinkFault::Read("flood:builder-2:buildstarted:100000:5000");
+    EXPECT_EQ(steady.At, "buildstarted");
+    EXPECT_EQ(steady.Copies, 100'000u);
+    EXPECT_EQ(steady.CopiesASecond, 5000);
 
     for (const char* wrong :
          {"", "cut", "cut:builder-1", "cut:builder-1:+30:0", "cut::buildstep", "cut:builder-1:", "cut:builder-1:+",
@@ -778,7 +783,9 @@ TEST(LinkFaults, AreReadAsACommandLineGivesThem) {
         EXPECT_THROW(LinkFault::Read(wrong), ArgumentException) << wrong;
     for (const char* wrong :
          {"flood:builder-2:buildstep", "flood:builder-2:+5:30", "flood:builder-2:buildstep:0",
-          "flood:builder-2:buildstep:2.5", "flood:builder-2:@buildstep:30", "flood:builder-2:buildstarted@:30"})
+          "flood:builder-2:buildstep:2.5", "flood:builder-2:@buildstep:30", "flood:builder-2:buildstarted@:30",
+          "flood:builder-2:buildstep:30:0", "flood:builder-2:buildstep:30:fast", "flood:builder-2:buildstep:30:5:5",
+          "cut:builder-1:+30:5:5"})
         EXPECT_THROW(LinkFault::Read(wrong), ArgumentException) << wrong;
 }
 
