@@ -293,6 +293,11 @@ void RunTogetherTour(Driver& driver, const Arguments& arguments) {
         fmt::print("Told that the link is lost {:.1f} s after an action went unanswered\n",
                    tour.SecondsUntilLinkLostWords());
     fmt::print("Longest frame: {:.3f} s of the main thread's processor time\n", driver.LongestFrameProcessorSeconds());
+    if (tour.IsHomeAfterFailedStart()) {
+        fmt::print("Home after a failed start, {} to continue the party. {} screenshots are in {}\n",
+                   tour.OffersToContinue() ? "offered" : "not offered", pictures, folder.string());
+        return;
+    }
     if (tour.HasClosed()) {
         fmt::print("Closed the app at step {} of product {} together. {} screenshots are in {}\n",
                    arguments.ClosesAtStep, arguments.Launch.Product, pictures, folder.string());

@@ -91,12 +91,13 @@ Task<> BaseExceptionHandler::ProcessFailedRequest(RequestOperatorException excep
     AssetCache::ClearCache(true).Forget();
 }
 
-Task<> BaseExceptionHandler::ShowPopUp(std::string popupName, Action<> onLoadFailed) {
+Task<> BaseExceptionHandler::ShowPopUp(std::string popupName, Action<> onLoadFailed, std::string description) {
     if (PopUpManagerControl) {
         const TaskCompletionSource<> closed;
         PopupArguments popup;
         popup.PopupName = popupName;
         popup.OnClose = closed.Completer();
+        if (!description.empty()) popup.CustomPopupData = CustomPopupData{.Description = std::move(description)};
         PopUpManagerControl->ShowPopup(popup);
         ReportToHost(popupName);
         co_await closed.GetTask();
@@ -107,8 +108,11 @@ Task<> BaseExceptionHandler::ShowPopUp(std::string popupName, Action<> onLoadFai
 void BaseExceptionHandler::ReportToHost(const std::string& popupName) {
     const PopupEntry queued = PopUpManagerControl->GetPopupArgumentsAndData(popupName);
     if (!queued) return;
-    RaiseLoadingErrorEvent(LocalizationService->GetString(queued->Data.TitleTerm),
-                           LocalizationService->GetString(queued->Data.DescriptionTerm), popupName);
+    const auto textOf = [&](const std::string& term, const std::string& custom) {
+        return term == PopupData::CUSTOM ? custom : LocalizationService->GetString(term);
+    };
+    RaiseLoadingErrorEvent(textOf(queued->Data.TitleTerm, queued->Data.TitleCustomText),
+                           textOf(queued->Data.DescriptionTerm, queued->Data.DescriptionCustomText), popupName);
 }
 
 } // namespace QudaPlatform

@@ -24,7 +24,8 @@ public:
     /// `onLoadFailed` runs when the popup has been closed. There is neither for an unknown kind of failure, nor when
     /// only optional assets failed.
     Task<> ProcessLoadException(std::exception_ptr exception, Action<> onLoadFailed);
-    Task<> ShowPopUp(std::string popupName, Action<> onLoadFailed);
+    /// `description`, when given, stands in place of the popup's own, on the screen and in the report.
+    Task<> ShowPopUp(std::string popupName, Action<> onLoadFailed, std::string description = {});
 
 private:
     Task<> ProcessFailedRequest(RequestOperatorException exception, Action<> onLoadFailed);

@@ -119,6 +119,10 @@ constexpr auto PARTY_LOST_POPUP = "PartyLostPopup";
 constexpr auto SERVER_BUSY_POPUP = "PartyServerBusyPopup";
 constexpr auto SERVER_STILL_BUSY_POPUP = "PartyServerStillBusyPopup";
 constexpr auto PARTY_OVER_POPUP = "PartyEndedPopup";
+/// The popup of a start of the building phase that failed.
+constexpr auto START_FAILED_POPUP = "SkuFailedPopup";
+/// How long the home screen may take to ask the server about the party that it would offer to continue.
+constexpr double HOME_SETTLE_SECONDS = 3;
 /// Its title, beside the picture on a phone held sideways and under it elsewhere. The card rises once its words have
 /// been laid out, and until then the screen shows the dimmed step alone.
 constexpr std::array PARTY_OVER_TITLES{"PartyEndedPopup/Panel/Card/Texts/Scroll/Content/Title",
@@ -459,8 +463,8 @@ void TogetherTour::BuildToCelebration() {
     // The popup last pictured, by its name on the screen: each that comes up is pictured once.
     std::string picturedPopup;
     const auto popupOnScreen = [&]() -> std::string {
-        for (const char* popup :
-             {PARTY_LOST_POPUP, PARTY_UNREACHABLE_POPUP, REJOIN_POPUP, SERVER_BUSY_POPUP, SERVER_STILL_BUSY_POPUP})
+        for (const char* popup : {PARTY_LOST_POPUP, PARTY_UNREACHABLE_POPUP, REJOIN_POPUP, SERVER_BUSY_POPUP,
+                                  SERVER_STILL_BUSY_POPUP, START_FAILED_POPUP})
             if (_driver.Has(popup)) return popup;
         return "another";
     };
@@ -513,6 +517,15 @@ void TogetherTour::BuildToCelebration() {
                                         quda_tappable_names()));
         }
 
+        if (IsInReach("HostCardButton")) {
+            // The start failed, and its popup has been answered: the launcher's home screen is back, and what it
+            // offers once it has asked the server about the party is the builder's way on.
+            _driver.Wait(HOME_SETTLE_SECONDS);
+            _isHomeAfterFailedStart = true;
+            _offersToContinue = IsInReach(CONTINUE_BUTTON);
+            Show("home-after-failed-start");
+            return;
+        }
         if (IsInReach("ConfirmButton")) {
             // The screen flies both builders in and the sub-build between them before its button takes a tap.
             _driver.Wait(HANDOVER_SHOW_SECONDS);

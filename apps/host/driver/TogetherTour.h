@@ -73,6 +73,10 @@ public:
     const std::string& LeftOnHome() const { return _leftOnHome; }
     /// Whether the builder closed the app at `ClosesAtStep`.
     bool HasClosed() const { return _hasClosed; }
+    /// Whether the start of the building phase failed and the launcher's home screen came back in its place, and
+    /// whether that screen then offered to continue a party.
+    bool IsHomeAfterFailedStart() const { return _isHomeAfterFailedStart; }
+    bool OffersToContinue() const { return _offersToContinue; }
     /// Opens the troubleshooter, moves back through the strip, shows an earlier step and closes it again.
     void LookBack();
     /// From the model menu: takes the group photo, lets it develop, and saves it through the host.
@@ -152,6 +156,8 @@ private:
     bool _hasLookedBack = false;
     bool _hasLeft = false;
     bool _hasClosed = false;
+    bool _isHomeAfterFailedStart = false;
+    bool _offersToContinue = false;
     /// The server's messages by type, counted as far as the events have been read: a tour asks several times a frame.
     std::map<std::string, int, std::less<>> _received;
     int _linkLosses = 0;

@@ -92,6 +92,10 @@ constexpr auto LOST_LINK_POPUP = "ConnectionErrorPopup";
 constexpr std::string_view LOADERS = "QudaPlatform.Loaders";
 /// How long the server may take to send the builder's finished steps.
 constexpr Seconds HISTORY_TIME{20};
+/// What a failed question for the step history throws, and what the failure popup says of it in place of its own
+/// words: the instructions had loaded, and the server did not answer.
+constexpr auto HISTORY_FAILURE = "BuildHistoryRequestHandler";
+constexpr auto HISTORY_FAILURE_DESCRIPTION = "Popups/SkuFailedPopup/DescriptionNoAnswer";
 constexpr auto TOGGLE_PANEL_BUTTON = "//TogglePanelButton";
 constexpr auto BUILDER_NAME = "Builder";
 
@@ -620,13 +624,16 @@ Task<> VarnelExperience::WaitForHistory() {
              }),
         LoadingToken());
     const std::exception_ptr waited = co_await upToDate.WithTimeout(HISTORY_TIME).Settled();
-    if (ExceptionAs<TimeoutException>(waited) && CancellationTokenSource) CancellationTokenSource->Cancel();
+    const bool ranOut = ExceptionAs<TimeoutException>(waited) != nullptr;
+    if (ranOut && CancellationTokenSource) CancellationTokenSource->Cancel();
     // A start cut short leaves no question behind: the next start would be refused as "already requesting".
     if (waited && history.IsWaitingForResponse()) history.ForceStopRequest();
-    if (waited) std::rethrow_exception(waited);
+    // A history that did not come in time failed as a question that its server did not answer.
+    if (ranOut) *failure = "timeout";
+    if (waited && !ranOut) std::rethrow_exception(waited);
     if (*failure) {
         TavoLogger::LogWarning(LOADERS, "The step history did not come: {0}", **failure);
-        throw BackEndException("BuildHistoryRequestHandler");
+        throw BackEndException(HISTORY_FAILURE);
     }
 }
 
@@ -758,8 +765,12 @@ Task<> VarnelExperience::HandleLoadFailException(std::exception_ptr exception, A
         if (onLoadFailed) onLoadFailed();
         return {};
     }
-    return ExceptionHandler->ShowPopUp(PlatformLoadingException::SkuLoadFailedException().PopUpId,
-                                       std::move(onLoadFailed));
+    // The instructions had loaded when the step history failed to come: the popup says what did happen.
+    const auto* backEnd = ExceptionAs<BackEndException>(exception);
+    const bool historyFailed = backEnd && std::string_view(backEnd->what()) == HISTORY_FAILURE;
+    return ExceptionHandler->ShowPopUp(
+        PlatformLoadingException::SkuLoadFailedException().PopUpId, std::move(onLoadFailed),
+        historyFailed ? LocalizationService->GetString(HISTORY_FAILURE_DESCRIPTION) : "");
 }
 
 void VarnelExperience::OnSubModelLoadingFailed() {
@@ -768,6 +779,8 @@ void VarnelExperience::OnSubModelLoadingFailed() {
     if (_connectionManager) {
         _connectionManager->SetSessionQueueMessages(false);
         _connectionManager->SetQueueBuildMessages(false);
+        // The disconnect leaves the party that the start was for: the home screen offers no way back into it.
+        if (_connectionManager->IsConnected() && _connectionManager->IsInSession()) ForgetTheParty();
         if (_connectionManager->IsConnected()) _connectionManager->DoDisconnect();
     }
     if (const Ref<ISessionManagerControl> sessionManager = std::exchange(_sessionManagerRef, nullptr))

@@ -339,6 +339,55 @@ TEST_F(CoBuildingLobbyFaults, AHostWhoseServerForgotThePartyInTheLobbyIsToldThat
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
+// The server's answer to the start's question for the step history is one that no device takes in, and so never
+// comes: the start fails after the question's time-out, the instructions having loaded. Its popup says that the
+// party's server did not answer, not that the instructions could not be loaded, and its answer takes the child home,
+// out of the party that the device leaves on the way: the home screen offers no way back into it.
+TEST_F(CoBuildingLobbyFaults, AStartWhoseStepHistoryDoesNotComeSaysSoAndOffersNoWayBackIntoTheParty) {
+    Others.push_back(std::make_unique<OtherBuilder>(Content.Origin(), Server->WebSocketUrl(), "install-other-1"));
+    Server->Inject({.InstallId = InstallId(),
+                    .At = "stephistory",
+                    .What = LinkFault::Kind::Replace,
+                    .Harm = Samples::FrameHarm::HugeHistory});
+    AnswersPopups = false;
+    Connection().HostSession(Sku::CO_BUILDING);
+    Awaited = "the session to be hosted";
+    ASSERT_TRUE(PlayUntil([&] { return Contains(Heard, "sessionjoined") && Connection().IsConnected(); })) << Story();
+    const std::string sessionId = Connection().Session()->Id;
+    Others.front()->Join(sessionId);
+    Awaited = "both builders in the lobby";
+    ASSERT_TRUE(PlayUntil([&] { return Connection().Session()->Builders().size() == 2; }, 20s)) << Story();
+    Connection().ActionsHandler().SendStartBuilding().Forget();
+    Awaited = "the build to start";
+    ASSERT_TRUE(PlayUntil([&] { return Contains(Heard, "buildstarted"); })) << Story();
+    Others.front()->Manager->ActionsHandler().SendIdleBuilder().Forget();
+    StartSessionEventArgument start;
+    Experience->Notify(start);
+    Awaited = "the start to fail";
+    ASSERT_TRUE(PlayUntil([&] { return IsDrawnWhole("SkuFailedPopup"); }, 60s)) << Story();
+    EXPECT_EQ(Server->WaitingFaults(), 0u) << "the fault struck";
+    const std::string words = WordsOf("SkuFailedPopup");
+    EXPECT_THAT(words, testing::HasSubstr("did not answer in time")) << words;
+    EXPECT_THAT(words, testing::Not(testing::HasSubstr("could not be loaded"))) << words;
+    Picture("start-failed-popup");
+
+    PressPrimary();
+    Awaited = "the home screen";
+    ASSERT_TRUE(PlayUntil(
+        [&] { return IsOnTheLauncher() && (FindTappable("HostCardButton") || FindTappable("ContinueCardButton")); },
+        20s))
+        << Story();
+    Awaited = "the device to leave its party";
+    EXPECT_TRUE(PlayUntil([&] { return !Server->SessionOf(InstallId()); })) << Story();
+    PlayUntil([] { return false; }, 2s);
+    EXPECT_EQ(FindTappable("ContinueCardButton"), nullptr) << "offered to continue the party that it has left";
+    EXPECT_NE(FindTappable("HostCardButton"), nullptr);
+    EXPECT_EQ(Manager->GetCurrentSessionId().value_or(""), "");
+    Picture("home-after-start-failed");
+    for (const std::string& error : Log.Errors())
+        EXPECT_THAT(error, testing::HasSubstr("a device takes in")) << "only the refused history";
+}
+
 struct CoBuildingFinishedFaults : CoBuildingParty {
     /// The model menu that ends the celebration stays, without a popup over it, and the hub's home, which offers to
     /// build on, does not come in its place.
