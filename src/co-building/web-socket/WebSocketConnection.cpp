@@ -95,10 +95,10 @@ const Session* SessionOf(WebSocketConnectionEventArg& eventArg) {
 
 } // namespace
 
-void WebSocketConnectionState::ResetState() {
-    CurrentPinCode = nullptr;
-    IsFirstConnect = false;
+void WebSocketConnectionState::EndLink(int openedBy) {
+    Link.CurrentPinCode = nullptr;
     _session->StateData.IsConnected = false;
+    if (openedBy == Connect.Number) Connect.IsFirstConnect = false;
 }
 
 WebSocketConnection::WebSocketConnection(WebSocketConnectionOptions options) : _options(std::move(options)) {}
@@ -199,10 +199,10 @@ Task<> WebSocketConnection::DoConnectAsync() {
         _websocket->MessageReceived += Bind(this, &WebSocketConnection::OnMessage);
         _state.IsWebSocketInitialized = true;
     }
-    ++_connects;
+    const int connect = ++_state.Connect.Number;
     _state.IsDisconnecting = false;
-    _state.ConnectionState = ConnectionState::RetrieveSessionToken;
-    _state.IsFirstConnect = true;
+    _state.Connect.ConnectionState = ConnectionState::RetrieveSessionToken;
+    _state.Connect.IsFirstConnect = true;
     _connectionMonitor->Reset();
 
     // Only the cached token counts afterwards; this fills the cache.
@@ -211,12 +211,12 @@ Task<> WebSocketConnection::DoConnectAsync() {
     const bool sendsToken = !_options.IdentityHandler->DisableTavoId;
     if (token.empty() && sendsToken) {
         RaiseError(ResponseMessage::TokenFailure);
-        _state.ConnectionState = ConnectionState::Error;
+        _state.Connect.ConnectionState = ConnectionState::Error;
         co_await NextFrame(lifetime);
         co_return;
     }
 
-    _state.ConnectionState = ConnectionState::Connecting;
+    _state.Connect.ConnectionState = ConnectionState::Connecting;
     // Held weakly: a socket that is dropped ends, and with it this wait.
     const Handle<IWebSocket> socket = _websocket;
     socket->SetURL(ServerAddress());
@@ -230,13 +230,15 @@ Task<> WebSocketConnection::DoConnectAsync() {
     Log(Format("Connecting to {0}. Auth header included: {1}, InstallId present: {2}, BackendApiKey included: {3}",
                ServerAddress(), sendsToken, !installId.empty(), sendsKey));
     socket->SetHeaders(std::move(headers));
+    // From here on the socket raises nothing more of the link before.
+    _state.Link.OpenedBy = connect;
     co_await socket->Connect();
 }
 
 void WebSocketConnection::OnOpen() {
     if (IsHolding()) return _held.push_back(Bind(this, &WebSocketConnection::OnOpen));
     Log("Connection open!");
-    _state.ConnectionState = ConnectionState::Connected;
+    _state.Connect.ConnectionState = ConnectionState::Connected;
     _eventMediator->Dispatch(WebSocketConnectionOpenEventEventArg());
 
     _connectionMonitor->JoinSent();
@@ -385,7 +387,7 @@ void WebSocketConnection::HandleConnectionEvent(WebSocketConnectionEventArg& eve
     };
 
     if (auto* pinCode = As<MessagePinCodeData>(eventArg)) {
-        if (pinCode->Data.Message) _state.CurrentPinCode = pinCode->Data.Message->Pincode;
+        if (pinCode->Data.Message) _state.Link.CurrentPinCode = pinCode->Data.Message->Pincode;
     } else if (auto* step = As<MessageDataBuildStep>(eventArg)) {
         if (const std::shared_ptr<BuildStep>& buildStep = step->Data.Message) {
             copy->Progress = buildStep->Progress;
@@ -396,8 +398,8 @@ void WebSocketConnection::HandleConnectionEvent(WebSocketConnectionEventArg& eve
     } else if (auto* simple = As<MessageSimpleData>(eventArg)) {
         if (simple->MessageType == Broadcast::MessageAvatarNotAvailable) {
             // A later refusal in the same connect is left to the avatar chooser's own time-out.
-            if (!_state.IsFirstConnect) return;
-            _state.IsFirstConnect = false;
+            if (!_state.Connect.IsFirstConnect) return;
+            _state.Connect.IsFirstConnect = false;
         }
     } else if (auto* sessionState = As<MessageSimpleSessionStateData>(eventArg)) {
         if (sessionState->Data.Message) refresh(sessionState->Data.Message->Session);
@@ -489,7 +491,8 @@ Task<> WebSocketConnection::CloseLinkAsync(bool leaves) {
     // Whoever lets the link go waits for no answer to its join.
     _connectionMonitor->JoinAnswered();
     _joinAskedFor.reset();
-    const int connect = _connects;
+    const int connect = _state.Connect.Number;
+    const int openedBy = _state.Link.OpenedBy;
     if (_websocket && _websocket->State() == WebSocketState::Open) {
         const Handle<IWebSocket> socket = _websocket;
         // A leave on a link that the server turned away would read, to a server that has come back since, as the
@@ -498,20 +501,20 @@ Task<> WebSocketConnection::CloseLinkAsync(bool leaves) {
         _state.IsDisconnecting = true;
         if (leaves && isInSession) co_await _actionsHandler->SendLeaveSession();
         co_await socket->Close();
-        if (connect == _connects) _state.IsDisconnecting = false;
+        if (connect == _state.Connect.Number) _state.IsDisconnecting = false;
     }
-    // A close slower than the reconnect delay ends only as the next connect opens the socket again: what this link
-    // knew goes, and that connect's first connect stays.
-    const bool isFirstConnect = _state.IsFirstConnect;
-    _state.ResetState();
-    if (connect != _connects) _state.IsFirstConnect = isFirstConnect;
+    // A close slower than the reconnect delay ends only as the next connect gives the socket its link: what this link
+    // knew goes, and that connect keeps what it has come to.
+    _state.EndLink(openedBy);
 }
 
 void WebSocketConnection::OnSocketError(const std::string& error) {
     if (IsHolding()) return _held.push_back(Bind(this, [this, error] { OnSocketError(error); }));
     Log("Error! " + error);
+    // The link before the connect that is coming, which the device has let go, fails that connect in nothing.
+    if (IsNextConnectComing()) return;
     OnError(std::string(ResponseMessage::SocketConnectionError));
-    _state.ConnectionState = ConnectionState::Error;
+    _state.Connect.ConnectionState = ConnectionState::Error;
 }
 
 void WebSocketConnection::OnError(const std::string& errorType) {
@@ -530,7 +533,9 @@ void WebSocketConnection::RaiseError(std::string_view errorType) {
 
 void WebSocketConnection::OnClose(WebSocketCloseCode closeCode, const std::string& reason) {
     if (IsHolding()) return _held.push_back(Bind(this, [this, closeCode, reason] { OnClose(closeCode, reason); }));
-    if (closeCode != WebSocketCloseCode::Normal) {
+    // The end of the link before a connect that is coming, however it ended, is no lost link to retry or report: that
+    // connect is the retry, and the socket that it has taken stays its own.
+    if (closeCode != WebSocketCloseCode::Normal && !IsNextConnectComing()) {
         if (!_state.TriedToReconnectAfterAbnormalClose && _options.ForceReconnectOnAbnormalClose) {
             _state.TriedToReconnectAfterAbnormalClose = true;
             SetReconnectState(ReconnectionState::BeforeDisconnect);
@@ -543,16 +548,12 @@ void WebSocketConnection::OnClose(WebSocketCloseCode closeCode, const std::strin
         DropSocket();
         _state.TriedToReconnectAfterAbnormalClose = false;
     }
-    // A connect that still waits for its token has not opened the socket again: this is the end of the link before
-    // it, which the device let go. What that link knew goes; the connect under way keeps its progress, by which a
-    // reconnect asked for meanwhile joins it, and its first connect.
-    const bool isConnectWaiting = _state.ConnectionState == ConnectionState::RetrieveSessionToken;
-    if (!isConnectWaiting) _state.ConnectionState = ConnectionState::Disconnected;
+    // A connect that has not given the socket its link yet keeps what it has come to, by which a reconnect asked for
+    // meanwhile joins it; what the link before knew goes.
+    if (!_state.IsConnectBeforeItsLink()) _state.Connect.ConnectionState = ConnectionState::Disconnected;
     _eventMediator->Dispatch(WebSocketConnectionCloseEventEventArg(closeCode));
     Log("Connection closed! " + std::string(EnumName(closeCode)));
-    const bool isFirstConnect = _state.IsFirstConnect;
     _state.ResetState();
-    if (isConnectWaiting) _state.IsFirstConnect = isFirstConnect;
     if (_state.ReconnectionState != ReconnectionState::Default) SetReconnectState(ReconnectionState::AfterDisconnect);
 }
 
@@ -586,8 +587,11 @@ Task<> WebSocketConnection::DelayedConnect() {
 }
 
 bool WebSocketConnection::IsConnectUnderWay() const {
-    return _isDelayedConnectPending || _state.ConnectionState == ConnectionState::RetrieveSessionToken ||
-           _state.ConnectionState == ConnectionState::Connecting;
+    return IsNextConnectComing() || _state.Connect.ConnectionState == ConnectionState::Connecting;
+}
+
+bool WebSocketConnection::IsNextConnectComing() const {
+    return _isDelayedConnectPending || _state.Connect.ConnectionState == ConnectionState::RetrieveSessionToken;
 }
 
 void WebSocketConnection::TryReconnect() {

@@ -21,19 +21,34 @@ class MessageLogger;
 class WebSocketApplicationMonitor;
 class WebSocketConnectionMonitor;
 
-/// What the connection knows of its link and its session besides the socket.
+/// What the connection knows of its link and its session besides the socket. What a connect has come to and what its
+/// link knew are apart: the end of a link forgets what that link knew, and moves its connect only while no later
+/// connect has begun, so that the late end of the link before leaves the connect under way be.
 class WebSocketConnectionState {
 public:
+    /// How far the latest connect has come. Only that connect moves it, a refused avatar, and the end of its own link.
+    struct ConnectRecord {
+        /// Counts the connects: the first is 1.
+        int Number = 0;
+        CoBuilding::ConnectionState ConnectionState = CoBuilding::ConnectionState::Disconnected;
+        /// Until the first refusal of an avatar since the connect.
+        bool IsFirstConnect = true;
+    };
+    /// What the socket's latest link knew, which its end forgets; the session copy's live mark is part of it.
+    struct LinkRecord {
+        /// The connect that gave the socket this link; 0 before the first.
+        int OpenedBy = 0;
+        /// The last party code received.
+        std::shared_ptr<Pincode> CurrentPinCode;
+    };
+
     /// The device's session copy, the same object for the connection's whole life.
     const std::shared_ptr<Session>& CurrentSession() const { return _session; }
     Session::SessionState& SessionState() const { return _session->StateData; }
 
-    CoBuilding::ConnectionState ConnectionState = CoBuilding::ConnectionState::Disconnected;
+    ConnectRecord Connect;
+    LinkRecord Link;
     CoBuilding::ReconnectionState ReconnectionState = CoBuilding::ReconnectionState::Default;
-    /// The last party code received.
-    std::shared_ptr<Pincode> CurrentPinCode;
-    /// Until the first refusal of an avatar since the connect.
-    bool IsFirstConnect = true;
     /// The one automatic reconnect after a lost link is under way.
     bool TriedToReconnectAfterAbnormalClose = false;
     /// The targets of the next connect, which every reset keeps.
@@ -45,8 +60,14 @@ public:
     /// From the start of a disconnect until the socket has closed. Beside the session, which every frame reads too.
     bool IsDisconnecting = false;
 
-    /// Forgets the party code and marks the copy as no longer live.
-    void ResetState();
+    /// The link that the connect `openedBy` gave the socket has ended: the party code goes and the copy is no longer
+    /// live. That connect is over with it, and no word is taken as its first connect's any more, unless a later
+    /// connect has begun, whose own these are.
+    void EndLink(int openedBy);
+    /// Ends the socket's latest link.
+    void ResetState() { EndLink(Link.OpenedBy); }
+    /// The socket's latest link is not the latest connect's: that connect has not given the socket its link yet.
+    bool IsConnectBeforeItsLink() const { return Link.OpenedBy != Connect.Number; }
 
 private:
     const std::shared_ptr<Session> _session = std::make_shared<Session>();
@@ -70,7 +91,7 @@ public:
     void SetConnectSku(const std::string& sku) override { _state.ConnectSkuId = sku; }
     void SetConnectSessionId(const std::string& sessionId) override;
     void SetConnectPin(const std::string& pin) override { _state.ConnectPin = pin; }
-    std::shared_ptr<Pincode> GetPinCodeData() const override { return _state.CurrentPinCode; }
+    std::shared_ptr<Pincode> GetPinCodeData() const override { return _state.Link.CurrentPinCode; }
     const std::shared_ptr<Session>& GetSession() const override { return _state.CurrentSession(); }
     std::shared_ptr<Builder> GetMyBuilder() const override { return GetSession()->GetMyBuilder(); }
     void SetForceReconnectOnAbnormalClose(bool force) override { _options.ForceReconnectOnAbnormalClose = force; }
@@ -85,7 +106,7 @@ public:
     void DoConnect() override;
     bool IsConnected() const override;
     bool IsInSession() const override;
-    ConnectionState GetConnectionState() const override { return _state.ConnectionState; }
+    ConnectionState GetConnectionState() const override { return _state.Connect.ConnectionState; }
     Task<> SendActionAsync(std::shared_ptr<WebSocketAction> action,
                            std::optional<std::string> sessionIdOverride) override;
     std::uint64_t FramesRead() const override { return _framesRead; }
@@ -116,6 +137,9 @@ private:
     /// a second link that would rejoin the session over the first. A link that has opened is done connecting, even
     /// while it closes after a refused join: a reconnect then opens a new one.
     bool IsConnectUnderWay() const;
+    /// A connect is under way that has not given the socket its link yet: it waits out its delay or for its token. What
+    /// the socket says meanwhile is of the link before, which the device has let go; the connect coming is its retry.
+    bool IsNextConnectComing() const;
     void DropSocket();
     std::string ServerAddress() const;
     std::string ConnectionToken() const;
@@ -192,8 +216,6 @@ private:
         std::vector<std::string> Said;
     };
     TakenFrame* _taken = nullptr;
-    /// Counts the connects, so that a close that ends after the next connect has begun leaves that connect's state be.
-    int _connects = 0;
     /// From a join that went out until its answer: the session that it asked for, empty when it hosted or gave a party
     /// code.
     std::optional<std::string> _joinAskedFor;

@@ -50,7 +50,9 @@ public:
 
     /// Any thread may call these five.
     void Send(std::string text) { Enqueue({std::move(text), false}); }
-    void Close(std::string reason) { Enqueue({std::move(reason), true}); }
+    void Close(std::string reason, std::uint16_t code) {
+        Enqueue({std::move(reason), true, std::nullopt, static_cast<websocket::close_code>(code)});
+    }
     void CloseAgainstProtocol(std::uint16_t code) { Enqueue({{}, true, code}); }
     void Cut() {
         asio::post(_stream.get_executor(), [self = shared_from_this()] {
@@ -80,6 +82,8 @@ private:
         bool IsClose;
         /// A close frame of this code, written past Beast, which writes none that may not travel.
         std::optional<std::uint16_t> RawCloseCode = std::nullopt;
+        /// The code of a close in good order.
+        websocket::close_code Code = websocket::close_code::normal;
     };
 
     /// One handler type for all operations, since each further one instantiates much of the library again.
@@ -171,8 +175,7 @@ private:
             return _stream.async_write(asio::buffer(message.Text), Then(&WebSocketSession::OnWritten));
         _closeReason = message.Text.substr(0, websocket::reason_string::static_capacity);
         if (message.RawCloseCode) return CloseAndHoldOpen(*message.RawCloseCode);
-        _stream.async_close({websocket::close_code::normal, beast::string_view(*_closeReason)},
-                            Then(&WebSocketSession::OnWritten));
+        _stream.async_close({message.Code, beast::string_view(*_closeReason)}, Then(&WebSocketSession::OnWritten));
     }
 
     /// Unmasked, as a server's frames are. The socket leaves the stream, whose pending read then ends, and stays open
@@ -251,8 +254,8 @@ void WebSocketConnection::Send(std::string text) const {
     if (const auto session = _session.lock()) session->Send(std::move(text));
 }
 
-void WebSocketConnection::Close(std::string reason) const {
-    if (const auto session = _session.lock()) session->Close(std::move(reason));
+void WebSocketConnection::Close(std::string reason, std::uint16_t code) const {
+    if (const auto session = _session.lock()) session->Close(std::move(reason), code);
 }
 
 void WebSocketConnection::CloseAgainstProtocol(std::uint16_t code) const {

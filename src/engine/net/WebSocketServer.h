@@ -33,8 +33,8 @@ public:
 
     /// Queues a text message; after the connection has ended it is dropped.
     void Send(std::string text) const;
-    /// Closes after the queued messages have been sent.
-    void Close(std::string reason = {}) const;
+    /// Closes in good order after the queued messages have been sent, with this code in the close frame.
+    void Close(std::string reason = {}, std::uint16_t code = 1000) const;
     /// After the queued messages, sends a close frame with this code as it stands, also one that may not travel (1005,
     /// 1006, 65535), and then holds the connection open without reading or answering it, as a broken server does;
     /// here the connection ends at once.

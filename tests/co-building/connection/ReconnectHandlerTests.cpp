@@ -489,33 +489,79 @@ TEST_F(Reconnects, ARefusedLinkThatClosesOnlyAfterTheNextConnectHasBegunLeavesTh
 }
 
 // The refused link's close ends while the tap's connect still waits for the device's token, before that connect opens
-// the socket again: the close ends the old link alone. The connect goes on as a first connect, whose first word that an
-// avatar is taken reaches the avatar chooser, and it is still under way, so that a reconnect asked for meanwhile joins
-// it. The close cleared the mark, and that word was dropped.
+// the socket again: the close ends the old link alone, however it ended. The device closed it, or the server did with
+// a code of its own a moment before the device's close, which then carried the server's code. The connect goes on
+// over the socket that it has taken, as a first connect, whose first word that an avatar is taken reaches the avatar
+// chooser, and it is still under way, so that a reconnect asked for meanwhile joins it. The close cleared the mark,
+// and that word was dropped; a close with the server's code dropped the connect's socket, and the connect ended on
+// it, leaving the device connecting for ever, or beside a connect of the close's own.
 TEST_F(Reconnects, ARefusedLinkThatClosesWhileTheNextConnectWaitsForItsTokenLeavesThatConnectAlone) {
+    struct Case {
+        std::string Name;
+        /// The server's close, or the device's own.
+        WebSocketCloseCode Code;
+        bool RetriesALostLink;
+    };
+    const Case cases[] = {
+        {"the device's own close", WebSocketCloseCode::Normal, true},
+        {"the server going away", WebSocketCloseCode::Away, true},
+        {"a server fault, with no retry of a lost link", WebSocketCloseCode::ServerError, false},
+    };
+    // The refused link's close waits in its socket, which raises one event a frame, until the test lets it through.
+    Device->EventsPerDispatch = 1;
     Device->Connection->EventMediator().OnErrorEvent += [this](const std::string& type) {
         if (type == "bad-request") Device->HoldsFrames = true;
     };
-    int closes = 0;
-    Device->Connection->EventMediator().OnCloseEvent += [&](WebSocketCloseCode) { ++closes; };
-    RefuseTheNext("joinsession", 503);
-    Server.Cut(Server.Last());
-    ASSERT_TRUE(Server.WaitFor([&] { return Refused == 1 && Current() == BUSY; })) << Current();
-    Device->Identity->HoldsToken = true;
-    Popups->PrimaryAction();
-    // The close is held until the tap's connect, once the reconnect delay is over, waits for the token.
-    ASSERT_TRUE(Server.WaitFor([&] { return Device->Identity->HeldFetches() == 1; }, 10s));
-    const std::size_t links = Device->Links.size();
-    Device->HoldsFrames = false;
-    ASSERT_TRUE(Server.WaitFor([&] { return closes == 1; }, 10s));
-    EXPECT_EQ(Device->Connection->GetConnectionState(), ConnectionState::RetrieveSessionToken);
-    Device->Identity->ReleaseToken();
-    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->IsInSession() && Current().empty(); }, 10s)) << Current();
-    EXPECT_EQ(Device->Links.size(), links + 1) << "the tap's connect opened one link";
+    std::vector<WebSocketCloseCode> closes;
+    Device->Connection->EventMediator().OnCloseEvent += [&](WebSocketCloseCode code) { closes.push_back(code); };
     std::vector<std::string> heard;
     Device->Manager->OnSimpleMessage += [&](const std::string& type) { heard.push_back(type); };
-    Server.Send(Server.Last(), Frames::Message("avatarnotavailable", "{}"));
-    EXPECT_TRUE(Server.WaitFor([&] { return !heard.empty(); })) << "the first connect's word was dropped";
+    for (const Case& test : cases) {
+        const bool serverCloses = test.Code != WebSocketCloseCode::Normal;
+        Device->Connection->SetForceReconnectOnAbnormalClose(true);
+        const int refused = Refused;
+        // The server refuses the rejoin, and then closes the link itself; the device hears both only once the link has
+        // ended on its side, so that its own close comes after the server's.
+        Server.OnAction = [&, this](ScriptedCoBuildingServer::Peer& peer, const std::string& action,
+                                    const JsonValue& data) {
+            if (action != "joinsession") return Answers(peer, action, data);
+            ++Refused;
+            if (serverCloses) Device->HoldsFrames = true;
+            Server.Send(peer, Refusal(503, "The server is starting; try again in a moment."));
+            if (serverCloses)
+                Server.Sockets->Connection(peer.Id)->Close("restarting", static_cast<std::uint16_t>(test.Code));
+            Server.OnAction = Answers;
+        };
+        Server.Cut(Server.Last());
+        ASSERT_TRUE(Server.WaitFor([&] { return Refused > refused; })) << test.Name;
+        if (serverCloses) {
+            ASSERT_TRUE(Server.WaitFor([&] { return !Server.Last().IsOpen; })) << test.Name;
+            Device->HoldsFrames = false;
+        }
+        ASSERT_TRUE(Server.WaitFor([&] { return Current() == BUSY && Device->HoldsFrames; })) << test.Name;
+        Device->Connection->SetForceReconnectOnAbnormalClose(test.RetriesALostLink);
+        closes.clear();
+        Device->Identity->HoldsToken = true;
+        Popups->PrimaryAction();
+        // The close is held until the tap's connect, once the reconnect delay is over, waits for the token.
+        ASSERT_TRUE(Server.WaitFor([&] { return Device->Identity->HeldFetches() == 1; }, 10s)) << test.Name;
+        const std::size_t links = Device->Links.size();
+        const int sockets = Device->SocketsMade;
+        Device->HoldsFrames = false;
+        EXPECT_TRUE(Server.WaitFor([&] { return !closes.empty(); }, 10s)) << test.Name;
+        EXPECT_THAT(closes, ElementsAre(test.Code)) << test.Name;
+        EXPECT_EQ(Device->Connection->GetConnectionState(), ConnectionState::RetrieveSessionToken) << test.Name;
+        Device->Identity->ReleaseToken();
+        ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->IsInSession() && Current().empty(); }, 10s))
+            << test.Name << ": " << EnumName(Device->Connection->GetConnectionState()) << " " << Current();
+        EXPECT_EQ(Device->SocketsMade, sockets) << test.Name << ": the close took the connect's socket";
+        EXPECT_EQ(Device->Links.size(), links + 1) << test.Name << ": the tap's connect opened one link";
+        heard.clear();
+        Server.Send(Server.Last(), Frames::Message("avatarnotavailable", "{}"));
+        EXPECT_TRUE(Server.WaitFor([&] { return !heard.empty(); }))
+            << test.Name << ": the first connect's word was dropped";
+    }
+    EXPECT_EQ(Exits, 0);
 }
 
 // The words say what the server said: it is busy, for as long as it says so, also when only leaving is left; a try
