@@ -59,13 +59,17 @@ void BaseMessageHandler::CheckCeilings(const WebSocketMessageBroadcast& header, 
                                      steps->Size(), Limits::MOST_CO_BUILDING_HISTORY_ENTRIES));
 }
 
+HandledFrame BaseMessageHandler::NotRead(const WebSocketMessageBroadcast& header) {
+    return HandledFrame::Refused("nothing reads the type " + header.MessageType.value_or(""));
+}
+
 std::optional<JsonValue> BaseMessageHandler::UnpackedFrame(const WebSocketMessageBroadcast& header,
-                                                           const JsonValue& rawFrame,
-                                                           std::string_view rawMessage) const {
+                                                           const JsonValue& rawFrame, std::string_view rawMessage,
+                                                           std::string& why) {
     const auto compressed = ProtocolJson::FromValue<WebSocketMessageBroadcastCompressed>(rawFrame);
     if (!compressed.Message || compressed.Message->empty()) {
-        _log("Error: Brotli compressed message of type " + header.MessageType.value_or("") +
-             " has null or empty 'Message' field. Raw: " + std::string(rawMessage));
+        why = "Error: Brotli compressed message of type " + header.MessageType.value_or("") +
+              " has null or empty 'Message' field. Raw: " + std::string(rawMessage);
         return std::nullopt;
     }
     const Bytes unpacked = DecompressBrotli(FromBase64(*compressed.Message));
@@ -76,17 +80,16 @@ std::optional<JsonValue> BaseMessageHandler::UnpackedFrame(const WebSocketMessag
     return frame;
 }
 
-bool ErrorMessageHandler::HandleMessage(const WebSocketMessageBroadcast& header, const JsonValue& frame,
-                                        std::string_view) {
+HandledFrame ErrorMessageHandler::HandleMessage(const WebSocketMessageBroadcast& header, const JsonValue& frame,
+                                                std::string_view) {
     const std::string type = header.MessageType.value_or("");
     std::string errorType;
     int statusCode = 0;
     if (type == WebSocketMessageBroadcast::MessageResponseMessage) {
         if (const auto response = ProtocolJson::FromValue<MessageDataResponseMessage>(frame).Message) {
             if (response->IsSuccess) {
-                WebSocketConnectionSuccessfulResponseEventArg success(response->Message, type);
-                _handleConnectionEvent(success);
-                return true;
+                auto success = std::make_shared<WebSocketConnectionSuccessfulResponseEventArg>(response->Message, type);
+                return HandledFrame::Read([raise = _handleConnectionEvent, success] { raise(*success); });
             }
             // The type names a server fault or a refusal; the status, which refusal, for whoever must tell a server
             // that turns the device away for a while from one that holds its party no more.
@@ -95,11 +98,12 @@ bool ErrorMessageHandler::HandleMessage(const WebSocketMessageBroadcast& header,
             statusCode = response->StatusCode;
         }
     }
-    WebSocketConnectionErrorEventEventArg error(errorType, type);
-    error.StatusCode = statusCode;
-    _log("ErrorMessageHandler: " + type + " " + errorType);
-    _handleConnectionEvent(error);
-    return true;
+    auto error = std::make_shared<WebSocketConnectionErrorEventEventArg>(errorType, type);
+    error->StatusCode = statusCode;
+    return HandledFrame::Read([raise = _handleConnectionEvent, log = _log, error, type, errorType] {
+        log("ErrorMessageHandler: " + type + " " + errorType);
+        raise(*error);
+    });
 }
 
 } // namespace QudaPlatform::CoBuilding

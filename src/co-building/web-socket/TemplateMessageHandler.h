@@ -23,6 +23,26 @@ public:
     virtual void Log(const std::string& message) = 0;
 };
 
+/// What a handler made of a frame.
+struct HandledFrame {
+    enum class Kind {
+        /// A message of its type, whose event `Raise` raises once the reader has taken the frame as one.
+        Message,
+        /// No message, for the reason that `Why` gives: a type that nothing reads, or a payload that does not fit it.
+        Junk,
+        /// Let go unread, as the link goes.
+        LetGo,
+    };
+
+    static HandledFrame Read(Engine::Action<> raise) { return {Kind::Message, {}, std::move(raise)}; }
+    static HandledFrame Refused(std::string why) { return {Kind::Junk, std::move(why), {}}; }
+    static HandledFrame LetGo() { return {Kind::LetGo, {}, {}}; }
+
+    Kind What = Kind::Junk;
+    std::string Why;
+    Engine::Action<> Raise;
+};
+
 /// Turns the frames of some message types into events.
 class IWebSocketMessageHandler {
 public:
@@ -30,10 +50,11 @@ public:
 
     /// The lower-case types that it claims.
     virtual const std::vector<std::string>& MessageTypes() const = 0;
-    /// Whether it consumed the frame. `header` is the frame read as the plain envelope, its type lower-cased, and
-    /// `frame` the parsed text of `rawMessage`.
-    virtual bool HandleMessage(const WebSocketMessageBroadcast& header, const Engine::JsonValue& frame,
-                               std::string_view rawMessage) = 0;
+    /// What it made of the frame: a message, whose event it raises only when told to, junk, or a frame let go.
+    /// `header` is the frame read as the plain envelope, its type lower-cased, and `frame` the parsed text of
+    /// `rawMessage`.
+    virtual HandledFrame HandleMessage(const WebSocketMessageBroadcast& header, const Engine::JsonValue& frame,
+                                       std::string_view rawMessage) = 0;
 };
 
 /// The common part of the handlers: the claimed types, and where events and log lines go.
@@ -47,8 +68,9 @@ public:
                        EventSink handleConnectionEvent = {}, LogSink log = {});
 
     const std::vector<std::string>& MessageTypes() const override { return _messageTypes; }
-    bool HandleMessage(const WebSocketMessageBroadcast&, const Engine::JsonValue&, std::string_view) override {
-        return false;
+    HandledFrame HandleMessage(const WebSocketMessageBroadcast& header, const Engine::JsonValue&,
+                               std::string_view) override {
+        return NotRead(header);
     }
 
     /// Unpacks a whole Brotli stream. A stream that unpacks to more than a message may hold fails with
@@ -57,10 +79,12 @@ public:
 
 protected:
     bool Claims(const WebSocketMessageBroadcast& header) const;
-    /// The frame with its compressed payload unpacked in place and "Compression" cleared; nothing, after a log line,
-    /// when the payload is missing or empty.
-    std::optional<Engine::JsonValue> UnpackedFrame(const WebSocketMessageBroadcast& header,
-                                                   const Engine::JsonValue& frame, std::string_view rawMessage) const;
+    static HandledFrame NotRead(const WebSocketMessageBroadcast& header);
+    /// The frame with its compressed payload unpacked in place and "Compression" cleared; nothing when the payload is
+    /// missing or empty, and `why` then says so.
+    static std::optional<Engine::JsonValue> UnpackedFrame(const WebSocketMessageBroadcast& header,
+                                                          const Engine::JsonValue& frame, std::string_view rawMessage,
+                                                          std::string& why);
     /// Throws `FormatException` for a frame that holds more than a device takes in: a step history longer than
     /// `Limits::MOST_CO_BUILDING_HISTORY_ENTRIES`, a list of finished sub-builds longer than
     /// `Limits::MOST_CO_BUILDING_COMPLETED_SUB_BUILDS`, or a session or builder list of more than
@@ -74,30 +98,29 @@ protected:
 };
 
 /// Reads the frames of its types as the envelope `Message`, unpacking a compressed payload, and raises them as
-/// typed events. While the connection is not connected, frames are dropped as if consumed.
+/// typed events. While the connection is not connected, frames are let go unread.
 template <class Message>
 class TemplateMessageHandler final : public BaseMessageHandler {
 public:
     using BaseMessageHandler::BaseMessageHandler;
 
     /// Invalid base64, a damaged stream or JSON that does not fit throws; a compressed frame without its payload,
-    /// or a frame without the payload that its type needs, is not consumed.
-    bool HandleMessage(const WebSocketMessageBroadcast& header, const Engine::JsonValue& frame,
-                       std::string_view rawMessage) override {
-        if (!_dependency->IsConnected()) return true;
-        if (!Claims(header)) return false;
+    /// or a frame without the payload that its type needs, is junk.
+    HandledFrame HandleMessage(const WebSocketMessageBroadcast& header, const Engine::JsonValue& frame,
+                               std::string_view rawMessage) override {
+        if (!_dependency->IsConnected()) return HandledFrame::LetGo();
+        if (!Claims(header)) return NotRead(header);
+        std::string why;
         std::optional<Message> message =
-            header.IsCompressed() ? ReadCompressed(header, frame, rawMessage) : Read(header, frame);
-        if (!message) return false;
+            header.IsCompressed() ? ReadCompressed(header, frame, rawMessage, why) : Read(header, frame);
+        if (!message) return HandledFrame::Refused(std::move(why));
         // Listeners read the payload of every type but those known by their type alone.
-        if (!message->Message && !std::is_same_v<Message, MessageSimpleData>) {
-            _log("Error: message of type " + *header.MessageType +
-                 " has no 'Message'. Raw: " + std::string(rawMessage));
-            return false;
-        }
-        WebSocketConnectionTemplateEventArg<Message> argument(*header.MessageType, std::move(*message));
-        _handleConnectionEvent(argument);
-        return true;
+        if (!message->Message && !std::is_same_v<Message, MessageSimpleData>)
+            return HandledFrame::Refused("Error: message of type " + *header.MessageType +
+                                         " has no 'Message'. Raw: " + std::string(rawMessage));
+        auto argument =
+            std::make_shared<WebSocketConnectionTemplateEventArg<Message>>(*header.MessageType, std::move(*message));
+        return HandledFrame::Read([raise = _handleConnectionEvent, argument] { raise(*argument); });
     }
 
 private:
@@ -106,22 +129,23 @@ private:
         return ProtocolJson::FromValue<Message>(frame);
     }
 
-    std::optional<Message> ReadCompressed(const WebSocketMessageBroadcast& header, const Engine::JsonValue& frame,
-                                          std::string_view rawMessage) {
-        const std::optional<Engine::JsonValue> unpacked = UnpackedFrame(header, frame, rawMessage);
+    static std::optional<Message> ReadCompressed(const WebSocketMessageBroadcast& header,
+                                                 const Engine::JsonValue& frame, std::string_view rawMessage,
+                                                 std::string& why) {
+        const std::optional<Engine::JsonValue> unpacked = UnpackedFrame(header, frame, rawMessage, why);
         if (!unpacked) return std::nullopt;
         return Read(header, *unpacked);
     }
 };
 
 /// Turns "responsemessage" into a success event, or into an error event of "bad-request" or
-/// "internal-server-error" that carries the response's status. It consumes every frame that it is given.
+/// "internal-server-error" that carries the response's status. It reads every frame that it is given as a message.
 class ErrorMessageHandler final : public BaseMessageHandler {
 public:
     using BaseMessageHandler::BaseMessageHandler;
 
-    bool HandleMessage(const WebSocketMessageBroadcast& header, const Engine::JsonValue& frame,
-                       std::string_view rawMessage) override;
+    HandledFrame HandleMessage(const WebSocketMessageBroadcast& header, const Engine::JsonValue& frame,
+                               std::string_view rawMessage) override;
 };
 
 } // namespace QudaPlatform::CoBuilding

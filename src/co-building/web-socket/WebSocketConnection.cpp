@@ -132,8 +132,7 @@ void WebSocketConnection::Construct() {
         _messageLogger->AddBlacklist(std::string(Broadcast::MessageResponseMessage));
     }
     _actionsHandler = Make<WebSocketActionsHandler>(Bind(this, &WebSocketConnection::SendActionAsync), GetSession());
-    for (const Ref<IWebSocketMessageHandler>& handler :
-         CreateMessageHandlers(this, Bind(this, &WebSocketConnection::LogFromHandler)))
+    for (const Ref<IWebSocketMessageHandler>& handler : CreateMessageHandlers(this))
         _messageProcessor.RegisterHandler(handler);
 }
 
@@ -331,27 +330,23 @@ void WebSocketConnection::TakeMessage(const std::string& text, const JsonValue& 
         return DropJunk(text.size(), "it names no message type");
     }
     if (_messageLogger->IsEnabled()) _messageLogger->LogReceivedMessage(*header->MessageType, text);
-    TakenFrame taken{.Text = text};
-    TakenFrame* const outer = std::exchange(_taken, &taken);
-    const ScopeExit restore([this, outer] { _taken = outer; });
-    bool isConsumed = false;
+    HandledFrame handled;
     try {
-        isConsumed = _messageProcessor.ProcessMessage(*header, frame, text);
+        handled = _messageProcessor.ProcessMessage(*header, frame, text);
     } catch (const Exception&) {
-        // What a listener of the message throws is its own failure.
-        if (taken.IsMessage) throw;
         return DropJunk(text.size(), DescribeException(std::current_exception()));
     }
-    if (!isConsumed)
-        return DropJunk(text.size(),
-                        taken.Said.empty() ? "nothing reads the type " + *header->MessageType : taken.Said.front());
-    // Otherwise its handler read it as a message, or let it go unread as the link goes, which says nothing of it.
-}
-
-void WebSocketConnection::LogFromHandler(const std::string& line) {
-    // Until its handler has read the frame as a message, what it says may be why the frame is none.
-    if (_taken && !_taken->IsMessage) return _taken->Said.push_back(line);
-    Log(line);
+    switch (handled.What) {
+    case HandledFrame::Kind::Junk: return DropJunk(text.size(), handled.Why);
+    // Let go unread as the link goes, which says nothing of it.
+    case HandledFrame::Kind::LetGo: return;
+    case HandledFrame::Kind::Message: break;
+    }
+    // The frame is a message: it is logged, and it answers, before anyone hears of it. What a listener of the message
+    // throws is its own failure.
+    Log(text);
+    _connectionMonitor->MessageReceived();
+    handled.Raise();
 }
 
 bool WebSocketConnection::IsForAnotherSession(const std::string& sessionId) const {
@@ -361,12 +356,6 @@ bool WebSocketConnection::IsForAnotherSession(const std::string& sessionId) cons
 }
 
 void WebSocketConnection::HandleConnectionEvent(WebSocketConnectionEventArg& eventArg) {
-    // The frame is a message: it is logged, what its handler said with it, and it answers.
-    if (_taken && !std::exchange(_taken->IsMessage, true)) {
-        Log(std::string(_taken->Text));
-        for (const std::string& line : _taken->Said) Log(line);
-        _connectionMonitor->MessageReceived();
-    }
     const std::shared_ptr<Session>& copy = GetSession();
     // Taken in, it would move the device out of its party: the copy, the id that it asks the server by, every screen.
     if (const Session* named = SessionOf(eventArg); named && IsForAnotherSession(named->Id)) {

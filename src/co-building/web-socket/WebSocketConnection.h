@@ -159,7 +159,6 @@ private:
     /// Logs the frame once its handler has read it as a message, and only then: not what no handler reads, nor what a
     /// handler lets go unread while the link goes.
     void TakeMessage(const std::string& text, const JsonValue& frame);
-    void LogFromHandler(const std::string& line);
     void ReplayHeld();
     void OnError(const std::string& errorType);
     void SetReconnectState(ReconnectionState state);
@@ -208,14 +207,6 @@ private:
     bool _isProgressWanted = false;
     /// Counts the sockets: a frame read for one that has been dropped since is let go.
     int _socket = 0;
-    /// The frame that a handler reads, until its handler has raised it as a message or let it go.
-    struct TakenFrame {
-        std::string_view Text;
-        bool IsMessage = false;
-        /// What its handler logged before it had read a message.
-        std::vector<std::string> Said;
-    };
-    TakenFrame* _taken = nullptr;
     /// From a join that went out until its answer: the session that it asked for, empty when it hosted or gave a party
     /// code.
     std::optional<std::string> _joinAskedFor;

@@ -28,14 +28,18 @@ bool WebSocketMessageProcessor::ProcessMessage(std::string_view rawMessage) cons
     ProtocolJson::CheckValueCount(rawMessage);
     const JsonValue frame = JsonValue::Parse(rawMessage);
     const std::optional<WebSocketMessageBroadcast> header = ReadMessageHeader(frame);
-    return header && ProcessMessage(*header, frame, rawMessage);
+    if (!header) return false;
+    const HandledFrame handled = ProcessMessage(*header, frame, rawMessage);
+    if (handled.What == HandledFrame::Kind::Message) handled.Raise();
+    return handled.What != HandledFrame::Kind::Junk;
 }
 
-bool WebSocketMessageProcessor::ProcessMessage(const WebSocketMessageBroadcast& header, const JsonValue& frame,
-                                               std::string_view rawMessage) const {
-    if (!header.MessageType) return false;
+HandledFrame WebSocketMessageProcessor::ProcessMessage(const WebSocketMessageBroadcast& header, const JsonValue& frame,
+                                                       std::string_view rawMessage) const {
+    if (!header.MessageType) return HandledFrame::Refused("it names no message type");
     const auto found = _handlers.find(*header.MessageType);
-    return found != _handlers.end() && found->second->HandleMessage(header, frame, rawMessage);
+    if (found == _handlers.end()) return HandledFrame::Refused("nothing reads the type " + *header.MessageType);
+    return found->second->HandleMessage(header, frame, rawMessage);
 }
 
 std::vector<Ref<IWebSocketMessageHandler>> CreateMessageHandlers(Handle<IMessageHandlerDependency> dependency,

@@ -14,13 +14,15 @@ class WebSocketMessageProcessor final {
 public:
     /// A type that already has a handler logs an error, and the new handler takes it over.
     void RegisterHandler(Engine::Ref<IWebSocketMessageHandler> handler);
-    /// Whether a handler consumed the frame: false for the frame "null", a frame without "MessageType", or a type
-    /// without a handler. Throws `JsonException` for text that is not a JSON object, `FormatException` for one of
-    /// more values than `ProtocolJson::CheckValueCount` allows, and what the handler throws.
+    /// Whether a handler consumed the frame, raising its message at once or letting it go: false for junk, the
+    /// frame "null", a frame without "MessageType", or a type without a handler. Throws `JsonException` for text that
+    /// is not a JSON object, `FormatException` for one of more values than `ProtocolJson::CheckValueCount` allows, and
+    /// what the handler and the message's listeners throw.
     bool ProcessMessage(std::string_view rawMessage) const;
-    /// The same for a frame that is already parsed, and its envelope read with its type lower-cased.
-    bool ProcessMessage(const WebSocketMessageBroadcast& header, const Engine::JsonValue& frame,
-                        std::string_view rawMessage) const;
+    /// What the handler of its type made of a frame that is already parsed, and its envelope read with its type
+    /// lower-cased; a message is left to the caller to raise. Throws what the handler throws.
+    HandledFrame ProcessMessage(const WebSocketMessageBroadcast& header, const Engine::JsonValue& frame,
+                                std::string_view rawMessage) const;
 
 private:
     std::unordered_map<std::string, Engine::Ref<IWebSocketMessageHandler>> _handlers;

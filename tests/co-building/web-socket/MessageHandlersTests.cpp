@@ -75,6 +75,11 @@ struct MessageHandlersTest : testing::Test {
     }
 
     bool Process(std::string_view frame) { return Processor.ProcessMessage(frame); }
+    /// What the handler of its type made of the frame, whose message nobody has heard yet.
+    HandledFrame Read(std::string_view frame) const {
+        const JsonValue parsed = JsonValue::Parse(frame);
+        return Processor.ProcessMessage(*ReadMessageHeader(parsed), parsed, frame);
+    }
 };
 
 constexpr std::string_view HISTORY =
@@ -153,6 +158,30 @@ TEST_F(MessageHandlersTest, FramesThatNoHandlerTakesAreNotConsumed) {
     EXPECT_THROW(Process("{oops"), JsonException);
 }
 
+// The reader of the frame learns what it is before anyone hears of it, and raises a message when it will.
+TEST_F(MessageHandlersTest, AHandlerSaysWhetherAFrameIsAMessageJunkOrLetGoAndRaisesAMessageWhenTold) {
+    const HandledFrame step = Read(R"({"MessageType":"buildstep","Message":{"StepId":"root-2"}})");
+    ASSERT_EQ(step.What, HandledFrame::Kind::Message);
+    const HandledFrame refusal = Read(R"({"MessageType":"responsemessage","Message":{"IsSuccess":false}})");
+    ASSERT_EQ(refusal.What, HandledFrame::Kind::Message);
+    EXPECT_THAT(Heard, IsEmpty());
+    EXPECT_THAT(Connection->Lines, IsEmpty()) << "the refusal's line goes with its event";
+    step.Raise();
+    refusal.Raise();
+    EXPECT_THAT(Heard, ElementsAre("buildstep root-2", "error bad-request"));
+    EXPECT_THAT(Connection->Lines, ElementsAre("ErrorMessageHandler: responsemessage bad-request"));
+
+    const HandledFrame bare = Read(R"({"MessageType":"buildstep"})");
+    EXPECT_EQ(bare.What, HandledFrame::Kind::Junk);
+    EXPECT_EQ(bare.Why, R"(Error: message of type buildstep has no 'Message'. Raw: {"MessageType":"buildstep"})");
+    const HandledFrame unknown = Read(R"({"MessageType":"dance","Message":{}})");
+    EXPECT_EQ(unknown.What, HandledFrame::Kind::Junk);
+    EXPECT_EQ(unknown.Why, "nothing reads the type dance");
+    Connection->Connected = false;
+    EXPECT_EQ(Read(R"({"MessageType":"buildstep","Message":{"StepId":"root-3"}})").What, HandledFrame::Kind::LetGo);
+    EXPECT_THAT(Heard, ElementsAre("buildstep root-2", "error bad-request"));
+}
+
 TEST_F(MessageHandlersTest, ADisconnectingConnectionSwallowsMessages) {
     Connection->Connected = false;
     EXPECT_TRUE(Process(R"({"MessageType":"buildstep","Message":{"StepId":"root-2"}})"));
@@ -181,10 +210,10 @@ TEST_F(MessageHandlersTest, ACompressedHistoryReadsLikeAPlainOne) {
 }
 
 TEST_F(MessageHandlersTest, DamagedCompressedPayloadsAreRefused) {
-    EXPECT_FALSE(Process(R"({"MessageType":"stephistory","Compression":"Brotli","Message":""})"));
-    EXPECT_THAT(Connection->Lines, ElementsAre(testing::StartsWith(
-                                       "Error: Brotli compressed message of type stephistory has null or empty "
-                                       "'Message' field. Raw: {")));
+    constexpr std::string_view EMPTY = R"({"MessageType":"stephistory","Compression":"Brotli","Message":""})";
+    EXPECT_FALSE(Process(EMPTY));
+    EXPECT_THAT(Read(EMPTY).Why, testing::StartsWith("Error: Brotli compressed message of type stephistory has null or "
+                                                     "empty 'Message' field. Raw: {"));
     EXPECT_THROW(Process(R"({"MessageType":"stephistory","Compression":"Brotli","Message":"no base64!"})"),
                  FormatException);
     EXPECT_THROW(Process(Compressed("{not json")), JsonException);
