@@ -322,7 +322,8 @@ TEST_F(JunkThatKeepsComing, IsLoggedAsOneKindOfLineAndHeldLikeAnyFlood) {
     const Task<> left = Device->Connection->DoDisconnectAsync();
     Device->HoldsFrames = false;
     ASSERT_TRUE(Server.WaitFor([&] { return left.IsCompleted(); }));
-    EXPECT_EQ(Device->Connection->FramesWaiting(), 0u);
+    // The packed one may still be read on a worker as the socket tells of the close, which then waits behind it.
+    EXPECT_TRUE(Server.WaitFor([&] { return Device->Connection->FramesWaiting() == 0; })) << "frames were kept";
     for (const LogEntry& entry : going.Entries)
         EXPECT_EQ(std::ranges::find(JUNK, entry.Message), JUNK.end()) << "echoed: " << entry.Message;
     EXPECT_TRUE(Errors.empty()) << Errors.front();
