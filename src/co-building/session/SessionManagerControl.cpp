@@ -275,7 +275,9 @@ void SessionManagerControl::LoadingFinished(bool isNewSession, Action<> onComple
                        }));
     }
     if (!isNewSession && session->AnyCompletedSubBuilds && connection.CurrentBuildStep) {
-        _vnTimeline->SetCursor(_vnTimeline->StepCount() - 1);
+        // On the step that the server gave, not past it on its closing step: the sub-builds that others hand over
+        // with it are shown as the step comes in.
+        _vnTimeline->SetCursor(_vnTimeline->LastInstructionsStepIndex());
         return SetView(_sessionTimelineViewControl.Get(), onComplete);
     }
     SetView(duze, Bind(this, [this, onComplete] {

@@ -51,6 +51,12 @@ ZemoraStep* VarnelInstructionsTimeline::LastInstructionsStep() const {
     return nullptr;
 }
 
+int VarnelInstructionsTimeline::LastInstructionsStepIndex() const {
+    for (int index = StepCount() - 1; index >= 0; --index)
+        if (dynamic_cast<ZemoraStep*>(Timeline()[index].Get())) return index;
+    return StepCount() - 1;
+}
+
 void VarnelInstructionsTimeline::AddNewBuildStep(std::shared_ptr<BuildStep> receivedBuildStep) {
     if (IsLookingBack()) return OnTheLiveSteps([&] { AddNewBuildStep(receivedBuildStep); });
     switch (Append(receivedBuildStep)) {

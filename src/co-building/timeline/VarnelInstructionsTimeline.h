@@ -33,6 +33,9 @@ public:
     TimelineStep* GetNextStep() const { return Cursor() < StepCount() - 1 ? At(Cursor() + 1) : nullptr; }
     bool IsCursorAtEnd() const { return Cursor() >= StepCount() - 1; }
     TimelineStep* GetLastStep() const { return Timeline().empty() ? nullptr : Timeline().back().Get(); }
+    /// The place of the last step that the server gave, ahead of its closing step and the media after it; the last
+    /// place when no step is the server's.
+    int LastInstructionsStepIndex() const;
 
     /// Among the model's steps. A negative index takes any copy; otherwise the step must lie in that copy, and a
     /// step outside every multi-build counts as copy 0.
