@@ -94,7 +94,10 @@ int main(int argc, char** argv) {
                      "flood:BUILDER:MESSAGE[@WHEN]:COPIES[:COPIES-A-SECOND]: send that many copies of the builder's "
                      "latest message of that type just ahead of its next message of the type WHEN, or after its next "
                      "of that type, as a server caught in a loop does; with a rate, steadily from then on, beside "
-                     "its other messages")
+                     "its other messages. Or replace:BUILDER:MESSAGE:HARM: send the builder's next message of that "
+                     "type harmed in its place, the harm one of damaged, truncated, oversized, mistyped, Brotli-bomb, "
+                     "deep-nesting, unknown-type, out-of-range, huge-history, huge-packed-history, longest-history, "
+                     "crowd, fullest-session, climbing-ids, past-the-ceiling or missing-fields")
         ->type_name("FAULT")
         ->check([](const std::string& text) {
             try {

@@ -85,12 +85,13 @@ std::string RandomDigits(int count) {
 } // namespace
 
 LinkFault LinkFault::Read(std::string_view text) {
-    constexpr std::array<std::pair<std::string_view, Kind>, 6> KINDS{{{"cut", Kind::Cut},
+    constexpr std::array<std::pair<std::string_view, Kind>, 7> KINDS{{{"cut", Kind::Cut},
                                                                       {"stall", Kind::Stall},
                                                                       {"slow", Kind::Slow},
                                                                       {"refuse", Kind::Refuse},
                                                                       {"junk", Kind::Junk},
-                                                                      {"flood", Kind::Flood}}};
+                                                                      {"flood", Kind::Flood},
+                                                                      {"replace", Kind::Replace}}};
     const std::vector<std::string> parts = Strings::Split(text, ':');
     const auto kind = parts.empty()
                           ? KINDS.end()
@@ -104,7 +105,9 @@ LinkFault LinkFault::Read(std::string_view text) {
     const bool refuses = kind != KINDS.end() && kind->second == Kind::Refuse;
     const bool junks = kind != KINDS.end() && kind->second == Kind::Junk;
     const bool floods = kind != KINDS.end() && kind->second == Kind::Flood;
-    const bool needsSeconds = kind != KINDS.end() && kind->second != Kind::Cut && !junks && !floods;
+    const bool replaces = kind != KINDS.end() && kind->second == Kind::Replace;
+    const bool needsSeconds = kind != KINDS.end() && kind->second != Kind::Cut && !junks && !floods && !replaces;
+    const std::optional<FrameHarm> harm = replaces && parts.size() == 4 ? HarmNamed(parts[3]) : std::nullopt;
     const std::optional<int> status = refuses && parts.size() == 4 ? Numbers::TryParse<int>(parts[3]) : std::nullopt;
     const std::optional<long> copies = floods && parts.size() >= 4 ? Numbers::TryParse<long>(parts[3]) : std::nullopt;
     const std::size_t mark = floods && parts.size() > 2 ? parts[2].find('@') : std::string::npos;
@@ -113,7 +116,7 @@ LinkFault LinkFault::Read(std::string_view text) {
     const std::optional<double> rate = paced ? Numbers::TryParse<double>(parts[4]) : std::nullopt;
     if (kind == KINDS.end() || parts.size() < 3 || parts.size() > (floods ? 5 : 4) || parts[1].empty() ||
         parts[2].empty() || (timed && (!after || *after < 0)) || (needsSeconds && parts.size() != 4) ||
-        (parts.size() == 4 && (!seconds || *seconds <= 0)) ||
+        (parts.size() == 4 && !replaces && (!seconds || *seconds <= 0)) || (replaces && (timed || !harm)) ||
         (refuses && (timed || !status || *status < 400 || *status > 599)) ||
         (floods && (timed || !copies || *copies <= 0 || mark == 0 || mark + 1 == parts[2].size())) ||
         (paced && (!rate || *rate <= 0)))
@@ -121,8 +124,9 @@ LinkFault LinkFault::Read(std::string_view text) {
             Format("'{0}' is not a link fault: KIND:BUILDER:WHEN[:SECONDS], such as cut:builder-1:+30, stall:builder-2:"
                    "completestep:40 or slow:builder-2:buildstep:2, refuse:BUILDER:ACTION:STATUS, such as "
                    "refuse:builder-2:joinsession:503, junk:BUILDER:WHEN[:FRAMES-A-SECOND], such as "
-                   "junk:builder-2:completestep:2000, or flood:BUILDER:MESSAGE[@WHEN]:COPIES[:COPIES-A-SECOND], such "
-                   "as flood:builder-2:buildstarted@buildstep:20000 or flood:builder-2:buildstarted:100000:5000",
+                   "junk:builder-2:completestep:2000, flood:BUILDER:MESSAGE[@WHEN]:COPIES[:COPIES-A-SECOND], such as "
+                   "flood:builder-2:buildstarted@buildstep:20000 or flood:builder-2:buildstarted:100000:5000, or "
+                   "replace:BUILDER:MESSAGE:HARM, such as replace:builder-2:sessionjoined:past-the-ceiling",
                    text));
     LinkFault fault{.What = kind->second, .Builder = parts[1]};
     if (timed) {
@@ -139,6 +143,8 @@ LinkFault LinkFault::Read(std::string_view text) {
         }
     } else if (refuses) {
         fault.Status = *status;
+    } else if (replaces) {
+        fault.Harm = *harm;
     } else if (junks) {
         if (seconds) fault.JunkASecond = *seconds;
     } else if (fault.What != Kind::Slow && seconds) {
@@ -468,13 +474,9 @@ void CoBuildingServer::Befall(const Link& link, const LinkFault& fault, const st
     if (!connection) return;
     constexpr std::array KINDS{"cut",      "stalled",      "slowed",  "garbled", "reordered",
                                "replaced", "closed badly", "flooded", "refused", "junked"};
-    constexpr std::array HARMS{"damaged",         "truncated",           "oversized",       "mistyped",
-                               "Brotli bomb",     "deep nesting",        "unknown type",    "out of range",
-                               "huge history",    "huge packed history", "longest history", "crowd",
-                               "fullest session", "climbing ids"};
     const bool garbles = fault.What == LinkFault::Kind::Garble || fault.What == LinkFault::Kind::Replace;
     Log::Info(Format("The link of {0} is {1} at {2}{3}.", link.InstallId, KINDS[int(fault.What)], at,
-                     garbles                                     ? Format(" ({0})", HARMS[int(fault.Harm)])
+                     garbles                                     ? Format(" ({0})", HarmName(fault.Harm))
                      : fault.What == LinkFault::Kind::CloseBadly ? Format(" (code {0})", fault.CloseCode)
                      : fault.What == LinkFault::Kind::Flood
                          ? Format(" ({0} copies{1}{2})", fault.Copies, fault.Pours.empty() ? "" : " of " + fault.Pours,

@@ -107,7 +107,8 @@ struct LinkFault {
     /// builder's next action of that name with that status; "junk:BUILDER:WHEN[:FRAMES-A-SECOND]" turns the link to
     /// junk; "flood:BUILDER:MESSAGE[@WHEN]:COPIES[:COPIES-A-SECOND]" sends that many copies of the builder's latest
     /// message of that type just ahead of its next message of the type WHEN, or after its next of that type, or with a
-    /// rate steadily from then on. Throws `ArgumentException` on anything else.
+    /// rate steadily from then on; "replace:BUILDER:MESSAGE:HARM" sends the builder's next message of that type harmed
+    /// so in its place, the harm named as `HarmNamed` reads it. Throws `ArgumentException` on anything else.
     static LinkFault Read(std::string_view text);
 };
 

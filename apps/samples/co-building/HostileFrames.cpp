@@ -1,5 +1,8 @@
 #include "samples/co-building/HostileFrames.h"
 
+#include <algorithm>
+#include <array>
+
 #include <limits>
 
 #include "co-building/protocol/WebSocketMessageBroadcast.h"
@@ -152,6 +155,23 @@ std::string Crowded(const std::string& message, int count) {
 
 } // namespace
 
+constexpr std::array<std::string_view, 16> HARMS{
+    "damaged",         "truncated",           "oversized",        "mistyped",
+    "Brotli bomb",     "deep nesting",        "unknown type",     "out of range",
+    "huge history",    "huge packed history", "longest history",  "crowd",
+    "fullest session", "climbing ids",        "past the ceiling", "missing fields"};
+
+std::string_view HarmName(FrameHarm harm) { return HARMS[static_cast<std::size_t>(harm)]; }
+
+std::optional<FrameHarm> HarmNamed(std::string_view name) {
+    for (std::size_t harm = 0; harm < HARMS.size(); ++harm) {
+        std::string written(HARMS[harm]);
+        std::ranges::replace(written, ' ', '-');
+        if (written == name) return static_cast<FrameHarm>(harm);
+    }
+    return std::nullopt;
+}
+
 std::size_t LongestHistoryEntries() { return Limits::MOST_CO_BUILDING_HISTORY_ENTRIES; }
 
 std::span<const std::string_view> JunkFrames() {
@@ -221,6 +241,12 @@ std::string HostileFrame(FrameHarm harm, const std::string& message) {
     case FrameHarm::LongestHistory: return PaddedHistory(message, LongestHistoryEntries(), true, FULL_ENTRY);
     case FrameHarm::Crowd: return Crowded(message, CROWD);
     case FrameHarm::FullestSession: return Crowded(message, static_cast<int>(Limits::MOST_CO_BUILDING_BUILDERS));
+    case FrameHarm::PastTheCeiling: return Crowded(message, static_cast<int>(Limits::MOST_CO_BUILDING_BUILDERS) + 1);
+    case FrameHarm::MissingFields: {
+        JsonValue frame = JsonValue::Parse(message);
+        frame.Set("Message", JsonValue::Object());
+        return frame.ToString();
+    }
     case FrameHarm::Climbing: {
         JsonValue frame = JsonValue::Parse(message);
         frame.Set("Message", Climbing(frame["Message"]));

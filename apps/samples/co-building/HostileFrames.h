@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,7 +41,16 @@ enum class FrameHarm {
     /// Every id of its payload, of the session and of each builder, climbs out of any folder that it names: "../../"
     /// goes before it.
     Climbing,
+    /// A session whose builders are padded to one more than a device takes in.
+    PastTheCeiling,
+    /// Its payload keeps none of its members.
+    MissingFields,
 };
+
+/// The harm's name, as a log line and a command line write it: "out of range", "missing fields".
+std::string_view HarmName(FrameHarm harm);
+/// The harm of that name, with "-" for each space ("out-of-range"), or nothing.
+std::optional<FrameHarm> HarmNamed(std::string_view name);
 
 /// The frames that no message reads as, as a broken server or a proxy sends them: no JSON object (`null`, `42`, `[]`,
 /// `"text"`, `not json {`), objects with no type (`{}`, `{"Message":{}}`), one of a type that no device knows, and ones

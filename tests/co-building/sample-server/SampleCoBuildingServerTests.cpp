@@ -773,6 +773,12 @@ TEST(LinkFaults, AreReadAsACommandLineGivesThem) {
     EXPECT_EQ(steady.At, "buildstarted");
     EXPECT_EQ(steady.Copies, 100'000u);
     EXPECT_EQ(steady.CopiesASecond, 5000);
+    const LinkFault replaced = LinkFault::Read("replace:builder-2:sessionjoined:past-the-ceiling");
+    EXPECT_EQ(replaced.What, Kind::Replace);
+    EXPECT_EQ(replaced.At, "sessionjoined");
+    EXPECT_EQ(replaced.Harm, FrameHarm::PastTheCeiling);
+    EXPECT_EQ(LinkFault::Read("replace:builder-2:sessionjoined:out-of-range").Harm, FrameHarm::OutOfRange);
+    EXPECT_EQ(LinkFault::Read("replace:builder-2:sessionjoined:missing-fields").Harm, FrameHarm::MissingFields);
 
     for (const char* wrong :
          {"", "cut", "cut:builder-1", "cut:builder-1:+30:0", "cut::buildstep", "cut:builder-1:", "cut:builder-1:+",
@@ -785,7 +791,9 @@ TEST(LinkFaults, AreReadAsACommandLineGivesThem) {
          {"flood:builder-2:buildstep", "flood:builder-2:+5:30", "flood:builder-2:buildstep:0",
           "flood:builder-2:buildstep:2.5", "flood:builder-2:@buildstep:30", "flood:builder-2:buildstarted@:30",
           "flood:builder-2:buildstep:30:0", "flood:builder-2:buildstep:30:fast", "flood:builder-2:buildstep:30:5:5",
-          "cut:builder-1:+30:5:5"})
+          "cut:builder-1:+30:5:5", "replace:builder-2:sessionjoined", "replace:builder-2:sessionjoined:fireworks",
+          "replace:builder-2:+5:crowd", "replace:builder-2:sessionjoined:out of range",
+          "replace:builder-2:sessionjoined:crowd:5"})
         EXPECT_THROW(LinkFault::Read(wrong), ArgumentException) << wrong;
 }
 
