@@ -90,6 +90,7 @@ const auto STOCK_POPUPS = Map(
         {"SkuFailedNoInternetPopup", FATAL, "wifi_off", Red900, "Ok"},
         {"SkuFailedPopup", FATAL, "priority_high", Red900, "Ok"},
         {"StartNoMoreStepsPopup", QUESTION, "flag", Green800, "Ok"},
+        {"UnreadableAnswerPopup", PROBLEM, "help", Red900, "Ok"},
         {"UpdateAppPopup", FATAL, "system_update", Blue900, "Ok"},
         {"VideoPlayerFailedLoadingPopup", PROBLEM, "videocam_off", Red900, "Ok"},
         {"VideoPlayerFailedPlaybackPopup", PROBLEM, "videocam_off", Red900, "Ok"},

@@ -42,6 +42,9 @@ constexpr auto RECOMMENDED_BUILDERS_POPUP = "RecommendedBuildersPopup";
 constexpr auto WRONG_CLIENT_VERSION = "wrong-client-version";
 constexpr auto CONNECTION_ERROR = "connection-error";
 constexpr auto SOCKET_CONNECTION_ERROR = "socket-connection-error";
+/// The server answered the join in a form that cannot be taken, and the builder is told so: the link was not lost.
+constexpr auto MESSAGE_PARSING_ERROR = "message-parsing-error";
+constexpr auto UNREADABLE_ANSWER_POPUP = "UnreadableAnswerPopup";
 
 bool IsStartedState(const std::string& state) {
     return state == Session::SessionStateStarted || state == Session::SessionStateCompleted;
@@ -469,6 +472,7 @@ void LauncherControl::OnSimpleMessage(const std::string& messageType) {
 
 void LauncherControl::OnConnectionError(const std::string& errorType) {
     if (errorType == WRONG_CLIENT_VERSION) return HandleConnectionError(NeedUpgradePopup);
+    if (errorType == MESSAGE_PARSING_ERROR) return HandleConnectionError(UNREADABLE_ANSWER_POPUP);
     if (errorType != CONNECTION_ERROR && errorType != SOCKET_CONNECTION_ERROR) return;
     if (std::exchange(_wasDisconnectRequested, false)) return;
     PopupArguments popup{.PopupName = LOST_LINK_POPUP};

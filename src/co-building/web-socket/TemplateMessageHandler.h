@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "co-building/protocol/ProtocolJson.h"
@@ -105,7 +106,8 @@ public:
     using BaseMessageHandler::BaseMessageHandler;
 
     /// Invalid base64, a damaged stream or JSON that does not fit throws; a compressed frame without its payload,
-    /// or a frame without the payload that its type needs, is junk.
+    /// a frame without the payload that its type needs, or a "sessionjoined" that names no session by its id, is
+    /// junk.
     HandledFrame HandleMessage(const WebSocketMessageBroadcast& header, const Engine::JsonValue& frame,
                                std::string_view rawMessage) override {
         if (!_dependency->IsConnected()) return HandledFrame::LetGo();
@@ -118,6 +120,14 @@ public:
         if (!message->Message && !std::is_same_v<Message, MessageSimpleData>)
             return HandledFrame::Refused("Error: message of type " + *header.MessageType +
                                          " has no 'Message'. Raw: " + std::string(rawMessage));
+        // A join names the session that the device is now in: without it there is nothing to load or to come back to.
+        if constexpr (std::is_same_v<Message, MessageSessionAndBuilderData>) {
+            const auto& session = message->Message->Session;
+            if (*header.MessageType == WebSocketMessageBroadcast::MessageSessionJoined &&
+                (!session || session->Id.empty()))
+                return HandledFrame::Refused("Error: message of type " + *header.MessageType +
+                                             " names no 'Session'. Raw: " + std::string(rawMessage));
+        }
         auto argument =
             std::make_shared<WebSocketConnectionTemplateEventArg<Message>>(*header.MessageType, std::move(*message));
         return HandledFrame::Read([raise = _handleConnectionEvent, argument] { raise(*argument); });

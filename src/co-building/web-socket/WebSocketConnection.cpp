@@ -84,6 +84,12 @@ WebSocketConnectionTemplateEventArg<Message>* As(WebSocketConnectionEventArg& ev
     return dynamic_cast<WebSocketConnectionTemplateEventArg<Message>*>(&eventArg);
 }
 
+/// The answers that end a join: in the session, or refused for a reason that the launcher tells the builder.
+bool EndsJoin(std::string_view type) {
+    return type == Broadcast::MessageSessionJoined || type == Broadcast::MessageMaxBuilders ||
+           type == Broadcast::MessageWrongOrExpiredPincode;
+}
+
 /// The session that a message carries, or null.
 const Session* SessionOf(WebSocketConnectionEventArg& eventArg) {
     if (auto* state = As<MessageSimpleSessionStateData>(eventArg))
@@ -291,6 +297,15 @@ void WebSocketConnection::DropJunk(std::size_t bytes, std::string_view reason) {
                            Clipped(reason, LONGEST_JUNK_REASON));
 }
 
+// The server has answered the join, but in a form that cannot be taken: the builder is told so at once, not after the
+// join's time-out that the link was lost.
+void WebSocketConnection::DropAnswer(const std::string& type, std::size_t bytes, std::string_view reason) {
+    DropJunk(bytes, reason);
+    if (!_joinAskedFor || !EndsJoin(type)) return;
+    _joinAskedFor.reset();
+    _connectionMonitor->JoinAnswerUnreadable(_onError);
+}
+
 Task<> WebSocketConnection::ReadOnWorker(std::string text, int socket) {
     const CancellationToken lifetime = _lifetime.Token();
     auto shared = std::make_shared<const std::string>(std::move(text));
@@ -334,10 +349,10 @@ void WebSocketConnection::TakeMessage(const std::string& text, const JsonValue& 
     try {
         handled = _messageProcessor.ProcessMessage(*header, frame, text);
     } catch (const Exception&) {
-        return DropJunk(text.size(), DescribeException(std::current_exception()));
+        return DropAnswer(*header->MessageType, text.size(), DescribeException(std::current_exception()));
     }
     switch (handled.What) {
-    case HandledFrame::Kind::Junk: return DropJunk(text.size(), handled.Why);
+    case HandledFrame::Kind::Junk: return DropAnswer(*header->MessageType, text.size(), handled.Why);
     // Let go unread as the link goes, which says nothing of it.
     case HandledFrame::Kind::LetGo: return;
     case HandledFrame::Kind::Message: break;
@@ -363,10 +378,7 @@ void WebSocketConnection::HandleConnectionEvent(WebSocketConnectionEventArg& eve
                                eventArg.MessageType, named->Id);
         return;
     }
-    // The answers that end a join: in the session, or refused for a reason that the launcher tells the builder.
-    if (eventArg.MessageType == Broadcast::MessageSessionJoined ||
-        eventArg.MessageType == Broadcast::MessageMaxBuilders ||
-        eventArg.MessageType == Broadcast::MessageWrongOrExpiredPincode) {
+    if (EndsJoin(eventArg.MessageType)) {
         _connectionMonitor->JoinAnswered();
         _joinAskedFor.reset();
     }

@@ -155,6 +155,8 @@ private:
     /// type that nothing reads, or a payload that its handler refuses. It is counted as read, but answers nothing and
     /// raises nothing: one kind of warning, which a flood of them cannot write more than a few times a second.
     void DropJunk(std::size_t bytes, std::string_view reason);
+    /// Drops a frame of that type that its handler refused; when it answers the join that waits, the join ends.
+    void DropAnswer(const std::string& type, std::size_t bytes, std::string_view reason);
     Task<> ReadOnWorker(std::string text, int socket);
     /// Logs the frame once its handler has read it as a message, and only then: not what no handler reads, nor what a
     /// handler lets go unread while the link goes.

@@ -42,6 +42,13 @@ void WebSocketConnectionMonitor::JoinRefused(const Action<std::string>& onFailur
     if (_joinSentAt) EndJoin(onFailure);
 }
 
+void WebSocketConnectionMonitor::JoinAnswerUnreadable(const Action<std::string>& onFailure) {
+    if (!_joinSentAt) return;
+    _joinSentAt.reset();
+    onFailure(std::string(ResponseMessage::MessageParsingError));
+    _communication->LetLinkGoAsync().Forget();
+}
+
 void WebSocketConnectionMonitor::EndJoin(const Action<std::string>& onFailure) {
     _joinSentAt.reset();
     GiveUpLink(onFailure);

@@ -43,6 +43,10 @@ public:
     /// The server refused while the join waited: the join ends at once as an unanswered one does, and `onFailure`
     /// hears "connection-error". Nothing happens when no join waits.
     void JoinRefused(const Action<std::string>& onFailure);
+    /// The server's answer to the join waiting came in a form that cannot be taken: the join ends at once, without
+    /// waiting for an answer that has come, `onFailure` hears "message-parsing-error", and the link is let go. Nothing
+    /// happens when no join waits.
+    void JoinAnswerUnreadable(const Action<std::string>& onFailure);
     /// Once a frame. Starts a probe when a sent frame has waited too long; `onFailure` hears "connection-error". A join
     /// that stays unanswered for `Limits::CO_BUILDING_JOIN_TIMEOUT` is reported so too, and its link disconnected.
     /// Frames that had come when a wait ran out may hold its answer: the wait ends once the connection has read them,

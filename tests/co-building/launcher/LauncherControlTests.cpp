@@ -174,7 +174,7 @@ TEST_F(Launcher, AClientTooOldForTheServerIsAskedToUpdate) {
         << "back to hosting or joining";
 }
 
-TEST_F(Launcher, AFullPartyAndALostLinkLeadBackToHostingOrJoiningWithTheirPopups) {
+TEST_F(Launcher, AFullPartyALostLinkAndAnUnreadableAnswerLeadBackToHostingOrJoiningWithTheirPopups) {
     struct Case {
         const char* Name;
         std::function<void(ConnectionManager&)> Inject;
@@ -185,6 +185,9 @@ TEST_F(Launcher, AFullPartyAndALostLinkLeadBackToHostingOrJoiningWithTheirPopups
          "Popups/MaxBuildersPopup/Description"},
         {"lost", [](ConnectionManager& connection) { connection.OnErrorEvent("connection-error"); },
          "Popups/ConnectionErrorPopup/Description"},
+        // The server answered, in a form that could not be taken: no word of the internet.
+        {"unreadable", [](ConnectionManager& connection) { connection.OnErrorEvent("message-parsing-error"); },
+         "Popups/UnreadableAnswerPopup/Description"},
     };
     for (const Case& test : cases) {
         Host();

@@ -277,6 +277,51 @@ TEST_F(JunkThatKeepsComing, HidesNoUnansweredJoin) {
     EXPECT_TRUE(Server.WaitFor([&] { return !Server.Last().IsOpen; }));
 }
 
+// The server answers hosting, but in a form that the device cannot take: a session of one builder more than a device
+// takes in, a builder's place out of the range of its number, no payload, or one without the session joined. The
+// join ends at once as one that cannot be read, not after its time-out as a link that was lost, and the link is let
+// go; nothing of the session reaches the screens.
+TEST_F(ConnectionEvents, AnAnswerToTheJoinThatCannotBeTakenEndsItAtOnce) {
+    std::vector<std::string> crowd;
+    for (std::size_t builder = 0; builder <= Limits::MOST_CO_BUILDING_BUILDERS; ++builder)
+        crowd.push_back(Frames::Builder(Format("b-{0}", builder), Format("install-{0}", builder), int(builder)));
+    const std::string me = Frames::Builder("b-1", "install-a", 0);
+    const std::vector<std::pair<std::string, std::string>> answers{
+        {"a crowd", Frames::SessionJoined(Frames::Session("party-7", "Lobby", crowd), me)},
+        {"a place out of range",
+         Frames::SessionJoined(Frames::Session("party-7", "Lobby", {me}),
+                               R"({"Id":"b-1","InstallId":"install-a","BuilderIndex":4294967296})")},
+        {"no payload", R"({"MessageType":"sessionjoined"})"},
+        {"no session", Frames::Message("sessionjoined", R"({"Builder":)" + me + "}")},
+        {"a session without its id",
+         Frames::Message("sessionjoined", R"({"Session":{"Builders":[]},"Builder":)" + me + "}")},
+    };
+    std::vector<std::string> sessions;
+    Device->Manager->OnSessionMessage +=
+        [&](const std::string& type, const auto&, const auto&) { sessions.push_back(type); };
+    for (const auto& [name, answer] : answers) {
+        SCOPED_TRACE(name);
+        Errors.clear();
+        sessions.clear();
+        Server.OnAction = [&](ScriptedCoBuildingServer::Peer& peer, const std::string& action, const JsonValue&) {
+            if (action == "hostsession") Server.Send(peer, answer);
+        };
+        const std::size_t links = Server.Peers.size();
+        Device->Manager->HostSession("70431");
+        ASSERT_TRUE(Server.WaitFor([&] { return Server.Peers.size() > links && Server.CountOf("hostsession") > 0; }));
+        const double asked = Time::UnscaledNow();
+        ASSERT_TRUE(Server.WaitFor([&] { return !Errors.empty(); }, 30s)) << "the answer was never told";
+        EXPECT_LT(Time::UnscaledNow() - asked, Limits::CO_BUILDING_JOIN_TIMEOUT.count() / 2)
+            << "the join waited for an answer that had come";
+        EXPECT_THAT(Errors, ElementsAre("message-parsing-error"));
+        EXPECT_TRUE(Server.WaitFor([&] { return !Server.Last().IsOpen; })) << "the link was kept";
+        EXPECT_THAT(sessions, testing::IsEmpty());
+        EXPECT_FALSE(Device->Connection->IsInSession());
+        RunFor(1s);
+        EXPECT_THAT(Errors, ElementsAre("message-parsing-error")) << "the link was told as lost too";
+    }
+}
+
 // Each frame that no handler reads as a message writes one warning of one kind, and nothing else: no echo of the frame,
 // no error with its call stack. The log holds them back like any flood: ten lines a second, and then their count.
 TEST_F(JunkThatKeepsComing, IsLoggedAsOneKindOfLineAndHeldLikeAnyFlood) {

@@ -9,6 +9,7 @@
 #include "engine/async/MainThreadReads.h"
 #include "engine/core/Collections.h"
 #include "engine/core/Limits.h"
+#include "engine/input/ScreenSearch.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/Files.h"
@@ -151,10 +152,9 @@ struct JoinCase {
 
 void PrintTo(const JoinCase& join, std::ostream* out) { *out << join.Name; }
 
-// The server answers the handshake and then says nothing, or sends the answer to hosting in a form that cannot be
-// read, with its numbers out of range or damaged, or with a session of 15,000 builders. The launcher's spinner does not
-// turn for ever: the wait for the answer ends after its time-out in the popup that says the link was lost, the child's
-// answer takes it back to the launcher, and hosting again works.
+// The server answers the handshake and then says nothing, or sends the answer to hosting damaged, so that it is no
+// message at all. The launcher's spinner does not turn for ever: the wait for the answer ends after its time-out in
+// the popup that says the link was lost, the child's answer takes it back to the launcher, and hosting again works.
 struct CoBuildingUnansweredJoins : CoBuildingBoundsFaults, testing::WithParamInterface<JoinCase> {};
 
 TEST_P(CoBuildingUnansweredJoins, EndInThePopupAndTheNextTryHosts) {
@@ -200,15 +200,9 @@ TEST_P(CoBuildingUnansweredJoins, EndInThePopupAndTheNextTryHosts) {
 INSTANTIATE_TEST_SUITE_P(
     Journeys, CoBuildingUnansweredJoins,
     testing::Values(JoinCase{"Silence", {.At = "hostsession", .What = LinkFault::Kind::Stall}, ""},
-                    JoinCase{"OutOfRange",
-                             {.At = "sessionjoined", .What = LinkFault::Kind::Replace, .Harm = FrameHarm::OutOfRange},
-                             "an integer in range"},
                     JoinCase{"Damaged",
                              {.At = "sessionjoined", .What = LinkFault::Kind::Replace, .Harm = FrameHarm::Damage},
-                             "Invalid JSON"},
-                    JoinCase{"ACrowd",
-                             {.At = "sessionjoined", .What = LinkFault::Kind::Replace, .Harm = FrameHarm::Crowd},
-                             "builders holds more than"}),
+                             "Invalid JSON"}),
     [](const testing::TestParamInfo<JoinCase>& info) { return info.param.Name; });
 
 /// The pre-lobby on screen, or null.
@@ -219,6 +213,84 @@ const CoBuilding::PreLobbyPresentation* ShownPreLobby() {
     }
     return nullptr;
 }
+
+/// Whether the popup of that name stands on the screen with its title at full strength, as the child reads it.
+bool IsDrawnWhole(std::string_view popup) {
+    for (const Engine::SceneObject* shown : Engine::ScreenSearch::FindActive(popup)) {
+        for (const Engine::SceneObject* title : Engine::ScreenSearch::FindActive("Title")) {
+            if (!title->GetTransform()->IsChildOf(shown->GetTransform())) continue;
+            const std::optional<Engine::ScreenSearch::Drawn> drawn = Engine::ScreenSearch::LookAt(title, false);
+            if (drawn && drawn->Opacity >= 0.99f) return true;
+        }
+    }
+    return false;
+}
+
+/// The texts drawn in the popup of that name, joined with line feeds.
+std::string WordsOf(std::string_view popup) {
+    std::string words;
+    for (const std::string& text : Engine::ScreenSearch::WordsOf(popup)) words += text + "\n";
+    return words;
+}
+
+// The server answers hosting in a form that the device cannot take: with its numbers out of range, the builders'
+// places among them, with a session of 15,000 builders or of one more than a device takes in, or with a payload that
+// has none of its members, not even the session. The device refuses it and says so at once, in words that are true:
+// it heard its party's server and could not understand it, not that the link was lost. It asks nothing about a
+// product that the answer did not name. The child's answer takes it back to the launcher, and hosting again works.
+struct CoBuildingUnreadableJoinAnswers : CoBuildingBoundsFaults, testing::WithParamInterface<JoinCase> {};
+
+TEST_P(CoBuildingUnreadableJoinAnswers, AreToldAtOnceAsWhatTheyAre) {
+    LinkFault fault = GetParam().Fault;
+    fault.InstallId = InstallId();
+    Server->Inject(fault);
+    AnswersPopups = false;
+    std::optional<double> struck;
+    Connection().HostSession(Sku::CO_BUILDING);
+    Awaited = "the word that the answer could not be read";
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            if (!struck && Server->WaitingFaults() == 0) struck = Engine::Time::UnscaledNow();
+            return IsDrawnWhole("UnreadableAnswerPopup");
+        },
+        40s))
+        << Story();
+    ASSERT_TRUE(struck) << "the popup came before the server had the join";
+    EXPECT_LT(Engine::Seconds(Engine::Time::UnscaledNow() - *struck), Engine::Limits::CO_BUILDING_JOIN_TIMEOUT / 2)
+        << "the device waited out the join's time-out for an answer that had come";
+    const std::string words = WordsOf("UnreadableAnswerPopup");
+    EXPECT_THAT(words, testing::HasSubstr("We could not understand your party's server"));
+    EXPECT_THAT(words, testing::Not(testing::HasSubstr("internet")));
+    Picture("unreadable-answer-" + GetParam().Name);
+    PlayUntil([] { return false; }, 2s);
+    EXPECT_THAT(Popups, testing::ElementsAre("UnreadableAnswerPopup")) << "told more than once, or of a lost link";
+    EXPECT_EQ(ShownPreLobby(), nullptr) << "the pre-lobby of a session that was refused";
+    PressPrimary();
+    Awaited = "the launcher after the popup";
+    EXPECT_TRUE(PlayUntil([&] { return IsOnTheLauncher() && Popup().empty(); })) << Story();
+    AnswersPopups = true;
+
+    EXPECT_TRUE(GatherAndStart()) << Story();
+    EXPECT_TRUE(Log.Has(GetParam().Logged));
+    EXPECT_THAT(ErrorsBut({}), testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Journeys, CoBuildingUnreadableJoinAnswers,
+    testing::Values(
+        JoinCase{"OutOfRange",
+                 {.At = "sessionjoined", .What = LinkFault::Kind::Replace, .Harm = FrameHarm::OutOfRange},
+                 "an integer in range"},
+        JoinCase{"ACrowd",
+                 {.At = "sessionjoined", .What = LinkFault::Kind::Replace, .Harm = FrameHarm::Crowd},
+                 "builders holds more than"},
+        JoinCase{"PastTheCeiling",
+                 {.At = "sessionjoined", .What = LinkFault::Kind::Replace, .Harm = FrameHarm::PastTheCeiling},
+                 "A session of 65 builders holds more than"},
+        JoinCase{"MissingFields",
+                 {.At = "sessionjoined", .What = LinkFault::Kind::Replace, .Harm = FrameHarm::MissingFields},
+                 "names no 'Session'"}),
+    [](const testing::TestParamInfo<JoinCase>& info) { return info.param.Name; });
 
 // The server answers hosting with a session of as many builders as a device takes in. The pre-lobby shows that many
 // under the picture of a crowd, with no error; the child may be told that it is a lot of builders.
