@@ -2,12 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace QudaHostApp {
 namespace {
 
 using Step = std::function<void(Driver&)>;
+
+/// From an object being on the screen until what it holds has come in, on a busy machine.
+constexpr double WORDS_SETTLE_SECONDS = 2;
 
 /// The first word, and the rest without the space around it.
 std::pair<std::string, std::string> SplitWord(const std::string& text) {
@@ -49,6 +53,16 @@ Step Parse(const std::string& verb, const std::string& rest, const CoBuildingLau
     if (const auto message = SplitWord(rest); verb == "send" && quda_is_command(message.first.c_str()))
         return [=](Driver& driver) { driver.Send(message.first, message.second); };
     if (verb == "screenshot") return [=](Driver& driver) { driver.Screenshot(rest); };
+    if (verb == "words") {
+        return [=](Driver& driver) {
+            // Once its words stand: what comes up slides or fades in after it is there.
+            driver.WaitUntil([&] { return driver.Has(rest); }, fmt::format("an object '{}'", rest));
+            driver.Wait(WORDS_SETTLE_SECONDS);
+            std::string words = quda_object_words(rest.c_str());
+            std::ranges::replace(words, '\n', ' ');
+            fmt::print("The words of {}: {}\n", rest, words);
+        };
+    }
     if (const auto [product, mode] = SplitWord(rest); verb == "start" && (mode.empty() || mode == "together")) {
         // As a host opens the next product once the last experience has ended.
         Launch launch{.Product = product};
