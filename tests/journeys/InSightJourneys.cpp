@@ -6,6 +6,7 @@
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/video/VideoPlayer.h"
 #include "host/driver/Tour.h"
 #include "samples/art/Scenery.h"
@@ -15,6 +16,7 @@
 #include "support/host/Journey.h"
 
 #include <algorithm>
+#include <ranges>
 #include <set>
 #include <sstream>
 
@@ -408,6 +410,64 @@ TEST_P(InSight, AFilmsWordsNeverLieUnderItsPlayButton) {
     Picture(Name("gear-film-end"));
     EXPECT_GT(framesWithBoth, 0) << "the words and the play button were never seen together";
     for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
+
+// A film's words stand on a dark band as large as they are. The band was fitted in the view's turn of the frame and
+// the words were set after it, so that each line of the opening film stood a frame without its band, and its band a
+// frame without it, on a phone and on a tablet. In every frame of the film the words lie on their band, and the band
+// stands only under words.
+TEST_P(InSight, AFilmsWordsStandOnTheirBandInEveryFrame) {
+    std::set<std::string> lines;
+    int framesWithWords = 0;
+    std::vector<std::string> faults;
+    Host().AfterFrame = [&] {
+        const auto found = ScreenSearch::FindActive("VideoPlayer(Clone)/SafeArea/SubtitleRoom/Subtitles");
+        if (found.empty()) return;
+        const Transform& subtitles = *found.front()->GetTransform();
+        const SceneObject* band = Require(subtitles.Find("Backing")).GetSceneObject();
+        const Text& text = *Require(subtitles.Find("Text")).GetSceneObject()->RequireComponent<Text>();
+        const bool isBandShown = band->ActiveInHierarchy();
+        std::ostringstream fault;
+        fault << "frame " << Host().Frames() << ", '" << text.GetText() << "': ";
+        if (text.GetText().empty()) {
+            if (isBandShown) faults.push_back(fault.str() + "the band stands without words");
+            return;
+        }
+        const auto drawn = ScreenSearch::LookAt(text.GetSceneObject(), false);
+        if (!drawn || drawn->Opacity < 0.05f) return;
+        ++framesWithWords;
+        lines.insert(text.GetText());
+        if (!isBandShown) return faults.push_back(fault.str() + "the words stand without their band");
+        // The words are set in the middle of the foot of their rectangle.
+        const float width = text.GetRectTransform()->Width();
+        const Vector2 size = text.PreferredSize(width) * (drawn->ScreenRect.width / width);
+        const Rect words(drawn->ScreenRect.Center().x - size.x / 2, drawn->ScreenRect.y, size.x, size.y);
+        const Rect under = ScreenRectOf(band);
+        constexpr float SLACK = 1;
+        if (under.x > words.x + SLACK || under.XMax() < words.XMax() - SLACK || under.y > words.y + SLACK ||
+            under.YMax() < words.YMax() - SLACK) {
+            fault << "the words at " << words << " stand beyond their band at " << under;
+            faults.push_back(fault.str());
+        }
+    };
+    const struct Unhook {
+        QudaHostApp::Driver& Host;
+        ~Unhook() { Host.AfterFrame = nullptr; }
+    } unhook{Host()};
+
+    Start(Sku::WORKSHOP);
+    Host().WaitForObject("VideoPlayer(Clone)");
+    Host().WaitUntil(
+        [] {
+            return std::ranges::any_of(FindComponents<VideoPlayer>(), [](const VideoPlayer* film) {
+                return film->IsFinished() && film->GetSceneObject()->ActiveInHierarchy();
+            });
+        },
+        "the end of the opening film");
+    EXPECT_EQ(lines.size(), 2u) << "the film's two lines were not both seen";
+    EXPECT_GT(framesWithWords, 60);
+    for (const std::string& fault : faults | std::views::take(6)) ADD_FAILURE() << fault;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " frames in all";
 }
 
 // The turtle's greeting is a picture over the whole screen, under the step screen's slider and buttons; its turtle

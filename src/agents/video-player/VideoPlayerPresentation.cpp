@@ -160,6 +160,8 @@ void VideoPlayerPresentation::OnCreate() {
     _dragHandle->OnBeginDragEvent += Bind(this, &Self::OnBeginScrub);
     _dragHandle->OnDragEvent += Bind(this, &Self::OnScrub);
     _dragHandle->OnEndDragEvent += Bind(this, &Self::OnEndScrub);
+    // White words over a light film cannot be read.
+    _subtitleFit.Follow(*this, *_subtitleText, *_subtitleBacking, SUBTITLE_PADDING);
 }
 
 void VideoPlayerPresentation::SetConfiguration(const VideoPlayerConfiguration& configuration) {
@@ -244,8 +246,6 @@ void VideoPlayerPresentation::OnDisable() {
 }
 
 void VideoPlayerPresentation::OnLateUpdate() {
-    // White words over a light film cannot be read.
-    _subtitleFit.Fit(*_subtitleText, *_subtitleBacking, SUBTITLE_PADDING);
     // Placed here rather than as the screen changes, once the safe area has followed the change.
     if (!std::exchange(_isPlaybackPlaced, true)) PlacePlaybackButton();
     // The back key does what the close button does; in a step the button is the step's, which hears the key itself.

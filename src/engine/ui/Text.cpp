@@ -132,6 +132,7 @@ void Text::OnContentChanged() {
     _typesetter.reset();
     SetMeshDirty();
     Layout::MarkForRebuild(GetRectTransform());
+    Changed();
 }
 
 Text::Typesetter& Text::GetTypesetter() const {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Event.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/layout/Layout.h"
 #include "engine/ui/text/Font.h"
@@ -49,6 +50,9 @@ class Text : public Graphic, public virtual ILayoutElement {
 public:
     Text();
     ~Text() override;
+
+    /// Once its words or how they are set have changed, so that what is fitted to them can follow in the same frame.
+    Event<> Changed;
 
     const std::string& GetText() const { return _text; }
     void SetText(std::string text);

@@ -11,6 +11,9 @@
 #include "support/engine/Videos.h"
 #include "support/services/ServicesHost.h"
 
+#include <climits>
+#include <set>
+
 namespace QudaPlatform {
 namespace {
 
@@ -120,6 +123,44 @@ TEST_F(VideoAgent, ASubtitleCanBeReadOverAWhiteFilm) {
     };
     EXPECT_GE(contrastAt(words.Center().x), 4.5f);
     EXPECT_LT(contrastAt(words.XMin() + 2), 1.5f) << "the band is as wide as the words, not the film";
+}
+
+// The band behind the words was fitted before the film's words of the frame were set: a line stood a frame without its
+// band, and a long line after a short one a frame on the short one's. In every frame both ends of the words' ink stand
+// on the band.
+TEST_F(VideoAgent, ANewLineOfWordsStandsOnABandAsLongAsItInTheFrameThatItComes) {
+    const VideoDescription grey{
+        .Width = 64,
+        .Height = 36,
+        .FramesPerSecond = 10,
+        .FrameCount = 20,
+        .Paint = [](int, std::span<uint8_t> pixels) { std::ranges::fill(pixels, 128); },
+        .SubtitleTracks = {{{"English", "eng"}, {{0.2, 0.8, "Go"}, {0.8, 2, "And now the words run a good way on"}}}}};
+    const auto path = Folders::TemporaryCache() / "grey.mp4";
+    Files::WriteBytes(path, MediaEncoder::EncodeMp4(grey));
+    Video->Show(VideoPlayerConfiguration{
+        .ContentPath = path.string(), .Locale = "en-US", .AnimateIn = false, .EnableOverlay = false});
+    const auto* player = FindComponent<VideoPlayer>();
+    const Text& text = *FindComponent<VideoSubtitles>()->GetComponentInChildren<Text>();
+    std::set<std::string> lines;
+    while (player->CurrentTime() < 1.2) {
+        RunFrames(1);
+        if (text.GetText().empty()) continue;
+        lines.insert(text.GetText());
+        const Bitmap picture = Display::Capture();
+        const Rect area = ScreenRectOf(text.GetSceneObject());
+        int left = INT_MAX, right = -1;
+        for (int y = Math::FloorToInt(area.y); y < Math::FloorToInt(area.YMax()); ++y)
+            for (int x = Math::FloorToInt(area.x); x < Math::FloorToInt(area.XMax()); ++x)
+                if (const Color32 pixel = PixelAt(picture, Vector2(float(x), float(y))); pixel.r > 200 && pixel.b > 200)
+                    left = std::min(left, x), right = std::max(right, x);
+        ASSERT_GE(right, 0) << "no words drawn for '" << text.GetText() << "'";
+        // Beside the ink at each end, just below the words, where only the band is dark.
+        for (const float x : {left - 3.0f, right + 3.0f})
+            ASSERT_GE(Color::ContrastRatio(Color::White, Color(PixelAt(picture, {x, area.YMin() - 2}))), 4.5f)
+                << "'" << text.GetText() << "' at " << player->CurrentTime() << " s, beside x " << x;
+    }
+    EXPECT_EQ(lines.size(), 2u);
 }
 
 // The play button stands in the middle of the film, raised above a line of words where the screen is too low for both:

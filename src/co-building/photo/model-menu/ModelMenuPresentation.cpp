@@ -79,11 +79,11 @@ void ModelMenuVideoCard::OnCreate() {
     if (_layoutElement) _layoutElement->SetPreferredWidth(DisplayUtility::IsTablet() ? 512 : 435);
     if (_playButton) _playButton->OnClick += Bind(this, [this] { Clicked(); });
     _originalCardSize = GetRectTransform()->Size();
+    // White words over a light cover cannot be read, as over a film.
+    if (_title && _titleBacking) _titleFit.Follow(*this, *_title, *_titleBacking, TITLE_PADDING);
 }
 
 void ModelMenuVideoCard::OnLateUpdate() {
-    // White words over a light cover cannot be read, as over a film.
-    if (_title && _titleBacking) _titleFit.Fit(*_title, *_titleBacking, TITLE_PADDING);
     if (_layoutElement && _layoutElement->IgnoreLayout()) return;
     if (const Vector2 size = GetRectTransform()->Size(); size != _originalCardSize) _originalCardSize = size;
 }
