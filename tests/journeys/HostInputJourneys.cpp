@@ -1,11 +1,13 @@
 #include "support/host/Journey.h"
 
 #include "agents/alignment/AlignmentElementsPresentation.h"
+#include "agents/bag/BagVisualizerPresentation.h"
 #include "agents/choice-moment/ChoiceMomentPresentation.h"
 #include "agents/element-list/ElementListPresentation.h"
 #include "agents/loading-screen/LoadingScreenPresentation.h"
 #include "agents/parts-panel/ElementOverviewPresentation.h"
 #include "agents/tutorial/TutorialPresentation.h"
+#include "framework/agents/ShowHideAnimator.h"
 
 #include "engine/device/Screen.h"
 #include "engine/graphics/Camera.h"
@@ -259,6 +261,54 @@ TEST_P(BackKeyOnGrowingParts, ShrinksThemToTheStepOnTheFirstStepAsOnTheNext) {
         Picture(std::string("back-key-growing-parts-") + press.Step + (GetParam() ? "-tablet" : "-phone"));
         Play("tap NextButton");
     }
+    EXPECT_EQ(CountOf("OnExitQuda"), 0);
+}
+
+// The step's top row slides off the screen as a bag comes up and stays off while it shows: the back key, pressed as
+// the row slides and while it is gone, leaves the bag up and the build open. Its close button, out of sight, heard the
+// press and left the build.
+class BackKeyOverTheBag : public HostInput, public testing::WithParamInterface<bool> {
+protected:
+    BackKeyOverTheBag() {
+        if (GetParam()) Options.Device = quda_simulated_tablet();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(, BackKeyOverTheBag, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Tablet" : "Phone"; });
+
+TEST_P(BackKeyOverTheBag, LeavesTheBagUpAsTheTopRowSlidesOffAndOnceItIsGone) {
+    using QudaPlatform::ShowHideAnimator;
+    Start(Sku::WORKSHOP);
+    CloseTheOpeningFilmByTheBackKey(Host());
+    Play("tap Hotspot Machine/Enabled\ntap BuildButton\nwait 8");
+    const SceneObject* close = ScreenSearch::FindTappable("TimelineView_CloseButtonId");
+    ASSERT_NE(close, nullptr);
+    const Handle<const ShowHideAnimator> row = close->GetComponentInParent<ShowHideAnimator>();
+    ASSERT_TRUE(row.Get());
+    Host().Tap("NextButton");
+    const struct {
+        const char* When;
+        std::function<bool()> Stands;
+    } presses[] = {
+        {"as the top row slides off",
+         [&] {
+             return row->HideSequence.IsPlaying() && !row->HideSequence.IsBackwards() &&
+                    row->HideSequence.Position() > 0.2f;
+         }},
+        {"once the top row is gone", [&] { return row->IsHidden(); }},
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.When);
+        Host().WaitUntil(press.Stands, press.When, 20);
+        Play("key Escape\nwait 2");
+        ASSERT_TRUE(Host().Has("TimelineView(Clone)")) << "the press left the build";
+        auto* bag = FindComponent<QudaPlatform::BagVisualizerPresentation>();
+        ASSERT_NE(bag, nullptr);
+        EXPECT_TRUE(bag->IsShowingBag()) << "the bag went";
+        EXPECT_TRUE(IsOnScreen("NextButton")) << "the bag's own button went";
+    }
+    Picture(std::string("back-key-over-the-bag") + (GetParam() ? "-tablet" : "-phone"));
     EXPECT_EQ(CountOf("OnExitQuda"), 0);
 }
 

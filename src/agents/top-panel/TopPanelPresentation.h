@@ -30,7 +30,8 @@ public:
     void Hide(Action<> onComplete) override;
     void ShowImmediate() override;
     void HideImmediate() override;
-    /// The device's back key, Escape, presses the back button whenever a touch could.
+    /// The device's back key, Escape, presses the back button whenever a touch could, while the panel shows or comes
+    /// back.
     void OnLateUpdate() override;
 
 private:
