@@ -159,6 +159,39 @@ TEST_F(PartyCodeViewer, FiveFailuresInARowAskOnceWhetherToTryAgainWhichStartsThe
     EXPECT_EQ(exits->size(), 1u);
 }
 
+// The link to the party is lost, and its quiet retry goes unanswered, so that no code can be had. Trying again, as the
+// popup offers, asks to be let back into the party, once the viewer is gone as well: the server's answer that the party
+// is gone tells the device that it is over.
+TEST_F(PartyCodeViewer, TryingAgainAfterTheLinkToThePartyWasLostAsksToBeLetBackIn) {
+    const auto popups = Host->Collect<PopupEventArgument>();
+    // Which gives up the rejoin.
+    Device->Connection->SetConnectionMonitor(true);
+    Open();
+    Viewer->Show({});
+    ASSERT_TRUE(Server.WaitFor([&] { return Server.CountOf("getpincode") > 0; }));
+    bool refuses = false;
+    Server.OnAction = [&](ScriptedCoBuildingServer::Peer& peer, const std::string& action, const JsonValue&) {
+        // Until then the server does not answer the rejoin, which the device gives up after its time-out.
+        if (action == "joinsession" && refuses)
+            Server.Send(peer, ServerFrames::Message("responsemessage", R"({"IsSuccess":false,"StatusCode":404})"));
+    };
+    int partyOver = 0;
+    Device->Manager->OnPartyOver += [&] { ++partyOver; };
+    Server.Cut(Server.Last());
+    const auto isLost = [&] { return Server.CountOf("joinsession") == 2 && !Device->Connection->IsConnected(); };
+    ASSERT_TRUE(Server.WaitFor(isLost, 60s)) << "the quiet retry";
+    RunFor(40s);
+    ASSERT_EQ(popups->size(), 1u);
+    EXPECT_EQ(popups->front().PopupArguments.PopupName, "ErrorSembraPopup");
+    EXPECT_EQ(Server.CountOf("joinsession"), 2) << "tried again unasked";
+
+    refuses = true;
+    Viewer->Dispose();
+    popups->front().PopupArguments.OnPrimaryButtonClicked();
+    EXPECT_TRUE(Server.WaitFor([&] { return partyOver == 1; })) << "the try did not reach the server";
+    EXPECT_EQ(Server.CountOf("joinsession"), 3);
+}
+
 TEST_F(PartyCodeViewer, ADisposedViewerNeitherRetriesNorRaisesItsPopup) {
     const auto popups = Host->Collect<PopupEventArgument>();
     Open(false);

@@ -89,8 +89,18 @@ void PartyCodeViewerControl::OnRequestFailed(std::string) {
 
 void PartyCodeViewerControl::ShowConnectionErrorPopup() {
     if (std::exchange(_isPopupShowing, true)) return;
+    // Trying again reaches the server: over a link to a party that was lost, the device asks to be let back in, and
+    // a server that no longer holds it says so, which the launcher tells as the end of the party. The popup may be
+    // answered once the builder has left the party's screens, this viewer with them.
+    const Action<> retry = Bind(this, &PartyCodeViewerControl::OnRetryChosen);
+    const Action<> tryAgain = [connection = Abstraction->ConnectionManager, retry] {
+        const bool isLost = connection && !connection->IsConnected() && !connection->IsReconnecting() &&
+                            connection->Session() && !connection->Session()->Id.empty();
+        if (isLost) connection->TryReconnect();
+        retry();
+    };
     Raise(PopupEventArgument({.PopupName = ConnectionErrorPopup,
-                              .OnPrimaryButtonClicked = Bind(this, &PartyCodeViewerControl::OnRetryChosen),
+                              .OnPrimaryButtonClicked = tryAgain,
                               .OnSecondaryButtonClicked = Bind(this, &PartyCodeViewerControl::OnLeaveChosen)}));
 }
 
