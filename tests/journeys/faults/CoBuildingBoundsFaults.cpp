@@ -214,18 +214,6 @@ const CoBuilding::PreLobbyPresentation* ShownPreLobby() {
     return nullptr;
 }
 
-/// Whether the popup of that name stands on the screen with its title at full strength, as the child reads it.
-bool IsDrawnWhole(std::string_view popup) {
-    for (const Engine::SceneObject* shown : Engine::ScreenSearch::FindActive(popup)) {
-        for (const Engine::SceneObject* title : Engine::ScreenSearch::FindActive("Title")) {
-            if (!title->GetTransform()->IsChildOf(shown->GetTransform())) continue;
-            const std::optional<Engine::ScreenSearch::Drawn> drawn = Engine::ScreenSearch::LookAt(title, false);
-            if (drawn && drawn->Opacity >= 0.99f) return true;
-        }
-    }
-    return false;
-}
-
 /// The texts drawn in the popup of that name, joined with line feeds.
 std::string WordsOf(std::string_view popup) {
     std::string words;

@@ -209,19 +209,6 @@ TEST_F(CoBuildingEndedParty, TheHomeScreenOffersANewPartyInPlaceOfOneThatHasEnde
 
 using CoBuildingLobbyFaults = CoBuildingParty;
 
-/// Whether the popup of that name stands on the screen with its title at full strength, as the child reads it, and
-/// not fading in or out.
-bool IsDrawnWhole(std::string_view popup) {
-    for (const Engine::SceneObject* shown : Engine::ScreenSearch::FindActive(popup)) {
-        for (const Engine::SceneObject* title : Engine::ScreenSearch::FindActive("Title")) {
-            if (!title->GetTransform()->IsChildOf(shown->GetTransform())) continue;
-            const std::optional<Engine::ScreenSearch::Drawn> drawn = Engine::ScreenSearch::LookAt(title, false);
-            if (drawn && drawn->Opacity >= 0.99f) return true;
-        }
-    }
-    return false;
-}
-
 // The host's link drops for a moment as the other builder comes into its lobby, and comes straight back into the
 // party. The launcher says that the link was lost, and the popup goes again as the link comes back: the host stays in
 // its lobby with the other builder, who would otherwise wait there for a host whose answer to the popup left it.

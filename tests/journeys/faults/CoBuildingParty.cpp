@@ -11,6 +11,7 @@
 #include "engine/device/Device.h"
 #include "engine/graphics/Display.h"
 #include "engine/graphics/ImageCodec.h"
+#include "engine/input/ScreenSearch.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Settings.h"
 #include "engine/text/Strings.h"
@@ -331,6 +332,17 @@ std::size_t CoBuildingParty::StepsOfOthers() const {
     std::size_t steps = 0;
     for (const auto& other : Others) steps += other->Steps.size();
     return steps;
+}
+
+bool IsDrawnWhole(std::string_view popup) {
+    for (const Engine::SceneObject* shown : Engine::ScreenSearch::FindActive(popup)) {
+        for (const Engine::SceneObject* title : Engine::ScreenSearch::FindActive("Title")) {
+            if (!title->GetTransform()->IsChildOf(shown->GetTransform())) continue;
+            const std::optional<Engine::ScreenSearch::Drawn> drawn = Engine::ScreenSearch::LookAt(title, false);
+            if (drawn && drawn->Opacity >= 0.99f) return true;
+        }
+    }
+    return false;
 }
 
 } // namespace Testing

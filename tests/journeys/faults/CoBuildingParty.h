@@ -131,4 +131,8 @@ private:
     int _shownFrames = 0;
 };
 
+/// Whether the popup of that name stands on the screen with its title at full strength, as the child reads it, and
+/// not fading in or out.
+bool IsDrawnWhole(std::string_view popup);
+
 } // namespace Testing
