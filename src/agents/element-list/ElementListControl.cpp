@@ -63,6 +63,8 @@ public:
         _brick->SetSiblingIndex(_siblingIndex);
         _brick->SetLocalPositionAndRotation(_position, _rotation);
         _brick->SetLocalScale(_scale);
+        // The list measured the brick where it laid it out; the model's ground and framing read that box.
+        if (auto* brick = _brick->GetComponent<SceneBrick>()) brick->CalculateBounds(true);
     }
 
 private:
