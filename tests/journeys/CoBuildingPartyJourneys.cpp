@@ -96,6 +96,23 @@ struct CoBuildingPartyScreens : CoBuildingParty {
         return testing::AssertionFailure() << "no step showed the wrench " << Story();
     }
 
+    /// The back key asks whether to leave the party in these words, and a second press closes the question, back to
+    /// where a touch reaches `backTo`.
+    testing::AssertionResult AsksToLeaveSaying(const std::string& words, const char* backTo) {
+        PressKey(KeyCode::Escape);
+        Awaited = "the question whether to leave";
+        if (!PlayUntil([&] { return Popup() == "QuitSembraPopup" && FindTappable("Close"); }, 10s))
+            return testing::AssertionFailure() << Story();
+        const std::vector<Engine::SceneObject*> shown = Engine::ScreenSearch::FindActive("Content/Description");
+        const std::string said = shown.size() == 1 ? ShownTextOf(shown.front()) : "";
+        PressKey(KeyCode::Escape);
+        Awaited = "the question to close";
+        if (!PlayUntil([&] { return Popup().empty() && FindTappable(backTo); }, 10s))
+            return testing::AssertionFailure() << Story();
+        if (said != words) return testing::AssertionFailure() << "the question said \"" << said << "\"";
+        return testing::AssertionSuccess();
+    }
+
     static constexpr const char* WRENCH = "MediumTonalTroubleshooterButton";
     static constexpr const char* CLOSE_TROUBLESHOOTER = "MediumTonalRightArrowButton";
 
@@ -437,20 +454,7 @@ TEST_F(CoBuildingPartyScreens, OnTheLauncherASecondBackKeyClosesTheQuestionToLea
 // A host alone in the pre-lobby who asks to leave is not told that the others can go on building: nobody else is
 // there. Once another builder has joined, the question says so.
 TEST_F(CoBuildingPartyScreens, TheQuestionToLeaveThePreLobbySpeaksOfTheOthersOnlyOnceThereAreSome) {
-    const auto askedWith = [&](const std::string& words) {
-        PressKey(KeyCode::Escape);
-        Awaited = "the question whether to leave";
-        if (!PlayUntil([&] { return Popup() == "QuitSembraPopup" && FindTappable("Close"); }, 10s))
-            return testing::AssertionFailure() << Story();
-        const std::vector<Engine::SceneObject*> shown = Engine::ScreenSearch::FindActive("Content/Description");
-        const std::string said = shown.size() == 1 ? ShownTextOf(shown.front()) : "";
-        PressKey(KeyCode::Escape);
-        Awaited = "the question to close";
-        if (!PlayUntil([&] { return Popup().empty() && FindTappable("ReadyButton"); }, 10s))
-            return testing::AssertionFailure() << Story();
-        if (said != words) return testing::AssertionFailure() << "the question said \"" << said << "\"";
-        return testing::AssertionSuccess();
-    };
+    const auto askedWith = [&](const std::string& words) { return AsksToLeaveSaying(words, "ReadyButton"); };
     Tap("HostCardButton");
     Awaited = "the pre-lobby";
     ASSERT_TRUE(PlayUntil([] { return FindTappable("ReadyButton") != nullptr; })) << Story();
@@ -463,6 +467,23 @@ TEST_F(CoBuildingPartyScreens, TheQuestionToLeaveThePreLobbySpeaksOfTheOthersOnl
     ASSERT_TRUE(PlayUntil([&] { return Connection().Session()->Builders().size() == 2; })) << Story();
     EXPECT_TRUE(askedWith("The others can go on building without you."));
     EXPECT_TRUE(Connection().IsConnected());
+}
+
+// On the hub, once the other builder has left, the question whether to leave no longer says that the others can go
+// on building: nobody else is there.
+TEST_F(CoBuildingPartyScreens, TheQuestionToLeaveTheHubSpeaksOfTheOthersOnlyWhileThereAreSome) {
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    Others[0]->Holds = true;
+    AnswersPopups = false;
+    Awaited = "the hub";
+    ASSERT_TRUE(PlayUntil([] { return FindTappable("BuildButton") != nullptr; })) << Story();
+    EXPECT_TRUE(AsksToLeaveSaying("The others can go on building without you.", "BuildButton"));
+    Others[0]->Manager->ActionsHandler().SendLeaveSession().Forget();
+    Awaited = "the other to leave";
+    ASSERT_TRUE(PlayUntil([&] { return Contains(Heard, "builderleftsession"); })) << Story();
+    PlayUntil([] { return false; }, 1s);
+    EXPECT_TRUE(AsksToLeaveSaying("Nobody else is in your party right now.", "BuildButton"));
+    EXPECT_TRUE(Experience->IsInBuildingExperience()) << "the builder left the party";
 }
 
 // The hub opened from a step through the avatar has a build button without words; when the wait for a step ends there,

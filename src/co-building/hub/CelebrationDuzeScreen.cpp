@@ -1,6 +1,7 @@
 #include "agents/popups/IPopupManagerControl.h"
 #include "co-building/configuration/VarnelConfiguration.h"
 #include "co-building/connection/IConnectionManager.h"
+#include "co-building/connection/LeavingParty.h"
 #include "co-building/hub/CelebrationDuzeScreenPresentation.h"
 #include "co-building/hub/ICelebrationDuzeScreenControl.h"
 #include "co-building/hub/IDuzeControl.h"
@@ -28,7 +29,6 @@ namespace QudaPlatform::CoBuilding {
 namespace {
 
 constexpr auto PHOTO_CARD_BUTTON = "PhotoMoment/CardButton";
-constexpr auto QUIT_POPUP = "QuitSembraPopup";
 
 /// The celebration's services: those of every hub screen, its own options and the experience's tracking.
 class CelebrationDuzeScreenAbstraction final : public BaseDuzeScreenAbstraction {
@@ -134,9 +134,10 @@ private:
     /// The back key asks whether to leave the party, as it does on the hub's home; leaving is then what the finished
     /// button does.
     void AskToLeave() {
-        Raise(PopupEventArgument(PopupArguments{
-            .PopupName = QUIT_POPUP,
-            .OnPrimaryButtonClicked = Bind(this, [this] { Raise(DuzeCelebrationFinishedClickedEventArgument{}); })}));
+        const IConnectionManager* connection = Abstraction->ConnectionManager();
+        Raise(PopupEventArgument(
+            LeavingParty::Popup(connection ? connection->Session().get() : nullptr, Abstraction->LocalizationService(),
+                                Bind(this, [this] { Raise(DuzeCelebrationFinishedClickedEventArgument{}); }))));
     }
 
     void CreateAgents() {

@@ -1,6 +1,7 @@
 #include "agents/popups/IPopupManagerControl.h"
 #include "agents/settings-panel/ISettingsPanelControl.h"
 #include "co-building/connection/IConnectionManager.h"
+#include "co-building/connection/LeavingParty.h"
 #include "co-building/hub/HomeDuzeScreenPresentation.h"
 #include "co-building/hub/IDuzeControl.h"
 #include "co-building/hub/IHomeDuzeScreenControl.h"
@@ -22,7 +23,6 @@
 namespace QudaPlatform::CoBuilding {
 namespace {
 
-constexpr auto QUIT_POPUP = "QuitSembraPopup";
 constexpr auto CLOSE_NO_MORE_STEPS_POPUP = "CloseNoMoreStepsPopup";
 
 /// The session's progress in percent; 0 when the session says nothing.
@@ -269,11 +269,13 @@ private:
     }
 
     void AskToQuit() {
-        Raise(PopupEventArgument(PopupArguments{.PopupName = QUIT_POPUP, .OnPrimaryButtonClicked = Bind(this, [this] {
-                                                                             DuzeHomeExitEventArgument event;
-                                                                             event.TimeSpent = SecondsOnScreen();
-                                                                             Raise(std::move(event));
-                                                                         })}));
+        const IConnectionManager* connection = Abstraction->ConnectionManager();
+        Raise(PopupEventArgument(LeavingParty::Popup(connection ? connection->Session().get() : nullptr,
+                                                     Abstraction->LocalizationService(), Bind(this, [this] {
+                                                         DuzeHomeExitEventArgument event;
+                                                         event.TimeSpent = SecondsOnScreen();
+                                                         Raise(std::move(event));
+                                                     }))));
     }
 
     void UpdateCovered() { Presentation->SetCovered(_showsSettings || _partyCodeScreen); }

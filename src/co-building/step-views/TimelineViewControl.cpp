@@ -6,6 +6,7 @@
 #include "agents/top-panel/ITopPanelControl.h"
 #include "agents/tutorial/ITutorialControl.h"
 #include "co-building/connection/IConnectionManager.h"
+#include "co-building/connection/LeavingParty.h"
 #include "co-building/handover/IHandoverControl.h"
 #include "co-building/manager/BuilderIdleTimer.h"
 #include "co-building/step-views/IBagChangeNotificationControl.h"
@@ -50,7 +51,6 @@ namespace QudaPlatform::CoBuilding {
 namespace {
 
 constexpr auto CELEBRATION_SOUND = "vn_celebration";
-constexpr auto QUIT_POPUP = "QuitSembraPopup";
 /// A sub-build of fewer bricks is no occasion for confetti; from the second number on, it is a big one.
 constexpr std::size_t FEWEST_BRICKS_FOR_CONFETTI = 4;
 constexpr std::size_t FEWEST_BRICKS_FOR_BIG_CONFETTI = 10;
@@ -136,9 +136,10 @@ void TimelineViewControl::OnBackKey() {
     // Not while a popup, a hand-over or the troubleshooter stands over the step: they answer it, or nothing does.
     if (!_topPanelAvatar) return;
     TakeBackKey(_topPanelAvatar->GetSceneObject(), Bind(this, [this] {
-                    PopupArguments popup{.PopupName = QUIT_POPUP};
-                    popup.OnPrimaryButtonClicked = Bind(this, [this] { Raise(ExitTimelineEventArgument()); });
-                    Raise(PopupEventArgument(std::move(popup)));
+                    const IConnectionManager* connection = Abstraction->ConnectionManager;
+                    Raise(PopupEventArgument(LeavingParty::Popup(
+                        connection ? connection->Session().get() : nullptr, Presentation->GetLocalizationService(),
+                        Bind(this, [this] { Raise(ExitTimelineEventArgument()); }))));
                 }));
 }
 
