@@ -81,22 +81,26 @@ std::optional<JsonValue> BaseMessageHandler::UnpackedFrame(const WebSocketMessag
 }
 
 HandledFrame ErrorMessageHandler::HandleMessage(const WebSocketMessageBroadcast& header, const JsonValue& frame,
-                                                std::string_view) {
+                                                std::string_view rawMessage) {
+    // What the server still answers as the link goes answers nothing that anyone waits for.
+    if (!_dependency->IsConnected()) return HandledFrame::LetGo();
     const std::string type = header.MessageType.value_or("");
     std::string errorType;
     int statusCode = 0;
     if (type == WebSocketMessageBroadcast::MessageResponseMessage) {
-        if (const auto response = ProtocolJson::FromValue<MessageDataResponseMessage>(frame).Message) {
-            if (response->IsSuccess) {
-                auto success = std::make_shared<WebSocketConnectionSuccessfulResponseEventArg>(response->Message, type);
-                return HandledFrame::Read([raise = _handleConnectionEvent, success] { raise(*success); });
-            }
-            // The type names a server fault or a refusal; the status, which refusal, for whoever must tell a server
-            // that turns the device away for a while from one that holds its party no more.
-            errorType =
-                response->StatusCode == 500 ? ResponseMessage::InternalServerError : ResponseMessage::BadRequest;
-            statusCode = response->StatusCode;
+        const auto response = ProtocolJson::FromValue<MessageDataResponseMessage>(frame).Message;
+        // Without its payload it says neither that the action went through nor why not.
+        if (!response)
+            return HandledFrame::Refused("Error: message of type " + type +
+                                         " has no 'Message'. Raw: " + std::string(rawMessage));
+        if (response->IsSuccess) {
+            auto success = std::make_shared<WebSocketConnectionSuccessfulResponseEventArg>(response->Message, type);
+            return HandledFrame::Read([raise = _handleConnectionEvent, success] { raise(*success); });
         }
+        // The type names a server fault or a refusal; the status, which refusal, for whoever must tell a server that
+        // turns the device away for a while from one that holds its party no more.
+        errorType = response->StatusCode == 500 ? ResponseMessage::InternalServerError : ResponseMessage::BadRequest;
+        statusCode = response->StatusCode;
     }
     auto error = std::make_shared<WebSocketConnectionErrorEventEventArg>(errorType, type);
     error->StatusCode = statusCode;

@@ -149,7 +149,8 @@ private:
 };
 
 /// Turns "responsemessage" into a success event, or into an error event of "bad-request" or
-/// "internal-server-error" that carries the response's status. It reads every frame that it is given as a message.
+/// "internal-server-error" that carries the response's status. A response without its payload is junk; while the
+/// connection is not connected, frames are let go unread.
 class ErrorMessageHandler final : public BaseMessageHandler {
 public:
     using BaseMessageHandler::BaseMessageHandler;

@@ -41,6 +41,9 @@ bool IsReadOnWorker(std::string_view text) {
 struct ReadFrame {
     JsonValue Frame;
     std::exception_ptr Failure;
+    /// The frame was read, but its packed payload could not be unpacked: `Frame` is the frame as it came, and its
+    /// envelope says what it would have answered.
+    bool IsPayloadFailure = false;
 };
 
 /// The frame parsed, its packed payload unpacked in its place: all that takes long, and touches nothing but the text.
@@ -49,18 +52,25 @@ ReadFrame ParseFrame(const std::string& text) {
     try {
         ProtocolJson::CheckValueCount(text);
         read.Frame = JsonValue::Parse(text);
-        const JsonValue* payload = read.Frame.IsObject() ? read.Frame.Find("Message") : nullptr;
-        const JsonValue* compression = read.Frame.IsObject() ? read.Frame.Find("Compression") : nullptr;
-        // A packed frame without its payload is left to its handler, which says so.
-        if (compression && compression->IsString() && compression->AsString() == Broadcast::BrotliCompression &&
-            payload && payload->IsString() && !payload->AsString().empty()) {
-            const Bytes unpacked = BaseMessageHandler::DecompressBrotli(FromBase64(payload->AsString()));
-            ProtocolJson::CheckValueCount(AsText(unpacked));
-            read.Frame.Set("Message", JsonValue::Parse(AsText(unpacked)));
-            read.Frame.Set("Compression", nullptr);
-        }
     } catch (...) {
         read.Failure = std::current_exception();
+        return read;
+    }
+    const JsonValue* payload = read.Frame.IsObject() ? read.Frame.Find("Message") : nullptr;
+    const JsonValue* compression = read.Frame.IsObject() ? read.Frame.Find("Compression") : nullptr;
+    // A packed frame without its payload is left to its handler, which says so.
+    if (!compression || !compression->IsString() || compression->AsString() != Broadcast::BrotliCompression ||
+        !payload || !payload->IsString() || payload->AsString().empty())
+        return read;
+    try {
+        const Bytes unpacked = BaseMessageHandler::DecompressBrotli(FromBase64(payload->AsString()));
+        ProtocolJson::CheckValueCount(AsText(unpacked));
+        JsonValue message = JsonValue::Parse(AsText(unpacked));
+        read.Frame.Set("Message", std::move(message));
+        read.Frame.Set("Compression", nullptr);
+    } catch (...) {
+        read.Failure = std::current_exception();
+        read.IsPayloadFailure = true;
     }
     return read;
 }
@@ -301,7 +311,8 @@ void WebSocketConnection::DropJunk(std::size_t bytes, std::string_view reason) {
 // join's time-out that the link was lost.
 void WebSocketConnection::DropAnswer(const std::string& type, std::size_t bytes, std::string_view reason) {
     DropJunk(bytes, reason);
-    if (!_joinAskedFor || !EndsJoin(type)) return;
+    // Before it is in, the device asks the server nothing else: a response then is the join's, as a refusal.
+    if (!_joinAskedFor || !(EndsJoin(type) || type == Broadcast::MessageResponseMessage)) return;
     _joinAskedFor.reset();
     _connectionMonitor->JoinAnswerUnreadable(_onError);
 }
@@ -314,10 +325,12 @@ Task<> WebSocketConnection::ReadOnWorker(std::string text, int socket) {
     if (lifetime.IsCancellationRequested() || socket != _socket) co_return;
     _isReading = false;
     ++_framesRead;
-    if (read.Failure)
+    // A frame that is no JSON object says nothing of what it answers; one whose payload could not be unpacked says
+    // that in its envelope, as a frame read here whose handler fails.
+    if (read.Failure && !read.IsPayloadFailure)
         DropJunk(shared->size(), DescribeException(read.Failure));
     else
-        Guarded([&] { TakeMessage(*shared, read.Frame); });
+        Guarded([&] { TakeMessage(*shared, read.Frame, read.Failure); });
     ReplayHeld();
 }
 
@@ -332,7 +345,8 @@ void WebSocketConnection::ReplayHeld() {
     }
 }
 
-void WebSocketConnection::TakeMessage(const std::string& text, const JsonValue& frame) {
+void WebSocketConnection::TakeMessage(const std::string& text, const JsonValue& frame,
+                                      const std::exception_ptr& payloadFailure) {
     std::optional<WebSocketMessageBroadcast> header;
     try {
         header = ReadMessageHeader(frame);
@@ -345,6 +359,11 @@ void WebSocketConnection::TakeMessage(const std::string& text, const JsonValue& 
         return DropJunk(text.size(), "it names no message type");
     }
     if (_messageLogger->IsEnabled()) _messageLogger->LogReceivedMessage(*header->MessageType, text);
+    if (payloadFailure) {
+        // As the link goes, its handler would not have read it either.
+        if (!IsConnected()) return;
+        return DropAnswer(*header->MessageType, text.size(), DescribeException(payloadFailure));
+    }
     HandledFrame handled;
     try {
         handled = _messageProcessor.ProcessMessage(*header, frame, text);

@@ -159,8 +159,9 @@ private:
     void DropAnswer(const std::string& type, std::size_t bytes, std::string_view reason);
     Task<> ReadOnWorker(std::string text, int socket);
     /// Logs the frame once its handler has read it as a message, and only then: not what no handler reads, nor what a
-    /// handler lets go unread while the link goes.
-    void TakeMessage(const std::string& text, const JsonValue& frame);
+    /// handler lets go unread while the link goes. `payloadFailure` is why the packed payload of a frame read on a
+    /// worker could not be unpacked, which refuses it as its handler would.
+    void TakeMessage(const std::string& text, const JsonValue& frame, const std::exception_ptr& payloadFailure = {});
     void ReplayHeld();
     void OnError(const std::string& errorType);
     void SetReconnectState(ReconnectionState state);

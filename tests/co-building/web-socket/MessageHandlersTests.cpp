@@ -132,7 +132,6 @@ TEST_F(MessageHandlersTest, EveryServerMessageReachesItsListeners) {
          {"error internal-server-error"}},
         {R"({"MessageType":"responsemessage","Message":{"Type":"succesfull-request","IsSuccess":true,"StatusCode":200}})",
          {}},
-        {R"({"MessageType":"responsemessage"})", {"error "}},
         // Only the exact text "Brotli" marks a compressed payload.
         {R"({"MessageType":"buildstep","Compression":"brotli","Message":{"StepId":"s"}})", {"buildstep s"}},
         {R"({"MessageType":"buildstep","Compression":"None","Message":{"StepId":"s"}})", {"buildstep s"}},
@@ -177,9 +176,20 @@ TEST_F(MessageHandlersTest, AHandlerSaysWhetherAFrameIsAMessageJunkOrLetGoAndRai
     const HandledFrame unknown = Read(R"({"MessageType":"dance","Message":{}})");
     EXPECT_EQ(unknown.What, HandledFrame::Kind::Junk);
     EXPECT_EQ(unknown.Why, "nothing reads the type dance");
+    // A response that says neither whether the action went through nor why not.
+    for (const std::string_view frame :
+         {R"({"MessageType":"responsemessage"})", R"({"MessageType":"responsemessage","Message":null})"}) {
+        const HandledFrame empty = Read(frame);
+        EXPECT_EQ(empty.What, HandledFrame::Kind::Junk) << frame;
+        EXPECT_EQ(empty.Why, "Error: message of type responsemessage has no 'Message'. Raw: " + std::string(frame));
+    }
+    // As the link goes, a refusal is let go like any message.
     Connection->Connected = false;
     EXPECT_EQ(Read(R"({"MessageType":"buildstep","Message":{"StepId":"root-3"}})").What, HandledFrame::Kind::LetGo);
+    EXPECT_EQ(Read(R"({"MessageType":"responsemessage","Message":{"IsSuccess":false,"StatusCode":500}})").What,
+              HandledFrame::Kind::LetGo);
     EXPECT_THAT(Heard, ElementsAre("buildstep root-2", "error bad-request"));
+    EXPECT_THAT(Connection->Lines, ElementsAre("ErrorMessageHandler: responsemessage bad-request"));
 }
 
 TEST_F(MessageHandlersTest, ADisconnectingConnectionSwallowsMessages) {

@@ -278,9 +278,10 @@ TEST_F(JunkThatKeepsComing, HidesNoUnansweredJoin) {
 }
 
 // The server answers hosting, but in a form that the device cannot take: a session of one builder more than a device
-// takes in, a builder's place out of the range of its number, no payload, or one without the session joined. The
-// join ends at once as one that cannot be read, not after its time-out as a link that was lost, and the link is let
-// go; nothing of the session reaches the screens.
+// takes in, a builder's place out of the range of its number, no payload, one without the session joined, a response
+// that says nothing, or a packed payload that does not unpack. The join ends at once as one that cannot be read, not
+// after its time-out, nor as a link that was lost, and the link is let go; nothing of the session reaches the
+// screens.
 TEST_F(ConnectionEvents, AnAnswerToTheJoinThatCannotBeTakenEndsItAtOnce) {
     std::vector<std::string> crowd;
     for (std::size_t builder = 0; builder <= Limits::MOST_CO_BUILDING_BUILDERS; ++builder)
@@ -295,6 +296,12 @@ TEST_F(ConnectionEvents, AnAnswerToTheJoinThatCannotBeTakenEndsItAtOnce) {
         {"no session", Frames::Message("sessionjoined", R"({"Builder":)" + me + "}")},
         {"a session without its id",
          Frames::Message("sessionjoined", R"({"Session":{"Builders":[]},"Builder":)" + me + "}")},
+        {"a response without its payload", R"({"MessageType":"responsemessage"})"},
+        // Read on a worker, as every packed frame is.
+        {"a packed payload of no base64", R"({"MessageType":"sessionjoined","Compression":"Brotli","Message":"*"})"},
+        {"a packed payload that unpacks to no JSON",
+         Format(R"({{"MessageType":"sessionjoined","Compression":"Brotli","Message":"{0}"}})",
+                ToBase64(CompressBrotli(AsBytes("{\"Session\":"))))},
     };
     std::vector<std::string> sessions;
     Device->Manager->OnSessionMessage +=
