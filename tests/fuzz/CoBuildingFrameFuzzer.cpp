@@ -5,6 +5,7 @@
 #include "co-building/configuration/VarnelEndpoints.h"
 #include "co-building/connection/ConnectionManager.h"
 #include "co-building/manager/IdentityHandler.h"
+#include "co-building/protocol/ProtocolJson.h"
 #include "co-building/web-socket/WebSocketConnection.h"
 #include "co-building/web-socket/WebSocketMessageProcessor.h"
 #include "engine/async/FrameLoop.h"
@@ -67,8 +68,16 @@ struct Device {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Device device;
+    const std::string_view text = Fuzzing::AsText(data, size);
     try {
-        device.Processor.ProcessMessage(Fuzzing::AsText(data, size));
+        ProtocolJson::CheckValueCount(text);
+        const Engine::JsonValue frame = Engine::JsonValue::Parse(text);
+        const std::optional<WebSocketMessageBroadcast> header = ReadMessageHeader(frame);
+        if (header) {
+            // Only a message is heard: junk and what is let go leave the session copy as it was.
+            const HandledFrame handled = device.Processor.ProcessMessage(*header, frame, text);
+            if (handled.What == HandledFrame::Kind::Message) handled.Raise();
+        }
     } catch (const Engine::JsonException&) {
     } catch (const Engine::FormatException&) {
     }

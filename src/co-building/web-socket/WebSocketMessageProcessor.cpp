@@ -24,16 +24,6 @@ void WebSocketMessageProcessor::RegisterHandler(Ref<IWebSocketMessageHandler> ha
     }
 }
 
-bool WebSocketMessageProcessor::ProcessMessage(std::string_view rawMessage) const {
-    ProtocolJson::CheckValueCount(rawMessage);
-    const JsonValue frame = JsonValue::Parse(rawMessage);
-    const std::optional<WebSocketMessageBroadcast> header = ReadMessageHeader(frame);
-    if (!header) return false;
-    const HandledFrame handled = ProcessMessage(*header, frame, rawMessage);
-    if (handled.What == HandledFrame::Kind::Message) handled.Raise();
-    return handled.What != HandledFrame::Kind::Junk;
-}
-
 HandledFrame WebSocketMessageProcessor::ProcessMessage(const WebSocketMessageBroadcast& header, const JsonValue& frame,
                                                        std::string_view rawMessage) const {
     if (!header.MessageType) return HandledFrame::Refused("it names no message type");
@@ -42,32 +32,29 @@ HandledFrame WebSocketMessageProcessor::ProcessMessage(const WebSocketMessageBro
     return found->second->HandleMessage(header, frame, rawMessage);
 }
 
-std::vector<Ref<IWebSocketMessageHandler>> CreateMessageHandlers(Handle<IMessageHandlerDependency> dependency,
-                                                                 BaseMessageHandler::LogSink log) {
-    const BaseMessageHandler::EventSink raise;
+std::vector<Ref<IWebSocketMessageHandler>> CreateMessageHandlers(Handle<IMessageHandlerDependency> dependency) {
     return {
         Make<Typed<MessageSessionAndBuilderData>>(
             Names({Types::MessageBuilderJoinedSession, Types::MessageBuilderLeftSession, Types::MessageSessionJoined,
                    Types::MessageAvatarChanged}),
-            dependency, raise, log),
+            dependency),
         Make<Typed<MessageSimpleSessionStateData>>(
             Names({Types::MessageBuildComplete, Types::MessageSubModelChanged, Types::MessageSessionDeleted,
                    Types::MessageSessionReset, Types::MessageBuildStarted}),
-            dependency, raise, log),
-        Make<Typed<MessagePinCodeData>>(Names({Types::MessageSessionPincode}), dependency, raise, log),
-        Make<Typed<MessageDataBuildStep>>(Names({Types::MessageBuildStep}), dependency, raise, log),
-        Make<ErrorMessageHandler>(Names({Types::MessageResponseMessage}), dependency, raise, log),
+            dependency),
+        Make<Typed<MessagePinCodeData>>(Names({Types::MessageSessionPincode}), dependency),
+        Make<Typed<MessageDataBuildStep>>(Names({Types::MessageBuildStep}), dependency),
+        Make<ErrorMessageHandler>(Names({Types::MessageResponseMessage}), dependency),
         Make<Typed<MessageDataSubBuild>>(Names({Types::MessageHandoverSubBuild, Types::MessageSubbuildCompleted}),
-                                         dependency, raise, log),
-        Make<Typed<MessageDataHandoverAcknowledged>>(Names({Types::MessageHandoverAcknowledged}), dependency, raise,
-                                                     log),
-        Make<Typed<MessageAvailableAvatars>>(Names({Types::MessageAvailableAvatarse}), dependency, raise, log),
+                                         dependency),
+        Make<Typed<MessageDataHandoverAcknowledged>>(Names({Types::MessageHandoverAcknowledged}), dependency),
+        Make<Typed<MessageAvailableAvatars>>(Names({Types::MessageAvailableAvatarse}), dependency),
         Make<Typed<MessageSimpleData>>(Names({Types::MessageBuilderNoSteps, Types::MessageMaxBuilders,
                                               Types::MessageWrongOrExpiredPincode, Types::MessageAvatarNotAvailable}),
-                                       dependency, raise, log),
-        Make<Typed<MessageCompletedSubBuildsData>>(Names({Types::MessageCompletedSubBuilds}), dependency, raise, log),
-        Make<Typed<MessageDataBuildHistoryResponse>>(Names({Types::BuildHistoryResponse}), dependency, raise, log),
-        Make<Typed<MessageSessionBuilders>>(Names({Types::MessageSessionBuilders}), dependency, raise, log),
+                                       dependency),
+        Make<Typed<MessageCompletedSubBuildsData>>(Names({Types::MessageCompletedSubBuilds}), dependency),
+        Make<Typed<MessageDataBuildHistoryResponse>>(Names({Types::BuildHistoryResponse}), dependency),
+        Make<Typed<MessageSessionBuilders>>(Names({Types::MessageSessionBuilders}), dependency),
     };
 }
 

@@ -14,13 +14,9 @@ class WebSocketMessageProcessor final {
 public:
     /// A type that already has a handler logs an error, and the new handler takes it over.
     void RegisterHandler(Engine::Ref<IWebSocketMessageHandler> handler);
-    /// Whether a handler consumed the frame, raising its message at once or letting it go: false for junk, the
-    /// frame "null", a frame without "MessageType", or a type without a handler. Throws `JsonException` for text that
-    /// is not a JSON object, `FormatException` for one of more values than `ProtocolJson::CheckValueCount` allows, and
-    /// what the handler and the message's listeners throw.
-    bool ProcessMessage(std::string_view rawMessage) const;
     /// What the handler of its type made of a frame that is already parsed, and its envelope read with its type
-    /// lower-cased; a message is left to the caller to raise. Throws what the handler throws.
+    /// lower-cased; a message is left to the caller to raise. Junk when no handler has the type. Throws what the
+    /// handler throws.
     HandledFrame ProcessMessage(const WebSocketMessageBroadcast& header, const Engine::JsonValue& frame,
                                 std::string_view rawMessage) const;
 
@@ -28,11 +24,10 @@ private:
     std::unordered_map<std::string, Engine::Ref<IWebSocketMessageHandler>> _handlers;
 };
 
-/// The twelve handlers of the connection, each over its typed message, sending events to the dependency and log lines
-/// to `log`, or to the dependency without it: "responsemessage" to the `ErrorMessageHandler`, every other type of the
-/// protocol to a `TemplateMessageHandler`.
+/// The twelve handlers of the connection, each over its typed message, sending events and log lines to the dependency:
+/// "responsemessage" to the `ErrorMessageHandler`, every other type of the protocol to a `TemplateMessageHandler`.
 std::vector<Engine::Ref<IWebSocketMessageHandler>>
-CreateMessageHandlers(Engine::Handle<IMessageHandlerDependency> dependency, BaseMessageHandler::LogSink log = {});
+CreateMessageHandlers(Engine::Handle<IMessageHandlerDependency> dependency);
 
 /// The envelope of a parsed frame with its type lower-cased; null for the frame "null". Throws `JsonException` for a
 /// frame that is not a JSON object.

@@ -33,6 +33,10 @@ public:
 
 std::string BuilderText(const std::shared_ptr<Builder>& builder) { return builder ? builder->Id : "-"; }
 
+constexpr auto MESSAGE = HandledFrame::Kind::Message;
+constexpr auto JUNK = HandledFrame::Kind::Junk;
+constexpr auto LET_GO = HandledFrame::Kind::LetGo;
+
 struct MessageHandlersTest : testing::Test {
     const Ref<FakeConnection> Connection = Make<FakeConnection>();
     WebSocketMessageProcessor Processor;
@@ -74,9 +78,15 @@ struct MessageHandlersTest : testing::Test {
         events.OnReconnectEvent += [=](ReconnectionState state) { hear("reconnect " + EnumName(state)); };
     }
 
-    bool Process(std::string_view frame) { return Processor.ProcessMessage(frame); }
+    /// What the handler of its type made of the frame, read as the connection reads it; a message is raised at once.
+    HandledFrame::Kind Process(std::string_view frame) const {
+        const HandledFrame handled = Read(frame);
+        if (handled.What == HandledFrame::Kind::Message) handled.Raise();
+        return handled.What;
+    }
     /// What the handler of its type made of the frame, whose message nobody has heard yet.
     HandledFrame Read(std::string_view frame) const {
+        ProtocolJson::CheckValueCount(frame);
         const JsonValue parsed = JsonValue::Parse(frame);
         return Processor.ProcessMessage(*ReadMessageHeader(parsed), parsed, frame);
     }
@@ -138,7 +148,7 @@ TEST_F(MessageHandlersTest, EveryServerMessageReachesItsListeners) {
     };
     for (const Case& each : cases) {
         Heard.clear();
-        EXPECT_TRUE(Process(each.Frame)) << each.Frame;
+        EXPECT_EQ(Process(each.Frame), MESSAGE) << each.Frame;
         EXPECT_EQ(Heard, each.Heard) << each.Frame;
     }
     EXPECT_THAT(Connection->Lines, testing::Contains("ErrorMessageHandler: responsemessage bad-request"));
@@ -146,11 +156,12 @@ TEST_F(MessageHandlersTest, EveryServerMessageReachesItsListeners) {
 
 TEST_F(MessageHandlersTest, FramesThatNoHandlerTakesAreNotConsumed) {
     for (const char* frame :
-         {"null", R"({"Message":{}})", R"({"MessageType":"dance","Message":{}})", R"({"MessageType":"buildstep"})",
+         {R"({"Message":{}})", R"({"MessageType":"dance","Message":{}})", R"({"MessageType":"buildstep"})",
           R"({"MessageType":"sessionbuilders","Message":null})"}) {
-        EXPECT_FALSE(Process(frame)) << frame;
+        EXPECT_EQ(Process(frame), JUNK) << frame;
     }
     EXPECT_THAT(Heard, IsEmpty());
+    EXPECT_FALSE(ReadMessageHeader(JsonValue::Parse("null")).has_value());
     EXPECT_THAT([&] { Process(R"({"MessageType":"buildstep","Message":{"Progress":"lots"}})"); },
                 testing::Throws<JsonException>());
     EXPECT_THROW(Process("[1]"), JsonException);
@@ -194,7 +205,7 @@ TEST_F(MessageHandlersTest, AHandlerSaysWhetherAFrameIsAMessageJunkOrLetGoAndRai
 
 TEST_F(MessageHandlersTest, ADisconnectingConnectionSwallowsMessages) {
     Connection->Connected = false;
-    EXPECT_TRUE(Process(R"({"MessageType":"buildstep","Message":{"StepId":"root-2"}})"));
+    EXPECT_EQ(Process(R"({"MessageType":"buildstep","Message":{"StepId":"root-2"}})"), LET_GO);
     EXPECT_THAT(Heard, IsEmpty());
 }
 
@@ -205,14 +216,14 @@ std::string Compressed(std::string_view payload) {
 }
 
 TEST_F(MessageHandlersTest, ACompressedHistoryReadsLikeAPlainOne) {
-    ASSERT_TRUE(Process(R"({"MessageType":"stephistory","Message":)" + std::string(HISTORY) + "}"));
+    ASSERT_EQ(Process(R"({"MessageType":"stephistory","Message":)" + std::string(HISTORY) + "}"), MESSAGE);
     const std::string plain = ProtocolJson::Write(*Connection->History->Message);
     BuildHistoryResponse history = ProtocolJson::Read<BuildHistoryResponse>(HISTORY);
     MessageDataBuildHistoryResponse message;
     message.MessageType = "stephistory";
     message.ProtocolVersion = "3.0";
     message.Message = std::make_shared<BuildHistoryResponse>(std::move(history));
-    ASSERT_TRUE(Process(ProtocolJson::WriteCompressed(message)));
+    ASSERT_EQ(Process(ProtocolJson::WriteCompressed(message)), MESSAGE);
     EXPECT_EQ(ProtocolJson::Write(*Connection->History->Message), plain);
     EXPECT_EQ(Connection->History->Compression, std::nullopt);
     EXPECT_EQ(Connection->History->ProtocolVersion, "3.0");
@@ -221,7 +232,7 @@ TEST_F(MessageHandlersTest, ACompressedHistoryReadsLikeAPlainOne) {
 
 TEST_F(MessageHandlersTest, DamagedCompressedPayloadsAreRefused) {
     constexpr std::string_view EMPTY = R"({"MessageType":"stephistory","Compression":"Brotli","Message":""})";
-    EXPECT_FALSE(Process(EMPTY));
+    EXPECT_EQ(Process(EMPTY), JUNK);
     EXPECT_THAT(Read(EMPTY).Why, testing::StartsWith("Error: Brotli compressed message of type stephistory has null or "
                                                      "empty 'Message' field. Raw: {"));
     EXPECT_THROW(Process(R"({"MessageType":"stephistory","Compression":"Brotli","Message":"no base64!"})"),
@@ -242,7 +253,7 @@ std::string HistoryOf(std::size_t entries) {
 
 TEST_F(MessageHandlersTest, HistoriesAndMessagesPastTheirCeilingsAreRefusedBeforeTheyAreRead) {
     const std::size_t most = Limits::MOST_CO_BUILDING_HISTORY_ENTRIES;
-    ASSERT_TRUE(Process(R"({"MessageType":"stephistory","Message":)" + HistoryOf(most) + "}"));
+    ASSERT_EQ(Process(R"({"MessageType":"stephistory","Message":)" + HistoryOf(most) + "}"), MESSAGE);
     EXPECT_EQ(Connection->History->Message->StepHistory.size(), most);
     EXPECT_THROW(Process(R"({"MessageType":"stephistory","Message":)" + HistoryOf(most + 1) + "}"), FormatException);
     EXPECT_THROW(Process(Compressed(HistoryOf(most + 1))), FormatException);
@@ -255,8 +266,9 @@ TEST_F(MessageHandlersTest, HistoriesAndMessagesPastTheirCeilingsAreRefusedBefor
                                 ToBase64(CompressBrotli(AsBytes(step))))),
                  FormatException);
     // Commas and brackets inside texts are no values.
-    EXPECT_TRUE(Process(R"({"MessageType":"buildstep","Message":{"StepName":")" + std::string(bags.size(), ',') +
-                        R"(","StepId":"s"}})"));
+    EXPECT_EQ(Process(R"({"MessageType":"buildstep","Message":{"StepName":")" + std::string(bags.size(), ',') +
+                      R"(","StepId":"s"}})"),
+              MESSAGE);
     EXPECT_EQ(Heard.size(), 2u);
 }
 
@@ -274,8 +286,8 @@ TEST_F(MessageHandlersTest, SessionsOfMoreBuildersAndListsOfMoreSubBuildsThanThe
         return R"({"Session":{"Id":"s-1","Builders":)" + BuildersOf(builders) + R"(},"Builder":{"Id":"b0"}})";
     };
     const auto listed = [](std::size_t builders) { return R"({"Builders":)" + BuildersOf(builders) + "}"; };
-    ASSERT_TRUE(Process(R"({"MessageType":"sessionjoined","Message":)" + joined(most) + "}"));
-    ASSERT_TRUE(Process(R"({"MessageType":"sessionbuilders","Message":)" + listed(most) + "}"));
+    ASSERT_EQ(Process(R"({"MessageType":"sessionjoined","Message":)" + joined(most) + "}"), MESSAGE);
+    ASSERT_EQ(Process(R"({"MessageType":"sessionbuilders","Message":)" + listed(most) + "}"), MESSAGE);
     EXPECT_THAT(Heard, ElementsAre("session sessionjoined s-1 b0", "builders b0 b1"));
     for (const std::string& type : {"sessionjoined", "builderjoinedsession", "buildstarted"}) {
         EXPECT_THROW(Process(R"({"MessageType":")" + type + R"(","Message":)" + joined(most + 1) + "}"),
@@ -293,7 +305,7 @@ TEST_F(MessageHandlersTest, SessionsOfMoreBuildersAndListsOfMoreSubBuildsThanThe
             entries += Format(R"({0}{{"SubBuildId":"sb{1}","CompletedBy":"b0"}})", entry ? "," : "", entry);
         return R"({"MessageType":"completedsubbuilds","Message":{"SubBuilds":[)" + entries + "]}}";
     };
-    ASSERT_TRUE(Process(finished(Limits::MOST_CO_BUILDING_COMPLETED_SUB_BUILDS)));
+    ASSERT_EQ(Process(finished(Limits::MOST_CO_BUILDING_COMPLETED_SUB_BUILDS)), MESSAGE);
     EXPECT_THROW(Process(finished(Limits::MOST_CO_BUILDING_COMPLETED_SUB_BUILDS + 1)), FormatException);
     EXPECT_THAT(Heard, ElementsAre("session sessionjoined s-1 b0", "builders b0 b1", "completed sb0"));
 }
@@ -322,7 +334,7 @@ TEST_F(MessageHandlersTest, ALaterHandlerTakesOverATypeAndTheEarlierIsLogged) {
         std::vector<std::string>{"buildstep"}, Connection,
         [&](WebSocketConnectionEventArg& argument) { types.push_back(argument.MessageType); }));
     EXPECT_TRUE(log.Has("Handler for message type buildstep already exists"));
-    EXPECT_TRUE(Process(R"({"MessageType":"buildstep","Message":{"StepId":"s"}})"));
+    EXPECT_EQ(Process(R"({"MessageType":"buildstep","Message":{"StepId":"s"}})"), MESSAGE);
     EXPECT_THAT(types, ElementsAre("buildstep"));
     EXPECT_THAT(Heard, IsEmpty());
 }
