@@ -24,6 +24,7 @@ namespace {
 bool IsOneLine(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) == text.npos; }
 
 constexpr const char* ABORTED = "Request aborted";
+constexpr const char* NO_MEMORY = "There is no memory for the answer's body";
 
 long Milliseconds(Seconds time) { return static_cast<long>(std::ceil(time.count() * 1000)); }
 
@@ -71,28 +72,39 @@ private:
     static inline std::atomic<std::size_t> _taken = 0;
 };
 
-/// A body as it arrives: a small one in a buffer that grows, a larger one past that in blocks that it maps from the
-/// system itself. Growing never copies what came, so a body costs about its own size while it comes, where a buffer
-/// grown by half held the old and the new at once; and a refused one gives its blocks back to the system at once, where
-/// a heap would keep what it was given for a large body of one thread, and take its pattern as the size to keep heaps
-/// of for the whole process.
+/// A body as it arrives. Where the answer gives its length, the body comes in one buffer reserved at that length once,
+/// which is handed on as it is. Otherwise a small one comes in a buffer that grows, and a larger one past that in
+/// blocks that it maps from the system itself. Growing never copies what came, so a body costs about its own size while
+/// it comes, where a buffer grown by half held the old and the new at once; and a refused one gives its blocks back to
+/// the system at once, where a heap would keep what it was given for a large body of one thread, and take its pattern
+/// as the size to keep heaps of for the whole process.
 class ArrivingBody {
 public:
-    /// Up to this much comes in the buffer: most answers are documents of a few kilobytes.
+    /// Up to this much of a body without a length comes in the buffer: most answers are documents of a few kilobytes.
     static constexpr std::size_t FIRST = 256 * Limits::KIBIBYTE;
     static constexpr std::size_t BLOCK = Limits::MEBIBYTE;
 
     std::size_t Size() const { return _size; }
+    /// Before the first byte: the whole body, of that length, comes in the buffer.
+    void Expect(std::size_t length) {
+        if (_size > 0) return;
+        _firstSize = length;
+        _isExpected = true;
+    }
     /// What it would hold with that many more bytes.
     std::size_t ReservedFor(std::size_t more) const {
         const std::size_t size = _size + more;
-        if (size <= FIRST) return std::max(_first.capacity(), std::min(std::max(size, _first.capacity() * 2), FIRST));
-        return FIRST + (size - FIRST + BLOCK - 1) / BLOCK * BLOCK;
+        if (size <= _firstSize) {
+            if (_isExpected) return _firstSize;
+            if (size <= _first.capacity()) return _first.capacity();
+            return std::min(std::max(size, _first.capacity() * 2), _firstSize);
+        }
+        return _firstSize + (size - _firstSize + BLOCK - 1) / BLOCK * BLOCK;
     }
 
-    /// Throws `std::bad_alloc` when the system has no block to give.
+    /// Throws `std::bad_alloc` when there is no memory for the bytes.
     void Append(ByteView bytes) {
-        const std::size_t intoFirst = std::min(bytes.size(), FIRST - std::min(_size, FIRST));
+        const std::size_t intoFirst = std::min(bytes.size(), _firstSize - std::min(_size, _firstSize));
         if (intoFirst > 0) {
             _first.reserve(ReservedFor(intoFirst));
             _first.insert(_first.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(intoFirst));
@@ -100,7 +112,7 @@ public:
             bytes = bytes.subspan(intoFirst);
         }
         while (!bytes.empty()) {
-            const std::size_t offset = (_size - FIRST) % BLOCK;
+            const std::size_t offset = (_size - _firstSize) % BLOCK;
             if (offset == 0) _blocks.push_back(MapBlock());
             const std::size_t piece = std::min(bytes.size(), BLOCK - offset);
             std::ranges::copy(bytes.first(piece), _blocks.back().get() + offset);
@@ -109,7 +121,9 @@ public:
         }
     }
 
-    /// The whole body in one, each block given back as soon as it is copied.
+    /// The whole body in one: the buffer itself where there are no blocks, or else a copy, each block given back as
+    /// soon as it is copied. Throws `std::bad_alloc` when there is no memory for the copy, and then holds the body
+    /// still.
     Bytes Take() {
         if (_blocks.empty()) return std::exchange(*this, {})._first;
         Bytes whole;
@@ -138,6 +152,9 @@ private:
     }
 
     Bytes _first;
+    /// The most that `_first` takes before the blocks begin.
+    std::size_t _firstSize = FIRST;
+    bool _isExpected = false;
     std::vector<Block> _blocks;
     std::size_t _size = 0;
 };
@@ -249,11 +266,31 @@ private:
 
     void Complete(HttpResult result, std::string error) {
         // The body is the receiver's from now on.
-        _response.Body = _body.Take();
+        try {
+            _response.Body = _body.Take();
+        } catch (const std::bad_alloc&) {
+            _body = {};
+            result = HttpResult::DataProcessingError;
+            error = NO_MEMORY;
+        }
         BodyRoom::Give(std::exchange(_room, 0));
         _response.Result = result;
         _response.Error = std::move(error);
         _completion(std::move(_response));
+    }
+
+    /// Gives the body its whole room and buffer before its first byte where the answer tells its length, which a
+    /// content encoding would not be. Where the room is short, the body takes it as it comes, as one without a length.
+    void ExpectAnnouncedLength() {
+        curl_off_t length = -1;
+        curl_easy_getinfo(Easy(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        if (length <= 0 || static_cast<std::uint64_t>(length) > _request.LargestBody ||
+            _response.Headers.Find("Content-Encoding"))
+            return;
+        const auto expected = static_cast<std::size_t>(length);
+        if (expected > _room && !BodyRoom::Take(expected - _room, _request.LargestBody)) return;
+        _room = std::max(_room, expected);
+        _body.Expect(expected);
     }
 
     std::string TooLarge(std::string_view part) const {
@@ -270,6 +307,7 @@ private:
             exchange->_excess = exchange->TooLarge("body");
             return REFUSED;
         }
+        if (body.Size() == 0) exchange->ExpectAnnouncedLength();
         // Only into room that is free, and never counted past the ceiling.
         const std::size_t room = std::min(body.ReservedFor(size), ceiling);
         if (room > exchange->_room) {
@@ -283,7 +321,7 @@ private:
         try {
             body.Append(AsBytes({data, size}));
         } catch (const std::bad_alloc&) {
-            exchange->_excess = "There is no memory for the answer's body";
+            exchange->_excess = NO_MEMORY;
             return REFUSED;
         }
         return size;

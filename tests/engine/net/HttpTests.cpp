@@ -4,8 +4,10 @@
 #include <fstream>
 #include <future>
 
-#include <signal.h>
-#include <sys/wait.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "engine/core/Limits.h"
@@ -144,58 +146,112 @@ TEST_F(Http, RefusesAnAnswerLargerThanItsCeiling) {
     }
 }
 
-/// The process's resident memory, and the most that it has held since the last `ForgetPeakMemory`, in bytes.
-std::size_t ResidentMemory(std::string_view field = "VmRSS:") {
+/// A figure of the process's memory, in bytes: by default what it holds resident; "VmHWM:" the most that it has held
+/// since the last `ForgetPeakMemory`, "VmSize:" all that it has mapped. Signed, as a difference of two may be below 0.
+std::int64_t ProcessMemory(std::string_view field = "VmRSS:") {
     std::ifstream file("/proc/self/status");
     const std::string status((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     const std::size_t at = status.find(field);
-    return at == status.npos ? 0 : std::stoul(status.substr(at + field.size())) * 1024;
+    return at == status.npos ? 0 : std::stoll(status.substr(at + field.size())) * 1024;
 }
 
 void ForgetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
+/// Answers every request on a loopback port with the same block again and again, without a length, until the client
+/// goes. It sends from the one block that it holds and takes no memory while it does, so that all that the process
+/// holds more while an answer comes is the receiver's.
+class EndlessSender {
+public:
+    EndlessSender() : _block(Limits::MEBIBYTE, 'f') {
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
+        socklen_t length = sizeof address;
+        if (_listener < 0 || bind(_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            listen(_listener, 4) != 0 || getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("No loopback port is free.");
+        _port = ntohs(address.sin_port);
+        _thread = std::thread([this] { Serve(); });
+    }
+
+    ~EndlessSender() {
+        // Ends the wait for the next link.
+        shutdown(_listener, SHUT_RDWR);
+        _thread.join();
+        close(_listener);
+    }
+
+    std::string Url() const { return fmt::format("http://127.0.0.1:{}/endless", _port); }
+
+private:
+    void Serve() const {
+        constexpr std::string_view HEAD = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                                          "Connection: close\r\n\r\n";
+        for (int link; (link = accept(_listener, nullptr, nullptr)) >= 0; close(link)) {
+            std::array<char, 4096> request{};
+            std::size_t received = 0;
+            while (received < request.size() &&
+                   std::string_view(request.data(), received).find("\r\n\r\n") == std::string_view::npos) {
+                const ssize_t piece = recv(link, request.data() + received, request.size() - received, 0);
+                if (piece <= 0) break;
+                received += static_cast<std::size_t>(piece);
+            }
+            bool isOpen = send(link, HEAD.data(), HEAD.size(), MSG_NOSIGNAL) > 0;
+            while (isOpen) isOpen = send(link, _block.data(), _block.size(), MSG_NOSIGNAL) > 0;
+        }
+    }
+
+    const std::string _block;
+    const int _listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int _port = 0;
+    std::thread _thread;
+};
+
 // An answer without end costs about its ceiling while it comes, in whichever heap the build has, and gives it all back
 // to the system once it is refused: a body grown by half at a time held its last two sizes at once, 213 MiB of a
-// ceiling of 128, and the heap kept what it had been given. The server sends from a process of its own, so that only
-// the receiving side is counted.
+// ceiling of 128, and the heap kept what it had been given.
 TEST(HttpBodies, AnAnswerWithoutEndHoldsItsCeilingAtMostAndGivesItBack) {
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    const pid_t server = fork();
-    ASSERT_GE(server, 0);
-    if (server == 0) {
-        close(ends[0]);
-        LoopbackServer endless;
-        endless.Serve("/endless", {.Body = std::string(Limits::MEBIBYTE, 'f'), .How = Delivery::Endless});
-        endless.Serve("/small", {.Body = std::string(100'000, 's')});
-        const std::string url = endless.Url("/");
-        if (write(ends[1], url.data(), url.size()) != static_cast<ssize_t>(url.size())) _exit(1);
-        close(ends[1]);
-        pause();
-        _exit(0);
-    }
-    close(ends[1]);
-    std::string origin(256, '\0');
-    origin.resize(static_cast<std::size_t>(std::max<ssize_t>(0, read(ends[0], origin.data(), origin.size()))));
-    close(ends[0]);
-    const ScopeExit stop([server] {
-        kill(server, SIGKILL);
-        waitpid(server, nullptr, 0);
-    });
-    ASSERT_FALSE(origin.empty());
-
-    constexpr std::size_t CEILING = Limits::LARGEST_FILM;
-    EXPECT_EQ(Http::Fetch({.Url = origin + "small", .LargestBody = CEILING}).Body.size(), 100'000u);
-    const std::size_t before = ResidentMemory();
+    const EndlessSender endless;
+    constexpr auto CEILING = static_cast<std::int64_t>(Limits::LARGEST_FILM);
+    EXPECT_EQ(SendBlocking({.Url = endless.Url(), .LargestBody = 100'000}).Result, HttpResult::DataProcessingError);
+    const std::int64_t before = ProcessMemory();
     ForgetPeakMemory();
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const HttpResponse response = Http::Fetch({.Url = origin + "endless", .LargestBody = CEILING});
+        const HttpResponse response = SendBlocking({.Url = endless.Url(), .LargestBody = Limits::LARGEST_FILM});
         EXPECT_EQ(response.Result, HttpResult::DataProcessingError);
-        EXPECT_GT(ResidentMemory("VmHWM:") - before, CEILING / 2) << "the body was not held while it came";
-        EXPECT_LT(ResidentMemory("VmHWM:") - before, CEILING + CEILING / 8) << "while it came";
-        EXPECT_LT(ResidentMemory() - before, CEILING / 16) << "once it was refused";
+        EXPECT_GT(ProcessMemory("VmHWM:") - before, CEILING / 2) << "the body was not held while it came";
+        EXPECT_LT(ProcessMemory("VmHWM:") - before, CEILING + CEILING / 8) << "while it came";
+        EXPECT_LT(ProcessMemory() - before, CEILING / 16) << "once it was refused";
     }
     EXPECT_EQ(HttpTransfer::BodyBytesUnderWay(), 0u);
+}
+
+// An answer that gives its length is taken into one buffer of that length, which is handed on as it is: a body that
+// came in blocks and was copied whole as it ended took its size twice, on the network thread, and where the second did
+// not fit the process ended. Here the process may map a film and half as much again, no more.
+TEST(HttpBodies, AnAnswerThatGivesItsLengthTakesItOnce) {
+    const auto takes = [] {
+        const std::filesystem::path film = Folders::Data() / "film.mp4";
+        // The process ends without the suite's clean-up.
+        const ScopeExit remove([&film] { std::filesystem::remove(film); });
+        {
+            const std::string piece(Limits::MEBIBYTE, 'f');
+            std::ofstream file(film, std::ios::binary);
+            for (std::size_t written = 0; written < Limits::LARGEST_FILM; written += piece.size()) file << piece;
+        }
+        // The network thread and all that it keeps come first.
+        if (SendBlocking({.Url = film.string(), .LargestBody = 1000}).Result != HttpResult::DataProcessingError)
+            return false;
+        const rlimit bound{.rlim_cur = static_cast<rlim_t>(ProcessMemory("VmSize:")) + Limits::LARGEST_FILM * 3 / 2,
+                           .rlim_max = RLIM_INFINITY};
+        if (setrlimit(RLIMIT_AS, &bound) != 0) return false;
+        const HttpResponse response = SendBlocking({.Url = film.string(), .LargestBody = Limits::LARGEST_FILM});
+        std::fprintf(stderr, "result %d %s, %zu bytes\n", static_cast<int>(response.Result), response.Error.c_str(),
+                     response.Body.size());
+        return response.IsSuccess() && response.Body.size() == Limits::LARGEST_FILM &&
+               std::ranges::all_of(response.Body, [](std::uint8_t byte) { return byte == 'f'; });
+    };
+    // A process of its own, whose bound holds no other test.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(takes() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 // Each stalled answer is given up after its own time: one bound at a second ends while an earlier one, bound at far
@@ -233,6 +289,7 @@ TEST_F(Http, FramesGoOnWhileAnAnswerArrives) {
     Task<> sending;
     const auto request = StartStalled(sending);
     EXPECT_FALSE(request->IsDone());
+    EXPECT_EQ(HttpTransfer::BodyBytesUnderWay(), 8u) << "the length that the answer gave is not its room at once";
     Server.Release();
     Await(sending);
     EXPECT_EQ(request->Response().Text(), "12345678");
