@@ -1,0 +1,203 @@
+"""Roads of parties whose link or server fails them, each device a desktop host in a window of its own on one X
+screen, whose clock is the real one, against the sample co-building server and the faults that it is told."""
+
+import json
+import re
+import subprocess
+
+from harness import expect_built, expect_no_errors, expect_whole_run, fail, road
+
+
+def expect_built_on(host, step):
+    if not host.line(f"Closed the app at step {step}"):
+        fail(f"the {host.name} did not build on: {host.last_lines()}")
+
+
+def expect_steps_apart(*devices):
+    """No step went to two of the devices: each is a list of hosts, a device and the same device started again."""
+    seen = {}
+    for hosts in devices:
+        for step in {step for host in hosts for step in host.events.step_ids()}:
+            if step in seen:
+                fail(f"the step {step} went to the {seen[step]} and the {hosts[0].name}")
+            seen[step] = hosts[0].name
+
+
+def play_two(road, phone_options=(), tablet_options=()):
+    """A party of two of the served product: the phone hosts, the tablet joins with the code that the phone prints;
+    both play by touches alone, each step looked at for three seconds, and the road waits for both to end."""
+    with road.screen("2600x1000"):
+        phone = road.party_host("phone", "phone", "--device", "phone", "--party", "2", "--pace", "3", *phone_options)
+        code = road.party_code(phone)
+        tablet = road.party_host("tablet", "tablet", "--device", "tablet", "--join", code, "--pace", "3",
+                                 "--window-at", "1300", "0", *tablet_options)
+        road.settle(phone, tablet)
+    return phone, tablet
+
+
+def join_script(code, pictures):
+    """A friend's script that joins the party of that code four times over, as a child taps it, once the server has
+    answered each of the first three in a form that no device can take: each time it prints the words that the popup
+    shows, pictures them, and taps its answer. The fourth join brings it in, to the avatar chooser."""
+    lines = ["wait-for OnHideLoadingScreen"]
+    for attempt in range(1, 5):
+        lines += ["tap JoinCardButton"] + [f"tap Key{digit}" for digit in code]
+        if attempt == 4:
+            break
+        lines += ["words UnreadableAnswerPopup", f"screenshot {pictures}/{attempt}-unreadable.png", "tap PrimaryButton",
+                  "wait 1"]
+    return lines + ["tap AvatarEditorReadyButton", "wait 2", f"screenshot {pictures}/in-the-party.png"]
+
+
+@road
+def together_unreadable(road):
+    """The phone hosts a party of the quay and waits in its lobby; a tablet joins it with its code, and then another
+    phone. The server answers each friend's first three joins in a form that no device can take, in place of its
+    answer: with a session of one builder more than a device takes in, with every number out of range, the builders'
+    places among them, and with a payload that has none of its members, not even the session. Each friend refuses each
+    at once, says that it could not understand its party's server, not that its link was lost, and asks nothing about a
+    product that no answer named; its child taps the answer, is back at hosting or joining, and joins again, and the
+    fourth join lets it in."""
+    harms = ("past-the-ceiling", "out-of-range", "missing-fields")
+    faults = [option for builder in ("builder-2", "builder-3") for harm in harms
+              for option in ("--link-fault", f"replace:{builder}:sessionjoined:{harm}")]
+    server = road.serve("900107", options=faults)
+    friends = []
+    with road.screen("2600x1000"):
+        phone = road.party_host("phone", "phone", "--device", "phone", "--party", "3", "--pace", "3")
+        code = road.party_code(phone)
+        for name, device in (("tablet", "tablet"), ("friend", "phone")):
+            (road.folder / f"{name}-tour").mkdir(exist_ok=True)
+            script = road.script(name, join_script(code, f"{name}-tour"))
+            friend = road.party_host(name, name, "--device", device, "--script", script, "--window-at", "1300", "0",
+                                     tour=False)
+            road.settle(friend, also=[phone])
+            friends.append(friend)
+        phone.kill()
+
+    for harm in ("past the ceiling", "out of range", "missing fields"):
+        if server.lines().count(f"is replaced at sessionjoined ({harm})") != 2:
+            fail(f"the server did not answer both friends' joins with {harm}")
+    for friend in friends:
+        # A whole start and exit with no error line: no question about a product that no answer named.
+        expect_whole_run(friend.events)
+        if friend.events.has("Error getting SKU metadata"):
+            fail(f"the {friend.name} asked about a product of no name")
+        # What the screen said, as drawn: the server was heard and not understood, three times; the internet is not
+        # to blame.
+        words = " ".join(friend.lines("The words of UnreadableAnswerPopup: "))
+        if words.count("We could not understand your party's server") != 3:
+            fail(f"the {friend.name} did not say three times that it could not understand its party's server: "
+                 f"{words or 'no words'}")
+        if "internet" in words:
+            fail(f"the {friend.name} blamed the internet: {words}")
+        for picture in ("1-unreadable", "2-unreadable", "3-unreadable", "in-the-party"):
+            file = friend.tour / f"{picture}.png"
+            if not file.exists() or not file.stat().st_size:
+                fail(f"the {friend.name} took no picture of {picture}")
+        if not friend.events.heard("sessionjoined"):
+            fail(f"the {friend.name} did not join at last")
+
+
+def lobby_script(way, pictures):
+    """A script that comes into the lobby of a party of the quay, by hosting it or with the party code WAY, and then
+    answers the popups that follow the server's going as a child does, printing the words that each shows and
+    picturing it: that the link was lost, which stands for most of a minute before the child answers it, that the party
+    could not be reached, with its offer to try again, which the child takes, and that the party is over."""
+    lines = ["wait-for OnHideLoadingScreen"]
+    if way == "host":
+        lines += ["tap HostCardButton", "tap ReadyButton", "tap ConfirmButton"]
+    else:
+        lines += ["tap JoinCardButton"] + [f"tap Key{digit}" for digit in way]
+    lines += ["tap AvatarEditorReadyButton", "wait 2", f"screenshot {pictures}/0-lobby.png"]
+    popups = (("ConnectionErrorPopup", "link-lost"), ("ErrorSembraPopup", "unreachable"),
+              ("PartyEndedPopup", "party-over"))
+    for step, (popup, picture) in enumerate(popups, 1):
+        lines += [f"words {popup}", f"screenshot {pictures}/{step}-{picture}.png"]
+        # The first stays while the child is away for most of a minute, longer than the party's code lives and than it
+        # is then asked for in vain.
+        if step == 1:
+            lines.append("wait 45")
+        lines.append("tap PrimaryButton")
+    return lines + ["wait 2", f"screenshot {pictures}/4-home.png"]
+
+
+@road
+def together_lobby_restart(road):
+    """A phone hosts a party of the quay, whose codes live 20 s here, and a tablet joins it; both wait in its lobby,
+    and the server is stopped. Once each device has pictured the popup that says that its link was lost, which comes
+    only once its own quiet retry has failed on its own clock, the server is started again on its port. It keeps its
+    parties in memory, so the party is gone. As its party's code cannot be had, each device says that the party cannot
+    be reached, with the offer to try again, which the child takes: the try reaches the server, which says that the
+    session does not exist, and the device says that the party is over."""
+    server = road.serve("900107", options=["--party-code-lifetime", "20"])
+    with road.screen("2600x1000"):
+        for name in ("phone", "tablet"):
+            (road.folder / f"{name}-tour").mkdir(exist_ok=True)
+        phone = road.party_host("phone", "phone", "--device", "phone",
+                                "--script", road.script("phone", lobby_script("host", "phone-tour")), tour=False)
+        code = road.party_code(phone)
+        tablet = road.party_host("tablet", "tablet", "--device", "tablet", "--window-at", "1300", "0",
+                                 "--script", road.script("tablet", lobby_script(code, "tablet-tour")), tour=False)
+        # Both wait in the lobby once they have pictured it.
+        road.until(lambda: all((host.tour / "0-lobby.png").exists() for host in (phone, tablet)), phone, tablet)
+        server.kill()
+        road.until(lambda: all((host.tour / "1-link-lost.png").exists() for host in (phone, tablet)), phone, tablet)
+        server.start_again()
+        road.settle(phone, tablet)
+
+    for host in (phone, tablet):
+        # The library asks the server for the party after it was started again, which answers that it holds no such
+        # session; the library logs that as an error, as it does every failed answer.
+        expect_whole_run(host.events,
+                         unless=r"Error getting (Progress for session|session data).*: HTTP/1.1 404 Not Found")
+        # What the screen said, as drawn: the try that the child asked for reached the server, which has forgotten the
+        # party, and the device said so in the words of a party that has ended for everyone in it.
+        words = " ".join(host.lines("The words of PartyEndedPopup: "))
+        if not re.search(r"This party is over.*It has ended for everyone in it\.", words):
+            fail(f"the {host.name} did not say that the party is over after its try: {words or 'no words'}")
+        if not any("Try again" in line for line in host.lines("The words of ErrorSembraPopup: ")):
+            fail(f"the {host.name} did not offer to try again: {host.lines('The words')}")
+        for picture in ("0-lobby", "1-link-lost", "2-unreachable", "3-party-over", "4-home"):
+            file = host.tour / f"{picture}.png"
+            if not file.exists() or not file.stat().st_size:
+                fail(f"the {host.name} took no picture of {picture}")
+        # The try was a rejoin of the party, which the server refused.
+        if not host.events.has(r'"MessageType":"responsemessage".*"IsSuccess":false'):
+            fail(f"the server did not refuse the {host.name}'s rejoin")
+
+
+@road
+def together_junk(road):
+    """Two devices build the quay through the sample server, which turns the tablet's link to junk as the tablet
+    reports its first step: from then on the link relays nothing either way and brings only frames that no handler
+    reads as a message, 2,000 a second and of every shape (no JSON object, an object of no type, of a type that nothing
+    reads, of a known type without its payload). The tablet says that its link is lost, its child taps to join again,
+    and it is back in its party and builds on. Each device closes its app as its sixth step comes."""
+    server = road.serve("900107", options=["--link-fault", "junk:builder-2:completestep:2000"])
+    phone, tablet = play_two(road, ["--close-at-step", "6"], ["--close-at-step", "6"])
+
+    if not server.has("is junked at completestep"):
+        fail("the server did not turn the tablet's link to junk")
+    for host in (phone, tablet):
+        expect_built_on(host, 6)
+        expect_no_errors(host)
+    # Within the monitor's own time, on the library's clock, which its waits count: its wait twice, and three probes
+    # that find the server there, each with the wait after it, 40 s in all. The junk neither answered what the tablet
+    # asked nor put the wait off.
+    told = tablet.line("Told that the link is lost")
+    seconds = re.search(r"lost ([0-9.]+) s", told)
+    if not seconds or float(seconds[1]) > 40:
+        fail(f"the tablet did not say that its link is lost within the monitor's time: {told or 'never'}")
+    tablet.expect_pictures("popup")
+    if len(tablet.events.heard("sessionjoined")) < 2:
+        fail("the tablet did not join its party again")
+    # The junk was one kind of warning, which the log held back like any flood, and no frame of it was echoed.
+    if not tablet.events.has("that is no message: .*more like it"):
+        fail("the junk was not held back as one kind of line")
+    junk = set(subprocess.run([road.bin("quda-samples"), "junk"], capture_output=True, text=True,
+                              check=True).stdout.splitlines())
+    echoed = [text for text in tablet.events.texts() if text in junk]
+    if echoed:
+        fail(f"the tablet echoed the junk: {echoed[:3]}")
+    expect_steps_apart([phone], [tablet])
