@@ -1,3 +1,4 @@
+#include "engine/core/Limits.h"
 #include "engine/json/JsonValue.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
@@ -49,6 +50,7 @@ struct Arguments {
     bool SavesLast = false;
     bool Stays = false;
     bool IsHeadless = false;
+    bool PrintsLimits = false;
     std::vector<int> WindowAt;
 };
 
@@ -58,6 +60,8 @@ void Declare(CLI::App& app, Arguments& arguments) {
     };
     // Lets scripts/run put its own defaults in front of the user's options.
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_flag("--limits", arguments.PrintsLimits,
+                 "Print the library's waits and ceilings that a host's behaviour follows, as JSON, and exit");
     app.add_option("--product", arguments.Launch.Product, "The product number")->type_name("ID")->capture_default_str();
     app.add_flag("--continue", arguments.Launch.Continue,
                  "Go on where the user left off; on a tour together, in the party that the app had");
@@ -334,7 +338,18 @@ void RunTogetherTour(Driver& driver, const Arguments& arguments) {
                folder.string());
 }
 
+/// What the roads of real hosts judge a device by, which they take from here rather than from the library's sources.
+void PrintLimits() {
+    namespace Limits = Engine::Limits;
+    const JsonValue limits = JsonValue::Object({
+        {"coBuildingJoinTimeoutSeconds", Limits::CO_BUILDING_JOIN_TIMEOUT.count()},
+        {"largestFilmBytes", Limits::LARGEST_FILM},
+    });
+    fmt::print("{}\n", limits.ToString());
+}
+
 void Run(Arguments arguments) {
+    if (arguments.PrintsLimits) return PrintLimits();
     if (arguments.BuildsTogether) {
         // The samples that the host serves itself come without a co-building server.
         if (arguments.ContentUrl.empty() && !arguments.Together.UseLocalServer)
