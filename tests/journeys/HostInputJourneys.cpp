@@ -8,6 +8,7 @@
 #include "agents/parts-panel/ElementOverviewPresentation.h"
 #include "agents/tutorial/TutorialPresentation.h"
 #include "framework/agents/ShowHideAnimator.h"
+#include "single-user/choose-your-path/ChooseYourPathPresentation.h"
 
 #include "engine/device/Screen.h"
 #include "engine/graphics/Camera.h"
@@ -310,6 +311,34 @@ TEST_P(BackKeyOverTheBag, LeavesTheBagUpAsTheTopRowSlidesOffAndOnceItIsGone) {
     }
     Picture(std::string("back-key-over-the-bag") + (GetParam() ? "-tablet" : "-phone"));
     EXPECT_EQ(CountOf("OnExitQuda"), 0);
+}
+
+// The cards greet a path just finished with confetti. The back key pressed while it falls leaves the cards up, as it
+// leaves a bag up; it pressed the cards' back button and left the product. Once the confetti is gone it leaves as ever.
+TEST_F(HostInput, TheBackKeyWhileTheFinishedCarsConfettiFallsLeavesTheCardsUp) {
+    Start(Sku::CAR);
+    Host().WaitFor("OnHideLoadingScreen");
+    Host().Tap("CloseWarning");
+    Tour tour(Host(), Sku::CAR);
+    ASSERT_TRUE(tour.OpenCard(tour.Paths().at(0)));
+    tour.BuildToEnd();
+    const auto falls = [] {
+        const auto* cards = FindComponent<QudaPlatform::ChooseYourPathPresentation>();
+        const Transform* confetti = cards ? cards->GetTransform()->Find("Confetti") : nullptr;
+        const auto drawn = confetti && confetti->GetSceneObject()->ActiveInHierarchy()
+                               ? ScreenSearch::LookAt(confetti, false)
+                               : std::nullopt;
+        return drawn && drawn->Opacity > 0.5f;
+    };
+    Host().WaitUntil(falls, "the confetti over the cards", 10);
+    Play("key Escape\nwait 0.5");
+    EXPECT_EQ(CountOf("OnExitQuda"), 0) << "the press left the product";
+    EXPECT_TRUE(IsTappable("PathCard Car")) << "the cards went";
+    ASSERT_TRUE(falls()) << "the confetti is gone";
+    Picture("back-key-over-the-cards-confetti");
+
+    Host().WaitUntil([&] { return !falls(); }, "the confetti's end", 20);
+    Play("key Escape\nwait-for OnExperienceExitEnd");
 }
 
 // The keys go on as a tap on Next does: while a step's lights play, a press waits for them as a tap does, so the

@@ -95,6 +95,9 @@ public:
 
     /// How much further the groups slide to hide.
     virtual void SetAnimationMargins(float leftMargin, float rightMargin) = 0;
+    /// While held, the device's back key leaves the back button alone, as it does while the panel is gone; a touch
+    /// still presses it.
+    virtual void HoldBackKey(bool isHeld) = 0;
 };
 
 } // namespace QudaPlatform

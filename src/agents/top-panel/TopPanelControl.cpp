@@ -67,6 +67,7 @@ public:
     const std::vector<Handle<ITopPanelElement>>& AdditionalElements() const override { return _additionalElements; }
 
     void SetAnimationMargins(float left, float right) override { Presentation->SetAnimationMargins(left, right); }
+    void HoldBackKey(bool isHeld) override { Presentation->HoldBackKey(isHeld); }
 
 private:
     void Construct() override {

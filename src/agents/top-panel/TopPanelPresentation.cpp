@@ -62,6 +62,7 @@ void TopPanelPresentation::SetupButton(const TopPanelButtonData& data, const Obj
 }
 
 void TopPanelPresentation::OnLateUpdate() {
+    if (_isBackKeyHeld) return;
     // Not while a popup or a screen above covers it, nor while the panel is on its way out or gone: its groups then
     // stand beside the screen, where a touch meets nothing and the user sees no back button. On its way in it hears.
     if (const ShowHideAnimator* animator = GetShowHideAnimator()) {

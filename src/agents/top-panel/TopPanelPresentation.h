@@ -31,8 +31,9 @@ public:
     void ShowImmediate() override;
     void HideImmediate() override;
     /// The device's back key, Escape, presses the back button whenever a touch could, while the panel shows or comes
-    /// back.
+    /// back, unless the key is held.
     void OnLateUpdate() override;
+    void HoldBackKey(bool isHeld) { _isBackKeyHeld = isHeld; }
 
 private:
     RectTransform* GroupFor(bool alignLeft) const { return alignLeft ? _leftGroup : _rightGroup; }
@@ -44,6 +45,7 @@ private:
     std::vector<Handle<SceneObject>> _buttonsAndToggles;
     /// The button that the back key presses.
     Handle<SceneObject> _back;
+    bool _isBackKeyHeld = false;
 };
 
 } // namespace QudaPlatform

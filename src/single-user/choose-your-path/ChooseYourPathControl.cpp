@@ -112,6 +112,8 @@ public:
 
     void Hide(Action<> onComplete) override {
         SetLastSelectedPathImageEnabled(true);
+        // The view takes its confetti with it.
+        _topPanel->HoldBackKey(false);
         Presentation->Hide(std::move(onComplete));
     }
 
@@ -330,6 +332,9 @@ private:
     }
 
     void SetConfetti(bool isOn) {
+        // A press of the back key while a finished path is cheered is as likely to be meant for the step that has just
+        // closed as for the cards: it leaves the cards up, as it leaves a bag up in a step.
+        _topPanel->HoldBackKey(isOn);
         if (isOn)
             Presentation->ShowParticleEffects(Theme().PrimaryColor(), Theme().SecondaryColor());
         else
