@@ -10,6 +10,7 @@
 #include "engine/graphics/Texture.h"
 #include "support/content/LoadedProduct.h"
 #include "support/engine/Pixels.h"
+#include "support/engine/Processes.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST(DeviceFacts, MemoryPlatformTagAndVersion) {
         EXPECT_EQ(TavoApplication::MemorySize(), rounded) << memory;
     }
     EXPECT_EQ(TavoApplication::PlatformTag({"app", "-PLATFORMTAG", "IOS"}), "ios");
-    setenv("TAVO_PLATFORM_TAG", "Other", 1);
+    const EnvironmentVariable tag("TAVO_PLATFORM_TAG", "Other");
     EXPECT_EQ(TavoApplication::PlatformTag({"app", "-platformTag"}), "other");
 
     EXPECT_LT(VersionNumber::Parse("1.9"), VersionNumber::Parse("1.10.0"));

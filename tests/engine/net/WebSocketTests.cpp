@@ -16,6 +16,7 @@
 #include "engine/storage/Folders.h"
 #include "engine/text/Format.h"
 #include "support/engine/Frames.h"
+#include "support/engine/Processes.h"
 
 namespace Engine {
 namespace {
@@ -397,7 +398,8 @@ TEST_F(WebSocketClient, VerifiesTheServersCertificateAndName) {
         const auto otherName = Certificate("DNS:elsewhere.example");
         const auto untrusted = Certificate("IP:127.0.0.1");
         // The system's trust store, for this process, holds the first two alone.
-        setenv("SSL_CERT_FILE", TlsServer::Write("trusted.pem", trusted.first + otherName.first).c_str(), 1);
+        const EnvironmentVariable trustStore("SSL_CERT_FILE",
+                                             TlsServer::Write("trusted.pem", trusted.first + otherName.first));
 
         const std::tuple<std::pair<std::string, std::string>, std::string, std::string> cases[] = {
             {trusted, "failed The WebSocket handshake was declined by the remote peer", "closed 1006 "},

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Exception.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/math/Random.h"
 #include "engine/text/DateTime.h"
 #include "engine/text/Encoding.h"
@@ -15,6 +16,7 @@
 #include "engine/text/Strings.h"
 #include "engine/text/Uri.h"
 #include "engine/text/Version.h"
+#include "support/engine/Processes.h"
 
 namespace Engine {
 namespace {
@@ -258,7 +260,9 @@ TEST(DateTime, ReadsAndWritesIso8601) {
 }
 
 TEST(DateTime, ShowsTheSameInstantInTheLocalZone) {
-    setenv("TZ", "TEST-5:30", 1);
+    // The tests after it find the zone that it found, which the C library reads again once it is back.
+    const ScopeExit readZoneAgain([] { tzset(); });
+    const Testing::EnvironmentVariable zone("TZ", "TEST-5:30");
     tzset();
     const DateTime date(2024, 3, 5, 20, 2, 3);
     EXPECT_EQ(date.ToLocal(), date);
