@@ -46,14 +46,13 @@ ZemoraStep* VarnelInstructionsTimeline::GetStepById(const std::string& stepId, i
 }
 
 ZemoraStep* VarnelInstructionsTimeline::LastInstructionsStep() const {
-    for (auto step = Timeline().rbegin(); step != Timeline().rend(); ++step)
-        if (auto* instructions = dynamic_cast<ZemoraStep*>(step->Get())) return instructions;
-    return nullptr;
+    // Where no step is the server's, the last place holds none either.
+    return dynamic_cast<ZemoraStep*>(At(LastInstructionsStepIndex()));
 }
 
 int VarnelInstructionsTimeline::LastInstructionsStepIndex() const {
     for (int index = StepCount() - 1; index >= 0; --index)
-        if (dynamic_cast<ZemoraStep*>(Timeline()[index].Get())) return index;
+        if (dynamic_cast<ZemoraStep*>(At(index))) return index;
     return StepCount() - 1;
 }
 

@@ -207,20 +207,35 @@ TEST_F(CoBuildingEndedParty, TheHomeScreenOffersANewPartyInPlaceOfOneThatHasEnde
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
-using CoBuildingLobbyFaults = CoBuildingParty;
+/// The builder under test hosts a party and answers no popup by itself; another builder joins it in the lobby.
+struct CoBuildingLobbyFaults : CoBuildingParty {
+    void HostAndLetAnotherJoin() {
+        Others.push_back(std::make_unique<OtherBuilder>(Content.Origin(), Server->WebSocketUrl(), "install-other-1"));
+        AnswersPopups = false;
+        Connection().HostSession(Sku::CO_BUILDING);
+        Awaited = "the session to be hosted";
+        ASSERT_TRUE(PlayUntil([&] { return Contains(Heard, "sessionjoined") && Connection().IsConnected(); }))
+            << Story();
+        SessionId = Connection().Session()->Id;
+        Others.front()->Join(SessionId);
+    }
+
+    /// Both builders are in the lobby.
+    void GatherInTheLobby() {
+        ASSERT_NO_FATAL_FAILURE(HostAndLetAnotherJoin());
+        Awaited = "both builders in the lobby";
+        ASSERT_TRUE(PlayUntil([&] { return Connection().Session()->Builders().size() == 2; }, 20s)) << Story();
+    }
+
+    std::string SessionId;
+};
 
 // The host's link drops for a moment as the other builder comes into its lobby, and comes straight back into the
 // party. The launcher says that the link was lost, and the popup goes again as the link comes back: the host stays in
 // its lobby with the other builder, who would otherwise wait there for a host whose answer to the popup left it.
 TEST_F(CoBuildingLobbyFaults, AHostWhoseLinkDroppedInTheLobbyIsBackInItsPartyWithoutAPopup) {
-    Others.push_back(std::make_unique<OtherBuilder>(Content.Origin(), Server->WebSocketUrl(), "install-other-1"));
     Server->Inject({InstallId(), "builderjoinedsession", LinkFault::Kind::Cut});
-    AnswersPopups = false;
-    Connection().HostSession(Sku::CO_BUILDING);
-    Awaited = "the session to be hosted";
-    ASSERT_TRUE(PlayUntil([&] { return Contains(Heard, "sessionjoined") && Connection().IsConnected(); })) << Story();
-    const std::string sessionId = Connection().Session()->Id;
-    Others.front()->Join(sessionId);
+    ASSERT_NO_FATAL_FAILURE(HostAndLetAnotherJoin());
 
     Awaited = "the lost link to be told";
     ASSERT_TRUE(PlayUntil([&] { return Contains(Popups, std::string("ConnectionErrorPopup")); })) << Story();
@@ -232,7 +247,7 @@ TEST_F(CoBuildingLobbyFaults, AHostWhoseLinkDroppedInTheLobbyIsBackInItsPartyWit
     EXPECT_TRUE(IsOnTheLauncher()) << Story();
     const auto* party = Server->SessionOf(InstallId());
     ASSERT_NE(party, nullptr) << "the host left its party";
-    EXPECT_EQ(party->Id, sessionId);
+    EXPECT_EQ(party->Id, SessionId);
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
@@ -263,14 +278,7 @@ std::vector<Engine::SceneObject*> AnswersOf(std::string_view popup) {
 // brought nobody back into a party. The refusal is told as what it is, that the party is over, with the one way home,
 // which offers a new party and not to go on with the one that is gone.
 TEST_F(CoBuildingLobbyFaults, AHostWhoseServerForgotThePartyInTheLobbyIsToldThatItIsOver) {
-    Others.push_back(std::make_unique<OtherBuilder>(Content.Origin(), Server->WebSocketUrl(), "install-other-1"));
-    AnswersPopups = false;
-    Connection().HostSession(Sku::CO_BUILDING);
-    Awaited = "the session to be hosted";
-    ASSERT_TRUE(PlayUntil([&] { return Contains(Heard, "sessionjoined") && Connection().IsConnected(); })) << Story();
-    Others.front()->Join(Connection().Session()->Id);
-    Awaited = "both builders in the lobby";
-    ASSERT_TRUE(PlayUntil([&] { return Connection().Session()->Builders().size() == 2; }, 20s)) << Story();
+    ASSERT_NO_FATAL_FAILURE(GatherInTheLobby());
     Awaited = "the party to be stored";
     ASSERT_TRUE(PlayUntil([&] { return !Manager->GetCurrentSessionId().value_or("").empty(); }, 20s)) << Story();
 
@@ -331,19 +339,11 @@ TEST_F(CoBuildingLobbyFaults, AHostWhoseServerForgotThePartyInTheLobbyIsToldThat
 // party's server did not answer, not that the instructions could not be loaded, and its answer takes the child home,
 // out of the party that the device leaves on the way: the home screen offers no way back into it.
 TEST_F(CoBuildingLobbyFaults, AStartWhoseStepHistoryDoesNotComeSaysSoAndOffersNoWayBackIntoTheParty) {
-    Others.push_back(std::make_unique<OtherBuilder>(Content.Origin(), Server->WebSocketUrl(), "install-other-1"));
     Server->Inject({.InstallId = InstallId(),
                     .At = "stephistory",
                     .What = LinkFault::Kind::Replace,
                     .Harm = Samples::FrameHarm::HugeHistory});
-    AnswersPopups = false;
-    Connection().HostSession(Sku::CO_BUILDING);
-    Awaited = "the session to be hosted";
-    ASSERT_TRUE(PlayUntil([&] { return Contains(Heard, "sessionjoined") && Connection().IsConnected(); })) << Story();
-    const std::string sessionId = Connection().Session()->Id;
-    Others.front()->Join(sessionId);
-    Awaited = "both builders in the lobby";
-    ASSERT_TRUE(PlayUntil([&] { return Connection().Session()->Builders().size() == 2; }, 20s)) << Story();
+    ASSERT_NO_FATAL_FAILURE(GatherInTheLobby());
     Connection().ActionsHandler().SendStartBuilding().Forget();
     Awaited = "the build to start";
     ASSERT_TRUE(PlayUntil([&] { return Contains(Heard, "buildstarted"); })) << Story();
