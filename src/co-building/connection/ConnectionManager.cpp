@@ -10,6 +10,7 @@
 #include "co-building/web-socket/WebSocketActionsHandler.h"
 #include "co-building/web-socket/WebSocketEventMediator.h"
 #include "engine/async/Wait.h"
+#include "engine/json/JsonSerializer.h"
 #include "framework/logging/TavoLogger.h"
 
 namespace QudaPlatform::CoBuilding {
@@ -18,7 +19,65 @@ namespace {
 
 using Broadcast = WebSocketMessageBroadcast;
 
+/// Sums the lengths of a record's texts, by the members that its description lists.
+template <class Record>
+struct TextBytes {
+    const Record& Of;
+    std::size_t Bytes = 0;
+    MemberInfo Options{"", nullptr, nullptr, nullptr};
+
+    template <auto Member>
+    MemberInfo& Add(std::string_view) {
+        if constexpr (std::is_member_object_pointer_v<decltype(Member)>)
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(Of.*Member)>, std::string>)
+                Bytes += (Of.*Member).size();
+        return Options;
+    }
+};
+
+template <class Record>
+std::size_t HeldBytesOf(const std::shared_ptr<Record>& record) {
+    if (!record) return 0;
+    TextBytes<Record> texts{*record};
+    Record::DescribeMembers(texts);
+    return sizeof(Record) + texts.Bytes;
+}
+
+/// Texts side by side, apart by a character that none of them needs.
+std::string KindOf(std::initializer_list<std::string_view> parts) {
+    std::string kind;
+    for (const std::string_view part : parts) kind.append(part).push_back('\0');
+    return kind;
+}
+
 } // namespace
+
+std::optional<std::string> ConnectionManager::SessionEvent::KindPastTheCeiling() const {
+    const bool isAboutAnotherBuilder = Opcode == Broadcast::MessageBuilderJoinedSession ||
+                                       Opcode == Broadcast::MessageBuilderLeftSession ||
+                                       Opcode == Broadcast::MessageAvatarChanged;
+    if (isAboutAnotherBuilder) return std::nullopt;
+    return Opcode;
+}
+
+std::size_t ConnectionManager::SessionEvent::HeldBytes() const {
+    return sizeof(SessionEvent) + Opcode.size() + HeldBytesOf(Builder);
+}
+
+std::optional<std::string> ConnectionManager::GenericEvent::KindPastTheCeiling() const {
+    if (const auto* acknowledged = std::get_if<std::shared_ptr<HandoverAcknowledgedData>>(&Data)) {
+        if (!*acknowledged) return std::nullopt;
+        const HandoverAcknowledgedData& data = **acknowledged;
+        return KindOf({Opcode, data.SubBuildId, data.HandedoverToBuilderId, data.HandedoverToInstallId});
+    }
+    const std::shared_ptr<SubbuildData>& subBuild = std::get<std::shared_ptr<SubbuildData>>(Data);
+    if (!subBuild || Opcode != Broadcast::MessageHandoverSubBuild) return std::nullopt;
+    return KindOf({Opcode, subBuild->SubBuildId, subBuild->StepId, subBuild->HandoverTo, subBuild->InstallId});
+}
+
+std::size_t ConnectionManager::GenericEvent::HeldBytes() const {
+    return sizeof(GenericEvent) + Opcode.size() + std::visit([](const auto& data) { return HeldBytesOf(data); }, Data);
+}
 
 ConnectionManager::~ConnectionManager() = default;
 
@@ -167,10 +226,14 @@ void ConnectionManager::HandOutSessionMessage(const SessionEvent& event) {
 }
 
 void ConnectionManager::ProcessSessionEventsQueue() {
-    if (const std::size_t letGo = _sessionEvents.LetGo())
-        TavoLogger::LogWarning(LogCategories::Generic,
-                               "{0} session messages held while loading gave way to newer ones of their kind", letGo);
+    const std::size_t letGo = _sessionEvents.LetGo();
+    if (letGo)
+        TavoLogger::LogWarning(
+            LogCategories::Generic,
+            "{0} session messages that came while loading were let go past the ceiling of what is held", letGo);
     _sessionEvents.HandOut([this](const SessionEvent& event) { HandOutSessionMessage(event); });
+    // The server tells again who is in the party, which is what the messages about builders that were let go said.
+    if (letGo) ActionsHandler().SendRequestBuildersInSession().Forget();
 }
 
 void ConnectionManager::OnConnectionSubBuildMessage(const std::string& type,
@@ -209,8 +272,9 @@ void ConnectionManager::OnConnectionHandoverAcknowledged(const std::string& type
 
 void ConnectionManager::ProcessGenericEventsQueue() {
     if (const std::size_t letGo = _genericEvents.LetGo())
-        TavoLogger::LogWarning(LogCategories::Generic,
-                               "{0} sub-build messages held while loading gave way to newer ones of their kind", letGo);
+        TavoLogger::LogWarning(
+            LogCategories::Generic,
+            "{0} sub-build messages that came while loading were let go past the ceiling of what is held", letGo);
     // Replayed, they only raise their events: every sub-build before any acknowledgement.
     std::vector<GenericEvent> acknowledgements;
     _genericEvents.HandOut([&](GenericEvent& event) {
@@ -251,10 +315,11 @@ Task<> ConnectionManager::SendIdleBuilderAndWaitForResponse() {
 
     const std::shared_ptr<CoBuilding::Session> session = Session();
     const bool isCompletedState = session && session->State == SessionStates::Completed;
-    const bool noStepWillCome = std::ranges::any_of(_sessionEvents.Events(), [&](const SessionEvent& event) {
-        return event.Opcode == Broadcast::MessageBuildComplete ||
-               (isCompletedState &&
-                (event.Opcode == Broadcast::MessageSessionJoined || event.Opcode == Broadcast::MessageBuildStarted));
+    bool noStepWillCome = false;
+    _sessionEvents.ForEach([&](const SessionEvent& event) {
+        noStepWillCome = noStepWillCome || event.Opcode == Broadcast::MessageBuildComplete ||
+                         (isCompletedState && (event.Opcode == Broadcast::MessageSessionJoined ||
+                                               event.Opcode == Broadcast::MessageBuildStarted));
     });
     if (noStepWillCome || (session && (session->IsCompleted() || session->StateData.NoMoreSteps))) co_return;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <variant>
 
 #include "co-building/connection/HeldEvents.h"
@@ -25,17 +27,23 @@ public:
         std::shared_ptr<CoBuilding::Session> Session;
         std::shared_ptr<CoBuilding::Builder> Builder;
 
-        /// Of the same type and about the same builder, or both about none: the newer tells what the older did. A
-        /// builder's leave does not tell of another's join, whose listeners hear of each builder only from its own.
-        bool IsSameKind(const SessionEvent& other) const {
-            return Opcode == other.Opcode &&
-                   (Builder ? Builder->IsSameBuilder(other.Builder.get()) : other.Builder == nullptr);
-        }
+        /// Past the ceiling a message about the session keeps its newest of its type: every one brings the device's
+        /// one copy of the session, so the newest tells what the older did. A message about another builder is let
+        /// go, and the session's builders are asked for again once the experience has loaded.
+        std::optional<std::string> KindPastTheCeiling() const;
+        /// The builder that it brings; the session is the device's own copy.
+        std::size_t HeldBytes() const;
     };
     /// A sub-build or acknowledgement held back while the experience loads.
     struct GenericEvent {
         std::string Opcode;
         std::variant<std::shared_ptr<SubbuildData>, std::shared_ptr<HandoverAcknowledgedData>> Data;
+
+        /// Past the ceiling a hand-over or an acknowledgement keeps its newest for each sub-build and receiver: the
+        /// server gives a hand-over once, and holds it until its receiver confirms it. A finished sub-build is let
+        /// go: the hub asks the server for the list of finished sub-builds whenever it shows.
+        std::optional<std::string> KindPastTheCeiling() const;
+        std::size_t HeldBytes() const;
     };
 
     static constexpr float REQUEST_STEPS_INTERVAL = 5;
@@ -132,8 +140,10 @@ private:
     Handle<IWebSocketConnection> _webSocketConnection;
     Handle<IApiClient> _apiClient;
     std::shared_ptr<BuildStep> _queuedStep;
-    HeldEvents<SessionEvent> _sessionEvents{Limits::MOST_HELD_CO_BUILDING_MESSAGES};
-    HeldEvents<GenericEvent> _genericEvents{Limits::MOST_HELD_CO_BUILDING_MESSAGES};
+    HeldEvents<SessionEvent> _sessionEvents{Limits::MOST_HELD_CO_BUILDING_MESSAGES,
+                                            Limits::MOST_HELD_CO_BUILDING_BYTES};
+    HeldEvents<GenericEvent> _genericEvents{Limits::MOST_HELD_CO_BUILDING_MESSAGES,
+                                            Limits::MOST_HELD_CO_BUILDING_BYTES};
     bool _queueSessionMessages = false;
     bool _queueBuildStepMessages = false;
     Ref<VexelSyncedTimer> _requestStepsTimer;

@@ -1,35 +1,54 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
+#include <list>
+#include <optional>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace QudaPlatform::CoBuilding {
 
 /// What the server says while the experience loads, held back and handed out later in the order in which it came.
-/// A server may go on talking without end meanwhile: up to the ceiling every event is held as it came, and past it each
-/// kind keeps only its newest, at the end, so that the last word of every kind is handed out however much came before
-/// it. An event's kind is its `Opcode`, or what its `IsSameKind` says when it has one: a message about one builder
-/// tells nothing of another's.
+/// A server may go on talking without end meanwhile, and name something new in every message, so what is held is
+/// bounded by a ceiling of events and one of bytes. Up to both every event is held as it came. Past them an event is
+/// held only when its kind keeps its newest: each such kind keeps its newest, after all the others, in the order in
+/// which they last came, and these again take at most as many events and bytes as the ceilings; every other event is
+/// let go, and its holder asks again for what it said. An event's kind is its `Opcode`, or what its
+/// `KindPastTheCeiling` gives when it has one, where none means that it is let go; its bytes are what its `HeldBytes`
+/// gives, or its size. Holding costs a few steps an event, however many came before it.
 template <class Event>
 class HeldEvents {
 public:
-    explicit HeldEvents(std::size_t most) : _most(most) {}
+    HeldEvents(std::size_t most, std::size_t mostBytes) : _most(most), _mostBytes(mostBytes) {}
 
     void Hold(Event event) {
-        if (_events.size() >= _most) {
-            // Past the ceiling there is at most one event of each kind, so the look is short.
-            const auto pastTheCeiling = _events.begin() + static_cast<std::ptrdiff_t>(_most);
-            const auto older =
-                std::find_if(pastTheCeiling, _events.end(), [&](const Event& held) { return IsSameKind(held, event); });
-            if (older != _events.end()) {
-                std::move(older + 1, _events.end(), older);
-                _events.pop_back();
-                ++_letGo;
-            }
+        const std::size_t bytes = BytesOf(event);
+        if (!_isPastTheCeiling && _events.size() < _most && _bytes + bytes <= _mostBytes) {
+            _bytes += bytes;
+            _events.push_back(std::move(event));
+            return;
         }
-        _events.push_back(std::move(event));
+        // Once past, always past until the hand-out: an event that fits after one that did not would come before it.
+        _isPastTheCeiling = true;
+        std::optional<std::string> kind = KindOf(event);
+        if (!kind) {
+            ++_letGo;
+            return;
+        }
+        if (const auto older = _newestOf.find(*kind); older != _newestOf.end()) {
+            _newestBytes -= older->second->Bytes;
+            _newest.erase(older->second);
+            _newestOf.erase(older);
+            ++_letGo;
+        }
+        if (_newest.size() >= _most || _newestBytes + bytes > _mostBytes) {
+            ++_letGo;
+            return;
+        }
+        _newestBytes += bytes;
+        _newestOf.emplace(std::move(*kind), _newest.insert(_newest.end(), Newest{std::move(event), bytes}));
     }
 
     /// Hands each held event to `handOut` in order, and then those that were held while it did, each where it lies:
@@ -37,26 +56,55 @@ public:
     template <class Receiver>
     void HandOut(Receiver&& handOut) {
         _letGo = 0;
-        while (!_events.empty()) {
+        while (!_events.empty() || !_newest.empty()) {
             std::vector<Event> events = std::exchange(_events, {});
+            std::list<Newest> newest = std::exchange(_newest, {});
+            _newestOf.clear();
+            _bytes = _newestBytes = 0;
+            _isPastTheCeiling = false;
             for (Event& event : events) handOut(event);
+            for (Newest& held : newest) handOut(held.Held);
         }
     }
 
-    const std::vector<Event>& Events() const { return _events; }
-    /// How many events have given way to a newer one of their kind since the last hand-out.
+    /// Each held event, in the order of the hand-out.
+    template <class Visitor>
+    void ForEach(Visitor&& visit) const {
+        for (const Event& event : _events) visit(event);
+        for (const Newest& held : _newest) visit(held.Held);
+    }
+    std::size_t Count() const { return _events.size() + _newest.size(); }
+    std::size_t Bytes() const { return _bytes + _newestBytes; }
+    /// How many events have been let go, or have given way to a newer one of their kind, since the last hand-out.
     std::size_t LetGo() const { return _letGo; }
 
 private:
-    static bool IsSameKind(const Event& held, const Event& event) {
-        if constexpr (requires { held.IsSameKind(event); })
-            return held.IsSameKind(event);
+    struct Newest {
+        Event Held;
+        std::size_t Bytes;
+    };
+
+    static std::optional<std::string> KindOf(const Event& event) {
+        if constexpr (requires { event.KindPastTheCeiling(); })
+            return event.KindPastTheCeiling();
         else
-            return held.Opcode == event.Opcode;
+            return event.Opcode;
+    }
+    static std::size_t BytesOf(const Event& event) {
+        if constexpr (requires { event.HeldBytes(); })
+            return event.HeldBytes();
+        else
+            return sizeof(Event);
     }
 
     std::size_t _most;
+    std::size_t _mostBytes;
     std::vector<Event> _events;
+    std::size_t _bytes = 0;
+    bool _isPastTheCeiling = false;
+    std::list<Newest> _newest;
+    std::unordered_map<std::string, typename std::list<Newest>::iterator> _newestOf;
+    std::size_t _newestBytes = 0;
     std::size_t _letGo = 0;
 };
 

@@ -119,14 +119,19 @@ inline constexpr std::size_t MOST_CO_BUILDING_BUILDERS = 64;
 /// The session messages, and apart from them the sub-build messages, that a co-building device holds back while it
 /// loads a session, to hand them all out in one frame once it has: a party tells of a few dozen builders coming and
 /// going or changing avatars meanwhile. A server that sent 5,000 "buildstarted" a second had 25,000 held, and their
-/// hand-out froze the main thread for 21.6 s under the sanitizers. Past it each kind of message keeps only its newest,
-/// at the end: its type, and the builder that it is about, if any. A session message brings the device's one copy of
-/// the session, which every message keeps up to date as it comes, so the newest of a kind tells what the older ones
-/// did: the finished model, the device's own join and the end of the session are never lost, nor the last word about
-/// each builder, which the party panel and the avatars hear of only from that builder's own messages; the device's
-/// step is held apart, the newest alone. A finished sub-build that
-/// gives way is in the list of finished sub-builds that the hub asks the server for once loaded.
+/// hand-out froze the main thread for 21.6 s under the sanitizers. Past it, or past the bytes below, nothing more is
+/// held but the newest of each kind that cannot be asked for again, and these at most as many again: a message about
+/// the session of each type, whose newest tells what the older did, as each brings the device's one copy of the
+/// session, so the finished model, the device's own join and the end of the session are never lost; and a hand-over
+/// or its acknowledgement for each sub-build and receiver, which the server gives once and holds until confirmed. The
+/// rest is let go whatever it names, and asked for again once loaded: the session's builders, of which the party
+/// panel and the avatars hear from the messages about each, and the finished sub-builds, whose list the hub asks for
+/// whenever it shows. A server that named a new builder in each of a flood of joins had every one held, and each
+/// looked through all those held before it. The device's step is held apart, the newest alone.
 inline constexpr std::size_t MOST_HELD_CO_BUILDING_MESSAGES = 500;
+/// The bytes of what each of those two queues holds, counted from the builders and sub-builds that its messages bring:
+/// 500 messages of a party take under 300 KiB, and one message of a server may fill a frame of 16 MiB.
+inline constexpr std::size_t MOST_HELD_CO_BUILDING_BYTES = 1 * MEBIBYTE;
 /// How long a co-building device waits for the answer to hosting or joining a session before it reports the link as
 /// lost: the request time-out of the co-building server's other questions.
 inline constexpr Seconds CO_BUILDING_JOIN_TIMEOUT = 10s;

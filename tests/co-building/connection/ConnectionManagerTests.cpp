@@ -235,29 +235,50 @@ TEST_F(CoBuildingConnection, HeldSessionEventsReplayInOrderAndSubBuildsBeforeAck
     EXPECT_TRUE(Device->Manager->SubBuildsListRequestHandler().SubBuildsCompleted().empty());
 }
 
-/// An event that counts how often it is copied or moved.
+/// An event that counts how often it is copied or moved, and how often its kind is asked for. Past the ceiling its
+/// kind is its name, and one named "gone" has none.
 struct CountedEvent {
     static inline std::size_t Steps = 0;
 
     std::string Opcode;
     int Number = 0;
+    std::size_t Bytes = 1;
 
-    CountedEvent(std::string opcode, int number) : Opcode(std::move(opcode)), Number(number) {}
-    CountedEvent(const CountedEvent& other) : Opcode(other.Opcode), Number(other.Number) { ++Steps; }
-    CountedEvent(CountedEvent&& other) noexcept : Opcode(std::move(other.Opcode)), Number(other.Number) { ++Steps; }
+    CountedEvent(std::string opcode, int number, std::size_t bytes = 1)
+        : Opcode(std::move(opcode)), Number(number), Bytes(bytes) {}
+    CountedEvent(const CountedEvent& other) : Opcode(other.Opcode), Number(other.Number), Bytes(other.Bytes) {
+        ++Steps;
+    }
+    CountedEvent(CountedEvent&& other) noexcept
+        : Opcode(std::move(other.Opcode)), Number(other.Number), Bytes(other.Bytes) {
+        ++Steps;
+    }
     CountedEvent& operator=(const CountedEvent& other) {
-        Opcode = other.Opcode, Number = other.Number, ++Steps;
+        Opcode = other.Opcode, Number = other.Number, Bytes = other.Bytes, ++Steps;
         return *this;
     }
     CountedEvent& operator=(CountedEvent&& other) noexcept {
-        Opcode = std::move(other.Opcode), Number = other.Number, ++Steps;
+        Opcode = std::move(other.Opcode), Number = other.Number, Bytes = other.Bytes, ++Steps;
         return *this;
     }
+
+    std::optional<std::string> KindPastTheCeiling() const {
+        ++Steps;
+        if (Opcode == "gone") return std::nullopt;
+        return Opcode;
+    }
+    std::size_t HeldBytes() const { return Bytes; }
 };
+
+std::vector<std::string> HeldOf(const HeldEvents<CountedEvent>& events) {
+    std::vector<std::string> held;
+    events.ForEach([&](const CountedEvent& event) { held.push_back(event.Opcode + std::to_string(event.Number)); });
+    return held;
+}
 
 TEST(HeldEvents, HandsOutAQueueOfAnyLengthInOrderAtAFewStepsAnEvent) {
     constexpr int HELD = 20'000;
-    HeldEvents<CountedEvent> events(HELD);
+    HeldEvents<CountedEvent> events(HELD, HELD);
     CountedEvent::Steps = 0;
     for (int number = 0; number < HELD; ++number) events.Hold({"buildstarted", number});
     std::vector<int> handedOut;
@@ -269,71 +290,81 @@ TEST(HeldEvents, HandsOutAQueueOfAnyLengthInOrderAtAFewStepsAnEvent) {
     });
     ASSERT_EQ(handedOut.size(), HELD + 4);
     EXPECT_TRUE(std::ranges::is_sorted(handedOut));
-    EXPECT_TRUE(events.Events().empty());
+    EXPECT_EQ(events.Count(), 0u);
     // Moved in as it is held, and again as the list grows; handed out where it lies.
     EXPECT_LE(CountedEvent::Steps, 3u * handedOut.size());
 }
 
-TEST(HeldEvents, PastTheCeilingEachKindKeepsItsNewestAtTheEnd) {
+TEST(HeldEvents, PastTheCeilingEachKindKeepsItsNewestAtTheEndAndWhatHasNoKindIsLetGo) {
+    struct Held {
+        const char* Kind;
+        std::size_t Bytes = 1;
+    };
     struct Case {
-        std::vector<std::string> Held;
+        std::string Name;
+        std::vector<Held> Held;
         std::vector<std::string> Kept;
         std::size_t LetGo;
     };
-    // Each held event is its kind and the number of its arrival; the ceiling is 3.
+    // Each held event is its kind and the number of its arrival; the ceilings are 3 events and 100 bytes.
     const Case cases[] = {
-        {{"a", "a", "a"}, {"a0", "a1", "a2"}, 0},
-        {{"a", "a", "a", "a", "b", "a"}, {"a0", "a1", "a2", "b4", "a5"}, 1},
-        {{"a", "b", "c", "x", "y", "x", "z", "y", "y"}, {"a0", "b1", "c2", "x5", "z6", "y8"}, 3},
+        {"to the ceiling", {{"a"}, {"a"}, {"a"}}, {"a0", "a1", "a2"}, 0},
+        {"the newest of a kind", {{"a"}, {"a"}, {"a"}, {"a"}, {"b"}, {"a"}}, {"a0", "a1", "a2", "b4", "a5"}, 1},
+        {"the newest of each kind at the end",
+         {{"a"}, {"b"}, {"c"}, {"x"}, {"y"}, {"x"}, {"z"}, {"y"}, {"y"}},
+         {"a0", "b1", "c2", "x5", "z6", "y8"},
+         3},
+        {"no kind", {{"gone"}, {"a"}, {"a"}, {"gone"}, {"b"}, {"gone"}}, {"gone0", "a1", "a2", "b4"}, 2},
+        // What would fit after the first that did not is not held as it came, which would hand it out first.
+        {"the ceiling of bytes", {{"a", 60}, {"a", 30}, {"b", 20}, {"a", 5}}, {"a0", "a1", "b2", "a3"}, 0},
+        {"a message larger than the ceiling of bytes", {{"a"}, {"b", 200}, {"a"}}, {"a0", "a2"}, 1},
+        {"the newest take no more events than the ceiling again",
+         {{"a"}, {"b"}, {"c"}, {"d"}, {"e"}, {"f"}, {"g"}, {"e"}},
+         {"a0", "b1", "c2", "d3", "f5", "e7"},
+         2},
+        {"nor more bytes", {{"a"}, {"b"}, {"c"}, {"d", 99}, {"e", 2}}, {"a0", "b1", "c2", "d3"}, 1},
     };
     for (const Case& test : cases) {
-        HeldEvents<CountedEvent> events(3);
+        HeldEvents<CountedEvent> events(3, 100);
         int number = 0;
-        for (const std::string& kind : test.Held) events.Hold({kind, number++});
-        std::vector<std::string> kept;
-        for (const CountedEvent& event : events.Events()) kept.push_back(event.Opcode + std::to_string(event.Number));
-        EXPECT_EQ(kept, test.Kept);
-        EXPECT_EQ(events.LetGo(), test.LetGo);
+        for (const Held& held : test.Held) events.Hold({held.Kind, number++, held.Bytes});
+        EXPECT_EQ(HeldOf(events), test.Kept) << test.Name;
+        EXPECT_EQ(events.LetGo(), test.LetGo) << test.Name;
+        std::vector<std::string> handedOut;
+        events.HandOut(
+            [&](const CountedEvent& event) { handedOut.push_back(event.Opcode + std::to_string(event.Number)); });
+        EXPECT_EQ(handedOut, test.Kept) << test.Name;
+        // Handed out, the ceilings hold afresh.
+        events.Hold({"a", number});
+        EXPECT_EQ(HeldOf(events), std::vector{"a" + std::to_string(number)}) << test.Name;
     }
 }
 
-// A message about one builder tells nothing of another's: past the ceiling each type keeps its newest for each
-// builder, and a message about nobody stands apart from them.
-TEST(HeldEvents, PastTheCeilingAMessageAboutABuilderGivesWayOnlyToANewerOneAboutTheSameBuilder) {
-    using Event = ConnectionManager::SessionEvent;
-    const auto builder = [](std::string id, std::string installId) {
-        auto made = std::make_shared<Builder>();
-        made->Id = std::move(id);
-        made->InstallId = std::move(installId);
-        return made;
-    };
-    const auto a = builder("b-2", "install-b");
-    const auto b = builder("b-3", "install-c");
-    // The same builder's id on another device is another builder.
-    const auto elsewhere = builder("b-2", "install-z");
-    HeldEvents<Event> events(2);
-    const std::pair<const char*, std::shared_ptr<Builder>> held[] = {{"buildstarted", nullptr},
-                                                                     {"buildstarted", nullptr},
-                                                                     {"builderleftsession", a},
-                                                                     {"builderjoinedsession", b},
-                                                                     {"avatarchanged", a},
-                                                                     {"avatarchanged", b},
-                                                                     {"builderleftsession", elsewhere},
-                                                                     {"buildstarted", nullptr},
-                                                                     {"builderleftsession", a},
-                                                                     {"avatarchanged", b},
-                                                                     {"builderjoinedsession", nullptr}};
-    for (const auto& [type, about] : held) events.Hold({type, nullptr, about});
-    std::vector<std::string> kept;
-    for (const Event& event : events.Events())
-        kept.push_back(event.Builder ? event.Opcode + " " + event.Builder->InstallId : event.Opcode);
-    EXPECT_THAT(kept, ElementsAre("buildstarted", "buildstarted", "builderjoinedsession install-c",
-                                  "avatarchanged install-b", "builderleftsession install-z", "buildstarted",
-                                  "builderleftsession install-b", "avatarchanged install-c", "builderjoinedsession"));
-    EXPECT_EQ(events.LetGo(), 2u);
+// Whether each event names something new, as a hand-over of a sub-build that nobody has heard of does, or has no
+// kind, as a join of a builder that nobody has heard of, what is held stays within the ceilings, and each event costs
+// the same few steps however many came before it.
+TEST(HeldEvents, AFloodThatNamesSomethingNewInEachEventHoldsNoMoreThanTheCeilingsAtAFewStepsAnEvent) {
+    constexpr std::size_t MOST = 500;
+    constexpr std::size_t MOST_BYTES = 20'000;
+    constexpr int FLOOD = 100'000;
+    for (const bool hasKind : {true, false}) {
+        HeldEvents<CountedEvent> events(MOST, MOST_BYTES);
+        CountedEvent::Steps = 0;
+        for (int number = 0; number < FLOOD; ++number)
+            events.Hold({hasKind ? "sub-build-" + std::to_string(number) : "gone", number, 30});
+        EXPECT_LE(CountedEvent::Steps, 5u * FLOOD) << hasKind;
+        EXPECT_LE(events.Count(), 2 * MOST) << hasKind;
+        EXPECT_LE(events.Bytes(), 2 * MOST_BYTES) << hasKind;
+        EXPECT_EQ(events.Count() + events.LetGo(), FLOOD) << hasKind;
+        std::vector<int> handedOut;
+        events.HandOut([&](const CountedEvent& event) { handedOut.push_back(event.Number); });
+        EXPECT_TRUE(std::ranges::is_sorted(handedOut)) << hasKind;
+        ASSERT_FALSE(handedOut.empty());
+        EXPECT_EQ(handedOut.front(), 0) << hasKind;
+    }
 }
 
-TEST_F(CoBuildingConnection, AFloodWhileLoadingIsHeldToItsCeilingAndThenToTheNewestOfEachKind) {
+TEST_F(CoBuildingConnection, AFloodWhileLoadingIsHeldToItsCeilingAndThenToTheNewestWordOfEachTypeAboutTheSession) {
     Join();
     IWebSocketEventMediator& server = Device->Connection->EventMediator();
     const std::shared_ptr<Session> session = Device->Manager->Session();
@@ -371,43 +402,124 @@ TEST_F(CoBuildingConnection, AFloodWhileLoadingIsHeldToItsCeilingAndThenToTheNew
     Device->Manager->ProcessSessionEventsQueue();
     Device->Manager->ProcessGenericEventsQueue();
     std::vector<std::string> expected(most, "buildstarted");
-    for (const char* last : {"buildcomplete", "builderleftsession b-2", "buildstarted", "builderjoinedsession b-2"})
-        expected.emplace_back(last);
+    for (const char* last : {"buildcomplete", "buildstarted"}) expected.emplace_back(last);
     EXPECT_THAT(replayed, ElementsAreArray(expected));
     EXPECT_EQ(completed, 1);
-    ASSERT_EQ(subBuilds.size(), most + 1);
-    EXPECT_EQ(subBuilds[most - 1], "part-" + std::to_string(most - 1));
-    EXPECT_EQ(subBuilds.back(), "last");
+    // The finished sub-builds past the ceiling are in the list that the hub asks for as it shows.
+    ASSERT_EQ(subBuilds.size(), most);
+    EXPECT_EQ(subBuilds.back(), "part-" + std::to_string(most - 1));
     EXPECT_EQ(acknowledged, 1);
+    // Who came and went past the ceiling, the server tells again.
+    EXPECT_TRUE(Server.WaitFor([&] { return Server.CountOf("buildersinsession") == 1; }));
 }
 
-// Past the ceiling, a leave of one builder does not give way to a join of another: every listener hears of each.
-TEST_F(CoBuildingConnection, AFloodWhileLoadingKeepsTheNewestWordAboutEachBuilder) {
+// A server that names a new builder in every join while the device loads: the device holds no more than its ceiling,
+// and asks the server once loaded who is in the party, which is what the joins and leaves let go would have said.
+TEST_F(CoBuildingConnection, AFloodOfJoinsOfNewBuildersWhileLoadingIsLetGoAndTheServerTellsTheBuildersAgain) {
     Join();
     IWebSocketEventMediator& server = Device->Connection->EventMediator();
     const std::shared_ptr<Session> session = Device->Manager->Session();
     const std::shared_ptr<Builder> other = session->Builders().back();
-    auto third = std::make_shared<Builder>();
-    third->Id = "b-3";
-    third->InstallId = "install-c";
-    std::vector<std::string> replayed;
-    Device->Manager->OnSessionMessage +=
-        [&](const std::string& type, const auto&, const std::shared_ptr<Builder>& about) {
-            if (type != "buildstarted") replayed.push_back(type + " " + about->Id);
-        };
+    const std::string third = Frames::Builder("b-3", "install-c", 2);
+    Server.OnAction = [&](ScriptedCoBuildingServer::Peer& peer, const std::string& action, const JsonValue&) {
+        if (action == "buildersinsession")
+            Server.Send(peer, Frames::Message("sessionbuilders", Format(R"({{"Builders":[{0},{1}]}})", ME, third)));
+    };
+    std::size_t replayed = 0;
+    std::string lastReplayed;
+    Device->Manager->OnSessionMessage += [&](const std::string& type, const auto&, const auto&) {
+        ++replayed;
+        lastReplayed = type;
+    };
+    int completed = 0;
+    Device->Manager->OnSessionCompleted += [&] { ++completed; };
+    std::vector<std::size_t> listed;
+    Device->Manager->OnSessionBuilders +=
+        [&](const std::vector<std::shared_ptr<Builder>>& builders) { listed.push_back(builders.size()); };
 
     Device->Manager->SetSessionQueueMessages(true);
-    for (std::size_t held = 0; held < Limits::MOST_HELD_CO_BUILDING_MESSAGES; ++held)
-        server.OnSessionMessage("buildstarted", session, nullptr);
-    server.OnSessionMessage("builderleftsession", session, other);
-    server.OnSessionMessage("builderjoinedsession", session, third);
-    server.OnSessionMessage("avatarchanged", session, other);
-    server.OnSessionMessage("avatarchanged", session, third);
-    server.OnSessionMessage("buildstarted", session, nullptr);
+    constexpr int FLOOD = 100'000;
+    for (int number = 0; number < FLOOD; ++number) {
+        auto newcomer = std::make_shared<Builder>();
+        newcomer->Id = "flood-" + std::to_string(number);
+        newcomer->InstallId = "install-" + std::to_string(number);
+        server.OnSessionMessage("builderjoinedsession", session, newcomer);
+        if (number == FLOOD / 2) {
+            server.OnSessionMessage("builderleftsession", session, other);
+            server.OnSessionMessage("buildcomplete", session, nullptr);
+        }
+    }
     Device->Manager->SetSessionQueueMessages(false);
     Device->Manager->ProcessSessionEventsQueue();
-    EXPECT_THAT(replayed, ElementsAre("builderleftsession b-2", "builderjoinedsession b-3", "avatarchanged b-2",
-                                      "avatarchanged b-3"));
+
+    EXPECT_EQ(replayed, Limits::MOST_HELD_CO_BUILDING_MESSAGES + 1);
+    EXPECT_EQ(lastReplayed, "buildcomplete");
+    EXPECT_EQ(completed, 1);
+    ASSERT_TRUE(Server.WaitFor([&] { return !listed.empty(); }));
+    RunFrames(3);
+    EXPECT_THAT(listed, ElementsAre(2));
+    EXPECT_EQ(Server.CountOf("buildersinsession"), 1);
+    std::vector<std::string> builders;
+    for (const std::shared_ptr<Builder>& builder : Device->Manager->Session()->Builders())
+        builders.push_back(builder->Id);
+    EXPECT_THAT(builders, ElementsAre("b-1", "b-3"));
+}
+
+// Past the ceiling, a hand-over of one sub-build does not give way to one of another, nor an acknowledgement to
+// another's: the server holds each until its receiver confirms it, and gives it once.
+TEST_F(CoBuildingConnection, HandOversOfTwoSubBuildsPastTheCeilingAreEachHandedOut) {
+    Join();
+    IWebSocketEventMediator& server = Device->Connection->EventMediator();
+    std::vector<std::string> handedOver;
+    std::size_t finished = 0;
+    Device->Manager->OnSubBuildMessage += [&](const std::string& type, const std::shared_ptr<SubbuildData>& data) {
+        if (type == "handoversubbuild")
+            handedOver.push_back(data->SubBuildId + " to " + data->HandoverTo);
+        else
+            ++finished;
+    };
+    std::vector<std::string> acknowledged;
+    Device->Manager->OnHandoverAcknowledgedMessage +=
+        [&](const std::string&, const std::shared_ptr<HandoverAcknowledgedData>& data) {
+            acknowledged.push_back(data->SubBuildId);
+        };
+    const auto subBuild = [](std::string id, std::string to = "") {
+        auto data = std::make_shared<SubbuildData>();
+        data->SubBuildId = std::move(id);
+        data->StepId = "s-" + data->SubBuildId;
+        data->HandoverTo = std::move(to);
+        data->InstallId = data->HandoverTo.empty() ? "" : "install-" + data->HandoverTo;
+        return data;
+    };
+    const auto acknowledgement = [](std::string id) {
+        auto data = std::make_shared<HandoverAcknowledgedData>();
+        data->SubBuildId = std::move(id);
+        data->HandedoverToBuilderId = "b-2";
+        data->HandedoverToInstallId = "install-b-2";
+        return data;
+    };
+
+    Device->Manager->SetSessionQueueMessages(true);
+    const std::size_t most = Limits::MOST_HELD_CO_BUILDING_MESSAGES;
+    for (std::size_t held = 0; held < 3 * most; ++held) {
+        server.OnSubbuildMessage("subbuildcompleted", subBuild("part-" + std::to_string(held)));
+        if (held == most) {
+            server.OnSubbuildMessage("handoversubbuild", subBuild("wheel", "b-2"));
+            server.OnSubbuildMessage("handoversubbuild", subBuild("door", "b-2"));
+            // The same hand-over told twice is one.
+            server.OnSubbuildMessage("handoversubbuild", subBuild("door", "b-2"));
+        }
+        if (held == 2 * most) {
+            server.OnHandoverAcknowledgedMessage("handoveracknowledged", acknowledgement("wheel"));
+            server.OnHandoverAcknowledgedMessage("handoveracknowledged", acknowledgement("door"));
+        }
+    }
+    Device->Manager->SetSessionQueueMessages(false);
+    Device->Manager->ProcessSessionEventsQueue();
+    Device->Manager->ProcessGenericEventsQueue();
+    EXPECT_THAT(handedOver, ElementsAre("wheel to b-2", "door to b-2"));
+    EXPECT_THAT(acknowledged, ElementsAre("wheel", "door"));
+    EXPECT_EQ(finished, most);
 }
 
 TEST_F(CoBuildingConnection, APassHandOverStaysQueuedUntilItsReceiverAcknowledgesIt) {
