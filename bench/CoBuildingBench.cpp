@@ -16,9 +16,11 @@ public:
     std::vector<std::string> Waiting;
 
     WebSocketState State() const override { return _state; }
+    WebSocketLinkId CurrentLink() const override { return _link; }
     void SetURL(std::string) override {}
     void SetHeaders(HttpHeaders) override {}
     Task<> Connect() override {
+        ++_link;
         _state = WebSocketState::Open;
         _opening = true;
         return _ended.GetTask();
@@ -29,16 +31,17 @@ public:
         return _ended.GetTask();
     }
     void DispatchMessageQueue() override {
-        if (std::exchange(_opening, false)) Opened();
-        for (const std::string& frame : std::exchange(Waiting, {})) MessageReceived(AsBytes(frame));
+        if (std::exchange(_opening, false)) Opened(_link);
+        for (const std::string& frame : std::exchange(Waiting, {})) MessageReceived(_link, AsBytes(frame));
         if (!std::exchange(_closing, false)) return;
         _state = WebSocketState::Closed;
-        Closed(WebSocketCloseCode::Normal, "");
+        Closed(_link, WebSocketCloseCode::Normal, "");
         _ended.TrySetResult();
     }
 
 private:
     WebSocketState _state = WebSocketState::Closed;
+    WebSocketLinkId _link = 0;
     bool _opening = false;
     bool _closing = false;
     TaskCompletionSource<> _ended;

@@ -22,7 +22,7 @@ struct Loopback {
         Server->AddService("/Feed", [](WebSocketConnection&) {});
         Server->Start();
         Socket->SetURL(Format("ws://127.0.0.1:{0}/Feed", Server->Port()));
-        Socket->MessageReceived += [this](ByteView bytes) {
+        Socket->MessageReceived += [this](WebSocketLinkId, ByteView bytes) {
             ++Received;
             ReceivedBytes += bytes.size();
         };

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     socket->SetURL("ws://127.0.0.1:" + std::to_string(server.Port()) + "/session");
     socket->HandshakeTimeout = 2s;
     std::size_t received = 0;
-    socket->MessageReceived += [&received](Engine::ByteView frame) { received += frame.size(); };
+    socket->MessageReceived +=
+        [&received](Engine::WebSocketLinkId, Engine::ByteView frame) { received += frame.size(); };
     const Engine::Task<> link = socket->Connect();
     for (const auto start = std::chrono::steady_clock::now();
          !link.IsCompleted() && std::chrono::steady_clock::now() - start < LONGEST;) {

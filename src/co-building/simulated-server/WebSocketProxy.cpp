@@ -22,7 +22,7 @@ Bytes ToBytes(std::string_view text) {
 void WebSocketProxy::SetURL(std::string url) { Url = Uri::Parse(url); }
 
 Task<> WebSocketProxy::Connect() {
-    const int link = ++_link;
+    const WebSocketLinkId link = ++_link;
     AbnormalClose = false;
     _state = WebSocketState::Open;
     std::string failure;
@@ -30,7 +30,7 @@ Task<> WebSocketProxy::Connect() {
         if (const auto token = Headers.Find(AuthorizationHeader)) Client.Id = GetClientIdFromToken(*token);
         if (const auto installId = Headers.Find(InstallIdHeader)) Client.InstallId = *installId;
         OnOpenServer(Client);
-        Opened();
+        Opened(link);
     } catch (const std::exception& exception) {
         failure = exception.what();
         if (failure.empty()) failure = "error";
@@ -40,16 +40,16 @@ Task<> WebSocketProxy::Connect() {
     _state = WebSocketState::Closed;
     OnErrorServer(Client);
     OnCloseServer(Client);
-    Failed(failure);
-    Closed(WebSocketCloseCode::Abnormal, "");
+    Failed(link, failure);
+    Closed(link, WebSocketCloseCode::Abnormal, "");
 }
 
-Task<> WebSocketProxy::RunLink(int link) {
+Task<> WebSocketProxy::RunLink(WebSocketLinkId link) {
     // Frames travel in the dispatch; the link only has to notice that it has left the open state.
     while (_state == WebSocketState::Open && _link == link) co_await NextFrame();
     if (_link != link) co_return;
     OnCloseServer(Client);
-    Closed(WebSocketCloseCode::Normal, "");
+    Closed(link, WebSocketCloseCode::Normal, "");
 }
 
 Task<> WebSocketProxy::WaitLatency() {
@@ -66,16 +66,17 @@ Task<> WebSocketProxy::Close() {
     if (_state != WebSocketState::Open) co_return;
     // Closed first, so that a handler that connects again keeps its new link.
     _state = WebSocketState::Closed;
+    const WebSocketLinkId link = _link;
     OnCloseServer(Client);
-    Closed(WebSocketCloseCode::Normal, "");
+    Closed(link, WebSocketCloseCode::Normal, "");
     co_await WaitLatency();
 }
 
 void WebSocketProxy::DispatchMessageQueue() {
     while (!_toClient.empty()) {
-        const Bytes frame = std::move(_toClient.front());
+        const auto [link, frame] = std::move(_toClient.front());
         _toClient.pop_front();
-        MessageReceived(frame);
+        if (link == _link) MessageReceived(link, frame);
     }
     try {
         while (!_toServer.empty()) {
@@ -91,7 +92,9 @@ void WebSocketProxy::DispatchMessageQueue() {
     }
 }
 
-void WebSocketProxy::SendTextServer(std::string text, const ClientConnectInfo&) { _toClient.push_back(ToBytes(text)); }
+void WebSocketProxy::SendTextServer(std::string text, const ClientConnectInfo&) {
+    _toClient.emplace_back(_link, ToBytes(text));
+}
 
 void WebSocketProxy::ForceCloseWithError() {
     AbnormalClose = true;
@@ -100,13 +103,14 @@ void WebSocketProxy::ForceCloseWithError() {
 
 void WebSocketProxy::FakeDisconnect() {
     _state = WebSocketState::Closed;
+    const WebSocketLinkId link = _link;
     OnErrorServer(Client);
     OnCloseServer(Client);
-    Failed("Fake Disconnect");
+    Failed(link, "Fake Disconnect");
 }
 
 void WebSocketProxy::FakeReconnect() {
-    Opened();
+    Opened(_link);
     _state = WebSocketState::Open;
 }
 

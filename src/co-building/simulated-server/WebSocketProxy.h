@@ -62,6 +62,7 @@ public:
     bool AbnormalClose = false;
 
     WebSocketState State() const override { return _state; }
+    WebSocketLinkId CurrentLink() const override { return _link; }
     /// Throws `FormatException` for text that is no address.
     void SetURL(std::string url) override;
     void SetHeaders(HttpHeaders headers) override { Headers = std::move(headers); }
@@ -69,7 +70,8 @@ public:
     Task<> SendText(std::string text) override;
     Task<> Close() override;
     /// Hands the device its frames, then the server its frames. Each leaves its queue before it is handed over, so
-    /// that a handler that throws loses only its own frame.
+    /// that a handler that throws loses only its own frame. What the server sent over a link that a later connect has
+    /// replaced goes unread.
     void DispatchMessageQueue() override;
 
     void SendTextServer(std::string text, const ClientConnectInfo& client) override;
@@ -77,7 +79,7 @@ public:
     void SetLatency(int latency) override { _latency = latency; }
     int GetLatency() const override { return _latency; }
     void ForceCloseWithError() override;
-    void ForceError(std::string error) override { Failed(error); }
+    void ForceError(std::string error) override { Failed(_link, error); }
 
     /// The link drops as if the network went: errors on both sides, then the ending link's normal close.
     void FakeDisconnect();
@@ -93,15 +95,16 @@ public:
     static std::string EncodeTo64(std::string_view toEncode);
 
 private:
-    Task<> RunLink(int link);
+    Task<> RunLink(WebSocketLinkId link);
     Task<> WaitLatency();
 
     WebSocketState _state = WebSocketState::Connecting;
-    std::deque<Bytes> _toClient;
+    /// Each frame with the link that the server sent it over.
+    std::deque<std::pair<WebSocketLinkId, Bytes>> _toClient;
     std::deque<Bytes> _toServer;
     int _latency = 0;
     /// Which connect the link belongs to; one that a later connect replaced ends without a word.
-    int _link = 0;
+    WebSocketLinkId _link = 0;
 };
 
 } // namespace QudaPlatform::CoBuilding

@@ -111,10 +111,10 @@ const Session* SessionOf(WebSocketConnectionEventArg& eventArg) {
 
 } // namespace
 
-void WebSocketConnectionState::EndLink(int openedBy) {
+void WebSocketConnectionState::ResetState() {
     Link.CurrentPinCode = nullptr;
     _session->StateData.IsConnected = false;
-    if (openedBy == Connect.Number) Connect.IsFirstConnect = false;
+    Connect.IsFirstConnect = false;
 }
 
 WebSocketConnection::WebSocketConnection(WebSocketConnectionOptions options) : _options(std::move(options)) {}
@@ -214,6 +214,7 @@ Task<> WebSocketConnection::DoConnectAsync() {
         _websocket->MessageReceived += Bind(this, &WebSocketConnection::OnMessage);
         _state.IsWebSocketInitialized = true;
     }
+    LetLinkGo();
     const int connect = ++_state.Connect.Number;
     _state.IsDisconnecting = false;
     _state.Connect.ConnectionState = ConnectionState::RetrieveSessionToken;
@@ -234,7 +235,13 @@ Task<> WebSocketConnection::DoConnectAsync() {
     _state.Connect.ConnectionState = ConnectionState::Connecting;
     // Held weakly: a socket that is dropped ends, and with it this wait.
     const Handle<IWebSocket> socket = _websocket;
-    socket->SetURL(ServerAddress());
+    try {
+        socket->SetURL(ServerAddress());
+    } catch (const Exception&) {
+        // Failed, and not left under way, where every later reconnect would join it.
+        FailLink(DescribeException(std::current_exception()));
+        co_return;
+    }
     HttpHeaders headers;
     if (sendsToken) headers.Set("Authorization", "Bearer " + token);
     const std::string backendKey = _options.IdentityHandler->GetApiBackendKey();
@@ -245,13 +252,34 @@ Task<> WebSocketConnection::DoConnectAsync() {
     Log(Format("Connecting to {0}. Auth header included: {1}, InstallId present: {2}, BackendApiKey included: {3}",
                ServerAddress(), sendsToken, !installId.empty(), sendsKey));
     socket->SetHeaders(std::move(headers));
-    // From here on the socket raises nothing more of the link before.
-    _state.Link.OpenedBy = connect;
-    co_await socket->Connect();
+    co_await StartLink(*socket, connect);
 }
 
-void WebSocketConnection::OnOpen() {
-    if (IsHolding()) return _held.push_back(Bind(this, &WebSocketConnection::OnOpen));
+Task<> WebSocketConnection::StartLink(IWebSocket& socket, int connect) {
+    _isLinking = true;
+    const ScopeExit linking([this] { _isLinking = false; });
+    Task<> ended = socket.Connect();
+    // Unless what it told meanwhile has dropped it, or begun another connect.
+    if (_websocket.Get() == &socket && connect == _state.Connect.Number) _link = socket.CurrentLink();
+    return ended;
+}
+
+bool WebSocketConnection::IsCurrentLink(WebSocketLinkId link) const {
+    // Inside its `Connect` the socket may tell of the link that it opens, which is its latest.
+    if (_isLinking) return _websocket && link == _websocket->CurrentLink();
+    return link != 0 && link == _link;
+}
+
+void WebSocketConnection::LetLinkGo() {
+    _link = 0;
+    _joinAskedFor.reset();
+    DropHeld();
+    _state.ResetState();
+}
+
+void WebSocketConnection::OnOpen(WebSocketLinkId link) {
+    if (!IsCurrentLink(link)) return;
+    if (IsHolding()) return _held.push_back(Bind(this, [this, link] { OnOpen(link); }));
     Log("Connection open!");
     _state.Connect.ConnectionState = ConnectionState::Connected;
     _eventMediator->Dispatch(WebSocketConnectionOpenEventEventArg());
@@ -271,7 +299,8 @@ void WebSocketConnection::OnOpen() {
 
 bool WebSocketConnection::IsHolding() const { return !_isReplaying && (_isReading || !_held.empty()); }
 
-void WebSocketConnection::OnMessage(ByteView bytes) {
+void WebSocketConnection::OnMessage(WebSocketLinkId link, ByteView bytes) {
+    if (!IsCurrentLink(link)) return;
     std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (IsHolding()) {
         ++_heldFrames;
@@ -286,7 +315,7 @@ void WebSocketConnection::OnMessage(ByteView bytes) {
 void WebSocketConnection::ReadMessage(std::string text) {
     if (IsReadOnWorker(text)) {
         _isReading = true;
-        ReadOnWorker(std::move(text), _socket).Forget();
+        ReadOnWorker(std::move(text), _dropsOfHeld).Forget();
         return;
     }
     // Also when its handler throws.
@@ -317,12 +346,12 @@ void WebSocketConnection::DropAnswer(const std::string& type, std::size_t bytes,
     _connectionMonitor->JoinAnswerUnreadable(_onError);
 }
 
-Task<> WebSocketConnection::ReadOnWorker(std::string text, int socket) {
+Task<> WebSocketConnection::ReadOnWorker(std::string text, int held) {
     const CancellationToken lifetime = _lifetime.Token();
     auto shared = std::make_shared<const std::string>(std::move(text));
     ReadFrame read = co_await RunOnWorker([shared] { return ParseFrame(*shared); });
-    // The socket that sent it is gone, and what it said after it with it.
-    if (lifetime.IsCancellationRequested() || socket != _socket) co_return;
+    // The link that sent it has been let go, and what it said after it with it.
+    if (lifetime.IsCancellationRequested() || held != _dropsOfHeld) co_return;
     _isReading = false;
     ++_framesRead;
     // A frame that is no JSON object says nothing of what it answers; one whose payload could not be unpacked says
@@ -512,7 +541,6 @@ Task<> WebSocketConnection::CloseLinkAsync(bool leaves) {
     _connectionMonitor->JoinAnswered();
     _joinAskedFor.reset();
     const int connect = _state.Connect.Number;
-    const int openedBy = _state.Link.OpenedBy;
     if (_websocket && _websocket->State() == WebSocketState::Open) {
         const Handle<IWebSocket> socket = _websocket;
         // A leave on a link that the server turned away would read, to a server that has come back since, as the
@@ -523,16 +551,19 @@ Task<> WebSocketConnection::CloseLinkAsync(bool leaves) {
         co_await socket->Close();
         if (connect == _state.Connect.Number) _state.IsDisconnecting = false;
     }
-    // A close slower than the reconnect delay ends only as the next connect gives the socket its link: what this link
-    // knew goes, and that connect keeps what it has come to.
-    _state.EndLink(openedBy);
+    // A close slower than the reconnect delay ends after the next connect has begun, which let this link go with what
+    // it knew, and keeps what it has come to.
+    if (connect == _state.Connect.Number) _state.ResetState();
 }
 
-void WebSocketConnection::OnSocketError(const std::string& error) {
-    if (IsHolding()) return _held.push_back(Bind(this, [this, error] { OnSocketError(error); }));
+void WebSocketConnection::OnSocketError(WebSocketLinkId link, const std::string& error) {
+    if (!IsCurrentLink(link)) return;
+    if (IsHolding()) return _held.push_back(Bind(this, [this, link, error] { OnSocketError(link, error); }));
+    FailLink(error);
+}
+
+void WebSocketConnection::FailLink(const std::string& error) {
     Log("Error! " + error);
-    // The link before the connect that is coming, which the device has let go, fails that connect in nothing.
-    if (IsNextConnectComing()) return;
     OnError(std::string(ResponseMessage::SocketConnectionError));
     _state.Connect.ConnectionState = ConnectionState::Error;
 }
@@ -551,11 +582,11 @@ void WebSocketConnection::RaiseError(std::string_view errorType) {
     _eventMediator->Dispatch(WebSocketConnectionErrorEventEventArg(std::string(errorType)));
 }
 
-void WebSocketConnection::OnClose(WebSocketCloseCode closeCode, const std::string& reason) {
-    if (IsHolding()) return _held.push_back(Bind(this, [this, closeCode, reason] { OnClose(closeCode, reason); }));
-    // The end of the link before a connect that is coming, however it ended, is no lost link to retry or report: that
-    // connect is the retry, and the socket that it has taken stays its own.
-    if (closeCode != WebSocketCloseCode::Normal && !IsNextConnectComing()) {
+void WebSocketConnection::OnClose(WebSocketLinkId link, WebSocketCloseCode closeCode, const std::string& reason) {
+    if (!IsCurrentLink(link)) return;
+    if (IsHolding())
+        return _held.push_back(Bind(this, [this, link, closeCode, reason] { OnClose(link, closeCode, reason); }));
+    if (closeCode != WebSocketCloseCode::Normal) {
         if (!_state.TriedToReconnectAfterAbnormalClose && _options.ForceReconnectOnAbnormalClose) {
             _state.TriedToReconnectAfterAbnormalClose = true;
             SetReconnectState(ReconnectionState::BeforeDisconnect);
@@ -568,9 +599,7 @@ void WebSocketConnection::OnClose(WebSocketCloseCode closeCode, const std::strin
         DropSocket();
         _state.TriedToReconnectAfterAbnormalClose = false;
     }
-    // A connect that has not given the socket its link yet keeps what it has come to, by which a reconnect asked for
-    // meanwhile joins it; what the link before knew goes.
-    if (!_state.IsConnectBeforeItsLink()) _state.Connect.ConnectionState = ConnectionState::Disconnected;
+    _state.Connect.ConnectionState = ConnectionState::Disconnected;
     _eventMediator->Dispatch(WebSocketConnectionCloseEventEventArg(closeCode));
     Log("Connection closed! " + std::string(EnumName(closeCode)));
     _state.ResetState();
@@ -585,15 +614,22 @@ void WebSocketConnection::DropSocket() {
         _websocket->MessageReceived -= Bind(this, &WebSocketConnection::OnMessage);
     }
     _websocket = nullptr;
+    _link = 0;
     _state.IsWebSocketInitialized = false;
     _joinAskedFor.reset();
-    ++_socket;
+    DropHeld();
+}
+
+void WebSocketConnection::DropHeld() {
+    ++_dropsOfHeld;
     _held.clear();
     _heldFrames = 0;
     _isReading = false;
 }
 
 Task<> WebSocketConnection::DelayedConnect() {
+    // The connect begins with its wait.
+    LetLinkGo();
     const int attempt = ++_delayedConnects;
     _isDelayedConnectPending = true;
     {
@@ -607,11 +643,8 @@ Task<> WebSocketConnection::DelayedConnect() {
 }
 
 bool WebSocketConnection::IsConnectUnderWay() const {
-    return IsNextConnectComing() || _state.Connect.ConnectionState == ConnectionState::Connecting;
-}
-
-bool WebSocketConnection::IsNextConnectComing() const {
-    return _isDelayedConnectPending || _state.Connect.ConnectionState == ConnectionState::RetrieveSessionToken;
+    return _isDelayedConnectPending || _state.Connect.ConnectionState == ConnectionState::RetrieveSessionToken ||
+           _state.Connect.ConnectionState == ConnectionState::Connecting;
 }
 
 void WebSocketConnection::TryReconnect() {

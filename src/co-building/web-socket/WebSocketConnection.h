@@ -21,9 +21,7 @@ class MessageLogger;
 class WebSocketApplicationMonitor;
 class WebSocketConnectionMonitor;
 
-/// What the connection knows of its link and its session besides the socket. What a connect has come to and what its
-/// link knew are apart: the end of a link forgets what that link knew, and moves its connect only while no later
-/// connect has begun, so that the late end of the link before leaves the connect under way be.
+/// What the connection knows of its link and its session besides the socket.
 class WebSocketConnectionState {
 public:
     /// How far the latest connect has come. Only that connect moves it, a refused avatar, and the end of its own link.
@@ -34,10 +32,8 @@ public:
         /// Until the first refusal of an avatar since the connect.
         bool IsFirstConnect = true;
     };
-    /// What the socket's latest link knew, which its end forgets; the session copy's live mark is part of it.
+    /// What the latest connect's link knew, which its end forgets; the session copy's live mark is part of it.
     struct LinkRecord {
-        /// The connect that gave the socket this link; 0 before the first.
-        int OpenedBy = 0;
         /// The last party code received.
         std::shared_ptr<Pincode> CurrentPinCode;
     };
@@ -60,14 +56,9 @@ public:
     /// From the start of a disconnect until the socket has closed. Beside the session, which every frame reads too.
     bool IsDisconnecting = false;
 
-    /// The link that the connect `openedBy` gave the socket has ended: the party code goes and the copy is no longer
-    /// live. That connect is over with it, and no word is taken as its first connect's any more, unless a later
-    /// connect has begun, whose own these are.
-    void EndLink(int openedBy);
-    /// Ends the socket's latest link.
-    void ResetState() { EndLink(Link.OpenedBy); }
-    /// The socket's latest link is not the latest connect's: that connect has not given the socket its link yet.
-    bool IsConnectBeforeItsLink() const { return Link.OpenedBy != Connect.Number; }
+    /// The latest connect's link has ended: the party code goes and the copy is no longer live. That connect is over
+    /// with it, and no word is taken as its first connect's any more.
+    void ResetState();
 
 private:
     const std::shared_ptr<Session> _session = std::make_shared<Session>();
@@ -119,7 +110,6 @@ public:
 
     void SetKeepAlive(bool enabled);
     void SetVarnelBackendServiceEnvironment(ServiceBackend environment);
-    void ResetState() { _state.ResetState(); }
     const std::string& CurrentSessionId() const { return GetSession()->Id; }
     const std::string& ConnectSessionId() const { return _state.ConnectSessionId; }
 
@@ -137,17 +127,26 @@ private:
     /// a second link that would rejoin the session over the first. A link that has opened is done connecting, even
     /// while it closes after a refused join: a reconnect then opens a new one.
     bool IsConnectUnderWay() const;
-    /// A connect is under way that has not given the socket its link yet: it waits out its delay or for its token. What
-    /// the socket says meanwhile is of the link before, which the device has let go; the connect coming is its retry.
-    bool IsNextConnectComing() const;
+    /// Has the socket open a link for the connect `connect`, which from then on is the connection's current link.
+    Task<> StartLink(IWebSocket& socket, int connect);
+    /// Whether the event is of the link that the latest connect opened: what the others say, a link that the device
+    /// has let go, is no news of the connection's.
+    bool IsCurrentLink(WebSocketLinkId link) const;
+    /// A connect begins, or the wait before it: the link before is let go, what it knew, and what it said that waits
+    /// to be read. What that link still says is of no connect's.
+    void LetLinkGo();
+    /// Forgets the frame read on a worker and what waits behind it.
+    void DropHeld();
     void DropSocket();
     std::string ServerAddress() const;
     std::string ConnectionToken() const;
 
-    void OnOpen();
-    void OnMessage(ByteView bytes);
-    void OnSocketError(const std::string& error);
-    void OnClose(WebSocketCloseCode closeCode, const std::string& reason);
+    void OnOpen(WebSocketLinkId link);
+    void OnMessage(WebSocketLinkId link, ByteView bytes);
+    void OnSocketError(WebSocketLinkId link, const std::string& error);
+    /// The link failed, or the socket would not open one: the connect is over, in error.
+    void FailLink(const std::string& error);
+    void OnClose(WebSocketLinkId link, WebSocketCloseCode closeCode, const std::string& reason);
     /// While a frame is read on a worker, what the socket says after it waits in `_held`, in its order.
     bool IsHolding() const;
     void ReadMessage(std::string text);
@@ -157,7 +156,7 @@ private:
     void DropJunk(std::size_t bytes, std::string_view reason);
     /// Drops a frame of that type that its handler refused; when it answers the join that waits, the join ends.
     void DropAnswer(const std::string& type, std::size_t bytes, std::string_view reason);
-    Task<> ReadOnWorker(std::string text, int socket);
+    Task<> ReadOnWorker(std::string text, int held);
     /// Logs the frame once its handler has read it as a message, and only then: not what no handler reads, nor what a
     /// handler lets go unread while the link goes. `payloadFailure` is why the packed payload of a frame read on a
     /// worker could not be unpacked, which refuses it as its handler would.
@@ -188,6 +187,11 @@ private:
     std::optional<FrameHook> _tick;
     std::optional<WebSocketKeepAliveHandler> _keepAliveHandler;
     Ref<IWebSocket> _websocket;
+    /// The socket's link that the latest connect opened, whose events alone the connection acts on; 0 until that
+    /// connect has given the socket its link.
+    WebSocketLinkId _link = 0;
+    /// The latest connect is inside the socket's `Connect`, which may tell of the link that it opens before it returns.
+    bool _isLinking = false;
     Ref<WebSocketConnectionMonitor> _connectionMonitor;
     Action<std::string> _onError;
     /// Ends what the connection has started once it is disposed: a delayed connect, a late answer.
@@ -208,8 +212,9 @@ private:
     /// flood of them asks once at a time, and the question after the last of them brings the latest progress.
     bool _isFetchingProgress = false;
     bool _isProgressWanted = false;
-    /// Counts the sockets: a frame read for one that has been dropped since is let go.
-    int _socket = 0;
+    /// Counts what was held and then dropped, with a socket or a link let go: a frame read on a worker before is let go
+    /// with it.
+    int _dropsOfHeld = 0;
     /// From a join that went out until its answer: the session that it asked for, empty when it hosted or gave a party
     /// code.
     std::optional<std::string> _joinAskedFor;

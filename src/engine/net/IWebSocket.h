@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/async/Task.h"
@@ -35,9 +36,14 @@ enum class WebSocketCloseCode {
 DESCRIBE_ENUM(WebSocketCloseCode, NotSet, Normal, Away, ProtocolError, UnsupportedData, Undefined, NoStatus, Abnormal,
               InvalidData, PolicyViolation, TooBig, MandatoryExtension, ServerError, TlsHandshakeFailure)
 
+/// Which of a socket's links an event is of. Each `Connect` numbers its link above every link of the socket before it;
+/// 0 is no link.
+using WebSocketLinkId = std::uint64_t;
+
 /// The client end of a WebSocket link, over the network or inside the process.
 ///
-/// Events are raised on the main thread, and frames only from `DispatchMessageQueue`. A link raises `Opened` once it is
+/// Events are raised on the main thread, and frames only from `DispatchMessageQueue`. Each carries the number of its
+/// link, so that an owner that keeps an event for later still knows whose it is. A link raises `Opened` once it is
 /// open, `MessageReceived` for each frame, and `Closed` last. One that fails or is lost raises `Failed` first and then
 /// `Closed` with a code other than `Normal` (`Abnormal` when the peer vanished); one that ends in good order, `Close`
 /// included, raises only `Closed`.
@@ -45,23 +51,25 @@ class IWebSocket {
 public:
     virtual ~IWebSocket() = default;
 
-    Event<> Opened;
+    Event<WebSocketLinkId> Opened;
     /// The frame's bytes, valid during the call.
-    Event<ByteView> MessageReceived;
+    Event<WebSocketLinkId, ByteView> MessageReceived;
     /// Why the link failed; `Closed` follows.
-    Event<const std::string&> Failed;
+    Event<WebSocketLinkId, const std::string&> Failed;
     /// With the peer's reason, which may be empty.
-    Event<WebSocketCloseCode, const std::string&> Closed;
+    Event<WebSocketLinkId, WebSocketCloseCode, const std::string&> Closed;
 
     /// As the events so far have told it.
     virtual WebSocketState State() const = 0;
+    /// The number of the latest link, which `Connect` gives it before it raises anything of it; 0 before the first.
+    virtual WebSocketLinkId CurrentLink() const = 0;
 
     virtual void SetURL(std::string url) = 0;
     /// Sent with the opening handshake of every later `Connect`.
     virtual void SetHeaders(HttpHeaders headers) = 0;
 
-    /// Opens a new link, closing the current one first if there is one: that one then raises nothing more. Ends when
-    /// the new link closes, also when it never opened.
+    /// Opens a new link, closing the current one first if there is one: that one then raises nothing more, not even
+    /// the frames that had come from it. Ends when the new link closes, also when it never opened.
     virtual Task<> Connect() = 0;
     /// Sends a text frame; throws `InvalidOperationException` unless the link is open.
     virtual Task<> SendText(std::string text) = 0;

@@ -121,10 +121,17 @@ struct WebSocketInbox {
         if (paused) paused->ReadOn();
     }
 
-    /// Forgets the events of earlier links that have not been raised, but not the frames that they received.
-    static void DropEndsOfOtherLinks(std::vector<WebSocketIncoming>& events, std::size_t from, std::uint64_t link) {
+    /// Forgets the events of earlier links that have not been raised, from `from` on, and counts the frames among them
+    /// into `dropped`, which `Raised` must then count off.
+    static void DropOtherLinks(std::vector<WebSocketIncoming>& events, std::size_t from, std::uint64_t link,
+                               QueueLimits& dropped) {
         std::erase_if(events, [&, index = std::size_t{0}](const WebSocketIncoming& incoming) mutable {
-            return index++ >= from && incoming.Link != link && incoming.What != Kind::Message;
+            if (index++ < from || incoming.Link == link) return false;
+            if (incoming.What == Kind::Message) {
+                ++dropped.Frames;
+                dropped.Bytes += incoming.Text.size();
+            }
+            return true;
         });
     }
 
@@ -480,12 +487,15 @@ Task<> WebSocket::Connect() {
     if (_link) _link->Close();
     const TaskCompletionSource<> replaced = std::exchange(_ended, TaskCompletionSource<>());
     _linkId = ++Detail::nextLinkId;
+    // The link before raises nothing more: what it had sent goes unread.
+    Detail::QueueLimits dropped;
     {
         const std::lock_guard lock(_inbox->Lock);
         _inbox->CurrentLink = _linkId;
-        Detail::WebSocketInbox::DropEndsOfOtherLinks(_inbox->Arrived, 0, _linkId);
+        Detail::WebSocketInbox::DropOtherLinks(_inbox->Arrived, 0, _linkId, dropped);
     }
-    Detail::WebSocketInbox::DropEndsOfOtherLinks(_raising, _raised, _linkId);
+    Detail::WebSocketInbox::DropOtherLinks(_raising, _raised, _linkId, dropped);
+    if (dropped.Frames > 0) _inbox->Raised(dropped.Frames, dropped.Bytes);
     _state = WebSocketState::Connecting;
     const Task<> ended = _ended.GetTask();
 
@@ -559,18 +569,17 @@ std::size_t WebSocket::QueuedFrames() const { return _inbox->WaitingFrames(); }
 
 void WebSocket::Raise(Incoming& incoming) {
     using Kind = Incoming::Kind;
-    if (incoming.What == Kind::Message) return MessageReceived(AsBytes(incoming.Text));
     if (incoming.Link != _linkId) return;
     switch (incoming.What) {
-    case Kind::Open: _state = WebSocketState::Open; return Opened();
-    case Kind::Failure: return Failed(incoming.Text);
+    case Kind::Open: _state = WebSocketState::Open; return Opened(incoming.Link);
+    case Kind::Message: return MessageReceived(incoming.Link, AsBytes(incoming.Text));
+    case Kind::Failure: return Failed(incoming.Link, incoming.Text);
     case Kind::Close: {
         _state = WebSocketState::Closed;
         _link = nullptr;
         const ScopeExit finish([ended = _ended] { ended.TrySetResult(); });
-        return Closed(incoming.Code, incoming.Text);
+        return Closed(incoming.Link, incoming.Code, incoming.Text);
     }
-    case Kind::Message: break;
     }
 }
 

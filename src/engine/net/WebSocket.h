@@ -33,6 +33,7 @@ public:
     ~WebSocket() override;
 
     WebSocketState State() const override { return _state; }
+    WebSocketLinkId CurrentLink() const override { return _linkId; }
     /// Throws `FormatException` for anything but an absolute "ws" or "wss" address.
     void SetURL(std::string url) override;
     void SetHeaders(HttpHeaders headers) override { _headers = std::move(headers); }
@@ -59,7 +60,7 @@ private:
     std::optional<Uri> _address;
     HttpHeaders _headers;
     std::shared_ptr<Detail::WebSocketLink> _link;
-    std::uint64_t _linkId = 0;
+    WebSocketLinkId _linkId = 0;
     /// Ends when the current link has closed.
     TaskCompletionSource<> _ended;
     // What every frame reads lies last, beside the interface's part of the object: most frames bring nothing, and

@@ -488,28 +488,37 @@ TEST_F(Reconnects, ARefusedLinkThatClosesOnlyAfterTheNextConnectHasBegunLeavesTh
     EXPECT_EQ(Leaves(Server.Peers[peers - 1]), 0u);
 }
 
-// The refused link's close ends while the tap's connect still waits for the device's token, before that connect opens
-// the socket again: the close ends the old link alone, however it ended. The device closed it, or the server did with
-// a code of its own a moment before the device's close, which then carried the server's code. The connect goes on
-// over the socket that it has taken, as a first connect, whose first word that an avatar is taken reaches the avatar
-// chooser, and it is still under way, so that a reconnect asked for meanwhile joins it. The close cleared the mark,
-// and that word was dropped; a close with the server's code dropped the connect's socket, and the connect ended on
-// it, leaving the device connecting for ever, or beside a connect of the close's own.
-TEST_F(Reconnects, ARefusedLinkThatClosesWhileTheNextConnectWaitsForItsTokenLeavesThatConnectAlone) {
+// The refused link's close ends after the tap has begun the next connect, while that connect waits out its reconnect
+// delay or for the device's token, before it opens the socket again. The device closed the link, or the server did with
+// a code of its own a moment before the device's close, which then carried the server's code. The connect has let that
+// link go, and its end is no news of the connection's: the connect goes on over the socket that it has taken, opens
+// one link, as a first connect, whose first word that an avatar is taken reaches the avatar chooser, and it is still
+// under way, so that a reconnect asked for meanwhile joins it. The close cleared the mark, and that word was dropped; a
+// close with the server's code dropped the connect's socket, and the connect ended on it, leaving the device connecting
+// for ever, or beside a connect of the close's own.
+TEST_F(Reconnects, ARefusedLinkThatClosesWhileTheNextConnectWaitsLeavesThatConnectAlone) {
     struct Case {
         std::string Name;
         /// The server's close, or the device's own.
         WebSocketCloseCode Code;
         bool RetriesALostLink;
+        /// The close comes while the connect waits out its delay; else while it waits for its token.
+        bool InTheDelay;
     };
     const Case cases[] = {
-        {"the device's own close", WebSocketCloseCode::Normal, true},
-        {"the server going away", WebSocketCloseCode::Away, true},
-        {"a server fault, with no retry of a lost link", WebSocketCloseCode::ServerError, false},
+        {"the device's own close, in the delay", WebSocketCloseCode::Normal, true, true},
+        {"the device's own close, before the token", WebSocketCloseCode::Normal, true, false},
+        {"the server going away, in the delay", WebSocketCloseCode::Away, true, true},
+        {"the server going away, before the token", WebSocketCloseCode::Away, true, false},
+        {"a server fault, with no retry of a lost link, in the delay", WebSocketCloseCode::ServerError, false, true},
+        {"a server fault, with no retry of a lost link, before the token", WebSocketCloseCode::ServerError, false,
+         false},
     };
     // The refused link's close waits in its socket, which raises one event a frame, until the test lets it through.
     Device->EventsPerDispatch = 1;
-    Device->Connection->EventMediator().OnErrorEvent += [this](const std::string& type) {
+    std::vector<std::string> errors;
+    Device->Connection->EventMediator().OnErrorEvent += [&, this](const std::string& type) {
+        errors.push_back(type);
         if (type == "bad-request") Device->HoldsFrames = true;
     };
     std::vector<WebSocketCloseCode> closes;
@@ -541,21 +550,28 @@ TEST_F(Reconnects, ARefusedLinkThatClosesWhileTheNextConnectWaitsForItsTokenLeav
         ASSERT_TRUE(Server.WaitFor([&] { return Current() == BUSY && Device->HoldsFrames; })) << test.Name;
         Device->Connection->SetForceReconnectOnAbnormalClose(test.RetriesALostLink);
         closes.clear();
-        Device->Identity->HoldsToken = true;
-        Popups->PrimaryAction();
-        // The close is held until the tap's connect, once the reconnect delay is over, waits for the token.
-        ASSERT_TRUE(Server.WaitFor([&] { return Device->Identity->HeldFetches() == 1; }, 10s)) << test.Name;
+        errors.clear();
         const std::size_t links = Device->Links.size();
         const int sockets = Device->SocketsMade;
+        const std::size_t ends = Device->Ends.size();
+        Device->Identity->HoldsToken = true;
+        Popups->PrimaryAction();
+        // Else the close is held until the tap's connect, once the reconnect delay is over, waits for the token.
+        if (!test.InTheDelay)
+            ASSERT_TRUE(Server.WaitFor([&] { return Device->Identity->HeldFetches() == 1; }, 10s)) << test.Name;
         Device->HoldsFrames = false;
-        EXPECT_TRUE(Server.WaitFor([&] { return !closes.empty(); }, 10s)) << test.Name;
-        EXPECT_THAT(closes, ElementsAre(test.Code)) << test.Name;
+        ASSERT_TRUE(Server.WaitFor([&] { return Device->Ends.size() > ends; }, 10s)) << test.Name;
+        EXPECT_EQ(Device->Ends.back(), test.Code) << test.Name;
+        EXPECT_EQ(Device->Identity->HeldFetches(), test.InTheDelay ? 0 : 1) << test.Name << ": closed in another wait";
+        EXPECT_TRUE(closes.empty()) << test.Name << ": the end of the link let go was told";
+        ASSERT_TRUE(Server.WaitFor([&] { return Device->Identity->HeldFetches() == 1; }, 10s)) << test.Name;
         EXPECT_EQ(Device->Connection->GetConnectionState(), ConnectionState::RetrieveSessionToken) << test.Name;
         Device->Identity->ReleaseToken();
         ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->IsInSession() && Current().empty(); }, 10s))
             << test.Name << ": " << EnumName(Device->Connection->GetConnectionState()) << " " << Current();
         EXPECT_EQ(Device->SocketsMade, sockets) << test.Name << ": the close took the connect's socket";
         EXPECT_EQ(Device->Links.size(), links + 1) << test.Name << ": the tap's connect opened one link";
+        EXPECT_TRUE(errors.empty()) << test.Name << ": " << errors.front();
         heard.clear();
         Server.Send(Server.Last(), Frames::Message("avatarnotavailable", "{}"));
         EXPECT_TRUE(Server.WaitFor([&] { return !heard.empty(); }))

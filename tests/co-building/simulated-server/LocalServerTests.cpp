@@ -27,7 +27,8 @@ protected:
     void Open(LocalServerOptions options = {}, HttpHeaders headers = {{"x-tavo-sembra-installid", "install-1"}}) {
         Server = Make<LocalServer>(std::move(options));
         Socket = Server->GenerateWebSocketProxy();
-        Socket->MessageReceived += [this](ByteView bytes) { Frames.push_back(JsonValue::Parse(AsText(bytes))); };
+        Socket->MessageReceived +=
+            [this](WebSocketLinkId, ByteView bytes) { Frames.push_back(JsonValue::Parse(AsText(bytes))); };
         Socket->SetURL("ws://127.0.0.1:9/co-building");
         Socket->SetHeaders(std::move(headers));
         Link = Socket->Connect();

@@ -2,6 +2,7 @@
 
 #include "co-building/simulated-server/LocalServer.h"
 #include "co-building/simulated-server/WebSocketProxy.h"
+#include "engine/text/Format.h"
 #include "support/engine/Frames.h"
 
 namespace QudaPlatform::CoBuilding {
@@ -9,18 +10,20 @@ namespace {
 
 using namespace Testing;
 
-/// A proxy whose both ends write down what they hear.
+/// A proxy whose both ends write down what they hear, the device's end with the link of each event.
 class Proxy : public testing::Test {
 protected:
     void SetUp() override {
-        Socket->Opened += [this] { Heard.push_back("client open"); };
-        Socket->MessageReceived += [this](ByteView bytes) {
-            Heard.push_back("client " + std::string(AsText(bytes)));
+        Socket->Opened += [this](WebSocketLinkId link) { Heard.push_back(Format("client {0} open", link)); };
+        Socket->MessageReceived += [this](WebSocketLinkId link, ByteView bytes) {
+            Heard.push_back(Format("client {0} {1}", link, AsText(bytes)));
             if (AsText(bytes) == "bad") throw InvalidOperationException("bad frame");
         };
-        Socket->Failed += [this](const std::string& error) { Heard.push_back("client error " + error); };
-        Socket->Closed += [this](WebSocketCloseCode code, const std::string&) {
-            Heard.push_back("client close " + std::to_string(int(code)));
+        Socket->Failed += [this](WebSocketLinkId link, const std::string& error) {
+            Heard.push_back(Format("client {0} error {1}", link, error));
+        };
+        Socket->Closed += [this](WebSocketLinkId link, WebSocketCloseCode code, const std::string&) {
+            Heard.push_back(Format("client {0} close {1}", link, int(code)));
         };
         Socket->OnOpenServer += [this](const ClientConnectInfo&) { Heard.push_back("server open"); };
         Socket->OnMessageServer += [this](ByteView bytes, const ClientConnectInfo&) {
@@ -42,7 +45,7 @@ using Lines = std::vector<std::string>;
 TEST_F(Proxy, AnswersAtTheNextDispatchAndDelaysOnlyWhatTheDeviceSends) {
     Socket->SetHeaders({{"x-tavo-sembra-installid", "install-3"}});
     const Task<> link = Socket->Connect();
-    EXPECT_EQ(Take(), (Lines{"server open", "client open"}));
+    EXPECT_EQ(Take(), (Lines{"server open", "client 1 open"}));
     EXPECT_EQ(Socket->Client.InstallId, "install-3");
     EXPECT_EQ(Socket->Client.Id, "");
 
@@ -50,7 +53,7 @@ TEST_F(Proxy, AnswersAtTheNextDispatchAndDelaysOnlyWhatTheDeviceSends) {
     Socket->DispatchMessageQueue();
     EXPECT_EQ(Take(), (Lines{"server hello"}));
     Socket->DispatchMessageQueue();
-    EXPECT_EQ(Take(), (Lines{"client reply"}));
+    EXPECT_EQ(Take(), (Lines{"client 1 reply"}));
 
     Socket->SetLatency(200);
     const Task<> sending = Socket->SendText("later");
@@ -70,29 +73,34 @@ TEST_F(Proxy, LosesOnlyTheFrameWhoseHandlerThrows) {
     EXPECT_THROW(Socket->DispatchMessageQueue(), InvalidOperationException);
     Socket->DispatchMessageQueue();
     Socket->DispatchMessageQueue();
-    EXPECT_EQ(Take(), (Lines{"client one", "client bad", "client two"}));
+    EXPECT_EQ(Take(), (Lines{"client 1 one", "client 1 bad", "client 1 two"}));
 }
 
 TEST_F(Proxy, EndsEveryWayOutOfTheOpenStateInAServerCloseAndANormalClose) {
     const Task<> link = Socket->Connect();
     Take();
     Socket->FakeDisconnect();
-    EXPECT_EQ(Take(), (Lines{"server error", "server close", "client error Fake Disconnect"}));
+    EXPECT_EQ(Take(), (Lines{"server error", "server close", "client 1 error Fake Disconnect"}));
     RunFrames(2);
-    EXPECT_EQ(Take(), (Lines{"server close", "client close 1000"}));
+    EXPECT_EQ(Take(), (Lines{"server close", "client 1 close 1000"}));
     EXPECT_TRUE(link.IsCompleted());
     Socket->FakeReconnect();
-    EXPECT_EQ(Take(), (Lines{"client open"}));
+    EXPECT_EQ(Take(), (Lines{"client 1 open"}));
     EXPECT_EQ(Socket->State(), WebSocketState::Open);
 
+    // What the server sent over the link that the next connect replaces is never read.
+    Socket->SendTextServer("late", Socket->Client);
     const Task<> second = Socket->Connect();
-    EXPECT_EQ(Take(), (Lines{"server open", "client open"}));
+    EXPECT_EQ(Socket->CurrentLink(), 2u);
+    Socket->SendTextServer("fresh", Socket->Client);
+    Socket->DispatchMessageQueue();
+    EXPECT_EQ(Take(), (Lines{"server open", "client 2 open", "client 2 fresh"}));
     const Task<> closing = Socket->Close();
     EXPECT_EQ(Socket->State(), WebSocketState::Closed);
-    EXPECT_EQ(Take(), (Lines{"server close", "client close 1000"}));
+    EXPECT_EQ(Take(), (Lines{"server close", "client 2 close 1000"}));
     RunFrames(2);
     // The ending link says so once more.
-    EXPECT_EQ(Take(), (Lines{"server close", "client close 1000"}));
+    EXPECT_EQ(Take(), (Lines{"server close", "client 2 close 1000"}));
     EXPECT_TRUE(second.IsCompleted());
 }
 
@@ -115,9 +123,10 @@ TEST_F(Proxy, ReadsTheClientFromTheTokenOrFailsTheConnect) {
         const TaskScope waits;
         const Ref<WebSocketProxy> socket = Make<WebSocketProxy>();
         std::vector<std::string> events;
-        socket->Failed += [&](const std::string&) { events.push_back("error"); };
-        socket->Closed +=
-            [&](WebSocketCloseCode code, const std::string&) { events.push_back(std::to_string(int(code))); };
+        socket->Failed += [&](WebSocketLinkId, const std::string&) { events.push_back("error"); };
+        socket->Closed += [&](WebSocketLinkId, WebSocketCloseCode code, const std::string&) {
+            events.push_back(std::to_string(int(code)));
+        };
         socket->SetHeaders({{"Authorization", c.Header}});
         const Task<> link = socket->Connect();
         if (c.Id) {

@@ -40,17 +40,23 @@ struct WebSocketClient : testing::Test {
             connection.Closed += [this](const std::string& reason) { ServerSaw.push_back("closed " + reason); };
         });
         Server->Start();
-        Socket->Opened += [this] {
+        Socket->Opened += [this](WebSocketLinkId link) {
             Saw.push_back("open");
+            Links.push_back(link);
             ++Opens;
         };
-        Socket->MessageReceived += [this](ByteView bytes) {
+        Socket->MessageReceived += [this](WebSocketLinkId link, ByteView bytes) {
             Saw.push_back(std::string(AsText(bytes)).substr(0, 40));
+            Links.push_back(link);
             if (Saw.back() == "echo throw") throw InvalidOperationException("A handler failed.");
         };
-        Socket->Failed += [this](const std::string& error) { Saw.push_back("failed " + error); };
-        Socket->Closed += [this](Code code, const std::string& reason) {
+        Socket->Failed += [this](WebSocketLinkId link, const std::string& error) {
+            Saw.push_back("failed " + error);
+            Links.push_back(link);
+        };
+        Socket->Closed += [this](WebSocketLinkId link, Code code, const std::string& reason) {
             Saw.push_back(Format("closed {0} {1}", static_cast<int>(code), reason));
+            Links.push_back(link);
         };
         Socket->SetURL(Url("/Play"));
     }
@@ -78,6 +84,8 @@ struct WebSocketClient : testing::Test {
                        }};
     bool IsDispatching = true;
     std::vector<std::string> Saw;
+    /// The link of each event in `Saw`.
+    std::vector<WebSocketLinkId> Links;
     std::vector<std::string> ServerSaw;
     int Opens = 0;
     int NewestOnServer = -1;
@@ -173,20 +181,36 @@ TEST_F(WebSocketClient, FailsWhenItCannotOpen) {
     EXPECT_THAT(Saw, ElementsAre("failed Invalid request header", "closed 1006 "));
 }
 
+// Each event carries its link; a link that the next connect replaces raises nothing more, not even the frames that had
+// come from it and waited to be raised.
 TEST_F(WebSocketClient, ConnectsAgainAfterAClosingAndWhileOpen) {
     const Task<> first = Socket->Connect();
+    const WebSocketLinkId one = Socket->CurrentLink();
     ASSERT_TRUE(HasSeen(1));
+    IsDispatching = false;
+    ServerEnd()->Send("left behind");
+    {
+        const BackgroundWork arriving;
+        ASSERT_TRUE(RunUntil([&] { return Socket->QueuedFrames() == 1; }));
+    }
     const Task<> second = Socket->Connect();
+    const WebSocketLinkId two = Socket->CurrentLink();
+    EXPECT_GT(two, one);
     EXPECT_TRUE(first.IsCompleted());
+    EXPECT_EQ(Socket->QueuedFrames(), 0u);
+    IsDispatching = true;
     ASSERT_TRUE(HasSeen(2));
     Await(Socket->SendText("again"));
     ASSERT_TRUE(HasSeen(3));
     Await(Socket->Close());
     EXPECT_TRUE(second.IsCompleted());
     Socket->Connect();
+    const WebSocketLinkId three = Socket->CurrentLink();
+    EXPECT_GT(three, two);
     ASSERT_TRUE(HasSeen(5));
     Await(Socket->Close());
     EXPECT_THAT(Saw, ElementsAre("open", "open", "echo again", "closed 1000 ", "open", "closed 1000 "));
+    EXPECT_THAT(Links, ElementsAre(one, two, two, two, three, three));
     ASSERT_TRUE(RunUntil([&] { return ServerSaw.size() == 7; }));
     EXPECT_THAT(ServerSaw, testing::UnorderedElementsAre("open /Play", "open /Play", "open /Play", "again", "closed ",
                                                          "closed ", "closed "));
@@ -223,7 +247,7 @@ TEST_F(WebSocketClient, DeliversLargeFramesAndHundredsInOneFrame) {
         RunFor(1s);
     }
     std::string received;
-    Socket->MessageReceived += [&](ByteView bytes) { received = AsText(bytes); };
+    Socket->MessageReceived += [&](WebSocketLinkId, ByteView bytes) { received = AsText(bytes); };
     Socket->DispatchMessageQueue();
     ASSERT_EQ(Saw.size(), 302);
     EXPECT_EQ(Saw[1], "0");

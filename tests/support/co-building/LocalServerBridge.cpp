@@ -50,10 +50,10 @@ void LocalServerBridge::OnOpened(Engine::WebSocketConnection& connection) {
     const Ref<WebSocketProxy> proxy = Server->WebSocket;
     _proxies.push_back(proxy);
     proxy->SetHeaders(connection.Request.Headers);
-    proxy->MessageReceived += [link](ByteView bytes) { link->Send(std::string(AsText(bytes))); };
+    proxy->MessageReceived += [link](WebSocketLinkId, ByteView bytes) { link->Send(std::string(AsText(bytes))); };
     // A proxy that fails has lost its link, as a network does: the device hears no close frame.
-    proxy->Failed += [link](const std::string&) { link->Cut(); };
-    proxy->Closed += [link](WebSocketCloseCode code, const std::string&) {
+    proxy->Failed += [link](WebSocketLinkId, const std::string&) { link->Cut(); };
+    proxy->Closed += [link](WebSocketLinkId, WebSocketCloseCode code, const std::string&) {
         if (code == WebSocketCloseCode::Normal) link->Close();
     };
     const Handle<WebSocketProxy> weakProxy = proxy;

@@ -20,6 +20,7 @@ public:
         : _device(std::move(device)), _server(server) {}
 
     Engine::WebSocketState State() const override { return _inner->State(); }
+    Engine::WebSocketLinkId CurrentLink() const override { return _inner->CurrentLink(); }
     void SetURL(std::string url) override { _inner->SetURL(std::move(url)); }
     void SetHeaders(Engine::HttpHeaders headers) override { _headers = std::move(headers); }
     /// A link of its own, numbered anew: the server tells a link taken in late from the one that followed it.
@@ -47,27 +48,28 @@ public:
     std::size_t QueuedFrames() const override { return _inner->QueuedFrames(); }
 
 private:
-    // The socket raises only the opening and the end of its latest link. Frames of an earlier link that are still on
-    // their way when it connects again count as the new link's: the earlier one is no longer looked at.
+    // The socket raises only the events of its latest link, whose count is the one at hand.
     void Construct() override {
         _inner->HandshakeTimeout = 2s;
         if (_device) _inner->MostEventsPerDispatch = _device->EventsPerDispatch;
-        _inner->Opened += Bind(this, [this] {
+        _inner->Opened += Bind(this, [this](Engine::WebSocketLinkId link) {
             _count->IsOpen = true;
-            Opened();
+            Opened(link);
         });
-        _inner->MessageReceived += Bind(this, [this](Engine::ByteView bytes) {
+        _inner->MessageReceived += Bind(this, [this](Engine::WebSocketLinkId link, Engine::ByteView bytes) {
             ++_count->Read;
-            MessageReceived(bytes);
+            MessageReceived(link, bytes);
         });
-        _inner->Failed += Bind(this, [this](const std::string& error) {
+        _inner->Failed += Bind(this, [this](Engine::WebSocketLinkId link, const std::string& error) {
             _count->IsOpen = false;
-            Failed(error);
+            Failed(link, error);
         });
-        _inner->Closed += Bind(this, [this](Engine::WebSocketCloseCode code, const std::string& reason) {
-            _count->IsOpen = false;
-            Closed(code, reason);
-        });
+        _inner->Closed += Bind(
+            this, [this](Engine::WebSocketLinkId link, Engine::WebSocketCloseCode code, const std::string& reason) {
+                _count->IsOpen = false;
+                if (_device) _device->Ends.push_back(code);
+                Closed(link, code, reason);
+            });
     }
     void OnDestroy() override { _count->IsOpen = false; }
 

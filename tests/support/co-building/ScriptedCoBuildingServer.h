@@ -151,6 +151,8 @@ public:
     int SocketsMade = 0;
     /// The numbers of the links that its sockets opened, oldest first.
     std::vector<int> Links;
+    /// The close code of each link's end that its sockets raised, oldest first.
+    std::vector<Engine::WebSocketCloseCode> Ends;
     /// How many events a frame takes from each socket made from now on.
     std::size_t EventsPerDispatch = Engine::Limits::MOST_WEBSOCKET_EVENTS_A_FRAME;
     /// While set, its sockets raise nothing: what comes in waits in their queues.
