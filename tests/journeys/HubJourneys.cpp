@@ -603,8 +603,25 @@ TEST_F(Hub, OpensTheBagOnceAndEndsInTheClosingMoment) {
 }
 
 // The settings card stands over everything of the hub: no marker of a path shows, nor takes a touch, between its
-// buttons and under its words.
-class HubSettings : public Animals {};
+// buttons and under its words, and what shows of the markers around them is drawn as dimly as what lies behind. A
+// backdrop that left them at two thirds of their brightness had a child tap the lock between the two buttons.
+class HubSettings : public Animals {
+protected:
+    /// How bright the picture is within the area, leaving out what lies within any of the holes.
+    static double BrightnessWithin(const Engine::Bitmap& picture, const Engine::Rect& area,
+                                   const std::vector<Engine::Rect>& holes) {
+        double sum = 0;
+        for (int y = std::max(0, int(area.YMin())); y < std::min(picture.Height, int(area.YMax())); ++y)
+            for (int x = std::max(0, int(area.XMin())); x < std::min(picture.Width, int(area.XMax())); ++x) {
+                const Engine::Vector2 point{x + 0.5f, y + 0.5f};
+                if (std::ranges::any_of(holes, [&](const Engine::Rect& hole) { return hole.Contains(point); }))
+                    continue;
+                const Engine::Color32 pixel = picture.At(x, y);
+                sum += 0.299 * pixel.r + 0.587 * pixel.g + 0.114 * pixel.b;
+            }
+        return sum;
+    }
+};
 
 INSTANTIATE_TEST_SUITE_P(, HubSettings, testing::Bool(),
                          [](const auto& info) { return info.param ? "Tablet" : "Phone"; });
@@ -615,10 +632,27 @@ TEST_P(HubSettings, CoverTheMarkersOfThePaths) {
     Host().Tap("CloseButton");
     Host().WaitUntil([] { return Engine::ScreenSearch::FindTappable("HomeButton") != nullptr; }, "the hub");
     WaitUntilTheCamerasStandStill();
+    const Engine::Bitmap bare = Screen();
+    std::vector<Engine::Rect> markerPlaces;
+    for (const QudaPlatform::Hotspot* marker : Engine::FindComponents<QudaPlatform::Hotspot>())
+        markerPlaces.push_back(ScreenRectOf(marker));
     Host().Tap("SettingsButton");
     Host().WaitForObject("MusicButton");
     Host().Wait(1);
     Picture("hub-settings-" + Device());
+    const Engine::Bitmap covered = Screen();
+    std::vector<Engine::Rect> panel;
+    for (const char* part : {"SoundButton", "MusicButton", "SoundLabel", "MusicLabel", "Close"})
+        for (const Engine::SceneObject* object : Engine::ScreenSearch::FindActive(part))
+            panel.push_back(ScreenRectOf(object).Expanded(8));
+    double before = 0;
+    double after = 0;
+    for (const Engine::Rect& place : markerPlaces) {
+        before += BrightnessWithin(bare, place, panel);
+        after += BrightnessWithin(covered, place, panel);
+    }
+    ASSERT_GT(before, 0) << "no marker shows beside the settings";
+    EXPECT_LT(after / before, 0.5) << "the markers read as in front of the settings";
     const Engine::Transform* card =
         Engine::ScreenSearch::FindActive("Container/Buttons").at(0)->GetTransform()->Parent();
     int markers = 0;

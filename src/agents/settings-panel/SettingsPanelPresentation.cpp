@@ -112,8 +112,11 @@ Ui::Node SettingsPanelNewPresentation::Template() {
             .Offset({x * SCALE, -(size.y * SCALE / 2 + 44)}).Row({.Padding = {16, 4}}).Fit().PassTouches()
             .Children({Label("Text", Typography::HeadingLG, Colors::White).SingleLine().Into(field)});
     };
+    // The buttons stand on the screen itself, with no card of their own: the usual dimmer, blended as light adds up,
+    // left a hub's markers at two thirds of their brightness between them, where a child took them for part of the
+    // settings. Behind this one the screen reads as behind.
     return Node().Screen().Children({
-        Dimmer("Container").Into(&Self::_container).Children({
+        Dimmer("Container").Tint(Colors::TransparentBlack1400).Into(&Self::_container).Children({
             Node("Buttons").Size(size.x, size.y).Scale(SCALE).Children({
                 toggle("SoundButton").Offset({-apart, 0}).Into(&Self::_soundsToggle),
                 toggle("MusicButton").Offset({apart, 0}).Into(&Self::_musicToggle),
