@@ -20,6 +20,7 @@
 #include "host/EntryPoint.h"
 #include "host/driver/Tour.h"
 #include "services/events/PlatformDebugRequests.h"
+#include "support/engine/Gestures.h"
 #include "timeline/data/BiStep.h"
 
 namespace Testing {
@@ -339,6 +340,47 @@ TEST_F(HostInput, TheBackKeyWhileTheFinishedCarsConfettiFallsLeavesTheCardsUp) {
 
     Host().WaitUntil([&] { return !falls(); }, "the confetti's end", 20);
     Play("key Escape\nwait-for OnExperienceExitEnd");
+}
+
+// A tablet's window made smaller in the middle of a step lays the step's parts out again for the room that is left,
+// whether they stand at the side or fill the screen: the panel kept the size of the larger window, and its lower parts
+// lay on the Back button and the slider until the next step.
+class PartsInAResizedWindow : public HostInput, public testing::WithParamInterface<bool> {
+protected:
+    PartsInAResizedWindow() { Options.Device = quda_simulated_tablet(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(, PartsInAResizedWindow, testing::Bool(),
+                         [](const auto& info) { return info.param ? "FullScreen" : "AtTheSide"; });
+
+TEST_P(PartsInAResizedWindow, StandClearOfTheStepsButtons) {
+    Start(Sku::CAR);
+    Play("wait-for OnHideLoadingScreen\ntap CloseWarning\ntap PathCard Car\nwait 4\ntap NextButton\nwait 8");
+    ASSERT_FALSE(IsOnScreen("TimelineView_CloseButtonId")) << "the first step's parts are not full screen";
+    if (!GetParam()) {
+        Play("tap NextButton\nwait 3");
+        ASSERT_TRUE(IsOnScreen("TimelineView_CloseButtonId")) << "the parts still fill the screen";
+    }
+    const auto* panel = FindComponent<QudaPlatform::ElementOverviewPresentation>();
+    ASSERT_NE(panel, nullptr);
+    const Rect before = ScreenRectOf(panel->GetTransform()->Find("Panel"));
+
+    quda_resize(900, 700);
+    Play("wait 2");
+    Picture(std::string("parts-in-a-resized-window-") + (GetParam() ? "full-screen" : "at-the-side"));
+    ASSERT_EQ(Screen::Width(), 900);
+    const Rect place = ScreenRectOf(panel->GetTransform()->Find("Panel"));
+    EXPECT_NEAR(place.width / float(Screen::Width()), before.width / 1280, 0.02f)
+        << "the panel kept its width of " << before.width << " pixels";
+    const std::vector<SceneObject*> parts = ScreenSearch::FindActive("EopElement(Clone)/Brick");
+    ASSERT_FALSE(parts.empty());
+    for (const char* button : {"BackButton", "Track", "NextButton"}) {
+        const Rect buttonPlace = ScreenRectOf(ScreenSearch::FindActive(button).at(0));
+        for (const SceneObject* part : parts)
+            EXPECT_FALSE(ScreenRectOf(part).Overlaps(buttonPlace))
+                << "a part at " << ScreenRectOf(part) << " lies on " << button << " at " << buttonPlace;
+    }
+    EXPECT_EQ(CountOf("OnExitQuda"), 0);
 }
 
 // The keys go on as a tap on Next does: while a step's lights play, a press waits for them as a tap does, so the

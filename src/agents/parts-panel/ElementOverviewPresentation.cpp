@@ -7,6 +7,7 @@
 #include "engine/ui/UiTweens.h"
 #include "ui-kit/Kit.h"
 #include "ui-kit/display/DisplayUtility.h"
+#include "ui-kit/display/InterfaceEvents.h"
 #include "ui-kit/display/OrientationHandler.h"
 #include "ui-kit/tokens/Margin.h"
 
@@ -169,6 +170,18 @@ void ElementOverviewPresentation::OnCreate() {
 void ElementOverviewPresentation::OnEnable() {
     Presentation::OnEnable();
     _bricksWidget->SetEnabled(true);
+    InterfaceEvents::Follow(this, Bind(this, &Self::FollowScreen));
+}
+
+void ElementOverviewPresentation::OnDisable() {
+    InterfaceEvents::Unfollow(this);
+    _bricksWidget->SetEnabled(false);
+}
+
+void ElementOverviewPresentation::FollowScreen() {
+    UpdateLayout();
+    // A running transition ends at the width of its state on the new screen.
+    if (_state && !IsInStateTransition()) LayOut(WidthOf(*_state));
 }
 
 void ElementOverviewPresentation::UpdateLayout() {
@@ -239,7 +252,10 @@ float ElementOverviewPresentation::WidthOf(State state) const {
 }
 
 void ElementOverviewPresentation::SetPanelWidth(float panelWidth) {
-    if (panelWidth == _visiblePanelWidth) return;
+    if (panelWidth != _visiblePanelWidth) LayOut(panelWidth);
+}
+
+void ElementOverviewPresentation::LayOut(float panelWidth) {
     _visiblePanelWidth = panelWidth;
     const float fraction = WidthFraction();
 
@@ -323,6 +339,7 @@ void ElementOverviewPresentation::TransitionTo(State state, bool instant, Action
         _bricksWidget->DropHeldRender();
     }
 
+    _state = state;
     const float target = WidthOf(state);
     const auto setWidth = [this](float width) { SetPanelWidth(width); };
     sequence.Insert(
@@ -338,7 +355,7 @@ void ElementOverviewPresentation::TransitionTo(State state, bool instant, Action
 
     sequence.OnComplete(Bind(this, [=, this] {
         _showBricks = true;
-        SetPanelWidth(target);
+        SetPanelWidth(WidthOf(state));
         _bricksWidget->SetAutoRotate(isFullscreen);
         onComplete();
     }));
@@ -347,6 +364,7 @@ void ElementOverviewPresentation::TransitionTo(State state, bool instant, Action
 
 void ElementOverviewPresentation::SlidePanelTo(float percentage) {
     _currentSequence.Kill();
+    _state.reset();
     SetPanelWidth(GetScreenWidth(percentage));
 }
 

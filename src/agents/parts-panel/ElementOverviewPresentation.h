@@ -94,13 +94,16 @@ private:
     void OnCreate() override;
     void OnUpdate() override;
     void OnEnable() override;
-    void OnDisable() override { _bricksWidget->SetEnabled(false); }
+    void OnDisable() override;
     void UpdateLayout() override;
+    /// A new size of the screen lays the panel out again at the width of the state it shows or is on its way to.
+    void FollowScreen();
     void InternalOnDestroy() override { _currentSequence.Kill(); }
 
     float WidthFraction() const { return _visiblePanelWidth / GetScreenWidth(1); }
     float WidthOf(ElementOverviewState state) const;
     void SetPanelWidth(float panelWidth);
+    void LayOut(float panelWidth);
     void PlaceBricksArea(bool isWide);
     void RefreshBricks();
     DisplayMargins CalculatePadding(float panelWidth, float breakPoint, DisplayMargins margins) const;
@@ -134,6 +137,8 @@ private:
     float _fullscreenHandleWidth = 0;
     float _fullscreenHandleMaxWidth = 0;
     float _visiblePanelWidth = 0;
+    /// The state of the last transition; none while a finger drags the panel.
+    std::optional<ElementOverviewState> _state;
     float _navigationButtonsBottomSafeZone = 0;
 };
 
