@@ -186,11 +186,10 @@ std::span<const std::string_view> JunkFrames() {
         R"({"MessageType":"fireworks"})",
         R"({"MessageType":"buildstep"})",
         R"({"MessageType":"buildstep","Message":{"Progress":"lots"}})",
+        R"({"MessageType":"stephistory","Compression":"Brotli","Message":""})",
     };
     return JUNK;
 }
-
-std::string_view PackedJunkFrame() { return R"({"MessageType":"stephistory","Compression":"Brotli","Message":""})"; }
 
 std::string_view JunkFrame(std::size_t index) { return JunkFrames()[index % JunkFrames().size()]; }
 

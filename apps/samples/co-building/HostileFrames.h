@@ -53,17 +53,13 @@ std::string_view HarmName(FrameHarm harm);
 std::optional<FrameHarm> HarmNamed(std::string_view name);
 
 /// The frames that no message reads as, as a broken server or a proxy sends them: no JSON object (`null`, `42`, `[]`,
-/// `"text"`, `not json {`), objects with no type (`{}`, `{"Message":{}}`), one of a type that no device knows, and ones
-/// of a known type without their payload or with one that does not fit.
+/// `"text"`, `not json {`), objects with no type (`{}`, `{"Message":{}}`), one of a type that no device knows, ones of
+/// a known type without their payload or with one that does not fit, and one marked as packed whose packed payload is
+/// nothing.
 std::span<const std::string_view> JunkFrames();
 
 /// The junk frame of that index, by turns.
 std::string_view JunkFrame(std::size_t index);
-
-/// A frame of a known type whose packed payload is nothing, which a device reads on a worker before it reads the frames
-/// after it. A junked link does not send it: at 2,000 frames a second, one in eleven of them this, a loaded machine
-/// told that its link was lost 90 s after the action that went unanswered, long after the monitor's 40 s.
-std::string_view PackedJunkFrame();
 
 /// The entries of the longest history that a device takes in.
 std::size_t LongestHistoryEntries();

@@ -77,12 +77,17 @@ bool WebSocketConnectionMonitor::IsProbeDue() {
 }
 
 // A frame read since is counted whether or not it reads as a message: what no message reads as neither answers nor
-// holds the wait.
+// holds the wait. How fast the frames are read is the peer's to decide, as a flood of frames that are each read on a
+// worker shows: past the interval the wait goes on as if they had been read, so that the monitor's time holds.
 bool WebSocketConnectionMonitor::HasReadWhatCame() {
     const std::size_t waiting = _communication->FramesWaiting();
     std::optional<std::uint64_t>& readUntil = _awaited.ReadUntil;
     if (!readUntil) readUntil = _communication->FramesRead() + waiting;
-    if (waiting > 0 && _communication->FramesRead() < *readUntil) return false;
+    const bool isRead = waiting == 0 || _communication->FramesRead() >= *readUntil;
+    if (!isRead && _awaited.ReadingWaited < _responseTimerInterval) {
+        _awaited.ReadingWaited += Time::Delta();
+        return false;
+    }
     readUntil.reset();
     return true;
 }

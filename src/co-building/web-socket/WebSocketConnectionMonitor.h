@@ -50,7 +50,8 @@ public:
     /// Once a frame. Starts a probe when a sent frame has waited too long; `onFailure` hears "connection-error". A join
     /// that stays unanswered for `Limits::CO_BUILDING_JOIN_TIMEOUT` is reported so too, and its link disconnected.
     /// Frames that had come when a wait ran out may hold its answer: the wait ends once the connection has read them,
-    /// and those that come after cannot put it off, however fast they come.
+    /// and those that come after cannot put it off, however fast they come. Nor can frames that are slow to read: what
+    /// a frame awaits has one interval in all for what had come to be read.
     void Tick(const Action<std::string>& onFailure) {
         // An idle link, the usual frame, is told apart here without a call.
         if (_joinSentAt || (_enabled && _unansweredMessages > 0)) Watch(onFailure);
@@ -72,7 +73,7 @@ private:
     void Watch(const Action<std::string>& onFailure);
     /// Counts the frame's time off the wait for an answer; true once it has run out and no probe is under way.
     bool IsProbeDue();
-    /// Whether the frames that had come when the wait ran out have been read.
+    /// Whether the frames that had come when the wait ran out have been read, or have had their time.
     bool HasReadWhatCame();
     /// Forgets what awaits an answer, and the probes that it has had.
     void ForgetUnanswered();
@@ -83,6 +84,8 @@ private:
         int ProbesWithoutAnswer = 0;
         /// Once a wait has run out while frames waited to be read: the count of frames read by which they all are.
         std::optional<std::uint64_t> ReadUntil;
+        /// How long its waits have waited for frames to be read, on the frame clock.
+        float ReadingWaited = 0;
     };
     Task<> Probe(Action<std::string> onFailure);
     void EndJoin(const Action<std::string>& onFailure);

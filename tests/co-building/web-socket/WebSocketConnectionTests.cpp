@@ -188,8 +188,8 @@ TEST_F(ConnectionEvents, AProbeOfTheLinkBeforeTellsTheNewLinkNothing) {
 }
 
 // Frames that had come when the wait for an answer ran out may hold the answer, so the wait ends only once they are
-// read. Here the device reads nothing for longer than the wait, and then the answer behind frames that say nothing:
-// nothing is probed or reported.
+// read. Here the device reads nothing for longer than the wait, though not for as long again, and then the answer
+// behind frames that say nothing: nothing is probed or reported.
 TEST_F(ConnectionEvents, TheFramesThatHadComeWhenTheWaitRanOutAreReadBeforeItEnds) {
     Device->EventsPerDispatch = 1;
     Device->Connection->SetKeepAlive(false);
@@ -204,7 +204,7 @@ TEST_F(ConnectionEvents, TheFramesThatHadComeWhenTheWaitRanOutAreReadBeforeItEnd
     for (int frame = 0; frame < 6; ++frame) Send("null");
     Send(R"({"MessageType":"maxbuildersreached"})");
     ASSERT_TRUE(Server.WaitFor([&] { return Device->Connection->FramesWaiting() == 7; }));
-    RunFor(2 * Seconds(Device->Options.ConnectionMonitorInterval));
+    RunFor(1.5 * Seconds(Device->Options.ConnectionMonitorInterval));
     EXPECT_EQ(Server.Rest.CountOf("/api/v1/Configuration"), probes) << "probed while the answer waited";
     Device->HoldsFrames = false;
     RunFrames(7);
@@ -213,6 +213,28 @@ TEST_F(ConnectionEvents, TheFramesThatHadComeWhenTheWaitRanOutAreReadBeforeItEnd
     EXPECT_EQ(Server.Rest.CountOf("/api/v1/Configuration"), probes) << "the answer settled nothing";
     EXPECT_EQ(Device->SentActions.back().Action, "startbuild");
     EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
+// However long what had come when the wait ran out stays unread, as behind frames that are each slow to read, it holds
+// the monitor off one interval in all: the lost answer is told within the monitor's own time, and the link is let go.
+TEST_F(ConnectionEvents, FramesThatStayUnreadHoldTheMonitorOffNoLongerThanItsOwnTime) {
+    Device->Connection->SetKeepAlive(false);
+    Device->JoinStartedSession("party-1", "b-1");
+    Send(Frames::BuildStep("step-1"));
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->CurrentBuildStep != nullptr; }));
+    Device->Connection->ActionsHandler().SendStartBuilding().Forget();
+    RunFrames(1);
+    const double sent = Time::Now();
+    Device->HoldsFrames = true;
+    Send("null");
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Connection->FramesWaiting() == 1; }));
+    ASSERT_TRUE(Server.WaitFor([&] { return !Errors.empty(); }, 2min)) << "the lost answer was never told";
+    const double wait = Device->Options.ConnectionMonitorInterval;
+    constexpr int PROBES = WebSocketConnectionMonitor::MOST_PROBES_WITHOUT_ANSWER;
+    EXPECT_LE(Time::Now() - sent, 2 * wait + PROBES * (WebSocketConnectionMonitor::PROBE_TIMEOUT + wait));
+    EXPECT_THAT(Errors, ElementsAre("connection-error"));
+    EXPECT_TRUE(Server.WaitFor([&] { return !Server.Last().IsOpen; })) << "the link was kept";
+    EXPECT_EQ(Device->Connection->FramesWaiting(), 1u);
 }
 
 // Frames that no handler reads as a message, whatever their shape, sent faster than the device reads them, hold neither
@@ -233,12 +255,8 @@ struct JunkThatKeepsComing : ConnectionEvents {
         return reported ? std::optional(clock()) : std::nullopt;
     }
 
-    /// What no handler reads as a message, as the sample server's junked link sends it, and a packed frame of nothing.
-    static inline const std::vector<std::string_view> JUNK = [] {
-        std::vector<std::string_view> junk(Samples::JunkFrames().begin(), Samples::JunkFrames().end());
-        junk.push_back(Samples::PackedJunkFrame());
-        return junk;
-    }();
+    /// What no handler reads as a message, as the sample server's junked link sends it.
+    static inline const std::span<const std::string_view> JUNK = Samples::JunkFrames();
 };
 
 // The REST endpoint cannot be reached: the lost answer is told once the monitor's wait and its probe are over.
