@@ -346,12 +346,12 @@ void WebSocketConnection::DropAnswer(const std::string& type, std::size_t bytes,
     _connectionMonitor->JoinAnswerUnreadable(_onError);
 }
 
-Task<> WebSocketConnection::ReadOnWorker(std::string text, int held) {
+Task<> WebSocketConnection::ReadOnWorker(std::string text, int drops) {
     const CancellationToken lifetime = _lifetime.Token();
     auto shared = std::make_shared<const std::string>(std::move(text));
     ReadFrame read = co_await RunOnWorker([shared] { return ParseFrame(*shared); });
     // The link that sent it has been let go, and what it said after it with it.
-    if (lifetime.IsCancellationRequested() || held != _dropsOfHeld) co_return;
+    if (lifetime.IsCancellationRequested() || drops != _dropsOfHeld) co_return;
     _isReading = false;
     ++_framesRead;
     // A frame that is no JSON object says nothing of what it answers; one whose payload could not be unpacked says

@@ -156,7 +156,8 @@ private:
     void DropJunk(std::size_t bytes, std::string_view reason);
     /// Drops a frame of that type that its handler refused; when it answers the join that waits, the join ends.
     void DropAnswer(const std::string& type, std::size_t bytes, std::string_view reason);
-    Task<> ReadOnWorker(std::string text, int held);
+    /// `drops` is `_dropsOfHeld` as the read begins: what is held dropped meanwhile lets the frame go with it.
+    Task<> ReadOnWorker(std::string text, int drops);
     /// Logs the frame once its handler has read it as a message, and only then: not what no handler reads, nor what a
     /// handler lets go unread while the link goes. `payloadFailure` is why the packed payload of a frame read on a
     /// worker could not be unpacked, which refuses it as its handler would.

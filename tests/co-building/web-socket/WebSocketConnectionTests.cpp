@@ -10,6 +10,7 @@
 #include "engine/text/Format.h"
 #include "samples/co-building/HostileFrames.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
+#include "support/co-building/TestEndpoints.h"
 
 namespace QudaPlatform::CoBuilding {
 namespace {
@@ -624,6 +625,180 @@ TEST_F(ConnectionEvents, AFloodOfSubBuildsAsksOnceAtATimeAndTheLatestAnswerStays
     RunFrames(5);
     EXPECT_EQ(Server.Rest.CountOf("/api/v1/Sessions/party-1"), 2);
     EXPECT_EQ(device->Manager->Session()->Progress, 20);
+}
+
+/// A socket that raises what the test has queued, in order, at its next dispatch, each event of the link that it names.
+/// Its links are numbered from 1 as it connects.
+class ScriptedSocket final : public Object, public virtual IWebSocket {
+public:
+    WebSocketState State() const override { return _state; }
+    WebSocketLinkId CurrentLink() const override { return _link; }
+    /// Throws `FormatException` while `RefusesAddress` holds, as for an address that is no WebSocket's.
+    void SetURL(std::string url) override {
+        if (RefusesAddress) throw FormatException("Not a WebSocket address: " + url);
+    }
+    void SetHeaders(HttpHeaders) override {}
+    Task<> Connect() override {
+        const TaskCompletionSource<> replaced = std::exchange(_ended, TaskCompletionSource<>());
+        ++_link;
+        _state = WebSocketState::Connecting;
+        replaced.TrySetResult();
+        return _ended.GetTask();
+    }
+    Task<> SendText(std::string) override { return {}; }
+    /// Ends when the test has the link end.
+    Task<> Close() override {
+        _state = WebSocketState::Closing;
+        return _ended.GetTask();
+    }
+    void DispatchMessageQueue() override {
+        for (const std::function<void()>& raise : std::exchange(_queued, {})) raise();
+    }
+
+    void Open(WebSocketLinkId link) {
+        Then([this, link] {
+            _state = WebSocketState::Open;
+            Opened(link);
+        });
+    }
+    void Frame(WebSocketLinkId link, std::string text) {
+        Then([this, link, text] { MessageReceived(link, AsBytes(text)); });
+    }
+    void Fail(WebSocketLinkId link) {
+        Then([this, link] { Failed(link, "The peer vanished."); });
+    }
+    void End(WebSocketLinkId link, WebSocketCloseCode code) {
+        Then([this, link, code, ended = _ended] {
+            _state = WebSocketState::Closed;
+            Closed(link, code, "");
+            ended.TrySetResult();
+        });
+    }
+    /// Anything else that the dispatch is to do, in its turn.
+    void Then(std::function<void()> step) { _queued.push_back(std::move(step)); }
+
+    bool RefusesAddress = false;
+
+private:
+    WebSocketState _state = WebSocketState::Closed;
+    WebSocketLinkId _link = 0;
+    TaskCompletionSource<> _ended;
+    std::vector<std::function<void()>> _queued;
+};
+
+/// A connection over scripted sockets, and what it tells.
+struct ScriptedDevice {
+    ScriptedDevice() {
+        Connection = Make<WebSocketConnection>(WebSocketConnectionOptions{
+            .EnableDebugLog = false,
+            .IdentityHandler = Identity,
+            .VarnelEndpoints = Endpoints,
+            .WebSocketGenerationOverride =
+                [this] { return Ref<IWebSocket>(Sockets.emplace_back(Make<ScriptedSocket>())); },
+        });
+        IWebSocketEventMediator& events = Connection->EventMediator();
+        events.OnErrorEvent += [this](const std::string& type) { Errors.push_back(type); };
+        events.OnSimpleMessage += [this](const std::string& type) { Simple.push_back(type); };
+        Connection->SetConnectSessionId("party-1");
+    }
+    ~ScriptedDevice() { Connection->Dispose(); }
+
+    ScriptedSocket& Socket() const { return *Sockets.back(); }
+
+    Ref<HeldIdentityHandler> Identity = Make<HeldIdentityHandler>("install-a");
+    Ref<VarnelEndpoints> Endpoints = EndpointsAt("http://127.0.0.1:9", "ws://127.0.0.1:9");
+    std::vector<Ref<ScriptedSocket>> Sockets;
+    Ref<WebSocketConnection> Connection;
+    std::vector<std::string> Errors;
+    std::vector<std::string> Simple;
+};
+
+// A link that the device has let go says nothing to the connect that follows it, however late its words come: a close
+// or a failure that waited behind a frame read on a worker, told once the next connect has opened the socket again, or
+// a close after that connect failed for want of a token. The connect goes on as a first connect over the socket that
+// it has, opens one link, and a tap meanwhile joins it. The close dropped the connect's socket and retried, or marked
+// the connect disconnected, so that the tap opened a second link; the failure put it in error; after the token failure
+// the close was retried as a lost link.
+TEST(LinksLetGo, SayNothingToTheConnectThatFollows) {
+    struct Case {
+        std::string Name;
+        WebSocketCloseCode Code;
+        /// The link fails before it closes.
+        bool Fails = false;
+        /// The next connect finds no token, and the close comes after; else the close waits behind a frame read on a
+        /// worker until that connect has opened the socket again.
+        bool AfterATokenFailure = false;
+    };
+    const Case cases[] = {
+        {"a close behind a read", WebSocketCloseCode::Normal},
+        {"a server's close behind a read", WebSocketCloseCode::ServerError},
+        {"a failure behind a read", WebSocketCloseCode::Abnormal, true},
+        {"a close after a token failure", WebSocketCloseCode::Away, false, true},
+    };
+    // Large enough to be read on a worker.
+    const std::string large =
+        Format(R"({{"MessageType":"nostepsavailable","Message":{{}},"Padding":"{0}"}})", std::string(100'000, 'x'));
+    for (const Case& test : cases) {
+        ScriptedDevice device;
+        device.Connection->DoConnect();
+        device.Socket().Open(1);
+        RunFrames(1);
+        ASSERT_TRUE(device.Connection->IsConnected()) << test.Name;
+
+        const auto connectAgain = [&] { device.Connection->DoConnect(); };
+        if (test.AfterATokenFailure) {
+            device.Identity->DisableTavoId = false;
+            connectAgain();
+            EXPECT_EQ(device.Connection->GetConnectionState(), ConnectionState::Error) << test.Name;
+            device.Socket().End(1, test.Code);
+            RunFor(2s);
+            device.Identity->DisableTavoId = true;
+            EXPECT_THAT(device.Errors, ElementsAre("not-a-valid-token")) << test.Name;
+            device.Errors.clear();
+        } else {
+            // All in one dispatch, before the worker has read the frame: what comes after it waits for it.
+            device.Socket().Frame(1, large);
+            if (test.Fails) device.Socket().Fail(1);
+            device.Socket().End(1, test.Code);
+            device.Socket().Then(connectAgain);
+            RunFrames(1);
+            EXPECT_EQ(device.Socket().CurrentLink(), 2u) << test.Name;
+            ASSERT_TRUE(RunUntil([] { return !FrameLoop::HasBackgroundWork(); })) << test.Name;
+            RunFrames(1);
+        }
+        // The builder taps Try again meanwhile.
+        device.Connection->TryReconnect();
+        RunFor(2s);
+        device.Socket().Open(2);
+        device.Socket().Frame(2, R"({"MessageType":"avatarnotavailable","Message":{}})");
+        RunFor(2s);
+        EXPECT_TRUE(device.Errors.empty()) << test.Name << ": " << device.Errors.front();
+        EXPECT_EQ(device.Sockets.size(), 1u) << test.Name << ": the close took the connect's socket";
+        EXPECT_EQ(device.Socket().CurrentLink(), 2u) << test.Name << ": the links opened";
+        EXPECT_TRUE(device.Connection->IsConnected()) << test.Name;
+        EXPECT_THAT(device.Simple, ElementsAre("avatarnotavailable")) << test.Name;
+    }
+}
+
+// An address that the socket will not take fails the connect as a socket that fails does, and a tap tries again. The
+// connect was left under way, and every tap joined it.
+TEST(LinksLetGo, AnAddressThatTheSocketRefusesFailsTheConnectAndATapTriesAgain) {
+    ScriptedDevice device;
+    // The first connect makes the socket.
+    device.Connection->DoConnect();
+    device.Socket().RefusesAddress = true;
+    device.Connection->DoConnect();
+    RunFrames(1);
+    EXPECT_THAT(device.Errors, ElementsAre("socket-connection-error"));
+    EXPECT_EQ(device.Connection->GetConnectionState(), ConnectionState::Error);
+
+    device.Socket().RefusesAddress = false;
+    device.Connection->TryReconnect();
+    RunFor(2s);
+    EXPECT_EQ(device.Socket().CurrentLink(), 2u) << "the tap joined the failed connect";
+    device.Socket().Open(2);
+    RunFrames(1);
+    EXPECT_TRUE(device.Connection->IsConnected());
 }
 
 } // namespace
