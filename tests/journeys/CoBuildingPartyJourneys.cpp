@@ -39,6 +39,8 @@ std::string ShownTextOf(const Engine::SceneObject* object) {
 
 /// The builder under test plays its part by touches and keys, as a child does with a keyboard at hand.
 struct CoBuildingPartyScreens : CoBuildingParty {
+    explicit CoBuildingPartyScreens(PartyOptions options = {}) : CoBuildingParty(std::move(options)) {}
+
     /// Presses the key until the screen shows what it should, once a touch could reach the step's Next, or its tick
     /// at the end of a sub-build, again: a press that a transition takes is pressed again, a few times at most. A
     /// sub-build handed over on the way is confirmed with a tap.
@@ -389,6 +391,57 @@ TEST_F(CoBuildingPartyScreens, TheBackKeyLeadsBackFromSavingThePhotoAndThenClose
     EXPECT_TRUE(PlayUntil([&] { return FindTappable(PHOTO_CARD) && !FindTappable("Done"); }, 20s)) << Story();
     Look("photo-editor-closed-by-key");
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
+/// The party builds the funfair, whose hub stands its model in surroundings of its own, and draws its 3D view as a
+/// device does.
+struct CoBuildingPartyDrawn : CoBuildingPartyScreens {
+    CoBuildingPartyDrawn() : CoBuildingPartyScreens({.Product = Sku::FUNFAIR, .DrawsTheModel = true}) {}
+
+    /// The backdrop at the middle of the top edge, clear of the buttons and the model.
+    static Engine::Color32 Backdrop() { return PixelAtFraction(Engine::Display::Capture(), 0.5f, 0.02f); }
+    void Settle() {
+        PlayUntil([] { return false; }, 2s);
+    }
+};
+
+// The hub stands in one backdrop, whichever way the builder comes to it: on its first visit after loading, when the
+// server has no step for the builder, and back from the parts list.
+TEST_F(CoBuildingPartyDrawn, TheHubKeepsOneBackdropOnEveryVisit) {
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    Awaited = "the hub";
+    ASSERT_TRUE(PlayUntil([] { return FindTappable("BuildButton") != nullptr; })) << Story();
+    Settle();
+    const Engine::Color32 first = Backdrop();
+    Look("hub-first-visit");
+    const auto waits = [&] {
+        const std::vector<Engine::SceneObject*> words =
+            Engine::ScreenSearch::FindActive("BuildButton/State/Content/Text");
+        return words.size() == 1 && words[0]->GetComponent<Engine::Text>()->GetText() == "Wait for a step" &&
+               Popup().empty() &&
+               std::ranges::none_of(Engine::FindComponents<HandoverPresentation>(),
+                                    [](const HandoverPresentation* screen) { return screen->IsShowing(); });
+    };
+    Tap("BuildButton");
+    Awaited = "the step";
+    ASSERT_TRUE(PlayUntil([] { return FindTappable("NextButton") != nullptr; })) << Story();
+    Awaited = "the hub, without a step";
+    ASSERT_TRUE(FinishModel(waits)) << Story();
+    for (const auto& other : Others) other->Holds = true;
+    AnswersPopups = false;
+    Settle();
+    Look("hub-without-a-step");
+    EXPECT_TRUE(AreClose(Backdrop(), first, 12)) << "the hub without a step stands in another backdrop";
+    Tap("ElementListButton");
+    Awaited = "the parts list";
+    ASSERT_TRUE(PlayUntil([] { return FindTappable("Support") != nullptr; }, 20s)) << Story();
+    PressKey(KeyCode::Escape);
+    Awaited = "the hub again";
+    ASSERT_TRUE(PlayUntil([] { return !FindTappable("Support") && FindTappable("ElementListButton"); }, 10s))
+        << Story();
+    Settle();
+    Look("hub-after-the-parts-list");
+    EXPECT_TRUE(AreClose(Backdrop(), first, 12)) << "the hub after the parts list stands in another backdrop";
 }
 
 // The finished model's hub, once its model menu is closed: the back key asks whether to leave the party, as it does

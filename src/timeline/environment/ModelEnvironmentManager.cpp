@@ -4,6 +4,7 @@
 #include "engine/text/Format.h"
 #include "rendering/BoundsTracker.h"
 #include "rendering/cameras/PlatformMainCamera.h"
+#include "scene/BoundsUtils.h"
 #include "scene/SceneBrick.h"
 #include "timeline/data/ViewInfo.h"
 
@@ -147,7 +148,10 @@ void ModelEnvironmentManager::CreateEnvironment(const StepCameraData& cameraData
 void ModelEnvironmentManager::CreateGroundPlane(const ViewInfo& view, bool fades) {
     const ModelEnvironmentConfiguration& configuration = *_currentConfiguration;
     const StepCameraData& cameraData = Require(view.CameraData);
-    const Vector3 modelSize = BoundsTracker(view.ActiveBricks.ToVector()).GetBounds(0, false).Size();
+    // Measured where the bricks stand now: a box that a brick keeps from a step or a list that borrowed it may lie
+    // anywhere, and the ground grew from it until it covered the screen in its colour.
+    const Vector3 modelSize =
+        BoundsUtils::GetBounds(view.ActiveBricks.ToVector(), BoundsUtils::BoundType::MeshBounds).Size();
     const float size =
         configuration.GroundScaleFactor * (configuration.GroundScaleMode == GroundScaleMode::FocusDistance
                                                ? cameraData.focusPointDistance

@@ -62,8 +62,8 @@ OtherBuilder::~OtherBuilder() {
     _connection->Dispose();
 }
 
-void OtherBuilder::Join(const std::string& sessionId) {
-    Manager->JoinSessionWithSessionId(sessionId, Sku::CO_BUILDING);
+void OtherBuilder::Join(const std::string& sessionId, const std::string& product) {
+    Manager->JoinSessionWithSessionId(sessionId, product);
 }
 
 void OtherBuilder::Build() {
@@ -82,9 +82,10 @@ void OtherBuilder::Build() {
     Manager->ActionsHandler().SendCompleteStep(step->StepId);
 }
 
-CoBuildingParty::CoBuildingParty()
+CoBuildingParty::CoBuildingParty(PartyOptions options)
     : Server(Make<CoBuildingServer>(std::make_shared<Samples::ProductPlans>(Samples::Catalogue()),
                                     Samples::CoBuildingServerOptions{})),
+      _options(std::move(options)),
       _keeper([this](const VarnelExperienceParts& parts) {
           _installId = parts.IdentityHandler->GetInstallId();
           const Ref<VarnelExperience> experience = Make<VarnelExperience>(parts);
@@ -109,9 +110,9 @@ void CoBuildingParty::Picture(const std::string& name) {
 
 void CoBuildingParty::Launch(bool continues) {
     const auto settings = std::make_shared<QudaAppSettings>();
-    settings->SetDefaultRenderPipelineAsset = false;
+    settings->SetDefaultRenderPipelineAsset = _options.DrawsTheModel;
     VarnelExperienceLoadArgs args;
-    args.SkuId = Sku::CO_BUILDING;
+    args.SkuId = _options.Product;
     args.Continue = continues;
     _firstLoadings = 0;
     _listens = false;
@@ -161,16 +162,16 @@ bool CoBuildingParty::GatherAndStart(int others) {
         Heard.clear();
         if (hasStarted) {
             // Back on the launcher of a session that is under way, the builder continues it.
-            Connection().JoinSessionWithSessionId(sessionId, Sku::CO_BUILDING);
+            Connection().JoinSessionWithSessionId(sessionId, _options.Product);
             Awaited = "the session to be joined again";
             if (!await([this] { return Contains(Heard, "sessionjoined") && Connection().IsConnected(); })) continue;
             Heard.push_back("buildstarted");
         } else {
-            Connection().HostSession(Sku::CO_BUILDING);
+            Connection().HostSession(_options.Product);
             Awaited = "the session to be hosted";
             if (!await([this] { return Contains(Heard, "sessionjoined") && Connection().IsConnected(); })) continue;
             sessionId = Connection().Session()->Id;
-            for (const auto& other : Others) other->Join(sessionId);
+            for (const auto& other : Others) other->Join(sessionId, _options.Product);
             const auto allIn = [&] {
                 return Connection().Session()->Builders().size() == Others.size() + 1 &&
                        std::ranges::all_of(Others, [&](const auto& other) {

@@ -8,6 +8,7 @@
 #include "co-building/manager/VarnelManager.h"
 #include "co-building/web-socket/WebSocketConnection.h"
 #include "samples/co-building/CoBuildingServer.h"
+#include "samples/products/Catalogue.h"
 #include "support/engine/Frames.h"
 #include "support/samples/SampleService.h"
 
@@ -26,7 +27,7 @@ public:
     ~OtherBuilder();
     OtherBuilder(const OtherBuilder&) = delete;
 
-    void Join(const std::string& sessionId);
+    void Join(const std::string& sessionId, const std::string& product = Samples::Sku::CO_BUILDING);
     /// Finishes the step in hand, once for each step, and not sooner than a child would.
     void Build();
 
@@ -47,6 +48,13 @@ private:
     std::optional<double> _givenAt;
 };
 
+struct PartyOptions {
+    std::string Product = Samples::Sku::CO_BUILDING;
+    /// The 3D view is drawn as on a device, backdrop and all, where a party that looks at its screens alone draws the
+    /// camera's plain colour.
+    bool DrawsTheModel = false;
+};
+
 /// A party on the sample co-building server, all in this process over real sockets: the builder under test is the
 /// co-building experience as the host entry starts it, and the others are bare connections.
 ///
@@ -55,7 +63,7 @@ private:
 ///     EXPECT_TRUE(PlayUntil([&] { return IsBuilding(); }));
 class CoBuildingParty : public testing::Test {
 protected:
-    CoBuildingParty();
+    explicit CoBuildingParty(PartyOptions options = {});
     ~CoBuildingParty() override;
 
     ConnectionManager& Connection() const { return *Experience->Connection(); }
@@ -122,6 +130,7 @@ protected:
     std::function<void()> EachFrame;
 
 private:
+    const PartyOptions _options;
     const VarnelExperienceFactory::Registration _keeper;
     std::string _installId;
     std::optional<double> _struckAt;
