@@ -146,7 +146,6 @@ void ElementListPresentation::SetupCamera(float cameraAngle, Color overlayColor)
 }
 
 void ElementListPresentation::FollowHeldTop() {
-    ++_heldTopFollows;
     if (!_cameraConfigured) return;
     Camera& camera = *RenderingCamera();
     // The camera rises by as much as the columns are to come down: the held pixels, in world units.

@@ -36,9 +36,6 @@ public:
     void ShowImmediate() override { SetShown(true); }
     void HideImmediate() override { SetShown(false); }
 
-    /// How many times the columns were set to follow the held top: once as the view comes, and at each change.
-    int HeldTopFollows() const { return _heldTopFollows; }
-
 private:
     void OnCreate() override;
     void OnEnable() override;
@@ -63,7 +60,6 @@ private:
     Handle<Transform> _bricksRoot;
     Handle<TRPCamera> _renderingCamera;
     bool _cameraConfigured = false;
-    int _heldTopFollows = 0;
     /// How far up the camera stands for the held top of the screen, in world units.
     float _heldTopShift = 0;
 };

@@ -114,34 +114,33 @@ TEST_P(ElementListTest, KeepsItsCardsClearOfItsButtonsBelowANotice) {
 }
 
 // The columns follow the held top in each frame in which it changes, as it does in every frame while a notice gives it
-// back, and are left alone in the frames in which nothing changed.
-TEST_P(ElementListTest, FollowsTheHeldTopOnlyWhenItChanges) {
+// back, and stand still in the frames in which nothing changed.
+TEST_P(ElementListTest, FollowsTheHeldTopInEachFrameInWhichItChanges) {
     const Ref<TopOfScreenHold> notice = Make<TopOfScreenHold>();
     const float held = 0.15f * float(DisplayUtility::GetScreenSize().y);
     notice->SetPixels(held);
     Open();
-    const auto* view = FindComponent<ElementListPresentation>();
-    ASSERT_NE(view, nullptr);
-    const int opened = view->HeldTopFollows();
+    const auto firstCard = [] {
+        const std::vector<ElementInfo*> cards = FindComponents<ElementInfo>();
+        return cards.empty()
+                   ? Rect{}
+                   : BoundsUtils::GetScreenBounds(ListCamera(), cards.front()->SceneBrick()->GetBrickBounds());
+    };
+    const Rect opened = firstCard();
+    ASSERT_GT(opened.height, 0);
     RunFrames(30);
-    EXPECT_EQ(view->HeldTopFollows(), opened) << "it ran in frames in which nothing changed";
+    EXPECT_EQ(firstCard(), opened) << "the cards moved in frames in which nothing changed";
 
     // Given back over 0.3 s, a frame at a time.
     constexpr int FRAMES = 18;
-    std::vector<Vector3> places;
     for (int frame = 1; frame <= FRAMES; ++frame) {
         notice->SetPixels(held * float(FRAMES - frame) / FRAMES);
         RunFrames(1);
-        places.push_back(ListCamera().GetTransform()->Position());
+        EXPECT_NEAR(firstCard().y - opened.y, held * float(frame) / FRAMES, 1) << "frame " << frame;
     }
-    EXPECT_EQ(view->HeldTopFollows(), opened + FRAMES);
-    const float worldPerPixel = 2 * ListCamera().OrthographicSize / float(DisplayUtility::GetScreenSize().y);
-    for (int frame = 1; frame <= FRAMES; ++frame)
-        EXPECT_NEAR(Vector3::Distance(places[frame - 1], places.back()),
-                    held * float(FRAMES - frame) / FRAMES * worldPerPixel, 1e-3f)
-            << "frame " << frame;
+    const Rect freed = firstCard();
     RunFrames(30);
-    EXPECT_EQ(view->HeldTopFollows(), opened + FRAMES) << "it ran once the notice had gone";
+    EXPECT_EQ(firstCard(), freed) << "the cards moved once the notice had gone";
 }
 
 TEST_P(ElementListTest, ACardStandsOutFromWhiteAndFromBlackParts) {
