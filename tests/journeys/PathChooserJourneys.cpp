@@ -1,5 +1,11 @@
 #include "support/host/Journey.h"
 
+#include "engine/scene/SceneObject.h"
+#include "single-user/cards/BaseCardPresentation.h"
+#include "support/engine/Gestures.h"
+
+#include <limits>
+
 namespace Testing {
 namespace {
 
@@ -18,6 +24,33 @@ TEST_F(Journey, ThePathChooserOpensItsVideoAndItsElementListAndComesBack) {
     Host().WaitForObject("PathCard Left");
     Play("tap CYPSettingsButton\nwait 1");
     Picture("chooser-settings");
+}
+
+// A row of cards shorter than the screen stands in its middle, and stays there when the window changes its size under
+// it.
+TEST_F(Journey, TheCardsStandInTheMiddleOfAWindowThatChangesSize) {
+    Start(Sku::CAR);
+    Play("wait-for OnHideLoadingScreen\ntap CloseWarning");
+    Host().WaitForObject("PathCard Car");
+    const auto middleOfTheCards = [] {
+        float left = std::numeric_limits<float>::max();
+        float right = std::numeric_limits<float>::lowest();
+        for (const QudaPlatform::BaseCardPresentation* card :
+             Engine::FindComponents<QudaPlatform::BaseCardPresentation>()) {
+            const Engine::Rect place = ScreenRectOf(card->GetSceneObject());
+            left = std::min(left, place.XMin());
+            right = std::max(right, place.XMax());
+        }
+        return (left + right) / 2;
+    };
+    const float offMiddle = middleOfTheCards() - float(Host().ScreenSize().X) / 2;
+    ASSERT_LT(std::abs(offMiddle), 8);
+    for (const auto [width, height] : {std::pair{1000, 588}, std::pair{1400, 700}}) {
+        quda_resize(width, height);
+        Play("wait 2");
+        EXPECT_NEAR(middleOfTheCards() - float(width) / 2, offMiddle, 1)
+            << "in a window of " << width << " by " << height;
+    }
 }
 
 /// A product and the card that a child taps first on its card stack.

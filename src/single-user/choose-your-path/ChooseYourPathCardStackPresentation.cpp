@@ -48,7 +48,11 @@ void ChooseYourPathCardStackPresentation::OnCreate() {
     _scroll->OnValueChanged += Bind(this, &ChooseYourPathCardStackPresentation::AskForFullRate);
     // Its rectangle spans its holder's: a notice that takes or gives back the top of the screen, a turn and a new
     // resolution all reach it through the holder, in the frame in which they change it, and nothing else does.
-    GetRectTransform()->RectChanged += Bind(this, &ChooseYourPathCardStackPresentation::FitToHolder);
+    GetRectTransform()->RectChanged += Bind(this, &ChooseYourPathCardStackPresentation::FollowHolder);
+    FollowHolder();
+}
+
+void ChooseYourPathCardStackPresentation::FollowHolder() {
     FitToHolder();
     FitRowToScreen();
 }
@@ -59,12 +63,10 @@ void ChooseYourPathCardStackPresentation::InternalOnDestroy() {
 
 void ChooseYourPathCardStackPresentation::OnUpdate() {
     Presentation::OnUpdate();
-    FitRowToScreen();
     if (std::exchange(_isContentStale, false)) Layout::RebuildImmediate(GetContentHolder());
 }
 
 void ChooseYourPathCardStackPresentation::FitToHolder() {
-    ++_holderFits;
     const RectTransform* holder = GetRectTransform()->ParentRect();
     if (!holder || holder->Height() <= 0) return;
     // A notice that holds the top of the screen leaves less room than a card is tall on a phone: the cards then shrink
@@ -123,7 +125,6 @@ Tween ChooseYourPathCardStackPresentation::GoToCard(RectTransform* card, Action<
 }
 
 void ChooseYourPathCardStackPresentation::AnimateInVisibleCards(Action<> onComplete) {
-    FitRowToScreen();
     ResetScrollPosition();
     Canvas::ForceUpdateCanvases();
     const auto cards = Filter(_horizontalLayoutGroup->LayoutChildren(), [this](const RectTransform* card) {

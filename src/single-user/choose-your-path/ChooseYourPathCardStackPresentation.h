@@ -35,15 +35,15 @@ public:
     float GetTrackingTime() const { return _timeTracked; }
     void StopTrackingTimer();
 
-    /// How many times the cards were fitted to their holder: as the view comes, and at each change of its size.
-    int HolderFits() const { return _holderFits; }
-
 private:
     void OnCreate() override;
     void OnUpdate() override;
     void OnEndOfFrame() override;
     void InternalOnDestroy() override;
+    /// At each change of its rectangle.
+    void FollowHolder();
     void FitToHolder();
+    /// At least as wide as the view, so that a shorter row stands in its middle.
     void FitRowToScreen();
     void SetContentX(float x);
     float GetTargetPosition(const RectTransform& card) const;
@@ -57,7 +57,6 @@ private:
     bool _isContentStale = false;
     bool _isTracking = false;
     float _timeTracked = 0;
-    int _holderFits = 0;
 };
 
 } // namespace QudaPlatform
