@@ -162,6 +162,8 @@ void VideoPlayerPresentation::OnCreate() {
     _dragHandle->OnEndDragEvent += Bind(this, &Self::OnEndScrub);
     // White words over a light film cannot be read.
     _subtitleFit.Follow(*this, *_subtitleText, *_subtitleBacking, SUBTITLE_PADDING);
+    // The button goes by the player's own rectangle, which a card may change without the screen.
+    GetRectTransform()->RectChanged += Bind(this, [this] { _isPlaybackPlaced = false; });
 }
 
 void VideoPlayerPresentation::SetConfiguration(const VideoPlayerConfiguration& configuration) {

@@ -106,7 +106,7 @@ private:
     Handle<SceneObject> _spinner;
     Handle<SceneObject> _darkening;
     Handle<RectTransform> _playback;
-    /// Until the screen, or what a notice holds of its top, changes again.
+    /// Until the player's rectangle, the screen, or what a notice holds of its top, changes again.
     bool _isPlaybackPlaced = false;
     Handle<ConfigurableButton> _playbackButton;
     Handle<ConfigurableButton> _subtitleButton;

@@ -164,8 +164,9 @@ TEST_F(VideoAgent, ANewLineOfWordsStandsOnABandAsLongAsItInTheFrameThatItComes) 
 }
 
 // The play button stands in the middle of the film, raised above a line of words where the screen is too low for both:
-// a player whose window is made lower under it places the button where one opened in the low window does.
-TEST_F(VideoAgent, ThePlayButtonFollowsTheScreenAsItChanges) {
+// a player whose window is made lower under it places the button where one opened in the low window does, and so does
+// a player made as low within a screen that stays as it is, as a card may make it.
+TEST_F(VideoAgent, ThePlayButtonFollowsTheScreenAndThePlayerAsTheyChange) {
     const auto path = Folders::TemporaryCache() / "low.mp4";
     Files::WriteBytes(path, MediaEncoder::EncodeMp4(
                                 {.Width = 64,
@@ -194,6 +195,20 @@ TEST_F(VideoAgent, ThePlayButtonFollowsTheScreenAsItChanges) {
     Device::Resize(1260, 300);
     RunFrames(3);
     EXPECT_FLOAT_EQ(buttonAt(), low);
+
+    Device::Resize(1260, 900);
+    RunFrames(3);
+    ASSERT_FLOAT_EQ(buttonAt(), tall);
+    RectTransform& player = *FindComponent<VideoPlayerPresentation>()->GetRectTransform();
+    // Its lower third: a low player in a tall screen.
+    player.SetAnchors({0, 0}, {1, 1 / 3.0f});
+    player.SetSizeDelta({0, 0});
+    RunFrames(3);
+    const float moved = buttonAt();
+    Video->Hide({});
+    const float opened = openAt();
+    ASSERT_GT(opened, tall / 3) << "not raised above the words in a low player";
+    EXPECT_FLOAT_EQ(moved, opened) << "the button stayed where the taller player had it";
 }
 
 // The film's first frame took the place of its cover one frame before the picture had it: the screen stood black

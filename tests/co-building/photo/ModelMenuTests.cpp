@@ -1,3 +1,4 @@
+#include <limits>
 #include <map>
 
 #include "co-building/manager/VarnelSettingsController.h"
@@ -177,11 +178,21 @@ TEST_F(ModelMenu, TheAutomaticVideoShrinksIntoItsCardRunsTheCallbackAndHidesButO
     Menu->Show();
     RunFor(1.1s);
     ASSERT_TRUE(View->VideoCard());
+    // The card goes back to the room that the menu's row gives it.
+    const Rect laidOut = ScreenRectOf(View->VideoCard()->GetSceneObject());
     Tap(View->VideoCard()->_playButton.Get());
     RunFor(0.8s);
     VideoPlaybackCompletedEventArgument ended;
     Menu->Notify(ended);
-    RunFor(1.5s);
+    // It shrinks into that room, which it overshoots a little as it comes, rather than into a smaller one from which
+    // it jumps to its place at the end.
+    float smallest = std::numeric_limits<float>::max();
+    for (int frame = 0; frame < 90; ++frame) {
+        RunFrames(1);
+        smallest = std::min(smallest, ScreenRectOf(View->VideoCard()->GetSceneObject()).width);
+    }
+    EXPECT_GT(smallest, 0.8f * laidOut.width) << "the card shrank to " << smallest << " of " << laidOut.width;
+    EXPECT_NEAR(ScreenRectOf(View->VideoCard()->GetSceneObject()).width, laidOut.width, 1);
     EXPECT_EQ(Hidden->size(), 1u) << "no hidden event";
     EXPECT_TRUE(View->GetSceneObject()->ActiveSelf());
     EXPECT_TRUE(View->NpsCard()->ActiveSelf());

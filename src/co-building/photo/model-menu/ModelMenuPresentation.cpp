@@ -83,9 +83,9 @@ void ModelMenuVideoCard::OnCreate() {
     if (_title && _titleBacking) _titleFit.Follow(*this, *_title, *_titleBacking, TITLE_PADDING);
 }
 
-void ModelMenuVideoCard::OnLateUpdate() {
+void ModelMenuVideoCard::KeepLaidOutSize() {
     if (_layoutElement && _layoutElement->IgnoreLayout()) return;
-    if (const Vector2 size = GetRectTransform()->Size(); size != _originalCardSize) _originalCardSize = size;
+    _originalCardSize = GetRectTransform()->Size();
 }
 
 void ModelMenuVideoCard::SetCover(Texture2D* texture) {

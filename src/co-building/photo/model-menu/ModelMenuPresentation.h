@@ -42,10 +42,16 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnLateUpdate() override;
+    /// While the layout places it, its size is the one that it shrinks back to after the film.
+    void OnRectChanged() override { KeepLaidOutSize(); }
+    void OnEnable() override {
+        UiComponent::OnEnable();
+        KeepLaidOutSize();
+    }
 
 private:
     static Vector2 FullScreenSize();
+    void KeepLaidOutSize();
     void SetRounding(float rounding);
 
     Handle<Text> _title;
