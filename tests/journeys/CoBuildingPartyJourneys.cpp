@@ -100,11 +100,13 @@ struct CoBuildingPartyScreens : CoBuildingParty {
 
     /// The back key asks whether to leave the party in these words, and a second press closes the question, back to
     /// where a touch reaches `backTo`.
-    testing::AssertionResult AsksToLeaveSaying(const std::string& words, const char* backTo) {
+    testing::AssertionResult AsksToLeaveSaying(const std::string& words, const char* backTo,
+                                               const std::string& picture = "") {
         PressKey(KeyCode::Escape);
         Awaited = "the question whether to leave";
         if (!PlayUntil([&] { return Popup() == "QuitSembraPopup" && FindTappable("Close"); }, 10s))
             return testing::AssertionFailure() << Story();
+        if (!picture.empty()) Look(picture);
         const std::vector<Engine::SceneObject*> shown = Engine::ScreenSearch::FindActive("Content/Description");
         const std::string said = shown.size() == 1 ? ShownTextOf(shown.front()) : "";
         PressKey(KeyCode::Escape);
@@ -535,7 +537,7 @@ TEST_F(CoBuildingPartyScreens, TheQuestionToLeaveTheHubSpeaksOfTheOthersOnlyWhil
     Awaited = "the other to leave";
     ASSERT_TRUE(PlayUntil([&] { return Contains(Heard, "builderleftsession"); })) << Story();
     PlayUntil([] { return false; }, 1s);
-    EXPECT_TRUE(AsksToLeaveSaying("Nobody else is in your party right now.", "BuildButton"));
+    EXPECT_TRUE(AsksToLeaveSaying("Nobody else is in your party right now.", "BuildButton", "hub-leave-alone"));
     EXPECT_TRUE(Experience->IsInBuildingExperience()) << "the builder left the party";
 }
 
