@@ -85,6 +85,7 @@ const auto STOCK_POPUPS = Map(
         {"QuitSembraPopup", QUESTION, "logout", Purple900, "Leave", "Cancel"},
         {"RecommendedBuildersPopup", QUESTION, "groups", Purple900, "Ok"},
         {"ReconnectPopup", PROBLEM, "sync", Blue900, "Rejoin", "Cancel"},
+        {"RefusedPartyPopup", PROBLEM, "block", Red900, "Ok"},
         {"ResetSessionPopup", QUESTION, "replay", Yellow600, "StartOver", "Cancel"},
         {"SkuDoesNotExistPopup", FATAL, "search_off", Yellow600, "Ok"},
         {"SkuFailedNoInternetPopup", FATAL, "wifi_off", Red900, "Ok"},

@@ -10,6 +10,7 @@ void BuildHistoryRequestHandler::Construct() {
     _ignoreConnectedCheck = true;
     // A history that comes before anybody asks is taken in too.
     Listen();
+    _webSocketConnection->EventMediator().OnMessageRefused += Bind(this, &BuildHistoryRequestHandler::OnMessageRefused);
 }
 
 void BuildHistoryRequestHandler::RequestInitiator() {
@@ -18,11 +19,13 @@ void BuildHistoryRequestHandler::RequestInitiator() {
 
 void BuildHistoryRequestHandler::ResponseHandler() {
     _response = nullptr;
+    _isRefused = false;
     Listen();
 }
 
 void BuildHistoryRequestHandler::OnCleanup() {
     _response = nullptr;
+    _isRefused = false;
     StopListening();
 }
 
@@ -45,6 +48,10 @@ void BuildHistoryRequestHandler::OnBuildHistoryResponseMessage(const std::shared
     HistoryIsUpToDate = true;
     OnRequestComplete(_buildHistory);
     StopListening();
+}
+
+void BuildHistoryRequestHandler::OnMessageRefused(const std::string& type) {
+    if (type == WebSocketMessageBroadcast::BuildHistoryResponse && IsWaitingForResponse()) _isRefused = true;
 }
 
 } // namespace QudaPlatform::CoBuilding

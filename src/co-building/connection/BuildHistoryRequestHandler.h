@@ -3,9 +3,20 @@
 #include <vector>
 
 #include "co-building/connection/RequestAsyncHandler.h"
+#include "co-building/manager/ApiClient.h"
 #include "co-building/protocol/WebSocketMessageBroadcast.h"
 
 namespace QudaPlatform::CoBuilding {
+
+/// The step history that a start waited for did not come, and why: the server did not answer in time, or its answer
+/// came in a form that the device cannot take. What the builder is told follows from the kind.
+struct BuildHistoryFailure : BackEndException {
+    enum class Kind { NotAnswered, Unreadable };
+
+    explicit BuildHistoryFailure(Kind kind) : BackEndException("BuildHistoryRequestHandler"), What(kind) {}
+
+    Kind What;
+};
 
 /// The steps that this builder has finished, as the server keeps them, and whether they are still current.
 class IBuildHistoryRequestHandler : public virtual IRequestAsyncHandler<std::shared_ptr<BuildHistoryResponse>> {
@@ -40,12 +51,16 @@ private:
     void OnCleanup() override;
     bool IsRequestSuccess() const override { return _response != nullptr; }
     std::shared_ptr<BuildHistoryResponse> GetRequestResult() const override { return _response; }
+    bool IsRequestRefused() const override { return _isRefused; }
 
     void Listen();
     void StopListening();
     void OnBuildHistoryResponseMessage(const std::shared_ptr<BuildHistoryResponse>& response);
+    void OnMessageRefused(const std::string& type);
 
     std::shared_ptr<BuildHistoryResponse> _response;
+    /// A history came while a request waited, and could not be taken.
+    bool _isRefused = false;
     History _buildHistory = std::make_shared<std::vector<HistoricalBuildStep>>();
 };
 

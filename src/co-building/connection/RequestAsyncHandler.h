@@ -32,6 +32,8 @@ public:
     static constexpr auto RequestFailedCanceled = "canceled";
     static constexpr auto RequestFailedTimeout = "timeout";
     static constexpr auto RequestFailedAlreadyRequesting = "already requesting";
+    /// The answer came in a form that the device cannot take.
+    static constexpr auto RequestFailedUnreadable = "unreadable answer";
 
     explicit RequestAsyncHandler(Handle<IWebSocketConnection> webSocketConnection)
         : _webSocketConnection(std::move(webSocketConnection)) {}
@@ -71,6 +73,8 @@ protected:
     virtual void OnCleanup() = 0;
     virtual bool IsRequestSuccess() const = 0;
     virtual T GetRequestResult() const = 0;
+    /// The answer came and was refused: the request fails at once, without waiting out its time-out.
+    virtual bool IsRequestRefused() const { return false; }
 
     Handle<IWebSocketConnection> _webSocketConnection;
     bool _ignoreConnectedCheck = false;
@@ -93,6 +97,12 @@ private:
                 onComplete(GetRequestResult());
                 // The callback may have asked again.
                 if (request == _request && !_cancellationTokenSource) Clean();
+                co_return;
+            }
+            // A good answer read in the same frame as a refused one wins.
+            if (isCurrent && IsRequestRefused()) {
+                Clean();
+                onFailed(RequestFailedUnreadable);
                 co_return;
             }
         }

@@ -92,10 +92,11 @@ constexpr auto LOST_LINK_POPUP = "ConnectionErrorPopup";
 constexpr std::string_view LOADERS = "QudaPlatform.Loaders";
 /// How long the server may take to send the builder's finished steps.
 constexpr Seconds HISTORY_TIME{20};
-/// What a failed question for the step history throws, and what the failure popup says of it in place of its own
-/// words: the instructions had loaded, and the server did not answer.
-constexpr auto HISTORY_FAILURE = "BuildHistoryRequestHandler";
+/// What the failure popup says, in place of its own words, of a step history that did not come: the instructions had
+/// loaded, and the server did not answer.
 constexpr auto HISTORY_FAILURE_DESCRIPTION = "Popups/SkuFailedPopup/DescriptionNoAnswer";
+/// The words of a step history that came and could not be taken, as of any answer of the server's that cannot.
+constexpr auto UNREADABLE_ANSWER_POPUP = "UnreadableAnswerPopup";
 constexpr auto TOGGLE_PANEL_BUTTON = "//TogglePanelButton";
 constexpr auto BUILDER_NAME = "Builder";
 
@@ -633,7 +634,9 @@ Task<> VarnelExperience::WaitForHistory() {
     if (waited && !ranOut) std::rethrow_exception(waited);
     if (*failure) {
         TavoLogger::LogWarning(LOADERS, "The step history did not come: {0}", **failure);
-        throw BackEndException(HISTORY_FAILURE);
+        using Kind = BuildHistoryFailure::Kind;
+        throw BuildHistoryFailure(**failure == BuildHistoryRequestHandler::RequestFailedUnreadable ? Kind::Unreadable
+                                                                                                   : Kind::NotAnswered);
     }
 }
 
@@ -766,11 +769,13 @@ Task<> VarnelExperience::HandleLoadFailException(std::exception_ptr exception, A
         return {};
     }
     // The instructions had loaded when the step history failed to come: the popup says what did happen.
-    const auto* backEnd = ExceptionAs<BackEndException>(exception);
-    const bool historyFailed = backEnd && std::string_view(backEnd->what()) == HISTORY_FAILURE;
-    return ExceptionHandler->ShowPopUp(
-        PlatformLoadingException::SkuLoadFailedException().PopUpId, std::move(onLoadFailed),
-        historyFailed ? LocalizationService->GetString(HISTORY_FAILURE_DESCRIPTION) : "");
+    const std::string failedPopup = PlatformLoadingException::SkuLoadFailedException().PopUpId;
+    const auto* history = ExceptionAs<BuildHistoryFailure>(exception);
+    if (!history) return ExceptionHandler->ShowPopUp(failedPopup, std::move(onLoadFailed));
+    if (history->What == BuildHistoryFailure::Kind::Unreadable)
+        return ExceptionHandler->ShowPopUp(UNREADABLE_ANSWER_POPUP, std::move(onLoadFailed));
+    return ExceptionHandler->ShowPopUp(failedPopup, std::move(onLoadFailed),
+                                       LocalizationService->GetString(HISTORY_FAILURE_DESCRIPTION));
 }
 
 void VarnelExperience::OnSubModelLoadingFailed() {

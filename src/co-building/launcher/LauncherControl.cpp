@@ -45,6 +45,8 @@ constexpr auto SOCKET_CONNECTION_ERROR = "socket-connection-error";
 /// The server answered the join in a form that cannot be taken, and the builder is told so: the link was not lost.
 constexpr auto MESSAGE_PARSING_ERROR = "message-parsing-error";
 constexpr auto UNREADABLE_ANSWER_POPUP = "UnreadableAnswerPopup";
+/// The server was heard, and would not host the party or let the builder into it by its code.
+constexpr auto REFUSED_PARTY_POPUP = "RefusedPartyPopup";
 
 bool IsStartedState(const std::string& state) {
     return state == Session::SessionStateStarted || state == Session::SessionStateCompleted;
@@ -102,7 +104,11 @@ private:
     void HandleExistingSession();
     void HandleSessionState();
     void HostSession();
-    void BeginConnecting() { _wasDisconnectRequested = false; }
+    /// `isNewParty`: hosting or joining by a party code, whose refusal says nothing of a party that the device was in.
+    void BeginConnecting(bool isNewParty = false) {
+        _wasDisconnectRequested = false;
+        _awaitsNewParty = isNewParty;
+    }
 
     bool HandleScreenEvent(EventArgument& event);
     void OnHostOrJoinBack();
@@ -117,6 +123,7 @@ private:
     void OnConnectionError(const std::string& errorType);
     void ExitSession();
     void OnPartyOver();
+    void OnJoinRefused(int statusCode);
     /// Lets the link go and goes back to where a party begins, for a popup to say why.
     void LeaveForHostOrJoin();
     void HandleConnectionError(const std::string& popupName);
@@ -141,6 +148,8 @@ private:
     /// Runs once, when the first screen has shown.
     Action<> _pendingShowCallback;
     bool _wasDisconnectRequested = false;
+    /// The launcher hosts, or joins by a party code, and the server has not let it in yet.
+    bool _awaitsNewParty = false;
     bool _returnInLobby = false;
     bool _isSessionStarted = false;
     bool _recommendedBuildersPopupShown = false;
@@ -189,6 +198,7 @@ void LauncherControl::AddListeners() {
     connection->OnSessionMessage += Bind(this, &LauncherControl::OnSessionMessage);
     connection->OnErrorEvent += Bind(this, &LauncherControl::OnConnectionError);
     connection->OnPartyOver += Bind(this, &LauncherControl::OnPartyOver);
+    connection->OnJoinRefused += Bind(this, &LauncherControl::OnJoinRefused);
     connection->OnSimpleMessage += Bind(this, &LauncherControl::OnSimpleMessage);
     if (FranchiseManager* themes = Abstraction->FranchiseManager)
         themes->FranchiseChanged += Bind(this, &LauncherControl::OnLauncherFranchiseChanged);
@@ -200,6 +210,7 @@ void LauncherControl::RemoveListeners() {
     connection->OnSessionMessage -= Bind(this, &LauncherControl::OnSessionMessage);
     connection->OnErrorEvent -= Bind(this, &LauncherControl::OnConnectionError);
     connection->OnPartyOver -= Bind(this, &LauncherControl::OnPartyOver);
+    connection->OnJoinRefused -= Bind(this, &LauncherControl::OnJoinRefused);
     connection->OnSimpleMessage -= Bind(this, &LauncherControl::OnSimpleMessage);
     if (FranchiseManager* themes = Abstraction->FranchiseManager)
         themes->FranchiseChanged -= Bind(this, &LauncherControl::OnLauncherFranchiseChanged);
@@ -251,7 +262,7 @@ void LauncherControl::HandleContinueFlow() {
 }
 
 void LauncherControl::HandleNewSession() {
-    BeginConnecting();
+    BeginConnecting(true);
     Abstraction->HostSession(Abstraction->Sku(), Bind(this, [this] { HandleConnectionError(ConnectionErrorPopup); }),
                              {});
 }
@@ -275,7 +286,7 @@ void LauncherControl::HandleSessionState() {
 }
 
 void LauncherControl::HostSession() {
-    BeginConnecting();
+    BeginConnecting(true);
     Abstraction->HostSession(Abstraction->Sku(), Bind(this, [this] { HandleConnectionError(ConnectionErrorPopup); }),
                              {});
 }
@@ -306,7 +317,7 @@ bool LauncherControl::HandleScreenEvent(EventArgument& event) {
     } else if (event.Is<HostOrJoinBackButtonEventArgument>()) {
         OnHostOrJoinBack();
     } else if (auto* submit = event.As<PartyCodeInputSubmitEventArgument>()) {
-        BeginConnecting();
+        BeginConnecting(true);
         Abstraction->SetQueueBuildMessages(true);
         Abstraction->JoinSessionWithPin(submit->PinCode);
         if (auto* screen = StateManager().TryGetCurrentAgentAs<IPartyCodeInputControl>()) screen->ToggleLoading(true);
@@ -409,7 +420,10 @@ void LauncherControl::OnBuildSelectorBack() {
 void LauncherControl::OnSessionMessage(const std::string& opCode, const std::shared_ptr<Session>& session,
                                        const std::shared_ptr<Builder>&) {
     if (!session) return;
-    if (opCode == Message::MessageSessionJoined) return OnSessionJoined(session);
+    if (opCode == Message::MessageSessionJoined) {
+        _awaitsNewParty = false;
+        return OnSessionJoined(session);
+    }
     if (opCode == Message::MessageBuilderJoinedSession) {
         if (Abstraction->StoredSessionId(session->ProductNumber).empty())
             Abstraction->StoreSessionId(session->ProductNumber, session->Id);
@@ -497,6 +511,14 @@ void LauncherControl::ExitSession() {
 void LauncherControl::OnPartyOver() {
     LeaveForHostOrJoin();
     Popup(PartyOver::Popup({}));
+}
+
+// The server answered the hosting, or the join by a party code, with a refusal: it was heard, and said no. The link
+// that it came on is let go here, which also ends the wait for the join, so that the refusal is not told again as a
+// lost link. A refused rejoin of a party is the connection's to tell.
+void LauncherControl::OnJoinRefused(int) {
+    if (!std::exchange(_awaitsNewParty, false)) return;
+    HandleConnectionError(REFUSED_PARTY_POPUP);
 }
 
 void LauncherControl::LeaveForHostOrJoin() {

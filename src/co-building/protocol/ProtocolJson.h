@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,11 @@ T FromValue(const Engine::JsonValue& json) {
 /// that a frame that a device would take seconds and a gigabyte to parse is refused before it is parsed. It counts
 /// the objects, arrays and separators outside strings, in one quick pass.
 void CheckValueCount(std::string_view text);
+
+/// The "MessageType" that a frame's text gives at its top level, read up to it in one quick pass: so that a frame
+/// refused before it is parsed, or cut short after its type, still says what it answers. Nothing when the text names
+/// none there, or none that is a plain name.
+std::optional<std::string> NamedMessageType(std::string_view text);
 
 /// A written message frame with its payload packed as a server sends a compressed one: the payload's JSON text in
 /// Brotli, as base64, and "Compression" set to "Brotli".

@@ -326,7 +326,7 @@ void WebSocketConnection::ReadMessage(std::string text) {
         ProtocolJson::CheckValueCount(text);
         frame = JsonValue::Parse(text);
     } catch (const Exception&) {
-        return DropJunk(text.size(), DescribeException(std::current_exception()));
+        return DropUnread(text, DescribeException(std::current_exception()));
     }
     TakeMessage(text, frame);
 }
@@ -336,10 +336,19 @@ void WebSocketConnection::DropJunk(std::size_t bytes, std::string_view reason) {
                            Clipped(reason, LONGEST_JUNK_REASON));
 }
 
+// A frame refused before it was parsed, or that is no JSON, may still have named its type before what cannot be taken:
+// then it is an answer of that type, refused.
+void WebSocketConnection::DropUnread(const std::string& text, std::string_view reason) {
+    if (const std::optional<std::string> type = ProtocolJson::NamedMessageType(text))
+        return DropAnswer(*type, text.size(), reason);
+    DropJunk(text.size(), reason);
+}
+
 // The server has answered the join, but in a form that cannot be taken: the builder is told so at once, not after the
 // join's time-out that the link was lost.
 void WebSocketConnection::DropAnswer(const std::string& type, std::size_t bytes, std::string_view reason) {
     DropJunk(bytes, reason);
+    _eventMediator->OnMessageRefused(type);
     // Before it is in, the device asks the server nothing else: a response then is the join's, as a refusal.
     if (!_joinAskedFor || !(EndsJoin(type) || type == Broadcast::MessageResponseMessage)) return;
     _joinAskedFor.reset();
@@ -354,10 +363,11 @@ Task<> WebSocketConnection::ReadOnWorker(std::string text, int drops) {
     if (lifetime.IsCancellationRequested() || drops != _dropsOfHeld) co_return;
     _isReading = false;
     ++_framesRead;
-    // A frame that is no JSON object says nothing of what it answers; one whose payload could not be unpacked says
-    // that in its envelope, as a frame read here whose handler fails.
+    // A frame that is no JSON object, or holds more than a device takes in, says what it answers only when it names
+    // its type before that; one whose payload could not be unpacked says that in its envelope, as a frame read here
+    // whose handler fails.
     if (read.Failure && !read.IsPayloadFailure)
-        DropJunk(shared->size(), DescribeException(read.Failure));
+        DropUnread(*shared, DescribeException(read.Failure));
     else
         Guarded([&] { TakeMessage(*shared, read.Frame, read.Failure); });
     ReplayHeld();

@@ -156,6 +156,8 @@ private:
     void DropJunk(std::size_t bytes, std::string_view reason);
     /// Drops a frame of that type that its handler refused; when it answers the join that waits, the join ends.
     void DropAnswer(const std::string& type, std::size_t bytes, std::string_view reason);
+    /// Drops a frame that could not be parsed: an answer refused when it names its type, junk when it does not.
+    void DropUnread(const std::string& text, std::string_view reason);
     /// `drops` is `_dropsOfHeld` as the read begins: what is held dropped meanwhile lets the frame go with it.
     Task<> ReadOnWorker(std::string text, int drops);
     /// Logs the frame once its handler has read it as a message, and only then: not what no handler reads, nor what a

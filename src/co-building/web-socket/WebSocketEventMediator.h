@@ -53,6 +53,9 @@ public:
     /// After the error event of a failed response that answers the device's join on this link: the session that it
     /// asked to be let back into (empty when it hosted or joined by a party code), and the response's status.
     Engine::Event<const std::string&, int> OnJoinRefused;
+    /// A frame of this message type came that the device cannot take, as one too large or of values out of their
+    /// range: whoever waits for an answer of the type knows that it came, and was refused.
+    Engine::Event<const std::string&> OnMessageRefused;
     Engine::Event<const std::string&> OnLogEvent;
     Engine::Event<Engine::WebSocketCloseCode> OnCloseEvent;
     Engine::Event<ReconnectionState> OnReconnectEvent;

@@ -150,5 +150,23 @@ TEST(WireRecords, ServerRefusesUnknownAndIncompleteActions) {
                 ThrowsMessage<JsonException>(HasSubstr("written")));
 }
 
+// A frame refused before it is parsed, or cut short, still names what it answers when its type came before the harm.
+TEST(WireRecords, AFramesTypeIsReadAtItsTopLevelAloneWithoutParsingTheRest) {
+    const std::pair<std::string_view, std::optional<std::string>> cases[] = {
+        {R"({"ProtocolVersion":"2.1","MessageType":"stephistory","Message":{"StepHistory":[{},{},)", "stephistory"},
+        {R"( { "Message" : {"MessageType":"buildstep","a":[1,"]"]}, "MessageType" : "sessionjoined" )",
+         "sessionjoined"},
+        {R"({"ProtocolVersion":"2\"x","MessageType":"sessionjoined"})", "sessionjoined"},
+        {R"({"Message":{"MessageType":"buildstep"}})", std::nullopt},
+        {R"({"Message":{"StepHistory":[)", std::nullopt},
+        {R"({"MessageType":"../etc"})", std::nullopt},
+        {R"({"MessageType":42})", std::nullopt},
+        {R"([{"MessageType":"buildstep"}])", std::nullopt},
+        {"not json {", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, type] : cases) EXPECT_EQ(ProtocolJson::NamedMessageType(text), type) << text;
+}
+
 } // namespace
 } // namespace QudaPlatform::CoBuilding

@@ -12,6 +12,7 @@
 #include "co-building/web-socket/WebSocketActionsHandler.h"
 #include "content/launch/QudaAppSettings.h"
 #include "content/product/SubModelInfo.h"
+#include "engine/async/Time.h"
 #include "engine/storage/Settings.h"
 #include "samples/co-building/CoBuildingServer.h"
 #include "services/events/PlatformDebugRequests.h"
@@ -229,7 +230,9 @@ TEST_F(SessionStartTest, AnExitWhileTheFirstStepIsAwaitedEndsTheStartQuietly) {
     Server->Release(installId);
 }
 
-TEST_F(SessionStartTest, AnUnreachableServerOrASilentHistoryShowsItsPopupThenAFreshLauncherAndASecondTryWorks) {
+// A history that the server sends in a form that the device cannot take is refused, and the start fails at once with
+// the words that the server could not be understood, not after the history's time-out that it did not answer.
+TEST_F(SessionStartTest, AnUnreachableServerASilentOrARefusedHistoryShowsItsPopupThenAFreshLauncherAndASecondTryWorks) {
     struct Case {
         std::string Name;
         std::string Popup;
@@ -239,16 +242,32 @@ TEST_F(SessionStartTest, AnUnreachableServerOrASilentHistoryShowsItsPopupThenAFr
     constexpr std::string_view FAILED = "Start experience failed!";
     for (const auto& [name, popup, why] :
          {Case{"unreachable", "SkuFailedNoInternetPopup", "Start experience failed: SkuFailedNoInternetPopup"},
-          Case{"silent", "SkuFailedPopup", "The step history did not come: timeout"}}) {
+          Case{"silent", "SkuFailedPopup", "The step history did not come: timeout"},
+          Case{"refused", "UnreadableAnswerPopup", "The step history did not come: unreadable answer"}}) {
         Reported.clear();
         const int toldBefore = Log.CountOf(FAILED);
         HostAndStartTheBuild();
         if (name == "unreachable")
             Content.Inject({.Route = "/api/v1/Configuration", .Hold = true});
-        else
+        else if (name == "silent")
             Server->Inject({.InstallId = InstallId(), .At = "requesthistory", .What = Samples::LinkFault::Kind::Stall});
+        else
+            Server->Inject({.InstallId = InstallId(),
+                            .At = "stephistory",
+                            .What = Samples::LinkFault::Kind::Replace,
+                            .Harm = Samples::FrameHarm::Mistype});
+        std::optional<double> struck;
         StartSession();
-        ASSERT_TRUE(RunUntil([&] { return !Reported.empty(); }, 60s)) << name;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                if (!struck && Server->WaitingFaults() == 0) struck = Engine::Time::UnscaledNow();
+                return !Reported.empty();
+            },
+            60s))
+            << name;
+        // The history's question would time out ten seconds after it was sent.
+        if (name == "refused")
+            EXPECT_LT(Engine::Time::UnscaledNow() - struck.value_or(0), 2) << "waited out the time-out";
         EXPECT_THAT(Reported, ElementsAre(popup)) << name;
         EXPECT_TRUE(HasPopup()) << name;
         EXPECT_EQ(Experience->SessionManager(), nullptr) << name;

@@ -4,6 +4,7 @@
 #include "co-building/launcher/ILauncherControl.h"
 #include "co-building/launcher/build-selector/BuildSelectorControl.h"
 #include "co-building/launcher/host-or-join/IHostOrJoinControl.h"
+#include "co-building/launcher/party-code/IPartyCodeInputControl.h"
 #include "co-building/loading/VarnelSkuDataLoader.h"
 #include "co-building/manager/ILocalServerController.h"
 #include "co-building/manager/VarnelExperienceFactory.h"
@@ -198,6 +199,38 @@ TEST_F(Launcher, AFullPartyALostLinkAndAnUnreadableAnswerLeadBackToHostingOrJoin
         EXPECT_TRUE(RunUntil([&] { return !HasPopup() && OnHostOrJoin() && !InSession(); })) << test.Name;
         RunFor(0.6s);
     }
+    EXPECT_EQ(Exits, 0);
+}
+
+// The server refuses to host the party, or to let the builder in by its code: it was heard, and said no, which the
+// launcher says once, and not that the link was lost.
+TEST_F(Launcher, ARefusedHostingOrJoinByCodeSaysThatTheServerSaidNo) {
+    const std::pair<const char*, std::function<void()>> starts[] = {
+        {"code",
+         [&] {
+             PartyCodeInputSubmitEventArgument submit;
+             submit.PinCode = "274163";
+             Experience->Launcher()->Notify(submit);
+         }},
+        // Last: the simulated server hosts the party all the same, which comes in late once the link is gone.
+        {"host", [&] { TapWhenThere("HostCardButton"); }},
+    };
+    for (const auto& [name, start] : starts) {
+        ASSERT_TRUE(RunUntil([&] { return OnHostOrJoin() && !HasPopup(); })) << name;
+        Server->SetLatency(3000);
+        start();
+        Experience->Connection()->OnErrorEvent(std::string(ResponseMessage::BadRequest));
+        Experience->Connection()->OnJoinRefused(404);
+        ASSERT_TRUE(RunUntil([&] { return HasPopup(); })) << name;
+        EXPECT_EQ(PopupDescription(), "Popups/RefusedPartyPopup/Description") << name;
+        EXPECT_FALSE(Experience->Connection()->IsConnected()) << name;
+        Server->SetLatency(0);
+        Experience->HandleDebugRequest(DebugRequestPrimaryPopupAction());
+        EXPECT_TRUE(RunUntil([&] { return !HasPopup() && OnHostOrJoin() && !InSession(); })) << name;
+        RunFrames(30);
+        EXPECT_FALSE(HasPopup()) << name << ": told again, as a lost link";
+    }
+
     EXPECT_EQ(Exits, 0);
 }
 

@@ -3,6 +3,7 @@
 #include "co-building/connection/BuildHistoryRequestHandler.h"
 #include "co-building/connection/PartyOver.h"
 #include "co-building/launcher/pre-lobby/PreLobbyPresentation.h"
+#include "support/engine/Gestures.h"
 #include "support/engine/Processes.h"
 
 #include "engine/async/FrameLoop.h"
@@ -222,10 +223,11 @@ std::string WordsOf(std::string_view popup) {
 }
 
 // The server answers hosting in a form that the device cannot take: with its numbers out of range, the builders'
-// places among them, with a session of 15,000 builders or of one more than a device takes in, or with a payload that
-// has none of its members, not even the session. The device refuses it and says so at once, in words that are true:
-// it heard its party's server and could not understand it, not that the link was lost. It asks nothing about a
-// product that the answer did not name. The child's answer takes it back to the launcher, and hosting again works.
+// places among them, with a session of 15,000 builders or of one more than a device takes in, with a payload that
+// has none of its members, not even the session, or cut off halfway, so that it is no JSON but says its type. The
+// device refuses it and says so at once, in words that are true: it heard its party's server and could not understand
+// it, not that the link was lost. It asks nothing about a product that the answer did not name. The child's answer
+// takes it back to the launcher, and hosting again works.
 struct CoBuildingUnreadableJoinAnswers : CoBuildingBoundsFaults, testing::WithParamInterface<JoinCase> {};
 
 TEST_P(CoBuildingUnreadableJoinAnswers, AreToldAtOnceAsWhatTheyAre) {
@@ -277,8 +279,49 @@ INSTANTIATE_TEST_SUITE_P(
                  "A session of 65 builders holds more than"},
         JoinCase{"MissingFields",
                  {.At = "sessionjoined", .What = LinkFault::Kind::Replace, .Harm = FrameHarm::MissingFields},
-                 "names no 'Session'"}),
+                 "names no 'Session'"},
+        JoinCase{"CutOffHalfway",
+                 {.At = "sessionjoined", .What = LinkFault::Kind::Replace, .Harm = FrameHarm::Truncate},
+                 "Dropped a frame of"}),
     [](const testing::TestParamInfo<JoinCase>& info) { return info.param.Name; });
+
+// The server refuses to host the party that the child asked for, as one that builds no such product together does.
+// It was heard and said no: the launcher says so at once, once, and not that the link was lost or that the internet is
+// to blame. The child's answer takes it back to hosting or joining, and hosting again works.
+struct CoBuildingRefusedHosting : CoBuildingBoundsFaults {};
+
+TEST_F(CoBuildingRefusedHosting, IsToldAtOnceAsARefusal) {
+    Server->Inject({.InstallId = InstallId(), .At = "hostsession", .What = LinkFault::Kind::Refuse, .Status = 404});
+    AnswersPopups = false;
+    Awaited = "the card that hosts a party";
+    ASSERT_TRUE(PlayUntil([] { return FindTappable("HostCardButton") != nullptr; }, 30s)) << Story();
+    Tap("HostCardButton");
+    std::optional<double> struck;
+    Awaited = "the word that the server said no";
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            if (!struck && Server->WaitingFaults() == 0) struck = Engine::Time::UnscaledNow();
+            return IsDrawnWhole("RefusedPartyPopup");
+        },
+        40s))
+        << "on the screen: " << Popup() << " " << WordsOf(Popup()) << Story();
+    ASSERT_TRUE(struck) << "the popup came before the server had the hosting";
+    EXPECT_LT(Engine::Seconds(Engine::Time::UnscaledNow() - *struck), 2s);
+    const std::string words = WordsOf("RefusedPartyPopup");
+    EXPECT_THAT(words, testing::HasSubstr("Your party's server said no"));
+    EXPECT_THAT(words, testing::Not(testing::HasSubstr("internet")));
+    Picture("refused-hosting");
+    PlayUntil([] { return false; }, 2s);
+    EXPECT_THAT(Popups, testing::ElementsAre("RefusedPartyPopup")) << "told more than once, or of a lost link";
+    EXPECT_FALSE(Connection().IsConnected());
+    PressPrimary();
+    Awaited = "the launcher after the popup";
+    EXPECT_TRUE(PlayUntil([&] { return IsOnTheLauncher() && FindTappable("HostCardButton"); })) << Story();
+    AnswersPopups = true;
+
+    EXPECT_TRUE(GatherAndStart()) << Story();
+    EXPECT_THAT(ErrorsBut({}), testing::IsEmpty());
+}
 
 // The server answers hosting with a session of as many builders as a device takes in. The pre-lobby shows that many
 // under the picture of a crowd, with no error; the child may be told that it is a lot of builders.

@@ -334,11 +334,12 @@ TEST_F(CoBuildingLobbyFaults, AHostWhoseServerForgotThePartyInTheLobbyIsToldThat
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
-// The server's answer to the start's question for the step history is one that no device takes in, and so never
-// comes: the start fails after the question's time-out, the instructions having loaded. Its popup says that the
-// party's server did not answer, not that the instructions could not be loaded, and its answer takes the child home,
-// out of the party that the device leaves on the way: the home screen offers no way back into it.
-TEST_F(CoBuildingLobbyFaults, AStartWhoseStepHistoryDoesNotComeSaysSoAndOffersNoWayBackIntoTheParty) {
+// The server's answer to the start's question for the step history is one that no device takes in, a million entries:
+// it is refused, and the start fails at once, the instructions having loaded, not after the question's time-out. Its
+// popup says that the party's server could not be understood, not that it did not answer nor that the instructions
+// could not be loaded, and its answer takes the child home, out of the party that the device leaves on the way: the
+// home screen offers no way back into it.
+TEST_F(CoBuildingLobbyFaults, AStartWhoseStepHistoryIsRefusedSaysSoAtOnceAndOffersNoWayBackIntoTheParty) {
     Server->Inject({.InstallId = InstallId(),
                     .At = "stephistory",
                     .What = LinkFault::Kind::Replace,
@@ -351,11 +352,20 @@ TEST_F(CoBuildingLobbyFaults, AStartWhoseStepHistoryDoesNotComeSaysSoAndOffersNo
     StartSessionEventArgument start;
     Experience->Notify(start);
     Awaited = "the start to fail";
-    ASSERT_TRUE(PlayUntil([&] { return IsDrawnWhole("SkuFailedPopup"); }, 60s)) << Story();
-    EXPECT_EQ(Server->WaitingFaults(), 0u) << "the fault struck";
-    const std::string words = WordsOf("SkuFailedPopup");
-    EXPECT_THAT(words, testing::HasSubstr("did not answer in time")) << words;
-    EXPECT_THAT(words, testing::Not(testing::HasSubstr("could not be loaded"))) << words;
+    std::optional<double> struck;
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            if (!struck && Server->WaitingFaults() == 0) struck = Engine::Time::UnscaledNow();
+            return IsDrawnWhole("UnreadableAnswerPopup");
+        },
+        60s))
+        << "on the screen: " << Popup() << " " << WordsOf(Popup()) << Story();
+    ASSERT_TRUE(struck) << "the start failed before the server sent the history";
+    // The history's question waits ten seconds for its answer.
+    EXPECT_LT(Engine::Seconds(Engine::Time::UnscaledNow() - *struck), 5s) << "waited out the time-out";
+    const std::string words = WordsOf("UnreadableAnswerPopup");
+    EXPECT_THAT(words, testing::HasSubstr("We could not understand your party's server")) << words;
+    EXPECT_THAT(words, testing::Not(testing::HasSubstr("did not answer"))) << words;
     Picture("start-failed-popup");
 
     PressPrimary();
