@@ -23,6 +23,8 @@ constexpr double REST_SECONDS = 0.3;
 constexpr auto GUEST_ID = "00000000-0000-0000-0000-000000000000";
 /// What a film shows while it loads.
 constexpr auto FILM_SPINNER = "LoadingSpinner/Brick";
+/// The button that answers a popup, which every popup has.
+constexpr auto POPUP_BUTTON = "PrimaryButton";
 
 Point Between(Point from, Point to, float progress) {
     return {std::lerp(from.X, to.X, progress), std::lerp(from.Y, to.Y, progress)};
@@ -239,7 +241,14 @@ void Driver::RunFrame() {
 }
 
 void Driver::Wait(double seconds) {
-    for (const double end = _librarySeconds + seconds - FRAME_SECONDS / 2; _librarySeconds < end;) RunFrame();
+    // A load that a busy machine or a slow server draws out puts off what follows the wait as long, so that it comes as
+    // long after the load as it would after a quick one. A film's spinner counts: it may stand for good over a film
+    // that failed, and the product goes on around it.
+    double counted = 0;
+    for (double before = _librarySeconds; counted < seconds - FRAME_SECONDS / 2; before = _librarySeconds) {
+        RunFrame();
+        if (!AwaitsLoad()) counted += _librarySeconds - before;
+    }
 }
 
 void Driver::WaitUntil(const std::function<bool()>& condition, const std::string& awaited, double limitSeconds) {
@@ -251,7 +260,17 @@ void Driver::WaitUntil(const std::function<bool()>& condition, const std::string
     }
 }
 
-bool Driver::AwaitsContent() const { return IsLoading() || quda_has_object(FILM_SPINNER); }
+bool Driver::AwaitsContent() const { return AwaitsLoad() || quda_has_object(FILM_SPINNER); }
+
+bool Driver::AwaitsLoad() const {
+    if (!IsLoading()) return false;
+    // A load that failed waits for the user: the host was told, or the library's popup stands over its loading screen.
+    const auto last = std::ranges::find_if(_events.rbegin(), _events.rend(), [](const BridgeEvent& event) {
+        return event.Name == "OnShowLoadingScreen" || event.Name == "OnLoadingError";
+    });
+    Point place;
+    return last->Name == "OnShowLoadingScreen" && !quda_find_object(POPUP_BUTTON, &place.X, &place.Y);
+}
 
 BridgeEvent Driver::WaitFor(const std::string& event) {
     std::size_t position = std::max(_actionStart, _waitPositions[event]);

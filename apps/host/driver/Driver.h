@@ -124,8 +124,11 @@ public:
     double LongestFrameProcessorSeconds() const { return _longestFrameProcessorSeconds; }
     /// The library's clock, which the waits count: the host's, each frame counted at most a third of a second.
     double LibrarySeconds() const { return _librarySeconds; }
-    /// Whether the library waits for content from the server: its loading screen, or a film that loads.
+    /// Whether the library waits for content from the server: a load (`AwaitsLoad`), or a film that loads.
     bool AwaitsContent() const;
+    /// Whether the library's loading screen is up for a load under way: no popup stands over it, and the host was not
+    /// told that the load failed.
+    bool AwaitsLoad() const;
     /// Whether the library's loading screen is up.
     bool IsLoading() const;
     void Send(const std::string& command, const std::string& argument = {});
@@ -133,7 +136,7 @@ public:
     void RunFrame();
     /// Runs after every frame, while set.
     std::function<void()> AfterFrame;
-    /// On the library's clock.
+    /// On the library's clock, without the frames of a load (`AwaitsLoad`), as `WaitUntil` counts its limit.
     void Wait(double seconds);
     /// The first event of that name since the last command or gesture began that no earlier wait has taken.
     BridgeEvent WaitFor(const std::string& event);

@@ -48,6 +48,17 @@ Step Parse(const std::string& verb, const std::string& rest, const CoBuildingLau
         return [=](Driver& driver) { driver.Pinch(factor->front()); };
     if (const auto seconds = Numbers<1>(rest); verb == "shake" && seconds && seconds->front() > 0)
         return [=](Driver& driver) { driver.Shake(seconds->front()); };
+    if (verb == "await") return [=](Driver& driver) { driver.WaitForObject(rest); };
+    if (verb == "await-gone") {
+        return [=](Driver& driver) {
+            driver.WaitUntil(
+                [&] {
+                    Point place;
+                    return !quda_find_object(rest.c_str(), &place.X, &place.Y);
+                },
+                fmt::format("an object '{}' to go", rest));
+        };
+    }
     if (verb == "type") return [=](Driver& driver) { driver.Type(rest); };
     if (verb == "key") return [=](Driver& driver) { driver.Key(rest); };
     if (const auto message = SplitWord(rest); verb == "send" && quda_is_command(message.first.c_str()))

@@ -1,11 +1,10 @@
 """Roads of parties whose link or server fails them, each device a desktop host in a window of its own on one X
 screen, whose clock is the real one, against the sample co-building server and the faults that it is told."""
 
-import json
 import re
 import subprocess
 
-from harness import expect_built, expect_no_errors, expect_whole_run, fail, road
+from harness import expect_no_errors, expect_whole_run, fail, road
 
 
 def expect_built_on(host, step):
