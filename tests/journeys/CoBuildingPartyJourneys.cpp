@@ -290,6 +290,20 @@ TEST_F(CoBuildingPartyScreens, AHandOverThatComesWhileNoStepIsFreeTakesThePopups
     Awaited = "the hand-over";
     EXPECT_TRUE(PlayUntil([&] { return shown; }, 30s)) << Story();
     Look("handover-over-no-steps");
+    // The giver's card covers what of the hub it stands over whole, or leaves it whole: the build button's words cut
+    // to "or a step", and half a row of builders, read as a hub that is broken.
+    const std::vector<Engine::SceneObject*> card = Engine::ScreenSearch::FindActive("ModalBackground");
+    ASSERT_EQ(card.size(), 1u);
+    const Engine::Rect panel = ScreenRectOf(card.front());
+    for (const char* part :
+         {"BackButton", "ElementListButton", "SettingsButton", "BuildButton", "Builder0", "Builder1"}) {
+        const std::vector<Engine::SceneObject*> found = Engine::ScreenSearch::FindActive(part);
+        ASSERT_EQ(found.size(), 1u) << part;
+        const Engine::Rect place = ScreenRectOf(found.front());
+        const bool under = place.XMin() >= panel.XMin() && place.XMax() <= panel.XMax() &&
+                           place.YMin() >= panel.YMin() && place.YMax() <= panel.YMax();
+        EXPECT_TRUE(under || !panel.Overlaps(place)) << part << " at " << place << " is cut by the card at " << panel;
+    }
     EXPECT_TRUE(PlayUntil([&] { return Popup().empty(); }, 10s)) << Story();
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }

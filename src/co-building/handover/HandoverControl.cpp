@@ -48,6 +48,7 @@ public:
     VarnelInstructionsTimeline* Timeline() const { return _options.Timeline; }
     CoBuilding::VarnelFranchiseData* VarnelFranchiseData() const { return _options.VarnelFranchiseData; }
     QudaPlatform::FranchiseManager* FranchiseManager() const { return _options.FranchiseManager; }
+    bool StandsBetweenCornerButtons() const { return _options.StandsBetweenCornerButtons; }
     void SetFranchiseManager(QudaPlatform::FranchiseManager* manager) { _options.FranchiseManager = manager; }
 
 private:
@@ -177,6 +178,7 @@ protected:
     void Construct() override {
         Control::Construct();
         Presentation->FinishedButtonClicked += Bind(this, &HandoverControl::OnNextClicked);
+        Presentation->SetStandsBetweenCornerButtons(Abstraction->StandsBetweenCornerButtons());
     }
 
     void OnDispose() override {

@@ -196,7 +196,9 @@ void HandoverPresentation::RefreshLayout() {
     Layout::RebuildImmediate(_safeZonesFromSettingsComponent->GetRectTransform());
 
     const float sides = tablet ? (_isModal ? 32 : 80) : 32;
-    _innerLayout->SetPadding(tablet ? Insets{sides, sides, 0, 0} : Insets{32, 32, 40, 0});
+    // A panel that covers the corners reaches nearly to the edges of the safe area, over what stands in them.
+    const float phoneSides = _isModal && !_standsBetweenCornerButtons ? 4 : 32;
+    _innerLayout->SetPadding(tablet ? Insets{sides, sides, 0, 0} : Insets{phoneSides, phoneSides, 40, 0});
     const float buttonGap = tablet ? 72 : 56;
     _buttonGap->SetPreferredHeight(buttonGap);
 
@@ -240,7 +242,7 @@ void HandoverPresentation::RefreshLayout() {
 
 float HandoverPresentation::PanelWidth(float room) const {
     const RectTransform* screen = GetRectTransform();
-    if (IsTablet() || !screen || screen->Width() <= screen->Height()) return room;
+    if (IsTablet() || !_standsBetweenCornerButtons || !screen || screen->Width() <= screen->Height()) return room;
     // The panel stands in the middle of the safe area, which a notch on one side moves off the screen's middle.
     const RectTransform* safe = _safeZonesFromSettingsComponent->GetRectTransform();
     const float middle = (GetLeft(safe) + screen->Width() - GetRight(safe)) / 2;
@@ -316,6 +318,11 @@ void HandoverPresentation::SetIsModal(bool isModal) {
     _isModal = isModal;
     _modalMask->SetEnabled(isModal);
     if (auto* image = _modalMask->GetSceneObject()->GetComponent<Image>()) image->SetEnabled(isModal);
+    RefreshLayout();
+}
+
+void HandoverPresentation::SetStandsBetweenCornerButtons(bool stands) {
+    _standsBetweenCornerButtons = stands;
     RefreshLayout();
 }
 

@@ -41,6 +41,7 @@ public:
     void ShowNext(RectTransform* dequeuedAvatar, bool isPassHandover, int subbuildCount, Ref<Texture> image,
                   Action<> onComplete);
     void SetIsModal(bool isModal);
+    void SetStandsBetweenCornerButtons(bool stands);
     /// A new slot in the waiting row, which slides in now or once the show sequence has played.
     RectTransform* GetNewQueuedAvatarParent();
     void RemoveQueuedAvatarParent(RectTransform* avatar, Action<> onComplete);
@@ -155,6 +156,7 @@ private:
     Ref<SafeZoneSettings> _phoneSafeZoneSettings;
     Ref<SafeZoneSettings> _tabletSafeZoneSettings;
     bool _isModal = false;
+    bool _standsBetweenCornerButtons = true;
     bool _isPassHandover = false;
     bool _isShowing = false;
     bool _isClearingAnimations = false;

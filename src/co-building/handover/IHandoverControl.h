@@ -56,6 +56,9 @@ struct HandoverScreenCreateOptions {
     /// For the pictures of the handed sub-builds.
     Handle<IExplosionsManager> ExplosionManager;
     Handle<TRPCamera> Camera;
+    /// On a phone held sideways the panel of a pass hand-over stands between the round buttons in the screen's
+    /// corners. Over a screen whose corners hold more than such a button, it covers them whole instead.
+    bool StandsBetweenCornerButtons = true;
 };
 
 /// The hand-over screen starts to show.

@@ -400,7 +400,9 @@ private:
                                         .Timeline = options.Timeline,
                                         .VarnelFranchiseData = options.VarnelFranchiseData,
                                         .ExplosionManager = Explosions(),
-                                        .Camera = Abstraction->StepCameraPipeline()},
+                                        .Camera = Abstraction->StepCameraPipeline(),
+                                        // Its row of builders and its build button reach far in from the corners.
+                                        .StandsBetweenCornerButtons = false},
             SortOrderArgument{GetUIPresentationSortOrder(), SortOrderArgument::InsertType::Top});
         if (_handoverControl) _handoverControl->HideImmediate();
     }
