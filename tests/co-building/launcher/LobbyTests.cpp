@@ -45,8 +45,10 @@ struct Lobby : GraphicsTest {
         Kit::Backdrop("Backdrop", sheetColor.value_or(Colors::Purple1000), sheetColor.value_or(Colors::Purple1200))
             .Build(Host->Root);
         const std::string host = Frames::Builder("b-1", asHost ? Device->InstallId : "install-host", 0);
+        // Each opening joins over a link of its own, which the server answers.
+        const std::size_t peers = Server.Peers.size();
         Device->Manager->JoinSessionWithSessionId("party-1", "900107");
-        ASSERT_TRUE(Server.WaitFor([&] { return !Server.Peers.empty() && !Server.Last().Actions.empty(); }));
+        ASSERT_TRUE(Server.WaitFor([&] { return Server.Peers.size() > peers && !Server.Last().Actions.empty(); }));
         std::vector<std::string> builders{host};
         if (!asHost) builders.push_back(Frames::Builder("b-2", Device->InstallId, 1));
         Server.Send(Server.Last(),
