@@ -108,6 +108,7 @@ private:
     void BeginConnecting(bool isNewParty = false) {
         _wasDisconnectRequested = false;
         _awaitsNewParty = isNewParty;
+        _lostParty.clear();
     }
 
     bool HandleScreenEvent(EventArgument& event);
@@ -123,6 +124,8 @@ private:
     void OnConnectionError(const std::string& errorType);
     void ExitSession();
     void OnPartyOver();
+    /// Tells the child once that the party of that id is over.
+    void TellPartyOver(const std::string& sessionId);
     void OnJoinRefused(int statusCode);
     /// Lets the link go and goes back to where a party begins, for a popup to say why.
     void LeaveForHostOrJoin();
@@ -150,6 +153,10 @@ private:
     bool _wasDisconnectRequested = false;
     /// The launcher hosts, or joins by a party code, and the server has not let it in yet.
     bool _awaitsNewParty = false;
+    /// The party whose link was lost while the launcher showed it, until the builder connects again.
+    std::string _lostParty;
+    /// The party that the child has been told is over.
+    std::string _partyToldOver;
     bool _returnInLobby = false;
     bool _isSessionStarted = false;
     bool _recommendedBuildersPopupShown = false;
@@ -316,6 +323,10 @@ bool LauncherControl::HandleScreenEvent(EventArgument& event) {
         if (auto* screen = StateManager().TryGetCurrentAgentAs<IHostOrJoinControl>()) screen->ToggleLoading(true);
     } else if (event.Is<HostOrJoinBackButtonEventArgument>()) {
         OnHostOrJoinBack();
+    } else if (auto* gone = event.As<HostOrJoinPartyGoneEventArgument>()) {
+        // The home screen's question about the party whose link was lost reached the server, which holds it no more:
+        // however long the server was away, the party is over, and the child is told so.
+        if (!_lostParty.empty() && gone->SessionId == _lostParty) TellPartyOver(std::exchange(_lostParty, {}));
     } else if (auto* submit = event.As<PartyCodeInputSubmitEventArgument>()) {
         BeginConnecting(true);
         Abstraction->SetQueueBuildMessages(true);
@@ -422,6 +433,7 @@ void LauncherControl::OnSessionMessage(const std::string& opCode, const std::sha
     if (!session) return;
     if (opCode == Message::MessageSessionJoined) {
         _awaitsNewParty = false;
+        _lostParty.clear();
         return OnSessionJoined(session);
     }
     if (opCode == Message::MessageBuilderJoinedSession) {
@@ -489,6 +501,8 @@ void LauncherControl::OnConnectionError(const std::string& errorType) {
     if (errorType == MESSAGE_PARSING_ERROR) return HandleConnectionError(UNREADABLE_ANSWER_POPUP);
     if (errorType != CONNECTION_ERROR && errorType != SOCKET_CONNECTION_ERROR) return;
     if (std::exchange(_wasDisconnectRequested, false)) return;
+    if (const std::shared_ptr<Session> session = Abstraction->Session(); session && !session->Id.empty())
+        _lostParty = session->Id;
     PopupArguments popup{.PopupName = LOST_LINK_POPUP};
     popup.OnPrimaryButtonClicked = Bind(this, &LauncherControl::ExitSession);
     popup.OnCloseButtonClicked = Bind(this, &LauncherControl::ExitSession);
@@ -509,7 +523,15 @@ void LauncherControl::ExitSession() {
 // A server that refuses to let the builder back into the stored session, or into the party whose link it lost, no
 // longer holds it. Trying again could not help: the child is told so where a new party begins.
 void LauncherControl::OnPartyOver() {
+    const std::shared_ptr<Session> session = Abstraction->Session();
+    const std::string sessionId = session ? session->Id : "";
     LeaveForHostOrJoin();
+    TellPartyOver(sessionId);
+}
+
+void LauncherControl::TellPartyOver(const std::string& sessionId) {
+    // The try that the child asked for may hear it too, over a word that has said it already.
+    if (!sessionId.empty() && std::exchange(_partyToldOver, sessionId) == sessionId) return;
     Popup(PartyOver::Popup({}));
 }
 

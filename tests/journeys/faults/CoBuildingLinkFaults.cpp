@@ -334,6 +334,46 @@ TEST_F(CoBuildingLobbyFaults, AHostWhoseServerForgotThePartyInTheLobbyIsToldThat
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
+// The server is started again while the host waits in its lobby with another builder, having forgotten the party, and
+// stays away for longer than the link's quiet retry waits: the word that the link was lost stands while the child is
+// away, long after the server is back. The child's answer takes it home, whose question about the stored party reaches
+// the server, which holds it no more: the child is told that the party is over, as after a retry that reached it, and
+// not left at hosting or joining without a word.
+TEST_F(CoBuildingLobbyFaults, AServerAwayLongerThanTheQuietRetryIsToldAsAPartyOverOnceTheWordIsAnswered) {
+    ASSERT_NO_FATAL_FAILURE(GatherInTheLobby());
+    Awaited = "the party to be stored";
+    ASSERT_TRUE(PlayUntil([&] { return !Manager->GetCurrentSessionId().value_or("").empty(); }, 20s)) << Story();
+    // The device's next handshake waits, unanswered, while the server's sockets say nothing, and is then refused.
+    Server->Inject({.InstallId = InstallId(),
+                    .At = std::string(LinkFault::HANDSHAKE),
+                    .What = LinkFault::Kind::Stall,
+                    .Lasts = 4s});
+    Server->Restart();
+    Awaited = "the lost link to be told";
+    ASSERT_TRUE(PlayUntil([&] { return IsDrawnWhole("ConnectionErrorPopup"); }, 60s)) << Story();
+    // The child is away for most of a minute.
+    PlayUntil([] { return false; }, 40s);
+    ASSERT_TRUE(IsDrawnWhole("ConnectionErrorPopup")) << "the word went by itself: " << Popup() << Story();
+    EXPECT_FALSE(Connection().IsConnected());
+    Picture("lobby-server-away-link-lost");
+
+    PressPrimary();
+    Awaited = "the word that the party is over";
+    ASSERT_TRUE(PlayUntil([&] { return IsDrawnWhole("PartyEndedPopup"); }, 30s))
+        << "on the screen: " << Popup() << " " << WordsOf(Popup()) << Story();
+    EXPECT_THAT(WordsOf("PartyEndedPopup"), testing::HasSubstr("This party is over"));
+    Picture("lobby-server-away-party-over");
+    PressPrimary();
+    Awaited = "the cards that host and join a new party";
+    EXPECT_TRUE(PlayUntil([&] { return IsOnTheLauncher() && FindTappable("HostCardButton"); }, 20s)) << Story();
+    EXPECT_EQ(FindTappable("ContinueCardButton"), nullptr);
+    EXPECT_EQ(Manager->GetCurrentSessionId().value_or(""), "");
+    // Told once.
+    PlayUntil([] { return false; }, 3s);
+    EXPECT_EQ(Popup(), "") << Story();
+    EXPECT_THAT(Popups, testing::ElementsAre("ConnectionErrorPopup", "PartyEndedPopup"));
+}
+
 // The server's answer to the start's question for the step history is one that no device takes in, a million entries:
 // it is refused, and the start fails at once, the instructions having loaded, not after the question's time-out. Its
 // popup says that the party's server could not be understood, not that it did not answer nor that the instructions

@@ -35,8 +35,8 @@ public:
     bool GetIsContinueEnabled() const { return SettingsController && !SettingsController->GetSessionId(_sku).empty(); }
 
     /// The stored session's progress in percent; 0 when it cannot be had. When the server answers that it holds no
-    /// such session, as once everybody has left it, the session is forgotten and `onGone` runs.
-    void GetProgress(Action<int> onComplete, Action<> onGone) {
+    /// such session, as once everybody has left it, the session is forgotten and `onGone` hears its id.
+    void GetProgress(Action<int> onComplete, Action<std::string> onGone) {
         IConnectionManager* connection = ConnectionManager;
         IApiClient* api = connection ? connection->ApiClient().Get() : nullptr;
         if (!api) return onComplete(0);
@@ -50,7 +50,7 @@ public:
                 // The builder may have hosted or joined another party of the product while the answer was on its way.
                 if (SettingsController->GetSessionId(_sku) != id) return;
                 ResetSessionId();
-                if (onGone) onGone();
+                if (onGone) onGone(id);
             }));
     }
 
@@ -332,8 +332,14 @@ private:
     }
 
     /// The stored party has ended: there is nothing to continue, nor progress of others to delete. The cards that
-    /// host and join take the continue card's place, in the entrance when it has yet to come, else at once.
-    void OnSessionGone() { Presentation->SetContinueState(false, !_cardsShown); }
+    /// host and join take the continue card's place, in the entrance when it has yet to come, else at once. The
+    /// launcher hears of it, for a builder whose link to that party was lost.
+    void OnSessionGone(std::string sessionId) {
+        Presentation->SetContinueState(false, !_cardsShown);
+        HostOrJoinPartyGoneEventArgument gone;
+        gone.SessionId = std::move(sessionId);
+        Raise(std::move(gone));
+    }
 
     void AskToReset() {
         PopupArguments popup{.PopupName = RESET_POPUP};
