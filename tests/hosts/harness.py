@@ -142,7 +142,8 @@ class Events:
 
     def steps(self):
         """The steps that the server gave the device, in order: (id, name)."""
-        return [(step.get("StepId"), step.get("StepName")) for step in self.heard("buildstep") if isinstance(step, dict)]
+        return [(step.get("StepId"), step.get("StepName")) for step in self.heard("buildstep")
+                if isinstance(step, dict)]
 
     def step_ids(self):
         return [id for id, _ in self.steps()]
@@ -228,6 +229,8 @@ class Server:
 
 
 class Road:
+    """One play of a road, in a folder of its own, with the processes that it started: all are ended with it."""
+
     def __init__(self, name, build, sanitizer_runtime, folder):
         self.name = name
         self.build = build
@@ -271,8 +274,9 @@ class Road:
             fail(f"the samples were not written: {err.strip()}")
 
     def serve(self, *products, options=(), party=True):
-        """Writes the products, unless none is named, and serves what was written on a free port. A party's server takes the next port too, for its
-        WebSocket, so its port is one of a few tried at random; the server's lines go to server.txt as they come."""
+        """Writes the products, unless none is named, and serves what was written on a free port. A party's server
+        takes the next port too, for its WebSocket, so its port is one of a few tried at random; the server's lines go
+        to server.txt as they come."""
         if products:
             self.write_content(*products)
             self.product = products[0]
