@@ -92,8 +92,8 @@ protected:
     /// It finishes each step that it is given, while the others build theirs, until the model is finished, or until
     /// the condition holds when one is given.
     testing::AssertionResult FinishModel(const std::function<bool()>& until = {});
-    /// Its step is the one that the server holds for it, the others have built on, and it showed only popups that
-    /// the Parts name for what befell it.
+    /// Its step is the one that the server holds for it, the others have built on, and it showed only the popups that
+    /// are meant for what befell it.
     testing::AssertionResult GoesOn(std::size_t stepsOfOthersBefore);
 
     /// In the building phase, in the session, with a step.
