@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
     serve
         ->add_option("--link-fault", faults,
                      "Do to one device's link what a network does, once: KIND:BUILDER:WHEN[:SECONDS]. KIND is cut, "
-                     "stall or slow; BUILDER the builder's id in its party, builder-1 for the host; WHEN a message or "
+                     "stall or slow; BUILDER the builder's id in its party, builder-1 for the host, or anyone for "
+                     "whichever device acts first, also one in no party yet; WHEN a message or "
                      "action type, or +S for S seconds after the builder's first step; SECONDS how long a cut "
                      "device is turned away when it tries to come back or a stall lasts, or how late each message of "
                      "a slow link comes. Or refuse:BUILDER:ACTION:STATUS: answer the builder's next action of that "

@@ -542,6 +542,7 @@ bool CoBuildingServer::KeptAway::IsAway(const std::string& installId) {
 
 bool CoBuildingServer::IsFor(const LinkFault& fault, const Link& link) const {
     if (fault.Builder.empty()) return link.InstallId == fault.InstallId;
+    if (fault.Builder == LinkFault::ANYONE) return true;
     const std::string device = InstallIdOf(fault.Builder);
     return !device.empty() && link.InstallId == device;
 }

@@ -92,8 +92,10 @@ struct LinkFault {
     /// How many frames of junk the link sends a second.
     double JunkASecond = 200;
     /// In place of `InstallId`: the device of the builder that its party knows by this id, such as "builder-2", once
-    /// it has been in the party; also on a new link before it rejoins.
+    /// it has been in the party; also on a new link before it rejoins. `ANYONE` is the link of whichever device comes
+    /// first, also one that is in no party yet, as a device that hosts.
     std::string Builder;
+    static constexpr std::string_view ANYONE = "anyone";
     /// Strikes this long after the device was first given a step.
     std::optional<Engine::Seconds> After;
     /// A stall or a slow link ends by itself this long after it began, and a device that was cut off or closed badly

@@ -709,6 +709,21 @@ TEST_F(Party, RefusesTheActionNamedWithItsStatusAndLetsTheNextThrough) {
     EXPECT_EQ(IdOf(joined), IdOf(Joined)) << "back in its place";
 }
 
+// A refusal for anyone strikes the first device that acts, also one that hosts and so is in no party yet.
+TEST_F(Party, RefusesAnyonesHostingWhenToldAndLetsTheNextThrough) {
+    Server->Inject(LinkFault::Read("refuse:anyone:hostsession:404"));
+    const auto third = Connect("install-c");
+    const JsonValue hosting = JsonValue::Object(
+        {{"SessionId", ""}, {"BuilderName", "Builder"}, {"ProductNumber", PRODUCT}, {"SessionIdPrefix", "Test_"}});
+    third->Send("hostsession", hosting);
+    JsonValue refusal;
+    ASSERT_EQ(third->NextType(&refusal), "responsemessage");
+    EXPECT_EQ(refusal["Message"]["StatusCode"].AsInt(), 404);
+    EXPECT_EQ(Server->WaitingFaults(), 0u);
+    third->Send("hostsession", hosting);
+    EXPECT_EQ(third->NextType(), "sessionjoined");
+}
+
 // A flood that a command line names sends copies of the builder's latest message of a type, all at once, just ahead
 // of a later message, as a server caught in a loop does. Of a type that the builder has not been sent there is nothing
 // to copy, and the later message goes alone.

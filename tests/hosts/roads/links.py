@@ -203,3 +203,156 @@ def together_junk(road):
     if echoed:
         fail(f"the tablet echoed the junk: {echoed[:3]}")
     expect_steps_apart([phone], [tablet])
+
+
+def hosting_script(pictures):
+    """A script that hosts a party of the quay three times over, as a child taps it: the server refuses the first
+    hosting and answers the second cut off halfway; each time it prints the words that the popup shows, pictures them,
+    and taps its answer. The third hosting brings it in, to the pre-lobby."""
+    lines = ["wait-for OnHideLoadingScreen"]
+    for attempt, popup in enumerate(("RefusedPartyPopup", "UnreadableAnswerPopup"), 1):
+        lines += ["tap HostCardButton", f"words {popup}", f"screenshot {pictures}/{attempt}-{popup}.png",
+                  "tap PrimaryButton", "wait 1"]
+    return lines + ["tap HostCardButton", "tap ReadyButton", "wait 2", f"screenshot {pictures}/in-the-party.png"]
+
+
+@road
+def together_hosting_refused(road):
+    """A tablet hosts a party of the quay. The server refuses its first hosting with a 404, as one that builds no such
+    product together does, and answers its second with the session cut off halfway, so that it is no JSON but says its
+    type. The tablet says at once, in the words drawn on its screen, that its party's server said no, and then that it
+    could not understand it, never that its link was lost; its child taps each answer, is back at hosting or joining,
+    and hosts again, and the third hosting lets it in."""
+    server = road.serve("900107", options=["--link-fault", "refuse:anyone:hostsession:404",
+                                           "--link-fault", "replace:builder-1:sessionjoined:truncated"])
+    with road.screen("1300x1000"):
+        (road.folder / "tablet-tour").mkdir(exist_ok=True)
+        tablet = road.party_host("tablet", "tablet", "--device", "tablet",
+                                 "--script", road.script("tablet", hosting_script("tablet-tour")), tour=False)
+        road.settle(tablet)
+
+    if not server.has("is refused at hostsession (status 404)"):
+        fail("the server did not refuse the hosting")
+    if not server.has("is replaced at sessionjoined (truncated)"):
+        fail("the server did not cut its answer to the hosting short")
+    expect_whole_run(tablet.events)
+    refused = " ".join(tablet.lines("The words of RefusedPartyPopup: "))
+    if "Your party's server said no" not in refused:
+        fail(f"the tablet did not say that its party's server said no: {refused or 'no words'}")
+    unreadable = " ".join(tablet.lines("The words of UnreadableAnswerPopup: "))
+    if "We could not understand your party's server" not in unreadable:
+        fail(f"the tablet did not say that it could not understand its party's server: {unreadable or 'no words'}")
+    if "internet" in refused + unreadable or tablet.lines("The words of ConnectionErrorPopup"):
+        fail(f"the tablet blamed its link: {tablet.lines('The words')}")
+    for picture in ("1-RefusedPartyPopup", "2-UnreadableAnswerPopup", "in-the-party"):
+        file = tablet.tour / f"{picture}.png"
+        if not file.exists() or not file.stat().st_size:
+            fail(f"the tablet took no picture of {picture}")
+    if not tablet.events.heard("sessionjoined"):
+        fail("the tablet did not host at last")
+
+
+def refused_start_script(code, pictures):
+    """A friend's script that joins the party of that code and waits in its lobby until the host starts the build; then
+    it prints the words of the popup that the start ends in and pictures it, taps its answer and pictures the home
+    screen."""
+    return (["wait-for OnHideLoadingScreen", "tap JoinCardButton"] + [f"tap Key{digit}" for digit in code] +
+            ["tap AvatarEditorReadyButton", "words UnreadableAnswerPopup", f"screenshot {pictures}/1-unreadable.png",
+             "tap PrimaryButton", "wait 2", f"screenshot {pictures}/2-home.png"])
+
+
+@road
+def together_history_refused(road):
+    """A phone hosts a party of the quay and a tablet joins it with its code; the phone starts the build once the
+    tablet is in, and the server answers the tablet's question for its step history with a history of a million
+    entries, far more values than a device takes in. The tablet refuses it at once and says, in the words drawn on its
+    screen, that it could not understand its party's server, not after the question's time-out that the server did not
+    answer; its child's answer takes it home. The phone builds on, and closes its app as its second step comes."""
+    server = road.serve("900107", options=["--link-fault", "replace:builder-2:stephistory:huge-history"])
+    with road.screen("2600x1000"):
+        (road.folder / "tablet-tour").mkdir(exist_ok=True)
+        phone = road.party_host("phone", "phone", "--device", "phone", "--party", "2", "--pace", "3",
+                                "--close-at-step", "2")
+        code = road.party_code(phone)
+        tablet = road.party_host("tablet", "tablet", "--device", "tablet", "--window-at", "1300", "0",
+                                 "--script", road.script("tablet", refused_start_script(code, "tablet-tour")),
+                                 tour=False)
+        road.settle(phone, tablet)
+
+    if not server.has("is replaced at stephistory (huge history)"):
+        fail("the server did not answer the tablet's question for its history with a million entries")
+    # The refused history is the one error line, as of every frame that a device cannot take.
+    expect_whole_run(tablet.events, unless=r"more than .* a device takes in")
+    words = " ".join(tablet.lines("The words of UnreadableAnswerPopup: "))
+    if "We could not understand your party's server" not in words:
+        fail(f"the tablet did not say that it could not understand its party's server: {words or 'no words'}")
+    if tablet.events.has("The step history did not come: timeout"):
+        fail("the tablet waited out the history's time-out")
+    if not tablet.events.has("The step history did not come: unreadable answer"):
+        fail("the tablet's start did not fail on the refused history")
+    for picture in ("1-unreadable", "2-home"):
+        file = tablet.tour / f"{picture}.png"
+        if not file.exists() or not file.stat().st_size:
+            fail(f"the tablet took no picture of {picture}")
+    expect_built_on(phone, 2)
+
+
+def away_script(way, pictures):
+    """A script that comes into the lobby of a party of the quay, by hosting it or with the party code WAY, and then
+    answers the popups that follow the server's going as a child does, printing the words that each shows and
+    picturing it: that the link was lost, which stands for most of a minute before the child answers it, and, on the
+    host, that the party is over."""
+    lines = ["wait-for OnHideLoadingScreen"]
+    if way == "host":
+        lines += ["tap HostCardButton", "tap ReadyButton", "tap ConfirmButton"]
+    else:
+        lines += ["tap JoinCardButton"] + [f"tap Key{digit}" for digit in way]
+    lines += ["tap AvatarEditorReadyButton", "wait 2", f"screenshot {pictures}/0-lobby.png",
+              "words ConnectionErrorPopup", f"screenshot {pictures}/1-link-lost.png", "wait 45", "tap PrimaryButton"]
+    if way == "host":
+        lines += ["words PartyEndedPopup", f"screenshot {pictures}/2-party-over.png", "tap PrimaryButton"]
+    return lines + ["wait 2", f"screenshot {pictures}/3-home.png"]
+
+
+@road
+def together_lobby_away(road):
+    """A phone hosts a party of the quay and a tablet joins it; both wait in its lobby, and the server is stopped. Once
+    each device has pictured the popup that says that its link was lost, which comes only once its own quiet retry has
+    failed, the server is started again on its port, having forgotten the party. The word stands for most of a minute,
+    while the party's code, which lives long, is not asked for again. The child's answer takes each device home, whose
+    question about the stored party reaches the server, which holds it no more: the host says that the party is over,
+    and does not leave the child at hosting or joining without a word, and neither says that the party cannot be
+    reached."""
+    server = road.serve("900107")
+    with road.screen("2600x1000"):
+        for name in ("phone", "tablet"):
+            (road.folder / f"{name}-tour").mkdir(exist_ok=True)
+        phone = road.party_host("phone", "phone", "--device", "phone",
+                                "--script", road.script("phone", away_script("host", "phone-tour")), tour=False)
+        code = road.party_code(phone)
+        tablet = road.party_host("tablet", "tablet", "--device", "tablet", "--window-at", "1300", "0",
+                                 "--script", road.script("tablet", away_script(code, "tablet-tour")), tour=False)
+        road.until(lambda: all((host.tour / "0-lobby.png").exists() for host in (phone, tablet)), phone, tablet)
+        server.kill()
+        road.until(lambda: all((host.tour / "1-link-lost.png").exists() for host in (phone, tablet)), phone, tablet)
+        server.start_again()
+        road.settle(phone, tablet)
+
+    for host in (phone, tablet):
+        # The home screen asks the server for the party, which answers that it holds no such session; the library
+        # logs that as an error, as it does every failed answer.
+        expect_whole_run(host.events,
+                         unless=r"Error getting (Progress for session|session data).*: HTTP/1.1 404 Not Found")
+        if host.lines("The words of ErrorSembraPopup"):
+            fail(f"the {host.name} said that its party could not be reached: {host.lines('The words')}")
+        pictures = ("0-lobby", "1-link-lost", "3-home")
+        # The host's words: a friend that joined by the code is not yet told so on real hosts.
+        if host is phone:
+            words = " ".join(host.lines("The words of PartyEndedPopup: "))
+            if not re.search(r"This party is over.*It has ended for everyone in it\.", words):
+                fail(f"the {host.name} did not say that the party is over: {words or 'no words'}")
+            pictures += ("2-party-over",)
+        for picture in pictures:
+            file = host.tour / f"{picture}.png"
+            if not file.exists() or not file.stat().st_size:
+                fail(f"the {host.name} took no picture of {picture}")

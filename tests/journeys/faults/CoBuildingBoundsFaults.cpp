@@ -458,8 +458,8 @@ constexpr std::size_t MOST_MEMORY_GAINED = std::size_t{384} << 20;
 
 // The server answers the question for the step history, as the building phase starts, with a history of a million
 // entries, plain or packed, or with one as long as a device takes in. The longer is refused as a message that cannot
-// be read, and the start fails with its popup after the question's time-out; the child is back where the start
-// began, and starting again works. The one at the ceiling is taken in, its entries that name no step are told in one
+// be read, and the start fails at once with the popup that says that the party's server could not be understood; the
+// child is back where the start began, and starting again works. The one at the ceiling is taken in, its entries that name no step are told in one
 // line, and the building phase begins. The loading screen keeps moving all through.
 struct CoBuildingLongHistories : CoBuildingBoundsFaults, testing::WithParamInterface<HistoryCase> {};
 
@@ -471,11 +471,12 @@ TEST_P(CoBuildingLongHistories, AreRefusedPastTheCeilingAndTakenInBelowIt) {
     WatchFrames([&] { return Server->WaitingFaults() == 0; },
                 [&] {
                     return Connection().BuildHistoryRequestHandler().HistoryIsUpToDate ||
-                           Contains(Popups, "SkuFailedPopup");
+                           Contains(Popups, "UnreadableAnswerPopup");
                 });
     ASSERT_TRUE(GatherAndStart()) << Story();
     EXPECT_EQ(Server->WaitingFaults(), 0u) << "the fault struck";
-    EXPECT_EQ(Contains(Popups, std::string("SkuFailedPopup")), !history.IsTakenIn) << Story();
+    EXPECT_EQ(Contains(Popups, std::string("UnreadableAnswerPopup")), !history.IsTakenIn) << Story();
+    EXPECT_FALSE(Contains(Popups, std::string("SkuFailedPopup"))) << Story();
     EXPECT_LE(Log.CountOf("Step with id"), 1) << "a line for each entry that names no step";
     EXPECT_TRUE(FinishSteps(1));
     EXPECT_TRUE(WatchedFrames());

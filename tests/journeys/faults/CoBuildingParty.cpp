@@ -268,10 +268,11 @@ testing::AssertionResult CoBuildingParty::FinishModel(const std::function<bool()
 }
 
 testing::AssertionResult CoBuildingParty::GoesOn(std::size_t stepsOfOthersBefore) {
-    /// What may show: the popups for a lost link or a failed start, whose primary button tries again or goes back,
-    /// and the one that says that there is nothing to build for the moment.
-    static const std::string NAMED_POPUPS[] = {"ReconnectPopup", "PartyUnreachablePopup",    "ConnectionErrorPopup",
-                                               "SkuFailedPopup", "SkuFailedNoInternetPopup", "StartNoMoreStepsPopup"};
+    /// What may show: the popups for a lost link, an answer that could not be read or a failed start, whose primary
+    /// button tries again or goes back, and the one that says that there is nothing to build for the moment.
+    static const std::string NAMED_POPUPS[] = {
+        "ReconnectPopup", "PartyUnreachablePopup",    "ConnectionErrorPopup", "UnreadableAnswerPopup",
+        "SkuFailedPopup", "SkuFailedNoInternetPopup", "StartNoMoreStepsPopup"};
     for (const std::string& popup : Popups)
         if (!Contains(NAMED_POPUPS, popup)) return testing::AssertionFailure() << "it showed " << popup;
     if (Connection().CurrentBuildStep && !Connection().HasNoMoreSteps() &&
