@@ -459,8 +459,8 @@ constexpr std::size_t MOST_MEMORY_GAINED = std::size_t{384} << 20;
 // The server answers the question for the step history, as the building phase starts, with a history of a million
 // entries, plain or packed, or with one as long as a device takes in. The longer is refused as a message that cannot
 // be read, and the start fails at once with the popup that says that the party's server could not be understood; the
-// child is back where the start began, and starting again works. The one at the ceiling is taken in, its entries that name no step are told in one
-// line, and the building phase begins. The loading screen keeps moving all through.
+// child is back where the start began, and starting again works. The one at the ceiling is taken in, its entries that
+// name no step are told in one line, and the building phase begins. The loading screen keeps moving all through.
 struct CoBuildingLongHistories : CoBuildingBoundsFaults, testing::WithParamInterface<HistoryCase> {};
 
 TEST_P(CoBuildingLongHistories, AreRefusedPastTheCeilingAndTakenInBelowIt) {
