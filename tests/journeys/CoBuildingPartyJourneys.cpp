@@ -308,6 +308,61 @@ TEST_F(CoBuildingPartyScreens, AHandOverThatComesWhileNoStepIsFreeTakesThePopups
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
+/// How strongly the words of the object and its parts are drawn; 0 when it draws none.
+float WordsOpacity(const Engine::SceneObject* object) {
+    float strongest = 0;
+    for (const Engine::Text* text : object->GetComponentsInChildren<Engine::Text>()) {
+        const std::optional<Engine::ScreenSearch::Drawn> drawn = Engine::ScreenSearch::LookAt(text, false);
+        if (drawn && text->GetSceneObject()->ActiveInHierarchy()) strongest = std::max(strongest, drawn->Opacity);
+    }
+    return strongest;
+}
+
+// The link is lost while a hand-over is up, and stays away long enough for "Back to your party?": the popup has the
+// screen to itself, with nothing of the hand-over's card drawn under it, and once the builder is back the card is
+// there again to be confirmed. The card stood under the popup, its "Done" beside the popup's own buttons.
+TEST_F(CoBuildingPartyScreens, APopupForALostLinkStandsAloneAndTheHandOverComesBackAfterIt) {
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    OtherBuilder& other = *Others[0];
+    // The taker holds on to what it is handed, so that the hand-over stays up.
+    Connection().HandoverQueueHandler().OnHandoverAdded += [&other](const auto&) { other.Holds = true; };
+    const auto handOverShows = [] {
+        return std::ranges::any_of(Engine::FindComponents<HandoverPresentation>(),
+                                   [](const HandoverPresentation* screen) { return screen->IsPictureShown(); });
+    };
+    bool looked = false;
+    EachFrame = [&] { AnswersPopups = looked || Popup() != "ReconnectPopup"; };
+    ASSERT_TRUE(FinishModel(handOverShows)) << "no hand-over came";
+    Look("handover-before-the-link-is-lost");
+
+    // The device's own tries are turned away meanwhile.
+    Server->Inject({.InstallId = InstallId(), .What = Samples::LinkFault::Kind::Cut, .After = 0s, .Lasts = 23s});
+    Awaited = "the offer to rejoin";
+    ASSERT_TRUE(PlayUntil([] { return IsDrawnWhole("ReconnectPopup"); }, 40s)) << Story();
+    Look("handover-under-the-offer-to-rejoin");
+    for (const char* part : {"ModalBackground", "LeftCircle", "RightCircle"}) {
+        for (const Engine::SceneObject* shown : Engine::ScreenSearch::FindActive(part)) {
+            const std::optional<Engine::ScreenSearch::Drawn> drawn = Engine::ScreenSearch::LookAt(shown, true);
+            EXPECT_TRUE(!drawn || drawn->Seen == 0) << part << " of the hand-over shows under the popup";
+        }
+    }
+    EXPECT_EQ(FindTappable("ConfirmButton"), nullptr) << "a touch reaches the hand-over under the popup";
+
+    looked = true;
+    Awaited = "the hand-over again, once back in the party";
+    EXPECT_TRUE(PlayUntil(
+        [&] {
+            const std::vector<Engine::SceneObject*> button = Engine::ScreenSearch::FindActive("ConfirmButton");
+            return Connection().IsInSession() && button.size() == 1 && FindTappable("ConfirmButton") &&
+                   WordsOpacity(button.front()) >= 0.99f;
+        },
+        60s))
+        << Story();
+    Look("handover-after-the-link-came-back");
+    EXPECT_TRUE(Popup().empty());
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
 /// As the contrast between words and their ground is measured: the relative luminance of an sRGB colour.
 double Luminance(Engine::Color32 pixel) {
     const auto linear = [](std::uint8_t channel) {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <deque>
 
+#include "agents/popups/IPopupManagerControl.h"
 #include "co-building/avatars/IAvatarBubbleControl.h"
 #include "co-building/connection/IConnectionManager.h"
 #include "co-building/handover/HandoverDebugRequests.h"
@@ -49,6 +50,7 @@ public:
     CoBuilding::VarnelFranchiseData* VarnelFranchiseData() const { return _options.VarnelFranchiseData; }
     QudaPlatform::FranchiseManager* FranchiseManager() const { return _options.FranchiseManager; }
     bool StandsBetweenCornerButtons() const { return _options.StandsBetweenCornerButtons; }
+    IPopupManagerControl* PopupManager() const { return _options.PopupManager.Get(); }
     void SetFranchiseManager(QudaPlatform::FranchiseManager* manager) { _options.FranchiseManager = manager; }
 
 private:
@@ -179,10 +181,19 @@ protected:
         Control::Construct();
         Presentation->FinishedButtonClicked += Bind(this, &HandoverControl::OnNextClicked);
         Presentation->SetStandsBetweenCornerButtons(Abstraction->StandsBetweenCornerButtons());
+        if (IPopupManagerControl* popups = Abstraction->PopupManager()) {
+            popups->OnPopupShown += Bind(this, &HandoverControl::OnPopupShown);
+            popups->OnPopupClosed += Bind(this, &HandoverControl::OnPopupClosed);
+            Presentation->StandAside(popups->HasActivePopup());
+        }
     }
 
     void OnDispose() override {
         Presentation->FinishedButtonClicked -= Bind(this, &HandoverControl::OnNextClicked);
+        if (IPopupManagerControl* popups = Abstraction->PopupManager()) {
+            popups->OnPopupShown -= Bind(this, &HandoverControl::OnPopupShown);
+            popups->OnPopupClosed -= Bind(this, &HandoverControl::OnPopupClosed);
+        }
         DisposeBubbles();
     }
 
@@ -355,6 +366,16 @@ private:
         for (const std::shared_ptr<HandoverInfo>& queued : _handoverQueue)
             if (FindQueuedBubble(queued.get()) == _queuedAvatars.end()) AddQueuedBubble(queued);
         Show(nullptr);
+    }
+
+    // One card to read and tap at a time: a popup, such as the one that offers to rejoin a party whose link was lost,
+    // has the screen to itself, over the hand-over as over anything else, and the hand-over comes back as it was once
+    // the last popup has gone. Its entry says that one is coming before the queue holds it.
+    void OnPopupShown() { Presentation->StandAside(true); }
+
+    void OnPopupClosed() {
+        const IPopupManagerControl* popups = Abstraction->PopupManager();
+        Presentation->StandAside(popups && popups->HasActivePopup());
     }
 
     /// Shows what arrived while the screen was hiding, unless its side is held back.

@@ -94,60 +94,66 @@ Ui::Node HandoverPresentation::Template() {
             });
     };
     // clang-format off
+    // The stage steps aside for a popup, whatever the screen's own fades are doing.
     return Node().Screen().Group(0).Into(&Self::_canvasGroup).Children({
-        Kit::Picture("FullBackground").Stretch().CatchTouches().Into(&Self::_fullBackground),
-        Node("SafeZone").Stretch().With<SafeZonesFromSettingsComponent>().Into(&Self::_safeZonesFromSettingsComponent)
-            .Children({
-            Node("InnerLayout").Stretch()
-                .Column({.Spacing = 0, .ControlWidth = true, .ControlHeight = true})
-                .Into(&Self::_innerLayout).Children({
-                Node("Content").GrowWidth().GrowHeight().Into(&Self::_content).Children({
-                    Node("MainPanel").Stretch().Group().Into(&Self::_mainPanel).Children({
-                        Panel("ModalBackground", Colors::Layer::Default, BorderRadius::Lg).Stretch().Group()
-                            .Into(&Self::_modalBackground).Into(&Self::_modalBackgroundGroup),
-                        Kit::Picture("ModalMask").Stretch().With([](Mask& mask) { mask.SetShowMaskGraphic(false); }).Into(&Self::_modalMask).Children({
-                            // Drawn smaller as a whole where the screen is short; the next hand-over's builder comes
-                            // to stand in it, beside the laid-out column.
-                            Node("Fit").Anchors({0, 0.5f}, {1, 0.5f}).Into(&Self::_column).Children({
-                            Node("Column").Stretch().Into(&Self::_columnLayout)
-                                .Column({.Spacing = ColumnSpacing(), .ControlWidth = false, .ControlHeight = false})
+        Node("Stage").Stretch().Group().Into(&Self::_stage).Children({
+            Kit::Picture("FullBackground").Stretch().CatchTouches().Into(&Self::_fullBackground),
+            Node("SafeZone").Stretch().With<SafeZonesFromSettingsComponent>()
+                .Into(&Self::_safeZonesFromSettingsComponent).Children({
+                Node("InnerLayout").Stretch()
+                    .Column({.Spacing = 0, .ControlWidth = true, .ControlHeight = true})
+                    .Into(&Self::_innerLayout).Children({
+                    Node("Content").GrowWidth().GrowHeight().Into(&Self::_content).Children({
+                        Node("MainPanel").Stretch().Group().Into(&Self::_mainPanel).Children({
+                            Panel("ModalBackground", Colors::Layer::Default, BorderRadius::Lg).Stretch().Group()
+                                .Into(&Self::_modalBackground).Into(&Self::_modalBackgroundGroup),
+                            Kit::Picture("ModalMask").Stretch()
+                                .With([](Mask& mask) { mask.SetShowMaskGraphic(false); }).Into(&Self::_modalMask)
                                 .Children({
-                                Node("Builders").Height(avatar)
-                                    .Row({.Spacing = 8, .ControlWidth = false, .ControlHeight = false}).Fit()
+                                // Drawn smaller as a whole where the screen is short; the next hand-over's builder
+                                // comes to stand in it, beside the laid-out column.
+                                Node("Fit").Anchors({0, 0.5f}, {1, 0.5f}).Into(&Self::_column).Children({
+                                Node("Column").Stretch().Into(&Self::_columnLayout)
+                                    .Column({.Spacing = ColumnSpacing(), .ControlWidth = false, .ControlHeight = false})
                                     .Children({
-                                    circle("LeftCircle", &Self::_leftCircle, &Self::_leftCircleElement,
-                                           &Self::_leftSide),
-                                    DashedLine::Template("DashedLineLeft").Width(avatar * 0.5f)
-                                        .Into(&Self::_dashedLineLeft),
-                                    HandoverMiddleArrow::Template().Group().Into(&Self::_middleArrow)
-                                        .Into(&Self::_middleArrowGroup),
-                                    DashedLine::Template("DashedLineRight").Width(avatar * 0.5f)
-                                        .Into(&Self::_dashedLineRight),
-                                    circle("RightCircle", &Self::_rightCircle, &Self::_rightCircleElement,
-                                           &Self::_rightSide),
+                                    Node("Builders").Height(avatar)
+                                        .Row({.Spacing = 8, .ControlWidth = false, .ControlHeight = false}).Fit()
+                                        .Children({
+                                        circle("LeftCircle", &Self::_leftCircle, &Self::_leftCircleElement,
+                                               &Self::_leftSide),
+                                        DashedLine::Template("DashedLineLeft").Width(avatar * 0.5f)
+                                            .Into(&Self::_dashedLineLeft),
+                                        HandoverMiddleArrow::Template().Group().Into(&Self::_middleArrow)
+                                            .Into(&Self::_middleArrowGroup),
+                                        DashedLine::Template("DashedLineRight").Width(avatar * 0.5f)
+                                            .Into(&Self::_dashedLineRight),
+                                        circle("RightCircle", &Self::_rightCircle, &Self::_rightCircleElement,
+                                               &Self::_rightSide),
+                                    }),
+                                    AvatarQueue::Template().Size(avatar * 4, QueueHeight()).Into(&Self::_avatarQueue),
                                 }),
-                                AvatarQueue::Template().Size(avatar * 4, QueueHeight()).Into(&Self::_avatarQueue),
-                            }),
+                                }),
                             }),
                         }),
                     }),
+                    Node("ButtonGap").With([](LayoutElement& gap) { gap.SetPreferredHeight(56); })
+                        .Into(&Self::_buttonGap),
+                    Node("ConfirmRow").Height(CONFIRM_ROW_HEIGHT).Children({
+                        ActionButton("ConfirmButton").At(Align::Center).Group().Into(&Self::_confirmButton)
+                            .Into(&Self::_confirmButtonGroup),
+                    }),
+                    Node("BottomGap").With([](LayoutElement& gap) { gap.SetPreferredHeight(BOTTOM_GAP_HEIGHT); })
+                        .Into(&Self::_bottomGap),
                 }),
-                Node("ButtonGap").With([](LayoutElement& gap) { gap.SetPreferredHeight(56); }).Into(&Self::_buttonGap),
-                Node("ConfirmRow").Height(CONFIRM_ROW_HEIGHT).Children({
-                    ActionButton("ConfirmButton").At(Align::Center).Group().Into(&Self::_confirmButton)
-                        .Into(&Self::_confirmButtonGroup),
-                }),
-                Node("BottomGap").With([](LayoutElement& gap) { gap.SetPreferredHeight(BOTTOM_GAP_HEIGHT); })
-                    .Into(&Self::_bottomGap),
             }),
+            Panel("CountBadge", Colors::Layer::Default, BorderRadius::Round).Size(badge).At(Align::Center)
+                .PassTouches().Into(&Self::_subBuildCountRect).Children({
+                Label("Count", IsTablet() ? Typography::Heading2XL : Typography::HeadingLG).Stretch()
+                    .Into(&Self::_subBuildCount),
+            }),
+            RawPicture("SubBuildImage").Size(avatar * 0.6f).At(Align::Center).Group(0).PassTouches()
+                .Into(&Self::_subBuildImage).Into(&Self::_subBuildImageGroup),
         }),
-        Panel("CountBadge", Colors::Layer::Default, BorderRadius::Round).Size(badge).At(Align::Center)
-            .PassTouches().Into(&Self::_subBuildCountRect).Children({
-            Label("Count", IsTablet() ? Typography::Heading2XL : Typography::HeadingLG).Stretch()
-                .Into(&Self::_subBuildCount),
-        }),
-        RawPicture("SubBuildImage").Size(avatar * 0.6f).At(Align::Center).Group(0).PassTouches()
-            .Into(&Self::_subBuildImage).Into(&Self::_subBuildImageGroup),
     });
     // clang-format on
 }
@@ -170,7 +176,7 @@ void HandoverPresentation::OnCreate() {
 
 void HandoverPresentation::OnUpdate() {
     Presentation::OnUpdate();
-    if (_isShowing) ClickOnBackKey(_confirmButton->GetSceneObject());
+    if (_isShowing && !_isAside) ClickOnBackKey(_confirmButton->GetSceneObject());
 }
 
 void HandoverPresentation::OnEnable() {
@@ -339,6 +345,13 @@ void HandoverPresentation::UpdateLocalizations() {
 
 Vector3 HandoverPresentation::WorldOffset(float points) const {
     return GetRectTransform()->TransformVector({points, 0, 0});
+}
+
+void HandoverPresentation::StandAside(bool aside) {
+    _isAside = aside;
+    _stage->SetAlpha(aside ? 0 : 1);
+    _stage->SetInteractable(!aside);
+    _stage->SetBlocksRaycasts(!aside);
 }
 
 void HandoverPresentation::SetInput(bool enabled) {

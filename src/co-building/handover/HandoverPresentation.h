@@ -47,6 +47,10 @@ public:
     void RemoveQueuedAvatarParent(RectTransform* avatar, Action<> onComplete);
     void SetBackgroundColor(Color color);
     bool IsHiding() const;
+    /// While a popup stands, the screen gives it the whole screen: it is not drawn and takes no touch or key, and
+    /// comes back as it was, its animations having run on.
+    void StandAside(bool aside);
+    bool IsAside() const { return _isAside; }
 
     void Show(Action<> onComplete) override;
     void Hide(Action<> onComplete) override;
@@ -113,6 +117,8 @@ private:
     void PlaceNextRightUser();
 
     Handle<CanvasGroup> _canvasGroup;
+    /// Around everything that the screen draws, apart from its own fades.
+    Handle<CanvasGroup> _stage;
     Handle<RawImage> _subBuildImage;
     Handle<CanvasGroup> _subBuildImageGroup;
     Handle<Text> _subBuildCount;
@@ -159,6 +165,7 @@ private:
     bool _standsBetweenCornerButtons = true;
     bool _isPassHandover = false;
     bool _isShowing = false;
+    bool _isAside = false;
     bool _isClearingAnimations = false;
     Sequence _handoverAnimation;
     Sequence _showSequence;

@@ -10,6 +10,7 @@
 namespace QudaPlatform {
 class FranchiseManager;
 class IExplosionsManager;
+class IPopupManagerControl;
 class TRPCamera;
 } // namespace QudaPlatform
 
@@ -59,6 +60,8 @@ struct HandoverScreenCreateOptions {
     /// On a phone held sideways the panel of a pass hand-over stands between the round buttons in the screen's
     /// corners. Over a screen whose corners hold more than such a button, it covers them whole instead.
     bool StandsBetweenCornerButtons = true;
+    /// The screen steps aside while a popup stands over it.
+    Handle<IPopupManagerControl> PopupManager;
 };
 
 /// The hand-over screen starts to show.

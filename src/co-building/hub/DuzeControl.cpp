@@ -402,7 +402,8 @@ private:
                                         .ExplosionManager = Explosions(),
                                         .Camera = Abstraction->StepCameraPipeline(),
                                         // Its row of builders and its build button reach far in from the corners.
-                                        .StandsBetweenCornerButtons = false},
+                                        .StandsBetweenCornerButtons = false,
+                                        .PopupManager = options.PopupManagerControl},
             SortOrderArgument{GetUIPresentationSortOrder(), SortOrderArgument::InsertType::Top});
         if (_handoverControl) _handoverControl->HideImmediate();
     }

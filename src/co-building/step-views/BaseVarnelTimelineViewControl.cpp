@@ -133,7 +133,8 @@ void BaseVarnelTimelineViewControl::CreateHandoverScreen() {
                                         .Timeline = Abstraction->VarnelTimeline(),
                                         .VarnelFranchiseData = Abstraction->VarnelFranchiseData,
                                         .ExplosionManager = Context().ExplosionsManager,
-                                        .Camera = _stepVisualizer->GetStepCamera()->GetComponent<TRPCamera>()};
+                                        .Camera = _stepVisualizer->GetStepCamera()->GetComponent<TRPCamera>(),
+                                        .PopupManager = Abstraction->PopupManagerControl};
     _handoverControl = CreateChild<IHandoverControl>(std::move(options), OnTopOf(this));
     _transitionDependencyContainer->Bind<IHandoverControl>(_handoverControl);
     _handoverControl->HideImmediate();
