@@ -748,5 +748,57 @@ TEST_F(CoBuildingPartyScreens, AGuestInTheLobbyReadsWhatTheWaitButtonWaitsFor) {
     ExpectTheWaitingButtonToBeRead("WaitButton", "Waiting for the host");
 }
 
+// The host's link drops as a third builder comes into its lobby, and comes straight back into the party: the ring
+// shows everyone whom the party holds once it is back, each of the same size inside the ring, as the lobby's count
+// does. The newcomer was told only in the message that the drop lost, so the ring must follow the party that the
+// rejoin brings.
+TEST_F(CoBuildingPartyScreens, TheLobbysRingShowsWhoCameInWhileTheLinkWasLost) {
+    Awaited = "the launcher";
+    ASSERT_TRUE(PlayUntil([] { return FindTappable("HostCardButton") != nullptr; })) << Story();
+    Tap("HostCardButton");
+    for (const char* next : {"ReadyButton", "ConfirmButton", "AvatarEditorReadyButton"}) {
+        Awaited = next;
+        ASSERT_TRUE(PlayUntil([&] { return FindTappable(next) != nullptr; })) << Story();
+        Tap(next);
+    }
+    Awaited = "the lobby";
+    ASSERT_TRUE(PlayUntil([] { return !Engine::ScreenSearch::FindActive("StartButton").empty(); })) << Story();
+    for (const char* installId : {"install-other-1", "install-other-2"}) {
+        if (Others.size() == 1) Server->Inject({InstallId(), "builderjoinedsession", Samples::LinkFault::Kind::Cut});
+        Others.push_back(std::make_unique<OtherBuilder>(Content.Origin(), Server->WebSocketUrl(), installId));
+        Others.back()->Join(Connection().Session()->Id);
+        Awaited = std::string("the lobby to hold ") + installId;
+        const std::size_t count = Others.size() + 1;
+        ASSERT_TRUE(PlayUntil(
+            [&] { return Connection().IsConnected() && Connection().Session()->Builders().size() == count; }, 20s))
+            << Story();
+    }
+    EXPECT_EQ(Server->WaitingFaults(), 0u) << "the link was never cut";
+    // The bubbles' moves to their places end.
+    PlayUntil([] { return false; }, 2s);
+    Look("lobby-back-after-lost-link");
+
+    const std::vector<Engine::SceneObject*> rings = Engine::ScreenSearch::FindActive("AvatarLayout(Clone)");
+    ASSERT_EQ(rings.size(), 1u);
+    const Engine::Rect ring = ScreenRectOf(rings.front());
+    std::vector<Engine::Rect> bubbles;
+    for (const auto& builder : Connection().Session()->Builders()) {
+        const std::string name = "Builder" + std::to_string(builder->BuilderIndex);
+        const std::vector<Engine::SceneObject*> found = Engine::ScreenSearch::FindActive(name);
+        ASSERT_EQ(found.size(), 1u) << name << " (" << builder->InstallId << ") is not in the ring\n" << Story();
+        ASSERT_TRUE(found.front()->GetTransform()->IsChildOf(rings.front()->GetTransform())) << name;
+        bubbles.push_back(ScreenRectOf(found.front()));
+        const Engine::Vector2 middle = bubbles.back().Center();
+        EXPECT_TRUE(middle.x >= ring.XMin() && middle.x <= ring.XMax() && middle.y >= ring.YMin() &&
+                    middle.y <= ring.YMax())
+            << name << " at " << bubbles.back() << " stands outside the ring at " << ring;
+    }
+    for (const Engine::Rect& bubble : bubbles) {
+        EXPECT_NEAR(bubble.width, bubbles.front().width, 1) << bubble;
+        EXPECT_NEAR(bubble.height, bubbles.front().height, 1) << bubble;
+    }
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
 } // namespace
 } // namespace Testing

@@ -62,6 +62,12 @@ public:
 
 private:
     void OnSessionMessage(const std::string& opCode, const SessionRef& session, const BuilderRef& builder) {
+        // A link that came back rejoins the party as it stands now: whoever came or went while it was lost was told
+        // only in messages that the link lost.
+        if (opCode == "sessionjoined") {
+            if (session) BuildersRefreshed(session->Builders());
+            return;
+        }
         if (!builder) return;
         if (opCode == "builderjoinedsession") {
             // The ring follows the session that the message brings: its newcomer may be in place of a builder whose
