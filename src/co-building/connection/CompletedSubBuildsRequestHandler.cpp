@@ -1,7 +1,10 @@
 #include "co-building/connection/CompletedSubBuildsRequestHandler.h"
 
+#include "co-building/web-socket/ConnectionLogCategories.h"
 #include "co-building/web-socket/WebSocketActionsHandler.h"
 #include "co-building/web-socket/WebSocketEventMediator.h"
+#include "engine/core/Limits.h"
+#include "framework/logging/TavoLogger.h"
 
 namespace QudaPlatform::CoBuilding {
 
@@ -31,6 +34,7 @@ void CompletedSubBuildsRequestHandler::OnSubBuildsCompletedMessage(
     const std::shared_ptr<CompletedSubBuildsData>& data) {
     _subBuildsCompleted.clear();
     _entries.clear();
+    _letGo = 0;
     if (data) {
         for (const std::shared_ptr<SubBuildItemData>& entry : data->SubBuilds) {
             if (!entry) continue;
@@ -60,6 +64,15 @@ void CompletedSubBuildsRequestHandler::AddCompletedSubBuild(const SubbuildData& 
         entry.BuilderIndex = data.BuilderIndex;
         entry.BuilderState = data.BuilderState;
         Refresh(entry);
+        return;
+    }
+    // A list of more is refused when the server sends it whole; a sub-build past it is let go the same way.
+    if (_subBuildsCompleted.size() >= Limits::MOST_CO_BUILDING_COMPLETED_SUB_BUILDS) {
+        if (_letGo++ == 0)
+            TavoLogger::LogWarning(LogCategories::Generic,
+                                   "Sub-build {0} and any other new ones are not recorded: the list of finished "
+                                   "sub-builds holds its ceiling of {1}",
+                                   data.SubBuildId, Limits::MOST_CO_BUILDING_COMPLETED_SUB_BUILDS);
         return;
     }
     // A new entry takes the builder's avatar from the message, so that a builder who has left shows their own.

@@ -18,7 +18,8 @@ public:
     virtual const std::vector<std::shared_ptr<SubBuildItemData>>& SubBuildsCompleted() const = 0;
     /// Also true when only the session says so.
     virtual bool AnyCompletedSubBuilds() const = 0;
-    /// Records one sub-build from a message, or updates its entry. Raises nothing.
+    /// Records one sub-build from a message, or updates its entry. Past `Limits::MOST_CO_BUILDING_COMPLETED_SUB_BUILDS`
+    /// entries a new sub-build is let go, as a longer list from the server is refused. Raises nothing.
     virtual void AddCompletedSubBuild(const SubbuildData& data) = 0;
 };
 
@@ -53,6 +54,8 @@ private:
     /// The first entry of each sub-build: a server that has lost track of its session sends thousands of sub-builds
     /// of their own, and a search of the list for each made their cost grow with their square.
     std::unordered_map<std::string, std::shared_ptr<SubBuildItemData>> _entries;
+    /// The new sub-builds let go since the list was last replaced, past the ceiling of what it holds.
+    std::size_t _letGo = 0;
 };
 
 } // namespace QudaPlatform::CoBuilding

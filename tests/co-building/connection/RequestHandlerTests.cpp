@@ -3,6 +3,7 @@
 #include "co-building/connection/BuildHistoryRequestHandler.h"
 #include "co-building/connection/CompletedSubBuildsRequestHandler.h"
 #include "co-building/connection/PartyCodeRequestHandler.h"
+#include "engine/core/Limits.h"
 #include "engine/text/Format.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
 #include "support/engine/Processes.h"
@@ -106,7 +107,8 @@ TEST_F(RequestHandlers, TheFirstHistoryIsHeardTwiceAndEachReplyEmptiesTheListGiv
 }
 
 // A server that has lost track of its session sends sub-builds of their own by the thousand, and then again: each finds
-// its entry at the same cost however many came before it, and no two entries share a sub-build.
+// its entry at the same cost however many came before it, no two entries share a sub-build, and the list stops at its
+// ceiling.
 TEST_F(RequestHandlers, ThousandsOfSubBuildsEachFindTheirEntryAtOnce) {
     Device->JoinStartedSession("party-1", "b-1");
     ISubBuildsListRequestHandler& completed = Device->Manager->SubBuildsListRequestHandler();
@@ -118,10 +120,28 @@ TEST_F(RequestHandlers, ThousandsOfSubBuildsEachFindTheirEntryAtOnce) {
                 {.SubBuildId = Format("sub-build-{0}", index), .BuilderId = builder, .InstallId = "install-a"});
     const double spent = ThreadProcessorSeconds() - before;
     fmt::print("{} sub-builds added twice: {:.0f} ms of the main thread\n", COUNT, spent * 1000);
-    ASSERT_EQ(completed.SubBuildsCompleted().size(), COUNT);
+    ASSERT_EQ(completed.SubBuildsCompleted().size(), Limits::MOST_CO_BUILDING_COMPLETED_SUB_BUILDS);
     EXPECT_EQ(completed.SubBuildsCompleted().back()->CompletedBy, "b-1");
     // Searched for in the whole list each, they took 12 s under the sanitizers.
     EXPECT_LT(spent, 4.0);
+}
+
+// The list that the hub looks through as it shows holds no more one message at a time than a whole answer may bring.
+TEST_F(RequestHandlers, SubBuildsAddedOneAtATimeStopAtTheCeilingOfTheListAndTheHeldOnesStillChange) {
+    Device->JoinStartedSession("party-1", "b-1");
+    ISubBuildsListRequestHandler& completed = Device->Manager->SubBuildsListRequestHandler();
+    const auto& list = completed.SubBuildsCompleted();
+    constexpr std::size_t CEILING = Limits::MOST_CO_BUILDING_COMPLETED_SUB_BUILDS;
+    for (std::size_t index = 0; index <= CEILING; ++index)
+        completed.AddCompletedSubBuild(
+            {.SubBuildId = Format("sub-build-{0}", index), .BuilderId = "b-7", .InstallId = "install-g"});
+    ASSERT_EQ(list.size(), CEILING);
+    EXPECT_EQ(list.back()->SubBuildId, Format("sub-build-{0}", CEILING - 1));
+
+    completed.AddCompletedSubBuild({.SubBuildId = "sub-build-0", .BuilderId = "b-1", .InstallId = "install-a"});
+    ASSERT_EQ(list.size(), CEILING);
+    EXPECT_EQ(list.front()->CompletedBy, "b-1");
+    EXPECT_EQ(list.front()->CompletedByBuilder, Device->Manager->GetMyBuilder());
 }
 
 TEST_F(RequestHandlers, CompletedSubBuildsKeepTheirOwnBuildersAndTheAvatarsTheyCameWith) {
