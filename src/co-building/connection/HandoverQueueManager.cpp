@@ -6,11 +6,18 @@
 
 namespace QudaPlatform::CoBuilding {
 
+void HandoverQueueManager::ClearQueue() {
+    _handoverQueue.clear();
+    _byStep.clear();
+}
+
 void HandoverQueueManager::AddHandover(std::shared_ptr<HandoverInfo> handoverData) {
     if (!handoverData) return;
-    for (const std::shared_ptr<HandoverInfo>& queued : _handoverQueue)
-        if (queued->IsSameHandover(handoverData.get())) return;
+    const auto [first, last] = _byStep.equal_range(handoverData->StepId);
+    for (auto queued = first; queued != last; ++queued)
+        if (queued->second->IsSameHandover(handoverData.get())) return;
     _handoverQueue.push_back(handoverData);
+    _byStep.emplace(handoverData->StepId, handoverData.get());
     OnHandoverAdded(handoverData);
 }
 
@@ -21,6 +28,12 @@ void HandoverQueueManager::HandoverAcknowledged(const HandoverAcknowledgedData& 
     if (match == _handoverQueue.end()) return;
     const std::shared_ptr<HandoverInfo> removed = *match;
     _handoverQueue.erase(match);
+    const auto [first, last] = _byStep.equal_range(removed->StepId);
+    for (auto indexed = first; indexed != last; ++indexed)
+        if (indexed->second == removed.get()) {
+            _byStep.erase(indexed);
+            break;
+        }
     OnHandoverRemoved(removed);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "co-building/connection/HandoverInfo.h"
@@ -30,7 +32,7 @@ public:
 class HandoverQueueManager final : public Object, public virtual IHandoverQueueHandler {
 public:
     const std::vector<std::shared_ptr<HandoverInfo>>& HandoverQueue() const override { return _handoverQueue; }
-    void ClearQueue() override { _handoverQueue.clear(); }
+    void ClearQueue() override;
     void AddHandover(std::shared_ptr<HandoverInfo> handoverData) override;
     void HandoverAcknowledged(const HandoverAcknowledgedData& data) override;
     /// The same as `HandoverAcknowledged`, shaped as a handler of the connection's event.
@@ -39,6 +41,9 @@ public:
 
 private:
     std::vector<std::shared_ptr<HandoverInfo>> _handoverQueue;
+    /// The queued entries by their step, which every two that are the same hand-over share: a server that hands one
+    /// builder sub-build after sub-build of new steps made a search of the whole queue for each grow with its square.
+    std::unordered_multimap<std::string, const HandoverInfo*> _byStep;
 };
 
 } // namespace QudaPlatform::CoBuilding

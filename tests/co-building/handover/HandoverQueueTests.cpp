@@ -4,6 +4,7 @@
 #include "engine/text/Format.h"
 #include "framework/logging/TavoLogger.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
+#include "support/engine/Processes.h"
 
 #include <gmock/gmock.h>
 
@@ -95,6 +96,61 @@ TEST_F(HandoverQueue, AnAcknowledgementRemovesOnlyTheFirstEntryThatItMatches) {
     Queue->ClearQueue();
     EXPECT_TRUE(Queue->HandoverQueue().empty());
     EXPECT_EQ(Removed.size(), 2u) << "clearing announces nothing";
+}
+
+TEST_F(HandoverQueue, AHandOverThatLeftTheQueueIsQueuedAgain) {
+    const auto first = Pass("s-1", "wheel", "b-2");
+    Queue->AddHandover(first);
+    Queue->AddHandover(Pass("s-1", "wheel", "b-3"));
+    Queue->HandoverAcknowledged(Acknowledgement("wheel", "b-2", "install-b"));
+    const auto again = Pass("s-1", "door", "b-2");
+    Queue->AddHandover(again);
+    Queue->AddHandover(Pass("s-1", "roof", "b-3"));
+    EXPECT_THAT(Added, ElementsAre(first, testing::_, again)) << "the one to b-3 is still queued";
+
+    Queue->ClearQueue();
+    Queue->AddHandover(Pass("s-1", "roof", "b-3"));
+    EXPECT_EQ(Added.size(), 4u);
+    EXPECT_EQ(Queue->HandoverQueue().size(), 1u);
+}
+
+// A server may hand one builder sub-build after sub-build of steps it never named before: each is checked against the
+// queue at the same cost however long the queue has grown, and the first of each is still the one kept.
+TEST_F(HandoverQueue, AHandOverOfANewStepCostsTheSameAfterManyOthers) {
+    const auto sender = BuilderOf("b-1", "install-a");
+    const auto receiver = BuilderOf("b-2", "install-b");
+    std::size_t made = 0;
+    const auto make = [&](std::size_t count) {
+        std::vector<std::shared_ptr<HandoverInfo>> handovers;
+        for (std::size_t index = 0; index < count; ++index)
+            handovers.push_back(std::make_shared<HandoverInfo>(HandoverInfo{.StepId = Format("s-{0}", made++),
+                                                                            .SubBuildId = "wheel",
+                                                                            .Sender = sender,
+                                                                            .Receiver = receiver,
+                                                                            .IsPassHandover = true}));
+        return handovers;
+    };
+    const auto add = [&](const std::vector<std::shared_ptr<HandoverInfo>>& handovers) {
+        const double before = ThreadProcessorSeconds();
+        for (const auto& handover : handovers) Queue->AddHandover(handover);
+        return ThreadProcessorSeconds() - before;
+    };
+    constexpr std::size_t MEASURED = 1'000;
+    add(make(MEASURED));
+    const double early = add(make(MEASURED));
+    add(make(48'000));
+    const double late = add(make(MEASURED));
+    fmt::print("{} hand-overs after {}: {:.0f} ms; after {}: {:.0f} ms of the main thread\n", MEASURED, MEASURED,
+               early * 1000, 50'000, late * 1000);
+    ASSERT_EQ(Queue->HandoverQueue().size(), 51'000u);
+    // Compared with the whole queue each, the late thousand cost 77 times the early one, 3.4 s under the sanitizers.
+    EXPECT_LT(late, 4 * early + 0.1);
+
+    Queue->AddHandover(std::make_shared<HandoverInfo>(HandoverInfo{
+        .StepId = "s-7", .SubBuildId = "door", .Sender = sender, .Receiver = receiver, .IsPassHandover = true}));
+    EXPECT_EQ(Queue->HandoverQueue().size(), 51'000u);
+    EXPECT_EQ(Queue->HandoverQueue()[7]->SubBuildId, "wheel");
+    EXPECT_EQ(Added.size(), 51'000u);
 }
 
 TEST(HandoverQueueOverTheSocket, AReceiverThatTheSessionLacksIsDroppedWithAWarningAndTheRestGoesOn) {
