@@ -17,14 +17,12 @@ constexpr std::size_t MAXIMUM_UNPACKED_SIZE = Limits::LARGEST_UNPACKED_CO_BUILDI
 } // namespace
 
 BaseMessageHandler::BaseMessageHandler(std::vector<std::string> messageTypes,
-                                       Handle<IMessageHandlerDependency> dependency, EventSink handleConnectionEvent,
-                                       LogSink log)
+                                       Handle<IMessageHandlerDependency> dependency, EventSink handleConnectionEvent)
     : _messageTypes(std::move(messageTypes)),
       _dependency(std::move(dependency)),
       _handleConnectionEvent(handleConnectionEvent
                                  ? std::move(handleConnectionEvent)
-                                 : EventSink(Bind(_dependency, &IMessageHandlerDependency::HandleConnectionEvent))),
-      _log(log ? std::move(log) : LogSink(Bind(_dependency, &IMessageHandlerDependency::Log))) {}
+                                 : EventSink(Bind(_dependency, &IMessageHandlerDependency::HandleConnectionEvent))) {}
 
 Bytes BaseMessageHandler::DecompressBrotli(ByteView bytes) {
     return Engine::DecompressBrotli(bytes, MAXIMUM_UNPACKED_SIZE);
@@ -104,7 +102,9 @@ HandledFrame ErrorMessageHandler::HandleMessage(const WebSocketMessageBroadcast&
     }
     auto error = std::make_shared<WebSocketConnectionErrorEventEventArg>(errorType, type);
     error->StatusCode = statusCode;
-    return HandledFrame::Read([raise = _handleConnectionEvent, log = _log, error, type, errorType] {
+    // The connection may be gone by the time the frame is taken: the line is then written nowhere.
+    const Action<const std::string&> log = Bind(_dependency, &IMessageHandlerDependency::Log);
+    return HandledFrame::Read([raise = _handleConnectionEvent, log, error, type, errorType] {
         log("ErrorMessageHandler: " + type + " " + errorType);
         raise(*error);
     });

@@ -62,11 +62,10 @@ public:
 class BaseMessageHandler : public Engine::Object, public virtual IWebSocketMessageHandler {
 public:
     using EventSink = Engine::Action<WebSocketConnectionEventArg&>;
-    using LogSink = Engine::Action<const std::string&>;
 
-    /// Events and log lines go to the dependency unless other sinks are given.
+    /// Events go to the dependency unless another sink is given; log lines always do.
     BaseMessageHandler(std::vector<std::string> messageTypes, Engine::Handle<IMessageHandlerDependency> dependency,
-                       EventSink handleConnectionEvent = {}, LogSink log = {});
+                       EventSink handleConnectionEvent = {});
 
     const std::vector<std::string>& MessageTypes() const override { return _messageTypes; }
     HandledFrame HandleMessage(const WebSocketMessageBroadcast& header, const Engine::JsonValue&,
@@ -95,7 +94,6 @@ protected:
     std::vector<std::string> _messageTypes;
     Engine::Handle<IMessageHandlerDependency> _dependency;
     EventSink _handleConnectionEvent;
-    LogSink _log;
 };
 
 /// Reads the frames of its types as the envelope `Message`, unpacking a compressed payload, and raises them as
