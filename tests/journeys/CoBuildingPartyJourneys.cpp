@@ -2,6 +2,7 @@
 
 #include "co-building/connection/HandoverQueueManager.h"
 #include "co-building/connection/IConnectionManager.h"
+#include "co-building/connection/LeavingParty.h"
 #include "co-building/handover/HandoverPresentation.h"
 #include "co-building/session/ISessionManagerControl.h"
 #include "engine/core/Collections.h"
@@ -604,8 +605,9 @@ TEST_F(CoBuildingPartyScreens, TheQuestionToLeaveTheHubSpeaksOfTheOthersOnlyWhil
     EXPECT_TRUE(AsksToLeaveSaying("The others can go on building without you.", "BuildButton"));
     Others[0]->Manager->ActionsHandler().SendLeaveSession().Forget();
     Awaited = "the other to leave";
-    ASSERT_TRUE(PlayUntil([&] { return Contains(Heard, "builderleftsession"); })) << Story();
-    PlayUntil([] { return false; }, 1s);
+    ASSERT_TRUE(PlayUntil([&] {
+        return Contains(Heard, "builderleftsession") && !LeavingParty::HasOthers(*Connection().Session());
+    })) << Story();
     EXPECT_TRUE(AsksToLeaveSaying("Nobody else is in your party right now.", "BuildButton", "hub-leave-alone"));
     EXPECT_TRUE(Experience->IsInBuildingExperience()) << "the builder left the party";
 }
