@@ -10,6 +10,8 @@
 #include "engine/ui/Text.h"
 #include "support/engine/Gestures.h"
 
+#include <regex>
+
 namespace Testing {
 namespace {
 
@@ -368,6 +370,74 @@ TEST_F(CoBuildingLobbyFaults, AServerAwayLongerThanTheQuietRetryIsToldAsAPartyOv
     EXPECT_TRUE(PlayUntil([&] { return IsOnTheLauncher() && FindTappable("HostCardButton"); }, 20s)) << Story();
     EXPECT_EQ(FindTappable("ContinueCardButton"), nullptr);
     EXPECT_EQ(Manager->GetCurrentSessionId().value_or(""), "");
+    // Told once.
+    PlayUntil([] { return false; }, 3s);
+    EXPECT_EQ(Popup(), "") << Story();
+    EXPECT_THAT(Popups, testing::ElementsAre("ConnectionErrorPopup", "PartyEndedPopup"));
+}
+
+// As above, for a builder who joined the other's party by its party code: the word that the link was lost stands
+// while the child is away, and its answer is followed by the word that the party is over, not by hosting or joining
+// without a word.
+TEST_F(CoBuildingLobbyFaults, AGuestByPartyCodeWhoseServerWasAwayLongerThanTheQuietRetryIsToldThatThePartyIsOver) {
+    Others.push_back(std::make_unique<OtherBuilder>(Content.Origin(), Server->WebSocketUrl(), "install-host"));
+    Others.front()->Manager->HostSession(Sku::CO_BUILDING);
+    AnswersPopups = false;
+    Awaited = "the other's party code";
+    const std::regex digits(R"re("sessionpincode".*"Value":"([0-9]{6})")re");
+    std::string code;
+    ASSERT_TRUE(PlayUntil([&] {
+        std::smatch found;
+        for (const Engine::LogEntry& entry : Log.Entries)
+            if (std::regex_search(entry.Message, found, digits)) code = found[1];
+        return !code.empty();
+    })) << Story();
+    Awaited = "the home screen";
+    ASSERT_TRUE(PlayUntil([] { return FindTappable("JoinCardButton") != nullptr; }, 30s)) << Story();
+    Tap("JoinCardButton");
+    for (const char digit : code) Tap(std::string("Key") + digit);
+    Awaited = "the avatar chooser";
+    ASSERT_TRUE(PlayUntil([] { return FindTappable("AvatarEditorReadyButton") != nullptr; })) << Story();
+    Tap("AvatarEditorReadyButton");
+    Awaited = "both builders in the lobby";
+    ASSERT_TRUE(PlayUntil([&] {
+        return !Engine::ScreenSearch::FindActive("Lobby").empty() && Connection().Session() &&
+               Connection().Session()->Builders().size() == 2;
+    })) << Story();
+    // The lobby shows the party's code, which lives long and is not asked for again while the server is away.
+    Awaited = "the party's code in the lobby";
+    const std::regex shown("[0-9]{3} [0-9]{3}");
+    ASSERT_TRUE(PlayUntil([&] {
+        return std::ranges::any_of(Engine::ScreenSearch::WordsOf("PinCode"),
+                                   [&](const std::string& text) { return std::regex_match(text, shown); });
+    })) << Story();
+    // The viewer's second ask, which its first one's wait turned away, comes on the device's clock 5 s later and is
+    // answered by the code in hand.
+    PlayUntil([] { return false; }, 6s);
+
+    // The device's next handshake waits, unanswered, while the server's sockets say nothing, and is then refused.
+    Server->Inject({.InstallId = InstallId(),
+                    .At = std::string(LinkFault::HANDSHAKE),
+                    .What = LinkFault::Kind::Stall,
+                    .Lasts = 4s});
+    Server->Restart();
+    Awaited = "the lost link to be told";
+    ASSERT_TRUE(PlayUntil([&] { return IsDrawnWhole("ConnectionErrorPopup"); }, 60s)) << Story();
+    // The child is away for most of a minute.
+    PlayUntil([] { return false; }, 40s);
+    ASSERT_TRUE(IsDrawnWhole("ConnectionErrorPopup")) << "the word went by itself: " << Popup() << Story();
+    Picture("lobby-guest-server-away-link-lost");
+
+    PressPrimary();
+    Awaited = "the word that the party is over";
+    ASSERT_TRUE(PlayUntil([&] { return IsDrawnWhole("PartyEndedPopup"); }, 30s))
+        << "on the screen: " << Popup() << " " << WordsOf(Popup()) << Story();
+    EXPECT_THAT(WordsOf("PartyEndedPopup"), testing::HasSubstr("This party is over"));
+    Picture("lobby-guest-server-away-party-over");
+    PressPrimary();
+    Awaited = "the cards that host and join a new party";
+    EXPECT_TRUE(PlayUntil([&] { return IsOnTheLauncher() && FindTappable("HostCardButton"); }, 20s)) << Story();
+    EXPECT_EQ(FindTappable("ContinueCardButton"), nullptr);
     // Told once.
     PlayUntil([] { return false; }, 3s);
     EXPECT_EQ(Popup(), "") << Story();
