@@ -469,8 +469,9 @@ void TogetherTour::BuildToCelebration() {
         return "another";
     };
     // What the network does is pictured as the builder sees it: its own link lost, another builder gone and back, a
-    // server that has gone quiet.
-    int linkLosses = LinkLosses();
+    // server that has gone quiet. A link lost before the building began, while a slow device was still on its way in,
+    // is pictured as soon as it does: a server's cut comes by the server's clock, not the tour's.
+    int linkLosses = 0;
     int departures = Received("builderleftsession");
     int arrivals = Received("builderjoinedsession");
     bool isSilencePictured = false;
