@@ -158,5 +158,21 @@ TEST_F(HostOrJoin, OffersToContinueAStoredPartyUntilTheServerSaysThatItHasEnded)
     }
 }
 
+// With no party stored for the product there is nothing to ask the server about: the screen asked for the session of
+// an empty id, the sessions' list itself.
+TEST_F(HostOrJoin, AsksTheServerNothingWithoutAStoredParty) {
+    ScriptedCoBuildingServer server;
+    const Ref<TestDevice> device = Make<TestDevice>(server, "install-a");
+    const Ref<VarnelSettingsController> settings = Make<VarnelSettingsController>(Host->Persistence, "user-a");
+    const Ref<HeldApiClient> sessions = Make<HeldApiClient>();
+    device->Manager->SetApiClient(sessions);
+    Engine::Screen::SetOrientation(ScreenOrientation::Portrait);
+    Open("en-gb", device->Manager, settings);
+
+    EXPECT_TRUE(sessions->Sessions.empty()) << "asked for the session '" << sessions->Sessions[0].Id << "'";
+    EXPECT_EQ(FindTappable("ContinueCardButton"), nullptr);
+    for (const std::string_view name : {"HostCardButton", "JoinCardButton"}) EXPECT_NE(FindTappable(name), nullptr);
+}
+
 } // namespace
 } // namespace QudaPlatform::CoBuilding

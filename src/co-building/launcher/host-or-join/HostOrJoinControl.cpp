@@ -34,19 +34,20 @@ public:
 
     bool GetIsContinueEnabled() const { return SettingsController && !SettingsController->GetSessionId(_sku).empty(); }
 
-    /// The stored session's progress in percent; 0 when it cannot be had. When the server answers that it holds no
-    /// such session, as once everybody has left it, the session is forgotten and `onGone` hears its id.
+    /// The stored session's progress in percent; 0 when it cannot be had, or none is stored, which the server is not
+    /// asked about. When the server answers that it holds no such session, as once everybody has left it, the session
+    /// is forgotten and `onGone` hears its id.
     void GetProgress(Action<int> onComplete, Action<std::string> onGone) {
         IConnectionManager* connection = ConnectionManager;
         IApiClient* api = connection ? connection->ApiClient().Get() : nullptr;
-        if (!api) return onComplete(0);
         const std::string id = SettingsController ? SettingsController->GetSessionId(_sku) : "";
+        if (!api || id.empty()) return onComplete(0);
         api->GetSessionData(
             id, [onComplete](const SessionResponse& session) { onComplete(session.Progress); },
             Bind(this, [this, id, onComplete, onGone](const ApiError& error) {
                 onComplete(0);
                 // A server that cannot be reached says nothing of the party: it is offered still.
-                if (!error.IsNotFound() || id.empty() || !SettingsController) return;
+                if (!error.IsNotFound() || !SettingsController) return;
                 // The builder may have hosted or joined another party of the product while the answer was on its way.
                 if (SettingsController->GetSessionId(_sku) != id) return;
                 ResetSessionId();
