@@ -517,8 +517,8 @@ TEST_F(CoBuildingPartyDrawn, TheHubKeepsOneBackdropOnEveryVisit) {
 }
 
 // The finished model's hub, once its model menu is closed: the back key asks whether to leave the party, as it does
-// on the hub's home, and a second press closes the question; the parts list, opened and closed again, leaves the
-// backdrop as it was, every time.
+// on the hub's home, in the words of a finished model, and a second press closes the question; the parts list, opened
+// and closed again, leaves the backdrop as it was, every time.
 TEST_F(CoBuildingPartyScreens, TheFinishedHubKeepsItsBackdropPastThePartsListAndTheBackKeyAsksToLeave) {
     constexpr auto PHOTO_CARD = "PhotoMomentCard(Clone)/Button";
     const auto backdrop = [] { return PixelAtFraction(Engine::Display::Capture(), 0.5f, 0.98f); };
@@ -547,11 +547,9 @@ TEST_F(CoBuildingPartyScreens, TheFinishedHubKeepsItsBackdropPastThePartsListAnd
         settle();
         EXPECT_TRUE(AreClose(backdrop(), first)) << "the backdrop changed with the parts list";
         Look("finished-hub-after-parts-list-" + std::to_string(visit));
-        PressKey(KeyCode::Escape);
-        Awaited = "the question whether to leave";
-        EXPECT_TRUE(PlayUntil([&] { return Popup() == "QuitSembraPopup" && FindTappable("Close"); }, 10s)) << Story();
-        PressKey(KeyCode::Escape);
-        EXPECT_TRUE(PlayUntil([&] { return Popup().empty() && FindTappable("ElementListButton"); }, 10s)) << Story();
+        // Nobody builds a finished model: the question does not say that the others can go on building.
+        EXPECT_TRUE(AsksToLeaveSaying("Your party has finished its model.", "ElementListButton",
+                                      visit == 1 ? "finished-hub-leave" : ""));
         EXPECT_TRUE(Experience->IsInBuildingExperience()) << "the builder left the party";
     }
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());

@@ -13,12 +13,25 @@ bool LeavingParty::HasOthers(const Session& session) {
     });
 }
 
-PopupArguments LeavingParty::Popup(const Session* session, const ILocalizationService* localization, Action<> leave) {
-    PopupArguments popup{.PopupName = std::string(POPUP), .OnPrimaryButtonClicked = std::move(leave)};
-    if (session && localization && !HasOthers(*session))
-        popup.CustomPopupData =
-            CustomPopupData{.Description = localization->GetString(std::string(WORDS_LEFT_ALONE), true)};
+namespace {
+
+PopupArguments Question(Action<> leave, const ILocalizationService* localization = nullptr,
+                        std::string_view description = {}) {
+    PopupArguments popup{.PopupName = std::string(LeavingParty::POPUP), .OnPrimaryButtonClicked = std::move(leave)};
+    if (localization && !description.empty())
+        popup.CustomPopupData = CustomPopupData{.Description = localization->GetString(std::string(description), true)};
     return popup;
+}
+
+} // namespace
+
+PopupArguments LeavingParty::Popup(const Session* session, const ILocalizationService* localization, Action<> leave) {
+    if (session && !HasOthers(*session)) return Question(std::move(leave), localization, WORDS_LEFT_ALONE);
+    return Question(std::move(leave));
+}
+
+PopupArguments LeavingParty::FinishedPopup(const ILocalizationService* localization, Action<> leave) {
+    return Question(std::move(leave), localization, WORDS_FINISHED);
 }
 
 } // namespace QudaPlatform::CoBuilding

@@ -131,13 +131,12 @@ protected:
     }
 
 private:
-    /// The back key asks whether to leave the party, as it does on the hub's home; leaving is then what the finished
-    /// button does.
+    /// The back key asks whether to leave the party, as it does on the hub's home, in the words of a finished model;
+    /// leaving is then what the finished button does.
     void AskToLeave() {
-        const IConnectionManager* connection = Abstraction->ConnectionManager();
-        Raise(PopupEventArgument(
-            LeavingParty::Popup(connection ? connection->Session().get() : nullptr, Abstraction->LocalizationService(),
-                                Bind(this, [this] { Raise(DuzeCelebrationFinishedClickedEventArgument{}); }))));
+        Raise(PopupEventArgument(LeavingParty::FinishedPopup(Abstraction->LocalizationService(), Bind(this, [this] {
+                                                                 Raise(DuzeCelebrationFinishedClickedEventArgument{});
+                                                             }))));
     }
 
     void CreateAgents() {
