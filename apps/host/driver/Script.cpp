@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 
 namespace QudaHostApp {
@@ -72,6 +73,8 @@ Step Parse(const std::string& verb, const std::string& rest, const CoBuildingLau
             std::string words = quda_object_words(rest.c_str());
             std::ranges::replace(words, '\n', ' ');
             fmt::print("The words of {}: {}\n", rest, words);
+            // Whoever drives the host reads the line while the script goes on, not once the host has quit.
+            std::fflush(stdout);
         };
     }
     if (const auto [product, mode] = SplitWord(rest); verb == "start" && (mode.empty() || mode == "together")) {

@@ -81,6 +81,23 @@ def mistakes(road):
         fail(f"without a script: {out.strip()} {err.strip()}")
 
 
+@road
+def script_words(road):
+    """The words that a script asks for reach whoever reads the host's output while the script goes on, not once the
+    host quits: the line stood in a buffer until the process ended."""
+    options = own_samples(road)
+    script = road.script("words", ["wait-for OnHideLoadingScreen", "words Warning", "wait 3600"])
+    host = road.host("words", *options[4:], "--headless", "--script", script)
+    said = "The words of Warning:"
+    road.until(lambda: host.line(said) or not host.alive())
+    # Read as the script ended, the line would follow the exit that the host requests at its end.
+    if any(event["event"] == "OnExitQuda" for event in host.events.all()):
+        fail(f"the words came only as the script ended: {host.line(said) or host.last_lines()}")
+    if "Small parts" not in host.line(said):
+        fail(f"the small parts warning's words: {host.line(said)}")
+    host.kill()
+
+
 def watch_window(road, options):
     """Runs the host in a window on a screen of its own, and looks at the window from outside every tenth of a second
     while it runs: gives the sizes seen, the titles, and the window's places on the screen as WIDTHxHEIGHT+X+Y."""
