@@ -8,6 +8,7 @@
 #include "engine/core/Limits.h"
 #include "engine/text/Encoding.h"
 #include "engine/text/Format.h"
+#include "engine/text/Strings.h"
 
 namespace QudaPlatform::CoBuilding::ProtocolJson {
 
@@ -110,7 +111,7 @@ std::optional<std::string> NamedMessageType(std::string_view text) {
                                  std::ranges::all_of(*type, [](char letter) {
                                      return std::isalnum(static_cast<unsigned char>(letter)) != 0;
                                  });
-            return isPlain ? std::optional(std::string(*type)) : std::nullopt;
+            return isPlain ? std::optional(Strings::ToLower(*type)) : std::nullopt;
         }
         if (!SkipValue(text, at)) return std::nullopt;
         skipBlanks();

@@ -157,6 +157,8 @@ TEST(WireRecords, AFramesTypeIsReadAtItsTopLevelAloneWithoutParsingTheRest) {
         {R"( { "Message" : {"MessageType":"buildstep","a":[1,"]"]}, "MessageType" : "sessionjoined" )",
          "sessionjoined"},
         {R"({"ProtocolVersion":"2\"x","MessageType":"sessionjoined"})", "sessionjoined"},
+        // As every frame's type is read.
+        {R"({"MessageType":"StepHistory","Message":{"StepHistory":[)", "stephistory"},
         {R"({"Message":{"MessageType":"buildstep"}})", std::nullopt},
         {R"({"Message":{"StepHistory":[)", std::nullopt},
         {R"({"MessageType":"../etc"})", std::nullopt},

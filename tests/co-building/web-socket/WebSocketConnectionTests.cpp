@@ -316,6 +316,8 @@ TEST_F(ConnectionEvents, AnAnswerToTheJoinThatCannotBeTakenEndsItAtOnce) {
         {"a session without its id",
          Frames::Message("sessionjoined", R"({"Session":{"Builders":[]},"Builder":)" + me + "}")},
         {"a response without its payload", R"({"MessageType":"responsemessage"})"},
+        // Its type read from the text alone, written as the server likes.
+        {"an answer cut short", R"({"MessageType":"SessionJoined","Message":{"Session":{"Id":"party-7",)"},
         // Read on a worker, as every packed frame is.
         {"a packed payload of no base64", R"({"MessageType":"sessionjoined","Compression":"Brotli","Message":"*"})"},
         {"a packed payload that unpacks to no JSON",
