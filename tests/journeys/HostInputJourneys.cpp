@@ -383,6 +383,46 @@ TEST_P(PartsInAResizedWindow, StandClearOfTheStepsButtons) {
     EXPECT_EQ(CountOf("OnExitQuda"), 0);
 }
 
+// On a display of 120 frames a second, Return goes on and, on the next step, shrinks its parts as they begin to grow to
+// fill the screen. The frame after that press, drawn out by a busy device past the panel's whole shrinking, left the
+// panel open with its grid faded out for good, while the model outlined the step's bricks beside it.
+TEST_F(HostInput, ReturnOnPartsThatBeginToGrowLeavesThemShownAfterALongFrame) {
+    Start(Sku::CAR);
+    Play("wait-for OnHideLoadingScreen\ntap CloseWarning\ntap PathCard Car\ntap NextButton");
+    const auto* panel = FindComponent<QudaPlatform::ElementOverviewPresentation>();
+    ASSERT_NE(panel, nullptr);
+    const auto atRest = [&] { return !panel->IsInStateTransition() && IsTappable("NextButton"); };
+    Host().WaitUntil([&] { return panel->IsWiderThanHalf() && !panel->IsInStateTransition(); },
+                     "the first step's parts filling the screen", 20);
+    Play("key Return");
+    Host().WaitUntil(atRest, "the first step's parts beside it", 20);
+    const Handle<QudaPlatform::BiStep> first = ShownStep();
+
+    // Down in one frame and up in the next, as the driver presses a key, and down again at once.
+    const auto frame = [](bool isDown, double seconds) {
+        ASSERT_TRUE(quda_key("Return", isDown));
+        quda_run_simulated_frame(seconds);
+    };
+    constexpr double SHORT = 1.0 / 120;
+    frame(true, SHORT);
+    frame(false, SHORT);
+    ASSERT_TRUE(panel->IsInStateTransition()) << "the next step's parts did not begin to grow";
+    frame(true, SHORT);
+    frame(false, 0.4);
+    Host().WaitUntil(atRest, "the second step's parts beside it", 20);
+    Picture("return-on-growing-parts-after-a-long-frame");
+    EXPECT_NE(ShownStep(), first) << "the press did not go on";
+    EXPECT_FALSE(panel->IsWiderThanHalf()) << "the parts stayed full screen";
+    const std::vector<SceneObject*> parts = ScreenSearch::FindActive("EopElement(Clone)/Brick");
+    ASSERT_FALSE(parts.empty()) << "the panel lists no parts";
+    for (const SceneObject* part : parts) {
+        const auto drawn = ScreenSearch::LookAt(part, false);
+        ASSERT_TRUE(drawn.has_value());
+        EXPECT_GT(drawn->Opacity, 0.9f) << "a part of the panel is drawn at " << drawn->Opacity;
+    }
+    EXPECT_EQ(CountOf("OnExitQuda"), 0);
+}
+
 // The keys go on as a tap on Next does: while a step's lights play, a press waits for them as a tap does, so the
 // progress never names a step that the screen did not show.
 TEST_F(HostInput, TheNextKeyTakesTheMachineOnAStepAtATimeThroughItsLights) {

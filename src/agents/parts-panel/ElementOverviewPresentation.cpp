@@ -264,9 +264,7 @@ void ElementOverviewPresentation::LayOut(float panelWidth) {
     _panel->SetWidth(Math::Max(panelWidth, openWidth));
     _panel->SetAnchoredPosition({Math::Min(panelWidth - openWidth, 0.0f), 0});
 
-    const float bricksAlpha = _brickWidgetAlphaPerWidth.Evaluate(fraction);
-    if (bricksAlpha > _bricksCanvasGroup->Alpha() || IsWiderThanHalf()) _showBricks = true;
-    _bricksCanvasGroup->SetAlpha(_showBricks ? bricksAlpha : 0);
+    FadeBricks();
     _badgesCanvasGroup->SetAlpha(Math::InverseLerp(OPEN_WIDTH / 2, OPEN_WIDTH, fraction));
     _currentObjects.handleOpenCanvasGroup->SetAlpha(ContentFadeFunction(fraction));
     _currentObjects.handleCollapsedCanvasGroup->SetAlpha(1 - ContentFadeFunction(fraction));
@@ -279,6 +277,13 @@ void ElementOverviewPresentation::LayOut(float panelWidth) {
 
     TriggerHighRefreshRate(HighRefreshRateType::TwoDimensional);
     OnContentResize(fraction);
+}
+
+/// Entries handed over on the way stay out of sight until the width brings the grid in, or the panel is wide.
+void ElementOverviewPresentation::FadeBricks() {
+    const float bricksAlpha = _brickWidgetAlphaPerWidth.Evaluate(WidthFraction());
+    if (bricksAlpha > _bricksCanvasGroup->Alpha() || IsWiderThanHalf()) _showBricks = true;
+    _bricksCanvasGroup->SetAlpha(_showBricks ? bricksAlpha : 0);
 }
 
 void ElementOverviewPresentation::PlaceBricksArea(bool isWide) {
@@ -356,6 +361,9 @@ void ElementOverviewPresentation::TransitionTo(State state, bool instant, Action
     sequence.OnComplete(Bind(this, [=, this] {
         _showBricks = true;
         SetPanelWidth(WidthOf(state));
+        // The last width may have been laid out while the entries were held back, by a frame as long as the whole
+        // transition: at rest the grid shows what it holds.
+        FadeBricks();
         _bricksWidget->SetAutoRotate(isFullscreen);
         onComplete();
     }));

@@ -104,6 +104,7 @@ private:
     float WidthOf(ElementOverviewState state) const;
     void SetPanelWidth(float panelWidth);
     void LayOut(float panelWidth);
+    void FadeBricks();
     void PlaceBricksArea(bool isWide);
     void RefreshBricks();
     DisplayMargins CalculatePadding(float panelWidth, float breakPoint, DisplayMargins margins) const;

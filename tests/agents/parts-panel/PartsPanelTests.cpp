@@ -3,6 +3,7 @@
 #include "agents/parts-panel/ElementOverviewPresentation.h"
 #include "agents/parts-panel/ElementOverviewSubscriberButton.h"
 #include "engine/device/Screen.h"
+#include "engine/input/ScreenSearch.h"
 #include "framework/helpers/ScreenHelpers.h"
 #include "framework/helpers/UiHelpers.h"
 #include "support/agents/PanelStage.h"
@@ -263,6 +264,44 @@ TEST_F(PartsPanel, AFullScreenPreviewShowsEachStepsEntriesAndCompletesOnLeaving)
     Panel->SetEopData(Entries(1), true);
     EXPECT_EQ(Panel->State(), Open);
     EXPECT_EQ(completions, 1);
+}
+
+// Parts that have just begun to grow to full screen, below the width at which the grid changes its layout, take the
+// step's entries once they are called back to the open panel. Shrunk within a frame as long as the whole transition,
+// as a busy device draws one, or jumped back by a seamless step, they were laid out once while held back and stayed
+// faded out at rest.
+TEST_F(PartsPanel, PartsCalledBackAsTheyBeginToGrowShowAtRest) {
+    Start(Fullscreen);
+    const struct {
+        const char* Way;
+        std::function<void()> CallBack;
+    } ways[] = {
+        {"shrunk in one long frame",
+         [&] {
+             Panel->Show(Open);
+             FrameLoop::RunFrame(0.34s);
+         }},
+        {"jumped back by a seamless step", [&] { Panel->SetEopData(Entries(1), true); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Way);
+        Panel->SetEopData(Entries(3), false);
+        Settle();
+        Panel->Show(Open);
+        Settle();
+        Panel->SetEopData(Entries(2), false);
+        RunFrames(1);
+        ASSERT_TRUE(Panel->InStateTransition());
+        way.CallBack();
+        Settle();
+        RunFor(0.7s);
+        EXPECT_EQ(Panel->State(), Open);
+        for (const EopElement* element : Grid->ActiveElements()) {
+            const auto drawn = ScreenSearch::LookAt(element->GetTransform()->Find("Brick"), false);
+            ASSERT_TRUE(drawn.has_value());
+            EXPECT_GT(drawn->Opacity, 0.9f);
+        }
+    }
 }
 
 TEST_F(PartsPanel, InFullScreenABrickSpinsTurnsUnderADragAndResetsOnADoubleTap) {
