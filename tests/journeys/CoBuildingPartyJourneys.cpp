@@ -7,6 +7,7 @@
 #include "co-building/session/ISessionManagerControl.h"
 #include "engine/core/Collections.h"
 #include "engine/device/Screen.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/Display.h"
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
@@ -66,6 +67,41 @@ struct CoBuildingPartyScreens : CoBuildingParty {
         if (!std::getenv("QUDA_PICTURES")) return;
         PlayUntil([] { return false; }, 1s);
         Picture(name);
+    }
+
+    /// Runs the party until what the sample sees has stayed as it is for a quarter of a second of frames, while
+    /// nothing of the hub's model loads: fades, swings and slides are then over, however long the frames took. A
+    /// sample that can be empty rests only once it holds something.
+    template <class Sample>
+    testing::AssertionResult ComesToRest(const Sample& sample, const std::string& what) {
+        constexpr int STILL_FRAMES = 15;
+        auto last = sample();
+        int still = 0;
+        Awaited = what + " to come to rest";
+        const bool rests = PlayUntil(
+            [&] {
+                auto seen = sample();
+                const bool loads = !Engine::ScreenSearch::FindActive("LoadingPanel/Hourglass").empty();
+                bool isThere = true;
+                if constexpr (requires { seen.has_value(); }) isThere = seen.has_value();
+                still = isThere && seen == last && !loads ? still + 1 : 0;
+                last = std::move(seen);
+                return still >= STILL_FRAMES;
+            },
+            30s);
+        return rests ? testing::AssertionSuccess() : testing::AssertionFailure() << Story();
+    }
+
+    /// Where each camera stands and which way it looks.
+    static std::vector<std::pair<Engine::Vector3, Engine::Quaternion>> CameraPoses() {
+        return Engine::Map(Engine::Camera::AllEnabled(), [](const Engine::Camera* camera) {
+            return std::pair{camera->GetTransform()->Position(), camera->GetTransform()->Rotation()};
+        });
+    }
+
+    /// Until the hub's 3D view stands still and the backdrop where the colour is sampled keeps its colour.
+    testing::AssertionResult BackdropComesToRest(Engine::Color32 (*backdrop)()) {
+        return ComesToRest([&] { return std::pair{CameraPoses(), backdrop()}; }, "the hub's backdrop");
     }
 
     std::string StepId() const {
@@ -146,6 +182,24 @@ struct CoBuildingPartyScreens : CoBuildingParty {
                 return !Engine::ScreenSearch::FindActive("Lobby").empty() &&
                        (FindTappable("BackButtonPhone") || FindTappable("BackButtonTablet"));
             }))
+            return testing::AssertionFailure() << Story();
+        return testing::AssertionSuccess();
+    }
+
+    /// The builder under test hosts a party through the launcher's screens, and waits in its lobby.
+    testing::AssertionResult HostsALobby() {
+        Awaited = "the launcher";
+        if (!PlayUntil([] { return FindTappable("HostCardButton") != nullptr; }))
+            return testing::AssertionFailure() << Story();
+        Tap("HostCardButton");
+        for (const char* next : {"ReadyButton", "ConfirmButton", "AvatarEditorReadyButton"}) {
+            Awaited = next;
+            if (!PlayUntil([&] { return FindTappable(next) != nullptr; }))
+                return testing::AssertionFailure() << Story();
+            Tap(next);
+        }
+        Awaited = "the lobby";
+        if (!PlayUntil([] { return !Engine::ScreenSearch::FindActive("StartButton").empty(); }))
             return testing::AssertionFailure() << Story();
         return testing::AssertionSuccess();
     }
@@ -319,6 +373,15 @@ float WordsOpacity(const Engine::SceneObject* object) {
     return strongest;
 }
 
+/// Where the button stands and how strongly its words are drawn, for a wait until it has come in.
+std::function<std::optional<std::pair<Engine::Rect, float>>()> ButtonAsDrawn(const std::string& button) {
+    return [button]() -> std::optional<std::pair<Engine::Rect, float>> {
+        const std::vector<Engine::SceneObject*> found = Engine::ScreenSearch::FindActive(button);
+        if (found.size() != 1) return std::nullopt;
+        return std::pair{ScreenRectOf(found.front()), WordsOpacity(found.front())};
+    };
+}
+
 // The link is lost while a hand-over is up, and stays away long enough for "Back to your party?": the popup has the
 // screen to itself, with nothing of the hand-over's card drawn under it, and once the builder is back the card is
 // there again to be confirmed. The card stood under the popup, its "Done" beside the popup's own buttons.
@@ -392,7 +455,7 @@ TEST_F(CoBuildingPartyScreens, TheWaitingBuildButtonsWordsCanBeRead) {
     ASSERT_TRUE(FinishModel(waits)) << Story();
     // The others hold their steps, so that the hub stays as it is while it is looked at.
     for (const auto& other : Others) other->Holds = true;
-    PlayUntil([] { return false; }, 1s);
+    ASSERT_TRUE(ComesToRest(ButtonAsDrawn("BuildButton"), "the build button"));
     ASSERT_TRUE(waits()) << Story();
     Look("waiting-build-button");
 
@@ -472,9 +535,6 @@ struct CoBuildingPartyDrawn : CoBuildingPartyScreens {
 
     /// The backdrop at the middle of the top edge, clear of the buttons and the model.
     static Engine::Color32 Backdrop() { return PixelAtFraction(Engine::Display::Capture(), 0.5f, 0.02f); }
-    void Settle() {
-        PlayUntil([] { return false; }, 2s);
-    }
 };
 
 // The hub stands in one backdrop, whichever way the builder comes to it: on its first visit after loading, when the
@@ -483,7 +543,7 @@ TEST_F(CoBuildingPartyDrawn, TheHubKeepsOneBackdropOnEveryVisit) {
     ASSERT_TRUE(GatherAndStart()) << Story();
     Awaited = "the hub";
     ASSERT_TRUE(PlayUntil([] { return FindTappable("BuildButton") != nullptr; })) << Story();
-    Settle();
+    ASSERT_TRUE(BackdropComesToRest(Backdrop));
     const Engine::Color32 first = Backdrop();
     Look("hub-first-visit");
     const auto waits = [&] {
@@ -501,7 +561,7 @@ TEST_F(CoBuildingPartyDrawn, TheHubKeepsOneBackdropOnEveryVisit) {
     ASSERT_TRUE(FinishModel(waits)) << Story();
     for (const auto& other : Others) other->Holds = true;
     AnswersPopups = false;
-    Settle();
+    ASSERT_TRUE(BackdropComesToRest(Backdrop));
     Look("hub-without-a-step");
     EXPECT_TRUE(AreClose(Backdrop(), first, 12)) << "the hub without a step stands in another backdrop";
     Tap("ElementListButton");
@@ -511,7 +571,7 @@ TEST_F(CoBuildingPartyDrawn, TheHubKeepsOneBackdropOnEveryVisit) {
     Awaited = "the hub again";
     ASSERT_TRUE(PlayUntil([] { return !FindTappable("Support") && FindTappable("ElementListButton"); }, 10s))
         << Story();
-    Settle();
+    ASSERT_TRUE(BackdropComesToRest(Backdrop));
     Look("hub-after-the-parts-list");
     EXPECT_TRUE(AreClose(Backdrop(), first, 12)) << "the hub after the parts list stands in another backdrop";
 }
@@ -522,7 +582,6 @@ TEST_F(CoBuildingPartyDrawn, TheHubKeepsOneBackdropOnEveryVisit) {
 TEST_F(CoBuildingPartyScreens, TheFinishedHubKeepsItsBackdropPastThePartsListAndTheBackKeyAsksToLeave) {
     constexpr auto PHOTO_CARD = "PhotoMomentCard(Clone)/Button";
     const auto backdrop = [] { return PixelAtFraction(Engine::Display::Capture(), 0.5f, 0.98f); };
-    const auto settle = [&] { PlayUntil([] { return false; }, 2s); };
     ASSERT_TRUE(GatherAndStart()) << Story();
     ASSERT_TRUE(FinishModel()) << Story();
     AnswersPopups = false;
@@ -532,7 +591,7 @@ TEST_F(CoBuildingPartyScreens, TheFinishedHubKeepsItsBackdropPastThePartsListAnd
     Awaited = "the model menu to close";
     ASSERT_TRUE(PlayUntil([&] { return !FindTappable(PHOTO_CARD) && FindTappable("ElementListButton"); }, 10s))
         << Story();
-    settle();
+    ASSERT_TRUE(BackdropComesToRest(backdrop));
     const Engine::Color32 first = backdrop();
     Look("finished-hub");
     for (int visit = 1; visit <= 2; ++visit) {
@@ -544,7 +603,7 @@ TEST_F(CoBuildingPartyScreens, TheFinishedHubKeepsItsBackdropPastThePartsListAnd
         Awaited = "the finished hub again";
         ASSERT_TRUE(PlayUntil([] { return !FindTappable("Support") && FindTappable("ElementListButton"); }, 10s))
             << Story();
-        settle();
+        ASSERT_TRUE(BackdropComesToRest(backdrop));
         EXPECT_TRUE(AreClose(backdrop(), first)) << "the backdrop changed with the parts list";
         Look("finished-hub-after-parts-list-" + std::to_string(visit));
         // Nobody builds a finished model: the question does not say that the others can go on building.
@@ -726,24 +785,15 @@ void ExpectTheWaitingButtonToBeRead(const std::string& button, const std::string
 }
 
 TEST_F(CoBuildingPartyScreens, AHostAloneInTheLobbyReadsWhatTheStartButtonWaitsFor) {
-    Awaited = "the launcher";
-    ASSERT_TRUE(PlayUntil([] { return FindTappable("HostCardButton") != nullptr; })) << Story();
-    Tap("HostCardButton");
-    for (const char* next : {"ReadyButton", "ConfirmButton", "AvatarEditorReadyButton"}) {
-        Awaited = next;
-        ASSERT_TRUE(PlayUntil([&] { return FindTappable(next) != nullptr; })) << Story();
-        Tap(next);
-    }
-    Awaited = "the lobby";
-    ASSERT_TRUE(PlayUntil([] { return !Engine::ScreenSearch::FindActive("StartButton").empty(); })) << Story();
-    PlayUntil([] { return false; }, 1s);
+    ASSERT_TRUE(HostsALobby());
+    ASSERT_TRUE(ComesToRest(ButtonAsDrawn("StartButton"), "the start button"));
     Look("lobby-host-alone");
     ExpectTheWaitingButtonToBeRead("StartButton", "Waiting for builders");
 }
 
 TEST_F(CoBuildingPartyScreens, AGuestInTheLobbyReadsWhatTheWaitButtonWaitsFor) {
     ASSERT_TRUE(JoinAsGuest());
-    PlayUntil([] { return false; }, 1s);
+    ASSERT_TRUE(ComesToRest(ButtonAsDrawn("WaitButton"), "the wait button"));
     Look("lobby-guest");
     ExpectTheWaitingButtonToBeRead("WaitButton", "Waiting for the host");
 }
@@ -753,16 +803,7 @@ TEST_F(CoBuildingPartyScreens, AGuestInTheLobbyReadsWhatTheWaitButtonWaitsFor) {
 // does. The newcomer was told only in the message that the drop lost, so the ring must follow the party that the
 // rejoin brings.
 TEST_F(CoBuildingPartyScreens, TheLobbysRingShowsWhoCameInWhileTheLinkWasLost) {
-    Awaited = "the launcher";
-    ASSERT_TRUE(PlayUntil([] { return FindTappable("HostCardButton") != nullptr; })) << Story();
-    Tap("HostCardButton");
-    for (const char* next : {"ReadyButton", "ConfirmButton", "AvatarEditorReadyButton"}) {
-        Awaited = next;
-        ASSERT_TRUE(PlayUntil([&] { return FindTappable(next) != nullptr; })) << Story();
-        Tap(next);
-    }
-    Awaited = "the lobby";
-    ASSERT_TRUE(PlayUntil([] { return !Engine::ScreenSearch::FindActive("StartButton").empty(); })) << Story();
+    ASSERT_TRUE(HostsALobby());
     for (const char* installId : {"install-other-1", "install-other-2"}) {
         if (Others.size() == 1) Server->Inject({InstallId(), "builderjoinedsession", Samples::LinkFault::Kind::Cut});
         Others.push_back(std::make_unique<OtherBuilder>(Content.Origin(), Server->WebSocketUrl(), installId));
@@ -775,7 +816,13 @@ TEST_F(CoBuildingPartyScreens, TheLobbysRingShowsWhoCameInWhileTheLinkWasLost) {
     }
     EXPECT_EQ(Server->WaitingFaults(), 0u) << "the link was never cut";
     // The bubbles' moves to their places end.
-    PlayUntil([] { return false; }, 2s);
+    const auto bubblesInTheRing = [&] {
+        return Engine::Map(Connection().Session()->Builders(), [](const auto& builder) {
+            return Engine::Map(Engine::ScreenSearch::FindActive("Builder" + std::to_string(builder->BuilderIndex)),
+                               [](const Engine::SceneObject* bubble) { return ScreenRectOf(bubble); });
+        });
+    };
+    ASSERT_TRUE(ComesToRest(bubblesInTheRing, "the ring's bubbles"));
     Look("lobby-back-after-lost-link");
 
     const std::vector<Engine::SceneObject*> rings = Engine::ScreenSearch::FindActive("AvatarLayout(Clone)");

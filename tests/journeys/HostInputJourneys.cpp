@@ -355,10 +355,38 @@ INSTANTIATE_TEST_SUITE_P(, PartsInAResizedWindow, testing::Bool(),
 
 TEST_P(PartsInAResizedWindow, StandClearOfTheStepsButtons) {
     Start(Sku::CAR);
-    Play("wait-for OnHideLoadingScreen\ntap CloseWarning\ntap PathCard Car\nwait 4\ntap NextButton\nwait 8");
+    Play("wait-for OnHideLoadingScreen\ntap CloseWarning\ntap PathCard Car\ntap NextButton");
+    // Where the panel and the cells of the step's parts stand once the panel has ended a change of state, filling the
+    // screen or not as asked; empty until then. The parts themselves turn while they fill the screen.
+    const auto laidOut = [](bool fillsTheScreen) {
+        std::vector<Rect> places;
+        const auto* panel = FindComponent<QudaPlatform::ElementOverviewPresentation>();
+        const std::vector<SceneObject*> cells = ScreenSearch::FindActive("EopElement(Clone)");
+        if (!panel || panel->IsInStateTransition() || panel->IsWiderThanHalf() != fillsTheScreen || cells.empty())
+            return places;
+        places.push_back(ScreenRectOf(panel->GetTransform()->Find("Panel")));
+        for (const SceneObject* cell : cells) places.push_back(ScreenRectOf(cell));
+        return places;
+    };
+    // Until they have stood so for a quarter of a second of frames, on a screen of that width.
+    const auto settle = [&](bool fillsTheScreen, int width, const std::string& awaited) {
+        std::vector<Rect> last;
+        int still = 0;
+        Host().WaitUntil(
+            [&] {
+                std::vector<Rect> places = laidOut(fillsTheScreen);
+                still = !places.empty() && places == last && Screen::Width() == width ? still + 1 : 0;
+                last = std::move(places);
+                return still >= 15;
+            },
+            awaited, 30);
+    };
+    const int widthBefore = Screen::Width();
+    settle(true, widthBefore, "the first step's parts to fill the screen");
     ASSERT_FALSE(IsOnScreen("TimelineView_CloseButtonId")) << "the first step's parts are not full screen";
     if (!GetParam()) {
-        Play("tap NextButton\nwait 3");
+        Play("tap NextButton");
+        settle(false, widthBefore, "the next step's parts to stand at the side");
         ASSERT_TRUE(IsOnScreen("TimelineView_CloseButtonId")) << "the parts still fill the screen";
     }
     const auto* panel = FindComponent<QudaPlatform::ElementOverviewPresentation>();
@@ -366,11 +394,10 @@ TEST_P(PartsInAResizedWindow, StandClearOfTheStepsButtons) {
     const Rect before = ScreenRectOf(panel->GetTransform()->Find("Panel"));
 
     quda_resize(900, 700);
-    Play("wait 2");
+    settle(GetParam(), 900, "the parts in the smaller window");
     Picture(std::string("parts-in-a-resized-window-") + (GetParam() ? "full-screen" : "at-the-side"));
-    ASSERT_EQ(Screen::Width(), 900);
     const Rect place = ScreenRectOf(panel->GetTransform()->Find("Panel"));
-    EXPECT_NEAR(place.width / float(Screen::Width()), before.width / 1280, 0.02f)
+    EXPECT_NEAR(place.width / float(Screen::Width()), before.width / float(widthBefore), 0.02f)
         << "the panel kept its width of " << before.width << " pixels";
     const std::vector<SceneObject*> parts = ScreenSearch::FindActive("EopElement(Clone)/Brick");
     ASSERT_FALSE(parts.empty());
