@@ -14,6 +14,7 @@
 #include "scene/SceneBrick.h"
 #include "single-user/hub/Hotspot.h"
 #include "support/engine/Gestures.h"
+#include "support/engine/Pixels.h"
 #include "support/host/Journey.h"
 
 namespace Testing {
@@ -666,6 +667,38 @@ TEST_P(HubSettings, CoverTheMarkersOfThePaths) {
     }
     EXPECT_GE(markers, 4);
     Host().Tap("Close");
+}
+
+// The hub's model stands in its surroundings, which the parts list takes away while it is open: they come back with the
+// hub. The hub after the list stood in the flat colour of the 3D view alone, pale where its backdrop had been purple.
+class HubSurroundings : public Animals {};
+
+INSTANTIATE_TEST_SUITE_P(, HubSurroundings, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Tablet" : "Phone"; });
+
+TEST_P(HubSurroundings, ComeBackWithTheHubAfterThePartsList) {
+    Start(Sku::WORKSHOP);
+    Host().WaitFor("OnHideLoadingScreen");
+    Host().Tap("CloseButton");
+    const auto hub = [] { return Engine::ScreenSearch::FindTappable("HomeButton") != nullptr; };
+    Host().WaitUntil(hub, "the hub");
+    WaitUntilTheCamerasStandStill();
+    // Clear of the menu and the model: the middle of the top edge and of the right one.
+    const auto surroundings = [this] {
+        const Engine::Bitmap screen = Screen();
+        return std::pair(PixelAtFraction(screen, 0.5f, 0.01f), PixelAtFraction(screen, 0.99f, 0.5f));
+    };
+    const auto before = surroundings();
+    Host().Tap("ElementsListButton");
+    Host().WaitForObject("Back");
+    Host().Tap("Back");
+    Host().WaitUntil(hub, "the hub again");
+    WaitUntilTheCamerasStandStill();
+    Picture("hub-after-parts-" + Device());
+    const auto after = surroundings();
+    EXPECT_TRUE(AreClose(after.first, before.first, 12) && AreClose(after.second, before.second, 12))
+        << "before the parts list " << before.first << " " << before.second << ", after it " << after.first << " "
+        << after.second;
 }
 
 // The workshop's opening film starts with its controls shown and fades them out as its first picture comes, while its

@@ -251,6 +251,8 @@ void HomeOfYourModelControl::CreateElementList() {
 void HomeOfYourModelControl::OnElementListHidden() {
     _stepVisualizer->ToggleColliders(true);
     DisposeChild(_elementList);
+    // The model comes back in the surroundings that the list took away as it opened.
+    SetupModelEnvironment(false);
     FinishStartup();
 }
 
