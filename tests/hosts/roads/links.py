@@ -98,11 +98,16 @@ def together_unreadable(road):
             fail(f"the {friend.name} did not join at last")
 
 
+# How long the lobby road's party codes live: the tablet types the first, which the phone's lobby shows anew once it
+# has run out, so it must outlast a busy machine's start of the tablet.
+LOBBY_CODE_SECONDS = 90
+
+
 def lobby_script(way, pictures):
     """A script that comes into the lobby of a party of the quay, by hosting it or with the party code WAY, and then
     answers the popups that follow the server's going as a child does, printing the words that each shows and
-    picturing it: that the link was lost, which stands for most of a minute before the child answers it, that the party
-    could not be reached, with its offer to try again, which the child takes, and that the party is over."""
+    picturing it: that the link was lost, which stands for well over a minute before the child answers it, that the
+    party could not be reached, with its offer to try again, which the child takes, and that the party is over."""
     lines = ["wait-for OnHideLoadingScreen"]
     if way == "host":
         lines += ["tap HostCardButton", "tap ReadyButton", "tap ConfirmButton"]
@@ -113,23 +118,23 @@ def lobby_script(way, pictures):
               ("PartyEndedPopup", "party-over"))
     for step, (popup, picture) in enumerate(popups, 1):
         lines += [f"words {popup}", f"screenshot {pictures}/{step}-{picture}.png"]
-        # The first stays while the child is away for most of a minute, longer than the party's code lives and than it
-        # is then asked for in vain.
+        # The first stays while the child is away, longer than the party's code lives and than it is then asked for in
+        # vain.
         if step == 1:
-            lines.append("wait 45")
+            lines.append(f"wait {LOBBY_CODE_SECONDS + 10}")
         lines.append("tap PrimaryButton")
     return lines + ["wait 2", f"screenshot {pictures}/4-home.png"]
 
 
 @road
 def together_lobby_restart(road):
-    """A phone hosts a party of the quay, whose codes live 20 s here, and a tablet joins it; both wait in its lobby,
+    """A phone hosts a party of the quay, whose codes live 90 s here, and a tablet joins it; both wait in its lobby,
     and the server is stopped. Once each device has pictured the popup that says that its link was lost, which comes
     only once its own quiet retry has failed on its own clock, the server is started again on its port. It keeps its
     parties in memory, so the party is gone. As its party's code cannot be had, each device says that the party cannot
     be reached, with the offer to try again, which the child takes: the try reaches the server, which says that the
     session does not exist, and the device says that the party is over."""
-    server = road.serve("900107", options=["--party-code-lifetime", "20"])
+    server = road.serve("900107", options=["--party-code-lifetime", str(LOBBY_CODE_SECONDS)])
     with road.screen("2600x1000"):
         for name in ("phone", "tablet"):
             (road.folder / f"{name}-tour").mkdir(exist_ok=True)
