@@ -242,8 +242,8 @@ void Driver::RunFrame() {
 
 void Driver::Wait(double seconds) {
     // A load that a busy machine or a slow server draws out puts off what follows the wait as long, so that it comes as
-    // long after the load as it would after a quick one. A film's spinner counts: it may stand for good over a film
-    // that failed, and the product goes on around it.
+    // long after the load as it would after a quick one. A film's spinner counts: the product goes on around a film
+    // that loads.
     double counted = 0;
     for (double before = _librarySeconds; counted < seconds - FRAME_SECONDS / 2; before = _librarySeconds) {
         RunFrame();

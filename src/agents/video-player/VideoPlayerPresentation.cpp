@@ -169,6 +169,7 @@ void VideoPlayerPresentation::OnCreate() {
 void VideoPlayerPresentation::SetConfiguration(const VideoPlayerConfiguration& configuration) {
     _configuration = configuration;
     _stallTime = 0;
+    _hasFailed = false;
     ShowImmediate();
     _player->OpenMedia(KindOf(configuration.MediaPathType), configuration.ContentPath, configuration.AutoPlay);
     SetPlaybackProgress(0);
@@ -214,8 +215,14 @@ void VideoPlayerPresentation::SetSubtitleVisibility(bool show) {
 }
 
 void VideoPlayerPresentation::SetLoadingSpinnerVisible(bool visible) {
-    _spinner->SetActive(visible);
-    SetActive(_playbackButton, !visible);
+    _spinner->SetActive(visible && !_hasFailed);
+    SetActive(_playbackButton, !visible && !_hasFailed);
+}
+
+void VideoPlayerPresentation::OnFailed() {
+    // The spinner would stand for good over a film that never comes, as if it still loaded.
+    _hasFailed = true;
+    SetLoadingSpinnerVisible(false);
 }
 
 void VideoPlayerPresentation::StopVideo() {
@@ -271,8 +278,10 @@ void VideoPlayerPresentation::PlacePlaybackButton() {
 }
 
 void VideoPlayerPresentation::OnPlaybackEvent(VideoPlayer*, VideoEventKind kind, VideoError error) {
-    if (error != VideoError::None)
+    if (error != VideoError::None) {
+        OnFailed();
         MediaError({std::to_string(static_cast<int>(error)), EnumName(error), "VideoPlayer error: " + EnumName(error)});
+    }
 
     using enum VideoEventKind;
     if (kind == FirstFrameReady) OnFirstFrameReady();
@@ -363,7 +372,7 @@ void VideoPlayerPresentation::OnPointerClick(PointerEventData&) {
 }
 
 void VideoPlayerPresentation::ActivateOverlay(bool active) {
-    SetActive(_playbackButton, active && !_spinner->ActiveSelf());
+    SetActive(_playbackButton, active && !_spinner->ActiveSelf() && !_hasFailed);
     SetActive(_subtitleButton, active && HasSubtitles());
     SetActive(_audioButton, active && !_player->AudioTracks().empty());
     _progressContainer->SetActive(active);

@@ -52,6 +52,7 @@ public:
     void SetAudioMuted(bool muted);
     void SetSubtitleVisibility(bool show);
     void SetLoadingSpinnerVisible(bool visible);
+    void OnFailed();
     VideoPlayer* GetMediaPlayer() const { return _player; }
     float GetVideoLength() const { return static_cast<float>(_player->Duration()); }
     void StopVideo();
@@ -122,6 +123,8 @@ private:
 
     VideoPlayerConfiguration _configuration;
     float _stallTime = 0;
+    /// The film could not be loaded or read: nothing comes any more, so neither the spinner nor the play button shows.
+    bool _hasFailed = false;
     // Where the overlay is going: shown or hidden once its fade ends.
     bool _overlayWanted = false;
     bool _wasPausedBeforeDrag = false;

@@ -1,6 +1,7 @@
 #include "agents/video-player/VideoPlayerPresentation.h"
 #include "content/host-services/IQudaWexaService.h"
 #include "engine/device/Device.h"
+#include "engine/input/ScreenSearch.h"
 #include "engine/media/MediaEncoder.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Folders.h"
@@ -245,6 +246,30 @@ TEST_F(VideoAgent, ATokenGoesOnlyToItsOwnAddressAndABadOneFails) {
     EXPECT_EQ(server.Requests().front().Headers.Find("X-TAVO-EdgeAuth"), "ticket");
     EXPECT_FALSE(server.Requests().back().Headers.Find("X-TAVO-EdgeAuth"));
     EXPECT_EQ(errors->at(0).ExceptionType->Error, "Failed to load content with path: " + server.Url("/gone.mp4"));
+}
+
+// A film that cannot be played, gone from the server or damaged, takes its spinner away and offers no play button: the
+// spinner stood for good over a film that would never come, as if it still loaded.
+TEST_F(VideoAgent, AFilmThatCannotBePlayedTakesItsSpinnerAway) {
+    LoopbackServer server;
+    server.Serve("/damaged.mp4", {std::string(4096, 'x')});
+    const auto errors = Host->Collect<VideoPlaybackErrorEventArgument>();
+    const auto spinnerShows = [] { return !Engine::ScreenSearch::FindActive("LoadingSpinner/Brick").empty(); };
+    for (const char* film : {"/gone.mp4", "/damaged.mp4"}) {
+        SCOPED_TRACE(film);
+        const std::size_t before = errors->size();
+        Video->Show(VideoPlayerConfiguration{.ContentPath = server.Url(film)});
+        ASSERT_TRUE(spinnerShows()) << "no spinner while the film loads";
+        ASSERT_TRUE(RunUntil([&] { return errors->size() > before; }));
+        RunFrames(2);
+        EXPECT_FALSE(spinnerShows());
+        EXPECT_TRUE(Engine::ScreenSearch::FindActive("PlaybackButton").empty());
+        // A tap on the film brings its controls back, as ever, but not the play button.
+        Tap(Vector2(300, 300));
+        RunFrames(30);
+        EXPECT_TRUE(Engine::ScreenSearch::FindActive("PlaybackButton").empty());
+        EXPECT_FALSE(spinnerShows());
+    }
 }
 
 } // namespace
