@@ -325,7 +325,7 @@ TEST_F(HostInput, TheBackKeyWhileTheFinishedCarsConfettiFallsLeavesTheCardsUp) {
     tour.BuildToEnd();
     const auto falls = [] {
         const auto* cards = FindComponent<QudaPlatform::ChooseYourPathPresentation>();
-        const Transform* confetti = cards ? cards->GetTransform()->Find("Confetti") : nullptr;
+        const Transform* confetti = cards ? cards->GetTransform()->FindDescendant("Confetti") : nullptr;
         const auto drawn = confetti && confetti->GetSceneObject()->ActiveInHierarchy()
                                ? ScreenSearch::LookAt(confetti, false)
                                : std::nullopt;

@@ -1,7 +1,10 @@
 #include "support/host/Journey.h"
 
+#include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
+#include "host/driver/Tour.h"
 #include "single-user/cards/BaseCardPresentation.h"
+#include "single-user/choose-your-path/ChooseYourPathPresentation.h"
 #include "support/engine/Gestures.h"
 
 #include <limits>
@@ -27,7 +30,7 @@ TEST_F(Journey, ThePathChooserOpensItsVideoAndItsElementListAndComesBack) {
 }
 
 // A row of cards shorter than the screen stands in its middle, and stays there when the window changes its size under
-// it.
+// it. The phone's cut-out widens one margin of the screen, and the cards stood 6 pixels to the other side.
 TEST_F(Journey, TheCardsStandInTheMiddleOfAWindowThatChangesSize) {
     Start(Sku::CAR);
     Play("wait-for OnHideLoadingScreen\ntap CloseWarning");
@@ -44,13 +47,75 @@ TEST_F(Journey, TheCardsStandInTheMiddleOfAWindowThatChangesSize) {
         return (left + right) / 2;
     };
     const float offMiddle = middleOfTheCards() - float(Host().ScreenSize().X) / 2;
-    ASSERT_LT(std::abs(offMiddle), 8);
+    ASSERT_LT(std::abs(offMiddle), 1);
     for (const auto [width, height] : {std::pair{1000, 588}, std::pair{1400, 700}}) {
         quda_resize(width, height);
         Play("wait 2");
         EXPECT_NEAR(middleOfTheCards() - float(width) / 2, offMiddle, 1)
             << "in a window of " << width << " by " << height;
     }
+}
+
+// The cards greet a path just finished with confetti behind them and clear of the top bar: the bar's buttons let the
+// backdrop through, and the bricks that fell behind them showed on them.
+class FinishedPathsConfetti : public Journey, public testing::WithParamInterface<bool> {
+protected:
+    FinishedPathsConfetti() {
+        if (GetParam()) Options.Device = quda_simulated_tablet();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(, FinishedPathsConfetti, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Tablet" : "Phone"; });
+
+TEST_P(FinishedPathsConfetti, FallsBehindTheCardsAndClearOfTheTopBar) {
+    using namespace Engine;
+    Start(Sku::CAR);
+    Host().WaitFor("OnHideLoadingScreen");
+    Host().Tap("CloseWarning");
+    QudaHostApp::Tour tour(Host(), Sku::CAR);
+    ASSERT_TRUE(tour.OpenCard(tour.Paths().at(0)));
+    tour.BuildToEnd();
+    Handle<SceneObject> confetti;
+    Host().WaitUntil(
+        [&] {
+            const auto* cards = FindComponent<QudaPlatform::ChooseYourPathPresentation>();
+            const Transform* image = cards ? cards->GetTransform()->FindDescendant("Confetti") : nullptr;
+            confetti = image && image->GetSceneObject()->ActiveInHierarchy() ? image->GetSceneObject() : nullptr;
+            return confetti.Get() != nullptr;
+        },
+        "the confetti over the cards", 10);
+    std::vector<std::pair<std::string, Rect>> buttons;
+    for (const char* name : {"BackButton", "CYPResetProgressButton", "ElementListButton", "CYPSettingsButton"}) {
+        const SceneObject* button = ScreenSearch::FindTappable(name);
+        ASSERT_NE(button, nullptr) << name << " is not on the cards' top bar";
+        buttons.emplace_back(name, ScreenRectOf(button));
+    }
+
+    // While it falls, the screen with the confetti against the screen without it.
+    int drawn = 0;
+    std::string onAButton;
+    for (int sample = 0; sample < 40 && confetti && confetti->ActiveInHierarchy(); ++sample) {
+        const Bitmap with = Screen();
+        confetti->SetActive(false);
+        const Bitmap without = Screen();
+        confetti->SetActive(true);
+        for (int y = 0; y < with.Height; ++y) {
+            for (int x = 0; x < with.Width; ++x) {
+                const Color32 a = with.At(x, y);
+                const Color32 b = without.At(x, y);
+                if (std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) <= 4) continue;
+                ++drawn;
+                for (const auto& [name, place] : buttons)
+                    if (onAButton.empty() && place.Contains(Vector2(x + 0.5f, y + 0.5f)))
+                        onAButton = fmt::format("sample {}: confetti at {}, {} on {}", sample, x, y, name);
+            }
+        }
+        if (sample == 4) Picture(GetParam() ? "finished-paths-confetti-tablet" : "finished-paths-confetti-phone");
+        Play("wait 0.25");
+    }
+    EXPECT_GT(drawn, 0) << "no confetti was drawn";
+    EXPECT_TRUE(onAButton.empty()) << onAButton;
 }
 
 /// A product and the card that a child taps first on its card stack.

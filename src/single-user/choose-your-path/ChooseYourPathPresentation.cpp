@@ -4,7 +4,9 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Masks.h"
 #include "rendering/cameras/StepCamera.h"
+#include "ui-kit/display/SafeZones.h"
 #include "visualizer/confetti/ParticleEffects.h"
 
 namespace QudaPlatform {
@@ -13,6 +15,8 @@ namespace {
 const Ui::ViewTemplate<ChooseYourPathPresentation> TEMPLATE{"Presentations/ChooseYourPath"};
 
 constexpr float TOP_BAR_HEIGHT = 68;
+/// Over how much the confetti fades out below the top bar.
+constexpr float CONFETTI_FADE = 24;
 
 bool IsPassive(const RaycastResult& hit) { return hit.Target->Name == "Background" || hit.Target->Name == "TouchArea"; }
 
@@ -33,8 +37,15 @@ Ui::Node ChooseYourPathPresentation::Template() {
     return Node().Screen().Children({
         Box("Background", Colors::White).Stretch().Into(&Self::_backgroundImage),
         TopShade(),
-        RawPicture("Confetti").Aspect(1, AspectMode::EnvelopeParent).Inactive().Into(&Self::_confettiImage),
         SafeArea().Into(&Self::_safeAreaContainer).Children({
+            // Behind the cards and below the top bar, whose buttons it would show through; it reaches the screen's
+            // other edges.
+            Node("ConfettiArea").Stretch({0, 0, TOP_BAR_HEIGHT, 0})
+                .Set(&RectMask::SetSoftness, Vector2(0, CONFETTI_FADE)).Into(&Self::_confettiArea)
+                .Children({
+                    RawPicture("Confetti").Aspect(1, AspectMode::EnvelopeParent).Inactive()
+                        .Into(&Self::_confettiImage),
+                }),
             Node("CardStackHolder").Stretch({0, 0, TOP_BAR_HEIGHT, 0}).Into(&Self::_cardStackHolder),
         }),
     });
@@ -45,6 +56,20 @@ void ChooseYourPathPresentation::OnCreate() {
     _cypCamera = StepCamera::Create();
     _cypCamera->Name = "ChooseYourPathCamera";
     _cypCamera->SetActive(false);
+    _safeAreaContainer->GetSceneObject()->RequireComponent<BaseSafeZoneComponent>()->Refreshed +=
+        Bind(this, [this](DisplayMargins) { FollowSafeArea(); });
+    FollowSafeArea();
+}
+
+/// The cards stand in the screen's middle: a cut-out that widens the margin on one side narrows their holder on the
+/// other as much. The confetti reaches out to the screen's edges but for the top bar's, and fades out only there.
+void ChooseYourPathPresentation::FollowSafeArea() {
+    const Vector2 inner = _safeAreaContainer->OffsetMin();
+    const Vector2 outer = -_safeAreaContainer->OffsetMax();
+    const float side = Math::Max(inner.x, outer.x);
+    const float top = _cardStackHolder->OffsetMax().y;
+    _cardStackHolder->SetOffsets({side - inner.x, _cardStackHolder->OffsetMin().y}, {outer.x - side, top});
+    _confettiArea->SetOffsets({-inner.x, -inner.y - CONFETTI_FADE}, {outer.x, top});
 }
 
 void ChooseYourPathPresentation::InternalOnDestroy() {

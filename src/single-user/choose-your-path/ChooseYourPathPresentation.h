@@ -7,7 +7,7 @@ namespace QudaPlatform {
 
 class ParticleEffects;
 
-/// The product's backdrop, with confetti in front of it and room for the cards.
+/// The product's backdrop, with room for the cards and confetti behind them.
 class ChooseYourPathPresentation final : public Presentation {
 public:
     static Ui::Node Template();
@@ -33,11 +33,13 @@ private:
     void OnUpdate() override;
     void InternalOnDestroy() override;
     void CreateParticleEffects();
+    void FollowSafeArea();
 
     Handle<SceneObject> _cypCamera;
     Handle<Image> _backgroundImage;
     Handle<RectTransform> _cardStackHolder;
     Handle<RectTransform> _safeAreaContainer;
+    Handle<RectTransform> _confettiArea;
     Handle<RawImage> _confettiImage;
     Handle<ParticleEffects> _particleEffects;
 };
