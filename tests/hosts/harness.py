@@ -489,14 +489,19 @@ def main(arguments):
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("FAILED: stopped"))
     try:
         ROADS[name](played)
+        status = 0
     except Failed as failure:
         print(f"FAILED: {failure}", file=sys.stderr)
-        return 1
+        status = 1
     except Skipped as skip:
         print(f"SKIPPED: {skip}")
-        return 77
+        status = 77
     finally:
         played.end()
-        played.keep()
+        # The road's verdict is the hosts', whatever becomes of their files, and its folder goes either way.
+        try:
+            played.keep()
+        except OSError as error:
+            print(f"What the hosts wrote was not kept: {error}", file=sys.stderr)
         shutil.rmtree(folder, ignore_errors=True)
-    return 0
+    return status
