@@ -5,8 +5,6 @@ import json
 import re
 import time
 
-import png
-
 from harness import expect_built, expect_no_errors, fail, png_size, road
 
 
@@ -400,6 +398,9 @@ def finished_hub_script(device):
 def surroundings_faults(paths):
     """Of a device's pictures of its finished hub in order: where the surroundings of the model differ from those
     before the first visit, or the model is not drawn."""
+
+    # Only this road reads pixels: every road imports this file, and the others run without Debian's python3-png.
+    import png
 
     def far(a, b, limit=12):
         return max(abs(p - q) for p, q in zip(a, b)) > limit
