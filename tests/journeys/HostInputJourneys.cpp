@@ -332,13 +332,15 @@ TEST_F(HostInput, TheBackKeyWhileTheFinishedCarsConfettiFallsLeavesTheCardsUp) {
         return drawn && drawn->Opacity > 0.5f;
     };
     Host().WaitUntil(falls, "the confetti over the cards", 10);
-    Play("key Escape\nwait 0.5");
+    Play("key Escape");
+    const bool fellThroughThePress = falls();
+    Picture("back-key-over-the-cards-confetti");
+    // All that the press did has been done by the time the confetti is gone.
+    Host().WaitUntil([&] { return !falls() || CountOf("OnExitQuda") > 0; }, "the confetti's end", 20);
     EXPECT_EQ(CountOf("OnExitQuda"), 0) << "the press left the product";
     EXPECT_TRUE(IsTappable("PathCard Car")) << "the cards went";
-    ASSERT_TRUE(falls()) << "the confetti is gone";
-    Picture("back-key-over-the-cards-confetti");
+    ASSERT_TRUE(fellThroughThePress) << "the confetti was gone before the press had ended";
 
-    Host().WaitUntil([&] { return !falls(); }, "the confetti's end", 20);
     Play("key Escape\nwait-for OnExperienceExitEnd");
 }
 

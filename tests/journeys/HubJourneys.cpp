@@ -639,7 +639,23 @@ TEST_P(HubSettings, CoverTheMarkersOfThePaths) {
         markerPlaces.push_back(ScreenRectOf(marker));
     Host().Tap("SettingsButton");
     Host().WaitForObject("MusicButton");
-    Host().Wait(1);
+    // Until the dimmer behind the buttons has come in whole and stood so for a quarter of a second of frames.
+    const auto dimmer = [] {
+        const std::vector<Engine::SceneObject*> buttons = Engine::ScreenSearch::FindActive("Container/Buttons");
+        return buttons.size() == 1 ? Engine::ScreenSearch::LookAt(buttons.front()->GetTransform()->Parent(), false)
+                                   : std::nullopt;
+    };
+    std::optional<float> strength;
+    int still = 0;
+    Host().WaitUntil(
+        [&] {
+            const std::optional<Engine::ScreenSearch::Drawn> drawn = dimmer();
+            const std::optional<float> now = drawn ? std::optional(drawn->Opacity) : std::nullopt;
+            still = now && now == strength ? still + 1 : 0;
+            strength = now;
+            return still >= 15;
+        },
+        "the settings' dimmer to come in", 30);
     Picture("hub-settings-" + Device());
     const Engine::Bitmap covered = Screen();
     std::vector<Engine::Rect> panel;

@@ -50,7 +50,17 @@ TEST_F(Journey, TheCardsStandInTheMiddleOfAWindowThatChangesSize) {
     ASSERT_LT(std::abs(offMiddle), 1);
     for (const auto [width, height] : {std::pair{1000, 588}, std::pair{1400, 700}}) {
         quda_resize(width, height);
-        Play("wait 2");
+        // Until the row has followed the window, and stood where it is for a quarter of a second of frames.
+        float last = middleOfTheCards();
+        int still = 0;
+        Host().WaitUntil(
+            [&] {
+                const float now = middleOfTheCards();
+                still = now == last && Host().ScreenSize().X == float(width) ? still + 1 : 0;
+                last = now;
+                return still >= 15;
+            },
+            "the cards to stand still in the new window", 30);
         EXPECT_NEAR(middleOfTheCards() - float(width) / 2, offMiddle, 1)
             << "in a window of " << width << " by " << height;
     }
