@@ -30,12 +30,19 @@ namespace {
 using Broadcast = WebSocketMessageBroadcast;
 
 constexpr Seconds RECONNECT_DELAY = 1s;
-/// Frames from this size on, and packed ones, are parsed on a worker, so that a large history leaves the frames
-/// their time: the largest that a device takes in needs seconds of a slow phone's main thread.
+/// Frames from this size on are parsed on a worker, and a packed payload is unpacked on one, so that a large history
+/// leaves the frames their time: the largest that a device takes in needs seconds of a slow phone's main thread.
 constexpr std::size_t READ_ON_WORKER_FROM = 64 * Limits::KIBIBYTE;
 
-bool IsReadOnWorker(std::string_view text) {
-    return text.size() >= READ_ON_WORKER_FROM || text.find("\"Brotli\"") != std::string_view::npos;
+/// The packed payload of a parsed frame, or null when it has none to unpack: a packed frame without its payload is left
+/// to its handler, which says so.
+const JsonValue* PackedPayload(const JsonValue& frame) {
+    const JsonValue* payload = frame.IsObject() ? frame.Find("Message") : nullptr;
+    const JsonValue* compression = frame.IsObject() ? frame.Find("Compression") : nullptr;
+    if (!compression || !compression->IsString() || compression->AsString() != Broadcast::BrotliCompression ||
+        !payload || !payload->IsString() || payload->AsString().empty())
+        return nullptr;
+    return payload;
 }
 
 struct ReadFrame {
@@ -45,6 +52,22 @@ struct ReadFrame {
     /// envelope says what it would have answered.
     bool IsPayloadFailure = false;
 };
+
+/// Unpacks the frame's packed payload in its place, where it has one.
+void Unpack(ReadFrame& read) {
+    const JsonValue* packed = PackedPayload(read.Frame);
+    if (!packed) return;
+    try {
+        const Bytes unpacked = BaseMessageHandler::DecompressBrotli(FromBase64(packed->AsString()));
+        ProtocolJson::CheckValueCount(AsText(unpacked));
+        JsonValue message = JsonValue::Parse(AsText(unpacked));
+        read.Frame.Set("Message", std::move(message));
+        read.Frame.Set("Compression", nullptr);
+    } catch (...) {
+        read.Failure = std::current_exception();
+        read.IsPayloadFailure = true;
+    }
+}
 
 /// The frame parsed, its packed payload unpacked in its place: all that takes long, and touches nothing but the text.
 ReadFrame ParseFrame(const std::string& text) {
@@ -56,22 +79,7 @@ ReadFrame ParseFrame(const std::string& text) {
         read.Failure = std::current_exception();
         return read;
     }
-    const JsonValue* payload = read.Frame.IsObject() ? read.Frame.Find("Message") : nullptr;
-    const JsonValue* compression = read.Frame.IsObject() ? read.Frame.Find("Compression") : nullptr;
-    // A packed frame without its payload is left to its handler, which says so.
-    if (!compression || !compression->IsString() || compression->AsString() != Broadcast::BrotliCompression ||
-        !payload || !payload->IsString() || payload->AsString().empty())
-        return read;
-    try {
-        const Bytes unpacked = BaseMessageHandler::DecompressBrotli(FromBase64(payload->AsString()));
-        ProtocolJson::CheckValueCount(AsText(unpacked));
-        JsonValue message = JsonValue::Parse(AsText(unpacked));
-        read.Frame.Set("Message", std::move(message));
-        read.Frame.Set("Compression", nullptr);
-    } catch (...) {
-        read.Failure = std::current_exception();
-        read.IsPayloadFailure = true;
-    }
+    Unpack(read);
     return read;
 }
 
@@ -313,21 +321,20 @@ void WebSocketConnection::OnMessage(WebSocketLinkId link, ByteView bytes) {
 }
 
 void WebSocketConnection::ReadMessage(std::string text) {
-    if (IsReadOnWorker(text)) {
-        _isReading = true;
-        ReadOnWorker(std::move(text), _dropsOfHeld).Forget();
-        return;
-    }
-    // Also when its handler throws.
-    const ScopeExit read([this] { ++_framesRead; });
+    if (text.size() >= READ_ON_WORKER_FROM) return ReadOnWorker(std::move(text), std::nullopt);
     // The frame is parsed once, and its handler reads the same.
     JsonValue frame;
     try {
         ProtocolJson::CheckValueCount(text);
         frame = JsonValue::Parse(text);
     } catch (const Exception&) {
+        ++_framesRead;
         return DropUnread(text, DescribeException(std::current_exception()));
     }
+    // Only a payload to unpack takes long: a packed frame of nothing goes to its handler here, in its turn.
+    if (PackedPayload(frame)) return ReadOnWorker(std::move(text), std::move(frame));
+    // Also when its handler throws.
+    const ScopeExit read([this] { ++_framesRead; });
     TakeMessage(text, frame);
 }
 
@@ -355,10 +362,21 @@ void WebSocketConnection::DropAnswer(const std::string& type, std::size_t bytes,
     _connectionMonitor->JoinAnswerUnreadable(_onError);
 }
 
-Task<> WebSocketConnection::ReadOnWorker(std::string text, int drops) {
+void WebSocketConnection::ReadOnWorker(std::string text, std::optional<JsonValue> frame) {
+    _isReading = true;
+    ReadOnWorkerAsync(std::move(text), std::move(frame), _dropsOfHeld).Forget();
+}
+
+Task<> WebSocketConnection::ReadOnWorkerAsync(std::string text, std::optional<JsonValue> frame, int drops) {
     const CancellationToken lifetime = _lifetime.Token();
     auto shared = std::make_shared<const std::string>(std::move(text));
-    ReadFrame read = co_await RunOnWorker([shared] { return ParseFrame(*shared); });
+    auto parsed = std::make_shared<std::optional<JsonValue>>(std::move(frame));
+    ReadFrame read = co_await RunOnWorker([shared, parsed] {
+        if (!*parsed) return ParseFrame(*shared);
+        ReadFrame unpacked{.Frame = std::move(**parsed)};
+        Unpack(unpacked);
+        return unpacked;
+    });
     // The link that sent it has been let go, and what it said after it with it.
     if (lifetime.IsCancellationRequested() || drops != _dropsOfHeld) co_return;
     _isReading = false;

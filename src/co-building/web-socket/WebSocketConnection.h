@@ -158,8 +158,11 @@ private:
     void DropAnswer(const std::string& type, std::size_t bytes, std::string_view reason);
     /// Drops a frame that could not be parsed: an answer refused when it names its type, junk when it does not.
     void DropUnread(const std::string& text, std::string_view reason);
+    /// Reads the frame on a worker, and holds what comes after it meanwhile: parses it, or unpacks the payload of the
+    /// frame already parsed.
+    void ReadOnWorker(std::string text, std::optional<JsonValue> frame);
     /// `drops` is `_dropsOfHeld` as the read begins: what is held dropped meanwhile lets the frame go with it.
-    Task<> ReadOnWorker(std::string text, int drops);
+    Task<> ReadOnWorkerAsync(std::string text, std::optional<JsonValue> frame, int drops);
     /// Logs the frame once its handler has read it as a message, and only then: not what no handler reads, nor what a
     /// handler lets go unread while the link goes. `payloadFailure` is why the packed payload of a frame read on a
     /// worker could not be unpacked, which refuses it as its handler would.

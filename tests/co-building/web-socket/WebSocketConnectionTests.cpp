@@ -395,7 +395,6 @@ TEST_F(JunkThatKeepsComing, IsLoggedAsOneKindOfLineAndHeldLikeAnyFlood) {
     const Task<> left = Device->Connection->DoDisconnectAsync();
     Device->HoldsFrames = false;
     ASSERT_TRUE(Server.WaitFor([&] { return left.IsCompleted(); }));
-    // The packed one may still be read on a worker as the socket tells of the close, which then waits behind it.
     EXPECT_TRUE(Server.WaitFor([&] { return Device->Connection->FramesWaiting() == 0; })) << "frames were kept";
     for (const LogEntry& entry : going.Entries)
         EXPECT_EQ(std::ranges::find(JUNK, entry.Message), JUNK.end()) << "echoed: " << entry.Message;
@@ -421,6 +420,22 @@ TEST_F(ConnectionEvents, ALargeOrPackedFrameIsReadOnAWorkerAndWhatCameAfterItWai
     Send(R"({"MessageType":"maxbuildersreached"})");
     ASSERT_TRUE(Server.WaitFor([&] { return Simple.size() == 4; }));
     EXPECT_THAT(Simple, ElementsAre("history 2000", "nostepsavailable", "history 3", "maxbuildersreached"));
+    EXPECT_TRUE(Errors.empty());
+}
+
+// A packed frame of nothing has nothing to unpack: it is refused in its turn, where it came, and holds back none of the
+// frames behind it, as a flood of them held the frames a worker's read each.
+TEST_F(ConnectionEvents, APackedFrameOfNothingIsRefusedInItsTurnAndHoldsNothingBack) {
+    Device->JoinStartedSession("party-1", "b-1");
+    Device->HoldsFrames = true;
+    Send(R"({"MessageType":"stephistory","Compression":"Brotli","Message":""})");
+    Send(R"({"MessageType":"nostepsavailable"})");
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Connection->FramesWaiting() == 2; }));
+    const std::uint64_t before = Device->Connection->FramesRead();
+    Device->HoldsFrames = false;
+    RunFrames(1);
+    EXPECT_EQ(Device->Connection->FramesRead() - before, 2u) << "in the frame that raised them";
+    EXPECT_THAT(Simple, ElementsAre("nostepsavailable"));
     EXPECT_TRUE(Errors.empty());
 }
 
