@@ -51,73 +51,14 @@ namespace {
 /// The longest message type that `NamedMessageType` gives: every type of the protocol is a short word.
 constexpr std::size_t LONGEST_MESSAGE_TYPE = 64;
 
-bool IsBlank(char letter) { return letter == ' ' || letter == '\t' || letter == '\n' || letter == '\r'; }
-
-/// Reads the string that opens at `at`, without its quotes, and moves past it; nothing when it does not end.
-std::optional<std::string_view> ReadString(std::string_view text, std::size_t& at) {
-    const std::size_t start = ++at;
-    for (; at < text.size(); ++at) {
-        if (text[at] == '\\') {
-            ++at;
-        } else if (text[at] == '"') {
-            return text.substr(start, at++ - start);
-        }
-    }
-    return std::nullopt;
-}
-
-/// Moves past the value that begins at `at`, at whatever depth it nests; false when the text ends inside it.
-bool SkipValue(std::string_view text, std::size_t& at) {
-    int depth = 0;
-    for (; at < text.size(); ++at) {
-        const char letter = text[at];
-        if (letter == '"') {
-            if (!ReadString(text, at)) return false;
-            --at;
-        } else if (letter == '{' || letter == '[') {
-            ++depth;
-        } else if (letter == '}' || letter == ']') {
-            if (depth == 0) return true;
-            if (--depth == 0) return ++at, true;
-        } else if (letter == ',' && depth == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 std::optional<std::string> NamedMessageType(std::string_view text) {
-    std::size_t at = 0;
-    const auto skipBlanks = [&] {
-        while (at < text.size() && IsBlank(text[at])) ++at;
-    };
-    skipBlanks();
-    if (at >= text.size() || text[at] != '{') return std::nullopt;
-    ++at;
-    while (true) {
-        skipBlanks();
-        if (at >= text.size() || text[at] != '"') return std::nullopt;
-        const std::optional<std::string_view> key = ReadString(text, at);
-        skipBlanks();
-        if (!key || at >= text.size() || text[at] != ':') return std::nullopt;
-        ++at;
-        skipBlanks();
-        if (*key == "MessageType") {
-            if (at >= text.size() || text[at] != '"') return std::nullopt;
-            const std::optional<std::string_view> type = ReadString(text, at);
-            const bool isPlain = type && !type->empty() && type->size() <= LONGEST_MESSAGE_TYPE &&
-                                 std::ranges::all_of(*type, [](char letter) {
-                                     return std::isalnum(static_cast<unsigned char>(letter)) != 0;
-                                 });
-            return isPlain ? std::optional(Strings::ToLower(*type)) : std::nullopt;
-        }
-        if (!SkipValue(text, at)) return std::nullopt;
-        skipBlanks();
-        if (at >= text.size() || text[at] != ',') return std::nullopt;
-        ++at;
-    }
+    const std::optional<std::string> type = JsonValue::TopLevelString(text, "MessageType");
+    const bool isPlain =
+        type && !type->empty() && type->size() <= LONGEST_MESSAGE_TYPE &&
+        std::ranges::all_of(*type, [](char letter) { return std::isalnum(static_cast<unsigned char>(letter)) != 0; });
+    return isPlain ? std::optional(Strings::ToLower(*type)) : std::nullopt;
 }
 
 std::string PackFrame(JsonValue frame) {

@@ -37,7 +37,7 @@ T FromValue(const Engine::JsonValue& json) {
 /// the objects, arrays and separators outside strings, in one quick pass.
 void CheckValueCount(std::string_view text);
 
-/// The "MessageType" that a frame's text gives at its top level, read up to it in one quick pass: so that a frame
+/// The "MessageType" that a frame's text gives at its top level, read up to it and no further: so that a frame
 /// refused before it is parsed, or cut short after its type, still says what it answers. Lower-cased, as the type of
 /// every frame that is read. Nothing when the text names none there, or none that is a plain name.
 std::optional<std::string> NamedMessageType(std::string_view text);

@@ -86,19 +86,105 @@ private:
     std::string _pieces;
 };
 
-} // namespace
+/// Follows the parser's events up to one member of the top object, and stops there: at its string, which it keeps, or
+/// at anything else that it holds.
+class MemberFinder {
+public:
+    using Error = boost::json::error_code;
+    using Text = boost::json::string_view;
 
-JsonValue JsonValue::Parse(std::string_view text) {
-    text = Strings::WithoutByteOrderMark(text);
-    FrameLoop::CountRead(text.size());
+    static constexpr std::size_t max_object_size = SIZE_MAX;
+    static constexpr std::size_t max_array_size = SIZE_MAX;
+    static constexpr std::size_t max_key_size = SIZE_MAX;
+    static constexpr std::size_t max_string_size = SIZE_MAX;
+
+    explicit MemberFinder(std::string_view key) : _key(key) {}
+
+    bool on_document_begin(Error&) { return true; }
+    bool on_document_end(Error&) { return true; }
+    bool on_comment_part(Text, Error&) { return true; }
+    bool on_comment(Text, Error&) { return true; }
+    // A document that is no object has no member.
+    bool on_array_begin(Error&) { return _depth > 0 && Enter(); }
+    bool on_array_end(std::size_t, Error&) { return Leave(); }
+    bool on_object_begin(Error&) { return Enter(); }
+    bool on_object_end(std::size_t, Error&) { return Leave(); }
+    bool on_key_part(Text part, std::size_t, Error&) { return Collect(_depth == 1, part); }
+    bool on_key(Text last, std::size_t, Error&) {
+        if (_depth != 1) return true;
+        Collect(true, last);
+        _isWanted = std::exchange(_pieces, {}) == _key;
+        return true;
+    }
+    bool on_string_part(Text part, std::size_t, Error&) { return Collect(IsAtTheMember(), part); }
+    bool on_string(Text last, std::size_t, Error&) {
+        if (!IsAtTheMember()) return true;
+        Collect(true, last);
+        Found = std::exchange(_pieces, {});
+        return false;
+    }
+    bool on_number_part(Text, Error&) { return !IsAtTheMember(); }
+    bool on_int64(std::int64_t, Text, Error&) { return !IsAtTheMember(); }
+    bool on_uint64(std::uint64_t, Text, Error&) { return !IsAtTheMember(); }
+    bool on_double(double, Text, Error&) { return !IsAtTheMember(); }
+    bool on_bool(bool, Error&) { return !IsAtTheMember(); }
+    bool on_null(Error&) { return !IsAtTheMember(); }
+
+    std::optional<std::string> Found;
+
+private:
+    /// The value being read is the member's.
+    bool IsAtTheMember() const { return _depth == 1 && _isWanted; }
+
+    bool Collect(bool isWanted, Text part) {
+        if (isWanted) _pieces.append(part.data(), part.size());
+        return true;
+    }
+
+    bool Enter() {
+        if (IsAtTheMember()) return false;
+        ++_depth;
+        return true;
+    }
+
+    bool Leave() {
+        --_depth;
+        return true;
+    }
+
+    std::string_view _key;
+    int _depth = 0;
+    /// The member at the top level whose value comes next is the one looked for.
+    bool _isWanted = false;
+    std::string _pieces;
+};
+
+boost::json::parse_options Options() {
     boost::json::parse_options options;
-    options.max_depth = MAXIMUM_DEPTH;
+    options.max_depth = JsonValue::MAXIMUM_DEPTH;
     options.allow_comments = true;
     options.allow_trailing_commas = true;
     // One stray byte in a name must not make a whole stored record unreadable.
     options.allow_invalid_utf8 = true;
+    return options;
+}
 
-    boost::json::basic_parser<DocumentBuilder> parser(options);
+} // namespace
+
+std::optional<std::string> JsonValue::TopLevelString(std::string_view text, std::string_view key) {
+    text = Strings::WithoutByteOrderMark(text);
+    boost::json::basic_parser<MemberFinder> parser(Options(), key);
+    boost::json::error_code error;
+    // What comes after the member, or the text's end, is no concern of it.
+    const std::size_t consumed = parser.write_some(true, text.empty() ? "" : text.data(), text.size(), error);
+    FrameLoop::CountRead(consumed);
+    return std::move(parser.handler().Found);
+}
+
+JsonValue JsonValue::Parse(std::string_view text) {
+    text = Strings::WithoutByteOrderMark(text);
+    FrameLoop::CountRead(text.size());
+    boost::json::basic_parser<DocumentBuilder> parser(Options());
     boost::json::error_code error;
     const std::size_t consumed = parser.write_some(false, text.empty() ? "" : text.data(), text.size(), error);
     if (!error && consumed < text.size()) error = boost::json::error::extra_data;

@@ -56,6 +56,10 @@ public:
     /// Accepts a byte-order mark, comments and trailing commas; throws `JsonException`.
     static JsonValue Parse(std::string_view text);
     static std::optional<JsonValue> TryParse(std::string_view text);
+    /// The string that the member `key` of the object at the top of `text` holds, read as `Parse` reads and up to it
+    /// alone: text cut short or gone wrong after it still gives it. Nothing when no such member comes at the top level
+    /// before the text ends or goes wrong, or when it holds no string.
+    static std::optional<std::string> TopLevelString(std::string_view text, std::string_view key);
 
     JsonKind Kind() const { return _kind; }
     bool IsNull() const { return _kind == JsonKind::Null; }

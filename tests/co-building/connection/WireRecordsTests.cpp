@@ -159,6 +159,9 @@ TEST(WireRecords, AFramesTypeIsReadAtItsTopLevelAloneWithoutParsingTheRest) {
         {R"({"ProtocolVersion":"2\"x","MessageType":"sessionjoined"})", "sessionjoined"},
         // As every frame's type is read.
         {R"({"MessageType":"StepHistory","Message":{"StepHistory":[)", "stephistory"},
+        // By the rules by which the whole frame is read.
+        {R"({/* the server's note */ "MessageType":"sessionjoined","Message":{)", "sessionjoined"},
+        {R"({"Message\u0054ype":"stephistory","Message":{"StepHistory":[)", "stephistory"},
         {R"({"Message":{"MessageType":"buildstep"}})", std::nullopt},
         {R"({"Message":{"StepHistory":[)", std::nullopt},
         {R"({"MessageType":"../etc"})", std::nullopt},
