@@ -14,10 +14,10 @@ namespace QudaPlatform::CoBuilding {
 /// A server may go on talking without end meanwhile, and name something new in every message, so what is held is
 /// bounded by a ceiling of events and one of bytes. Up to both every event is held as it came. Past them an event is
 /// held only when its kind keeps its newest: each such kind keeps its newest, after all the others, in the order in
-/// which they last came, and these again take at most as many events and bytes as the ceilings; every other event is
-/// let go, and its holder asks again for what it said. An event's kind is its `Opcode`, or what its
-/// `KindPastTheCeiling` gives when it has one, where none means that it is let go; its bytes are what its `HeldBytes`
-/// gives, or its size. Holding costs a few steps an event, however many came before it.
+/// which they last came, and these again take at most as many events and bytes as the ceilings, a newer one that does
+/// not fit leaving the older; every other event is let go, and its holder asks again for what it said. An event's kind
+/// is its `Opcode`, or what its `KindPastTheCeiling` gives when it has one, where none means that it is let go; its
+/// bytes are what its `HeldBytes` gives, or its size. Holding costs a few steps an event, however many came before it.
 template <class Event>
 class HeldEvents {
 public:
@@ -37,15 +37,19 @@ public:
             ++_letGo;
             return;
         }
-        if (const auto older = _newestOf.find(*kind); older != _newestOf.end()) {
+        const auto older = _newestOf.find(*kind);
+        const bool hasOlder = older != _newestOf.end();
+        // A newer that does not fit where the older lay leaves the older, which tells what it can of their kind.
+        if (_newest.size() - (hasOlder ? 1 : 0) >= _most ||
+            _newestBytes - (hasOlder ? older->second->Bytes : 0) + bytes > _mostBytes) {
+            ++_letGo;
+            return;
+        }
+        if (hasOlder) {
             _newestBytes -= older->second->Bytes;
             _newest.erase(older->second);
             _newestOf.erase(older);
             ++_letGo;
-        }
-        if (_newest.size() >= _most || _newestBytes + bytes > _mostBytes) {
-            ++_letGo;
-            return;
         }
         _newestBytes += bytes;
         _newestOf.emplace(std::move(*kind), _newest.insert(_newest.end(), Newest{std::move(event), bytes}));

@@ -323,6 +323,11 @@ TEST(HeldEvents, PastTheCeilingEachKindKeepsItsNewestAtTheEndAndWhatHasNoKindIsL
          {"a0", "b1", "c2", "d3", "f5", "e7"},
          2},
         {"nor more bytes", {{"a"}, {"b"}, {"c"}, {"d", 99}, {"e", 2}}, {"a0", "b1", "c2", "d3"}, 1},
+        // The older tells of its kind what the newer would have: losing both would lose a hand-over.
+        {"a newer of its kind that does not fit where the older lay",
+         {{"a"}, {"b"}, {"c"}, {"d", 50}, {"e", 45}, {"d", 60}},
+         {"a0", "b1", "c2", "d3", "e4"},
+         1},
     };
     for (const Case& test : cases) {
         HeldEvents<CountedEvent> events(3, 100);
