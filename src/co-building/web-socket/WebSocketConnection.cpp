@@ -51,6 +51,8 @@ struct ReadFrame {
     /// The frame was read, but its packed payload could not be unpacked: `Frame` is the frame as it came, and its
     /// envelope says what it would have answered.
     bool IsPayloadFailure = false;
+    /// Where the frame could not be parsed, the type that it names before that.
+    std::optional<std::string> NamedType;
 };
 
 /// Unpacks the frame's packed payload in its place, where it has one.
@@ -77,6 +79,7 @@ ReadFrame ParseFrame(const std::string& text) {
         read.Frame = JsonValue::Parse(text);
     } catch (...) {
         read.Failure = std::current_exception();
+        read.NamedType = ProtocolJson::NamedMessageType(text);
         return read;
     }
     Unpack(read);
@@ -329,7 +332,8 @@ void WebSocketConnection::ReadMessage(std::string text) {
         frame = JsonValue::Parse(text);
     } catch (const Exception&) {
         ++_framesRead;
-        return DropUnread(text, DescribeException(std::current_exception()));
+        return DropUnread(ProtocolJson::NamedMessageType(text), text.size(),
+                          DescribeException(std::current_exception()));
     }
     // Only a payload to unpack takes long: a packed frame of nothing goes to its handler here, in its turn.
     if (PackedPayload(frame)) return ReadOnWorker(std::move(text), std::move(frame));
@@ -345,10 +349,10 @@ void WebSocketConnection::DropJunk(std::size_t bytes, std::string_view reason) {
 
 // A frame refused before it was parsed, or that is no JSON, may still have named its type before what cannot be taken:
 // then it is an answer of that type, refused.
-void WebSocketConnection::DropUnread(const std::string& text, std::string_view reason) {
-    if (const std::optional<std::string> type = ProtocolJson::NamedMessageType(text))
-        return DropAnswer(*type, text.size(), reason);
-    DropJunk(text.size(), reason);
+void WebSocketConnection::DropUnread(const std::optional<std::string>& type, std::size_t bytes,
+                                     std::string_view reason) {
+    if (type) return DropAnswer(*type, bytes, reason);
+    DropJunk(bytes, reason);
 }
 
 // The server has answered the join, but in a form that cannot be taken: the builder is told so at once, not after the
@@ -385,7 +389,7 @@ Task<> WebSocketConnection::ReadOnWorkerAsync(std::string text, std::optional<Js
     // its type before that; one whose payload could not be unpacked says that in its envelope, as a frame read here
     // whose handler fails.
     if (read.Failure && !read.IsPayloadFailure)
-        DropUnread(*shared, DescribeException(read.Failure));
+        DropUnread(read.NamedType, shared->size(), DescribeException(read.Failure));
     else
         Guarded([&] { TakeMessage(*shared, read.Frame, read.Failure); });
     ReplayHeld();

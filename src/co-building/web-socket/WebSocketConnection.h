@@ -156,8 +156,8 @@ private:
     void DropJunk(std::size_t bytes, std::string_view reason);
     /// Drops a frame of that type that its handler refused; when it answers the join that waits, the join ends.
     void DropAnswer(const std::string& type, std::size_t bytes, std::string_view reason);
-    /// Drops a frame that could not be parsed: an answer refused when it names its type, junk when it does not.
-    void DropUnread(const std::string& text, std::string_view reason);
+    /// Drops a frame that could not be parsed: an answer refused when it named its type before that, junk when not.
+    void DropUnread(const std::optional<std::string>& type, std::size_t bytes, std::string_view reason);
     /// Reads the frame on a worker, and holds what comes after it meanwhile: parses it, or unpacks the payload of the
     /// frame already parsed.
     void ReadOnWorker(std::string text, std::optional<JsonValue> frame);

@@ -6,6 +6,7 @@
 #include "co-building/connection/CompletedSubBuildsRequestHandler.h"
 #include "co-building/web-socket/WebSocketApplicationMonitor.h"
 #include "co-building/web-socket/WebSocketConnectionMonitor.h"
+#include "engine/async/MainThreadReads.h"
 #include "engine/text/Encoding.h"
 #include "engine/text/Format.h"
 #include "samples/co-building/HostileFrames.h"
@@ -421,6 +422,22 @@ TEST_F(ConnectionEvents, ALargeOrPackedFrameIsReadOnAWorkerAndWhatCameAfterItWai
     ASSERT_TRUE(Server.WaitFor([&] { return Simple.size() == 4; }));
     EXPECT_THAT(Simple, ElementsAre("history 2000", "nostepsavailable", "history 3", "maxbuildersreached"));
     EXPECT_TRUE(Errors.empty());
+}
+
+// A large frame that is refused on a worker is read there alone: the type that it names for whoever waits for its
+// answer is read there too, not again on the main thread, however late in the frame it stands.
+TEST_F(ConnectionEvents, ALargeFrameRefusedOnAWorkerIsNotReadAgainOnTheMainThread) {
+    Device->JoinStartedSession("party-1", "b-1");
+    std::vector<std::string> refused;
+    Device->Connection->EventMediator().OnMessageRefused += [&](const std::string& type) { refused.push_back(type); };
+    std::string entries;
+    for (std::size_t entry = 0; entry <= Limits::MOST_CO_BUILDING_MESSAGE_VALUES; ++entry) entries += "{},";
+    const std::string frame = R"({"Message":{"StepHistory":[)" + entries + R"({}]},"MessageType":"stephistory"})";
+    const std::uint64_t before = FrameLoop::BytesReadOnMainThread();
+    Send(frame);
+    ASSERT_TRUE(Server.WaitFor([&] { return !refused.empty(); }));
+    EXPECT_THAT(refused, ElementsAre("stephistory"));
+    EXPECT_LT(FrameLoop::BytesReadOnMainThread() - before, frame.size() / 10);
 }
 
 // A packed frame of nothing has nothing to unpack: it is refused in its turn, where it came, and holds back none of the
