@@ -69,6 +69,8 @@ struct Device {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Device device;
     const std::string_view text = Fuzzing::AsText(data, size);
+    // The type that a frame names, as it is read of one that is refused or cut short.
+    static_cast<void>(ProtocolJson::NamedMessageType(text));
     try {
         ProtocolJson::CheckValueCount(text);
         const Engine::JsonValue frame = Engine::JsonValue::Parse(text);
