@@ -176,9 +176,9 @@ def together_junk(road):
     """Two devices build the quay through the sample server, which turns the tablet's link to junk as the tablet
     reports its first step: from then on the link relays nothing either way and brings only frames that no handler
     reads as a message, 2,000 a second and of every shape (no JSON object, an object of no type, of a type that nothing
-    reads, of a known type without its payload, or packed with nothing, which a device reads on a worker before the
-    frames behind it). The tablet says that its link is lost, its child taps to join again, and it is back in its party
-    and builds on. Each device closes its app as its sixth step comes."""
+    reads, of a known type without its payload, or packed with nothing). The tablet says that its link is lost, its
+    child taps to join again, and it is back in its party and builds on. Each device closes its app as its sixth step
+    comes."""
     server = road.serve("900107", options=["--link-fault", "junk:builder-2:completestep:2000"])
     phone, tablet = play_two(road, ["--close-at-step", "6"], ["--close-at-step", "6"])
 
@@ -193,7 +193,7 @@ def together_junk(road):
         fail("the junk holds no packed frame")
     # Within the monitor's own time, on the library's clock, which its waits count: its wait twice, and three probes
     # that find the server there, each with the wait after it, 40 s in all. The junk neither answered what the tablet
-    # asked nor put the wait off, not even the packed frames, each of which holds the frames behind it.
+    # asked nor put the wait off, not even the packed ones.
     told = tablet.line("Told that the link is lost")
     seconds = re.search(r"lost ([0-9.]+) s", told)
     if not seconds or float(seconds[1]) > 40:
