@@ -17,6 +17,11 @@ bool HandoverInfo::IsSameHandover(const HandoverInfo* other) const {
            SameBuilder(Receiver, other->Receiver) && IsPassHandover == other->IsPassHandover;
 }
 
+bool HandoverInfo::IsSameSubBuild(const HandoverInfo* other) const {
+    return other && SubBuildId == other->SubBuildId && SameBuilder(Sender, other->Sender) &&
+           SameBuilder(Receiver, other->Receiver) && IsPassHandover == other->IsPassHandover;
+}
+
 bool HandoverInfo::MatchesHandoverAcknowledge(const HandoverAcknowledgedData& data) const {
     return IsPassHandover && Receiver && data.SubBuildId == SubBuildId && data.HandedoverToBuilderId == Receiver->Id &&
            data.HandedoverToInstallId == Receiver->InstallId;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "co-building/protocol/WebSocketMessageBroadcast.h"
+#include "co-building/web-socket/ConnectionLogCategories.h"
+#include "framework/logging/TavoLogger.h"
 
 namespace QudaPlatform::CoBuilding {
 
@@ -16,6 +18,14 @@ void HandoverQueueManager::AddHandover(std::shared_ptr<HandoverInfo> handoverDat
     const auto [first, last] = _byStep.equal_range(handoverData->StepId);
     for (auto queued = first; queued != last; ++queued)
         if (queued->second->IsSameHandover(handoverData.get())) return;
+    if (!HasRoomForHandover(_handoverQueue, *handoverData)) {
+        if (_letGo++ == 0)
+            TavoLogger::LogWarning(LogCategories::Generic,
+                                   "Hand-over of {0} and any other past the ceiling let go: {1} hand-overs are under "
+                                   "way",
+                                   handoverData->SubBuildId, _handoverQueue.size());
+        return;
+    }
     _handoverQueue.push_back(handoverData);
     _byStep.emplace(handoverData->StepId, handoverData.get());
     OnHandoverAdded(handoverData);

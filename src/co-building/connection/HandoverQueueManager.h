@@ -23,7 +23,7 @@ public:
     virtual const std::vector<std::shared_ptr<HandoverInfo>>& HandoverQueue() const = 0;
     /// Raises nothing.
     virtual void ClearQueue() = 0;
-    /// Ignored when the queue holds the same hand-over already.
+    /// Ignored when the queue holds the same hand-over already, or has no room for it (`HasRoomForHandover`).
     virtual void AddHandover(std::shared_ptr<HandoverInfo> handoverData) = 0;
     /// Removes the first entry that the acknowledgement matches.
     virtual void HandoverAcknowledged(const HandoverAcknowledgedData& data) = 0;
@@ -44,6 +44,8 @@ private:
     /// The queued entries by their step, which every two that are the same hand-over share: a server that hands one
     /// builder sub-build after sub-build of new steps made a search of the whole queue for each grow with its square.
     std::unordered_multimap<std::string, const HandoverInfo*> _byStep;
+    /// Hand-overs that found no room, of which only the first is told of.
+    std::size_t _letGo = 0;
 };
 
 } // namespace QudaPlatform::CoBuilding

@@ -73,9 +73,7 @@ public:
     using Control::Control;
 
     void OnPassHandover(std::shared_ptr<HandoverInfo> handoverInfo) override {
-        if (!handoverInfo) return;
-        _handoverQueue.push_back(handoverInfo);
-        UpdateQueue(handoverInfo, true);
+        if (handoverInfo) Enqueue(std::move(handoverInfo));
     }
 
     void OnHandoverAcknowledged(std::shared_ptr<HandoverInfo> handoverInfo) override {
@@ -242,6 +240,18 @@ private:
         }
         if (handover->Sender->IsSameBuilder(handover->Receiver.get())) {
             if (handover->OnShow) handover->OnShow();
+            return;
+        }
+        Enqueue(std::move(handover));
+    }
+
+    /// Each waiting hand-over brings a bubble of its own, so that the queue is held to its ceiling.
+    void Enqueue(std::shared_ptr<HandoverInfo> handover) {
+        if (!HasRoomForHandover(_handoverQueue, *handover)) {
+            if (_letGo++ == 0)
+                TavoLogger::LogWarning(LOGGER,
+                                       "Hand-over of {0} and any other past the ceiling let go: {1} hand-overs wait",
+                                       handover->SubBuildId, _handoverQueue.size());
             return;
         }
         _handoverQueue.push_back(handover);
@@ -424,6 +434,8 @@ private:
     bool _keepReceiveHandoversQueued = false;
     bool _keepPassHandoversQueued = false;
     bool _holdsHighRefreshRate = false;
+    /// Hand-overs that found no room, of which only the first is told of.
+    std::size_t _letGo = 0;
     Ref<IAvatarBubbleControl> _rightAvatarBubbleControl;
     Ref<IAvatarBubbleControl> _leftAvatarBubbleControl;
 };

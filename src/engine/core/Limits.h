@@ -132,6 +132,16 @@ inline constexpr std::size_t MOST_HELD_CO_BUILDING_MESSAGES = 500;
 /// The bytes of what each of those two queues holds, counted from the builders and sub-builds that its messages bring:
 /// 500 messages of a party take under 300 KiB, and one message of a server may fill a frame of 16 MiB.
 inline constexpr std::size_t MOST_HELD_CO_BUILDING_BYTES = 1 * MEBIBYTE;
+/// The hand-overs of sub-builds that a co-building device keeps under way, in the session's queue of those that its
+/// builder gives and on the hand-over screen, which shows one at a time and the rest as a row of waiting builders.
+/// The server hands a sub-build over when it gives its taker the step that mounts it and holds it until the taker
+/// confirms, so that a device in a party has a handful under way. Each that waits on the screen brings a bubble of its
+/// own: a server that handed over 430 of new steps one after the other took 3 s of the main thread to show them
+/// waiting, and every frame 0.1 s more, under the sanitizers. Past it, a hand-over is kept only while none of the same
+/// sub-build between the same builders is under way, and these at most as many again: the server holds one such
+/// hand-over until it is confirmed, and confirms it by its sub-build and taker, so what is let go is another word
+/// about one that is kept.
+inline constexpr std::size_t MOST_CO_BUILDING_HANDOVERS = 50;
 /// How long a co-building device waits for the answer to hosting or joining a session before it reports the link as
 /// lost: the request time-out of the co-building server's other questions.
 inline constexpr Seconds CO_BUILDING_JOIN_TIMEOUT = 10s;

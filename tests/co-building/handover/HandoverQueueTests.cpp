@@ -1,6 +1,7 @@
 #include "co-building/connection/CompletedSubBuildsRequestHandler.h"
 #include "co-building/connection/HandoverQueueManager.h"
 #include "co-building/protocol/WebSocketMessageBroadcast.h"
+#include "engine/core/Limits.h"
 #include "engine/text/Format.h"
 #include "framework/logging/TavoLogger.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
@@ -114,17 +115,44 @@ TEST_F(HandoverQueue, AHandOverThatLeftTheQueueIsQueuedAgain) {
     EXPECT_EQ(Queue->HandoverQueue().size(), 1u);
 }
 
-// A server may hand one builder sub-build after sub-build of steps it never named before: each is checked against the
-// queue at the same cost however long the queue has grown, and the first of each is still the one kept.
+// Each hand-over that a server sends stays under way until its taker confirms it. Past the ceiling only one of a
+// sub-build that nothing queued shares between the same builders is taken, up to as many again: another step's word
+// about a sub-build that is queued adds nothing that the server holds, and the one queued is confirmed for it.
+TEST_F(HandoverQueue, PastTheCeilingOnlyANewSubBuildIsQueuedAndAtMostAsManyAgain) {
+    LogCapture log;
+    TavoLogger::Instance().SetLogLevel(TavoLogger::LogCategory::Warning);
+    const std::size_t most = Limits::MOST_CO_BUILDING_HANDOVERS;
+    for (std::size_t index = 0; index < most; ++index)
+        Queue->AddHandover(Pass(Format("s-{0}", index), Format("sub-{0}", index), "b-2"));
+    ASSERT_EQ(Added.size(), most);
+
+    Queue->AddHandover(Pass("s-again", "sub-0", "b-2"));
+    EXPECT_EQ(Added.size(), most) << "the same sub-build to the same taker under another step";
+    Queue->AddHandover(Pass("s-again", "sub-0", "b-3"));
+    EXPECT_EQ(Added.size(), most + 1) << "to another taker it is another hand-over";
+    for (std::size_t index = Added.size(); index < 2 * most + 5; ++index)
+        Queue->AddHandover(Pass(Format("s-{0}", index), Format("sub-{0}", index), "b-2"));
+    EXPECT_EQ(Added.size(), 2 * most);
+    EXPECT_EQ(Queue->HandoverQueue().size(), 2 * most);
+    EXPECT_EQ(log.CountOf("past the ceiling let go"), 1) << "told of once";
+
+    Queue->HandoverAcknowledged(Acknowledgement("sub-0", "b-2", "install-b"));
+    EXPECT_EQ(Removed.size(), 1u) << "what is queued is confirmed as before";
+    Queue->AddHandover(Pass("s-last", "sub-last", "b-2"));
+    EXPECT_EQ(Queue->HandoverQueue().back()->SubBuildId, "sub-last") << "a confirmation makes room";
+}
+
+// A server may hand one builder sub-build after sub-build of steps it never named before: each costs the same however
+// many came before it, and the first of each step is still the one kept.
 TEST_F(HandoverQueue, AHandOverOfANewStepCostsTheSameAfterManyOthers) {
     const auto sender = BuilderOf("b-1", "install-a");
     const auto receiver = BuilderOf("b-2", "install-b");
     std::size_t made = 0;
     const auto make = [&](std::size_t count) {
         std::vector<std::shared_ptr<HandoverInfo>> handovers;
-        for (std::size_t index = 0; index < count; ++index)
-            handovers.push_back(std::make_shared<HandoverInfo>(HandoverInfo{.StepId = Format("s-{0}", made++),
-                                                                            .SubBuildId = "wheel",
+        for (std::size_t index = 0; index < count; ++index, ++made)
+            handovers.push_back(std::make_shared<HandoverInfo>(HandoverInfo{.StepId = Format("s-{0}", made),
+                                                                            .SubBuildId = Format("wheel-{0}", made),
                                                                             .Sender = sender,
                                                                             .Receiver = receiver,
                                                                             .IsPassHandover = true}));
@@ -142,15 +170,14 @@ TEST_F(HandoverQueue, AHandOverOfANewStepCostsTheSameAfterManyOthers) {
     const double late = add(make(MEASURED));
     fmt::print("{} hand-overs after {}: {:.0f} ms; after {}: {:.0f} ms of the main thread\n", MEASURED, MEASURED,
                early * 1000, 50'000, late * 1000);
-    ASSERT_EQ(Queue->HandoverQueue().size(), 51'000u);
     // Compared with the whole queue each, the late thousand cost 77 times the early one, 3.4 s under the sanitizers.
     EXPECT_LT(late, 4 * early + 0.1);
+    ASSERT_EQ(Queue->HandoverQueue().size(), 2 * Limits::MOST_CO_BUILDING_HANDOVERS);
 
     Queue->AddHandover(std::make_shared<HandoverInfo>(HandoverInfo{
         .StepId = "s-7", .SubBuildId = "door", .Sender = sender, .Receiver = receiver, .IsPassHandover = true}));
-    EXPECT_EQ(Queue->HandoverQueue().size(), 51'000u);
-    EXPECT_EQ(Queue->HandoverQueue()[7]->SubBuildId, "wheel");
-    EXPECT_EQ(Added.size(), 51'000u);
+    EXPECT_EQ(Queue->HandoverQueue()[7]->SubBuildId, "wheel-7");
+    EXPECT_EQ(Added.size(), 2 * Limits::MOST_CO_BUILDING_HANDOVERS);
 }
 
 TEST(HandoverQueueOverTheSocket, AReceiverThatTheSessionLacksIsDroppedWithAWarningAndTheRestGoesOn) {

@@ -11,6 +11,7 @@
 #include "co-building/themes/VarnelFranchiseFactory.h"
 #include "co-building/timeline/VarnelInstructionsTimeline.h"
 #include "co-building/timeline/VnExperienceData.h"
+#include "engine/core/Limits.h"
 #include "engine/device/Device.h"
 #include "framework/helpers/TextureExtensions.h"
 #include "framework/logging/TavoLogger.h"
@@ -93,6 +94,25 @@ struct HandoverScreen : BrickStage {
             entry.InstallId = Install(sender);
             entry.BuilderIndex = sender;
             entry.AvatarIndex = sender;
+            step->Receive->push_back(entry);
+        }
+        _stepData.push_back(std::make_unique<HandoverBuildStepData>(step));
+        return Screen->ProcessHandoverDataFromBuildStep(_stepData.back().get(), {});
+    }
+
+    /// A server step whose receive list hands over that many sub-builds of b-2's, each of its own.
+    Task<> ReceiveMany(std::size_t count) {
+        auto step = std::make_shared<BuildStep>();
+        step->StepId = StepId(2);
+        step->Receive = std::make_shared<std::vector<SubbuildData>>();
+        for (std::size_t index = 0; index < count; ++index) {
+            SubbuildData entry;
+            entry.SubBuildId = "sub-" + std::to_string(index);
+            entry.StepId = StepId(1);
+            entry.SubBuildCount = "1";
+            entry.FromBuilderId = Id(1);
+            entry.InstallId = Install(1);
+            entry.AvatarIndex = 1;
             step->Receive->push_back(entry);
         }
         _stepData.push_back(std::make_unique<HandoverBuildStepData>(step));
@@ -301,6 +321,23 @@ TEST_F(HandoverScreen, ReceivedEntriesFromThisBuilderOrWithoutAGiverShowNothing)
     EXPECT_TRUE(log.Has("Ignore handovers to self"));
     Await(Screen->ProcessHandoverDataFromBuildStep(nullptr, {}));
     EXPECT_FALSE(Screen->IsHandoverActive());
+}
+
+// Every waiting hand-over brings a bubble to the row, and each took longer than the one before it to come: a step that
+// hands over more than the ceiling leaves the rest out, as the session's queue does.
+TEST_F(HandoverScreen, AStepThatHandsOverPastTheCeilingKeepsAtMostTwiceItWaiting) {
+    LogCapture log;
+    TavoLogger::Instance().SetLogLevel(TavoLogger::LogCategory::Warning);
+    const std::size_t most = Limits::MOST_CO_BUILDING_HANDOVERS;
+    Await(ReceiveMany(3 * most));
+    RunFor(1s);
+    EXPECT_TRUE(Screen->IsShowing());
+    EXPECT_EQ(View->QueuedSlotCount(), static_cast<int>(2 * most)) << "one shows and the rest wait";
+    EXPECT_EQ(BubbleCount(), static_cast<int>(2 * most + 2));
+    EXPECT_EQ(log.CountOf("past the ceiling let go"), 1);
+    Screen->OnNextClicked();
+    RunFor(2s);
+    EXPECT_EQ(View->QueuedSlotCount(), static_cast<int>(2 * most - 1)) << "the next comes from the row";
 }
 
 TEST_F(HandoverScreen, TheCountBadgeReadsWholeNumbersFromTwoUp) {
