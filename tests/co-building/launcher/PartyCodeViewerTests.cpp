@@ -142,9 +142,12 @@ TEST_F(PartyCodeViewer, FiveFailuresInARowAskOnceWhetherToTryAgainWhichStartsThe
     const auto popups = Host->Collect<PopupEventArgument>();
     const auto exits = Host->Collect<ExitExperienceEventArgument>();
     Open(false);
-    // Not connected: each request fails at once and is tried again 5 s later. Showing and the first frame both ask.
+    // Not connected: each request fails at once and is tried again 5 s later, the fifth 20 s after the first. Showing
+    // and the first frame both ask, which is one fetch.
     Viewer->Show({});
     RunFor(16s);
+    EXPECT_TRUE(popups->empty()) << "a second round of asking";
+    RunFor(5s);
     ASSERT_EQ(popups->size(), 1u);
     EXPECT_EQ(popups->front().PopupArguments.PopupName, "ErrorSembraPopup");
     RunFor(10s);
@@ -190,6 +193,31 @@ TEST_F(PartyCodeViewer, TryingAgainAfterTheLinkToThePartyWasLostAsksToBeLetBackI
     popups->front().PopupArguments.OnPrimaryButtonClicked();
     EXPECT_TRUE(Server.WaitFor([&] { return partyOver == 1; })) << "the try did not reach the server";
     EXPECT_EQ(Server.CountOf("joinsession"), 3);
+}
+
+// Showing and the first frame both ask for the code, and a party's later news asks again: while the first ask waits
+// for its answer, each of the others is turned away. None of them is a failure to get a code, nor the start of a
+// round of asking again. The link to the party is then lost for longer than five tries would take, and the viewer,
+// whose code still holds, says nothing of a party that cannot be reached: the lost link is the launcher's to tell.
+TEST_F(PartyCodeViewer, AsksTurnedAwayWhileTheFirstWaitsAreNoFailuresOnceTheLinkIsLost) {
+    const auto popups = Host->Collect<PopupEventArgument>();
+    Device->Connection->SetConnectionMonitor(true);
+    Codes = {{"274163", 300}};
+    Open();
+    Viewer->Show({});
+    Viewer->SetSessionFull(false);
+    ASSERT_TRUE(Shows("274 163"));
+    EXPECT_EQ(Viewer.As<PartyCodeViewerControl>()->UnsuccessfulRequestCount(), 0);
+
+    // The server answers nothing more, so that the quiet retry gives up.
+    Server.OnAction = nullptr;
+    Server.Cut(Server.Last());
+    const auto isLost = [&] { return Server.CountOf("joinsession") == 2 && !Device->Connection->IsConnected(); };
+    ASSERT_TRUE(Server.WaitFor(isLost, 60s)) << "the quiet retry";
+    RunFor(40s);
+    EXPECT_TRUE(popups->empty()) << popups->front().PopupArguments.PopupName;
+    EXPECT_EQ(Viewer.As<PartyCodeViewerControl>()->UnsuccessfulRequestCount(), 0);
+    EXPECT_EQ(Server.CountOf("getpincode"), 1);
 }
 
 TEST_F(PartyCodeViewer, ADisposedViewerNeitherRetriesNorRaisesItsPopup) {

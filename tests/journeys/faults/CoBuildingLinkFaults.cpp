@@ -209,6 +209,13 @@ TEST_F(CoBuildingEndedParty, TheHomeScreenOffersANewPartyInPlaceOfOneThatHasEnde
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
+/// The texts shown in the popup of that name, joined with line feeds.
+std::string WordsOf(std::string_view popup) {
+    std::string words;
+    for (const std::string& text : Engine::ScreenSearch::WordsOf(popup)) words += text + "\n";
+    return words;
+}
+
 /// The builder under test hosts a party and answers no popup by itself; another builder joins it in the lobby.
 struct CoBuildingLobbyFaults : CoBuildingParty {
     void HostAndLetAnotherJoin() {
@@ -227,6 +234,43 @@ struct CoBuildingLobbyFaults : CoBuildingParty {
         ASSERT_NO_FATAL_FAILURE(HostAndLetAnotherJoin());
         Awaited = "both builders in the lobby";
         ASSERT_TRUE(PlayUntil([&] { return Connection().Session()->Builders().size() == 2; }, 20s)) << Story();
+    }
+
+    /// The server is started again while the builder waits in its lobby with another, having forgotten the party, and
+    /// stays away for longer than the link's quiet retry waits: the device's next handshake waits, unanswered, while
+    /// the server's sockets say nothing, and is then refused. The word that the link was lost stands while the child
+    /// is away for most of a minute, long after the server is back. The child's answer takes it home, whose question
+    /// about the stored party reaches the server, which holds it no more: the child is told once that the party is
+    /// over, as after a retry that reached it, not left at hosting or joining without a word, and offered no way back
+    /// into it. The pictures' names begin with `pictures`.
+    void AwayLongerThanTheQuietRetry(const std::string& pictures) {
+        Server->Inject({.InstallId = InstallId(),
+                        .At = std::string(LinkFault::HANDSHAKE),
+                        .What = LinkFault::Kind::Stall,
+                        .Lasts = 4s});
+        Server->Restart();
+        Awaited = "the lost link to be told";
+        ASSERT_TRUE(PlayUntil([&] { return IsDrawnWhole("ConnectionErrorPopup"); }, 60s)) << Story();
+        PlayUntil([] { return false; }, 40s);
+        ASSERT_TRUE(IsDrawnWhole("ConnectionErrorPopup")) << "the word went by itself: " << Popup() << Story();
+        EXPECT_FALSE(Connection().IsConnected());
+        Picture(pictures + "-link-lost");
+
+        PressPrimary();
+        Awaited = "the word that the party is over";
+        ASSERT_TRUE(PlayUntil([&] { return IsDrawnWhole("PartyEndedPopup"); }, 30s))
+            << "on the screen: " << Popup() << " " << WordsOf(Popup()) << Story();
+        EXPECT_THAT(WordsOf("PartyEndedPopup"), testing::HasSubstr("This party is over"));
+        Picture(pictures + "-party-over");
+        PressPrimary();
+        Awaited = "the cards that host and join a new party";
+        EXPECT_TRUE(PlayUntil([&] { return IsOnTheLauncher() && FindTappable("HostCardButton"); }, 20s)) << Story();
+        EXPECT_EQ(FindTappable("ContinueCardButton"), nullptr);
+        EXPECT_EQ(Manager->GetCurrentSessionId().value_or(""), "");
+        // Told once.
+        PlayUntil([] { return false; }, 3s);
+        EXPECT_EQ(Popup(), "") << Story();
+        EXPECT_THAT(Popups, testing::ElementsAre("ConnectionErrorPopup", "PartyEndedPopup"));
     }
 
     std::string SessionId;
@@ -251,13 +295,6 @@ TEST_F(CoBuildingLobbyFaults, AHostWhoseLinkDroppedInTheLobbyIsBackInItsPartyWit
     ASSERT_NE(party, nullptr) << "the host left its party";
     EXPECT_EQ(party->Id, SessionId);
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
-}
-
-/// The texts shown in the popup of that name, joined with line feeds.
-std::string WordsOf(std::string_view popup) {
-    std::string words;
-    for (const std::string& text : Engine::ScreenSearch::WordsOf(popup)) words += text + "\n";
-    return words;
 }
 
 /// The buttons of the popup of that name that a finger on the screen would reach.
@@ -337,48 +374,19 @@ TEST_F(CoBuildingLobbyFaults, AHostWhoseServerForgotThePartyInTheLobbyIsToldThat
 }
 
 // The server is started again while the host waits in its lobby with another builder, having forgotten the party, and
-// stays away for longer than the link's quiet retry waits: the word that the link was lost stands while the child is
-// away, long after the server is back. The child's answer takes it home, whose question about the stored party reaches
-// the server, which holds it no more: the child is told that the party is over, as after a retry that reached it, and
-// not left at hosting or joining without a word.
+// stays away for longer than the link's quiet retry waits; the child answers the word of the lost link once it is
+// back, and is told that the party is over.
 TEST_F(CoBuildingLobbyFaults, AServerAwayLongerThanTheQuietRetryIsToldAsAPartyOverOnceTheWordIsAnswered) {
     ASSERT_NO_FATAL_FAILURE(GatherInTheLobby());
     Awaited = "the party to be stored";
     ASSERT_TRUE(PlayUntil([&] { return !Manager->GetCurrentSessionId().value_or("").empty(); }, 20s)) << Story();
-    // The device's next handshake waits, unanswered, while the server's sockets say nothing, and is then refused.
-    Server->Inject({.InstallId = InstallId(),
-                    .At = std::string(LinkFault::HANDSHAKE),
-                    .What = LinkFault::Kind::Stall,
-                    .Lasts = 4s});
-    Server->Restart();
-    Awaited = "the lost link to be told";
-    ASSERT_TRUE(PlayUntil([&] { return IsDrawnWhole("ConnectionErrorPopup"); }, 60s)) << Story();
-    // The child is away for most of a minute.
-    PlayUntil([] { return false; }, 40s);
-    ASSERT_TRUE(IsDrawnWhole("ConnectionErrorPopup")) << "the word went by itself: " << Popup() << Story();
-    EXPECT_FALSE(Connection().IsConnected());
-    Picture("lobby-server-away-link-lost");
-
-    PressPrimary();
-    Awaited = "the word that the party is over";
-    ASSERT_TRUE(PlayUntil([&] { return IsDrawnWhole("PartyEndedPopup"); }, 30s))
-        << "on the screen: " << Popup() << " " << WordsOf(Popup()) << Story();
-    EXPECT_THAT(WordsOf("PartyEndedPopup"), testing::HasSubstr("This party is over"));
-    Picture("lobby-server-away-party-over");
-    PressPrimary();
-    Awaited = "the cards that host and join a new party";
-    EXPECT_TRUE(PlayUntil([&] { return IsOnTheLauncher() && FindTappable("HostCardButton"); }, 20s)) << Story();
-    EXPECT_EQ(FindTappable("ContinueCardButton"), nullptr);
-    EXPECT_EQ(Manager->GetCurrentSessionId().value_or(""), "");
-    // Told once.
-    PlayUntil([] { return false; }, 3s);
-    EXPECT_EQ(Popup(), "") << Story();
-    EXPECT_THAT(Popups, testing::ElementsAre("ConnectionErrorPopup", "PartyEndedPopup"));
+    AwayLongerThanTheQuietRetry("lobby-server-away");
 }
 
-// As above, for a builder who joined the other's party by its party code: the word that the link was lost stands
-// while the child is away, and its answer is followed by the word that the party is over, not by hosting or joining
-// without a word.
+// As above, for a builder who joined the other's party by its party code and whose lobby has just shown the code. Its
+// viewer asked for the code as it showed and again at its first frame, while the first ask waited: that was no failure
+// to get a code, and the viewer asks nothing while the link is lost and the code holds, so that no word that the party
+// cannot be reached stands between the lost link and the party's end.
 TEST_F(CoBuildingLobbyFaults, AGuestByPartyCodeWhoseServerWasAwayLongerThanTheQuietRetryIsToldThatThePartyIsOver) {
     Others.push_back(std::make_unique<OtherBuilder>(Content.Origin(), Server->WebSocketUrl(), "install-host"));
     Others.front()->Manager->HostSession(Sku::CO_BUILDING);
@@ -411,37 +419,7 @@ TEST_F(CoBuildingLobbyFaults, AGuestByPartyCodeWhoseServerWasAwayLongerThanTheQu
         return std::ranges::any_of(Engine::ScreenSearch::WordsOf("PinCode"),
                                    [&](const std::string& text) { return std::regex_match(text, shown); });
     })) << Story();
-    // The viewer's second ask, which its first one's wait turned away, comes on the device's clock 5 s later and is
-    // answered by the code in hand.
-    PlayUntil([] { return false; }, 6s);
-
-    // The device's next handshake waits, unanswered, while the server's sockets say nothing, and is then refused.
-    Server->Inject({.InstallId = InstallId(),
-                    .At = std::string(LinkFault::HANDSHAKE),
-                    .What = LinkFault::Kind::Stall,
-                    .Lasts = 4s});
-    Server->Restart();
-    Awaited = "the lost link to be told";
-    ASSERT_TRUE(PlayUntil([&] { return IsDrawnWhole("ConnectionErrorPopup"); }, 60s)) << Story();
-    // The child is away for most of a minute.
-    PlayUntil([] { return false; }, 40s);
-    ASSERT_TRUE(IsDrawnWhole("ConnectionErrorPopup")) << "the word went by itself: " << Popup() << Story();
-    Picture("lobby-guest-server-away-link-lost");
-
-    PressPrimary();
-    Awaited = "the word that the party is over";
-    ASSERT_TRUE(PlayUntil([&] { return IsDrawnWhole("PartyEndedPopup"); }, 30s))
-        << "on the screen: " << Popup() << " " << WordsOf(Popup()) << Story();
-    EXPECT_THAT(WordsOf("PartyEndedPopup"), testing::HasSubstr("This party is over"));
-    Picture("lobby-guest-server-away-party-over");
-    PressPrimary();
-    Awaited = "the cards that host and join a new party";
-    EXPECT_TRUE(PlayUntil([&] { return IsOnTheLauncher() && FindTappable("HostCardButton"); }, 20s)) << Story();
-    EXPECT_EQ(FindTappable("ContinueCardButton"), nullptr);
-    // Told once.
-    PlayUntil([] { return false; }, 3s);
-    EXPECT_EQ(Popup(), "") << Story();
-    EXPECT_THAT(Popups, testing::ElementsAre("ConnectionErrorPopup", "PartyEndedPopup"));
+    AwayLongerThanTheQuietRetry("lobby-guest-server-away");
 }
 
 // The server's answer to the start's question for the step history is one that no device takes in, a million entries:

@@ -57,21 +57,27 @@ void PartyCodeViewerControl::ForceStopRequest() {
 
 void PartyCodeViewerControl::RefreshPinCode() {
     if (IsDisposed()) return;
-    if (_unsuccessfulRequestCount < _maxRequestRetries)
-        RequestPin().Forget();
-    else
-        ShowConnectionErrorPopup();
+    if (_unsuccessfulRequestCount >= _maxRequestRetries) return ShowConnectionErrorPopup();
+    // The fetch under way answers this ask too. Asked again while its request waits, the connection would turn the
+    // second request away, and that would count as a failure and start a round of its own, every 5 s, whatever the
+    // first one's answer: once the link is lost, those rounds would end in the popup while the code still holds.
+    if (std::exchange(_isFetching, true)) return;
+    RequestPin().Forget();
 }
 
 Task<> PartyCodeViewerControl::RequestPin() {
     if (_previousRequestFailed) co_await Delay(RETRY_DELAY, _cancellationTokenSource.Token());
     IConnectionManager* connection = Abstraction->ConnectionManager.Get();
-    if (!connection || IsDisposed()) co_return;
+    if (!connection || IsDisposed()) {
+        _isFetching = false;
+        co_return;
+    }
     connection->PartyCodeRequestHandler().RequestAsync(Bind(this, &PartyCodeViewerControl::OnPinReceived),
                                                        Bind(this, &PartyCodeViewerControl::OnRequestFailed), false);
 }
 
 void PartyCodeViewerControl::OnPinReceived(std::shared_ptr<Pincode> pinCode) {
+    _isFetching = false;
     // A code that has already run out when it arrives (the two clocks disagree) would leave the viewer waiting for
     // ever; it counts as a failure, so that a new one is asked for.
     if (!pinCode || PinCodeExtensions::IsExpired(*pinCode)) return OnRequestFailed("expired on arrival");
@@ -82,6 +88,7 @@ void PartyCodeViewerControl::OnPinReceived(std::shared_ptr<Pincode> pinCode) {
 
 void PartyCodeViewerControl::OnRequestFailed(std::string) {
     if (IsDisposed()) return;
+    _isFetching = false;
     _previousRequestFailed = true;
     ++_unsuccessfulRequestCount;
     RefreshPinCode();

@@ -55,7 +55,9 @@ private:
 
     int _unsuccessfulRequestCount = 0;
     bool _previousRequestFailed = false;
-    /// Showing and the first frame both ask for a code, so two failures can reach the limit together.
+    /// A code is being fetched: its request waits for the answer, or for the delay after a failure to end.
+    bool _isFetching = false;
+    /// Asks that come while the popup stands, at a code's expiry or with the party's news, raise it no second time.
     bool _isPopupShowing = false;
     CancellationTokenSource _cancellationTokenSource;
 };
