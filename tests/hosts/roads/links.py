@@ -98,74 +98,88 @@ def together_unreadable(road):
             fail(f"the {friend.name} did not join at last")
 
 
-# How long the lobby road's party codes live: the tablet types the first, which the phone's lobby shows anew once it
-# has run out, so it must outlast a busy machine's start of the tablet.
+# How long the lobby restart road's party codes live: the tablet types the first, which the phone's lobby shows anew
+# once it has run out, so it must outlast a busy machine's start of the tablet.
 LOBBY_CODE_SECONDS = 90
 
 
-def lobby_script(way, pictures):
+def lobby_script(way, pictures, popups, stands):
     """A script that comes into the lobby of a party of the quay, by hosting it or with the party code WAY, and then
-    answers the popups that follow the server's going as a child does, printing the words that each shows and
-    picturing it: that the link was lost, which stands for well over a minute before the child answers it, that the
-    party could not be reached, with its offer to try again, which the child takes, and that the party is over."""
+    answers the popups that follow the server's going as a child does, each a name and the picture of it, printing the
+    words that each shows and picturing it. The first, that the link was lost, stands for STANDS seconds before the
+    child answers it."""
     lines = ["wait-for OnHideLoadingScreen"]
     if way == "host":
         lines += ["tap HostCardButton", "tap ReadyButton", "tap ConfirmButton"]
     else:
         lines += ["tap JoinCardButton"] + [f"tap Key{digit}" for digit in way]
     lines += ["tap AvatarEditorReadyButton", "wait 2", f"screenshot {pictures}/0-lobby.png"]
-    popups = (("ConnectionErrorPopup", "link-lost"), ("ErrorSembraPopup", "unreachable"),
-              ("PartyEndedPopup", "party-over"))
     for step, (popup, picture) in enumerate(popups, 1):
         lines += [f"words {popup}", f"screenshot {pictures}/{step}-{picture}.png"]
-        # The first stays while the child is away, longer than the party's code lives and than it is then asked for in
-        # vain.
         if step == 1:
-            lines.append(f"wait {LOBBY_CODE_SECONDS + 10}")
+            lines.append(f"wait {stands}")
         lines.append("tap PrimaryButton")
-    return lines + ["wait 2", f"screenshot {pictures}/4-home.png"]
+    return lines + ["wait 2", f"screenshot {pictures}/{len(popups) + 1}-home.png"]
 
 
-@road
-def together_lobby_restart(road):
-    """A phone hosts a party of the quay, whose codes live 90 s here, and a tablet joins it; both wait in its lobby,
-    and the server is stopped. Once each device has pictured the popup that says that its link was lost, which comes
-    only once its own quiet retry has failed on its own clock, the server is started again on its port. It keeps its
-    parties in memory, so the party is gone. As its party's code cannot be had, each device says that the party cannot
-    be reached, with the offer to try again, which the child takes: the try reaches the server, which says that the
-    session does not exist, and the device says that the party is over."""
-    server = road.serve("900107", options=["--party-code-lifetime", str(LOBBY_CODE_SECONDS)])
+LINK_LOST = ("ConnectionErrorPopup", "link-lost")
+UNREACHABLE = ("ErrorSembraPopup", "unreachable")
+PARTY_OVER = ("PartyEndedPopup", "party-over")
+
+
+def lobby_restart(road, server, popups, stands):
+    """A phone hosts a party of the quay and a tablet joins it with its code, each with a lobby script of these popups
+    whose first stands that long; once both have pictured the lobby the server is stopped, and once each has pictured
+    the popup that says that its link was lost, which comes only once its own quiet retry has failed on its own clock,
+    it is started again on its port, having forgotten the party. Gives the phone and the tablet once both have ended,
+    each having come through a whole start and exit with no error line but the 404 of the party that the server no
+    longer holds, which the library logs as it does every failed answer, and pictured the lobby, each popup and the
+    home screen."""
     with road.screen("2600x1000"):
         for name in ("phone", "tablet"):
             (road.folder / f"{name}-tour").mkdir(exist_ok=True)
         phone = road.party_host("phone", "phone", "--device", "phone",
-                                "--script", road.script("phone", lobby_script("host", "phone-tour")), tour=False)
+                                "--script", road.script("phone", lobby_script("host", "phone-tour", popups, stands)),
+                                tour=False)
         code = road.party_code(phone)
         tablet = road.party_host("tablet", "tablet", "--device", "tablet", "--window-at", "1300", "0",
-                                 "--script", road.script("tablet", lobby_script(code, "tablet-tour")), tour=False)
-        # Both wait in the lobby once they have pictured it.
+                                 "--script", road.script("tablet", lobby_script(code, "tablet-tour", popups, stands)),
+                                 tour=False)
         road.until(lambda: all((host.tour / "0-lobby.png").exists() for host in (phone, tablet)), phone, tablet)
         server.kill()
         road.until(lambda: all((host.tour / "1-link-lost.png").exists() for host in (phone, tablet)), phone, tablet)
         server.start_again()
         road.settle(phone, tablet)
 
+    pictures = ["0-lobby"] + [f"{step}-{picture}" for step, (_, picture) in enumerate(popups, 1)]
+    pictures.append(f"{len(popups) + 1}-home")
     for host in (phone, tablet):
-        # The library asks the server for the party after it was started again, which answers that it holds no such
-        # session; the library logs that as an error, as it does every failed answer.
         expect_whole_run(host.events,
                          unless=r"Error getting (Progress for session|session data).*: HTTP/1.1 404 Not Found")
-        # What the screen said, as drawn: the try that the child asked for reached the server, which has forgotten the
-        # party, and the device said so in the words of a party that has ended for everyone in it.
+        # What the screen said, as drawn: the server, reached at last, has forgotten the party, and the device said so
+        # in the words of a party that has ended for everyone in it.
         words = " ".join(host.lines("The words of PartyEndedPopup: "))
         if not re.search(r"This party is over.*It has ended for everyone in it\.", words):
-            fail(f"the {host.name} did not say that the party is over after its try: {words or 'no words'}")
-        if not any("Try again" in line for line in host.lines("The words of ErrorSembraPopup: ")):
-            fail(f"the {host.name} did not offer to try again: {host.lines('The words')}")
-        for picture in ("0-lobby", "1-link-lost", "2-unreachable", "3-party-over", "4-home"):
+            fail(f"the {host.name} did not say that the party is over: {words or 'no words'}")
+        for picture in pictures:
             file = host.tour / f"{picture}.png"
             if not file.exists() or not file.stat().st_size:
                 fail(f"the {host.name} took no picture of {picture}")
+    return phone, tablet
+
+
+@road
+def together_lobby_restart(road):
+    """A phone hosts a party of the quay, whose codes live 90 s here, and a tablet joins it; both wait in its lobby,
+    and the server is started again, having forgotten the party, once each has said that its link was lost. The child
+    lets that word stand longer than the party's code lives, and it is then asked for in vain: each device says that
+    the party cannot be reached, with the offer to try again, which the child takes. The try reaches the server, which
+    says that the session does not exist, and the device says that the party is over."""
+    server = road.serve("900107", options=["--party-code-lifetime", str(LOBBY_CODE_SECONDS)])
+    phone, tablet = lobby_restart(road, server, (LINK_LOST, UNREACHABLE, PARTY_OVER), LOBBY_CODE_SECONDS + 10)
+    for host in (phone, tablet):
+        if not any("Try again" in line for line in host.lines("The words of ErrorSembraPopup: ")):
+            fail(f"the {host.name} did not offer to try again: {host.lines('The words')}")
         # The try was a rejoin of the party, which the server refused.
         if not host.events.has(r'"MessageType":"responsemessage".*"IsSuccess":false'):
             fail(f"the server did not refuse the {host.name}'s rejoin")
@@ -302,62 +316,12 @@ def together_history_refused(road):
     expect_built_on(phone, 2)
 
 
-def away_script(way, pictures):
-    """A script that comes into the lobby of a party of the quay, by hosting it or with the party code WAY, and then
-    answers the popups that follow the server's going as a child does, printing the words that each shows and
-    picturing it: that the link was lost, which stands for most of a minute before the child answers it, and, on the
-    host, that the party is over."""
-    lines = ["wait-for OnHideLoadingScreen"]
-    if way == "host":
-        lines += ["tap HostCardButton", "tap ReadyButton", "tap ConfirmButton"]
-    else:
-        lines += ["tap JoinCardButton"] + [f"tap Key{digit}" for digit in way]
-    lines += ["tap AvatarEditorReadyButton", "wait 2", f"screenshot {pictures}/0-lobby.png",
-              "words ConnectionErrorPopup", f"screenshot {pictures}/1-link-lost.png", "wait 45", "tap PrimaryButton"]
-    if way == "host":
-        lines += ["words PartyEndedPopup", f"screenshot {pictures}/2-party-over.png", "tap PrimaryButton"]
-    return lines + ["wait 2", f"screenshot {pictures}/3-home.png"]
-
-
 @road
 def together_lobby_away(road):
-    """A phone hosts a party of the quay and a tablet joins it; both wait in its lobby, and the server is stopped. Once
-    each device has pictured the popup that says that its link was lost, which comes only once its own quiet retry has
-    failed, the server is started again on its port, having forgotten the party. The word stands for most of a minute,
-    while the party's code, which lives long, is not asked for again. The child's answer takes each device home, whose
-    question about the stored party reaches the server, which holds it no more: the host says that the party is over,
-    and does not leave the child at hosting or joining without a word, and neither says that the party cannot be
-    reached."""
-    server = road.serve("900107")
-    with road.screen("2600x1000"):
-        for name in ("phone", "tablet"):
-            (road.folder / f"{name}-tour").mkdir(exist_ok=True)
-        phone = road.party_host("phone", "phone", "--device", "phone",
-                                "--script", road.script("phone", away_script("host", "phone-tour")), tour=False)
-        code = road.party_code(phone)
-        tablet = road.party_host("tablet", "tablet", "--device", "tablet", "--window-at", "1300", "0",
-                                 "--script", road.script("tablet", away_script(code, "tablet-tour")), tour=False)
-        road.until(lambda: all((host.tour / "0-lobby.png").exists() for host in (phone, tablet)), phone, tablet)
-        server.kill()
-        road.until(lambda: all((host.tour / "1-link-lost.png").exists() for host in (phone, tablet)), phone, tablet)
-        server.start_again()
-        road.settle(phone, tablet)
-
-    for host in (phone, tablet):
-        # The home screen asks the server for the party, which answers that it holds no such session; the library
-        # logs that as an error, as it does every failed answer.
-        expect_whole_run(host.events,
-                         unless=r"Error getting (Progress for session|session data).*: HTTP/1.1 404 Not Found")
-        if host.lines("The words of ErrorSembraPopup"):
-            fail(f"the {host.name} said that its party could not be reached: {host.lines('The words')}")
-        pictures = ("0-lobby", "1-link-lost", "3-home")
-        # The host's words: a friend that joined by the code is not yet told so on real hosts.
-        if host is phone:
-            words = " ".join(host.lines("The words of PartyEndedPopup: "))
-            if not re.search(r"This party is over.*It has ended for everyone in it\.", words):
-                fail(f"the {host.name} did not say that the party is over: {words or 'no words'}")
-            pictures += ("2-party-over",)
-        for picture in pictures:
-            file = host.tour / f"{picture}.png"
-            if not file.exists() or not file.stat().st_size:
-                fail(f"the {host.name} took no picture of {picture}")
+    """A phone hosts a party of the quay and a tablet joins it; both wait in its lobby, and the server is started
+    again, having forgotten the party, once each has said that its link was lost. The word stands for most of a
+    minute, while the party's code, which lives long, is not asked for again. The child's answer takes each device
+    home, whose question about the stored party reaches the server, which holds it no more: each says that the party
+    is over, and does not leave the child at hosting or joining without a word. Its script reads that word next: one
+    that the party cannot be reached, standing in front of it, leaves the script waiting in vain."""
+    lobby_restart(road, road.serve("900107"), (LINK_LOST, PARTY_OVER), 45)
