@@ -78,10 +78,12 @@ void Declare(CLI::App& app, Arguments& arguments) {
         ->type_name("X Y")
         ->expected(2)
         ->excludes("--headless");
-    app.add_option("--script", arguments.ScriptFile, "Act it out, then exit")->type_name("")->check(CLI::ExistingFile);
+    app.add_option("--script", arguments.ScriptFile, "Act it out, after the tour if there is one, then exit")
+        ->type_name("")
+        ->check(CLI::ExistingFile);
     CLI::Option* tour = app.add_option("--tour", arguments.TourFolder, "Build a product to its end, with screenshots")
                             ->type_name("DIR")
-                            ->excludes("--script", "--previewer");
+                            ->excludes("--previewer");
     app.add_option("--events", arguments.Options.EventsFile, "Write each event as a JSON line")->type_name("FILE");
     CLI::Option* exporting =
         app.add_option("--export", arguments.Export,
@@ -392,12 +394,19 @@ void Run(Arguments arguments) {
     }
     driver.Start(arguments.Launch);
     const std::string& product = arguments.Launch.Product;
-    if (script) {
+    if (!arguments.TourFolder.empty()) {
+        if (arguments.BuildsTogether) {
+            RunTogetherTour(driver, arguments);
+        } else {
+            RunTour(driver, arguments.Launch.Product, arguments.TourFolder);
+        }
+        // From the screen on which the tour ended; whoever waits for its end while the window stays reads it.
+        if (script) {
+            script->Run(driver);
+            fmt::print("Played the script {} after the tour\n", arguments.ScriptFile);
+        }
+    } else if (script) {
         script->Run(driver);
-    } else if (!arguments.TourFolder.empty() && arguments.BuildsTogether) {
-        RunTogetherTour(driver, arguments);
-    } else if (!arguments.TourFolder.empty()) {
-        RunTour(driver, arguments.Launch.Product, arguments.TourFolder);
     } else if (!window) {
         // A product that fails to load says so just after its loading screen goes.
         constexpr double SETTLING_SECONDS = 2;

@@ -162,6 +162,22 @@ TEST_F(Lifecycle, AScriptsTapOnANameThatIsNotThereSoonFailsWithTheNamesThatAre) 
     Play("tap PathCard Car");
 }
 
+// A script's wait for the screen to stand still goes on only once what a tap set moving has come to rest: the frames
+// after it show the same picture.
+TEST_F(Lifecycle, AScriptsWaitForAStillScreenEndsOnceNothingMoves) {
+    Start(Sku::CAR);
+    Play("tap CloseWarning");
+    const Engine::Bitmap tapped = Screen();
+    Play("await-still");
+    const Engine::Bitmap still = Screen();
+    Picture("still-screen");
+    for (int frame = 1; frame <= 30; ++frame) {
+        Host().RunFrame();
+        EXPECT_TRUE(Screen() == still) << "frame " << frame << " after the wait moved";
+    }
+    EXPECT_FALSE(still == tapped) << "nothing moved after the tap: the wait was not put to the test";
+}
+
 TEST_F(Lifecycle, AnUnreadableLaunchIsAnErrorLineAndTheNextStartWorks) {
     ExpectError("JsonException");
     for (const char* launch : {"", "{", "null", "[1]", R"({"productNumber":{}})", R"({"exitDelay":"soon"})",

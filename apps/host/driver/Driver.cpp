@@ -325,6 +325,30 @@ Point Driver::WaitForObject(const std::string& name, double absentLimitSeconds) 
     return *place;
 }
 
+void Driver::WaitForStillScreen() {
+    // Each frame's picture against the last, for a while of the library's clock: what pauses between two moves, as
+    // the bricks that jiggle in a bag do, is not at rest.
+    const std::filesystem::path file = _options.DataFolder / "still-screen.png";
+    Engine::Bytes last;
+    int alike = 0;
+    double stillSince = _librarySeconds;
+    WaitUntil(
+        [&] {
+            Screenshot(file);
+            Engine::Bytes picture = Engine::Files::ReadBytes(file);
+            if (picture == last) {
+                ++alike;
+            } else {
+                alike = 0;
+                stillSince = _librarySeconds;
+            }
+            last = std::move(picture);
+            return alike >= STILL_FRAMES - 1 && _librarySeconds - stillSince >= STILL_SECONDS;
+        },
+        "the screen to stand still");
+    std::filesystem::remove(file);
+}
+
 bool Driver::IsLoading() const {
     const auto last = std::ranges::find_if(_events.rbegin(), _events.rend(), [](const BridgeEvent& event) {
         return event.Name == "OnShowLoadingScreen" || event.Name == "OnHideLoadingScreen";

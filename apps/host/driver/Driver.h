@@ -147,6 +147,11 @@ public:
     /// It gives up once no such object has been there for that long while nothing loads, and names the buttons that
     /// can be tapped instead.
     Point WaitForObject(const std::string& name, double absentLimitSeconds = WAIT_LIMIT_SECONDS);
+    /// Until the screen has shown the same picture for `STILL_SECONDS` of the library's clock, in `STILL_FRAMES`
+    /// frames at least: whatever moved, faded or turned on it has come to rest.
+    void WaitForStillScreen();
+    static constexpr double STILL_SECONDS = 1;
+    static constexpr int STILL_FRAMES = 3;
 
     void Tap(Point point);
     void Tap(const std::string& objectName, double absentLimitSeconds = WAIT_LIMIT_SECONDS) {

@@ -36,6 +36,7 @@ std::optional<std::array<float, Count>> Numbers(const std::string& text) {
 
 /// Empty when the line is not a command with the arguments that it takes.
 Step Parse(const std::string& verb, const std::string& rest, const CoBuildingLaunch& together) {
+    if (verb == "await-still" && rest.empty()) return [](Driver& driver) { driver.WaitForStillScreen(); };
     if (rest.empty()) return {};
     if (const auto seconds = Numbers<1>(rest); verb == "wait" && seconds && seconds->front() >= 0)
         return [=](Driver& driver) { driver.Wait(seconds->front()); };
