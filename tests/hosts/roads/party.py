@@ -381,18 +381,19 @@ VISITS = (("ElementListButton", "Support"), ("ModelMenuButton", PHOTO_CARD),
           ("TroubleshooterButton", "MediumTonalRightArrowButton"), ("ElementListButton", "Support"))
 
 
-def finished_hub_script(device):
-    """Continues into the finished party and, once the model menu has come to rest, closes it with the back key and
-    pictures the hub; then visits what the finished hub offers and comes back from each with the back key once it
-    stands open, picturing the hub each time it is back. Each wait is for what the screen shows, and the pause before a
-    picture lets the hub's own animations end on the library's clock."""
-    settle = "wait 2"
-    lines = ["wait-for OnExperienceStart", "tap ContinueCardButton", f"await {PHOTO_CARD}", "wait 1", "key Escape",
-             f"await-gone {PHOTO_CARD}", f"await {HUB}", settle, f"screenshot {device}-hub-0.png"]
+def finished_hub_script(pictures, continues=False):
+    """From the model menu of the finished party (which it first continues into, where `continues`): once the menu has
+    come to rest, closes it with the back key and pictures the hub; then visits what the finished hub offers and comes
+    back from each with the back key once it stands open, picturing the hub each time it is back, as PICTURES-N.png.
+    Each wait is for what the screen shows: the back key comes once what opened stands still, and a picture once the
+    hub's own animations have ended, its backdrop's fades too."""
+    lines = ["wait-for OnExperienceStart", "tap ContinueCardButton"] if continues else []
+    lines += [f"await {PHOTO_CARD}", "await-still", "key Escape", f"await-gone {PHOTO_CARD}", f"await {HUB}",
+              "await-still", f"screenshot {pictures}-0.png"]
     for visit, (button, opened) in enumerate(VISITS, 1):
-        lines += [f"tap {button}", f"await {opened}", "wait 1", "key Escape", f"await-gone {opened}", f"await {HUB}",
-                  settle, f"screenshot {device}-hub-{visit}.png"]
-    return lines + ["send OnRequestExperienceExit", "wait-for OnExperienceExitEnd"]
+        lines += [f"tap {button}", f"await {opened}", "await-still", "key Escape", f"await-gone {opened}",
+                  f"await {HUB}", "await-still", f"screenshot {pictures}-{visit}.png"]
+    return lines
 
 
 def surroundings_faults(paths):
@@ -431,33 +432,39 @@ def surroundings_faults(paths):
 
 @road
 def together_finished_hub(road):
-    """A party of two builds the funfair to its end: the tablet hosts and stays on its model menu until its app is
-    swept away, which leaves the party on the server, and the phone leaves once its photo is saved. Then each device
-    opens the app again, continues into the finished party and, once the model menu has come to rest and the back key
-    has closed it, visits what the finished hub offers and comes back from each: the parts list, the model menu and
-    the troubleshooter, and the parts list again; it pictures the hub before the first visit and after each."""
+    """A party of two builds the funfair to its end: the tablet hosts, and each device, once its photo is saved,
+    closes its model menu with the back key, visits what the finished hub offers and comes back from each: the parts
+    list, the model menu and the troubleshooter, and the parts list again; it pictures the hub before the first visit
+    and after each. The phone then leaves, and the tablet stays until its app is swept away, which leaves the party on
+    the server. Then each device opens the app again, continues into the finished party and makes the same visits."""
     road.serve("900108")
+    leave = ["send OnRequestExperienceExit", "wait-for OnExperienceExitEnd"]
     with road.screen("2600x1400"):
-        tablet = road.party_host("tablet", "tablet", "--device", "tablet", "--party", "2", "--pace", "1", "--stay")
+        tablet = road.party_host("tablet", "tablet", "--device", "tablet", "--party", "2", "--pace", "1", "--stay",
+                                 "--script", road.script("tablet", finished_hub_script("tablet-built-hub")))
         code = road.party_code(tablet)
         phone = road.party_host("phone", "phone", "--device", "phone", "--join", code, "--pace", "1",
-                                "--window-at", "1300", "0")
+                                "--window-at", "1300", "0",
+                                "--script", road.script("phone", finished_hub_script("phone-built-hub") + leave))
         road.settle(phone, also=[tablet])
-        road.until(lambda: tablet.line("Built product"), tablet, every=0.2)
+        road.until(lambda: tablet.line("Played the script"), tablet, every=0.2)
         tablet.kill()
         later = [road.party_host("tablet", "tablet-later", "--device", "tablet", "--script",
-                                 road.script("tablet-later", finished_hub_script("tablet")), tour=False),
+                                 road.script("tablet-later", finished_hub_script("tablet-hub", True) + leave),
+                                 tour=False),
                  road.party_host("phone", "phone-later", "--device", "phone", "--window-at", "1300", "0", "--script",
-                                 road.script("phone-later", finished_hub_script("phone")), tour=False)]
+                                 road.script("phone-later", finished_hub_script("phone-hub", True) + leave),
+                                 tour=False)]
         road.settle(*later)
 
     faults = []
     for host in later:
         if not host.events.has("DuZE Celebration Start"):
             fail(f"the {host.name} did not come back to the finished model")
-        device = host.name.split("-")[0]
-        # The finished model stands in its own surroundings: its ground fading into the backdrop all round it, the
-        # same before every visit and after it, and the model drawn whole in the middle.
-        faults += surroundings_faults([road.folder / f"{device}-hub-{visit}.png" for visit in range(len(VISITS) + 1)])
+    # The finished model stands in its own surroundings: its ground fading into the backdrop all round it, the same
+    # before every visit and after it, and the model drawn whole in the middle; on the run in which the party built it
+    # and on the one that continued into it.
+    for pictures in ("tablet-built-hub", "phone-built-hub", "tablet-hub", "phone-hub"):
+        faults += surroundings_faults([road.folder / f"{pictures}-{visit}.png" for visit in range(len(VISITS) + 1)])
     if faults:
         fail("; ".join(faults))
