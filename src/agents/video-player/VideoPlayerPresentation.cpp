@@ -259,8 +259,11 @@ void VideoPlayerPresentation::OnLateUpdate() {
     if (!std::exchange(_isPlaybackPlaced, true)) PlacePlaybackButton();
     // The back key does what the close button does; in a step the button is the step's, which hears the key itself.
     ClickOnBackKey(_closeButton->GetSceneObject());
-    if (_player->IsStalled()) _stallTime += Time::UnscaledDelta();
-    if (_stallTime >= STALL_TIMEOUT) PlaybackStalled();
+    // Told once a stall, as it passes the time-out; the next stall starts the count again.
+    if (_player->IsStalled() && _stallTime < STALL_TIMEOUT) {
+        _stallTime += Time::UnscaledDelta();
+        if (_stallTime >= STALL_TIMEOUT) PlaybackStalled();
+    }
     if (_player->IsPlaying() && !_player->IsSeeking() && _player->Duration() > 0)
         SetPlaybackProgress(static_cast<float>(_player->CurrentTime() / _player->Duration()));
 }

@@ -272,6 +272,20 @@ TEST_F(VideoAgent, AFilmThatCannotBePlayedTakesItsSpinnerAway) {
     }
 }
 
+// A film that comes too slowly to be played, and without its length, is reported once as stalled for too long,
+// however long it stays stalled: the report came again on every frame after the first.
+TEST_F(VideoAgent, AFilmThatStaysStalledIsReportedOnce) {
+    LoopbackServer server;
+    server.Serve("/slow.mp4", {.Body = std::string(4 * 1024, 'x'), .How = LoopbackServer::Delivery::Trickle});
+    const auto errors = Host->Collect<VideoPlaybackErrorEventArgument>();
+    Video->Show(VideoPlayerConfiguration{.ContentPath = server.Url("/slow.mp4")});
+    ASSERT_TRUE(RunUntil([&] { return !errors->empty(); }));
+    EXPECT_TRUE(dynamic_cast<const VideoPlayerBufferingTimeoutException*>(errors->front().ExceptionType.get()))
+        << errors->front().ExceptionType->Error;
+    RunFor(2s);
+    EXPECT_EQ(errors->size(), 1u);
+}
+
 } // namespace
 
 } // namespace QudaPlatform

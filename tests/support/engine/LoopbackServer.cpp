@@ -27,11 +27,13 @@ struct LoopbackServer::State {
         for (const auto& [name, value] : answer.Headers.Fields()) response.set_header(name, value);
         const std::string type = answer.Headers.Find("Content-Type").value_or("application/octet-stream");
         if (answer.How == Delivery::Whole) return response.set_content(answer.Body, type);
-        if (answer.How == Delivery::Endless) {
-            return response.set_chunked_content_provider(type,
-                                                         [body = answer.Body](std::size_t, httplib::DataSink& sink) {
-                                                             return sink.write(body.data(), body.size());
-                                                         });
+        if (answer.How == Delivery::Endless || answer.How == Delivery::Trickle) {
+            return response.set_chunked_content_provider(
+                type,
+                [body = answer.Body, trickles = answer.How == Delivery::Trickle](std::size_t, httplib::DataSink& sink) {
+                    if (trickles) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    return sink.write(body.data(), body.size());
+                });
         }
         response.set_content_provider(answer.Body.size(), type,
                                       [this, answer](std::size_t, std::size_t, httplib::DataSink& sink) {

@@ -29,6 +29,8 @@ public:
         Cut,
         /// The body is sent again and again, without a length, until the client stops reading.
         Endless,
+        /// As `Endless`, but a tenth of a second apart: slowly, yet faster than a client gives up on a slow answer.
+        Trickle,
     };
 
     struct Answer {
