@@ -8,14 +8,13 @@
 
 namespace QudaPlatform::CoBuilding {
 
-/// The step history that a start waited for did not come, and why: the server did not answer in time, or its answer
-/// came in a form that the device cannot take. What the builder is told follows from the kind.
+/// The step history that a start waited for did not come, and why, as its question failed: for example the server did
+/// not answer in time, or its answer came in a form that the device cannot take. What the builder is told follows from
+/// the kind.
 struct BuildHistoryFailure : BackEndException {
-    enum class Kind { NotAnswered, Unreadable };
+    explicit BuildHistoryFailure(RequestFailure what) : BackEndException("BuildHistoryRequestHandler"), What(what) {}
 
-    explicit BuildHistoryFailure(Kind kind) : BackEndException("BuildHistoryRequestHandler"), What(kind) {}
-
-    Kind What;
+    RequestFailure What;
 };
 
 /// The steps that this builder has finished, as the server keeps them, and whether they are still current.

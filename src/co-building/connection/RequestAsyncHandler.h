@@ -8,14 +8,35 @@
 
 namespace QudaPlatform::CoBuilding {
 
+/// Why a question ended without its answer. `Unreadable`: the answer came in a form that the device cannot take.
+enum class RequestFailure { NotConnected, Canceled, Timeout, AlreadyRequesting, Unreadable };
+
+/// The reason that logs and callers read for each failure.
+constexpr const char* ReasonOf(RequestFailure failure) {
+    switch (failure) {
+    case RequestFailure::NotConnected: return "not connected";
+    case RequestFailure::Canceled: return "canceled";
+    case RequestFailure::Timeout: return "timeout";
+    case RequestFailure::AlreadyRequesting: return "already requesting";
+    case RequestFailure::Unreadable: return "unreadable answer";
+    }
+    return "";
+}
+
 /// One question to the server that waits for one kind of answer, with a time-out.
 template <class T>
 class IRequestAsyncHandler : public virtual IDisposable {
 public:
     /// Returns at once; one of the two callbacks follows, either of which may be empty. `requestOnlineSkipCache`
     /// asks the server even when the handler could answer from what it has.
-    virtual void RequestAsync(Action<T> onComplete, Action<std::string> onFailed,
+    virtual void RequestAsync(Action<T> onComplete, Action<RequestFailure> onFailed,
                               bool requestOnlineSkipCache = false) = 0;
+    /// As above, with the failure told by its reason.
+    void RequestAsync(Action<T> onComplete, Action<std::string> onFailed, bool requestOnlineSkipCache = false) {
+        RequestAsync(std::move(onComplete),
+                     Action<RequestFailure>([onFailed](RequestFailure failure) { onFailed(ReasonOf(failure)); }),
+                     requestOnlineSkipCache);
+    }
     /// The waiting request fails with "canceled".
     virtual void ForceStopRequest() = 0;
     virtual bool IsWaitingForResponse() const = 0;
@@ -28,21 +49,20 @@ public:
 template <class T>
 class RequestAsyncHandler : public Object, public virtual IRequestAsyncHandler<T> {
 public:
-    static constexpr auto RequestFailedNotConnected = "not connected";
-    static constexpr auto RequestFailedCanceled = "canceled";
-    static constexpr auto RequestFailedTimeout = "timeout";
-    static constexpr auto RequestFailedAlreadyRequesting = "already requesting";
-    /// The answer came in a form that the device cannot take.
-    static constexpr auto RequestFailedUnreadable = "unreadable answer";
+    static constexpr auto RequestFailedNotConnected = ReasonOf(RequestFailure::NotConnected);
+    static constexpr auto RequestFailedCanceled = ReasonOf(RequestFailure::Canceled);
+    static constexpr auto RequestFailedTimeout = ReasonOf(RequestFailure::Timeout);
+    static constexpr auto RequestFailedAlreadyRequesting = ReasonOf(RequestFailure::AlreadyRequesting);
 
     explicit RequestAsyncHandler(Handle<IWebSocketConnection> webSocketConnection)
         : _webSocketConnection(std::move(webSocketConnection)) {}
 
-    void RequestAsync(Action<T> onComplete, Action<std::string> onFailed, bool requestOnlineSkipCache) override {
+    using IRequestAsyncHandler<T>::RequestAsync;
+    void RequestAsync(Action<T> onComplete, Action<RequestFailure> onFailed, bool requestOnlineSkipCache) override {
         if (!_ignoreConnectedCheck && !(_webSocketConnection && _webSocketConnection->IsConnected()))
-            return onFailed(RequestFailedNotConnected);
+            return onFailed(RequestFailure::NotConnected);
         if (!requestOnlineSkipCache && PreRequest(onComplete)) return;
-        if (IsWaitingForResponse()) return onFailed(RequestFailedAlreadyRequesting);
+        if (IsWaitingForResponse()) return onFailed(RequestFailure::AlreadyRequesting);
 
         _cancellationTokenSource.emplace();
         _cancellationTokenSource->CancelAfter(std::chrono::milliseconds(this->DefaultTimeoutMs));
@@ -80,7 +100,7 @@ protected:
     bool _ignoreConnectedCheck = false;
 
 private:
-    Task<> Wait(CancellationTokenSource source, int request, Action<T> onComplete, Action<std::string> onFailed) {
+    Task<> Wait(CancellationTokenSource source, int request, Action<T> onComplete, Action<RequestFailure> onFailed) {
         while (true) {
             co_await NextStage(FrameStage::Update);
             // A later request, or a disposal, has taken the handler over; this wait only reports.
@@ -88,7 +108,7 @@ private:
             if (source.IsCancellationRequested()) {
                 const bool canceled = isCurrent && _canceled;
                 if (isCurrent) Clean();
-                onFailed(canceled ? RequestFailedCanceled : RequestFailedTimeout);
+                onFailed(canceled ? RequestFailure::Canceled : RequestFailure::Timeout);
                 co_return;
             }
             if (isCurrent && IsRequestSuccess()) {
@@ -102,7 +122,7 @@ private:
             // A good answer read in the same frame as a refused one wins.
             if (isCurrent && IsRequestRefused()) {
                 Clean();
-                onFailed(RequestFailedUnreadable);
+                onFailed(RequestFailure::Unreadable);
                 co_return;
             }
         }

@@ -615,9 +615,9 @@ Task<> VarnelExperience::LoadSession(Ref<SubscribableProgress<float>> progress, 
 
 Task<> VarnelExperience::WaitForHistory() {
     IBuildHistoryRequestHandler& history = _connectionManager->BuildHistoryRequestHandler();
-    // A failed request ends the wait with its reason, so that the builder sees the failure at once.
-    auto failure = std::make_shared<std::optional<std::string>>();
-    history.RequestAsync({}, [failure](std::string reason) { *failure = std::move(reason); }, false);
+    // A failed request ends the wait with its kind, so that the builder sees the failure at once.
+    auto failure = std::make_shared<std::optional<RequestFailure>>();
+    history.RequestAsync({}, [failure](RequestFailure what) { *failure = what; }, false);
     const Task<> upToDate = WaitUntil(
         Bind(this,
              [this, failure] {
@@ -630,13 +630,11 @@ Task<> VarnelExperience::WaitForHistory() {
     // A start cut short leaves no question behind: the next start would be refused as "already requesting".
     if (waited && history.IsWaitingForResponse()) history.ForceStopRequest();
     // A history that did not come in time failed as a question that its server did not answer.
-    if (ranOut) *failure = "timeout";
+    if (ranOut) *failure = RequestFailure::Timeout;
     if (waited && !ranOut) std::rethrow_exception(waited);
     if (*failure) {
-        TavoLogger::LogWarning(LOADERS, "The step history did not come: {0}", **failure);
-        using Kind = BuildHistoryFailure::Kind;
-        throw BuildHistoryFailure(**failure == BuildHistoryRequestHandler::RequestFailedUnreadable ? Kind::Unreadable
-                                                                                                   : Kind::NotAnswered);
+        TavoLogger::LogWarning(LOADERS, "The step history did not come: {0}", ReasonOf(**failure));
+        throw BuildHistoryFailure(**failure);
     }
 }
 
@@ -772,7 +770,7 @@ Task<> VarnelExperience::HandleLoadFailException(std::exception_ptr exception, A
     const std::string failedPopup = PlatformLoadingException::SkuLoadFailedException().PopUpId;
     const auto* history = ExceptionAs<BuildHistoryFailure>(exception);
     if (!history) return ExceptionHandler->ShowPopUp(failedPopup, std::move(onLoadFailed));
-    if (history->What == BuildHistoryFailure::Kind::Unreadable)
+    if (history->What == RequestFailure::Unreadable)
         return ExceptionHandler->ShowPopUp(UNREADABLE_ANSWER_POPUP, std::move(onLoadFailed));
     return ExceptionHandler->ShowPopUp(failedPopup, std::move(onLoadFailed),
                                        LocalizationService->GetString(HISTORY_FAILURE_DESCRIPTION));

@@ -1,5 +1,6 @@
 #include "agents/popups/IPopupManagerControl.h"
 #include "agents/step-screen/IBaseTimelineViewControl.h"
+#include "co-building/connection/BuildHistoryRequestHandler.h"
 #include "co-building/connection/ConnectionManager.h"
 #include "co-building/experience/VarnelExperience.h"
 #include "co-building/hub/IDuzeControl.h"
@@ -230,32 +231,42 @@ TEST_F(SessionStartTest, AnExitWhileTheFirstStepIsAwaitedEndsTheStartQuietly) {
     Server->Release(installId);
 }
 
-// A history that the server sends in a form that the device cannot take is refused, and the start fails at once with
-// the words that the server could not be understood, not after the history's time-out that it did not answer.
+// Each way that a start fails has its own words. A step history that does not come, whether its question or the
+// start's own wait runs out first, is told as a server that did not answer in time; one that the server sends in a form
+// that the device cannot take is refused, and the start fails at once with the words that the server could not be
+// understood, not after the question's time-out.
 TEST_F(SessionStartTest, AnUnreachableServerASilentOrARefusedHistoryShowsItsPopupThenAFreshLauncherAndASecondTryWorks) {
     struct Case {
         std::string Name;
         std::string Popup;
+        /// What the popup says.
+        std::string Words;
         /// What the log says of why the start failed.
         std::string Why;
     };
     constexpr std::string_view FAILED = "Start experience failed!";
-    for (const auto& [name, popup, why] :
-         {Case{"unreachable", "SkuFailedNoInternetPopup", "Start experience failed: SkuFailedNoInternetPopup"},
-          Case{"silent", "SkuFailedPopup", "The step history did not come: timeout"},
-          Case{"refused", "UnreadableAnswerPopup", "The step history did not come: unreadable answer"}}) {
+    const std::string noAnswer = "Your party's server did not answer in time, so building could not start.";
+    for (const auto& [name, popup, words, why] :
+         {Case{"unreachable", "SkuFailedNoInternetPopup", "Popups/SkuFailedNoInternetPopup/Description",
+               "Start experience failed: SkuFailedNoInternetPopup"},
+          Case{"silent", "SkuFailedPopup", noAnswer, "The step history did not come: timeout"},
+          Case{"slow", "SkuFailedPopup", noAnswer, "The step history did not come: timeout"},
+          Case{"refused", "UnreadableAnswerPopup", "Popups/UnreadableAnswerPopup/Description",
+               "The step history did not come: unreadable answer"}}) {
         Reported.clear();
         const int toldBefore = Log.CountOf(FAILED);
         HostAndStartTheBuild();
         if (name == "unreachable")
             Content.Inject({.Route = "/api/v1/Configuration", .Hold = true});
-        else if (name == "silent")
+        else if (name == "silent" || name == "slow")
             Server->Inject({.InstallId = InstallId(), .At = "requesthistory", .What = Samples::LinkFault::Kind::Stall});
         else
             Server->Inject({.InstallId = InstallId(),
                             .At = "stephistory",
                             .What = Samples::LinkFault::Kind::Replace,
                             .Harm = Samples::FrameHarm::Mistype});
+        // The question outwaits the start's own wait for the history.
+        if (name == "slow") Connection().BuildHistoryRequestHandler().DefaultTimeoutMs = 60'000;
         std::optional<double> struck;
         StartSession();
         ASSERT_TRUE(RunUntil(
@@ -270,12 +281,15 @@ TEST_F(SessionStartTest, AnUnreachableServerASilentOrARefusedHistoryShowsItsPopu
             EXPECT_LT(Engine::Time::UnscaledNow() - struck.value_or(0), 2) << "waited out the time-out";
         EXPECT_THAT(Reported, ElementsAre(popup)) << name;
         EXPECT_TRUE(HasPopup()) << name;
+        const auto shown = Experience->HandleDebugRequest(DebugRequestActivePopupDescription());
+        EXPECT_THAT(DebugRequestResult<std::string>::In(shown), testing::HasSubstr(words)) << name;
         EXPECT_EQ(Experience->SessionManager(), nullptr) << name;
         EXPECT_TRUE(Log.Has(why)) << name;
         EXPECT_EQ(Log.CountOf(FAILED) - toldBefore, 1) << name;
 
         Content.ClearFaults();
-        if (name == "silent") Server->Release(InstallId());
+        Connection().BuildHistoryRequestHandler().DefaultTimeoutMs = 10'000;
+        if (name == "silent" || name == "slow") Server->Release(InstallId());
         Experience->HandleDebugRequest(DebugRequestPrimaryPopupAction());
         ASSERT_TRUE(RunUntil([&] { return Experience->Launcher() != nullptr; })) << name;
         EXPECT_FALSE(Experience->IsInBuildingExperience()) << name;

@@ -830,7 +830,7 @@ TEST_F(SessionManagerTest, AFinishedSessionKeepsItsCelebrationThroughAReconnect)
 TEST_F(SessionManagerTest, AfterAReconnectTheTimelineEndsWithTheStepInHandAndTheHubShows) {
     Start();
     IBuildHistoryRequestHandler& history = Device->Manager->BuildHistoryRequestHandler();
-    history.RequestAsync({}, {}, false);
+    history.RequestAsync({}, Action<RequestFailure>{}, false);
     Server.Send(Server.Last(), Frames::Message("stephistory", R"({"StepHistory":[{"StepId":")" + StepId(1) +
                                                                   R"(","MultiBuildIndex":-1},{"StepId":")" + StepId(0) +
                                                                   R"(","MultiBuildIndex":-1}]})"));
