@@ -2,6 +2,8 @@
 
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Image.h"
 #include "host/driver/Tour.h"
 #include "single-user/cards/BaseCardPresentation.h"
 #include "single-user/choose-your-path/ChooseYourPathPresentation.h"
@@ -14,7 +16,20 @@ namespace {
 
 TEST_F(Journey, ThePathChooserOpensItsVideoAndItsElementListAndComesBack) {
     Start(Sku::MODULAR);
-    Play("wait-for OnHideLoadingScreen\nwait 3");
+    Play("wait-for OnHideLoadingScreen");
+    // Until the backdrop has its picture, and the buttons along the top have come in whole where they stay.
+    const auto chooser = [] {
+        const auto* view = Engine::FindComponent<QudaPlatform::ChooseYourPathPresentation>();
+        const Engine::Transform* backdrop = view ? view->GetTransform()->Find("Background") : nullptr;
+        const Engine::Image* picture = backdrop ? backdrop->GetSceneObject()->GetComponent<Engine::Image>() : nullptr;
+        const auto list = AsDrawn("ElementListButton");
+        const auto settings = AsDrawn("CYPSettingsButton");
+        using Seen = std::tuple<const Engine::Sprite*, Engine::Rect, std::pair<Engine::Rect, float>,
+                                std::pair<Engine::Rect, float>>;
+        if (!picture || !picture->GetSprite() || !list || !settings) return std::optional<Seen>();
+        return std::optional(Seen{picture->GetSprite(), ScreenRectOf(backdrop), *list, *settings});
+    };
+    ComesToRest(chooser, "the chooser");
     Picture("chooser");
     // The backdrop's sun stands clear of the buttons along the top, also where a wide phone crops the picture.
     for (const std::string button : {"ElementListButton", "CYPSettingsButton"}) EXPECT_EQ(SunAround(button, 16), 0);

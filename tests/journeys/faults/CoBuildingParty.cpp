@@ -306,6 +306,13 @@ std::string CoBuildingParty::Popup() const {
     return popups && popups->HasActivePopup() ? popups->CurrentPopUp()->Arguments.PopupName : "";
 }
 
+std::shared_ptr<const int> CoBuildingParty::CountPopupsAskedFor() const {
+    auto asked = std::make_shared<int>(0);
+    if (IPopupManagerControl* popups = Experience ? PopupQueueOf::Of(*Experience) : nullptr)
+        popups->OnPopupShown += [asked] { ++*asked; };
+    return asked;
+}
+
 void CoBuildingParty::PressPrimary() const { Experience->HandleDebugRequest(DebugRequestPrimaryPopupAction()); }
 
 std::string CoBuildingParty::Story() const {

@@ -102,6 +102,9 @@ protected:
     bool IsOnTheLauncher() const;
     /// The name of the popup on screen, or empty.
     std::string Popup() const;
+    /// How many popups are asked for from now on: also those that wait behind the one on screen, and those dropped
+    /// as told already.
+    std::shared_ptr<const int> CountPopupsAskedFor() const;
     void PressPrimary() const;
     /// How many steps the others have been given so far.
     std::size_t StepsOfOthers() const;

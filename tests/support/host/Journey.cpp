@@ -112,12 +112,14 @@ JsonValue Journey::Last(std::string_view event) {
     return JsonValue::Parse(events.back().Text);
 }
 
+std::vector<std::pair<Engine::Vector3, Engine::Quaternion>> Journey::CameraPoses() {
+    return Engine::Map(Engine::Camera::AllEnabled(), [](const Engine::Camera* camera) {
+        return std::pair{camera->GetTransform()->Position(), camera->GetTransform()->Rotation()};
+    });
+}
+
 void Journey::WaitUntilTheCamerasStandStill() {
-    const auto poses = [] {
-        return Engine::Map(Engine::Camera::AllEnabled(), [](const Engine::Camera* camera) {
-            return std::pair{camera->GetTransform()->Position(), camera->GetTransform()->Rotation()};
-        });
-    };
+    const auto poses = &CameraPoses;
     auto last = poses();
     int stillFor = 0;
     Host().WaitUntil(
@@ -128,6 +130,14 @@ void Journey::WaitUntilTheCamerasStandStill() {
             return stillFor >= 15;
         },
         "the cameras to stand still");
+}
+
+std::optional<std::pair<Engine::Rect, float>> Journey::AsDrawn(const std::string& objectName) {
+    const std::vector<Engine::SceneObject*> found = Engine::ScreenSearch::FindActive(objectName);
+    if (found.size() != 1) return std::nullopt;
+    const std::optional<Engine::ScreenSearch::Drawn> drawn = Engine::ScreenSearch::LookAt(found.front(), false);
+    if (!drawn) return std::nullopt;
+    return std::pair{drawn->ScreenRect, drawn->Opacity};
 }
 
 void Journey::BuildPastTheFirstStep() {

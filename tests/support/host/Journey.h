@@ -48,6 +48,29 @@ protected:
     void BuildPastTheFirstStep();
     /// Until no camera has moved for fifteen frames, as when the hub has ended its swing round the model.
     void WaitUntilTheCamerasStandStill();
+    /// Where each camera stands and which way it looks.
+    static std::vector<std::pair<Engine::Vector3, Engine::Quaternion>> CameraPoses();
+    /// Runs until what the sample sees has stayed as it is for a quarter of a second of frames, while nothing loads:
+    /// fades, swings and slides are then over, however long the frames took. A sample that can be empty rests only once
+    /// it holds something.
+    template <class Sample>
+    void ComesToRest(const Sample& sample, const std::string& what) {
+        constexpr int STILL_FRAMES = 15;
+        auto last = sample();
+        int still = 0;
+        Host().WaitUntil(
+            [&] {
+                auto seen = sample();
+                bool isThere = true;
+                if constexpr (requires { seen.has_value(); }) isThere = seen.has_value();
+                still = isThere && seen == last && !Host().AwaitsContent() ? still + 1 : 0;
+                last = std::move(seen);
+                return still >= STILL_FRAMES;
+            },
+            what + " to come to rest", 30);
+    }
+    /// Where the object stands on the screen and how strongly it is drawn; empty unless there is one of that name.
+    static std::optional<std::pair<Engine::Rect, float>> AsDrawn(const std::string& objectName);
     /// The data of the analytics events whose identifier contains the text.
     std::vector<Engine::JsonValue> Tracked(std::string_view identifier);
     /// Saves the screen into $QUDA_PICTURES, if that is set.
