@@ -122,6 +122,7 @@ void ConnectionManager::AddListeners() {
     mediator.OnJoinRefused += Bind(this, &ConnectionManager::OnConnectionJoinRefused);
     mediator.OnSimpleMessage += Bind(this, &ConnectionManager::OnConnectionSimpleMessage);
     mediator.OnReconnectEvent += Bind(this, &ConnectionManager::OnConnectionReconnect);
+    mediator.OnLinkHeardAgain += Bind(this, &ConnectionManager::OnConnectionLinkHeardAgain);
     mediator.OnBuildHistoryResponseMessage += Bind(this, &ConnectionManager::OnConnectionBuildHistory);
     mediator.OnAvailableAvatars += Bind(this, &ConnectionManager::OnConnectionAvailableAvatars);
     mediator.OnSessionBuildersReceived += Bind(this, &ConnectionManager::OnConnectionSessionBuilders);
@@ -139,6 +140,7 @@ void ConnectionManager::RemoveEvents() {
     mediator.OnJoinRefused -= Bind(this, &ConnectionManager::OnConnectionJoinRefused);
     mediator.OnSimpleMessage -= Bind(this, &ConnectionManager::OnConnectionSimpleMessage);
     mediator.OnReconnectEvent -= Bind(this, &ConnectionManager::OnConnectionReconnect);
+    mediator.OnLinkHeardAgain -= Bind(this, &ConnectionManager::OnConnectionLinkHeardAgain);
     mediator.OnBuildHistoryResponseMessage -= Bind(this, &ConnectionManager::OnConnectionBuildHistory);
     mediator.OnAvailableAvatars -= Bind(this, &ConnectionManager::OnConnectionAvailableAvatars);
     mediator.OnSessionBuildersReceived -= Bind(this, &ConnectionManager::OnConnectionSessionBuilders);

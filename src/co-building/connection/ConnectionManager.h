@@ -125,6 +125,7 @@ private:
     void OnConnectionJoinRefused(const std::string& askedForSession, int statusCode);
     void OnConnectionSimpleMessage(const std::string& type);
     void OnConnectionReconnect(ReconnectionState state) { OnReconnectEvent(state); }
+    void OnConnectionLinkHeardAgain() { OnLinkHeardAgain(); }
     void OnConnectionBuildHistory(const std::shared_ptr<BuildHistoryResponse>& response);
     void OnConnectionAvailableAvatars(const std::vector<int>& avatars) { OnAvailableAvatars(avatars); }
     void OnConnectionSessionBuilders(const std::vector<std::shared_ptr<Builder>>& builders) {

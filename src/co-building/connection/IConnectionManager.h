@@ -38,6 +38,8 @@ public:
     /// `OnJoinRefused`.
     Event<> OnPartyOver;
     Event<ReconnectionState> OnReconnectEvent;
+    /// The server is heard again on the link that was told lost while it stayed open: it was not lost after all.
+    Event<> OnLinkHeardAgain;
     Event<const std::vector<int>&> OnAvailableAvatars;
     Event<> OnLoadingDone;
     Event<const std::string&> OnSimpleMessage;

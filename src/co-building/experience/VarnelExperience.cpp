@@ -195,6 +195,10 @@ void VarnelExperience::CreateConnectionManager() {
     const auto onPartyOver = Bind(this, &VarnelExperience::ForgetTheParty);
     _connectionManager->OnPartyOver -= onPartyOver;
     _connectionManager->OnPartyOver += onPartyOver;
+    // A link told lost that the server then speaks on again was never lost: the word goes, and nobody answers it.
+    const auto onHeardAgain = Bind(this, &VarnelExperience::CloseLostLinkPopup);
+    _connectionManager->OnLinkHeardAgain -= onHeardAgain;
+    _connectionManager->OnLinkHeardAgain += onHeardAgain;
 }
 
 void VarnelExperience::CreateReconnectHandler() {

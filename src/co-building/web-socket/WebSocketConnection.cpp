@@ -440,7 +440,7 @@ void WebSocketConnection::TakeMessage(const std::string& text, const JsonValue& 
     // The frame is a message: it is logged, and it answers, before anyone hears of it. What a listener of the message
     // throws is its own failure.
     Log(text);
-    _connectionMonitor->MessageReceived();
+    if (_connectionMonitor->MessageReceived() && IsConnected()) _eventMediator->DispatchLinkHeardAgain();
     handled.Raise();
 }
 

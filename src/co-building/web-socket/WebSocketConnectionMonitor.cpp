@@ -1,6 +1,7 @@
 #include "co-building/web-socket/WebSocketConnectionMonitor.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "co-building/configuration/VarnelEndpoints.h"
 #include "co-building/web-socket/IWebSocketConnection.h"
@@ -18,9 +19,11 @@ void WebSocketConnectionMonitor::MessageSent(bool awaitsAnswer) {
 }
 
 // Any message counts as an answer: the monitor does not pair answers with requests.
-void WebSocketConnectionMonitor::MessageReceived() {
+bool WebSocketConnectionMonitor::MessageReceived() {
     if (_unansweredMessages > 0) --_unansweredMessages;
     _awaited = {};
+    ++_receivedMessages;
+    return std::exchange(_isToldOutOfReach, false);
 }
 
 void WebSocketConnectionMonitor::JoinSent() { _joinSentAt = Time::UnscaledNow(); }
@@ -35,6 +38,7 @@ void WebSocketConnectionMonitor::Reset() {
     ForgetUnanswered();
     _joinSentAt.reset();
     _checkingConnection = false;
+    _isToldOutOfReach = false;
     _responseTimer = _responseTimerInterval;
 }
 
@@ -103,11 +107,16 @@ Task<> WebSocketConnectionMonitor::Probe(Action<std::string> onFailure) {
 Task<> WebSocketConnectionMonitor::CheckConnection(Action<std::string> onFailure) {
     const CancellationTokenSource probe = CancellationTokenSource::Linked({_lifetime.Token(), _link.Token()});
     const int sentBefore = _sentFrames;
+    const int receivedBefore = _receivedMessages;
     const bool reachable = co_await NetworkUtils::HasInternetConnection(
         PROBE_TIMEOUT, probe.Token(), _endpoints->GetRestAPIEndPoint_Configuration(), true);
     if (probe.IsCancellationRequested()) co_return;
     if (!reachable) {
+        // The server spoke on the link while its endpoint was asked: whatever kept the probe from it, the link holds.
+        if (_receivedMessages != receivedBefore) co_return;
         ForgetUnanswered();
+        // The link stays open: the server may yet be heard on it, which the connection tells as the link come back.
+        _isToldOutOfReach = true;
         onFailure(std::string(ResponseMessage::ConnectionError));
         co_return;
     }

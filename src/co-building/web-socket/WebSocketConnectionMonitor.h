@@ -36,7 +36,9 @@ public:
 
     /// `awaitsAnswer` is false for what the server answers nothing, as a keepalive.
     void MessageSent(bool awaitsAnswer = true);
-    void MessageReceived();
+    /// True for the first message after the server was found out of reach while the link stayed open: the server is
+    /// heard again on the link that was told lost, which was not lost after all.
+    bool MessageReceived();
     /// The host or join action went out; `JoinAnswered` ends the wait for its answer.
     void JoinSent();
     void JoinAnswered() { _joinSentAt.reset(); }
@@ -56,10 +58,10 @@ public:
         // An idle link, the usual frame, is told apart here without a call.
         if (_joinSentAt || (_enabled && _unansweredMessages > 0)) Watch(onFailure);
     }
-    /// Calls `onFailure` when the server cannot be reached, or when it has now answered `MOST_PROBES_WITHOUT_ANSWER`
-    /// probes while a frame that awaits an answer, sent before each, stayed unanswered; then the link is let go. Not
-    /// at all once disposed, nor once reset: what it found out is about a link that is no more. An answer settles
-    /// every frame sent before the probe began that awaits none.
+    /// Calls `onFailure` when the server cannot be reached and nothing came on the link while it was asked, or when it
+    /// has now answered `MOST_PROBES_WITHOUT_ANSWER` probes while a frame that awaits an answer, sent before each,
+    /// stayed unanswered; then the link is let go. Not at all once disposed, nor once reset: what it found out is
+    /// about a link that is no more. An answer settles every frame sent before the probe began that awaits none.
     Task<> CheckConnection(Action<std::string> onFailure);
     /// Starts afresh for a new link, and lets a probe of the last one go.
     void Reset();
@@ -97,6 +99,10 @@ private:
     int _unansweredMessages = 0;
     /// Every frame sent, so that a probe can tell what went out while it waited.
     int _sentFrames = 0;
+    /// Every message received, so that a probe can tell whether the link was heard while it waited.
+    int _receivedMessages = 0;
+    /// The server was found out of reach while the link stayed open, and no message has come on it since.
+    bool _isToldOutOfReach = false;
     AwaitedAnswer _awaited;
     /// When the join went out, in unscaled time, as the request time-outs count.
     std::optional<double> _joinSentAt;

@@ -59,6 +59,8 @@ public:
     Engine::Event<const std::string&> OnLogEvent;
     Engine::Event<Engine::WebSocketCloseCode> OnCloseEvent;
     Engine::Event<ReconnectionState> OnReconnectEvent;
+    /// A message came on the link after it was told lost while it stayed open: the link was not lost after all.
+    Engine::Event<> OnLinkHeardAgain;
     /// The session copy's builders, which are then the connected ones that the server listed.
     Engine::Event<const std::vector<std::shared_ptr<Builder>>&> OnSessionBuildersReceived;
 
@@ -67,6 +69,7 @@ public:
     void Dispatch(const WebSocketConnectionEventArg& argument) const;
     void DispatchApplicationPause(bool isPaused) const { OnApplicationPauseEvent(isPaused); }
     void DispatchApplicationFocus(bool hasFocus) const { OnApplicationFocusEvent(hasFocus); }
+    void DispatchLinkHeardAgain() const { OnLinkHeardAgain(); }
 };
 using IWebSocketEventMediator = WebSocketEventMediator;
 

@@ -166,6 +166,53 @@ TEST_F(ConnectionEvents, AfterAServerOutOfReachALostAnswerHasItsWholeCountOfProb
     EXPECT_TRUE(Server.WaitFor([&] { return !Server.Last().IsOpen; })) << "the silent link was kept";
 }
 
+// A server out of reach is told as a lost link, though the link stays open. The first message that then comes on it
+// says that the server is heard again, and the link was not lost after all; the messages after it say nothing more.
+TEST_F(ConnectionEvents, AServerOutOfReachThatSpeaksAgainOnTheOpenLinkIsToldAsHeardAgainOnce) {
+    int heardAgain = 0;
+    Device->Connection->EventMediator().OnLinkHeardAgain += [&] { ++heardAgain; };
+    Device->Connection->SetKeepAlive(false);
+    Device->JoinStartedSession("party-1", "b-1");
+    Device->Endpoints->SetServiceEnvironment(ServiceBackend::QA);
+    Device->Connection->ActionsHandler().SendStartBuilding().Forget();
+    ASSERT_TRUE(Server.WaitFor([&] { return !Errors.empty(); }, 30s));
+    EXPECT_THAT(Errors, ElementsAre("connection-error"));
+    ASSERT_TRUE(Device->Connection->IsInSession());
+    EXPECT_EQ(heardAgain, 0);
+
+    for (int answer = 0; answer < 2; ++answer) {
+        const std::uint64_t read = Device->Connection->FramesRead();
+        Send(Frames::Message("responsemessage", R"({"Type":"succesfull-request","IsSuccess":true,"StatusCode":200})"));
+        ASSERT_TRUE(Server.WaitFor([&] { return Device->Connection->FramesRead() > read; }));
+        EXPECT_EQ(heardAgain, 1) << "after message " << answer + 1;
+    }
+}
+
+// The server answers on the link while the probe of its endpoint waits, and the probe then runs out: the link was
+// heard, and is not told lost.
+TEST_F(ConnectionEvents, AMessageThatComesWhileTheEndpointIsProbedKeepsTheLinkFromBeingToldLost) {
+    const LogCapture log;
+    std::promise<void> answer;
+    std::shared_future<void> answered = answer.get_future().share();
+    std::atomic<int> probes = 0;
+    Server.Rest.ServeWith("/api/v1/Configuration", [answered, &probes](const LoopbackServer::Request&) {
+        ++probes;
+        answered.wait();
+        return LoopbackServer::Answer{.Body = "{}"};
+    });
+    Device->Connection->SetKeepAlive(false);
+    Device->JoinStartedSession("party-1", "b-1");
+    Device->Connection->ActionsHandler().SendStartBuilding().Forget();
+    ASSERT_TRUE(Server.WaitFor([&] { return probes == 1; }, 30s));
+    const std::uint64_t read = Device->Connection->FramesRead();
+    Send(Frames::Message("responsemessage", R"({"Type":"succesfull-request","IsSuccess":true,"StatusCode":200})"));
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Connection->FramesRead() > read; }));
+    RunFor(Seconds(WebSocketConnectionMonitor::PROBE_TIMEOUT) + 1s);
+    EXPECT_TRUE(log.Has("HasInternetConnection timed out")) << "the probe did not run out";
+    EXPECT_TRUE(Errors.empty()) << Errors.front();
+    answer.set_value();
+}
+
 // A probe still under way when the device connects again is about the link before, which is gone: when it runs out
 // there, unanswered, the new link hears nothing of it.
 TEST_F(ConnectionEvents, AProbeOfTheLinkBeforeTellsTheNewLinkNothing) {

@@ -84,7 +84,7 @@ void OtherBuilder::Build() {
 
 CoBuildingParty::CoBuildingParty(PartyOptions options)
     : Server(Make<CoBuildingServer>(std::make_shared<Samples::ProductPlans>(Samples::Catalogue()),
-                                    Samples::CoBuildingServerOptions{})),
+                                    Samples::CoBuildingServerOptions{.PartyCodeLifetime = options.PartyCodeLifetime})),
       _options(std::move(options)),
       _keeper([this](const VarnelExperienceParts& parts) {
           _installId = parts.IdentityHandler->GetInstallId();

@@ -53,6 +53,8 @@ struct PartyOptions {
     /// The 3D view is drawn as on a device, backdrop and all, where a party that looks at its screens alone draws the
     /// camera's plain colour.
     bool DrawsTheModel = false;
+    /// How long the server's party codes are good for.
+    Engine::Seconds PartyCodeLifetime = Samples::CoBuildingServerOptions{}.PartyCodeLifetime;
 };
 
 /// A party on the sample co-building server, all in this process over real sockets: the builder under test is the
