@@ -1,5 +1,6 @@
 #include "journeys/faults/CoBuildingParty.h"
 
+#include "co-building/avatars/AvatarBubblePresentation.h"
 #include "co-building/connection/HandoverQueueManager.h"
 #include "co-building/connection/IConnectionManager.h"
 #include "co-building/connection/LeavingParty.h"
@@ -22,6 +23,7 @@
 
 #include <cmath>
 #include <regex>
+#include <set>
 
 namespace Testing {
 namespace {
@@ -844,6 +846,99 @@ TEST_F(CoBuildingPartyScreens, TheLobbysRingShowsWhoCameInWhileTheLinkWasLost) {
         EXPECT_NEAR(bubble.width, bubbles.front().width, 1) << bubble;
         EXPECT_NEAR(bubble.height, bubbles.front().height, 1) << bubble;
     }
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
+/// A party of three builds the funfair, whose carousel mounts every other sub-build.
+struct CoBuildingPartyOfThree : CoBuildingPartyScreens {
+    CoBuildingPartyOfThree() : CoBuildingPartyScreens({.Product = Sku::FUNFAIR}) {}
+};
+
+// The builder under test builds the carousel: it is handed the two horses by two givers at once, one of whom waits in
+// the row, and later sub-builds one after the other. Each card, once it has come to rest, shows its giver on the right
+// circle, as large as the circle, with the giver's name beside it.
+TEST_F(CoBuildingPartyOfThree, EachOfTwoGiversStandsOnTheCircleWithItsName) {
+    ASSERT_TRUE(GatherAndStart(2)) << Story();
+    // Whoever of the others is dealt a horse first holds on to it until the other is dealt the second, so that the
+    // two come from two givers. The builder under test holds on to its first step until the others have built
+    // everything else, so that the carousel, which waits for all of it, is dealt to it.
+    const auto buildsAHorse = [](const OtherBuilder& other) {
+        const std::shared_ptr<BuildStep> step = other.Manager->CurrentBuildStep;
+        return step && step->MultiBuildIndex >= 0;
+    };
+    bool horsesApart = false;
+    EachFrame = [&] {
+        const auto horses = std::ranges::count_if(Others, [&](const auto& other) { return buildsAHorse(*other); });
+        horsesApart = horsesApart || horses >= 2;
+        for (const auto& other : Others) other->Holds = !horsesApart && horses == 1 && buildsAHorse(*other);
+    };
+    Awaited = "the others to build all but the carousel and the builder's own sub-build";
+    ASSERT_TRUE(PlayUntil(
+        [&] { return std::ranges::all_of(Others, [](const auto& other) { return other->Manager->HasNoMoreSteps(); }); },
+        10min))
+        << Story();
+    ASSERT_TRUE(horsesApart) << "one builder built both horses";
+    EachFrame = {};
+    Tap("BuildButton");
+
+    struct Card {
+        std::string Name;
+        bool NameShown = false;
+        bool FromTheRow = false;
+        float Face = 0;
+        float Circle = 0;
+    };
+    std::vector<Card> cards;
+    const auto screenInFront = []() -> HandoverPresentation* {
+        for (HandoverPresentation* screen : Engine::FindComponents<HandoverPresentation>())
+            if (screen->IsShowing() && !screen->IsAside()) return screen;
+        return nullptr;
+    };
+    // Until the picture flies and the button takes a tap, the builders are still coming.
+    const auto atRest = [&] {
+        const HandoverPresentation* screen = screenInFront();
+        return screen && screen->IsPictureFlying() && !screen->IsConfirmButtonLocked();
+    };
+    const auto canGoOn = [] { return FindTappable("NextButton") || FindTappable("CompletionButton"); };
+    for (int press = 0; press < 100 && !Connection().IsComplete(); ++press) {
+        Awaited = "the next step or hand-over";
+        ASSERT_TRUE(PlayUntil([&] { return canGoOn() || atRest() || Connection().IsComplete(); }, 60s)) << Story();
+        if (const HandoverPresentation* screen = atRest() ? screenInFront() : nullptr) {
+            const auto* giver = screen->RightUser()->GetSceneObject()->GetComponent<AvatarBubblePresentation>();
+            ASSERT_NE(giver, nullptr);
+            // The name fades in as the giver comes to rest.
+            const auto nameShown = [giver] {
+                return giver->IsNameBubbleVisible() && WordsOpacity(giver->NameBubbleRect()->GetSceneObject()) >= 0.99f;
+            };
+            PlayUntil(nameShown, 5s);
+            Look("handover-" + std::to_string(cards.size()));
+            cards.push_back({.Name = giver->NameBubbleText(),
+                             .NameShown = nameShown(),
+                             .FromTheRow = screen->RightUser()->Parent() != screen->RightUserParent(),
+                             .Face = ScreenRectOf(giver->Circle()).width,
+                             .Circle = ScreenRectOf(screen->GetTransform()->FindDescendant("RightCircle")).width});
+            Tap("ConfirmButton");
+            // The next giver comes from the row, or the screen goes.
+            PlayUntil([&] { return !atRest(); }, 10s);
+            continue;
+        }
+        if (canGoOn()) {
+            PressKey(KeyCode::RightArrow);
+            PlayUntil([&] { return !canGoOn(); }, 5s);
+        }
+    }
+    ASSERT_TRUE(Connection().IsComplete()) << Story();
+
+    std::set<std::string> givers;
+    for (const Card& card : cards) {
+        SCOPED_TRACE(card.Name + (card.FromTheRow ? ", from the row" : ""));
+        EXPECT_TRUE(card.NameShown) << "the giver's name is not shown";
+        EXPECT_FALSE(card.Name.empty());
+        EXPECT_NEAR(card.Face, card.Circle, 1) << "the giver is not as large as its circle";
+        givers.insert(card.Name);
+    }
+    EXPECT_EQ(givers.size(), 2u) << "the carousel's builder was handed sub-builds by both others";
+    EXPECT_EQ(std::ranges::count_if(cards, &Card::FromTheRow), 1) << "one horse's giver waited in the row";
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
