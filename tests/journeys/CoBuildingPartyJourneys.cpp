@@ -312,7 +312,14 @@ TEST_F(CoBuildingPartyScreens, TheTroubleshooterClosesOnTheLiveStepAndTheWrenchC
             Tap(CLOSE_TROUBLESHOOTER);
         Awaited = "the step view";
         ASSERT_TRUE(PlayUntil([] { return FindTappable("NextButton") != nullptr; }, 20s)) << Story();
-        PlayUntil([] { return false; }, 2s);
+        // Until the view and its cameras have stood on one step, with or without its wrench where it stays, once the
+        // strip has gone.
+        const auto stepView = [&] {
+            const Engine::SceneObject* wrench = FindTappable(WRENCH);
+            return std::tuple{ShownStepId(), wrench ? std::optional(ScreenRectOf(wrench)) : std::nullopt,
+                              CameraPoses()};
+        };
+        ASSERT_TRUE(ComesToRest(stepView, "the step view"));
         Look(std::string("troubleshooter-closed-by-") + (byKey ? "key" : "button"));
         EXPECT_EQ(ShownStepId(), shown) << "the step view stayed on the strip's step";
         EXPECT_NE(FindTappable(WRENCH), nullptr) << "the wrench is gone";

@@ -1,6 +1,7 @@
 #include <optional>
 #include <sstream>
 
+#include "agents/choice-moment/ChoiceMomentPresentation.h"
 #include "engine/core/Collections.h"
 #include "engine/core/ScopeExit.h"
 #include "engine/input/ScreenSearch.h"
@@ -186,9 +187,27 @@ protected:
 
     /// Out of the closing moment by its home button, with nothing left behind.
     void LeaveFromTheClosingMoment(const std::string& picture) {
-        // Its buttons take touches as soon as they begin to fade in, which takes half a second.
+        // Its buttons take touches as soon as they begin to fade in: until the buttons and the cards have come in
+        // whole where they stay, and the hub's controls have gone from under them.
         Host().WaitForObject("ClosingMomentHome");
-        Host().Wait(1);
+        const auto closingMoment = [] {
+            const auto home = AsDrawn("ClosingMomentHome");
+            using Seen = std::tuple<std::pair<Engine::Rect, float>, std::vector<Engine::Rect>, std::vector<bool>,
+                                    std::vector<std::pair<Engine::Vector3, Engine::Quaternion>>>;
+            const std::vector<Engine::SceneObject*> strip = Engine::ScreenSearch::FindActive("Strip/Cards");
+            if (!home || strip.size() != 1) return std::optional<Seen>();
+            std::vector<Engine::Rect> cards;
+            for (const Engine::Transform* card : strip.front()->GetTransform()->Children())
+                if (card->GetSceneObject()->ActiveSelf()) cards.push_back(ScreenRectOf(card));
+            std::vector<bool> hubControls;
+            for (const Engine::Transform* transform : Engine::FindComponents<Engine::Transform>()) {
+                const std::string& name = transform->GetSceneObject()->Name;
+                if (name.starts_with("Hotspot ") || transform->Path().ends_with("BottomPanel/Slider"))
+                    hubControls.push_back(IsSeen(*transform));
+            }
+            return std::optional(Seen{*home, std::move(cards), std::move(hubControls), CameraPoses()});
+        };
+        ComesToRest(closingMoment, "the closing moment");
         Picture("hub-" + picture + "-" + Device());
         ExpectCardsWholeOnTheScreen();
         ExpectCardTextsReadable();
@@ -257,8 +276,19 @@ TEST_P(Workshop, IsBuiltThroughEachBranchOfItsChoiceToTheClosingMomentAndLeft) {
         EnterStepView(tour);
         tour.BuildUntil([&] { return Host().Has("Choice") || !tour.IsInStepView(); });
         if (!Host().Has("Choice")) continue;
-        // Each option slides in on its own before they stand side by side.
-        Host().Wait(10);
+        // Each option slides in on its own, and stops a while, before they stand side by side and can be chosen:
+        // until they can, and stand so under the close button.
+        const auto choice = [] {
+            const auto* moment = Engine::FindComponent<QudaPlatform::ChoiceMomentPresentation>();
+            const std::vector<Engine::SceneObject*> options = Engine::ScreenSearch::FindActive("Choice");
+            const auto close = AsDrawn("TimelineView_CloseButtonId");
+            using Seen = std::pair<std::vector<Engine::Rect>, std::pair<Engine::Rect, float>>;
+            if (!moment || !moment->AreChoicesInteractable() || options.size() < 2 || !close)
+                return std::optional<Seen>();
+            return std::optional(
+                Seen{Map(options, [](const Engine::SceneObject* option) { return ScreenRectOf(option); }), *close});
+        };
+        ComesToRest(choice, "the choice's options");
         Picture("hub-choice-" + Device());
         // The picture's sun stands clear of the close button, also where a wide phone crops its top and bottom.
         EXPECT_EQ(SunAround("TimelineView_CloseButtonId", 16), 0);

@@ -298,20 +298,20 @@ protected:
             for (const auto* renderers : {&brick->Renderers, &brick->TransparentRenderers})
                 for (const Handle<Renderer>& renderer : *renderers)
                     if (renderer && renderer->Enabled()) bricks.emplace_back(renderer.Get(), renderer->CastShadows);
+        // A screenshot draws the scene as it stands; the frame run before it lays out the card's going.
         SceneObject& card = WarningCard();
         card.SetActive(false);
         for (const auto& [renderer, casts] : bricks) renderer->CastShadows = false;
-        Host().Wait(0.2);
+        Host().RunFrame();
         const Bitmap withBricks = Screen();
         for (const auto& [renderer, casts] : bricks) renderer->SetEnabled(false);
-        Host().Wait(0.2);
         const Bitmap withoutBricks = Screen();
         for (const auto& [renderer, casts] : bricks) {
             renderer->SetEnabled(true);
             renderer->CastShadows = casts;
         }
         card.SetActive(true);
-        Host().Wait(0.2);
+        Host().RunFrame();
 
         // With no shadows cast, the bricks are all that changes, and the slightest change counts.
         std::vector<Vector2Int> drawn;
