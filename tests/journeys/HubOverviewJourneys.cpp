@@ -1,10 +1,12 @@
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/tween/Tweens.h"
 #include "host/driver/Tour.h"
 #include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
 #include "support/host/Journey.h"
 #include "ui-kit/display/DisplayUtility.h"
+#include "visualizer/navigation/SliderBagMarkers.h"
 
 namespace Testing {
 namespace {
@@ -32,6 +34,20 @@ protected:
         Host().WaitUntil([] { return QudaPlatform::DisplayUtility::HeldTopOfScreen() == 0; },
                          "the top of the screen that the warning held");
         for (const std::string& path : PATHS) _hotspots[path] = Host().WaitForObject("Hotspot " + path);
+    }
+
+    /// Until the hub has come to rest: its cameras stand still, and the icons of the bags have ended their wiggle,
+    /// which comes a second after them.
+    void HubComesToRest(const std::string& what) {
+        ComesToRest(
+            [] {
+                using Poses = std::vector<std::pair<Engine::Vector3, Engine::Quaternion>>;
+                const auto icons = Engine::FindComponents<QudaPlatform::SliderUIBagIcon>();
+                if (std::ranges::any_of(icons, [](const auto* icon) { return Engine::Tweens::IsTweening(icon); }))
+                    return std::optional<Poses>();
+                return std::optional(CameraPoses());
+            },
+            what);
     }
 
     /// The screen with each hotspot blanked out, so that only the scene is compared.
@@ -121,7 +137,7 @@ TEST_F(HubOverview, AFocusedPathZoomsInAndShowsTheRestAsSilhouettesAndALockedPat
 
     Host().Tap("DetailsBackButton");
     Host().Tap("Hotspot Top");
-    Host().Wait(1);
+    HubComesToRest("the locked path's focus");
     const Bitmap locked = Screen("top-locked");
     EXPECT_EQ(Blues(locked), 0);
     EXPECT_EQ(Reds(locked), 0);
@@ -131,7 +147,7 @@ TEST_F(HubOverview, ABegunPathIsStyledAsSuchAfterARestartAndGhostedAfterItsSaved
     StartOnTheOverview();
     Tour tour(Host(), Sku::LINEAR_FLOW);
     Host().Tap("Hotspot Foot");
-    Host().Wait(1);
+    HubComesToRest("the foot's focus");
     const int untouched = Reds(Screen("foot-untouched"));
     Host().Tap("BuildButton");
     Host().Tap("BagNextButton");
@@ -141,7 +157,7 @@ TEST_F(HubOverview, ABegunPathIsStyledAsSuchAfterARestartAndGhostedAfterItsSaved
     StartOnTheOverview();
     EXPECT_TRUE(Host().Has("Hotspot Foot/InProgress"));
     Host().Tap("Hotspot Foot");
-    Host().Wait(1);
+    HubComesToRest("the begun foot's focus");
     // The foot's last brick is not built yet, so it is ghosted.
     EXPECT_LT(Reds(Screen("foot-begun")), untouched - 5000);
 }
@@ -151,15 +167,14 @@ TEST_F(HubOverview, TheBricksFlyIntoTheStepsAndBackToWhereTheyStood) {
     Tour tour(Host(), Sku::LINEAR_FLOW);
     const Bitmap before = Scene("before");
     Host().Tap("Hotspot Foot");
-    // Once the bag's icon has wiggled.
-    Host().Wait(2);
+    HubComesToRest("the foot's focus");
     const Bitmap focus = Screen("focus");
 
     // Closing the bag comes back to the focus, and stores nothing.
     Host().Tap("BuildButton");
     Host().Tap("BagCloseButton");
     Host().WaitForObject("BuildButton");
-    Host().Wait(2);
+    HubComesToRest("the focus after the bag");
     EXPECT_FALSE(tour.IsInStepView());
     EXPECT_LT(CountDifferences(focus, Screen("focus-again"), 20), 300);
 
@@ -173,7 +188,7 @@ TEST_F(HubOverview, TheBricksFlyIntoTheStepsAndBackToWhereTheyStood) {
 
     tour.BuildToEnd();
     Host().WaitForObject("Hotspot Middle/Enabled");
-    Host().Wait(1);
+    HubComesToRest("the overview after the foot");
     EXPECT_TRUE(Host().Has("Hotspot Foot/Completed"));
     const Bitmap af = Scene("after");
     // Only the light differs a little: the shadows are on now.
@@ -183,11 +198,11 @@ TEST_F(HubOverview, TheBricksFlyIntoTheStepsAndBackToWhereTheyStood) {
 TEST_F(HubOverview, AnUpFrontChoiceIsOfferedAsModelsToPickAndOpensOnThePickedOne) {
     Start(Sku::UPFRONT_PATHS);
     Host().WaitForObject("SelectionHomeButton");
-    Host().Wait(1);
+    HubComesToRest("the models to pick");
     const Bitmap selection = Screen("upfront-selection");
     Host().Tap(Point{Host().ScreenSize().X * 0.75f, Host().ScreenSize().Y / 2});
     Host().WaitForObject("BuildButton");
-    Host().Wait(1);
+    HubComesToRest("the picked model's focus");
     EXPECT_FALSE(Host().Has("SelectionHomeButton"));
     // The tall post is green, the short one orange; only the picked one is left. The buttons at the edges, such as the
     // yellow handle of the model menu, are no posts.
