@@ -40,23 +40,34 @@ TEST_F(CoBuildingHubEntrance, APopupLeavesTheUpperCornerButtonsOfAPhoneHeldSidew
     using Engine::ScreenSearch::FindActive;
     using Engine::ScreenSearch::FindTappable;
     constexpr auto AVATAR = "AvatarBubble(Clone)";
-    const auto settle = [&] { PlayUntil([] { return false; }, 1s); };
+    // Where the first object of each name stands on the screen, once there is one of every name.
+    const auto placesOf = [](std::vector<std::string> names) {
+        return [names]() -> std::optional<std::vector<Engine::Rect>> {
+            std::vector<Engine::Rect> places;
+            for (const std::string& name : names) {
+                const std::vector<Engine::SceneObject*> found = FindActive(name);
+                if (found.empty()) return std::nullopt;
+                places.push_back(ScreenRectOf(found.front()));
+            }
+            return places;
+        };
+    };
     ASSERT_TRUE(GatherAndStart()) << Story();
     ASSERT_TRUE(PlayUntil([&] { return FindTappable("BuildButton") && FindTappable("SettingsButton"); })) << Story();
-    settle();
+    ASSERT_TRUE(ComesToRest(placesOf({"BackButton", "ElementListButton", "SettingsButton"}), "the hub's corners"));
     std::vector<Engine::Rect> corners;
     for (const char* button : {"BackButton", "ElementListButton", "SettingsButton"})
         corners.push_back(ScreenRectOf(FindActive(button).at(0)));
     Tap(FindTappable("BuildButton"));
     ASSERT_TRUE(PlayUntil([&] { return FindTappable(AVATAR) && FindTappable("NextButton"); })) << Story();
-    settle();
+    ASSERT_TRUE(ComesToRest(placesOf({AVATAR}), "the avatar"));
     corners.push_back(ScreenRectOf(FindTappable(AVATAR)));
     Tap(FindTappable(AVATAR));
     ASSERT_TRUE(PlayUntil([&] { return FindTappable("BuildButton") && FindTappable("BackButton"); })) << Story();
-    settle();
+    ASSERT_TRUE(ComesToRest(placesOf({"BackButton"}), "the hub's back button"));
     Tap(FindTappable("BackButton"));
     ASSERT_TRUE(PlayUntil([&] { return Popup() == "QuitSembraPopup"; }, 10s)) << Story();
-    settle();
+    ASSERT_TRUE(ComesToRest(placesOf({"Card"}), "the popup"));
     ASSERT_EQ(Popup(), "QuitSembraPopup");
     SavePicture(Engine::Display::Capture(), "popup-between-the-corners");
     const Engine::Rect card = ScreenRectOf(FindActive("Card").at(0));

@@ -71,36 +71,6 @@ struct CoBuildingPartyScreens : CoBuildingParty {
         Picture(name);
     }
 
-    /// Runs the party until what the sample sees has stayed as it is for a quarter of a second of frames, while
-    /// nothing of the hub's model loads: fades, swings and slides are then over, however long the frames took. A
-    /// sample that can be empty rests only once it holds something.
-    template <class Sample>
-    testing::AssertionResult ComesToRest(const Sample& sample, const std::string& what) {
-        constexpr int STILL_FRAMES = 15;
-        auto last = sample();
-        int still = 0;
-        Awaited = what + " to come to rest";
-        const bool rests = PlayUntil(
-            [&] {
-                auto seen = sample();
-                const bool loads = !Engine::ScreenSearch::FindActive("LoadingPanel/Hourglass").empty();
-                bool isThere = true;
-                if constexpr (requires { seen.has_value(); }) isThere = seen.has_value();
-                still = isThere && seen == last && !loads ? still + 1 : 0;
-                last = std::move(seen);
-                return still >= STILL_FRAMES;
-            },
-            30s);
-        return rests ? testing::AssertionSuccess() : testing::AssertionFailure() << Story();
-    }
-
-    /// Where each camera stands and which way it looks.
-    static std::vector<std::pair<Engine::Vector3, Engine::Quaternion>> CameraPoses() {
-        return Engine::Map(Engine::Camera::AllEnabled(), [](const Engine::Camera* camera) {
-            return std::pair{camera->GetTransform()->Position(), camera->GetTransform()->Rotation()};
-        });
-    }
-
     /// Until the hub's 3D view stands still and the backdrop where the colour is sampled keeps its colour.
     testing::AssertionResult BackdropComesToRest(Engine::Color32 (*backdrop)()) {
         return ComesToRest([&] { return std::pair{CameraPoses(), backdrop()}; }, "the hub's backdrop");

@@ -7,6 +7,9 @@
 #include "co-building/manager/VarnelExperienceFactory.h"
 #include "co-building/manager/VarnelManager.h"
 #include "co-building/web-socket/WebSocketConnection.h"
+#include "engine/core/Collections.h"
+#include "engine/graphics/Camera.h"
+#include "engine/input/ScreenSearch.h"
 #include "samples/co-building/CoBuildingServer.h"
 #include "samples/products/Catalogue.h"
 #include "support/engine/Frames.h"
@@ -87,6 +90,35 @@ protected:
     void Tend();
     /// Runs the party's frames until the condition holds, no faster than real time while the sockets talk.
     bool PlayUntil(const std::function<bool()>& condition, Engine::Seconds limit = std::chrono::seconds(120));
+    /// Runs the party until what the sample sees has stayed as it is for a quarter of a second of frames, while
+    /// nothing of the hub's model loads: fades, swings and slides are then over, however long the frames took. A
+    /// sample that can be empty rests only once it holds something.
+    template <class Sample>
+    testing::AssertionResult ComesToRest(const Sample& sample, const std::string& what) {
+        constexpr int STILL_FRAMES = 15;
+        auto last = sample();
+        int still = 0;
+        Awaited = what + " to come to rest";
+        const bool rests = PlayUntil(
+            [&] {
+                auto seen = sample();
+                const bool loads = !Engine::ScreenSearch::FindActive("LoadingPanel/Hourglass").empty();
+                bool isThere = true;
+                if constexpr (requires { seen.has_value(); }) isThere = seen.has_value();
+                still = isThere && seen == last && !loads ? still + 1 : 0;
+                last = std::move(seen);
+                return still >= STILL_FRAMES;
+            },
+            std::chrono::seconds(30));
+        return rests ? testing::AssertionSuccess() : testing::AssertionFailure() << Story();
+    }
+
+    /// Where each camera stands and which way it looks.
+    static std::vector<std::pair<Engine::Vector3, Engine::Quaternion>> CameraPoses() {
+        return Engine::Map(Engine::Camera::AllEnabled(), [](const Engine::Camera* camera) {
+            return std::pair{camera->GetTransform()->Position(), camera->GetTransform()->Rotation()};
+        });
+    }
     /// The builder under test finishes the step in hand.
     void FinishStep();
     /// It finishes that many steps, one after the other, or as many as there are; each time it waits for the next.
