@@ -164,9 +164,12 @@ private:
         if (session) _partyCodeViewerControl->SetSessionFull(CountOf(*session) == session->MaxBuilders);
     }
 
-    /// Only the first ten builders count.
-    static int CountOf(const Session& session) {
-        const int count = static_cast<int>(session.Builders().size());
+    /// Only the first ten builders count, and not one who has just left: the server keeps listing a builder whose link
+    /// was lost while it keeps its place, and the ring shows it no more.
+    static int CountOf(const Session& session, const Builder* gone = nullptr) {
+        const int count = static_cast<int>(std::ranges::count_if(session.Builders(), [&](const auto& builder) {
+            return builder && !(gone && builder->IsSameBuilder(gone));
+        }));
         if (count > MAX_COUNTED_BUILDERS) Log::Error("More than 10 builders in session.");
         return std::min(count, MAX_COUNTED_BUILDERS);
     }
@@ -187,11 +190,11 @@ private:
     }
 
     void OnSessionMessage(const std::string& opCode, const std::shared_ptr<Session>& session,
-                          const std::shared_ptr<Builder>&) {
+                          const std::shared_ptr<Builder>& builder) {
         if (!session ||
             (opCode != "builderjoinedsession" && opCode != "sessionjoined" && opCode != "builderleftsession"))
             return;
-        const int count = CountOf(*session);
+        const int count = CountOf(*session, opCode == "builderleftsession" ? builder.get() : nullptr);
         if (IAudioManager* audio = GetAudioManager()) {
             if (opCode == "builderjoinedsession") audio->PlaySfxForId(JOINING_SOUND, 0, false);
             if (opCode == "builderleftsession") audio->PlaySfxForId(LEAVING_SOUND, 0, false);

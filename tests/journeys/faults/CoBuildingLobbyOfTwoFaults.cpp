@@ -23,10 +23,18 @@ std::string ShownCode() {
 
 bool IsInTheLobby() { return !Engine::ScreenSearch::FindActive("Lobby").empty(); }
 
-/// The builder under test hosts a party from the home screen, whose codes run out soon, and waits in its lobby with
-/// another builder; it answers no popup by itself.
-struct CoBuildingStalledServer : CoBuildingParty {
-    CoBuildingStalledServer() : CoBuildingParty({.PartyCodeLifetime = 30s}) {}
+/// The lobby's line under its title.
+std::string SubTitle() {
+    std::string words;
+    for (const std::string& text : Engine::ScreenSearch::WordsOf("SubTitle")) words += text;
+    return words;
+}
+
+/// The builder under test hosts a party from the home screen and waits in its lobby with another builder; it answers
+/// no popup by itself.
+struct CoBuildingLobbyOfTwo : CoBuildingParty {
+    explicit CoBuildingLobbyOfTwo(Engine::Seconds codeLifetime = PartyOptions{}.PartyCodeLifetime)
+        : CoBuildingParty({.PartyCodeLifetime = codeLifetime}) {}
 
     void GatherInTheLobby() {
         Others.push_back(std::make_unique<OtherBuilder>(Content.Origin(), Server->WebSocketUrl(), "install-other-1"));
@@ -55,6 +63,11 @@ struct CoBuildingStalledServer : CoBuildingParty {
     }
 
     std::string SessionId;
+};
+
+/// Its party's codes run out soon.
+struct CoBuildingStalledServer : CoBuildingLobbyOfTwo {
+    CoBuildingStalledServer() : CoBuildingLobbyOfTwo(30s) {}
 };
 
 // The party's code runs out while the builder waits in its lobby, and the lobby asks for a new one just as the server
@@ -111,6 +124,29 @@ TEST_F(CoBuildingStalledServer, AServerHeardAgainOnTheSameLinkTakesAwayTheWordTh
     EXPECT_EQ(Connection().Session()->Builders().size(), 2u);
     EXPECT_FALSE(Log.Has("leaves session"));
     Picture("lobby-server-heard-again");
+}
+
+// The other builder's link is lost while the two wait in the host's lobby, and the server keeps its place for it: the
+// ring shows the host alone, and so does the lobby's count, which no longer offers to start without the other.
+TEST_F(CoBuildingLobbyOfTwo, TheHostsLobbyCountsABuilderWhoseLinkWasLostAsGone) {
+    ASSERT_NO_FATAL_FAILURE(GatherInTheLobby());
+    ASSERT_THAT(SubTitle(), testing::HasSubstr("2 builders are here")) << Story();
+    ASSERT_THAT(Engine::ScreenSearch::WordsOf("StartButton"), testing::ElementsAre("Start building"));
+    ASSERT_TRUE(PlayUntil([] { return FindTappable("StartButton") != nullptr; }, 20s))
+        << "what can be tapped: " << testing::PrintToString(Engine::ScreenSearch::TappableButtonNames()) << Story();
+    Server->Inject({.InstallId = "install-other-1", .What = LinkFault::Kind::Cut, .Lasts = 120s});
+    Others.front()->Manager->ActionsHandler().SendKeepAlive().Forget();
+
+    Awaited = "the lobby to hear that the other left";
+    ASSERT_TRUE(PlayUntil([&] { return Contains(Heard, "builderleftsession"); }, 30s)) << Story();
+    ASSERT_NE(Server->SessionOf(InstallId()), nullptr);
+    Awaited = "the lobby to count the host alone";
+    EXPECT_TRUE(PlayUntil([&] { return SubTitle() == "Waiting for more builders to join..."; }, 20s))
+        << "the lobby says: " << SubTitle() << Story();
+    EXPECT_THAT(Engine::ScreenSearch::WordsOf("StartButton"), testing::ElementsAre("Waiting for builders"))
+        << "the start is offered without the other";
+    EXPECT_TRUE(PlayUntil([] { return Engine::ScreenSearch::FindActive("Builder1").empty(); }, 20s))
+        << "the ring shows the other";
 }
 
 } // namespace
