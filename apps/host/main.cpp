@@ -280,6 +280,8 @@ void RunTogetherTour(Driver& driver, const Arguments& arguments) {
         fmt::print("{}\n", screen);
         std::fflush(stdout);
         driver.Screenshot(folder / fmt::format("{:03}-{}.png", ++pictures, screen));
+        // Beside each picture, what a touch could reach as it was taken: which screen it shows.
+        Engine::Files::WriteText(folder / fmt::format("{:03}-{}.txt", pictures, screen), quda_tappable_names());
     };
     if (arguments.Launch.Continue) {
         tour.Rejoin();

@@ -26,8 +26,15 @@ constexpr double PAUSE_SECONDS = 0.25;
 /// minutes.
 constexpr std::chrono::minutes MOST_TIME_WAITING_ON_OTHERS{30};
 constexpr double MOST_SECONDS_WAITING_ON_OTHERS = std::chrono::seconds(MOST_TIME_WAITING_ON_OTHERS).count();
-constexpr double LOBBY_ENTRANCE_SECONDS = 1.5;
-constexpr double HANDOVER_SHOW_SECONDS = 2.5;
+/// The lobby's buttons: the host's start, and everybody else's wait for the host, which takes no tap.
+constexpr auto START_BUTTON = "StartButton";
+constexpr auto WAIT_BUTTON = "WaitButton";
+/// The lobby's words of who has come, on its sheet.
+constexpr auto LOBBY_WORDS = "SubTitle";
+/// Each builder's bubble on the lobby's ring, by the builder's number.
+constexpr std::string_view RING_BUBBLE = "Builder";
+/// The bricks that burst over the word that the party code let the builder in.
+constexpr auto CODE_CONFIRMED_BRICKS = "BricksImage";
 /// The host-or-join screen's card of a party that the app was in when it was closed.
 constexpr auto CONTINUE_BUTTON = "ContinueCardButton";
 constexpr auto AVATAR_READY_BUTTON = "AvatarEditorReadyButton";
@@ -138,6 +145,28 @@ constexpr int STEPS_BETWEEN_PICTURES = 8;
 
 bool IsInReach(const std::string& name) { return quda_find_object(name.c_str(), nullptr, nullptr); }
 
+/// Whether the object is drawn at full strength: whatever faded it in has ended.
+bool IsDrawnWhole(const std::string& name) {
+    QudaDrawnObject drawn;
+    return quda_drawn_object(name.c_str(), 0, false, &drawn) && drawn.opacity >= RISEN_OPACITY;
+}
+
+/// The builders' bubbles on the lobby's ring that a touch would reach.
+std::vector<std::string> RingBubbles() {
+    std::vector<std::string> bubbles;
+    for (std::string& name : Engine::Strings::Split(quda_tappable_names(), '\n', Engine::Strings::EmptyPieces::Remove))
+        if (name.size() > RING_BUBBLE.size() && name.starts_with(RING_BUBBLE) &&
+            std::ranges::all_of(name.substr(RING_BUBBLE.size()), [](char c) { return c >= '0' && c <= '9'; }))
+            bubbles.push_back(std::move(name));
+    return bubbles;
+}
+
+/// Whether the screen shows the building phase, or a popup over it.
+bool IsBuilding() {
+    return IsInReach("BuildButton") || IsInReach("NextButton") || IsInReach("CompletionButton") ||
+           IsInReach("PrimaryButton") || IsInReach("ConfirmButton");
+}
+
 /// The share of an object's pixels that the screen shows; none of one that reaches past the screen's edges.
 float ShareSeen(const QudaDrawnObject& drawn, Point screen) {
     const bool isOnScreen =
@@ -173,6 +202,63 @@ std::string StepNameOf(std::string_view message) {
 }
 
 } // namespace
+
+bool TogetherTour::Stillness::Holds(const std::vector<std::string>& names, double librarySeconds) {
+    // A slide goes past its place and back, and turns there for a frame or two: what has stood in one place for a
+    // while of the library's clock has come to rest, however many frames a busy machine draws in it.
+    constexpr double STILL_SECONDS = 0.4;
+    constexpr int STILL_FRAMES = 2;
+    std::vector<Point> places;
+    for (const std::string& name : names) {
+        QudaDrawnObject drawn;
+        if (!quda_drawn_object(name.c_str(), 0, false, &drawn)) {
+            _places.clear();
+            return false;
+        }
+        // Its corners, so that what grows in place moves too.
+        places.push_back({drawn.x, drawn.y});
+        places.push_back({drawn.x + drawn.width, drawn.y + drawn.height});
+    }
+    const bool isInPlace = places.size() == _places.size() && std::ranges::equal(places, _places, [](Point a, Point b) {
+                               return std::hypot(a.X - b.X, a.Y - b.Y) < 0.5f;
+                           });
+    if (!isInPlace) {
+        _stillSince = librarySeconds;
+        _stillFrames = 0;
+    } else {
+        ++_stillFrames;
+    }
+    _places = std::move(places);
+    return _stillFrames >= STILL_FRAMES && librarySeconds - _stillSince >= STILL_SECONDS;
+}
+
+bool TogetherTour::LobbyStands(const char* button, int builders, Stillness& stillness) {
+    // The sheet slides and fades in with its words, and each builder's bubble flies onto the ring as it comes; the
+    // loading screen of the building phase may already stand over them. The button may beat on its own.
+    if (_driver.IsLoading() || !_driver.Has(button)) return false;
+    std::vector<std::string> shown = RingBubbles();
+    if (static_cast<int>(shown.size()) < builders) return false;
+    shown.emplace_back(LOBBY_WORDS);
+    return stillness.Holds(shown, _driver.LibrarySeconds()) && IsDrawnWhole(LOBBY_WORDS);
+}
+
+void TogetherTour::AwaitStepView() {
+    // Its bricks move for as long as it stands, and its buttons slide in with it; a hand-over or the end of the
+    // sub-build may take it away first.
+    Stillness view;
+    _driver.WaitUntil(
+        [&] {
+            const char* button = IsInReach("CompletionButton") ? "CompletionButton" : "NextButton";
+            return !IsInReach(button) || view.Holds({button}, _driver.LibrarySeconds());
+        },
+        "the step to come in");
+}
+
+void TogetherTour::AwaitStanding(const std::string& name) {
+    Stillness stillness;
+    _driver.WaitUntil([&] { return stillness.Holds({name}, _driver.LibrarySeconds()); },
+                      fmt::format("'{}' to stand", name));
+}
 
 void TogetherTour::ReadEvents() {
     const std::vector<BridgeEvent>& events = _driver.Events();
@@ -388,10 +474,9 @@ void TogetherTour::ShowAndTap(const std::string& screen, const std::string& butt
     // A launcher screen may wait for the server first. It slides in, so it is photographed once its button has come to
     // rest.
     AwaitOthers([&] { return IsInReach(button); }, fmt::format("an object '{}' to tap", button));
-    const Point place = _driver.WaitForObject(button, Driver::ABSENT_NAME_LIMIT_SECONDS);
-    _driver.Wait(PAUSE_SECONDS);
+    AwaitStanding(button);
     Show(screen);
-    _driver.Tap(place);
+    _driver.Tap(button, Driver::ABSENT_NAME_LIMIT_SECONDS);
 }
 
 void TogetherTour::HostParty(int builders) {
@@ -403,16 +488,16 @@ void TogetherTour::HostParty(int builders) {
     ShowAndTap("pre-lobby", "ReadyButton");
     ShowAndTap("sub-model-chooser", "ConfirmButton");
     ShowAndTap("avatar-chooser", AVATAR_READY_BUTTON);
-    AwaitOthers([&] { return IsInReach("StartButton"); }, "the lobby's start button");
-    _driver.WaitForObject("StartButton", Driver::ABSENT_NAME_LIMIT_SECONDS);
     // The start button is there as soon as the lobby comes; its sheet then fades in and the own bubble flies onto the
     // ring, which a picture taken at once showed half done.
-    _driver.Wait(LOBBY_ENTRANCE_SECONDS);
+    Stillness lobby;
+    AwaitOthers([&] { return LobbyStands(START_BUTTON, 1, lobby); }, "the lobby");
     Show("lobby");
-    AwaitOthers([&] { return BuildersInSession() >= builders; }, fmt::format("{} builders in the lobby", builders));
     // Each newcomer's bubble flies onto the ring.
-    _driver.Wait(2);
-    ShowAndTap("lobby-full", "StartButton");
+    Stillness full;
+    AwaitOthers([&] { return BuildersInSession() >= builders && LobbyStands(START_BUTTON, builders, full); },
+                fmt::format("{} builders in the lobby", builders));
+    ShowAndTap("lobby-full", START_BUTTON);
 }
 
 void TogetherTour::JoinParty(const std::string& code) {
@@ -426,11 +511,18 @@ void TogetherTour::JoinParty(const std::string& code) {
             _driver.Tap(key, Driver::ABSENT_NAME_LIMIT_SECONDS);
         }
     }
-    _driver.Wait(1);
+    // The server lets the builder in, and bricks burst over the word that says so.
+    AwaitOthers([] { return IsDrawnWhole(CODE_CONFIRMED_BRICKS); }, "the word that the party code let the builder in");
     Show("party-code-confirmed");
     ShowAndTap("avatar-chooser", AVATAR_READY_BUTTON);
-    _driver.Wait(2);
-    Show("lobby");
+    // The lobby ends as soon as the host starts, which may be before it has come in here: it is pictured once it
+    // stands, and the party is not held back for it.
+    Stillness lobby;
+    bool standsInLobby = false;
+    AwaitOthers(
+        [&] { return (standsInLobby = LobbyStands(WAIT_BUTTON, 1, lobby)) || _driver.IsLoading() || IsBuilding(); },
+        "the lobby");
+    if (standsInLobby) Show("lobby");
 }
 
 void TogetherTour::Rejoin() {
@@ -443,12 +535,8 @@ void TogetherTour::Rejoin() {
 
 void TogetherTour::ContinueParty() {
     ShowAndTap("continue-party", CONTINUE_BUTTON);
-    const auto isBuilding = [] {
-        return IsInReach("BuildButton") || IsInReach("NextButton") || IsInReach("CompletionButton") ||
-               IsInReach("PrimaryButton") || IsInReach("ConfirmButton");
-    };
     // A party whose model was finished while the app was away opens on its celebration, with nothing to tap.
-    AwaitOthers([&] { return IsInReach(AVATAR_READY_BUTTON) || isBuilding() || IsCelebrating(); },
+    AwaitOthers([&] { return IsInReach(AVATAR_READY_BUTTON) || IsBuilding() || IsCelebrating(); },
                 "the party to go on");
     if (IsInReach(AVATAR_READY_BUTTON)) ShowAndTap("rejoin-avatar-chooser", AVATAR_READY_BUTTON);
 }
@@ -528,8 +616,17 @@ void TogetherTour::BuildToCelebration() {
             return;
         }
         if (IsInReach("ConfirmButton")) {
-            // The screen flies both builders in and the sub-build between them before its button takes a tap.
-            _driver.Wait(HANDOVER_SHOW_SECONDS);
+            // The screen flies both builders in and the sub-build between them before its button takes a tap, and the
+            // screen is looked at once they have come to rest; the server may take it away first.
+            Stillness handover;
+            const auto stands = [&] {
+                std::vector<std::string> shown{"ConfirmButton", HANDOVER_OWN_BUILDER};
+                for (const char* part : {HANDOVER_OTHER_BUILDER, HANDOVER_NEXT_BUILDER, HANDOVER_PICTURE})
+                    if (_driver.Has(part)) shown.emplace_back(part);
+                return handover.Holds(shown, _driver.LibrarySeconds());
+            };
+            _driver.WaitUntil([&] { return !IsInReach("ConfirmButton") || stands(); }, "the hand-over screen to stand");
+            if (!IsInReach("ConfirmButton")) continue;
             CheckHandoverBuilders();
             if (_driver.Has(QUEUED_BUBBLE)) {
                 Show("handover-queue");
@@ -544,7 +641,8 @@ void TogetherTour::BuildToCelebration() {
         } else if (isHeld) {
             // Nothing but the others' sub-builds end this wait.
         } else if (ClosesAtStep > 0 && steps >= ClosesAtStep && IsInReach("NextButton")) {
-            _driver.Wait(1);
+            // The step comes in before the child closes the app on it.
+            AwaitStepView();
             Show("closing");
             _hasClosed = true;
             return;
@@ -554,7 +652,7 @@ void TogetherTour::BuildToCelebration() {
             const bool isLetGo = IsDealtStepHeldUntilLetGo();
             if (steps >= picturedSteps + STEPS_BETWEEN_PICTURES && !isLetGo) {
                 picturedSteps = steps;
-                _driver.Wait(1.5);
+                AwaitStepView();
                 Show("step");
             }
             _driver.Wait(Rushes() || isLetGo ? 0 : Pace);
@@ -563,12 +661,17 @@ void TogetherTour::BuildToCelebration() {
             if (canLookBack()) continue;
             TapIfThere("CompletionButton") || TapIfThere("NextButton");
         } else if (IsInReach("BuildButton")) {
-            _driver.Wait(1);
+            // The hub flies in before its button takes a tap, and a hand-over or the celebration may take its place.
+            Stillness hub;
+            _driver.WaitUntil(
+                [&] { return !IsInReach("BuildButton") || hub.Holds({"BuildButton"}, _driver.LibrarySeconds()); },
+                "the hub to stand");
             // The celebration of the finished model ends in its model menu; the hub's home must not cut it short.
             if (IsCelebrating() && IsInReach("BuildButton")) {
                 Show("finished-under-build-button");
                 throw HostError("the celebration of the finished model gave way to the hub's build button");
             }
+            if (!IsInReach("BuildButton")) continue;
             Show("hub");
             TapIfThere("BuildButton");
         } else if (IsInReach("PrimaryButton") && IsInReach("Close")) {
@@ -676,7 +779,15 @@ void TogetherTour::LookBack() {
     _hasLookedBack = true;
     // The button goes with the step, which a hand-over or the end of the build can take away at any frame.
     if (!TapIfThere(TROUBLESHOOTER_BUTTON)) return;
-    _driver.Wait(2);
+    // It opens unless something came over the step first, as a hand-over screen or a popup does, which takes the
+    // touches from both buttons.
+    Stillness opened;
+    _driver.WaitUntil(
+        [&] {
+            return opened.Holds({TROUBLESHOOTER_FORWARD}, _driver.LibrarySeconds()) ||
+                   (!IsInReach(TROUBLESHOOTER_FORWARD) && !IsInReach(TROUBLESHOOTER_BUTTON));
+        },
+        "the troubleshooter");
     if (!IsInReach(TROUBLESHOOTER_FORWARD)) return;
     Show("troubleshooter");
     const Point size = _driver.ScreenSize();
@@ -692,7 +803,8 @@ void TogetherTour::LookBack() {
 void TogetherTour::CloseTroubleshooter() {
     // A popup that comes meanwhile, as when the link is lost, stands over the troubleshooter and takes the touches:
     // it is answered first, and the troubleshooter closed once it has gone.
-    if (StandsStill(TROUBLESHOOTER_FORWARD) && TapIfThere(TROUBLESHOOTER_FORWARD)) _driver.Wait(2);
+    if (StandsStill(TROUBLESHOOTER_FORWARD) && TapIfThere(TROUBLESHOOTER_FORWARD))
+        _driver.WaitUntil([] { return !IsInReach(TROUBLESHOOTER_FORWARD); }, "the troubleshooter to close");
 }
 
 void TogetherTour::TakeGroupPhoto() {
@@ -741,13 +853,15 @@ void TogetherTour::TakeGroupPhoto() {
             return false;
         },
         "the photo editor", MOST_SECONDS_OF_PHOTO_STAGE);
+    // The editor slides in.
     _driver.WaitForObject("Done", Driver::ABSENT_NAME_LIMIT_SECONDS);
-    _driver.Wait(1);
+    AwaitStanding("Done");
     Show("photo-editor");
     PlaceSticker();
     Show("photo-sticker");
     _driver.Tap("Done", Driver::ABSENT_NAME_LIMIT_SECONDS);
-    _driver.Wait(1.5);
+    _driver.WaitForObject("Save", Driver::ABSENT_NAME_LIMIT_SECONDS);
+    AwaitStanding("Save");
     Show("photo-save");
     if (SavesLast) {
         AwaitOthers([&] { return BuildersInSession() == 1; }, "the others to leave the party");
@@ -758,7 +872,7 @@ void TogetherTour::TakeGroupPhoto() {
     _driver.WaitFor("OnSavePhotoToLibrary");
     // The menu comes back as the message tells that the photo is saved.
     _driver.WaitForObject(PHOTO_CARD_BUTTON, Driver::ABSENT_NAME_LIMIT_SECONDS);
-    _driver.Wait(0.5);
+    AwaitStanding(PHOTO_CARD_BUTTON);
     Show("photo-saved");
 }
 

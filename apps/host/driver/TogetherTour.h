@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace QudaHostApp {
 
@@ -140,6 +142,24 @@ private:
     void Show(const std::string& screen);
     /// After each frame: a hand-over screen of a received sub-build that came up in it is counted.
     void WatchReceivedHandovers();
+    /// Follows objects frame after frame until they have come to rest.
+    class Stillness {
+    public:
+        /// Whether each of them has been drawn in one place for long enough; false while one is not drawn at all.
+        bool Holds(const std::vector<std::string>& names, double librarySeconds);
+
+    private:
+        std::vector<Point> _places;
+        double _stillSince = 0;
+        int _stillFrames = 0;
+    };
+    /// Whether the lobby with that button stands with at least that many builders on its ring: their bubbles and the
+    /// words of its sheet at rest, the words faded in.
+    bool LobbyStands(const char* button, int builders, Stillness& stillness);
+    /// Until the step view's button has come to rest, or the step has gone.
+    void AwaitStepView();
+    /// Until the object has come to rest.
+    void AwaitStanding(const std::string& name);
     /// Waits on the server or the other devices: until the condition holds, or throws once the experience has ended,
     /// which is a stop. A launcher screen waits for the server, and the party's host loads every sub-model before the
     /// party is made.

@@ -62,6 +62,9 @@ def together(road):
             if step in steps:
                 fail(f"the step {step} went to the {steps[step]} and the {host.name}")
             steps[step] = host.name
+    faults = lobby_faults(tablet, hosts_party=True) + lobby_faults(phone) + lobby_faults(third)
+    if faults:
+        fail("; ".join(faults))
     if sum(len(host.events.heard("handoversubbuild")) for host in (phone, tablet, third)) < 3:
         fail("fewer than three sub-builds changed hands")
     # The takers' screens were watched as they came up.
@@ -85,6 +88,24 @@ def together(road):
         if host.events.heard("buildstep"):
             fail(f"the {host.name} was given a step of the finished model")
         host.expect_pictures("continue-party", "celebration-figures", "model-menu")
+
+
+def lobby_faults(host, hosts_party=False):
+    """What the device's pictures of its lobby show instead, by what a touch could reach as each was taken: the ring's
+    bubbles, and none of the chooser's ready or the hub's build button. The party's host pictures its lobby and then
+    its full lobby; another device's lobby may end as the host starts, before it stands, and is then not pictured."""
+    faults = []
+    # The pre-lobby's pictures end in "-lobby" too.
+    lobby, full = ([picture for picture in host.pictures(screen) if picture.name.split("-", 1)[1] == f"{screen}.png"]
+                   for screen in ("lobby", "lobby-full"))
+    if hosts_party and not (lobby and full):
+        faults.append(f"the {host.name} did not picture both its lobby and its full lobby")
+    for picture in lobby + full:
+        reached = picture.with_suffix(".txt").read_text().split()
+        if (not any(re.fullmatch(r"Builder[0-9]+", name) for name in reached) or "BuildButton" in reached or
+                "AvatarEditorReadyButton" in reached):
+            faults.append(f"the {host.name}'s {picture.name} shows no lobby: {' '.join(reached)}")
+    return faults
 
 
 def film_party(road, name, options=()):
@@ -249,7 +270,7 @@ def together_seat(road):
         expect_built(host, "900107")
     again.expect_pictures("continue-party")
     try:
-        faults = seat_faults(phone, again, tablet)
+        faults = lobby_faults(phone, hosts_party=True) + lobby_faults(tablet) + seat_faults(phone, again, tablet)
     except (LookupError, StopIteration, TypeError) as error:
         fail(f"the seat's check broke: {error!r}")
     if faults:
