@@ -185,10 +185,9 @@ protected:
         EXPECT_GE(texts, 2);
     }
 
-    /// Out of the closing moment by its home button, with nothing left behind.
-    void LeaveFromTheClosingMoment(const std::string& picture) {
-        // Its buttons take touches as soon as they begin to fade in: until the buttons and the cards have come in
-        // whole where they stay, and the hub's controls have gone from under them.
+    /// Until the closing moment's buttons and cards have come in whole where they stay, and the hub's controls have
+    /// gone from under them: its buttons take touches as soon as they begin to fade in.
+    void WaitForTheClosingMoment() {
         Host().WaitForObject("ClosingMomentHome");
         const auto closingMoment = [] {
             const auto home = AsDrawn("ClosingMomentHome");
@@ -208,6 +207,27 @@ protected:
             return std::optional(Seen{*home, std::move(cards), std::move(hubControls), CameraPoses()});
         };
         ComesToRest(closingMoment, "the closing moment");
+    }
+
+    /// Each option of a choice slides in on its own, and stops a while, before they stand side by side and can be
+    /// chosen: until they can, and stand so under the close button.
+    void WaitForTheChoice() {
+        const auto choice = [] {
+            const auto* moment = Engine::FindComponent<QudaPlatform::ChoiceMomentPresentation>();
+            const std::vector<Engine::SceneObject*> options = Engine::ScreenSearch::FindActive("Choice");
+            const auto close = AsDrawn("TimelineView_CloseButtonId");
+            using Seen = std::pair<std::vector<Engine::Rect>, std::pair<Engine::Rect, float>>;
+            if (!moment || !moment->AreChoicesInteractable() || options.size() < 2 || !close)
+                return std::optional<Seen>();
+            return std::optional(
+                Seen{Map(options, [](const Engine::SceneObject* option) { return ScreenRectOf(option); }), *close});
+        };
+        ComesToRest(choice, "the choice's options");
+    }
+
+    /// Out of the closing moment by its home button, with nothing left behind.
+    void LeaveFromTheClosingMoment(const std::string& picture) {
+        WaitForTheClosingMoment();
         Picture("hub-" + picture + "-" + Device());
         ExpectCardsWholeOnTheScreen();
         ExpectCardTextsReadable();
@@ -276,19 +296,7 @@ TEST_P(Workshop, IsBuiltThroughEachBranchOfItsChoiceToTheClosingMomentAndLeft) {
         EnterStepView(tour);
         tour.BuildUntil([&] { return Host().Has("Choice") || !tour.IsInStepView(); });
         if (!Host().Has("Choice")) continue;
-        // Each option slides in on its own, and stops a while, before they stand side by side and can be chosen:
-        // until they can, and stand so under the close button.
-        const auto choice = [] {
-            const auto* moment = Engine::FindComponent<QudaPlatform::ChoiceMomentPresentation>();
-            const std::vector<Engine::SceneObject*> options = Engine::ScreenSearch::FindActive("Choice");
-            const auto close = AsDrawn("TimelineView_CloseButtonId");
-            using Seen = std::pair<std::vector<Engine::Rect>, std::pair<Engine::Rect, float>>;
-            if (!moment || !moment->AreChoicesInteractable() || options.size() < 2 || !close)
-                return std::optional<Seen>();
-            return std::optional(
-                Seen{Map(options, [](const Engine::SceneObject* option) { return ScreenRectOf(option); }), *close});
-        };
-        ComesToRest(choice, "the choice's options");
+        WaitForTheChoice();
         Picture("hub-choice-" + Device());
         // The picture's sun stands clear of the close button, also where a wide phone crops its top and bottom.
         EXPECT_EQ(SunAround("TimelineView_CloseButtonId", 16), 0);
@@ -301,7 +309,7 @@ TEST_P(Workshop, IsBuiltThroughEachBranchOfItsChoiceToTheClosingMomentAndLeft) {
     Look("BuildButton", "focus-" + branch + "-" + Device());
     EnterStepView(tour);
     tour.BuildToEnd();
-    Host().Wait(20);
+    WaitForTheClosingMoment();
     // The closing moment has opened, and hides the hotspots while it is open.
     EXPECT_TRUE(Exists("Hotspot " + branch + "/Completed"));
     EXPECT_FALSE(Exists(std::string("Hotspot ") + (branch == "Rocket" ? "Robot" : "Rocket")));
@@ -355,8 +363,7 @@ TEST_P(WorkshopChoice, GoesIntoAButtonInSightBeforeTheHubComesBack) {
     Tour tour(Host(), Sku::WORKSHOP);
     BuildToTheChoice(tour);
     ASSERT_TRUE(Host().Has("Choice"));
-    // Each option slides in on its own before they stand side by side.
-    Host().Wait(10);
+    WaitForTheChoice();
     Host().Tap(Host().WaitForObject("Choice"));
     constexpr double STEP = 0.05;
     double inSight = 0;
