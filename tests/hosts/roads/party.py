@@ -110,47 +110,107 @@ def lobby_faults(host, hosts_party=False):
 
 def film_party(road, name, options=()):
     """A party of two builds the funfair, a tablet that hosts and a phone, against a content service with these
-    faults. Gives the most memory that the tablet held, in kB, as the kernel counts it."""
+    faults, and what the tablet held of memory in kB, as the kernel counts it, around its assembly film: `before` the
+    party's build was complete, when the tablet goes on to its celebration and asks for the film; the `peak` from then
+    to the moment after the film's skip was logged; and what it held `after` that. The window holds what the film cost
+    and little else, where the peaks of two whole parties differ by more than the film's ceiling between plays."""
     server = road.serve("900108", options=options)
-    peak = 0
     with road.screen("2600x1400"):
+        # Under the sanitizers, memory that the tablet frees is given back at once, not held back for a while to catch
+        # a later use of it: what the tablet holds is then what it uses, and does not fall when what it freed long
+        # before is given back at last, nor stand high with what it has let go of.
+        sanitizer = road.env.get("ASAN_OPTIONS")
+        road.env["ASAN_OPTIONS"] = ":".join(filter(None, [sanitizer, "quarantine_size_mb=0"]))
         tablet = road.party_host(f"{name}-tablet", f"{name}-tablet", "--device", "tablet", "--party", "2", "--pace",
                                  "1")
+        if sanitizer is None:
+            del road.env["ASAN_OPTIONS"]
+        else:
+            road.env["ASAN_OPTIONS"] = sanitizer
         status = f"/proc/{tablet.process.pid}/status"
+        # Writing 5 there sets the kernel's peak (VmHWM) back to what the process holds now: each read gives the peak
+        # since the last, however long the road took to come back to it.
+        peaks = f"/proc/{tablet.process.pid}/clear_refs"
+        window = {"before": None, "peak": 0, "after": None}
+        log = {"seen": b"", "complete": False, "skipped": False}
+
+        def read_log():
+            """What of the tablet's events came since the last read, whole lines only."""
+            try:
+                with open(tablet.events.path, "rb") as events:
+                    events.seek(len(log["seen"]))
+                    new = events.read()
+            except OSError:
+                return
+            new = new[:new.rfind(b"\n") + 1]
+            log["seen"] += new
+            for line in new.splitlines():
+                try:
+                    texts = [text for text in json.loads(line)["args"] if isinstance(text, str)]
+                except (ValueError, KeyError, TypeError):
+                    continue
+                log["complete"] |= any('"MessageType":"buildcomplete"' in text for text in texts)
+                log["skipped"] |= any(re.search("^The assembly film .* is skipped", text) for text in texts)
 
         def held():
-            nonlocal peak
             try:
                 with open(status) as lines:
-                    peak = max([peak] + [int(line.split()[1]) for line in lines if line.startswith("VmHWM:")])
+                    fields = dict(line.split()[:2] for line in lines if line.startswith(("VmRSS:", "VmHWM:")))
             except OSError:
-                pass
+                return False
+            if len(fields) < 2:
+                # A process that is ending holds no memory of its own any more.
+                return False
+            try:
+                with open(peaks, "w") as reset:
+                    reset.write("5")
+            except OSError as error:
+                if tablet.alive():
+                    fail(f"the tablet's peak memory cannot be set back: {error}")
+                return False
+            resident, peak = int(fields["VmRSS:"]), int(fields["VmHWM:"])
+            if window["before"] is not None and window["after"] is None:
+                window["peak"] = max(window["peak"], peak)
+                # The skip was logged before the last read of the log, but perhaps after that of the peak: so one read
+                # more, which also gives what the tablet holds once the film is let go of.
+                if log["skipped"]:
+                    window["after"] = resident
+            read_log()
+            # The build was not complete when the log was read, so what the tablet held was read before the film.
+            if not log["complete"]:
+                window["before"], window["peak"] = resident, 0
             return False
 
         code = road.party_code(tablet)
         phone = road.party_host(f"{name}-phone", f"{name}-phone", "--device", "phone", "--join", code, "--pace", "1")
-        road.until(lambda: held() or not tablet.alive(), every=0.2)
+        road.until(lambda: held() or not tablet.alive(), every=0.05)
         road.settle(tablet, phone)
     server.kill()
     if not tablet.line("Built product 900108 together"):
         fail(f"the {name} party: {tablet.last_lines(1)}")
-    return peak, tablet
+    return window, tablet
 
 
 @road
 def together_endless_film(road):
     """The content service sends each film again and again without end. The tablet refuses the assembly film at its
-    ceiling and builds on without it; while the film came it held at most about the ceiling more than the same party
-    without the fault, where a body grown by half at a time held its last two sizes at once."""
-    plain, _ = film_party(road, "plain")
-    endless, tablet = film_party(road, "endless", ["--content-fault", "endless:.mp4"])
+    ceiling and builds on without it. From the end of the build, when it goes on to its celebration and asks for the
+    film, to the film's refusal, it held at most the ceiling and 48 MiB more than once the film was let go of (the
+    celebration being under way in both), where a body grown by half at a time held its last two sizes at once, and one
+    copied whole as it ended held itself twice."""
+    window, tablet = film_party(road, "endless", ["--content-fault", "endless:.mp4"])
     if not tablet.events.has("^The assembly film .* is skipped: Failed to load content"):
         fail("the tablet did not skip the endless film")
-    print(f"the tablet's peak: {plain // 1024} MiB, with the endless film {endless // 1024} MiB")
-    # The film's ceiling, and what two plays of a party differ by.
+    if window["before"] is None or window["after"] is None:
+        fail("the tablet's memory was not read both before the end of its build and after the film's refusal")
+    cost = window["peak"] - window["after"]
+    print(f"the tablet held {window['before'] // 1024} MiB before the film, {window['peak'] // 1024} MiB at most "
+          f"while it came, {window['after'] // 1024} MiB once it was refused: the film cost {cost // 1024} MiB")
     ceiling = road.limits()["largestFilmBytes"] // 1024
-    if endless - plain >= ceiling + 48 * 1024:
-        fail(f"the endless film cost {(endless - plain) // 1024} MiB of peak memory")
+    if cost <= ceiling // 2:
+        fail("the window in which the memory was read did not hold the film")
+    if cost >= ceiling + 48 * 1024:
+        fail(f"the endless film cost {cost // 1024} MiB of the tablet's memory, its ceiling {ceiling // 1024} MiB")
 
 
 def seat_faults(phone, again, tablet):
