@@ -854,7 +854,9 @@ TEST_P(ClosingMomentFilm, ACardSaysWhenItsFilmCannotCome) {
 
     Service.Inject({.Route = ".mp4", .Hold = true});
     Host().Tap("VideoCard");
-    Host().Wait(1);
+    // The film is held back for good: until its player has come in, with or without a spinner that stays.
+    ComesToRest([&] { return std::pair{AsDrawn("VideoPlayer(Clone)"), isDrawn("LoadingSpinner/Brick")}; },
+                "the awaited film's player");
     Picture("closing-film-awaited-" + Device());
     EXPECT_TRUE(isDrawn("LoadingSpinner/Brick")) << "no spinner while the film is awaited";
     Service.ClearFaults();
@@ -871,7 +873,10 @@ TEST_P(ClosingMomentFilm, ACardSaysWhenItsFilmCannotCome) {
         "the word that the film did not load", 10);
     Host().Wait(1);
     Picture("closing-film-failed-" + Device());
-    Play("key Return\nwait 2");
+    Play("key Return");
+    Host().WaitUntil(
+        [&] { return !Host().Has("VideoPlayerFailedLoadingPopup") && Engine::ScreenSearch::FindTappable("VideoCard"); },
+        "the closing moment after the popup", 10);
     EXPECT_FALSE(Host().Has("VideoPlayerFailedLoadingPopup"));
     EXPECT_TRUE(Engine::ScreenSearch::FindTappable("VideoCard")) << "the closing moment did not come back";
 }

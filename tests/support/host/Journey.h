@@ -52,7 +52,7 @@ protected:
     static std::vector<std::pair<Engine::Vector3, Engine::Quaternion>> CameraPoses();
     /// Runs until what the sample sees has stayed as it is for a quarter of a second of frames, while nothing loads:
     /// fades, swings and slides are then over, however long the frames took. A sample that can be empty rests only once
-    /// it holds something.
+    /// it holds something. A film that is awaited does not hold it up: what is seen around its spinner may rest.
     template <class Sample>
     void ComesToRest(const Sample& sample, const std::string& what) {
         constexpr int STILL_FRAMES = 15;
@@ -63,7 +63,7 @@ protected:
                 auto seen = sample();
                 bool isThere = true;
                 if constexpr (requires { seen.has_value(); }) isThere = seen.has_value();
-                still = isThere && seen == last && !Host().AwaitsContent() ? still + 1 : 0;
+                still = isThere && seen == last && !Host().AwaitsLoad() ? still + 1 : 0;
                 last = std::move(seen);
                 return still >= STILL_FRAMES;
             },
