@@ -83,10 +83,10 @@ constexpr auto EDITOR = "Edit/Container";
 constexpr double MOST_SECONDS_OF_PHOTO_STAGE = 60;
 /// In which a tap on the photo card shows what it did.
 constexpr double SECONDS_FOR_A_TAP_TO_TELL = 3;
-/// The flash fades off the undeveloped photo.
-constexpr double FLASH_SECONDS = 2;
-/// From the darkening backdrop until the developed photo has faded in.
-constexpr double DEVELOPING_SECONDS = 4.2;
+/// What the photo logs once its flash has faded off the undeveloped photo, and once the developed photo has faded in
+/// over the darkened backdrop.
+constexpr std::string_view FLASH_FADED = "[PhotoIntro] AnimateFlash completed";
+constexpr std::string_view PHOTO_DEVELOPED = "[PhotoIntro] ShowDevelopedPhoto completed";
 /// The step view's button, which it offers once an earlier step of the sub-build came from somebody else.
 constexpr auto TROUBLESHOOTER_BUTTON = "MediumTonalTroubleshooterButton";
 /// The troubleshooter's own button, which shows that it opened.
@@ -808,6 +808,14 @@ void TogetherTour::CloseTroubleshooter() {
 }
 
 void TogetherTour::TakeGroupPhoto() {
+    const std::size_t photoBegins = _driver.Events().size();
+    const auto hasLogged = [&](std::string_view words) {
+        const std::vector<BridgeEvent>& events = _driver.Events();
+        return std::any_of(events.begin() + static_cast<std::ptrdiff_t>(photoBegins), events.end(),
+                           [&](const BridgeEvent& event) {
+                               return event.Name == "OnVexelLog" && Engine::Strings::Contains(event.Text, words);
+                           });
+    };
     _driver.WaitUntil([] { return IsInReach(PHOTO_CARD_BUTTON); }, "the photo card", MOST_SECONDS_OF_CELEBRATION);
     // The menu slides in past its place and back, which on a busy machine can take longer than its second.
     _driver.WaitForObject(PHOTO_CARD_BUTTON, Driver::ABSENT_NAME_LIMIT_SECONDS);
@@ -830,7 +838,7 @@ void TogetherTour::TakeGroupPhoto() {
     _driver.Wait(0.3);
     Show("photo-countdown");
     _driver.WaitUntil([&] { return _driver.Has(UNDEVELOPED_PHOTO); }, "the flash", MOST_SECONDS_OF_PHOTO_STAGE);
-    _driver.Wait(FLASH_SECONDS);
+    _driver.WaitUntil([&] { return hasLogged(FLASH_FADED); }, "the flash to fade", MOST_SECONDS_OF_PHOTO_STAGE);
     Show("photo-undeveloped");
     // A shake during the flash does not count, and how long the flash lasts on this machine is not known: the device
     // is shaken until the photo develops, as a child would.
@@ -841,7 +849,8 @@ void TogetherTour::TakeGroupPhoto() {
             return false;
         },
         "the photo to develop", MOST_SECONDS_OF_PHOTO_STAGE);
-    _driver.Wait(DEVELOPING_SECONDS);
+    _driver.WaitUntil([&] { return hasLogged(PHOTO_DEVELOPED); }, "the developed photo to fade in",
+                      MOST_SECONDS_OF_PHOTO_STAGE);
     Show("photo-developed");
     // Only a tap after the photo has come in leads on to the editor; one while it fades in is not heard.
     _driver.WaitUntil(
