@@ -120,6 +120,19 @@ const Session* SessionOf(WebSocketConnectionEventArg& eventArg) {
     return nullptr;
 }
 
+bool IsAboutComingOrGoing(std::string_view type) {
+    return type == Broadcast::MessageBuilderJoinedSession || type == Broadcast::MessageBuilderLeftSession;
+}
+
+/// The merge keeps a known builder's state text; the word that a builder came or went is the server's on whether it
+/// is there now. A builder who is away keeps its seat, and is there again once it comes back.
+void TakeWhetherThere(const Session& copy, const Builder* told) {
+    if (!told) return;
+    const std::shared_ptr<Builder> known = copy.GetUserById(told->Id, told->InstallId);
+    if (!known || known.get() == told || known->IsDisconnected() == told->IsDisconnected()) return;
+    known->BuilderState = std::string(told->IsDisconnected() ? Builder::StateDisconnected : Builder::StateConnected);
+}
+
 } // namespace
 
 void WebSocketConnectionState::ResetState() {
@@ -500,6 +513,7 @@ void WebSocketConnection::HandleConnectionEvent(WebSocketConnectionEventArg& eve
                 }
             }
             if (payload->Builder) payload->Builder->RefreshBuilderState(*copy);
+            if (IsAboutComingOrGoing(sessionAndBuilder->MessageType)) TakeWhetherThere(*copy, payload->Builder.get());
         }
     } else if (auto* sessionBuilders = As<MessageSessionBuilders>(eventArg)) {
         if (const std::shared_ptr<MessageSessionBuildersData>& payload = sessionBuilders->Data.Message) {
