@@ -107,6 +107,12 @@ struct CoBuildingPartyScreens : CoBuildingParty {
         return testing::AssertionFailure() << "no step showed the wrench " << Story();
     }
 
+    /// What the question whether to leave says under its title, as drawn.
+    static std::string WordsOfTheQuestion() {
+        const std::vector<Engine::SceneObject*> shown = Engine::ScreenSearch::FindActive("Content/Description");
+        return shown.size() == 1 ? ShownTextOf(shown.front()) : "";
+    }
+
     /// The back key asks whether to leave the party in these words, and a second press closes the question, back to
     /// where a touch reaches `backTo`.
     testing::AssertionResult AsksToLeaveSaying(const std::string& words, const char* backTo,
@@ -116,8 +122,7 @@ struct CoBuildingPartyScreens : CoBuildingParty {
         if (!PlayUntil([&] { return Popup() == "QuitSembraPopup" && FindTappable("Close"); }, 10s))
             return testing::AssertionFailure() << Story();
         if (!picture.empty()) Look(picture);
-        const std::vector<Engine::SceneObject*> shown = Engine::ScreenSearch::FindActive("Content/Description");
-        const std::string said = shown.size() == 1 ? ShownTextOf(shown.front()) : "";
+        const std::string said = WordsOfTheQuestion();
         PressKey(KeyCode::Escape);
         Awaited = "the question to close";
         if (!PlayUntil([&] { return Popup().empty() && FindTappable(backTo); }, 10s))
@@ -129,8 +134,9 @@ struct CoBuildingPartyScreens : CoBuildingParty {
     static constexpr const char* WRENCH = "MediumTonalTroubleshooterButton";
     static constexpr const char* CLOSE_TROUBLESHOOTER = "MediumTonalRightArrowButton";
 
-    /// The builder under test joins the party that the other hosts, through the launcher's screens.
-    testing::AssertionResult JoinAsGuest() {
+    /// The builder under test joins the party that the other hosts, through the launcher's screens; `coded` runs once
+    /// the other has been given the party's code.
+    testing::AssertionResult JoinAsGuest(const std::function<void()>& coded = {}) {
         Others.push_back(std::make_unique<OtherBuilder>(Content.Origin(), Server->WebSocketUrl(), "install-host"));
         Others[0]->Manager->HostSession(Sku::CO_BUILDING);
         Awaited = "the other's party code";
@@ -143,6 +149,7 @@ struct CoBuildingPartyScreens : CoBuildingParty {
             return !code.empty();
         });
         if (code.empty()) return testing::AssertionFailure() << Story();
+        if (coded) coded();
         Tap("JoinCardButton");
         for (const char digit : code) Tap(std::string("Key") + digit);
         Awaited = "the avatar chooser";
@@ -647,6 +654,71 @@ TEST_F(CoBuildingPartyScreens, TheQuestionToLeaveTheHubSpeaksOfTheOthersOnlyWhil
     EXPECT_TRUE(AsksToLeaveSaying("Nobody else is in your party right now.", "BuildButton", "hub-leave-alone"));
     EXPECT_TRUE(Experience->IsInBuildingExperience()) << "the builder left the party";
 }
+
+/// The question's words in one language: while another builder is there, and while the others are away or gone.
+struct QuestionWords {
+    const char* Locale;
+    const char* Others;
+    const char* NobodyNow;
+};
+
+struct CoBuildingQuestionToLeave : CoBuildingPartyScreens, testing::WithParamInterface<QuestionWords> {
+    CoBuildingQuestionToLeave() : CoBuildingPartyScreens(PartyOptions{.Locale = GetParam().Locale}) {}
+};
+
+// A guest joins by the code a lobby whose host's app has closed meanwhile: the host keeps its seat, but the question
+// whether to leave does not say that the others can go on building, since nobody else is there. Once the host is
+// back, it does.
+TEST_P(CoBuildingQuestionToLeave, InTheLobbySpeaksOfTheOthersOnlyWhileOneIsThere) {
+    const QuestionWords& words = GetParam();
+    ASSERT_TRUE(JoinAsGuest([&] {
+        Server->LinkOf(Others[0]->InstallId)->Cut();
+        Others.clear();
+    }));
+    ASSERT_EQ(Connection().Session()->Builders().size(), 2u) << "the host gave up its seat";
+    const char* back = FindTappable("BackButtonPhone") ? "BackButtonPhone" : "BackButtonTablet";
+    EXPECT_TRUE(AsksToLeaveSaying(words.NobodyNow, back, std::string("lobby-leave-host-away-") + words.Locale));
+
+    Others.push_back(std::make_unique<OtherBuilder>(Content.Origin(), Server->WebSocketUrl(), "install-host"));
+    Others[0]->Join(Connection().Session()->Id);
+    Awaited = "the host to come back";
+    ASSERT_TRUE(PlayUntil([&] { return LeavingParty::HasOthers(*Connection().Session()); })) << Story();
+    EXPECT_TRUE(AsksToLeaveSaying(words.Others, back));
+    EXPECT_TRUE(Connection().IsConnected());
+}
+
+// The other builder's app closes in the middle of the build, and then the builder's own link is lost. The builder
+// closes the offer to rejoin: the question whether to leave that follows does not say that the others can go on
+// building, since the other is away.
+TEST_P(CoBuildingQuestionToLeave, AfterALostLinkSpeaksOfTheOthersOnlyWhileOneIsThere) {
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    AnswersPopups = false;
+    Server->LinkOf(Others[0]->InstallId)->Cut();
+    Others.clear();
+    Awaited = "the other to be away";
+    ASSERT_TRUE(PlayUntil([&] {
+        return Contains(Heard, "builderleftsession") && !LeavingParty::HasOthers(*Connection().Session());
+    })) << Story();
+    // The device's own tries are turned away meanwhile.
+    Server->Inject({.InstallId = InstallId(), .What = Samples::LinkFault::Kind::Cut, .After = 0s, .Lasts = 60s});
+    Awaited = "the offer to rejoin";
+    ASSERT_TRUE(PlayUntil([] { return IsDrawnWhole("ReconnectPopup"); }, 40s)) << Story();
+    Tap("Close");
+    Awaited = "the question whether to leave";
+    ASSERT_TRUE(PlayUntil([] { return IsDrawnWhole("QuitSembraPopup"); }, 10s)) << Story();
+    Look(std::string("lost-link-leave-alone-") + GetParam().Locale);
+    EXPECT_EQ(WordsOfTheQuestion(), GetParam().NobodyNow);
+    EXPECT_TRUE(Experience->IsInBuildingExperience()) << "the builder left the party";
+}
+
+INSTANTIATE_TEST_SUITE_P(, CoBuildingQuestionToLeave,
+                         testing::Values(QuestionWords{"en-us", "The others can go on building without you.",
+                                                       "Nobody else is in your party right now."},
+                                         QuestionWords{"de-de", "Die anderen können ohne dich weiterbauen.",
+                                                       "Gerade ist niemand sonst in deiner Party."}),
+                         [](const testing::TestParamInfo<QuestionWords>& info) {
+                             return std::string(info.param.Locale).substr(0, 2);
+                         });
 
 // The hub opened from a step through the avatar has a build button without words; when the wait for a step ends there,
 // the popup says "Tap Keep building to build it", and the button says it.

@@ -26,8 +26,16 @@ PopupArguments Question(Action<> leave, const ILocalizationService* localization
 } // namespace
 
 PopupArguments LeavingParty::Popup(const Session* session, const ILocalizationService* localization, Action<> leave) {
+    if (session && session->IsCompleted()) return FinishedPopup(localization, std::move(leave));
     if (session && !HasOthers(*session)) return Question(std::move(leave), localization, WORDS_LEFT_ALONE);
     return Question(std::move(leave));
+}
+
+PopupArguments LeavingParty::LobbyPopup(const Session* session, const ILocalizationService* localization,
+                                        Action<> leave) {
+    if (!session || HasOthers(*session)) return Question(std::move(leave));
+    const bool isTheOnlySeat = session->Builders().size() <= 1;
+    return Question(std::move(leave), localization, isTheOnlySeat ? WORDS_ALONE_YET : WORDS_LEFT_ALONE);
 }
 
 PopupArguments LeavingParty::FinishedPopup(const ILocalizationService* localization, Action<> leave) {

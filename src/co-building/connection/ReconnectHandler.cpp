@@ -5,6 +5,7 @@
 #include "co-building/connection/BuildHistoryRequestHandler.h"
 #include "co-building/connection/IConnectionManager.h"
 #include "co-building/connection/IReconnectHistorySync.h"
+#include "co-building/connection/LeavingParty.h"
 #include "co-building/connection/PartyOver.h"
 #include "co-building/web-socket/ConnectionLogCategories.h"
 #include "engine/async/Wait.h"
@@ -298,11 +299,12 @@ Task<> ReconnectHandler::ShowQuitPopup() {
         const CancellationToken token = PopupTasksToken();
         co_await WaitWhile(Bind(this, [this] { return _popupManager->HasActivePopup(); }), token);
         if (token.IsCancellationRequested()) co_return;
-        _popupManager->ShowPopup({
-            .PopupName = QUIT_POPUP,
-            .OnClose = Bind(this, &ReconnectHandler::OnQuitPopupClosed),
-            .OnPrimaryButtonClicked = Bind(this, &ReconnectHandler::Leave),
-        });
+        // In the words that fit the party as it stands now: the others, if any, may have gone meanwhile.
+        const std::shared_ptr<Session> session = _connectionManager->Session();
+        PopupArguments popup =
+            LeavingParty::Popup(session.get(), _localization.Get(), Bind(this, &ReconnectHandler::Leave));
+        popup.OnClose = Bind(this, &ReconnectHandler::OnQuitPopupClosed);
+        _popupManager->ShowPopup(std::move(popup));
     } catch (const OperationCanceledException&) {
     }
 }

@@ -8,6 +8,7 @@
 
 namespace QudaPlatform {
 class ConfigurableButton;
+class ILocalizationService;
 class IPopupManagerControl;
 class Popup;
 struct PopupArguments;
@@ -53,6 +54,8 @@ public:
           _exitBuildExperience(std::move(exitBuildExperience)) {}
 
     void SetSessionManager(Handle<IReconnectHistorySync> sessionManager) { _sessionManager = sessionManager; }
+    /// What the question whether to leave is worded in; without it the question keeps its default words.
+    void SetLocalization(Handle<ILocalizationService> localization) { _localization = localization; }
     void SetIsInBuildingExperience(Callback<bool()> isInBuildingExperience) {
         _isInBuildingExperience = std::move(isInBuildingExperience);
     }
@@ -134,6 +137,7 @@ private:
     Handle<IPopupManagerControl> _popupManager;
     Action<> _exitBuildExperience;
     Handle<IReconnectHistorySync> _sessionManager;
+    Handle<ILocalizationService> _localization;
     Callback<bool()> _isInBuildingExperience;
     Clock _utcNow;
 

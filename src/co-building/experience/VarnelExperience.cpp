@@ -205,6 +205,7 @@ void VarnelExperience::CreateReconnectHandler() {
     _reconnectHandler =
         Make<ReconnectHandler>(_connectionManager, PopupManager, Bind(this, &VarnelExperience::ExitBuildExperience));
     _reconnectHandler->SetIsInBuildingExperience(Bind(this, [this] { return _isInBuildingExperience; }));
+    _reconnectHandler->SetLocalization(LocalizationService);
 }
 
 Ref<AudioLibraryManager> VarnelExperience::CreateAudioLibrary() {

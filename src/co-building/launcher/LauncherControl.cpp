@@ -1,5 +1,6 @@
 #include "agents/popups/IPopupManagerControl.h"
 #include "co-building/connection/IConnectionManager.h"
+#include "co-building/connection/LeavingParty.h"
 #include "co-building/connection/PartyOver.h"
 #include "co-building/launcher/LauncherAbstraction.h"
 #include "co-building/launcher/LauncherPresentation.h"
@@ -20,7 +21,6 @@
 #include "engine/storage/Files.h"
 #include "framework/async/FrameLoopUpdate.h"
 #include "services/events/PlatformEvents.h"
-#include "services/localization/LocalizationService.h"
 #include "services/tracking/TrackingEvents.h"
 #include "services/tracking/TrackingService.h"
 
@@ -36,8 +36,6 @@ constexpr auto ConnectionErrorPopup = "ErrorSembraPopup";
 constexpr auto MaxBuildersPopup = "MaxBuildersPopup";
 constexpr auto NeedUpgradePopup = "NeedUpgradePopup";
 constexpr auto LOST_LINK_POPUP = "ConnectionErrorPopup";
-constexpr auto QUIT_POPUP = "QuitSembraPopup";
-constexpr auto QUIT_POPUP_ALONE = "Popups/QuitSembraPopup/DescriptionAlone";
 constexpr auto RECOMMENDED_BUILDERS_POPUP = "RecommendedBuildersPopup";
 constexpr auto WRONG_CLIENT_VERSION = "wrong-client-version";
 constexpr auto CONNECTION_ERROR = "connection-error";
@@ -404,13 +402,7 @@ void LauncherControl::OnPreLobbyReady() {
 }
 
 PopupArguments LauncherControl::QuitPopup() const {
-    PopupArguments popup{.PopupName = QUIT_POPUP};
-    // Its words tell of the others going on without the builder, which a builder alone in the party has not.
-    const std::shared_ptr<Session> session = Abstraction->Session();
-    if (const ILocalizationService* localization = Presentation->GetLocalization();
-        localization && session && session->Builders().size() <= 1)
-        popup.CustomPopupData = CustomPopupData{.Description = localization->GetString(QUIT_POPUP_ALONE, true)};
-    return popup;
+    return LeavingParty::LobbyPopup(Abstraction->Session().get(), Presentation->GetLocalization(), {});
 }
 
 void LauncherControl::OnBuildSelectorBack() {

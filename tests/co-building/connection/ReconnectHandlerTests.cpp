@@ -681,5 +681,73 @@ TEST_F(Reconnects, ThePartyOverFollowsTheOfferToRejoinThatATryOpened) {
     EXPECT_NE(Current(), QUIT);
 }
 
+/// The party as the device last heard it before its link was lost, and the words of the question that follows the
+/// offer to rejoin.
+struct QuestionCase {
+    const char* Name;
+    const char* Message;
+    /// The other builder's state text.
+    const char* Other;
+    const char* Words;
+};
+
+/// The handler words its question as the experience has it do.
+struct ReconnectsWorded : Reconnects {
+    void SetUp() override {
+        Reconnects::SetUp();
+        Handler->SetLocalization(Host->Factory->LocalizationService);
+    }
+    /// The title and the text of the question whether to leave, once the builder has closed the offer to rejoin.
+    std::string QuestionAfterClosingTheOffer() {
+        Tap("Close");
+        if (!RunUntil([&] { return Current() == QUIT; }, 5s)) return "no question";
+        return ShownWords();
+    }
+};
+
+struct ReconnectsQuestion : ReconnectsWorded, testing::WithParamInterface<QuestionCase> {};
+
+// The question speaks of the others going on only while one of them is there.
+TEST_P(ReconnectsQuestion, SpeaksOfTheOthersOnlyWhileOneIsThere) {
+    const QuestionCase& test = GetParam();
+    const std::string me = Frames::Builder("b-1", "install-a", 0);
+    const std::string other = Frames::Builder("b-2", "install-b", 1, test.Other);
+    Server.Send(Server.Last(),
+                Frames::Message(test.Message, R"({"Session":)" + Frames::Session("party-1", "Started", {me, other}) +
+                                                  R"(,"Builder":)" + other + "}"));
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->Session()->Builders().size() == 2; }));
+    ASSERT_NO_FATAL_FAILURE(LoseTheServer());
+    EXPECT_EQ(QuestionAfterClosingTheOffer(), std::string("Leave the party? / ") + test.Words);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ReconnectsQuestion,
+                         testing::Values(QuestionCase{"OtherThere", "builderjoinedsession", "",
+                                                      "The others can go on building without you."},
+                                         QuestionCase{"OtherAway", "builderleftsession", "Disconnected",
+                                                      "Nobody else is in your party right now."}),
+                         [](const testing::TestParamInfo<QuestionCase>& info) { return std::string(info.param.Name); });
+
+// The try to rejoin brings the word that the party has finished its model while the offer still stands, waiting for
+// the step that the device asks for: the question that closing the offer brings says that the model is finished.
+TEST_F(ReconnectsWorded, TheQuestionOnAModelFinishedMeanwhileSaysSo) {
+    LoseTheServer();
+    Server.OnAction = [this](ScriptedCoBuildingServer::Peer& peer, const std::string& action, const JsonValue&) {
+        const std::string me = Frames::Builder("b-1", "install-a", 0);
+        const std::string other = Frames::Builder("b-2", "install-b", 1);
+        if (action == "joinsession")
+            Server.Send(peer, Frames::SessionJoined(Frames::Session("party-1", "Completed", {me, other}), me));
+    };
+    Device->Connection->SetVarnelBackendServiceEnvironment(ServiceBackend::PRODUCTION);
+    Popups->PrimaryAction();
+    ASSERT_TRUE(Server.WaitFor([&] { return Server.CountOf("idlebuilder") > 0; }, 10s));
+    ASSERT_TRUE(Device->Manager->Session()->IsCompleted());
+    ASSERT_EQ(Current(), RECONNECT);
+    EXPECT_EQ(QuestionAfterClosingTheOffer(), "Leave the party? / Your party has finished its model.");
+    // Staying brings no offer back over the finished model.
+    Popups->SecondaryAction();
+    RunFor(2s);
+    EXPECT_EQ(Current(), "");
+}
+
 } // namespace
 } // namespace QudaPlatform::CoBuilding

@@ -114,6 +114,7 @@ void CoBuildingParty::Launch(bool continues) {
     VarnelExperienceLoadArgs args;
     args.SkuId = _options.Product;
     args.Continue = continues;
+    args.Locale = _options.Locale;
     _firstLoadings = 0;
     _listens = false;
     Manager = Make<VarnelManager>(args, settings, nullptr);

@@ -58,6 +58,8 @@ struct PartyOptions {
     bool DrawsTheModel = false;
     /// How long the server's party codes are good for.
     Engine::Seconds PartyCodeLifetime = Samples::CoBuildingServerOptions{}.PartyCodeLifetime;
+    /// The language that the builder under test reads its screens in.
+    std::string Locale = "en-us";
 };
 
 /// A party on the sample co-building server, all in this process over real sockets: the builder under test is the
