@@ -23,6 +23,9 @@
 #include "support/engine/Gestures.h"
 #include "timeline/data/BiStep.h"
 
+#include <optional>
+#include <tuple>
+
 namespace Testing {
 namespace {
 
@@ -104,7 +107,13 @@ TEST_F(HostInput, TheBackKeyGoesBackWhereverTheScreenHasABackButton) {
     Host().Tap("CYPResetProgressButton");
     Host().Tap("CYPResetAllProgressButton");
     Host().WaitForObject("PrimaryButton");
-    Play("key Escape\nwait 1");
+    Play("key Escape");
+    // Until the popup, the reset mode under it and the experience have stood as the press left them.
+    ComesToRest(
+        [&] {
+            return std::tuple(Host().Has("PrimaryButton"), AsDrawn("CYPResetAllProgressButton"), CountOf("OnExitQuda"));
+        },
+        "the screen after the popup");
     EXPECT_FALSE(Host().Has("PrimaryButton"));
     EXPECT_TRUE(Host().Has("CYPResetAllProgressButton")) << "the press left the reset mode too";
     EXPECT_EQ(CountOf("OnExitQuda"), 0);
@@ -147,7 +156,9 @@ TEST_F(HostInput, TheBackKeyClosesTheSmallPartsWarningAndThenLeavesTheAnimalsHub
     Host().Tap(QudaHostApp::Point{Host().ScreenSize().X / 4, Host().ScreenSize().Y / 2});
     Host().WaitForObject("BuildButton");
     Host().WaitForObject("CloseWarning");
-    Play("key Escape\nwait 1");
+    Play("key Escape");
+    ComesToRest([&] { return std::tuple(Host().Has("CloseWarning"), AsDrawn("HomeButton"), CountOf("OnExitQuda")); },
+                "the hub after the warning");
     EXPECT_FALSE(Host().Has("CloseWarning"));
     EXPECT_EQ(CountOf("OnExitQuda"), 0) << "the press that closed the warning left the hub too";
     Host().WaitUntil([] { return ScreenSearch::FindTappable("HomeButton") != nullptr; }, "the hub's home button");
@@ -160,7 +171,10 @@ TEST_F(HostInput, TheBackKeyClosesTheSmallPartsWarningAndThenLeavesTheAnimalsMod
     Play("wait-for OnHideLoadingScreen");
     Host().WaitForObject("CloseWarning");
     Host().WaitForObject("SelectionHomeButton");
-    Play("key Escape\nwait 1");
+    Play("key Escape");
+    ComesToRest(
+        [&] { return std::tuple(Host().Has("CloseWarning"), AsDrawn("SelectionHomeButton"), CountOf("OnExitQuda")); },
+        "the model selection after the warning");
     EXPECT_FALSE(Host().Has("CloseWarning"));
     EXPECT_EQ(CountOf("OnExitQuda"), 0) << "the press that closed the warning left the model selection too";
     Play("key Escape\nwait-for OnExperienceExitEnd");
@@ -196,7 +210,9 @@ TEST_F(HostInput, TheBackKeyClosesTheSettingsThePartsListAPartAndTheFullScreenPa
     // The big red brick, in the middle of the list's first row.
     Host().Tap(QudaHostApp::Point{Host().ScreenSize().X * 0.42f, Host().ScreenSize().Y * 0.36f});
     Host().WaitForObject("Copy");
-    Play("wait 1\nkey Escape\nwait 1");
+    Play("wait 1\nkey Escape");
+    ComesToRest([&] { return std::tuple(Host().Has("Copy"), AsDrawn("Support"), CountOf("OnExitQuda")); },
+                "the parts list after the part");
     EXPECT_FALSE(Host().Has("Copy")) << "the part's view stayed";
     EXPECT_TRUE(IsTappable("Support")) << "the press left the parts list too";
     Play("key Escape");
@@ -204,9 +220,28 @@ TEST_F(HostInput, TheBackKeyClosesTheSettingsThePartsListAPartAndTheFullScreenPa
 
     // The first step opens its parts full screen, with the top row out of sight.
     Host().Tap("PathCard Car");
-    Play("wait 4\ntap NextButton\nwait 8");
+    Play("wait 4\ntap NextButton");
+    // Whether the step's parts fill the screen, once their panel has ended a change of state, with where the step's
+    // close button stands and whether the experience is leaving; empty while the panel changes.
+    const auto step = [&] {
+        const auto* panel = FindComponent<QudaPlatform::ElementOverviewPresentation>();
+        const SceneObject* close = ScreenSearch::FindTappable("TimelineView_CloseButtonId");
+        using Seen = std::tuple<bool, std::optional<Vector2>, int>;
+        if (panel && panel->IsInStateTransition()) return std::optional<Seen>();
+        return std::optional(Seen{panel && panel->IsWiderThanHalf(),
+                                  close ? std::optional(ScreenSearch::CenterOf(close)) : std::nullopt,
+                                  CountOf("OnExitQuda")});
+    };
+    // They stand at the side a while before they grow to fill the screen.
+    ComesToRest(
+        [&] {
+            auto seen = step();
+            return seen && std::get<0>(*seen) ? seen : std::nullopt;
+        },
+        "the first step's parts filling the screen");
     ASSERT_FALSE(IsOnScreen("TimelineView_CloseButtonId")) << "the parts are not full screen";
-    Play("key Escape\nwait 3");
+    Play("key Escape");
+    ComesToRest(step, "the step after the press");
     EXPECT_TRUE(Host().Has("TimelineView(Clone)")) << "the press left the step";
     EXPECT_TRUE(IsOnScreen("TimelineView_CloseButtonId")) << "the parts stayed full screen";
     EXPECT_EQ(CountOf("OnExitQuda"), 0);
