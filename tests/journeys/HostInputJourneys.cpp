@@ -31,7 +31,6 @@ namespace {
 
 using namespace Engine;
 
-using HostInput = Journey;
 using QudaHostApp::Tour;
 
 /// The step that the screen shows, as the debug requests tell it.
@@ -50,6 +49,24 @@ bool IsOnScreen(const char* name) {
     const Vector2 middle = object ? ScreenSearch::CenterOf(object) : Vector2{-1, -1};
     return middle.x >= 0 && middle.y >= 0 && middle.x < Screen::Width() && middle.y < Screen::Height();
 }
+
+/// Where the middle of the tappable object stands; empty without it.
+std::optional<Vector2> MiddleOf(const char* name) {
+    const SceneObject* object = ScreenSearch::FindTappable(name);
+    return object ? std::optional(ScreenSearch::CenterOf(object)) : std::nullopt;
+}
+
+class HostInput : public Journey {
+protected:
+    /// Whether the step's parts fill the screen, once their panel has ended a change of state, with where the step's
+    /// close button stands and whether the experience is leaving; empty while the panel changes.
+    std::optional<std::tuple<bool, std::optional<Vector2>, int>> StepAsItStands() {
+        const auto* panel = FindComponent<QudaPlatform::ElementOverviewPresentation>();
+        if (panel && panel->IsInStateTransition()) return std::nullopt;
+        return std::tuple(panel && panel->IsWiderThanHalf(), MiddleOf("TimelineView_CloseButtonId"),
+                          CountOf("OnExitQuda"));
+    }
+};
 
 /// Notes how hard the device was pulled in each frame.
 struct Accelerometer final : Component {
@@ -221,27 +238,16 @@ TEST_F(HostInput, TheBackKeyClosesTheSettingsThePartsListAPartAndTheFullScreenPa
     // The first step opens its parts full screen, with the top row out of sight.
     Host().Tap("PathCard Car");
     Play("wait 4\ntap NextButton");
-    // Whether the step's parts fill the screen, once their panel has ended a change of state, with where the step's
-    // close button stands and whether the experience is leaving; empty while the panel changes.
-    const auto step = [&] {
-        const auto* panel = FindComponent<QudaPlatform::ElementOverviewPresentation>();
-        const SceneObject* close = ScreenSearch::FindTappable("TimelineView_CloseButtonId");
-        using Seen = std::tuple<bool, std::optional<Vector2>, int>;
-        if (panel && panel->IsInStateTransition()) return std::optional<Seen>();
-        return std::optional(Seen{panel && panel->IsWiderThanHalf(),
-                                  close ? std::optional(ScreenSearch::CenterOf(close)) : std::nullopt,
-                                  CountOf("OnExitQuda")});
-    };
     // They stand at the side a while before they grow to fill the screen.
     ComesToRest(
         [&] {
-            auto seen = step();
+            auto seen = StepAsItStands();
             return seen && std::get<0>(*seen) ? seen : std::nullopt;
         },
         "the first step's parts filling the screen");
     ASSERT_FALSE(IsOnScreen("TimelineView_CloseButtonId")) << "the parts are not full screen";
     Play("key Escape");
-    ComesToRest(step, "the step after the press");
+    ComesToRest([&] { return StepAsItStands(); }, "the step after the press");
     EXPECT_TRUE(Host().Has("TimelineView(Clone)")) << "the press left the step";
     EXPECT_TRUE(IsOnScreen("TimelineView_CloseButtonId")) << "the parts stayed full screen";
     EXPECT_EQ(CountOf("OnExitQuda"), 0);
@@ -291,7 +297,8 @@ TEST_P(BackKeyOnGrowingParts, ShrinksThemToTheStepOnTheFirstStepAsOnTheNext) {
             },
             "the parts growing to fill the screen", 20);
         const Handle<QudaPlatform::BiStep> shown = ShownStep();
-        Play("key Escape\nwait 3");
+        Play("key Escape");
+        ComesToRest([&] { return StepAsItStands(); }, "the step after the press");
         ASSERT_TRUE(Host().Has("TimelineView(Clone)")) << "the press left the build";
         EXPECT_EQ(ShownStep(), shown);
         EXPECT_TRUE(IsOnScreen("TimelineView_CloseButtonId")) << "the parts stayed full screen";
@@ -338,7 +345,15 @@ TEST_P(BackKeyOverTheBag, LeavesTheBagUpAsTheTopRowSlidesOffAndOnceItIsGone) {
     for (const auto& press : presses) {
         SCOPED_TRACE(press.When);
         Host().WaitUntil(press.Stands, press.When, 20);
-        Play("key Escape\nwait 2");
+        Play("key Escape");
+        // Until the bag, its button and the build have stood as the press left them.
+        ComesToRest(
+            [&] {
+                const auto* shown = FindComponent<QudaPlatform::BagVisualizerPresentation>();
+                return std::tuple(Host().Has("TimelineView(Clone)"), shown && shown->IsShowingBag(),
+                                  MiddleOf("NextButton"), CountOf("OnExitQuda"));
+            },
+            "the bag after the press");
         ASSERT_TRUE(Host().Has("TimelineView(Clone)")) << "the press left the build";
         auto* bag = FindComponent<QudaPlatform::BagVisualizerPresentation>();
         ASSERT_NE(bag, nullptr);
