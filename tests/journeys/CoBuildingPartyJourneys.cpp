@@ -413,6 +413,83 @@ TEST_F(CoBuildingPartyScreens, APopupForALostLinkStandsAloneAndTheHandOverComesB
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
 
+// On the giver's card the sub-build's picture goes from the giver to the taker between the two builders, as on the
+// taker's card: it rests over the arrow between them, and flies no further than the taker's edge that faces it. It
+// flew across the taker's face to its far edge, half off its circle, and was seen there as the card was looked at.
+TEST_F(CoBuildingPartyScreens, TheGiversPictureStaysBetweenTheBuildersAndRestsOverTheArrow) {
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    OtherBuilder& other = *Others[0];
+    // The taker holds on to what it is handed, so that the giver's card stays up for whole rounds of its picture.
+    Connection().HandoverQueueHandler().OnHandoverAdded += [&other](const auto&) { other.Holds = true; };
+    const auto cardInFront = []() -> HandoverPresentation* {
+        for (HandoverPresentation* screen : Engine::FindComponents<HandoverPresentation>())
+            if (screen->IsShowing() && screen->IsPictureShown()) return screen;
+        return nullptr;
+    };
+    ASSERT_TRUE(FinishModel([&] { return cardInFront() != nullptr; })) << "no hand-over came";
+    HandoverPresentation* card = cardInFront();
+    ASSERT_TRUE(card->IsPassHandover());
+
+    struct Frame {
+        Engine::Rect Picture, Giver, Taker, Arrow;
+    };
+    const auto drawn = [card] {
+        const std::vector<Engine::SceneObject*> arrow = Engine::ScreenSearch::FindActive("MiddleArrow");
+        return Frame{ScreenRectOf(card->PictureRect()), ScreenRectOf(card->LeftUser()), ScreenRectOf(card->RightUser()),
+                     arrow.size() == 1 ? ScreenRectOf(arrow.front()) : Engine::Rect{}};
+    };
+    // Two rounds from one arrival over the arrow to the next: the picture goes on to the taker and comes back.
+    std::vector<Frame> shown;
+    std::optional<Engine::Rect> previous;
+    int arrivals = 0;
+    bool wasHidden = false;
+    Awaited = "two rounds of the giver's picture";
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            if (!card->IsShowing()) return true;
+            if (!card->IsPictureShown()) {
+                wasHidden = true;
+                previous.reset();
+                return false;
+            }
+            const Frame frame = drawn();
+            shown.push_back(frame);
+            // At rest: larger than the arrow, and where it stood the frame before.
+            const bool rests = previous && *previous == frame.Picture && frame.Picture.width > frame.Arrow.width;
+            previous = frame.Picture;
+            if (wasHidden && rests) {
+                wasHidden = false;
+                ++arrivals;
+            }
+            return arrivals >= 2;
+        },
+        60s))
+        << Story();
+    ASSERT_TRUE(card->IsShowing()) << "the card went before its picture came back";
+
+    int restingFrames = 0;
+    for (std::size_t index = 1; index < shown.size(); ++index) {
+        const Frame& frame = shown[index];
+        const Engine::Vector2 middle = frame.Picture.Center();
+        // Never past the middle of either builder, as it flies and as it rests.
+        EXPECT_GE(middle.x, frame.Giver.Center().x - 0.5f)
+            << "the picture at " << frame.Picture << " is beyond the giver at " << frame.Giver;
+        EXPECT_LE(middle.x, frame.Taker.Center().x + 0.5f)
+            << "the picture at " << frame.Picture << " is beyond the taker at " << frame.Taker;
+        if (!(shown[index - 1].Picture == frame.Picture) || frame.Picture.width <= frame.Arrow.width) continue;
+        ++restingFrames;
+        // At rest it stands over the arrow, in the gap between the builders.
+        EXPECT_NEAR(middle.x, frame.Arrow.Center().x, 1)
+            << "the picture rests at " << frame.Picture << ", the arrow is at " << frame.Arrow;
+        EXPECT_NEAR(middle.y, frame.Arrow.Center().y, 1)
+            << "the picture rests at " << frame.Picture << ", the arrow is at " << frame.Arrow;
+        EXPECT_GT(middle.x, frame.Giver.XMax());
+        EXPECT_LT(middle.x, frame.Taker.XMin());
+    }
+    EXPECT_GT(restingFrames, 0) << "the picture never came to rest";
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
 /// As the contrast between words and their ground is measured: the relative luminance of an sRGB colour.
 double Luminance(Engine::Color32 pixel) {
     const auto linear = [](std::uint8_t channel) {

@@ -502,8 +502,10 @@ void HandoverPresentation::GenerateHandoverSequence() {
     const float half = AvatarSize() / 2 * _fit;
     RectTransform* giver = _isPassHandover ? _leftUser.Get() : _rightUser.Get();
     const Handle<RectTransform> taker = _isPassHandover ? _rightUser : _leftUser;
+    // From the giver's edge that faces the arrow to the taker's: the giver's card has its taker on the right, and a
+    // picture that flew to that builder's far edge crossed its face and stood half off its circle as it went.
     const Vector3 start = giver->Position() + WorldOffset(_isPassHandover ? half : -half);
-    const Vector3 end = taker->Position() + WorldOffset(half);
+    const Vector3 end = taker->Position() + WorldOffset(_isPassHandover ? -half : half);
     const Vector3 middle = _middleArrow->GetTransform()->Position();
     RectTransform* picture = _subBuildImage->GetRectTransform();
     const Handle<RawImage> image = _subBuildImage;
