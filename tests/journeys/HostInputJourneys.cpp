@@ -556,9 +556,16 @@ TEST_F(HostInput, TheNextKeyOnTheDucksLastStepOpensTheStoryChoice) {
     Tour tour(Host(), Sku::ANIMALS);
     ASSERT_TRUE(tour.OpenCard(tour.Paths().at(0)));
     tour.BuildUntil([&] { return tour.IsInStepView() && tour.CurrentPath().IsComplete(); });
-    Host().Wait(3);
+    // The last step, the options of the choice once they come, and what has been saved.
+    const auto asItStands = [&] {
+        std::vector<Rect> options;
+        for (const SceneObject* option : ScreenSearch::FindActive("Choice")) options.push_back(ScreenRectOf(option));
+        return std::tuple(ShownStep(), StepAsItStands(), std::move(options), CountOf("OnSkuProgressUpdated"));
+    };
+    ComesToRest(asItStands, "the last step");
     const int saves = CountOf("OnSkuProgressUpdated");
-    Play("key RightArrow\nwait 3");
+    Play("key RightArrow");
+    ComesToRest(asItStands, "the step after the press");
     EXPECT_TRUE(Host().Has("Choice")) << "the key did not do what a tap on the tick does";
     EXPECT_LE(CountOf("OnSkuProgressUpdated"), saves + 1);
 }
@@ -571,8 +578,15 @@ TEST_F(HostInput, ReturnPressesThePrimaryButtonOfADialog) {
     Play("wait 1\nkey Escape");
     Host().WaitForObject("PathCard Car");
     Play("tap CYPResetProgressButton\ntap CYPResetAllProgressButton");
-    Host().WaitForObject("PrimaryButton");
-    Play("wait 1\nkey Return\nwait 2");
+    // Until the dialog has come in whole, and after the press until it, the reset mode and the cards stand.
+    ComesToRest([] { return AsDrawn("PrimaryButton"); }, "\"Start over?\"");
+    Play("key Return");
+    ComesToRest(
+        [&] {
+            return std::tuple(Host().Has("PrimaryButton"), Host().Has("CYPResetProgressButton"),
+                              AsDrawn("CYPResetAllProgressButton"), MiddleOf("PathCard Car"));
+        },
+        "the cards after \"Start over?\"");
     EXPECT_FALSE(Host().Has("PrimaryButton")) << "\"Start over?\" stayed";
     EXPECT_FALSE(Host().Has("CYPResetProgressButton")) << "the progress was not reset";
     Unload();
@@ -580,8 +594,11 @@ TEST_F(HostInput, ReturnPressesThePrimaryButtonOfADialog) {
     Start(Sku::WORKSHOP);
     CloseTheOpeningFilmByTheBackKey(Host());
     Play("tap Locked\ntap BuildButton");
-    Host().WaitForObject("PrimaryButton");
-    Play("wait 1\nkey Return\nwait 2");
+    ComesToRest([] { return AsDrawn("PrimaryButton"); }, "\"Not open yet\"");
+    Play("key Return");
+    ComesToRest(
+        [&] { return std::tuple(Host().Has("PrimaryButton"), MiddleOf("DetailsBackButton"), CountOf("OnExitQuda")); },
+        "the details after \"Not open yet\"");
     EXPECT_FALSE(Host().Has("PrimaryButton")) << "\"Not open yet\" stayed";
     EXPECT_TRUE(IsTappable("DetailsBackButton")) << "the press went past the dialog";
     EXPECT_EQ(CountOf("OnExitQuda"), 0);
@@ -593,22 +610,30 @@ TEST_F(HostInput, TheStepKeysScrollTheHubsPartsList) {
     CloseTheOpeningFilmByTheBackKey(Host());
     Play("tap ElementsListButton");
     Host().WaitForObject("Support");
-    Play("wait 2");
     const auto* list = FindComponent<QudaPlatform::ElementListPresentation>();
     ASSERT_NE(list, nullptr);
     const auto cameraX = [&] { return list->RenderingCamera()->GetTransform()->Position().x; };
+    // Until the list has come in whole and its row has stopped.
+    const auto rests = [&](const std::string& what) {
+        ComesToRest([&] { return std::pair(cameraX(), AsDrawn("Support")); }, what);
+    };
+    rests("the parts list");
     const float start = cameraX();
-    Play("key RightArrow\nwait 1");
+    Play("key RightArrow");
+    rests("the row after Right");
     const float afterRight = cameraX();
     EXPECT_GT(afterRight, start) << "Right did not scroll the row";
-    Play("key Return\nwait 1");
+    Play("key Return");
+    rests("the row after Return");
     EXPECT_GT(cameraX(), afterRight) << "Return did not scroll the row";
     for (int press = 0; press < 20; ++press) Play("key RightArrow");
-    Play("wait 1");
+    rests("the row at its end");
     const float end = cameraX();
-    Play("key RightArrow\nwait 1");
+    Play("key RightArrow");
+    rests("the row after Right at its end");
     EXPECT_EQ(cameraX(), end) << "the row scrolled past its end";
-    Play("key LeftArrow\nwait 1");
+    Play("key LeftArrow");
+    rests("the row after Left");
     EXPECT_LT(cameraX(), end) << "Left did not scroll back";
     EXPECT_TRUE(IsTappable("Support")) << "a key left the parts list";
     Play("key Escape");
