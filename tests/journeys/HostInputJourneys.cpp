@@ -684,7 +684,8 @@ TEST_F(HostInput, TheArrowsMoveTheChoicesHighlightAndReturnPressesTheCard) {
     const int chosen = (first + count - 1) % count;
     EXPECT_TRUE(stays(chosen)) << "Left did not move the highlight back, or it went on";
     EXPECT_TRUE(pressed.empty()) << "an arrow pressed a card";
-    Play("key Return\nwait 2");
+    Play("key Return");
+    ComesToRest([&] { return std::pair(pressed, cards().size()); }, "the choice after Return");
     EXPECT_EQ(pressed, std::vector<int>{chosen}) << "Return did not press the highlighted card";
     Host().WaitUntil([&] { return cards().empty(); }, "the choice to close");
 }
@@ -723,7 +724,9 @@ TEST_F(StoryChoice, KeysPressedWhileTheCardsSlideInActOnceTheyCanBePressed) {
     Play("wait 1.3\nkey RightArrow\nkey Return");
     EXPECT_FALSE(CanBePressed(cards)) << "the slide was over before the keys came";
     EXPECT_TRUE(pressed.empty()) << "a card was pressed before it could be";
-    Play("wait 6");
+    // The keys act once the cards can be pressed: until they can, or something has been pressed, and all stands.
+    Host().WaitUntil([&] { return !pressed.empty() || CanBePressed(cards); }, "the cards in their places");
+    ComesToRest([&] { return std::pair(pressed, CanBePressed(cards)); }, "the cards after the keys");
     EXPECT_EQ(pressed, std::vector<int>{1}) << "Return did not press the card that Right had lit";
 }
 
@@ -768,9 +771,15 @@ TEST_F(HostInput, TheBackKeyOnTheFullScreenPartsOfTheAxlesStepGoesBackToTheStep)
     for (int press = 0; press < 40 && !onTheAxle(); ++press) Play("key RightArrow\nwait 3");
     ASSERT_TRUE(onTheAxle()) << "no step with the axle's full-screen parts came";
     const std::string axle = ShownStep()->Name();
-    Play("wait 1\nkey Escape\nwait 3");
+    Play("wait 1\nkey Escape");
     const auto* ruler = FindComponent<QudaPlatform::AlignmentElementsPresentation>(true);
     ASSERT_NE(ruler, nullptr);
+    ComesToRest(
+        [&] {
+            return std::tuple(StepAsItStands(), ruler->GetRootPanelTransform()->GetSceneObject()->ActiveInHierarchy(),
+                              ShownStep());
+        },
+        "the axle's step after the press");
     EXPECT_FALSE(ruler->GetRootPanelTransform()->GetSceneObject()->ActiveInHierarchy()) << "the ruler opened";
     EXPECT_TRUE(IsOnScreen("TimelineView_CloseButtonId")) << "the parts stayed full screen";
     EXPECT_EQ(ShownStep()->Name(), axle);
