@@ -66,6 +66,15 @@ protected:
         return std::tuple(panel && panel->IsWiderThanHalf(), MiddleOf("TimelineView_CloseButtonId"),
                           CountOf("OnExitQuda"));
     }
+    /// Until the step that the screen shows and its parts panel have stood still.
+    void StepComesToRest(const std::string& what) {
+        ComesToRest(
+            [&] {
+                auto step = StepAsItStands();
+                return step ? std::optional(std::pair(*step, ShownStep())) : std::nullopt;
+            },
+            what);
+    }
 };
 
 /// Notes how hard the device was pulled in each frame.
@@ -546,7 +555,8 @@ TEST_F(HostInput, TheNextKeyGoesOnWhileTheHandShowsHowToOpenTheParts) {
     Host().WaitUntil([&] { return panel->IsInStateTransition() && panel->GetTransitionProgress() < 0.5f; },
                      "the hand moving the parts", 20);
     const std::string step = shownStep();
-    Play("key RightArrow\nwait 3");
+    Play("key RightArrow");
+    StepComesToRest("the step after the press");
     EXPECT_NE(shownStep(), step) << "the key did nothing while the hand moved the parts";
 }
 
