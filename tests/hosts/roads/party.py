@@ -196,8 +196,9 @@ def together_endless_film(road):
     """The content service sends each film again and again without end. The tablet refuses the assembly film at its
     ceiling and builds on without it. From the end of the build, when it goes on to its celebration and asks for the
     film, to the film's refusal, it held at most the ceiling and 48 MiB more than once the film was let go of (the
-    celebration being under way in both), where a body grown by half at a time held its last two sizes at once, and one
-    copied whole as it ended held itself twice."""
+    celebration being under way in both), where a body grown by half at a time held its last two sizes at once; and
+    once the film was let go of it held less than half the ceiling more than before, where a refused body copied whole
+    as it ended was held past its refusal."""
     window, tablet = film_party(road, "endless", ["--content-fault", "endless:.mp4"])
     if not tablet.events.has("^The assembly film .* is skipped: Failed to load content"):
         fail("the tablet did not skip the endless film")
@@ -211,6 +212,8 @@ def together_endless_film(road):
         fail("the window in which the memory was read did not hold the film")
     if cost >= ceiling + 48 * 1024:
         fail(f"the endless film cost {cost // 1024} MiB of the tablet's memory, its ceiling {ceiling // 1024} MiB")
+    if window["after"] - window["before"] >= ceiling // 2:
+        fail(f"the tablet held {(window['after'] - window['before']) // 1024} MiB more once the film was refused")
 
 
 def seat_faults(phone, again, tablet):
