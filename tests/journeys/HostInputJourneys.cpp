@@ -66,6 +66,17 @@ protected:
         return std::tuple(panel && panel->IsWiderThanHalf(), MiddleOf("TimelineView_CloseButtonId"),
                           CountOf("OnExitQuda"));
     }
+    /// The workshop's opening film, closed by the back key as by its X once the X has come in whole, and the hub as it
+    /// builds itself.
+    void CloseTheOpeningFilmByTheBackKey() {
+        Host().WaitFor("OnHideLoadingScreen");
+        ComesToRest([] { return AsDrawn("CloseButton"); }, "the film's close button");
+        Host().Key("Escape");
+        // Long before the film would end by itself.
+        Host().Wait(1);
+        EXPECT_FALSE(IsTappable("CloseButton")) << "the film stayed";
+        Host().WaitUntil([] { return IsTappable("HomeButton"); }, "the hub after the film");
+    }
     /// Until the step that the screen shows and its parts panel have stood still.
     void StepComesToRest(const std::string& what) {
         ComesToRest(
@@ -150,21 +161,9 @@ TEST_F(HostInput, TheBackKeyGoesBackWhereverTheScreenHasABackButton) {
     Play("key Escape\nwait-for OnExperienceExitEnd");
 }
 
-/// The workshop's opening film, closed by the back key as by its X, and the hub as it builds itself.
-void CloseTheOpeningFilmByTheBackKey(QudaHostApp::Driver& host) {
-    host.WaitFor("OnHideLoadingScreen");
-    host.WaitForObject("CloseButton");
-    host.Wait(1);
-    host.Key("Escape");
-    // Long before the film would end by itself.
-    host.Wait(1);
-    EXPECT_FALSE(IsTappable("CloseButton")) << "the film stayed";
-    host.WaitUntil([] { return IsTappable("HomeButton"); }, "the hub after the film");
-}
-
 TEST_F(HostInput, TheBackKeyLeavesAPathsDetailsAndThenTheHub) {
     Start(Sku::WORKSHOP);
-    CloseTheOpeningFilmByTheBackKey(Host());
+    CloseTheOpeningFilmByTheBackKey();
     EXPECT_EQ(CountOf("OnExitQuda"), 0) << "the press that closed the film left the hub too";
     Host().Tap("Hotspot Workshop");
     Host().WaitForObject("DetailsBackButton");
@@ -208,7 +207,9 @@ TEST_F(HostInput, TheBackKeyClosesTheSmallPartsWarningAndThenLeavesTheAnimalsMod
 
 TEST_F(HostInput, TheBackKeyOverAPopupOnTheLoadingScreenClosesThePopupAndGoesNoFurther) {
     Host().Start({"123"});
-    Play("wait-for OnLoadingError\nwait 1");
+    Play("wait-for OnLoadingError");
+    // Until the popup that tells of the error has come in whole.
+    ComesToRest([] { return AsDrawn("PrimaryButton"); }, "the popup");
     auto* loading = FindComponent<QudaPlatform::LoadingScreenPresentation>();
     ASSERT_NE(loading, nullptr);
     int backs = 0;
@@ -277,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(, BackKeyOnGrowingParts, testing::Bool(),
 
 TEST_P(BackKeyOnGrowingParts, ShrinksThemToTheStepOnTheFirstStepAsOnTheNext) {
     Start(Sku::WORKSHOP);
-    CloseTheOpeningFilmByTheBackKey(Host());
+    CloseTheOpeningFilmByTheBackKey();
     // Past the whole model and through the bag to the first step.
     Play("tap Hotspot Machine/Enabled\ntap BuildButton\nwait 8\ntap NextButton\nwait 8\ntap NextButton");
     auto* panel = FindComponent<QudaPlatform::ElementOverviewPresentation>();
@@ -333,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(, BackKeyOverTheBag, testing::Bool(),
 TEST_P(BackKeyOverTheBag, LeavesTheBagUpAsTheTopRowSlidesOffAndOnceItIsGone) {
     using QudaPlatform::ShowHideAnimator;
     Start(Sku::WORKSHOP);
-    CloseTheOpeningFilmByTheBackKey(Host());
+    CloseTheOpeningFilmByTheBackKey();
     Play("tap Hotspot Machine/Enabled\ntap BuildButton\nwait 8");
     const SceneObject* close = ScreenSearch::FindTappable("TimelineView_CloseButtonId");
     ASSERT_NE(close, nullptr);
@@ -602,7 +603,7 @@ TEST_F(HostInput, ReturnPressesThePrimaryButtonOfADialog) {
     Unload();
 
     Start(Sku::WORKSHOP);
-    CloseTheOpeningFilmByTheBackKey(Host());
+    CloseTheOpeningFilmByTheBackKey();
     Play("tap Locked\ntap BuildButton");
     ComesToRest([] { return AsDrawn("PrimaryButton"); }, "\"Not open yet\"");
     Play("key Return");
@@ -617,7 +618,7 @@ TEST_F(HostInput, ReturnPressesThePrimaryButtonOfADialog) {
 // The hub's parts list is wider than a phone: the keys that go on and back on a step scroll it, as far as it goes.
 TEST_F(HostInput, TheStepKeysScrollTheHubsPartsList) {
     Start(Sku::WORKSHOP);
-    CloseTheOpeningFilmByTheBackKey(Host());
+    CloseTheOpeningFilmByTheBackKey();
     Play("tap ElementsListButton");
     Host().WaitForObject("Support");
     const auto* list = FindComponent<QudaPlatform::ElementListPresentation>();
@@ -772,7 +773,7 @@ TEST_F(StoryChoice, NoCardSlidesUnderTheCloseButton) {
 // the step instead.
 TEST_F(HostInput, TheBackKeyOnTheFullScreenPartsOfTheAxlesStepGoesBackToTheStep) {
     Start(Sku::WORKSHOP);
-    CloseTheOpeningFilmByTheBackKey(Host());
+    CloseTheOpeningFilmByTheBackKey();
     Play("tap Hotspot Machine/Enabled\ntap BuildButton\nwait 8");
     const auto onTheAxle = [] {
         const Handle<QudaPlatform::BiStep> step = ShownStep();
