@@ -166,8 +166,14 @@ TEST_F(HostInput, TheBackKeyLeavesAPathsDetailsAndThenTheHub) {
     CloseTheOpeningFilmByTheBackKey();
     EXPECT_EQ(CountOf("OnExitQuda"), 0) << "the press that closed the film left the hub too";
     Host().Tap("Hotspot Workshop");
-    Host().WaitForObject("DetailsBackButton");
-    Play("wait 1\nkey Escape");
+    // Until the details have come in and the cameras have ended their swing to the path.
+    ComesToRest(
+        [] {
+            const auto back = AsDrawn("DetailsBackButton");
+            return back ? std::optional(std::pair(*back, CameraPoses())) : std::nullopt;
+        },
+        "the path's details");
+    Play("key Escape");
     Host().WaitUntil([] { return ScreenSearch::FindTappable("HomeButton") != nullptr; }, "the hub's home button");
     EXPECT_FALSE(Host().Has("DetailsBackButton"));
     EXPECT_EQ(CountOf("OnExitQuda"), 0) << "one press went back twice";
@@ -227,17 +233,16 @@ TEST_F(HostInput, TheBackKeyClosesTheSettingsThePartsListAPartAndTheFullScreenPa
     Host().Tap("CloseWarning");
 
     Host().Tap("CYPSettingsButton");
-    Host().WaitForObject("SoundButton");
-    Play("wait 1\nkey Escape");
+    ComesToRest([] { return AsDrawn("SoundButton"); }, "the settings");
+    Play("key Escape");
     Host().WaitUntil([&] { return IsTappable("CYPSettingsButton"); }, "the cards after the settings");
 
     Host().Tap("ElementListButton");
-    Host().WaitForObject("Support");
-    Play("wait 2");
+    ComesToRest([] { return AsDrawn("Support"); }, "the parts list");
     // The big red brick, in the middle of the list's first row.
     Host().Tap(QudaHostApp::Point{Host().ScreenSize().X * 0.42f, Host().ScreenSize().Y * 0.36f});
-    Host().WaitForObject("Copy");
-    Play("wait 1\nkey Escape");
+    ComesToRest([] { return AsDrawn("Copy"); }, "the part's view");
+    Play("key Escape");
     ComesToRest([&] { return std::tuple(Host().Has("Copy"), AsDrawn("Support"), CountOf("OnExitQuda")); },
                 "the parts list after the part");
     EXPECT_FALSE(Host().Has("Copy")) << "the part's view stayed";
