@@ -665,7 +665,8 @@ TEST_F(HostInput, TheArrowsMoveTheChoicesHighlightAndReturnPressesTheCard) {
     Tour tour(Host(), Sku::ANIMALS);
     ASSERT_TRUE(tour.OpenCard(tour.Paths().at(0)));
     tour.BuildUntil([&] { return tour.IsInStepView() && tour.CurrentPath().IsComplete(); });
-    Play("wait 3\nkey RightArrow");
+    StepComesToRest("the duck's last step");
+    Play("key RightArrow");
     const auto cards = [] {
         return Filter(FindComponents<ChoiceCardItem>(), [](const ChoiceCardItem* card) { return card->Button; });
     };
@@ -708,7 +709,7 @@ TEST_F(HostInput, TheArrowsMoveTheChoicesHighlightAndReturnPressesTheCard) {
 
 /// Builds the duck to its last step, and opens the story's choice there by the key that goes on: its cards begin to
 /// slide in.
-class StoryChoice : public Journey {
+class StoryChoice : public HostInput {
 protected:
     std::vector<Handle<QudaPlatform::ChoiceCardItem>> OpenTheDucksChoice() {
         Start(Sku::ANIMALS);
@@ -716,7 +717,8 @@ protected:
         Tour tour(Host(), Sku::ANIMALS);
         if (!tour.OpenCard(tour.Paths().at(0))) throw QudaHostApp::HostError("the duck's card did not open");
         tour.BuildUntil([&] { return tour.IsInStepView() && tour.CurrentPath().IsComplete(); });
-        Play("wait 3\nkey RightArrow");
+        StepComesToRest("the duck's last step");
+        Play("key RightArrow");
         std::vector<Handle<QudaPlatform::ChoiceCardItem>> cards;
         for (auto* card : FindComponents<QudaPlatform::ChoiceCardItem>())
             if (card->Button) cards.emplace_back(card);
