@@ -131,7 +131,8 @@ TEST_F(HostInput, TheBackKeyGoesBackWhereverTheScreenHasABackButton) {
     // From the step back to the cards, with a step built so that there is something to start over.
     Host().Tap("PathCard Car");
     BuildPastTheFirstStep();
-    Play("wait 1\nkey Escape");
+    StepComesToRest("the built step");
+    Play("key Escape");
     Host().WaitUntil([&] { return IsTappable("PathCard Car"); }, "the cards again");
 
     // Out of the reset mode.
@@ -591,7 +592,8 @@ TEST_F(HostInput, ReturnPressesThePrimaryButtonOfADialog) {
     Start(Sku::CAR);
     Play("wait-for OnHideLoadingScreen\ntap CloseWarning\ntap PathCard Car");
     BuildPastTheFirstStep();
-    Play("wait 1\nkey Escape");
+    StepComesToRest("the built step");
+    Play("key Escape");
     Host().WaitForObject("PathCard Car");
     Play("tap CYPResetProgressButton\ntap CYPResetAllProgressButton");
     // Until the dialog has come in whole, and after the press until it, the reset mode and the cards stand.
