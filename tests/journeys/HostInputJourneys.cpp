@@ -791,7 +791,14 @@ TEST_F(HostInput, TheBackKeyOnTheFullScreenPartsOfTheAxlesStepGoesBackToTheStep)
     for (int press = 0; press < 40 && !onTheAxle(); ++press) Play("key RightArrow\nwait 3");
     ASSERT_TRUE(onTheAxle()) << "no step with the axle's full-screen parts came";
     const std::string axle = ShownStep()->Name();
-    Play("wait 1\nkey Escape");
+    // Until the full-screen parts have stood so.
+    ComesToRest(
+        [&] {
+            auto seen = StepAsItStands();
+            return seen && std::get<0>(*seen) ? seen : std::nullopt;
+        },
+        "the axle's full-screen parts");
+    Play("key Escape");
     const auto* ruler = FindComponent<QudaPlatform::AlignmentElementsPresentation>(true);
     ASSERT_NE(ruler, nullptr);
     ComesToRest(
