@@ -253,7 +253,8 @@ TEST_F(HostInput, TheBackKeyClosesTheSettingsThePartsListAPartAndTheFullScreenPa
 
     // The first step opens its parts full screen, with the top row out of sight.
     Host().Tap("PathCard Car");
-    Play("wait 4\ntap NextButton");
+    StepComesToRest("the path's opening");
+    Play("tap NextButton");
     // They stand at the side a while before they grow to fill the screen.
     ComesToRest(
         [&] {
