@@ -342,7 +342,8 @@ TEST_P(BackKeyOverTheBag, LeavesTheBagUpAsTheTopRowSlidesOffAndOnceItIsGone) {
     using QudaPlatform::ShowHideAnimator;
     Start(Sku::WORKSHOP);
     CloseTheOpeningFilmByTheBackKey();
-    Play("tap Hotspot Machine/Enabled\ntap BuildButton\nwait 8");
+    Play("tap Hotspot Machine/Enabled\ntap BuildButton");
+    StepComesToRest("the whole model");
     const SceneObject* close = ScreenSearch::FindTappable("TimelineView_CloseButtonId");
     ASSERT_NE(close, nullptr);
     const Handle<const ShowHideAnimator> row = close->GetComponentInParent<ShowHideAnimator>();
