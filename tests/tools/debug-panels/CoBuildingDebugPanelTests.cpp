@@ -262,17 +262,19 @@ struct PanelOverTheHubOnATablet : PanelOverTheHub {
 TEST_F(PanelOverTheHubOnATablet, TheReconnectTestClosesTheRealSocketAndTheHubGoesOnOverANewOne) {
     ASSERT_EQ(Bridge.Links, 1);
     Press("ReconnectTest", "Test Reconnect w/ Popup");
-    RunFor(0.6s);
+    ASSERT_TRUE(RunUntil([&] { return Popups->HasActivePopup(); }));
     EXPECT_FALSE(Manager->IsConnected());
-    EXPECT_NE(Bridge.Server->WebSocket->State(), WebSocketState::Open) << "the server's end of the link is closed too";
-    ASSERT_TRUE(Popups->HasActivePopup());
+    // The socket server's thread sees the close as soon as a busy machine lets it, and then drops the link from its
+    // list and closes the simulated server's end.
+    EXPECT_TRUE(RunUntil([&] { return Bridge.Sockets->Connections(LocalServerBridge::PATH).empty(); }))
+        << "the server's end of the link is closed too";
+    EXPECT_NE(Bridge.Server->WebSocket->State(), WebSocketState::Open) << "the simulated server's end is open still";
     SavePicture(Display::Capture(), "co-building-debug-panel-reconnect-tablet");
 
     Tap("PrimaryButton");
     ASSERT_TRUE(RunUntil([&] { return Manager->IsConnected(); }));
     EXPECT_TRUE(RunUntil([&] { return Bridge.Links == 2; })) << "a new socket, not the old one";
-    RunFor(1.1s);
-    EXPECT_TRUE(Log.Has("Test sequence complete"));
+    EXPECT_TRUE(RunUntil([&] { return Log.Has("Test sequence complete"); }));
     // The session goes on over the new link: the server's next builder reaches the hub.
     const std::size_t bubbles = PartyPanel()->Bubbles().size();
     Press("Users", "Add User");
