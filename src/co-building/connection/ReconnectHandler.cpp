@@ -166,7 +166,7 @@ void ReconnectHandler::SetConnectingState(bool on) {
 Task<> ReconnectHandler::ShowReconnectPopup(std::chrono::milliseconds delay, bool spinner) {
     // A lost link reports two errors in one frame; a second showing would bring the popup back as soon as the
     // builder closed the first.
-    if (_isPartyOver || _isReconnectPopupPending) co_return;
+    if (_isDisposed || _isPartyOver || _isReconnectPopupPending) co_return;
     // One that stands already takes the words that fit now, such as that the server that refused the rejoin is busy.
     if (FitRetryPopup()) co_return;
     _isReconnectPopupPending = true;
@@ -310,7 +310,8 @@ Task<> ReconnectHandler::ShowQuitPopup() {
 }
 
 void ReconnectHandler::OnQuitPopupClosed() {
-    if (_isPartyOver) return;
+    // The question closes as the experience that the builder left takes the handler down.
+    if (_isDisposed || _isPartyOver) return;
     ShowReconnectPopup(_isLeaving ? RECONNECT_POPUP_RETURN : std::chrono::milliseconds(0), false).Forget();
 }
 
@@ -537,7 +538,11 @@ CancellationTokenSource ReconnectHandler::RenewReconnectSource() {
 }
 
 CancellationToken ReconnectHandler::PopupTasksToken() {
-    if (!_popupTasksCancellationSource) _popupTasksCancellationSource.emplace();
+    if (!_popupTasksCancellationSource) {
+        _popupTasksCancellationSource.emplace();
+        // Nothing is shown once the handler is gone: a showing begun then ends at its first look.
+        if (_isDisposed) _popupTasksCancellationSource->Cancel();
+    }
     return _popupTasksCancellationSource->Token();
 }
 

@@ -367,6 +367,40 @@ TEST_F(Reconnects, LeavingThroughTheQuitPopupBringsTheReconnectPopupBack) {
     EXPECT_GE(Time::Now() - closed, 1.0);
 }
 
+// The builder leaves while the question stands, and the experience takes the handler down with it: the question that
+// closes then, by the builder's answer or as the experience closes what it showed, brings nothing back over the next
+// screen, nor waits on a popup queue or a link that may be gone.
+TEST_F(Reconnects, AQuestionClosedAsTheHandlerGoesBringsNothingBack) {
+    const struct {
+        const char* Name;
+        bool ThroughLeave;
+    } roads[] = {{"the builder leaves by the question", true}, {"the question closes after the handler went", false}};
+    for (const auto& road : roads) {
+        LogCapture log;
+        Ref<ReconnectHandler> handler = Make<ReconnectHandler>(Device->Manager, Popups, [&] { handler->Dispose(); });
+        handler->SetIsInBuildingExperience([] { return true; });
+        handler->HandleReconnectErrorEvent("connection-error");
+        ASSERT_TRUE(RunUntil([&] { return Current() == RECONNECT; }, 5s)) << road.Name;
+        Popups->SecondaryAction();
+        ASSERT_TRUE(RunUntil([&] { return Current() == QUIT; }, 5s)) << road.Name;
+        if (road.ThroughLeave) {
+            Popups->PrimaryAction();
+        } else {
+            handler->Dispose();
+            Popups->ClosePopup();
+        }
+        bool cameBack = false;
+        for (int frame = 0; frame < 240 && !cameBack; ++frame) {
+            RunFrames(1);
+            cameBack = !Current().empty();
+        }
+        EXPECT_FALSE(cameBack) << road.Name << ": " << Current();
+        EXPECT_THAT(log.Errors(), testing::IsEmpty()) << road.Name;
+        handler->Dispose();
+        Popups->ClosePopup();
+    }
+}
+
 TEST_F(Reconnects, KeepingToThePartyInTheQuitPopupBringsTheSameWordsBackAtOnce) {
     LoseTheServer();
     TryAgainInVain();
