@@ -39,7 +39,9 @@ public:
 
 private:
     void OnSessionMessage(const std::string& opCode, const std::shared_ptr<Session>&, const BuilderRef& builder) {
-        if (opCode != "avatarchanged" || !builder || !_builder || !_builder->IsSameBuilder(builder.get())) return;
+        if (opCode != WebSocketMessageBroadcast::MessageAvatarChanged || !builder || !_builder ||
+            !_builder->IsSameBuilder(builder.get()))
+            return;
         _builder = builder;
         BuilderAvatarChanged(builder->AvatarIndex);
     }

@@ -64,17 +64,17 @@ private:
     void OnSessionMessage(const std::string& opCode, const SessionRef& session, const BuilderRef& builder) {
         // A link that came back rejoins the party as it stands now: whoever came or went while it was lost was told
         // only in messages that the link lost.
-        if (opCode == "sessionjoined") {
+        if (opCode == WebSocketMessageBroadcast::MessageSessionJoined) {
             if (session) BuildersRefreshed(session->Builders());
             return;
         }
         if (!builder) return;
-        if (opCode == "builderjoinedsession") {
+        if (opCode == WebSocketMessageBroadcast::MessageBuilderJoinedSession) {
             // The ring follows the session that the message brings: its newcomer may be in place of a builder whose
             // leaving was never told, and a server may tell of a builder whom the session does not hold at all.
             if (!session) return BuilderJoined(builder);
             BuildersRefreshed(session->Builders());
-        } else if (opCode == "builderleftsession")
+        } else if (opCode == WebSocketMessageBroadcast::MessageBuilderLeftSession)
             BuilderLeft(builder);
     }
     void OnSessionBuilders(const std::vector<BuilderRef>& builders) { BuildersRefreshed(builders); }

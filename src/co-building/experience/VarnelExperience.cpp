@@ -489,17 +489,18 @@ void VarnelExperience::OnSessionMessage(const std::string& operation, const std:
                                         const std::shared_ptr<Builder>&) {
     if (!session) return;
     _skuOptionsService->SetSkuData(session->ProductNumber, session->SubModelId, session->Revision);
-    if (operation == "sessionjoined") {
+    if (operation == WebSocketMessageBroadcast::MessageSessionJoined) {
         SetProductTrackingContext(session->ProductNumber, session->SubModelId, session->Revision);
         OnBackInSession();
     }
-    if (operation == "sessiondeleted") RequestExperienceExit();
+    if (operation == WebSocketMessageBroadcast::MessageSessionDeleted) RequestExperienceExit();
 }
 
 void VarnelExperience::OnConnectionError(const std::string& errorType) {
     // A launcher on screen answers the errors of the joining phase itself.
     if (_launcher && _launcher->IsShowing()) return;
-    if (_reconnectHandler && (errorType == "connection-error" || errorType == "socket-connection-error"))
+    if (_reconnectHandler &&
+        (errorType == ResponseMessage::ConnectionError || errorType == ResponseMessage::SocketConnectionError))
         _reconnectHandler->HandleReconnectErrorEvent(errorType);
     TavoLogger::LogWarning(VarnelExperienceLogCategories::Lobby, "OnConnectionError type {0}  ", errorType);
 }

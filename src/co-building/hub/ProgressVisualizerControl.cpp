@@ -152,7 +152,7 @@ public:
 
 private:
     void OnSubBuildMessage(const std::string& opCode, const std::shared_ptr<SubbuildData>& data) {
-        if (opCode == "subbuildcompleted" && data) SubBuildCompleted(data);
+        if (opCode == WebSocketMessageBroadcast::MessageSubbuildCompleted && data) SubBuildCompleted(data);
     }
 
     CreateProgressVisualizerViewOptions _options;

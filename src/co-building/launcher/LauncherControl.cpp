@@ -37,11 +37,7 @@ constexpr auto MaxBuildersPopup = "MaxBuildersPopup";
 constexpr auto NeedUpgradePopup = "NeedUpgradePopup";
 constexpr auto LOST_LINK_POPUP = "ConnectionErrorPopup";
 constexpr auto RECOMMENDED_BUILDERS_POPUP = "RecommendedBuildersPopup";
-constexpr auto WRONG_CLIENT_VERSION = "wrong-client-version";
-constexpr auto CONNECTION_ERROR = "connection-error";
-constexpr auto SOCKET_CONNECTION_ERROR = "socket-connection-error";
 /// The server answered the join in a form that cannot be taken, and the builder is told so: the link was not lost.
-constexpr auto MESSAGE_PARSING_ERROR = "message-parsing-error";
 constexpr auto UNREADABLE_ANSWER_POPUP = "UnreadableAnswerPopup";
 /// The server was heard, and would not host the party or let the builder into it by its code.
 constexpr auto REFUSED_PARTY_POPUP = "RefusedPartyPopup";
@@ -489,9 +485,9 @@ void LauncherControl::OnSimpleMessage(const std::string& messageType) {
 }
 
 void LauncherControl::OnConnectionError(const std::string& errorType) {
-    if (errorType == WRONG_CLIENT_VERSION) return HandleConnectionError(NeedUpgradePopup);
-    if (errorType == MESSAGE_PARSING_ERROR) return HandleConnectionError(UNREADABLE_ANSWER_POPUP);
-    if (errorType != CONNECTION_ERROR && errorType != SOCKET_CONNECTION_ERROR) return;
+    if (errorType == ResponseMessage::WrongClientProtocol) return HandleConnectionError(NeedUpgradePopup);
+    if (errorType == ResponseMessage::MessageParsingError) return HandleConnectionError(UNREADABLE_ANSWER_POPUP);
+    if (errorType != ResponseMessage::ConnectionError && errorType != ResponseMessage::SocketConnectionError) return;
     if (std::exchange(_wasDisconnectRequested, false)) return;
     if (const std::shared_ptr<Session> session = Abstraction->Session(); session && !session->Id.empty())
         _lostParty = session->Id;

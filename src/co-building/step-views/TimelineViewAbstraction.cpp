@@ -165,7 +165,7 @@ void TimelineViewAbstraction::OnReconnectEvent(ReconnectionState state) {
 }
 
 void TimelineViewAbstraction::OnErrorEvent(const std::string& errorType) {
-    if (errorType == "bad-request") ClearRequest();
+    if (errorType == ResponseMessage::BadRequest) ClearRequest();
 }
 
 void TimelineViewAbstraction::OnResponseTimeout() {

@@ -65,18 +65,22 @@ public:
 
 private:
     void OnSessionMessage(const std::string& opCode, const SessionRef& session, const BuilderRef& builder) {
-        if (opCode != "builderjoinedsession" && opCode != "sessionjoined" && opCode != "builderleftsession" &&
-            opCode != "avatarchanged")
+        if (opCode != WebSocketMessageBroadcast::MessageBuilderJoinedSession &&
+            opCode != WebSocketMessageBroadcast::MessageSessionJoined &&
+            opCode != WebSocketMessageBroadcast::MessageBuilderLeftSession &&
+            opCode != WebSocketMessageBroadcast::MessageAvatarChanged)
             return;
         // Only the next list clears it: another builder's message in between must not make the own change count
         // as none.
-        if (opCode == "avatarchanged" && builder && session && builder->IsPlayer(*session)) _myBuilderChanged = true;
+        if (opCode == WebSocketMessageBroadcast::MessageAvatarChanged && builder && session &&
+            builder->IsPlayer(*session))
+            _myBuilderChanged = true;
         if (IConnectionManager* connection = ConnectionManager.Get())
             connection->ActionsHandler().SendRequestAvailableAvatars().Forget();
     }
 
     void OnSimpleMessage(const std::string& type) {
-        if (type == "avatarnotavailable") AvatarNotAvailable();
+        if (type == WebSocketMessageBroadcast::MessageAvatarNotAvailable) AvatarNotAvailable();
     }
 
     void OnAvailableAvatars(const std::vector<int>& available) {

@@ -191,13 +191,17 @@ private:
 
     void OnSessionMessage(const std::string& opCode, const std::shared_ptr<Session>& session,
                           const std::shared_ptr<Builder>& builder) {
-        if (!session ||
-            (opCode != "builderjoinedsession" && opCode != "sessionjoined" && opCode != "builderleftsession"))
+        if (!session || (opCode != WebSocketMessageBroadcast::MessageBuilderJoinedSession &&
+                         opCode != WebSocketMessageBroadcast::MessageSessionJoined &&
+                         opCode != WebSocketMessageBroadcast::MessageBuilderLeftSession))
             return;
-        const int count = CountOf(*session, opCode == "builderleftsession" ? builder.get() : nullptr);
+        const int count =
+            CountOf(*session, opCode == WebSocketMessageBroadcast::MessageBuilderLeftSession ? builder.get() : nullptr);
         if (IAudioManager* audio = GetAudioManager()) {
-            if (opCode == "builderjoinedsession") audio->PlaySfxForId(JOINING_SOUND, 0, false);
-            if (opCode == "builderleftsession") audio->PlaySfxForId(LEAVING_SOUND, 0, false);
+            if (opCode == WebSocketMessageBroadcast::MessageBuilderJoinedSession)
+                audio->PlaySfxForId(JOINING_SOUND, 0, false);
+            if (opCode == WebSocketMessageBroadcast::MessageBuilderLeftSession)
+                audio->PlaySfxForId(LEAVING_SOUND, 0, false);
         }
         if (_partyCodeViewerControl) _partyCodeViewerControl->SetSessionFull(count == session->MaxBuilders);
         RefreshHost();

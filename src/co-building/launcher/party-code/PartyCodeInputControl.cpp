@@ -9,7 +9,6 @@
 namespace QudaPlatform::CoBuilding {
 namespace {
 
-constexpr auto WRONG_PIN_MESSAGE = "wrongorexpiredpincode";
 constexpr auto WRONG_PIN_SOUND = "vn_wrong_pin_code";
 
 /// Two low buzzes, which say "not that one" without a fright.
@@ -74,7 +73,7 @@ private:
     }
 
     void OnPinError(const std::string& messageType) {
-        if (messageType != WRONG_PIN_MESSAGE) return;
+        if (messageType != WebSocketMessageBroadcast::MessageWrongOrExpiredPincode) return;
         if (IAudioManager* audio = GetAudioManager()) audio->PlaySfxForId(WRONG_PIN_SOUND, 0, false);
         ToggleLoading(false);
         Presentation->OnWrongPinEntered();

@@ -210,14 +210,17 @@ private:
 
     void OnSessionMessage(const std::string& opCode, const std::shared_ptr<Session>& session,
                           const std::shared_ptr<Builder>&) {
-        if (!session ||
-            (opCode != "builderjoinedsession" && opCode != "sessionjoined" && opCode != "builderleftsession"))
+        if (!session || (opCode != WebSocketMessageBroadcast::MessageBuilderJoinedSession &&
+                         opCode != WebSocketMessageBroadcast::MessageSessionJoined &&
+                         opCode != WebSocketMessageBroadcast::MessageBuilderLeftSession))
             return;
         const int count = static_cast<int>(session->Builders().size());
         if (count > MOST_BUILDERS) Log::Error("More than 10 builders in session.");
         if (IAudioManager* audio = _audioManager.Get()) {
-            if (opCode == "builderjoinedsession") audio->PlaySfxForId(JOINING_SOUND, 0, false);
-            if (opCode == "builderleftsession") audio->PlaySfxForId(LEAVING_SOUND, 0, false);
+            if (opCode == WebSocketMessageBroadcast::MessageBuilderJoinedSession)
+                audio->PlaySfxForId(JOINING_SOUND, 0, false);
+            if (opCode == WebSocketMessageBroadcast::MessageBuilderLeftSession)
+                audio->PlaySfxForId(LEAVING_SOUND, 0, false);
         }
         if (_partyCodeViewerControl) _partyCodeViewerControl->SetSessionFull(count == GetMaxBuilders());
     }

@@ -41,13 +41,13 @@ public:
 
 private:
     void OnSessionMessage(const std::string& opCode, const SessionRef& session, const BuilderRef& builder) {
-        if (opCode == "sessionjoined")
+        if (opCode == WebSocketMessageBroadcast::MessageSessionJoined)
             OnSessionJoined(session);
-        else if (opCode == "builderjoinedsession")
+        else if (opCode == WebSocketMessageBroadcast::MessageBuilderJoinedSession)
             OnBuilderJoined(session, builder);
-        else if (opCode == "avatarchanged")
+        else if (opCode == WebSocketMessageBroadcast::MessageAvatarChanged)
             OnBuilderChanged(session, builder);
-        else if (opCode == "builderleftsession")
+        else if (opCode == WebSocketMessageBroadcast::MessageBuilderLeftSession)
             OnBuilderLeft(session, builder);
     }
     void OnLoadingDone() { OnLoadingFinished(ConnectionManager() ? ConnectionManager()->Session() : nullptr); }
