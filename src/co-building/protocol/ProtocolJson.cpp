@@ -6,6 +6,7 @@
 #include "co-building/protocol/ActionSessionDataConverter.h"
 #include "co-building/protocol/WebSocketMessageBroadcast.h"
 #include "engine/core/Limits.h"
+#include "engine/json/TopLevelString.h"
 #include "engine/text/Encoding.h"
 #include "engine/text/Format.h"
 #include "engine/text/Strings.h"
@@ -54,10 +55,10 @@ constexpr std::size_t LONGEST_MESSAGE_TYPE = 64;
 } // namespace
 
 std::optional<std::string> NamedMessageType(std::string_view text) {
-    const std::optional<std::string> type = JsonValue::TopLevelString(text, "MessageType");
-    const bool isPlain =
-        type && !type->empty() && type->size() <= LONGEST_MESSAGE_TYPE &&
-        std::ranges::all_of(*type, [](char letter) { return std::isalnum(static_cast<unsigned char>(letter)) != 0; });
+    const std::optional<std::string> type = Json::TopLevelString(text, "MessageType", LONGEST_MESSAGE_TYPE);
+    const bool isPlain = type && !type->empty() && std::ranges::all_of(*type, [](char letter) {
+                             return std::isalnum(static_cast<unsigned char>(letter)) != 0;
+                         });
     return isPlain ? std::optional(Strings::ToLower(*type)) : std::nullopt;
 }
 

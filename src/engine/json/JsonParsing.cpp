@@ -1,5 +1,6 @@
 #include "engine/async/MainThreadReads.h"
 #include "engine/json/JsonValue.h"
+#include "engine/json/TopLevelString.h"
 #include "engine/text/Format.h"
 #include "engine/text/Strings.h"
 
@@ -8,9 +9,9 @@
 namespace Engine {
 namespace {
 
-/// Builds a document from the parser's events; the names are those that the parser calls.
-class DocumentBuilder {
-public:
+/// What the handlers below answer alike. The parser's bounds on sizes are lifted: a text's size is bounded where it
+/// comes from, and its nesting by the options.
+struct ParserHandler {
     using Error = boost::json::error_code;
     using Text = boost::json::string_view;
 
@@ -23,6 +24,11 @@ public:
     bool on_document_end(Error&) { return true; }
     bool on_comment_part(Text, Error&) { return true; }
     bool on_comment(Text, Error&) { return true; }
+};
+
+/// Builds a document from the parser's events; the names are those that the parser calls.
+class DocumentBuilder : public ParserHandler {
+public:
     bool on_array_begin(Error&) { return Open(JsonValue::Array()); }
     bool on_array_end(std::size_t, Error&) { return Close(); }
     bool on_object_begin(Error&) { return Open(JsonValue::Object()); }
@@ -86,41 +92,33 @@ private:
     std::string _pieces;
 };
 
-/// Follows the parser's events up to one member of the top object, and stops there: at its string, which it keeps, or
-/// at anything else that it holds.
-class MemberFinder {
+/// Follows the parser's events up to one member of the top object, and stops there: at its string, which it keeps
+/// unless it runs too long, or at anything else that it holds. Keys are compared piece by piece as they come.
+class MemberFinder : public ParserHandler {
 public:
-    using Error = boost::json::error_code;
-    using Text = boost::json::string_view;
+    MemberFinder(std::string_view key, std::size_t longest) : _key(key), _longest(longest) {}
 
-    static constexpr std::size_t max_object_size = SIZE_MAX;
-    static constexpr std::size_t max_array_size = SIZE_MAX;
-    static constexpr std::size_t max_key_size = SIZE_MAX;
-    static constexpr std::size_t max_string_size = SIZE_MAX;
-
-    explicit MemberFinder(std::string_view key) : _key(key) {}
-
-    bool on_document_begin(Error&) { return true; }
-    bool on_document_end(Error&) { return true; }
-    bool on_comment_part(Text, Error&) { return true; }
-    bool on_comment(Text, Error&) { return true; }
     // A document that is no object has no member.
     bool on_array_begin(Error&) { return _depth > 0 && Enter(); }
     bool on_array_end(std::size_t, Error&) { return Leave(); }
     bool on_object_begin(Error&) { return Enter(); }
     bool on_object_end(std::size_t, Error&) { return Leave(); }
-    bool on_key_part(Text part, std::size_t, Error&) { return Collect(_depth == 1, part); }
-    bool on_key(Text last, std::size_t, Error&) {
-        if (_depth != 1) return true;
-        Collect(true, last);
-        _isWanted = std::exchange(_pieces, {}) == _key;
+    bool on_key_part(Text part, std::size_t, Error&) {
+        if (_depth == 1) CompareKey(part);
         return true;
     }
-    bool on_string_part(Text part, std::size_t, Error&) { return Collect(IsAtTheMember(), part); }
+    bool on_key(Text last, std::size_t, Error&) {
+        if (_depth != 1) return true;
+        CompareKey(last);
+        _isWanted = !_keyDiffers && _keyMatched == _key.size();
+        _keyMatched = 0;
+        _keyDiffers = false;
+        return true;
+    }
+    bool on_string_part(Text part, std::size_t, Error&) { return !IsAtTheMember() || Keep(part); }
     bool on_string(Text last, std::size_t, Error&) {
         if (!IsAtTheMember()) return true;
-        Collect(true, last);
-        Found = std::exchange(_pieces, {});
+        if (Keep(last)) Found = std::exchange(_pieces, {});
         return false;
     }
     bool on_number_part(Text, Error&) { return !IsAtTheMember(); }
@@ -136,8 +134,16 @@ private:
     /// The value being read is the member's.
     bool IsAtTheMember() const { return _depth == 1 && _isWanted; }
 
-    bool Collect(bool isWanted, Text part) {
-        if (isWanted) _pieces.append(part.data(), part.size());
+    void CompareKey(Text part) {
+        const std::string_view piece(part.data(), part.size());
+        _keyDiffers = _keyDiffers || !_key.substr(_keyMatched).starts_with(piece);
+        if (!_keyDiffers) _keyMatched += piece.size();
+    }
+
+    /// Adds a piece of the member's string, and stops the reading once the string has run too long for it.
+    bool Keep(Text part) {
+        if (part.size() > _longest - _pieces.size()) return false;
+        _pieces.append(part.data(), part.size());
         return true;
     }
 
@@ -153,7 +159,11 @@ private:
     }
 
     std::string_view _key;
+    std::size_t _longest;
     int _depth = 0;
+    /// How much of the top-level key being read matches the key looked for so far, and whether it has differed.
+    std::size_t _keyMatched = 0;
+    bool _keyDiffers = false;
     /// The member at the top level whose value comes next is the one looked for.
     bool _isWanted = false;
     std::string _pieces;
@@ -171,14 +181,26 @@ boost::json::parse_options Options() {
 
 } // namespace
 
-std::optional<std::string> JsonValue::TopLevelString(std::string_view text, std::string_view key) {
+std::optional<std::string> Json::TopLevelString(std::string_view text, std::string_view key, std::size_t longest) {
+    // The text is handed over a piece at a time, so that the reading ends within a piece of where the member's string
+    // runs too long: given the whole text, the parser would run through a string to its end before handing it over.
+    static constexpr std::size_t PIECE = 4096;
     text = Strings::WithoutByteOrderMark(text);
-    boost::json::basic_parser<MemberFinder> parser(Options(), key);
+    boost::json::basic_parser<MemberFinder> parser(Options(), key, longest);
     boost::json::error_code error;
+    std::size_t given = 0;
     // What comes after the member, or the text's end, is no concern of it.
-    const std::size_t consumed = parser.write_some(true, text.empty() ? "" : text.data(), text.size(), error);
-    FrameLoop::CountRead(consumed);
+    while (given < text.size() && !error && !parser.done()) {
+        const std::size_t size = std::min(PIECE, text.size() - given);
+        parser.write_some(true, text.data() + given, size, error);
+        given += size;
+    }
+    FrameLoop::CountRead(given);
     return std::move(parser.handler().Found);
+}
+
+std::optional<std::string> JsonValue::TopLevelString(std::string_view text, std::string_view key) {
+    return Json::TopLevelString(text, key, SIZE_MAX);
 }
 
 JsonValue JsonValue::Parse(std::string_view text) {

@@ -1,6 +1,10 @@
 #include "co-building/protocol/ActionSessionDataConverter.h"
 #include "co-building/protocol/ProtocolJson.h"
 #include "co-building/protocol/WebSocketMessageBroadcast.h"
+#include "engine/async/FrameLoop.h"
+#include "engine/async/MainThreadReads.h"
+#include "engine/core/Limits.h"
+#include "support/engine/Processes.h"
 #include "support/timeline/SketchedTimeline.h"
 
 #include <gmock/gmock.h>
@@ -164,6 +168,7 @@ TEST(WireRecords, AFramesTypeIsReadAtItsTopLevelAloneWithoutParsingTheRest) {
         {R"({"Message\u0054ype":"stephistory","Message":{"StepHistory":[)", "stephistory"},
         {R"({"Message":{"MessageType":"buildstep"}})", std::nullopt},
         {R"({"Message":{"StepHistory":[)", std::nullopt},
+        {R"({"MessageTypes":"buildstep","Message":{},"MessageType":"sessionjoined"})", "sessionjoined"},
         {R"({"MessageType":"../etc"})", std::nullopt},
         {R"({"MessageType":42})", std::nullopt},
         {R"([{"MessageType":"buildstep"}])", std::nullopt},
@@ -171,6 +176,35 @@ TEST(WireRecords, AFramesTypeIsReadAtItsTopLevelAloneWithoutParsingTheRest) {
         {"", std::nullopt},
     };
     for (const auto& [text, type] : cases) EXPECT_EQ(ProtocolJson::NamedMessageType(text), type) << text;
+}
+
+// A type is a short word, and what a frame costs to be asked for one is bounded by that: its keys are compared as they
+// come, and the reading ends where the type has run too long, wherever the text is cut for the reading.
+TEST(WireRecords, AFramesTypeIsReadNoFurtherThanTheLongestTypeAndKeepsNoKey) {
+    const std::string longest(64, 'a');
+    EXPECT_EQ(ProtocolJson::NamedMessageType(R"({"MessageType":")" + longest + R"("})"), longest);
+    EXPECT_EQ(ProtocolJson::NamedMessageType(R"({"MessageType":")" + longest + R"(a"})"), std::nullopt);
+    for (std::size_t padding = 4060; padding < 4110; ++padding) {
+        const std::string frame = R"({"Pad":")" + std::string(padding, 'p') + R"(","MessageType":"buildstep"})";
+        EXPECT_EQ(ProtocolJson::NamedMessageType(frame), "buildstep") << padding;
+    }
+
+    constexpr std::size_t FRAME = 16 * Limits::MEBIBYTE;
+    FrameLoop::ClaimMainThread();
+    std::string longType = R"({"MessageType":")";
+    longType.append(FRAME, 'a').append(R"("})");
+    const std::uint64_t read = FrameLoop::BytesReadOnMainThread();
+    EXPECT_EQ(ProtocolJson::NamedMessageType(longType), std::nullopt);
+    EXPECT_LT(FrameLoop::BytesReadOnMainThread() - read, 64 * 1024) << "read past the longest type";
+    longType = {};
+
+    std::string longKeys = R"({")";
+    longKeys.reserve(FRAME + 64);
+    longKeys.append(FRAME / 2, 'k').append(R"(":1,"MessageType)").append(FRAME / 2, 's');
+    longKeys.append(R"(":2,"MessageType":"buildstep"})");
+    const std::size_t peak = Testing::PeakMemory();
+    EXPECT_EQ(ProtocolJson::NamedMessageType(longKeys), "buildstep");
+    EXPECT_LT(Testing::PeakMemory() - peak, FRAME / 8) << "kept the keys that it read";
 }
 
 } // namespace
