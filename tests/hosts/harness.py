@@ -6,11 +6,12 @@ libquda.so as it is shipped and the sample server.
 plays the road NAME in a folder of its own, removed at its end. A road that fails says why on a line that begins with
 "FAILED:" and ends with status 1; one that cannot be played here ends with status 77. With QUDA_PICTURES set, what the
 hosts wrote (their tours, events, outputs and the server's lines) is kept in that folder, whether the road passed or
-not.
+not. `tests/hosts/run --list` prints the roads, one a line with the CTest properties that it asks for.
 
-To add a road, write a function that takes a `Road` in one of the files of roads/ (or in a new file there), mark it
-`@road`, and add its name to tests/hosts/CMakeLists.txt, which runs it as the test hosts/NAME. A road plays, then judges
-what the hosts wrote; a check that does not hold calls `fail`. The steps that roads share:
+To add a road, write a function that takes a `Road` in one of the files of roads/ (or in a new file there) and mark it
+`@road`, or `@road(timeout=SECONDS, cost=SECONDS)` when it takes longer than CTest's time-out or than a few minutes:
+tests/hosts/CMakeLists.txt reads the list and runs each road as the test hosts/NAME. A road plays, then judges what the
+hosts wrote; a check that does not hold calls `fail`. The steps that roads share:
 - `road.serve(PRODUCT...)`: the sample server on a free port, with the co-building server beside it;
 - `road.screen("WxH")`: an X screen of Xvfb, on which every host started in it opens its window;
 - `road.host(NAME, OPTION...)`: a desktop host in a process of its own, its events in NAME.jsonl, its output in
@@ -54,10 +55,26 @@ def fail(message):
     raise Failed(message)
 
 
-def road(function):
-    """Marks a road, named after its function."""
-    ROADS[function.__name__] = function
-    return function
+def road(function=None, *, timeout=None, cost=None):
+    """Marks a road, named after its function. CTest stops it after `timeout` seconds, where that is given in place of
+    its own time-out, and starts the costliest first, by `cost`: the seconds that it takes, before CTest has timed it
+    itself."""
+
+    def mark(function):
+        ROADS[function.__name__] = function
+        function.properties = {"TIMEOUT": timeout, "COST": cost}
+        return function
+
+    return mark(function) if function else mark
+
+
+def listing():
+    """The roads, one a line: the name, then the CTest properties that it asks for, as pairs of name and value."""
+    lines = []
+    for name in sorted(ROADS):
+        properties = [f"{key} {value}" for key, value in ROADS[name].properties.items() if value is not None]
+        lines.append(" ".join([name, *properties]))
+    return "\n".join(lines)
 
 
 class Events:
@@ -478,8 +495,11 @@ def png_size(path):
 
 
 def main(arguments):
+    if arguments == ["--list"]:
+        print(listing())
+        return 0
     if len(arguments) not in (2, 3):
-        sys.exit("usage: run ROAD BUILD-FOLDER [SANITIZER-RUNTIME]")
+        sys.exit("usage: run ROAD BUILD-FOLDER [SANITIZER-RUNTIME] | run --list")
     name, build = arguments[0], Path(arguments[1]).resolve()
     if name not in ROADS:
         sys.exit(f"run: no road {name}; the roads: {' '.join(sorted(ROADS))}")

@@ -200,7 +200,9 @@ def content(road):
         fail(f"there were error lines: {errors[:3]}")
 
 
-@road
+# A minute and a half in a release build. Under the sanitizers on a machine whose cores other work keeps busy it
+# took over twenty minutes: the time-out only stops a hang.
+@road(timeout=2700, cost=150)
 def tours(road):
     """Every sample product is built to its end by the tour alone, as a child would: through its opening film, the
     card stack or the hub and the model selection, choices, locked paths, and the closing moment. Each is toured on

@@ -48,7 +48,7 @@ def join_script(code, pictures):
     return lines + ["tap AvatarEditorReadyButton", "wait 2", f"screenshot {pictures}/in-the-party.png"]
 
 
-@road
+@road(timeout=900, cost=90)
 def together_unreadable(road):
     """The phone hosts a party of the quay and waits in its lobby; a tablet joins it with its code, and then another
     phone. The server answers each friend's first three joins in a form that no device can take, in place of its
@@ -168,7 +168,7 @@ def lobby_restart(road, server, popups, stands):
     return phone, tablet
 
 
-@road
+@road(timeout=900, cost=90)
 def together_lobby_restart(road):
     """A phone hosts a party of the quay, whose codes live 90 s here, and a tablet joins it; both wait in its lobby,
     and the server is started again, having forgotten the party, once each has said that its link was lost. The child
@@ -187,7 +187,7 @@ def together_lobby_restart(road):
             fail(f"the {host.name}'s try did not ask to be let back into its party")
 
 
-@road
+@road(timeout=900, cost=120)
 def together_junk(road):
     """Two devices build the quay through the sample server, which turns the tablet's link to junk as the tablet
     reports its first step: from then on the link relays nothing either way and brings only frames that no handler
@@ -237,7 +237,7 @@ def hosting_script(pictures):
     return lines + ["tap HostCardButton", "tap ReadyButton", "wait 2", f"screenshot {pictures}/in-the-party.png"]
 
 
-@road
+@road(timeout=900, cost=60)
 def together_hosting_refused(road):
     """A tablet hosts a party of the quay. The server refuses its first hosting with a 404, as one that builds no such
     product together does, and answers its second with the session cut off halfway, so that it is no JSON but says its
@@ -282,7 +282,7 @@ def refused_start_script(code, pictures):
              "tap PrimaryButton", "wait 2", f"screenshot {pictures}/2-home.png"])
 
 
-@road
+@road(timeout=900, cost=90)
 def together_history_refused(road):
     """A phone hosts a party of the quay and a tablet joins it with its code; the phone starts the build once the
     tablet is in, and the server answers the tablet's question for its step history with a history of a million
@@ -318,7 +318,7 @@ def together_history_refused(road):
     expect_built_on(phone, 2)
 
 
-@road
+@road(timeout=900, cost=90)
 def together_lobby_away(road):
     """A phone hosts a party of the quay and a tablet joins it; both wait in its lobby, and the server is started
     again, having forgotten the party, once each has said that its link was lost. The word stands for most of a

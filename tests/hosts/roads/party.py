@@ -8,7 +8,8 @@ import time
 from harness import expect_built, expect_no_errors, fail, png_size, road
 
 
-@road
+# The longest road of all: a fresh build folder, with no times of earlier runs, starts it first.
+@road(timeout=1800, cost=450)
 def together(road):
     """A party of three builds the funfair to its end, each device with its own data folder: a tablet hosts, two
     phones join with the party code that the first prints, and each plays its part by touches alone. The server deals
@@ -191,7 +192,7 @@ def film_party(road, name, options=()):
     return window, tablet
 
 
-@road
+@road(timeout=1200, cost=150)
 def together_endless_film(road):
     """The content service sends each film again and again without end. The tablet refuses the assembly film at its
     ceiling and builds on without it. From the end of the build, when it goes on to its celebration and asks for the
@@ -307,7 +308,8 @@ def seat_faults(phone, again, tablet):
     return sorted(set(faults))
 
 
-@road
+# Six to seven minutes.
+@road(timeout=1200, cost=300)
 def together_seat(road):
     """Two devices build the quay together: the phone hosts and closes its app in the middle of a sub-build, as its
     fifth step comes, and opens it again with the same data, where it is offered to continue its party, and does; the
@@ -340,7 +342,7 @@ def together_seat(road):
         fail("; ".join(faults))
 
 
-@road
+@road(timeout=900, cost=90)
 def together_end_on_return(road):
     """Two devices build the quay together: the phone hosts and closes its app as its second step comes, which leaves
     the rest of the model to the tablet. The tablet builds it all but the last step, on which it stays until the phone
@@ -386,7 +388,7 @@ def together_end_on_return(road):
         fail(f"the model was not finished while the phone's hub came in: {order[:3]}")
 
 
-@road
+@road(timeout=900, cost=60)
 def together_late_code(road):
     """The phone hosts a party of the funfair and goes on from its first screen, which showed the party code, to
     choose what the party builds, and stays there while the code runs out (it lives 20 s here). Only then does the
@@ -415,7 +417,7 @@ def together_late_code(road):
         fail(f"the tablet did not join: {tablet.err.read_text()[-300:]}")
 
 
-@road
+@road(timeout=900, cost=120)
 def together_newcomer(road):
     """A child joins a party of the funfair that is well under way, for the first time, and is dealt as its first step
     the step of a builder who left that mounts a sub-build that another finished. The tablet hosts and builds the
@@ -514,7 +516,7 @@ def surroundings_faults(paths):
     return faults
 
 
-@road
+@road(timeout=1200, cost=250)
 def together_finished_hub(road):
     """A party of two builds the funfair to its end: the tablet hosts, and each device, once its photo is saved,
     closes its model menu with the back key, visits what the finished hub offers and comes back from each: the parts
