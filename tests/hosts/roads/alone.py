@@ -32,11 +32,20 @@ def expect_refusal(road, options, text, *refused):
 
 @road
 def exports(road):
-    """The library exports what its header declares, and nothing else."""
+    """The library exports what its header declares, and nothing else: the functions that the C compiler of the build
+    reads in quda.h, and the entry that the JVM looks for, which jni.h declares."""
     # The build's assets are those of its sources, beside their header.
-    header = ((road.build / "share" / "quda").resolve().parent / "include" / "quda.h").read_text()
-    declared = {name for line in header.splitlines() if line.startswith("QUDA_API")
-                for name in re.findall(r"quda_[a-z_]+", line)} | {"JNI_OnLoad"}
+    header = (road.build / "share" / "quda").resolve().parent / "include" / "quda.h"
+    cache = (road.build / "CMakeCache.txt").read_text()
+    compiler = re.search(r"^CMAKE_C_COMPILER:[A-Z]+=(.+)$", cache, re.M)[1]
+    status, out, err = road.run([compiler, "-x", "c", "-fsyntax-only", "-Wno-pragma-once-outside-header", "-Xclang",
+                                 "-ast-dump=json", header])
+    if status:
+        fail(f"{compiler} could not read {header.name}: {err.strip()}")
+    # A declaration that an included header makes says so in its place; one of quda.h itself, even where a macro
+    # made it, does not.
+    declared = {node["name"] for node in json.loads(out)["inner"] if node["kind"] == "FunctionDecl"
+                and "includedFrom" not in node["loc"].get("expansionLoc", node["loc"])} | {"JNI_OnLoad"}
     status, out, err = road.run(["nm", "-D", "--defined-only", "--just-symbols", road.build / "lib" / "libquda.so"])
     if status:
         fail(f"nm: {err.strip()}")
