@@ -5,7 +5,7 @@ import json
 import re
 
 from harness import expect_built, expect_no_errors, expect_whole_run, fail, road
-from roads.links import expect_built_on, expect_steps_apart, play_two
+from roads.links import expect_built_on, expect_steps_apart, play_two, start_two
 
 
 # On a shared machine five to six minutes; five at once took thirteen to nineteen.
@@ -64,10 +64,7 @@ def together_lost(road):
     what is offered first, and leaves."""
     server = road.serve("900107")
     with road.screen("2600x1400"):
-        phone = road.party_host("phone", "phone", "--device", "phone", "--party", "2", "--pace", "3")
-        code = road.party_code(phone)
-        tablet = road.party_host("tablet", "tablet", "--device", "tablet", "--join", code, "--pace", "3",
-                                 "--window-at", "1300", "0")
+        phone, tablet, code = start_two(road)
         road.until(lambda: len(phone.events.steps()) >= 2, phone, tablet, every=0.2)
         late = road.party_host("late", "late", "--device", "phone", "--join", code, "--pace", "3",
                                "--window-at", "700", "0")
@@ -168,10 +165,7 @@ def together_restart(road):
     device offer to try again for as long as the child tapped it."""
     server = road.serve("900107")
     with road.screen("2600x1000"):
-        phone = road.party_host("phone", "phone", "--device", "phone", "--party", "2", "--pace", "3")
-        code = road.party_code(phone)
-        tablet = road.party_host("tablet", "tablet", "--device", "tablet", "--join", code, "--pace", "3",
-                                 "--window-at", "1300", "0")
+        phone, tablet, _ = start_two(road)
         road.until(lambda: len(phone.events.steps()) >= 2 and len(tablet.events.steps()) >= 2, phone, tablet,
                    every=0.2)
         server.kill()
