@@ -72,7 +72,7 @@ std::optional<std::string> ConnectionManager::GenericEvent::KindPastTheCeiling()
     }
     const std::shared_ptr<SubbuildData>& subBuild = std::get<std::shared_ptr<SubbuildData>>(Data);
     if (!subBuild || Opcode != Broadcast::MessageHandoverSubBuild) return std::nullopt;
-    return KindOf({Opcode, subBuild->SubBuildId, subBuild->StepId, subBuild->HandoverTo, subBuild->InstallId});
+    return KindOf({Opcode, subBuild->SubBuildId, subBuild->HandoverTo, subBuild->InstallId});
 }
 
 std::size_t ConnectionManager::GenericEvent::HeldBytes() const {
@@ -92,6 +92,7 @@ void ConnectionManager::CreateRequestHandlers() {
     _subBuildsListRequestHandler = Make<CompletedSubBuildsRequestHandler>(_webSocketConnection);
     _buildHistoryRequestHandler = Make<CoBuilding::BuildHistoryRequestHandler>(_webSocketConnection);
     _handoverQueueHandler = Make<HandoverQueueManager>();
+    _heldAgainstTheModel = false;
 }
 
 void ConnectionManager::SetWebSocketConnection(Handle<IWebSocketConnection> webSocketConnection) {
@@ -211,7 +212,11 @@ void ConnectionManager::HandOutBuildStep(const std::string& type, const std::sha
 void ConnectionManager::OnConnectionSessionMessage(const std::string& type,
                                                    const std::shared_ptr<CoBuilding::Session>& session,
                                                    const std::shared_ptr<Builder>& builder) {
-    if (!_queueSessionMessages) return HandOutSessionMessage({type, session, builder});
+    if (!_queueSessionMessages) {
+        HandOutSessionMessage({type, session, builder});
+        if (_asksForBuilders && type == Broadcast::MessageSessionJoined) AskForTheBuilders();
+        return;
+    }
     // Who comes and goes in the lobby is told again by the session itself once it has loaded.
     const bool isLobbyComing =
         session && session->State == SessionStates::Lobby &&
@@ -235,13 +240,43 @@ void ConnectionManager::ProcessSessionEventsQueue() {
             "{0} session messages that came while loading were let go past the ceiling of what is held", letGo);
     _sessionEvents.HandOut([this](const SessionEvent& event) { HandOutSessionMessage(event); });
     // The server tells again who is in the party, which is what the messages about builders that were let go said.
-    if (letGo) ActionsHandler().SendRequestBuildersInSession().Forget();
+    if (letGo) AskForTheBuilders();
+}
+
+void ConnectionManager::AskForTheBuilders() {
+    // A link that is not open drops the question unsent, so it waits for the device to be back in its session.
+    _asksForBuilders = !IsInSession();
+    if (!_asksForBuilders) ActionsHandler().SendRequestBuildersInSession().Forget();
+}
+
+bool ConnectionManager::IsJunk(const std::string& type, const std::string& subBuildId) const {
+    const bool isHandover =
+        type == Broadcast::MessageHandoverSubBuild || type == Broadcast::MessageHandoverAcknowledged;
+    return isHandover && !_handoverQueueHandler->IsOfTheModel(subBuildId);
+}
+
+bool ConnectionManager::IsJunk(const GenericEvent& event) const {
+    return std::visit([&](const auto& data) { return data && IsJunk(event.Opcode, data->SubBuildId); }, event.Data);
+}
+
+void ConnectionManager::HoldGenericEvent(GenericEvent event) {
+    // What was held before the model was known makes room for the model's own.
+    if (!_heldAgainstTheModel && _handoverQueueHandler->KnowsTheModel()) {
+        _genericEvents.LetGoOf([this](const GenericEvent& held) { return IsJunk(held); });
+        _heldAgainstTheModel = true;
+    }
+    _genericEvents.Hold(std::move(event));
 }
 
 void ConnectionManager::OnConnectionSubBuildMessage(const std::string& type,
                                                     const std::shared_ptr<SubbuildData>& data) {
     if (!data) return;
-    if (_queueSessionMessages) return _genericEvents.Hold({type, data});
+    if (IsJunk(type, data->SubBuildId)) {
+        TavoLogger::LogWarning(LogCategories::Generic, "Hand-over of {0}, which the model lacks, refused as junk",
+                               data->SubBuildId);
+        return;
+    }
+    if (_queueSessionMessages) return HoldGenericEvent({type, data});
 
     _subBuildsListRequestHandler->AddCompletedSubBuild(*data);
     if (type == Broadcast::MessageHandoverSubBuild) {
@@ -266,8 +301,8 @@ void ConnectionManager::OnConnectionSubBuildMessage(const std::string& type,
 
 void ConnectionManager::OnConnectionHandoverAcknowledged(const std::string& type,
                                                          const std::shared_ptr<HandoverAcknowledgedData>& data) {
-    if (!data) return;
-    if (_queueSessionMessages) return _genericEvents.Hold({type, data});
+    if (!data || IsJunk(type, data->SubBuildId)) return;
+    if (_queueSessionMessages) return HoldGenericEvent({type, data});
     _handoverQueueHandler->HandoverAcknowledged(*data);
     OnHandoverAcknowledgedMessage(type, data);
 }
@@ -280,6 +315,8 @@ void ConnectionManager::ProcessGenericEventsQueue() {
     // Replayed, they only raise their events: every sub-build before any acknowledgement.
     std::vector<GenericEvent> acknowledgements;
     _genericEvents.HandOut([&](GenericEvent& event) {
+        // Held before the model was known, and no later message made room.
+        if (IsJunk(event)) return;
         if (const auto* data = std::get_if<std::shared_ptr<SubbuildData>>(&event.Data))
             OnSubBuildMessage(event.Opcode, *data);
         else

@@ -39,9 +39,10 @@ public:
         std::string Opcode;
         std::variant<std::shared_ptr<SubbuildData>, std::shared_ptr<HandoverAcknowledgedData>> Data;
 
-        /// Past the ceiling a hand-over or an acknowledgement keeps its newest for each sub-build and receiver: the
-        /// server gives a hand-over once, and holds it until its receiver confirms it. A finished sub-build is let
-        /// go: the hub asks the server for the list of finished sub-builds whenever it shows.
+        /// Past the ceiling a hand-over or an acknowledgement keeps its newest for each sub-build and receiver,
+        /// whatever its step: the server gives a hand-over once, holds it until its receiver confirms it, and confirms
+        /// it by these. A finished sub-build is let go: the hub asks the server for the list of finished sub-builds
+        /// whenever it shows.
         std::optional<std::string> KindPastTheCeiling() const;
         std::size_t HeldBytes() const;
     };
@@ -134,6 +135,11 @@ private:
     void OnConnectionApplicationPause(bool paused) { OnApplicationPauseEvent(paused); }
 
     void HandOutBuildStep(const std::string& type, const std::shared_ptr<BuildStep>& step);
+    /// A hand-over or acknowledgement of a sub-build that the model lacks.
+    bool IsJunk(const std::string& type, const std::string& subBuildId) const;
+    bool IsJunk(const GenericEvent& event) const;
+    void HoldGenericEvent(GenericEvent event);
+    void AskForTheBuilders();
     void HandOutSessionMessage(const SessionEvent& event);
     Task<> CheckHeldBackStep();
     void OnRequestStepsTick();
@@ -141,10 +147,15 @@ private:
     Handle<IWebSocketConnection> _webSocketConnection;
     Handle<IApiClient> _apiClient;
     std::shared_ptr<BuildStep> _queuedStep;
-    HeldEvents<SessionEvent> _sessionEvents{Limits::MOST_HELD_CO_BUILDING_MESSAGES,
-                                            Limits::MOST_HELD_CO_BUILDING_BYTES};
-    HeldEvents<GenericEvent> _genericEvents{Limits::MOST_HELD_CO_BUILDING_MESSAGES,
-                                            Limits::MOST_HELD_CO_BUILDING_BYTES};
+    // The kinds of session messages are their few types.
+    HeldEvents<SessionEvent> _sessionEvents{Limits::MOST_HELD_CO_BUILDING_MESSAGES, Limits::MOST_HELD_CO_BUILDING_BYTES,
+                                            Limits::MOST_HELD_CO_BUILDING_MESSAGES};
+    HeldEvents<GenericEvent> _genericEvents{Limits::MOST_HELD_CO_BUILDING_MESSAGES, Limits::MOST_HELD_CO_BUILDING_BYTES,
+                                            Limits::MOST_HELD_CO_BUILDING_HANDOVERS};
+    /// Whether the held hand-overs have been held against the model since it became known.
+    bool _heldAgainstTheModel = false;
+    /// The builders are to be asked for once the device is back in its session.
+    bool _asksForBuilders = false;
     bool _queueSessionMessages = false;
     bool _queueBuildStepMessages = false;
     Ref<VexelSyncedTimer> _requestStepsTimer;

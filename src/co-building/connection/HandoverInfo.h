@@ -1,13 +1,10 @@
 #pragma once
 
-#include <algorithm>
-#include <iterator>
 #include <memory>
 #include <string>
 
 #include "co-building/protocol/Builder.h"
 #include "engine/core/Callback.h"
-#include "engine/core/Limits.h"
 
 namespace QudaPlatform::CoBuilding {
 
@@ -38,15 +35,5 @@ struct HandoverInfo {
     /// Of the same sub-build between the same builders, on the same side, whatever its step.
     bool IsSameSubBuild(const HandoverInfo* other) const;
 };
-
-/// Whether a queue of hand-overs under way takes this one: any up to `Limits::MOST_CO_BUILDING_HANDOVERS`, and past it
-/// one of a sub-build that no queued one shares, up to as many again.
-template <class Queue>
-bool HasRoomForHandover(const Queue& queued, const HandoverInfo& handover) {
-    const std::size_t count = std::size(queued);
-    if (count < Limits::MOST_CO_BUILDING_HANDOVERS) return true;
-    if (count >= 2 * Limits::MOST_CO_BUILDING_HANDOVERS) return false;
-    return std::ranges::none_of(queued, [&](const auto& entry) { return entry->IsSameSubBuild(&handover); });
-}
 
 } // namespace QudaPlatform::CoBuilding

@@ -14,14 +14,16 @@ namespace QudaPlatform::CoBuilding {
 /// A server may go on talking without end meanwhile, and name something new in every message, so what is held is
 /// bounded by a ceiling of events and one of bytes. Up to both every event is held as it came. Past them an event is
 /// held only when its kind keeps its newest: each such kind keeps its newest, after all the others, in the order in
-/// which they last came, and these again take at most as many events and bytes as the ceilings, a newer one that does
-/// not fit leaving the older; every other event is let go, and its holder asks again for what it said. An event's kind
-/// is its `Opcode`, or what its `KindPastTheCeiling` gives when it has one, where none means that it is let go; its
-/// bytes are what its `HeldBytes` gives, or its size. Holding costs a few steps an event, however many came before it.
+/// which they last came, whatever its size, and at most `mostKinds` kinds are kept, a new kind past them being let go;
+/// every other event is let go, and its holder asks again for what it said. These are the words that cannot be asked
+/// for again, so what bounds them is how many kinds there can be, not their bytes. An event's kind is its `Opcode`, or
+/// what its `KindPastTheCeiling` gives when it has one, where none means that it is let go; its bytes are what its
+/// `HeldBytes` gives, or its size. Holding costs a few steps an event, however many came before it.
 template <class Event>
 class HeldEvents {
 public:
-    HeldEvents(std::size_t most, std::size_t mostBytes) : _most(most), _mostBytes(mostBytes) {}
+    HeldEvents(std::size_t most, std::size_t mostBytes, std::size_t mostKinds)
+        : _most(most), _mostBytes(mostBytes), _mostKinds(mostKinds) {}
 
     void Hold(Event event) {
         const std::size_t bytes = BytesOf(event);
@@ -38,14 +40,11 @@ public:
             return;
         }
         const auto older = _newestOf.find(*kind);
-        const bool hasOlder = older != _newestOf.end();
-        // A newer that does not fit where the older lay leaves the older, which tells what it can of their kind.
-        if (_newest.size() - (hasOlder ? 1 : 0) >= _most ||
-            _newestBytes - (hasOlder ? older->second->Bytes : 0) + bytes > _mostBytes) {
+        if (older == _newestOf.end() && _newestOf.size() >= _mostKinds) {
             ++_letGo;
             return;
         }
-        if (hasOlder) {
+        if (older != _newestOf.end()) {
             _newestBytes -= older->second->Bytes;
             _newest.erase(older->second);
             _newestOf.erase(older);
@@ -53,6 +52,32 @@ public:
         }
         _newestBytes += bytes;
         _newestOf.emplace(std::move(*kind), _newest.insert(_newest.end(), Newest{std::move(event), bytes}));
+    }
+
+    /// Lets go of every held event for which `letGo` is true, keeping the others where they lie; they count among
+    /// those let go.
+    template <class Predicate>
+    void LetGoOf(Predicate&& letGo) {
+        const std::size_t before = Count();
+        std::vector<Event> kept;
+        std::size_t keptBytes = 0;
+        for (Event& event : _events)
+            if (!letGo(std::as_const(event))) {
+                keptBytes += BytesOf(event);
+                kept.push_back(std::move(event));
+            }
+        _events = std::move(kept);
+        _bytes = keptBytes;
+        for (auto held = _newest.begin(); held != _newest.end();) {
+            if (!letGo(std::as_const(held->Held))) {
+                ++held;
+                continue;
+            }
+            _newestBytes -= held->Bytes;
+            _newestOf.erase(*KindOf(held->Held));
+            held = _newest.erase(held);
+        }
+        _letGo += before - Count();
     }
 
     /// Hands each held event to `handOut` in order, and then those that were held while it did, each where it lies:
@@ -103,6 +128,7 @@ private:
 
     std::size_t _most;
     std::size_t _mostBytes;
+    std::size_t _mostKinds;
     std::vector<Event> _events;
     std::size_t _bytes = 0;
     bool _isPastTheCeiling = false;

@@ -24,8 +24,10 @@
 #include "services/events/PlatformEvents.h"
 #include "services/tracking/TrackingContexts.h"
 #include "services/tracking/TrackingEventFactory.h"
+#include "timeline-data/core/CoreTimelineData.h"
 #include "timeline/TimelineContext.h"
 #include "timeline/cameras/IStepCameraProcessor.h"
+#include "timeline/data/TimelineData.h"
 #include "visualizer/navigation/StepNavigationEvents.h"
 
 #include "agents/loading-screen/ILoadingScreenControl.h"
@@ -35,6 +37,7 @@
 #include "co-building/configuration/VarnelConfiguration.h"
 #include "co-building/configuration/VarnelEndpoints.h"
 #include "co-building/connection/ConnectionManager.h"
+#include "co-building/connection/HandoverQueueManager.h"
 #include "co-building/connection/PartyOver.h"
 #include "co-building/connection/ReconnectHandler.h"
 #include "co-building/hub/IDuzeControl.h"
@@ -441,6 +444,16 @@ std::string ExperienceVersion() {
     return version.empty() ? "0.0.0" : version;
 }
 
+/// From now on a hand-over of a sub-build that the model lacks is junk, also among those held while it loaded.
+void TellTheModelsSubBuilds(IConnectionManager& connection, const TimelineContext& context) {
+    const QudaPlatform::TimelineData* timeline = context.TimelineData.Get();
+    if (!timeline || !timeline->CoreTimelineData) return;
+    std::vector<std::string> ids;
+    for (const CoreSubBuildInfo* subBuild : timeline->CoreTimelineData->GetAllSubBuilds(true))
+        ids.push_back(subBuild->Id);
+    connection.HandoverQueueHandler().SetModelSubBuilds(ids);
+}
+
 } // namespace
 
 void VarnelExperience::SetExperienceContext(const std::string& name) {
@@ -599,6 +612,7 @@ Task<> VarnelExperience::LoadSession(Ref<SubscribableProgress<float>> progress, 
     }
     const std::shared_ptr<SubModelData> subModelData = _varnelSkuDataLoader->GetCurrentSubModelData();
     if (!subModelData || !subModelData->TimelineContext) throw PlatformLoadingException::SkuLoadFailedException();
+    TellTheModelsSubBuilds(*_connectionManager, *subModelData->TimelineContext);
 
     co_await Delay(1s, token);
     co_await WaitForHistory();

@@ -7,6 +7,7 @@
 
 #include "agents/popups/IPopupManagerControl.h"
 #include "co-building/avatars/IAvatarBubbleControl.h"
+#include "co-building/connection/HandoverQueueManager.h"
 #include "co-building/connection/IConnectionManager.h"
 #include "co-building/handover/HandoverDebugRequests.h"
 #include "co-building/handover/HandoverPresentation.h"
@@ -19,6 +20,7 @@
 #include "co-building/vocabulary/VarnelExperienceEvents.h"
 #include "co-building/web-socket/WebSocketActionsHandler.h"
 #include "engine/async/Time.h"
+#include "engine/core/Limits.h"
 #include "engine/text/Format.h"
 #include "framework/logging/TavoLogger.h"
 #include "rendering/TRPCamera.h"
@@ -204,6 +206,7 @@ protected:
 
 private:
     using HandoverList = std::deque<std::shared_ptr<HandoverInfo>>;
+    using QueuedBubbles = std::vector<std::pair<std::shared_ptr<HandoverInfo>, Ref<IAvatarBubbleControl>>>;
 
     HandoverList::iterator FindQueued(const HandoverInfo* handover) {
         return std::ranges::find_if(_handoverQueue, [&](const std::shared_ptr<HandoverInfo>& queued) {
@@ -245,13 +248,20 @@ private:
         Enqueue(std::move(handover));
     }
 
-    /// Each waiting hand-over brings a bubble of its own, so that the queue is held to its ceiling.
+    /// One hand-over of each of the model's sub-builds and takers waits, which the confirmation of any answers for;
+    /// one of a sub-build that the model lacks is junk.
     void Enqueue(std::shared_ptr<HandoverInfo> handover) {
-        if (!HasRoomForHandover(_handoverQueue, *handover)) {
-            if (_letGo++ == 0)
-                TavoLogger::LogWarning(LOGGER,
-                                       "Hand-over of {0} and any other past the ceiling let go: {1} hand-overs wait",
-                                       handover->SubBuildId, _handoverQueue.size());
+        const auto isSame = [&](const std::shared_ptr<HandoverInfo>& other) {
+            return other->IsSameSubBuild(handover.get());
+        };
+        const bool isWaiting =
+            (_currentHandover && isSame(_currentHandover)) || std::ranges::any_of(_handoverQueue, isSame);
+        IConnectionManager* connection = Abstraction->ConnectionManager();
+        const bool isJunk = connection && !connection->HandoverQueueHandler().IsOfTheModel(handover->SubBuildId);
+        if (isJunk)
+            TavoLogger::LogWarning(LOGGER, "Hand-over of {0}, which the model lacks, refused", handover->SubBuildId);
+        if (isWaiting || isJunk) {
+            if (handover->OnShow) handover->OnShow();
             return;
         }
         _handoverQueue.push_back(handover);
@@ -280,12 +290,22 @@ private:
         return bubble;
     }
 
+    /// The row draws a bubble for the first waiting hand-overs only: the others take one as it makes room.
     void AddQueuedBubble(const std::shared_ptr<HandoverInfo>& handover) {
+        if (_queuedAvatars.size() >= Limits::MOST_WAITING_HANDOVER_BUBBLES) return;
         RectTransform* slot = Presentation->GetNewQueuedAvatarParent();
         _queuedAvatars.emplace_back(handover, CreateBubble(*handover, false, false, slot));
     }
 
-    auto FindQueuedBubble(const HandoverInfo* handover) {
+    void FillRow() {
+        if (!IsShowing() || Presentation->IsHiding()) return;
+        for (const std::shared_ptr<HandoverInfo>& queued : _handoverQueue) {
+            if (_queuedAvatars.size() >= Limits::MOST_WAITING_HANDOVER_BUBBLES) return;
+            if (FindQueuedBubble(queued.get()) == _queuedAvatars.end()) AddQueuedBubble(queued);
+        }
+    }
+
+    QueuedBubbles::iterator FindQueuedBubble(const HandoverInfo* handover) {
         return std::ranges::find_if(_queuedAvatars, [&](const auto& entry) { return entry.first.get() == handover; });
     }
 
@@ -302,6 +322,7 @@ private:
                                                                entry != _queuedAvatars.end())
                                                                _queuedAvatars.erase(entry);
                                                            DisposeBubble(control);
+                                                           FillRow();
                                                        }));
             }
             if (handover->OnShow) std::exchange(handover->OnShow, {})();
@@ -361,6 +382,7 @@ private:
                                    Bind(this, [right] {
                                        if (!IsGone(right.Get())) right->ShowNameBubble(true, true, 0);
                                    }));
+            FillRow();
             return;
         }
 
@@ -430,12 +452,10 @@ private:
     std::shared_ptr<HandoverInfo> _currentHandover;
     HandoverList _handoverQueue;
     /// Keyed by the hand-over record itself, in the order of their arrival.
-    std::vector<std::pair<std::shared_ptr<HandoverInfo>, Ref<IAvatarBubbleControl>>> _queuedAvatars;
+    QueuedBubbles _queuedAvatars;
     bool _keepReceiveHandoversQueued = false;
     bool _keepPassHandoversQueued = false;
     bool _holdsHighRefreshRate = false;
-    /// Hand-overs that found no room, of which only the first is told of.
-    std::size_t _letGo = 0;
     Ref<IAvatarBubbleControl> _rightAvatarBubbleControl;
     Ref<IAvatarBubbleControl> _leftAvatarBubbleControl;
 };

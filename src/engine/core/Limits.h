@@ -120,10 +120,11 @@ inline constexpr std::size_t MOST_CO_BUILDING_BUILDERS = 64;
 /// loads a session, to hand them all out in one frame once it has: a party tells of a few dozen builders coming and
 /// going or changing avatars meanwhile. A server that sent 5,000 "buildstarted" a second had 25,000 held, and their
 /// hand-out froze the main thread for 21.6 s under the sanitizers. Past it, or past the bytes below, nothing more is
-/// held but the newest of each kind that cannot be asked for again, and these at most as many again: a message about
-/// the session of each type, whose newest tells what the older did, as each brings the device's one copy of the
-/// session, so the finished model, the device's own join and the end of the session are never lost; and a hand-over
-/// or its acknowledgement for each sub-build and receiver, which the server gives once and holds until confirmed. The
+/// held but the newest of each kind that cannot be asked for again, whatever its size under the largest frame: a
+/// message about the session of each type, whose newest tells what the older did, as each brings the device's one copy
+/// of the session, so the finished model, the device's own join and the end of the session are never lost; and a
+/// hand-over or its acknowledgement for each sub-build and receiver, which the server gives once and holds until
+/// confirmed, up to `MOST_HELD_CO_BUILDING_HANDOVERS`. The
 /// rest is let go whatever it names, and asked for again once loaded: the session's builders, of which the party
 /// panel and the avatars hear from the messages about each, and the finished sub-builds, whose list the hub asks for
 /// whenever it shows. A server that named a new builder in each of a flood of joins had every one held, and each
@@ -132,16 +133,20 @@ inline constexpr std::size_t MOST_HELD_CO_BUILDING_MESSAGES = 500;
 /// The bytes of what each of those two queues holds, counted from the builders and sub-builds that its messages bring:
 /// 500 messages of a party take under 300 KiB, and one message of a server may fill a frame of 16 MiB.
 inline constexpr std::size_t MOST_HELD_CO_BUILDING_BYTES = 1 * MEBIBYTE;
-/// The hand-overs of sub-builds that a co-building device keeps under way, in the session's queue of those that its
-/// builder gives and on the hand-over screen, which shows one at a time and the rest as a row of waiting builders.
-/// The server hands a sub-build over when it gives its taker the step that mounts it and holds it until the taker
-/// confirms, so that a device in a party has a handful under way. Each that waits on the screen brings a bubble of its
-/// own: a server that handed over 430 of new steps one after the other took 3 s of the main thread to show them
-/// waiting, and every frame 0.1 s more, under the sanitizers. Past it, a hand-over is kept only while none of the same
-/// sub-build between the same builders is under way, and these at most as many again: the server holds one such
-/// hand-over until it is confirmed, and confirms it by its sub-build and taker, so what is let go is another word
-/// about one that is kept.
-inline constexpr std::size_t MOST_CO_BUILDING_HANDOVERS = 50;
+/// The hand-overs and acknowledgements that a co-building device holds back past the ceilings above while it loads,
+/// the newest of each for a sub-build and its taker: the server gives each once, so none of the model's may be let go.
+/// A copy of a sub-build is handed over to the builder who mounts it, and the largest product has fewer than 2,000
+/// steps with every copy of its multi-builds, so fewer sub-builds; as soon as the model has loaded, a hand-over of a
+/// sub-build that it lacks is refused as junk, and those held already are let go. Only a server that names a new
+/// sub-build in each of a flood of hand-overs before the model has loaded can reach it, and what comes past it then is
+/// let go.
+inline constexpr std::size_t MOST_HELD_CO_BUILDING_HANDOVERS = 10'000;
+/// The waiting hand-overs that the hand-over screen draws in its row of small bubbles, one a hand-over: each bubble is
+/// an agent with views of its own, and a server that handed over 430 sub-builds one after the other took 3 s of the
+/// main thread to show them waiting, and every frame 0.1 s more, under the sanitizers. The rest wait without a bubble,
+/// and take one as the row makes room. What waits is bounded by the model instead: one hand-over of each of its
+/// sub-builds (each copy of its own) and takers.
+inline constexpr std::size_t MOST_WAITING_HANDOVER_BUBBLES = 50;
 /// How long a co-building device waits for the answer to hosting or joining a session before it reports the link as
 /// lost: the request time-out of the co-building server's other questions.
 inline constexpr Seconds CO_BUILDING_JOIN_TIMEOUT = 10s;

@@ -278,7 +278,7 @@ std::vector<std::string> HeldOf(const HeldEvents<CountedEvent>& events) {
 
 TEST(HeldEvents, HandsOutAQueueOfAnyLengthInOrderAtAFewStepsAnEvent) {
     constexpr int HELD = 20'000;
-    HeldEvents<CountedEvent> events(HELD, HELD);
+    HeldEvents<CountedEvent> events(HELD, HELD, HELD);
     CountedEvent::Steps = 0;
     for (int number = 0; number < HELD; ++number) events.Hold({"buildstarted", number});
     std::vector<int> handedOut;
@@ -306,7 +306,8 @@ TEST(HeldEvents, PastTheCeilingEachKindKeepsItsNewestAtTheEndAndWhatHasNoKindIsL
         std::vector<std::string> Kept;
         std::size_t LetGo;
     };
-    // Each held event is its kind and the number of its arrival; the ceilings are 3 events and 100 bytes.
+    // Each held event is its kind and the number of its arrival; the ceilings are 3 events and 100 bytes, and 3 kinds
+    // past them.
     const Case cases[] = {
         {"to the ceiling", {{"a"}, {"a"}, {"a"}}, {"a0", "a1", "a2"}, 0},
         {"the newest of a kind", {{"a"}, {"a"}, {"a"}, {"a"}, {"b"}, {"a"}}, {"a0", "a1", "a2", "b4", "a5"}, 1},
@@ -317,20 +318,20 @@ TEST(HeldEvents, PastTheCeilingEachKindKeepsItsNewestAtTheEndAndWhatHasNoKindIsL
         {"no kind", {{"gone"}, {"a"}, {"a"}, {"gone"}, {"b"}, {"gone"}}, {"gone0", "a1", "a2", "b4"}, 2},
         // What would fit after the first that did not is not held as it came, which would hand it out first.
         {"the ceiling of bytes", {{"a", 60}, {"a", 30}, {"b", 20}, {"a", 5}}, {"a0", "a1", "b2", "a3"}, 0},
-        {"a message larger than the ceiling of bytes", {{"a"}, {"b", 200}, {"a"}}, {"a0", "a2"}, 1},
-        {"the newest take no more events than the ceiling again",
+        // What cannot be asked for again is kept whatever its size: the device's own join, the end of the model.
+        {"a message larger than the ceiling of bytes", {{"a"}, {"b", 200}, {"a"}}, {"a0", "b1", "a2"}, 0},
+        {"the newest take no more kinds than their ceiling",
          {{"a"}, {"b"}, {"c"}, {"d"}, {"e"}, {"f"}, {"g"}, {"e"}},
          {"a0", "b1", "c2", "d3", "f5", "e7"},
          2},
-        {"nor more bytes", {{"a"}, {"b"}, {"c"}, {"d", 99}, {"e", 2}}, {"a0", "b1", "c2", "d3"}, 1},
-        // The older tells of its kind what the newer would have: losing both would lose a hand-over.
-        {"a newer of its kind that does not fit where the older lay",
-         {{"a"}, {"b"}, {"c"}, {"d", 50}, {"e", 45}, {"d", 60}},
-         {"a0", "b1", "c2", "d3", "e4"},
+        {"and no ceiling of bytes", {{"a"}, {"b"}, {"c"}, {"d", 99}, {"e", 2}}, {"a0", "b1", "c2", "d3", "e4"}, 0},
+        {"a newer of its kind takes the older's place whatever its size",
+         {{"a"}, {"b"}, {"c"}, {"d", 50}, {"e", 45}, {"d", 600}},
+         {"a0", "b1", "c2", "e4", "d5"},
          1},
     };
     for (const Case& test : cases) {
-        HeldEvents<CountedEvent> events(3, 100);
+        HeldEvents<CountedEvent> events(3, 100, 3);
         int number = 0;
         for (const Held& held : test.Held) events.Hold({held.Kind, number++, held.Bytes});
         EXPECT_EQ(HeldOf(events), test.Kept) << test.Name;
@@ -353,7 +354,7 @@ TEST(HeldEvents, AFloodThatNamesSomethingNewInEachEventHoldsNoMoreThanTheCeiling
     constexpr std::size_t MOST_BYTES = 20'000;
     constexpr int FLOOD = 100'000;
     for (const bool hasKind : {true, false}) {
-        HeldEvents<CountedEvent> events(MOST, MOST_BYTES);
+        HeldEvents<CountedEvent> events(MOST, MOST_BYTES, MOST);
         CountedEvent::Steps = 0;
         for (int number = 0; number < FLOOD; ++number)
             events.Hold({hasKind ? "sub-build-" + std::to_string(number) : "gone", number, 30});
@@ -470,9 +471,10 @@ TEST_F(CoBuildingConnection, AFloodOfJoinsOfNewBuildersWhileLoadingIsLetGoAndThe
     EXPECT_THAT(builders, ElementsAre("b-1", "b-3"));
 }
 
-// Past the ceiling, a hand-over of one sub-build does not give way to one of another, nor an acknowledgement to
-// another's: the server holds each until its receiver confirms it, and gives it once.
-TEST_F(CoBuildingConnection, HandOversOfTwoSubBuildsPastTheCeilingAreEachHandedOut) {
+// Past the ceilings, a hand-over of one sub-build does not give way to one of another, nor an acknowledgement to
+// another's, however many of the model's there are: the server holds each until its receiver confirms it, and gives it
+// once. What the model lacks is junk, and what was held of it before the model was known makes room for the model's.
+TEST_F(CoBuildingConnection, HandOversOfEachOfTheModelsSubBuildsPastTheCeilingsAreEachHandedOutAndJunkIsLetGo) {
     Join();
     IWebSocketEventMediator& server = Device->Connection->EventMediator();
     std::vector<std::string> handedOver;
@@ -488,10 +490,10 @@ TEST_F(CoBuildingConnection, HandOversOfTwoSubBuildsPastTheCeilingAreEachHandedO
         [&](const std::string&, const std::shared_ptr<HandoverAcknowledgedData>& data) {
             acknowledged.push_back(data->SubBuildId);
         };
-    const auto subBuild = [](std::string id, std::string to = "") {
+    const auto subBuild = [](std::string id, std::string to = "", std::string step = "") {
         auto data = std::make_shared<SubbuildData>();
         data->SubBuildId = std::move(id);
-        data->StepId = "s-" + data->SubBuildId;
+        data->StepId = step.empty() ? "s-" + data->SubBuildId : step;
         data->HandoverTo = std::move(to);
         data->InstallId = data->HandoverTo.empty() ? "" : "install-" + data->HandoverTo;
         return data;
@@ -503,28 +505,95 @@ TEST_F(CoBuildingConnection, HandOversOfTwoSubBuildsPastTheCeilingAreEachHandedO
         data->HandedoverToInstallId = "install-b-2";
         return data;
     };
+    const std::size_t most = Limits::MOST_HELD_CO_BUILDING_MESSAGES;
+    const std::size_t subBuilds = 3 * most;
+    std::vector<std::string> model;
+    for (std::size_t index = 0; index < subBuilds; ++index) model.push_back("sub-" + std::to_string(index));
 
     Device->Manager->SetSessionQueueMessages(true);
-    const std::size_t most = Limits::MOST_HELD_CO_BUILDING_MESSAGES;
-    for (std::size_t held = 0; held < 3 * most; ++held) {
+    for (std::size_t held = 0; held < most; ++held)
         server.OnSubbuildMessage("subbuildcompleted", subBuild("part-" + std::to_string(held)));
-        if (held == most) {
-            server.OnSubbuildMessage("handoversubbuild", subBuild("wheel", "b-2"));
-            server.OnSubbuildMessage("handoversubbuild", subBuild("door", "b-2"));
-            // The same hand-over told twice is one.
-            server.OnSubbuildMessage("handoversubbuild", subBuild("door", "b-2"));
-        }
-        if (held == 2 * most) {
-            server.OnHandoverAcknowledgedMessage("handoveracknowledged", acknowledgement("wheel"));
-            server.OnHandoverAcknowledgedMessage("handoveracknowledged", acknowledgement("door"));
-        }
+    for (std::size_t junk = 0; junk < Limits::MOST_HELD_CO_BUILDING_HANDOVERS; ++junk)
+        server.OnSubbuildMessage("handoversubbuild", subBuild("junk-" + std::to_string(junk), "b-2"));
+    Device->Manager->HandoverQueueHandler().SetModelSubBuilds(model);
+    for (const std::string& id : model) {
+        server.OnSubbuildMessage("handoversubbuild", subBuild(id, "b-2"));
+        server.OnSubbuildMessage("subbuildcompleted", subBuild(id));
     }
+    // The same hand-over told again under another step is one; junk is refused.
+    server.OnSubbuildMessage("handoversubbuild", subBuild("sub-7", "b-2", "s-again"));
+    server.OnSubbuildMessage("handoversubbuild", subBuild("junk-after", "b-2"));
+    for (const std::string& id : model)
+        server.OnHandoverAcknowledgedMessage("handoveracknowledged", acknowledgement(id));
+    server.OnHandoverAcknowledgedMessage("handoveracknowledged", acknowledgement("junk-after"));
     Device->Manager->SetSessionQueueMessages(false);
     Device->Manager->ProcessSessionEventsQueue();
     Device->Manager->ProcessGenericEventsQueue();
-    EXPECT_THAT(handedOver, ElementsAre("wheel to b-2", "door to b-2"));
-    EXPECT_THAT(acknowledged, ElementsAre("wheel", "door"));
-    EXPECT_EQ(finished, most);
+
+    // The newer word about sub-7 took the older's place, at the end.
+    std::vector<std::string> expected;
+    for (const std::string& id : model)
+        if (id != "sub-7") expected.push_back(id + " to b-2");
+    expected.push_back("sub-7 to b-2");
+    EXPECT_EQ(handedOver, expected) << "each of the model's once, and no junk";
+    EXPECT_EQ(acknowledged, model);
+    EXPECT_EQ(finished, most) << "the finished sub-builds past the ceiling are asked for again";
+}
+
+// A session message that alone takes more than the bytes that are held is still the newest of its type, which nothing
+// asks for again: the device's own join, the end of the model and of the session.
+TEST_F(CoBuildingConnection, ASessionMessageLargerThanTheHeldBytesIsHandedOutAllTheSame) {
+    Join();
+    IWebSocketEventMediator& server = Device->Connection->EventMediator();
+    const std::shared_ptr<Session> session = Device->Manager->Session();
+    std::vector<std::string> replayed;
+    Device->Manager->OnSessionMessage +=
+        [&](const std::string& type, const auto&, const std::shared_ptr<Builder>& about) {
+            replayed.push_back(about ? type + " " + std::to_string(about->Name.size()) : type);
+        };
+    int completed = 0;
+    Device->Manager->OnSessionCompleted += [&] { ++completed; };
+    auto me = std::make_shared<Builder>(*Device->Manager->GetMyBuilder());
+    me->Name.assign(2 * Limits::MOST_HELD_CO_BUILDING_BYTES, 'n');
+
+    Device->Manager->SetSessionQueueMessages(true);
+    server.OnSessionMessage("buildstarted", session, nullptr);
+    server.OnSessionMessage("sessionjoined", session, me);
+    server.OnSessionMessage("buildcomplete", session, nullptr);
+    server.OnSessionMessage("sessiondeleted", session, nullptr);
+    Device->Manager->SetSessionQueueMessages(false);
+    Device->Manager->ProcessSessionEventsQueue();
+    EXPECT_THAT(replayed, ElementsAre("buildstarted", "sessionjoined " + std::to_string(me->Name.size()),
+                                      "buildcomplete", "sessiondeleted"));
+    EXPECT_EQ(completed, 1);
+}
+
+// The builders asked for again once loaded are asked for once the device is back in its session when its link was
+// down at that moment, since a link that is not open drops the question unsent.
+TEST_F(CoBuildingConnection, TheBuildersLetGoWhileLoadingAreAskedForOnceTheDeviceIsBackInItsSession) {
+    Join();
+    IWebSocketEventMediator& server = Device->Connection->EventMediator();
+    const std::shared_ptr<Session> session = Device->Manager->Session();
+    Device->Manager->SetSessionQueueMessages(true);
+    for (std::size_t number = 0; number <= Limits::MOST_HELD_CO_BUILDING_MESSAGES; ++number) {
+        auto newcomer = std::make_shared<Builder>();
+        newcomer->Id = "flood-" + std::to_string(number);
+        newcomer->InstallId = "install-" + std::to_string(number);
+        server.OnSessionMessage("builderjoinedsession", session, newcomer);
+    }
+    Server.Cut(Server.Last());
+    ASSERT_TRUE(Server.WaitFor([&] { return !Device->Manager->IsConnected(); }));
+    Device->Manager->SetSessionQueueMessages(false);
+    Device->Manager->ProcessSessionEventsQueue();
+    RunFrames(3);
+    EXPECT_EQ(Server.CountOf("buildersinsession"), 0);
+
+    Device->JoinStartedSession("party-1", "b-1");
+    EXPECT_TRUE(Server.WaitFor([&] { return Server.CountOf("buildersinsession") == 1; }));
+    EXPECT_TRUE(Server.HasHeard(Device->Links.back(), "buildersinsession")) << "on the link that is back";
+    Device->JoinStartedSession("party-1", "b-1");
+    RunFrames(3);
+    EXPECT_EQ(Server.CountOf("buildersinsession"), 1) << "asked for once";
 }
 
 TEST_F(CoBuildingConnection, APassHandOverStaysQueuedUntilItsReceiverAcknowledgesIt) {

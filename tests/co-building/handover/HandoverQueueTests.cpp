@@ -1,7 +1,6 @@
 #include "co-building/connection/CompletedSubBuildsRequestHandler.h"
 #include "co-building/connection/HandoverQueueManager.h"
 #include "co-building/protocol/WebSocketMessageBroadcast.h"
-#include "engine/core/Limits.h"
 #include "engine/text/Format.h"
 #include "framework/logging/TavoLogger.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
@@ -68,27 +67,27 @@ TEST_F(HandoverQueue, TheSameStepSenderReceiverAndSideIsQueuedOnceWhateverItsSub
     EXPECT_FALSE(first->IsSameHandover(nullptr));
 }
 
-TEST_F(HandoverQueue, AnAcknowledgementRemovesOnlyTheFirstEntryThatItMatches) {
-    const auto early = Pass("s-1", "wheel", "b-2");
-    const auto late = Pass("s-2", "wheel", "b-2");
-    Queue->AddHandover(early);
-    Queue->AddHandover(late);
+TEST_F(HandoverQueue, AnAcknowledgementRemovesTheEntryOfItsSubBuildAndReceiver) {
+    const auto wheel = Pass("s-1", "wheel", "b-2");
+    const auto door = Pass("s-2", "door", "b-2");
+    Queue->AddHandover(wheel);
+    Queue->AddHandover(door);
 
     Queue->HandoverAcknowledged(Acknowledgement("wheel", "b-2", "install-x"));
-    Queue->HandoverAcknowledged(Acknowledgement("door", "b-2", "install-b"));
+    Queue->HandoverAcknowledged(Acknowledgement("roof", "b-2", "install-b"));
     EXPECT_TRUE(Removed.empty()) << "the install id and the sub-build must match too";
 
     Queue->HandoverAcknowledged(Acknowledgement("wheel", "b-2", "install-b"));
-    EXPECT_THAT(Removed, ElementsAre(early));
-    EXPECT_THAT(Queue->HandoverQueue(), ElementsAre(late));
+    EXPECT_THAT(Removed, ElementsAre(wheel));
+    EXPECT_THAT(Queue->HandoverQueue(), ElementsAre(door));
 
     Queue->OnHandoverAcknowledgedMessage(
-        "subbuildcompleted", std::make_shared<HandoverAcknowledgedData>(Acknowledgement("wheel", "b-2", "install-b")));
+        "subbuildcompleted", std::make_shared<HandoverAcknowledgedData>(Acknowledgement("door", "b-2", "install-b")));
     Queue->OnHandoverAcknowledgedMessage("handoveracknowledged", nullptr);
     EXPECT_EQ(Removed.size(), 1u) << "only a present acknowledgement of the right kind";
     Queue->OnHandoverAcknowledgedMessage("handoveracknowledged", std::make_shared<HandoverAcknowledgedData>(
-                                                                     Acknowledgement("wheel", "b-2", "install-b")));
-    EXPECT_THAT(Removed, ElementsAre(early, late));
+                                                                     Acknowledgement("door", "b-2", "install-b")));
+    EXPECT_THAT(Removed, ElementsAre(wheel, door));
 
     auto receive = Pass("s-3", "wheel", "b-2");
     receive->IsPassHandover = false;
@@ -115,31 +114,40 @@ TEST_F(HandoverQueue, AHandOverThatLeftTheQueueIsQueuedAgain) {
     EXPECT_EQ(Queue->HandoverQueue().size(), 1u);
 }
 
-// Each hand-over that a server sends stays under way until its taker confirms it. Past the ceiling only one of a
-// sub-build that nothing queued shares between the same builders is taken, up to as many again: another step's word
-// about a sub-build that is queued adds nothing that the server holds, and the one queued is confirmed for it.
-TEST_F(HandoverQueue, PastTheCeilingOnlyANewSubBuildIsQueuedAndAtMostAsManyAgain) {
+// Each hand-over that a server sends stays under way until its taker confirms it, by its sub-build and taker, so the
+// queue keeps one entry of each, however many there are: another step's word about one that is queued adds nothing,
+// and one of a sub-build that the model lacks is junk. None of the model's is let go.
+TEST_F(HandoverQueue, OneEntryForEachOfTheModelsSubBuildsAndTakersAndNoneOfASubBuildThatItLacks) {
     LogCapture log;
     TavoLogger::Instance().SetLogLevel(TavoLogger::LogCategory::Warning);
-    const std::size_t most = Limits::MOST_CO_BUILDING_HANDOVERS;
-    for (std::size_t index = 0; index < most; ++index)
-        Queue->AddHandover(Pass(Format("s-{0}", index), Format("sub-{0}", index), "b-2"));
-    ASSERT_EQ(Added.size(), most);
+    constexpr std::size_t SUB_BUILDS = 300;
+    Queue->AddHandover(Pass("s-early", "before-the-model", "b-2"));
+    EXPECT_EQ(Added.size(), 1u) << "until the model is known, any may be its own";
+    Queue->ClearQueue();
+    Added.clear();
 
-    Queue->AddHandover(Pass("s-again", "sub-0", "b-2"));
-    EXPECT_EQ(Added.size(), most) << "the same sub-build to the same taker under another step";
-    Queue->AddHandover(Pass("s-again", "sub-0", "b-3"));
-    EXPECT_EQ(Added.size(), most + 1) << "to another taker it is another hand-over";
-    for (std::size_t index = Added.size(); index < 2 * most + 5; ++index)
-        Queue->AddHandover(Pass(Format("s-{0}", index), Format("sub-{0}", index), "b-2"));
-    EXPECT_EQ(Added.size(), 2 * most);
-    EXPECT_EQ(Queue->HandoverQueue().size(), 2 * most);
-    EXPECT_EQ(log.CountOf("past the ceiling let go"), 1) << "told of once";
+    std::vector<std::string> model;
+    for (std::size_t index = 0; index < SUB_BUILDS; ++index)
+        model.push_back(Format("sub-{0}_M{1}", index / 2, index % 2));
+    Queue->SetModelSubBuilds(model);
+    for (const std::string& subBuild : model) Queue->AddHandover(Pass("s-" + subBuild, subBuild, "b-2"));
+    ASSERT_EQ(Added.size(), SUB_BUILDS) << "each copy is a sub-build of its own";
 
-    Queue->HandoverAcknowledged(Acknowledgement("sub-0", "b-2", "install-b"));
-    EXPECT_EQ(Removed.size(), 1u) << "what is queued is confirmed as before";
-    Queue->AddHandover(Pass("s-last", "sub-last", "b-2"));
-    EXPECT_EQ(Queue->HandoverQueue().back()->SubBuildId, "sub-last") << "a confirmation makes room";
+    Queue->AddHandover(Pass("s-again", "sub-0_M0", "b-2"));
+    EXPECT_EQ(Added.size(), SUB_BUILDS) << "the same sub-build to the same taker under another step";
+    Queue->AddHandover(Pass("s-again", "sub-0_M0", "b-3"));
+    EXPECT_EQ(Added.size(), SUB_BUILDS + 1) << "to another taker it is another hand-over";
+    Queue->AddHandover(Pass("s-junk", "sub-0", "b-2"));
+    Queue->AddHandover(Pass("s-junk-2", "no-such-sub-build", "b-2"));
+    EXPECT_EQ(Added.size(), SUB_BUILDS + 1) << "what the model lacks";
+    EXPECT_EQ(log.CountOf("which the model lacks, refused as junk"), 1) << "told of once";
+
+    for (const std::string& subBuild : model)
+        Queue->HandoverAcknowledged(Acknowledgement(subBuild, "b-2", "install-b"));
+    EXPECT_EQ(Removed.size(), SUB_BUILDS);
+    ASSERT_EQ(Queue->HandoverQueue().size(), 1u);
+    Queue->AddHandover(Pass("s-last", "sub-0_M0", "b-2"));
+    EXPECT_EQ(Queue->HandoverQueue().back()->StepId, "s-last") << "once confirmed, it may come again";
 }
 
 // A server may hand one builder sub-build after sub-build of steps it never named before: each costs the same however
@@ -172,12 +180,14 @@ TEST_F(HandoverQueue, AHandOverOfANewStepCostsTheSameAfterManyOthers) {
                early * 1000, 50'000, late * 1000);
     // Compared with the whole queue each, the late thousand cost 77 times the early one, 3.4 s under the sanitizers.
     EXPECT_LT(late, 4 * early + 0.1);
-    ASSERT_EQ(Queue->HandoverQueue().size(), 2 * Limits::MOST_CO_BUILDING_HANDOVERS);
+    ASSERT_EQ(Queue->HandoverQueue().size(), 51'000u);
 
     Queue->AddHandover(std::make_shared<HandoverInfo>(HandoverInfo{
         .StepId = "s-7", .SubBuildId = "door", .Sender = sender, .Receiver = receiver, .IsPassHandover = true}));
+    Queue->AddHandover(std::make_shared<HandoverInfo>(HandoverInfo{
+        .StepId = "s-new", .SubBuildId = "wheel-7", .Sender = sender, .Receiver = receiver, .IsPassHandover = true}));
     EXPECT_EQ(Queue->HandoverQueue()[7]->SubBuildId, "wheel-7");
-    EXPECT_EQ(Added.size(), 2 * Limits::MOST_CO_BUILDING_HANDOVERS);
+    EXPECT_EQ(Added.size(), 51'000u);
 }
 
 TEST(HandoverQueueOverTheSocket, AReceiverThatTheSessionLacksIsDroppedWithAWarningAndTheRestGoesOn) {

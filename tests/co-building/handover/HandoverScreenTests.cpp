@@ -100,14 +100,14 @@ struct HandoverScreen : BrickStage {
         return Screen->ProcessHandoverDataFromBuildStep(_stepData.back().get(), {});
     }
 
-    /// A server step whose receive list hands over that many sub-builds of b-2's, each of its own.
-    Task<> ReceiveMany(std::size_t count) {
+    /// A server step whose receive list hands over these sub-builds of b-2's.
+    Task<> ReceiveMany(const std::vector<std::string>& subBuilds) {
         auto step = std::make_shared<BuildStep>();
         step->StepId = StepId(2);
         step->Receive = std::make_shared<std::vector<SubbuildData>>();
-        for (std::size_t index = 0; index < count; ++index) {
+        for (const std::string& subBuild : subBuilds) {
             SubbuildData entry;
-            entry.SubBuildId = "sub-" + std::to_string(index);
+            entry.SubBuildId = subBuild;
             entry.StepId = StepId(1);
             entry.SubBuildCount = "1";
             entry.FromBuilderId = Id(1);
@@ -323,21 +323,40 @@ TEST_F(HandoverScreen, ReceivedEntriesFromThisBuilderOrWithoutAGiverShowNothing)
     EXPECT_FALSE(Screen->IsHandoverActive());
 }
 
-// Every waiting hand-over brings a bubble to the row, and each took longer than the one before it to come: a step that
-// hands over more than the ceiling leaves the rest out, as the session's queue does.
-TEST_F(HandoverScreen, AStepThatHandsOverPastTheCeilingKeepsAtMostTwiceItWaiting) {
-    LogCapture log;
-    TavoLogger::Instance().SetLogLevel(TavoLogger::LogCategory::Warning);
-    const std::size_t most = Limits::MOST_CO_BUILDING_HANDOVERS;
-    Await(ReceiveMany(3 * most));
+// However many of the model's sub-builds a step hands over, each waits once and is confirmed in its turn: the server
+// gives each once, and waits for its confirmation. Each bubble in the waiting row took longer than the one before it to
+// come, so the row draws the first few, and the others take their place as it makes room; what the model lacks is junk.
+TEST_F(HandoverScreen, AStepThatHandsOverManySubBuildsKeepsEachOnceAndDrawsTheFirstInTheRow) {
+    const std::size_t most = Limits::MOST_WAITING_HANDOVER_BUBBLES;
+    const std::size_t count = 3 * most;
+    std::vector<std::string> model;
+    for (std::size_t index = 0; index < count; ++index) model.push_back("sub-" + std::to_string(index));
+    Device->Manager->HandoverQueueHandler().SetModelSubBuilds(model);
+    std::vector<std::string> received = model;
+    received.insert(received.begin() + 7, "sub-3");
+    received.push_back("no-such-sub-build");
+    Await(ReceiveMany(received));
     RunFor(1s);
     EXPECT_TRUE(Screen->IsShowing());
-    EXPECT_EQ(View->QueuedSlotCount(), static_cast<int>(2 * most)) << "one shows and the rest wait";
-    EXPECT_EQ(BubbleCount(), static_cast<int>(2 * most + 2));
-    EXPECT_EQ(log.CountOf("past the ceiling let go"), 1);
+    EXPECT_EQ(View->QueuedSlotCount(), static_cast<int>(most)) << "the first wait as bubbles";
+    EXPECT_EQ(BubbleCount(), static_cast<int>(most + 2));
     Screen->OnNextClicked();
     RunFor(2s);
-    EXPECT_EQ(View->QueuedSlotCount(), static_cast<int>(2 * most - 1)) << "the next comes from the row";
+    EXPECT_EQ(View->QueuedSlotCount(), static_cast<int>(most))
+        << "the next came from the row, and another took its slot";
+
+    for (std::size_t confirmed = 1; confirmed < count; ++confirmed) {
+        Screen->OnNextClicked();
+        RunFrames(2);
+        ASSERT_LE(BubbleCount(), static_cast<int>(most + 2));
+    }
+    ASSERT_TRUE(Server.WaitFor([&] { return Acknowledgements().size() == count; }));
+    RunFor(2s);
+    EXPECT_FALSE(Screen->IsHandoverActive());
+    EXPECT_FALSE(Screen->IsShowing());
+    std::vector<std::string> confirmed;
+    for (const JsonValue& sent : Acknowledgements()) confirmed.push_back(sent["data"]["SubBuildId"].AsString());
+    EXPECT_EQ(confirmed, model) << "each of the model's once, in the order given";
 }
 
 TEST_F(HandoverScreen, TheCountBadgeReadsWholeNumbersFromTwoUp) {
