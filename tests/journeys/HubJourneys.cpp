@@ -1,3 +1,4 @@
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -919,6 +920,56 @@ TEST_F(Hub, TheMainLightComesBackUnderTheCameraAsItWas) {
     for (std::size_t at = 1; at < turns.size(); ++at)
         EXPECT_LT(Engine::Vector2::Distance(turns[at], turns[0]), 0.01f)
             << "its turn came back as " << turns[at] << " after " << turns[0] << ", time " << at;
+}
+
+// A hotspot stands beside a brick of its path, as the model is drawn: when the window changes its size the model is
+// drawn smaller, and the hotspots kept their places in the window, the lock up in the sky above the roof and others
+// past the model's side, until the camera next moved.
+class HubMarkers : public Animals {};
+
+INSTANTIATE_TEST_SUITE_P(, HubMarkers, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Tablet" : "Phone"; });
+
+TEST_P(HubMarkers, StayBesideTheModelInAWindowThatChangesSize) {
+    Start(Sku::WORKSHOP);
+    Host().WaitFor("OnHideLoadingScreen");
+    Host().Tap("CloseButton");
+    Host().WaitUntil([] { return Engine::ScreenSearch::FindTappable("HomeButton") != nullptr; }, "the hub");
+    const auto markers = [] {
+        std::map<std::string, Engine::Rect> places;
+        for (const QudaPlatform::Hotspot* marker : Engine::FindComponents<QudaPlatform::Hotspot>())
+            places[marker->GetSceneObject()->Name] = ScreenRectOf(marker);
+        return places.empty() ? std::nullopt : std::optional(places);
+    };
+    // How far each hotspot's middle lies from the middle of the nearest brick that the hub's camera shows.
+    const auto reachToTheModel = [&] {
+        const Engine::Camera* camera = nullptr;
+        for (const auto* main : Engine::FindComponents<QudaPlatform::PlatformMainCamera>())
+            if (main->GetSceneObject()->Tag == "MainCamera") camera = main->GetComponent<Engine::Camera>();
+        std::vector<Engine::Vector2> bricks;
+        for (const QudaPlatform::SceneBrick* brick : Engine::FindComponents<QudaPlatform::SceneBrick>())
+            if (brick->IsVisible()) bricks.push_back(camera->WorldToScreenPoint(brick->GetBrickBounds().Center).XY());
+        std::map<std::string, float> reach;
+        const auto places = markers().value_or(std::map<std::string, Engine::Rect>());
+        for (const auto& [name, place] : places) {
+            float nearest = std::numeric_limits<float>::max();
+            for (const Engine::Vector2 brick : bricks)
+                nearest = std::min(nearest, Engine::Vector2::Distance(brick, place.Center()));
+            reach[name] = nearest / (place.width / 2);
+        }
+        return reach;
+    };
+    const auto sizes = GetParam() ? std::pair{1000, 700} : std::pair{900, 500};
+    for (const auto [width, height] : {sizes, std::pair(int(Host().ScreenSize().X), int(Host().ScreenSize().Y))}) {
+        quda_resize(width, height);
+        WaitUntilTheCamerasStandStill();
+        ComesToRest(markers, "the hotspots");
+        Picture(fmt::format("hub-markers-{}-{}x{}", Device(), width, height));
+        ASSERT_EQ(markers()->size(), 4u);
+        // A hotspot goes a radius away from the brick that it stands for.
+        for (const auto& [name, reach] : reachToTheModel())
+            EXPECT_LE(reach, 1.01f) << name << " in a window of " << width << " by " << height;
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "services/tracking/TrackingEventFactory.h"
 #include "single-user/figure-explore/ITokkelinExploreControl.h"
 #include "single-user/hub-context/HomeOfYourModelContextFactory.h"
+#include "ui-kit/display/InterfaceEvents.h"
 #include "visualizer/step-view/StepVisualizerEvents.h"
 
 namespace QudaPlatform {
@@ -42,6 +43,7 @@ void HomeOfYourModelControl::Construct() {
     Presentation->BagNextClicked += Bind(_bagVisualizer, &IBagVisualizerControl::SignalContinueInput);
     if (Abstraction->FranchiseManager)
         Abstraction->FranchiseManager->FranchiseChanged += Bind(this, &Self::RefreshStepVisualizerBackground);
+    InterfaceEvents::ResolutionChanged += Bind(this, &Self::FollowResolution);
 
     _modelSelectionEntryInfos = Abstraction->ContextFactory->TryGetModelSelectionData();
     if (_modelSelectionEntryInfos) return CreateModelSelection({});
@@ -83,6 +85,7 @@ void HomeOfYourModelControl::CreateChildren() {
 
 void HomeOfYourModelControl::OnDispose() {
     if (Abstraction->FranchiseManager) Abstraction->FranchiseManager->FranchiseChanged.RemoveAllOf(this);
+    InterfaceEvents::ResolutionChanged.RemoveAllOf(this);
     _routines.StopAll();
     RevertModelEnvironment();
 }

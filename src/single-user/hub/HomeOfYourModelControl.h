@@ -157,6 +157,8 @@ private:
     Action<> HoldDoubleTapsUntil(Action<> onArrival);
     void HighlightBricks(int sliderValue);
     void SetupHotspots();
+    /// Hotspots stand where the model was drawn in the window before; a new size draws it elsewhere.
+    void FollowResolution(Resolution resolution);
     bool AreAllNodesCompleted() const;
     bool AreAnyPathsInProgress() const;
 

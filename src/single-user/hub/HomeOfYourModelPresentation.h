@@ -40,6 +40,7 @@ public:
     void PulsateHotspot(Hoym::Node* node);
     void ResetAnimationDelays() { _scaleInDelay = 0; }
     void DeleteHotspots();
+    bool HasHotspots() const { return !_hotspots.empty(); }
     /// Hides them all without deleting them, as under an overlay.
     void SetHotspotsVisible(bool visible) { _hotspotLayer->GetSceneObject()->SetActive(visible); }
 

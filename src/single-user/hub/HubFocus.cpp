@@ -218,6 +218,11 @@ void HomeOfYourModelControl::SetupHotspots() {
     Presentation->ResetAnimationDelays();
 }
 
+void HomeOfYourModelControl::FollowResolution(Resolution) {
+    // Only hotspots that stand are placed again; those that are away are placed when they come back.
+    if (Presentation->HasHotspots()) SetupHotspots();
+}
+
 bool HomeOfYourModelControl::AreAllNodesCompleted() const {
     return std::ranges::all_of(_currentContext->HotspotInfos,
                                [](const Hoym::Node* path) { return path->PathProgressSettings.IsCompleted(); });
