@@ -2,6 +2,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "host/driver/Tour.h"
+#include "single-user/hub/HomeOfYourModelPresentation.h"
 #include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
 #include "support/host/Journey.h"
@@ -274,6 +275,49 @@ TEST_P(StartFilm, ItsWhiteCloseButtonStandsOnTheSkyAndNotOnACloud) {
         }
     }
     EXPECT_LT(white, 20) << "at " << button;
+}
+
+// The start film slides down off the hub, which stands ready beneath it: the hub began only once the film was out of
+// sight, so that the slide uncovered an empty pale 3D view, for seconds where a busy machine drew its frames slowly.
+TEST_P(StartFilm, SlidesAwayFromTheHubThatStandsBeneathIt) {
+    if (GetParam()) Options.Device = quda_simulated_tablet();
+    Start(Sku::WORKSHOP);
+    Host().WaitForObject("CloseButton");
+    const struct Unhook {
+        QudaHostApp::Driver& Host;
+        ~Unhook() { Host.AfterFrame = nullptr; }
+    } unhook{Host()};
+    // In each frame of the slide that has uncovered more than a third of the screen, how much of what it uncovered has
+    // the model's strong colours: the backdrop's are pale or greyish, and so is an empty view.
+    std::vector<std::pair<float, float>> uncovered;
+    bool isOut = false;
+    Host().AfterFrame = [&] {
+        const auto* hub = Engine::FindComponent<QudaPlatform::HomeOfYourModelPresentation>();
+        const float height = Host().ScreenSize().Y;
+        if (!hub || isOut || ScreenRectOf(hub->FullscreenContainer()).YMax() > height * 2 / 3) return;
+        const Bitmap screen = Journey::Screen();
+        const int top = std::clamp(int(ScreenRectOf(hub->FullscreenContainer()).YMax()), 0, screen.Height);
+        isOut = top == 0;
+        int strong = 0;
+        for (int y = top; y < screen.Height; ++y)
+            for (int x = 0; x < screen.Width; ++x) {
+                const Engine::Color32 pixel = screen.At(x, y);
+                strong += std::max({pixel.r, pixel.g, pixel.b}) - std::min({pixel.r, pixel.g, pixel.b}) > 100;
+            }
+        const float share = float(screen.Height - top) / float(screen.Height);
+        uncovered.emplace_back(share, float(strong) / float((screen.Height - top) * screen.Width));
+        if (uncovered.size() == 1) Screen(GetParam() ? "film-slides-away-tablet" : "film-slides-away-phone");
+    };
+    Host().Tap("CloseButton");
+    Host().WaitUntil([this] { return Host().Has("Hotspot Workshop"); }, "the hub's hotspots");
+    Host().AfterFrame = nullptr;
+    ASSERT_FALSE(uncovered.empty()) << "the film did not slide away";
+    std::vector<std::string> empty;
+    for (const auto& [share, strong] : uncovered)
+        if (strong < 0.02f)
+            empty.push_back(
+                fmt::format("{:.0f} % of the screen uncovered, {:.1f} % of it strong", share * 100, strong * 100));
+    EXPECT_THAT(empty, testing::IsEmpty());
 }
 
 } // namespace

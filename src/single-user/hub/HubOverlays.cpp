@@ -172,14 +172,17 @@ void HomeOfYourModelControl::ShowVideo(const VideoPlayerConfiguration& configura
 void HomeOfYourModelControl::EndVideo() {
     if (!_videoPlayer) return;
     _videoPlayer->Stop();
-    Presentation->HideFullscreenContainer(Bind(this, [this] {
+    // The opening film slides away from the hub's start, which is ready beneath it: begun once the film was out of
+    // sight, the slide uncovered an empty 3D view, which a busy machine left standing for seconds.
+    const bool wasOpeningFilm = std::exchange(_playingStartOnAHighVideo, false);
+    if (wasOpeningFilm) {
+        _stepVisualizer->ShowBricks(ModelBricks(), 0);
+        IntroCameraAnimation();
+    }
+    Presentation->HideFullscreenContainer(Bind(this, [this, wasOpeningFilm] {
         if (_videoPlayer) _videoPlayer->Hide(Bind(this, [this] { DisposeChild(_videoPlayer); }));
-        if (std::exchange(_playingStartOnAHighVideo, false)) {
-            _stepVisualizer->ShowBricks(ModelBricks(), 0);
-            IntroCameraAnimation();
-        } else if (std::exchange(_playingClosingMomentVideo, false)) {
+        if (!wasOpeningFilm && std::exchange(_playingClosingMomentVideo, false))
             _hoymClosingMoment->ShowAnimatedNoVideoClosingMoment();
-        }
     }));
 }
 
