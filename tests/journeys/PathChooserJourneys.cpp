@@ -143,6 +143,57 @@ TEST_P(FinishedPathsConfetti, FallsBehindTheCardsAndClearOfTheTopBar) {
     EXPECT_TRUE(onAButton.empty()) << onAButton;
 }
 
+// The cards stand as they are in the very frame in which they come back: a card's press shade, clear until it is
+// pressed, was drawn in full over the card until its first late update, and the back key on the car's last step, heard
+// after that update, showed a black card for a frame.
+class CardsAfterTheLastStep : public FinishedPathsConfetti {};
+
+INSTANTIATE_TEST_SUITE_P(, CardsAfterTheLastStep, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Tablet" : "Phone"; });
+
+TEST_P(CardsAfterTheLastStep, ComeBackUnshadedInTheirFirstFrame) {
+    Start(Sku::CAR);
+    Host().WaitFor("OnHideLoadingScreen");
+    Host().Tap("CloseWarning");
+    QudaHostApp::Tour tour(Host(), Sku::CAR);
+    ASSERT_TRUE(tour.OpenCard(tour.Paths().at(0)));
+    tour.BuildToStep(tour.Paths().at(0).StepCount);
+
+    // Each frame from the key until the card can be tapped again: the share of each card's pixels that are black, where
+    // the car's cover has no more than its tyres.
+    std::vector<std::string> shaded;
+    int frame = 0;
+    const struct Unhook {
+        QudaHostApp::Driver& Host;
+        ~Unhook() { Host.AfterFrame = nullptr; }
+    } unhook{Host()};
+    Host().AfterFrame = [&] {
+        ++frame;
+        const auto cards = Engine::FindComponents<QudaPlatform::BaseCardPresentation>();
+        if (cards.empty()) return;
+        const Engine::Bitmap screen = Screen();
+        for (const QudaPlatform::BaseCardPresentation* card : cards) {
+            const Engine::Rect place = ScreenRectOf(card->GetSceneObject());
+            int black = 0;
+            int all = 0;
+            for (int y = std::max(0, int(place.YMin())); y < std::min(screen.Height, int(place.YMax())); ++y)
+                for (int x = std::max(0, int(place.XMin())); x < std::min(screen.Width, int(place.XMax())); ++x) {
+                    const Engine::Color32 pixel = screen.At(x, y);
+                    black += std::max({pixel.r, pixel.g, pixel.b}) < 40;
+                    ++all;
+                }
+            if (all > 0 && black > all / 2)
+                shaded.push_back(fmt::format("{} in frame {}: {} of {} pixels black", card->GetSceneObject()->Name,
+                                             frame, black, all));
+        }
+    };
+    Host().Key("Escape");
+    Host().WaitForObject("PathCard Car");
+    Host().AfterFrame = nullptr;
+    Picture(std::string("cards-after-the-last-step-") + (GetParam() ? "tablet" : "phone"));
+    EXPECT_THAT(shaded, testing::IsEmpty());
+}
+
 /// A product and the card that a child taps first on its card stack.
 struct FirstCard {
     const char* Name;

@@ -24,14 +24,25 @@ bool Selectable::Accepts(const PointerEventData& event) const {
     return event.Button == PointerButton::Left && IsActiveAndEnabled() && IsInteractable();
 }
 
+namespace {
+
+/// Untouched: a widget that comes, or comes back, is drawn so before its first late update, as it may be in the frame
+/// in which it comes. White would show a graphic that its tint hides, such as a card's clear press shade, in full.
+Color RestingTint(const Selectable& widget) {
+    return widget.IsInteractable() ? widget.Colors.Normal : widget.Colors.Disabled;
+}
+
+} // namespace
+
 void Selectable::OnCreate() {
     if (!TargetGraphic) TargetGraphic = GetComponent<Graphic>();
+    if (TargetGraphic) TargetGraphic->SetTint(RestingTint(*this));
 }
 
 void Selectable::OnDisable() {
     _isHeld = _isPointerInside = false;
     _tint.reset();
-    if (TargetGraphic) TargetGraphic->SetTint(Color::White);
+    if (TargetGraphic) TargetGraphic->SetTint(RestingTint(*this));
 }
 
 void Selectable::OnLateUpdate() {

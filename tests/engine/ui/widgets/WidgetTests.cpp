@@ -43,6 +43,19 @@ TEST(Widgets, AButtonDarkensWhileHeldAndIgnoresTapsWhenSwitchedOff) {
     EXPECT_EQ(clicks, 2);
 }
 
+// A widget is drawn in its resting tint from the moment that it comes or comes back, before its first late update: a
+// clear tint over a black box was white until then, and the box was drawn black in full in the frame in which it came.
+TEST(Widgets, AButtonComesInItsRestingTintBeforeItsFirstUpdate) {
+    const WidgetColors clear{.Normal = {1, 1, 1, 0}, .Pressed = {1, 1, 1, 0.1f}, .Disabled = {1, 1, 1, 0}};
+    Handle<Button> button;
+    SceneObject* view = Show({Box("Shade", Color::Black).With<Button>().Set(&Button::Colors, clear).Into(button)});
+    EXPECT_EQ(button->TargetGraphic->Tint(), clear.Normal);
+    RunFor(0.2s);
+    view->SetActive(false);
+    view->SetActive(true);
+    EXPECT_EQ(button->TargetGraphic->Tint(), clear.Normal);
+}
+
 TEST(Widgets, AGroupKeepsOneToggleOnAndSilentSetsRaiseNothing) {
     std::vector<Handle<Toggle>> toggles;
     auto* group = Show({Box("A", Color::Red).Offset({-100, 0}).With<Toggle>().Into(toggles),
