@@ -191,12 +191,13 @@ TEST(WireRecords, AFramesTypeIsReadNoFurtherThanTheLongestTypeAndKeepsNoKey) {
 
     constexpr std::size_t FRAME = 16 * Limits::MEBIBYTE;
     FrameLoop::ClaimMainThread();
+    // Each frame is made at its size at once, so that the process holds at its peak as the type is asked for.
     std::string longType = R"({"MessageType":")";
+    longType.reserve(FRAME + 64);
     longType.append(FRAME, 'a').append(R"("})");
     const std::uint64_t read = FrameLoop::BytesReadOnMainThread();
     EXPECT_EQ(ProtocolJson::NamedMessageType(longType), std::nullopt);
     EXPECT_LT(FrameLoop::BytesReadOnMainThread() - read, 64 * 1024) << "read past the longest type";
-    longType = {};
 
     std::string longKeys = R"({")";
     longKeys.reserve(FRAME + 64);
