@@ -247,9 +247,12 @@ Task<> WebSocketConnection::DoConnectAsync() {
 
     // Only the cached token counts afterwards; this fills the cache.
     co_await _options.IdentityHandler->GetAccessTokenAsync().WithCancellation(lifetime);
+    // A connect begun meanwhile is the latest, whichever token came first: this one would take its link away.
+    if (connect != _state.Connect.Number) co_return;
     const std::string token = ConnectionToken();
     const bool sendsToken = !_options.IdentityHandler->DisableTavoId;
     if (token.empty() && sendsToken) {
+        CloseLinkLetGo();
         RaiseError(ResponseMessage::TokenFailure);
         _state.Connect.ConnectionState = ConnectionState::Error;
         co_await NextFrame(lifetime);
@@ -263,6 +266,7 @@ Task<> WebSocketConnection::DoConnectAsync() {
         socket->SetURL(ServerAddress());
     } catch (const Exception&) {
         // Failed, and not left under way, where every later reconnect would join it.
+        CloseLinkLetGo();
         FailLink(DescribeException(std::current_exception()));
         co_return;
     }
@@ -300,6 +304,8 @@ void WebSocketConnection::LetLinkGo() {
     DropHeld();
     _state.ResetState();
 }
+
+void WebSocketConnection::CloseLinkLetGo() { CloseLinkAsync(false).Forget(); }
 
 void WebSocketConnection::OnOpen(WebSocketLinkId link) {
     if (!IsCurrentLink(link)) return;
@@ -636,6 +642,8 @@ void WebSocketConnection::OnClose(WebSocketLinkId link, WebSocketCloseCode close
         if (!_state.TriedToReconnectAfterAbnormalClose && _options.ForceReconnectOnAbnormalClose) {
             _state.TriedToReconnectAfterAbnormalClose = true;
             SetReconnectState(ReconnectionState::BeforeDisconnect);
+            // Nothing is connected while the retry waits: the socket goes with the link.
+            _state.Connect.ConnectionState = ConnectionState::Disconnected;
             DropSocket();
             DoDisconnectAsync().Forget();
             DelayedConnect().Forget();
@@ -677,6 +685,7 @@ Task<> WebSocketConnection::DelayedConnect() {
     // The connect begins with its wait.
     LetLinkGo();
     const int attempt = ++_delayedConnects;
+    const int connects = _state.Connect.Number;
     _isDelayedConnectPending = true;
     {
         const ScopeExit waited([this, attempt] {
@@ -684,6 +693,8 @@ Task<> WebSocketConnection::DelayedConnect() {
         });
         co_await Delay(RECONNECT_DELAY, _lifetime.Token());
     }
+    // A connect begun during the wait is the one that this would have been: a second would take its link away.
+    if (connects != _state.Connect.Number) co_return;
     SetReconnectState(ReconnectionState::BeforeReconnect);
     co_await DoConnectAsync();
 }

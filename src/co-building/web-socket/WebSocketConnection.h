@@ -135,6 +135,9 @@ private:
     /// A connect begins, or the wait before it: the link before is let go, what it knew, and what it said that waits
     /// to be read. What that link still says is of no connect's.
     void LetLinkGo();
+    /// A connect that fails before it gives the socket its link closes the link before, which it let go, without a
+    /// leave: left open, that link would read as connected while nobody hears it, and a reconnect would wait for it.
+    void CloseLinkLetGo();
     /// Forgets the frame read on a worker and what waits behind it.
     void DropHeld();
     void DropSocket();

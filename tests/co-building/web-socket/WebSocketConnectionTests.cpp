@@ -882,5 +882,112 @@ TEST(LinksLetGo, AnAddressThatTheSocketRefusesFailsTheConnectAndATapTriesAgain) 
     EXPECT_TRUE(device.Connection->IsConnected());
 }
 
+/// The connection hears the one link that its socket has open, as connected.
+void ExpectOnOneLink(const ScriptedDevice& device, std::size_t sockets, const std::string& name) {
+    EXPECT_EQ(device.Sockets.size(), sockets) << name;
+    EXPECT_EQ(device.Socket().CurrentLink(), 1u) << name << ": the links opened";
+    EXPECT_TRUE(device.Connection->IsConnected()) << name;
+    EXPECT_EQ(device.Connection->GetConnectionState(), ConnectionState::Connected) << name;
+    EXPECT_FALSE(device.Connection->IsReconnecting()) << name;
+}
+
+// The later of two connects opens the link, though its token comes first: the earlier one, whose token comes last,
+// took that link away while the connection stayed on it, deaf and connecting for ever.
+TEST(LinksLetGo, TheLatestConnectOpensTheOneLinkWhicheverTokenComesFirst) {
+    ScriptedDevice device;
+    device.Identity->HoldsToken = true;
+    device.Connection->DoConnect();
+    device.Connection->DoConnect();
+    ASSERT_EQ(device.Identity->HeldFetches(), 2u);
+    device.Identity->AnswerFetch(1);
+    device.Identity->AnswerFetch(0);
+    device.Socket().Open(device.Socket().CurrentLink());
+    RunFrames(1);
+    ExpectOnOneLink(device, 1, "tokens in the other order");
+    EXPECT_TRUE(device.Errors.empty());
+}
+
+// A connect that fails over an open link, for want of a token or at an address that the socket refuses, closes the
+// link that it let go, and a tap then opens one link. That link stayed open and unheard, connected to every reader, so
+// that the tap did nothing.
+TEST(LinksLetGo, AConnectThatFailsOverAnOpenLinkClosesItAndATapOpensOneLink) {
+    for (const bool refusedAddress : {false, true}) {
+        const std::string name = refusedAddress ? "a refused address" : "no token";
+        ScriptedDevice device;
+        device.Connection->DoConnect();
+        device.Socket().Open(1);
+        RunFrames(1);
+        ASSERT_TRUE(device.Connection->IsConnected()) << name;
+
+        device.Socket().RefusesAddress = refusedAddress;
+        device.Identity->DisableTavoId = refusedAddress;
+        device.Connection->DoConnect();
+        RunFrames(1);
+        EXPECT_EQ(device.Connection->GetConnectionState(), ConnectionState::Error) << name;
+        EXPECT_FALSE(device.Connection->IsConnected()) << name << ": the link let go stayed open";
+
+        device.Socket().RefusesAddress = false;
+        device.Identity->DisableTavoId = true;
+        device.Connection->TryReconnect();
+        // The server ends the link as it is closed.
+        device.Socket().End(1, WebSocketCloseCode::Normal);
+        RunFor(2s);
+        device.Socket().Open(device.Socket().CurrentLink());
+        RunFrames(1);
+        EXPECT_EQ(device.Socket().CurrentLink(), 2u) << name << ": the links opened";
+        EXPECT_TRUE(device.Connection->IsConnected()) << name;
+        EXPECT_EQ(device.Connection->GetConnectionState(), ConnectionState::Connected) << name;
+        EXPECT_FALSE(device.Connection->IsReconnecting()) << name;
+    }
+}
+
+// A connect asked for while a reconnect waits out its second, after a tap or after a server's close, is the one link:
+// the reconnect stands down. It opened a second link once its second was over, which took the first one's place.
+TEST(LinksLetGo, AConnectAskedForDuringTheReconnectDelayIsTheOneLink) {
+    for (const bool afterAClose : {false, true}) {
+        const std::string name = afterAClose ? "after a server's close" : "after a tap";
+        ScriptedDevice device;
+        if (afterAClose) {
+            device.Connection->DoConnect();
+            device.Socket().Open(1);
+            RunFrames(1);
+            device.Socket().End(1, WebSocketCloseCode::Away);
+        } else {
+            device.Connection->TryReconnect();
+        }
+        RunFrames(1);
+        ASSERT_TRUE(device.Connection->IsReconnecting()) << name;
+
+        device.Connection->DoConnect();
+        device.Socket().Open(1);
+        RunFor(2s);
+        ExpectOnOneLink(device, afterAClose ? 2 : 1, name);
+        EXPECT_TRUE(device.Errors.empty()) << name;
+    }
+}
+
+// While the one retry after a server's close waits out its second, nothing is connected: there is no socket. The state
+// stayed connected when the server had closed the link without a failure.
+TEST(LinksLetGo, NothingIsConnectedWhileTheRetryAfterAServersCloseWaits) {
+    for (const WebSocketCloseCode code : {WebSocketCloseCode::Away, WebSocketCloseCode::ServerError}) {
+        const std::string name(EnumName(code));
+        ScriptedDevice device;
+        device.Connection->DoConnect();
+        device.Socket().Open(1);
+        RunFrames(1);
+        device.Socket().End(1, code);
+        RunFrames(1);
+        EXPECT_TRUE(device.Connection->IsReconnecting()) << name;
+        EXPECT_FALSE(device.Connection->IsConnected()) << name;
+        EXPECT_EQ(device.Connection->GetConnectionState(), ConnectionState::Disconnected) << name;
+
+        RunFor(2s);
+        device.Socket().Open(1);
+        RunFrames(1);
+        ExpectOnOneLink(device, 2, name);
+        EXPECT_TRUE(device.Errors.empty()) << name;
+    }
+}
+
 } // namespace
 } // namespace QudaPlatform::CoBuilding

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,12 @@ public:
     bool HoldsToken = false;
     /// The fetches that wait for their answer.
     std::size_t HeldFetches() const { return _held.size(); }
+    /// Answers the fetch that came `index`th among those that wait, and goes on holding the rest.
+    void AnswerFetch(std::size_t index) {
+        const Engine::TaskCompletionSource<std::string> fetch = _held.at(index);
+        _held.erase(_held.begin() + static_cast<std::ptrdiff_t>(index));
+        fetch.TrySetResult(GetAccessToken());
+    }
     /// Answers every fetch that waits, and holds no more.
     void ReleaseToken() {
         HoldsToken = false;
