@@ -85,15 +85,19 @@ HandledFrame ErrorMessageHandler::HandleMessage(const WebSocketMessageBroadcast&
     const std::string type = header.MessageType.value_or("");
     std::string errorType;
     int statusCode = 0;
+    bool isLogged = true;
     if (type == WebSocketMessageBroadcast::MessageResponseMessage) {
         const auto response = ProtocolJson::FromValue<MessageDataResponseMessage>(frame).Message;
         // Without its payload it says neither that the action went through nor why not.
         if (!response)
             return HandledFrame::Refused("Error: message of type " + type +
                                          " has no 'Message'. Raw: " + std::string(rawMessage));
+        isLogged = response->StatusCode != 200;
         if (response->IsSuccess) {
             auto success = std::make_shared<WebSocketConnectionSuccessfulResponseEventArg>(response->Message, type);
-            return HandledFrame::Read([raise = _handleConnectionEvent, success] { raise(*success); });
+            HandledFrame read = HandledFrame::Read([raise = _handleConnectionEvent, success] { raise(*success); });
+            read.IsLogged = isLogged;
+            return read;
         }
         // The type names a server fault or a refusal; the status, which refusal, for whoever must tell a server that
         // turns the device away for a while from one that holds its party no more.
@@ -104,10 +108,12 @@ HandledFrame ErrorMessageHandler::HandleMessage(const WebSocketMessageBroadcast&
     error->StatusCode = statusCode;
     // The connection may be gone by the time the frame is taken: the line is then written nowhere.
     const Action<const std::string&> log = Bind(_dependency, &IMessageHandlerDependency::Log);
-    return HandledFrame::Read([raise = _handleConnectionEvent, log, error, type, errorType] {
+    HandledFrame read = HandledFrame::Read([raise = _handleConnectionEvent, log, error, type, errorType] {
         log("ErrorMessageHandler: " + type + " " + errorType);
         raise(*error);
     });
+    read.IsLogged = isLogged;
+    return read;
 }
 
 } // namespace QudaPlatform::CoBuilding

@@ -42,6 +42,9 @@ struct HandledFrame {
     Kind What = Kind::Junk;
     std::string Why;
     Engine::Action<> Raise;
+    /// The connection's log holds the message's text: all but a response of status 200, which answers every action
+    /// that went through.
+    bool IsLogged = true;
 };
 
 /// Turns the frames of some message types into events.
@@ -147,8 +150,8 @@ private:
 };
 
 /// Turns "responsemessage" into a success event, or into an error event of "bad-request" or
-/// "internal-server-error" that carries the response's status. A response without its payload is junk; while the
-/// connection is not connected, frames are let go unread.
+/// "internal-server-error" that carries the response's status; one of status 200 is left out of the log. A response
+/// without its payload is junk; while the connection is not connected, frames are let go unread.
 class ErrorMessageHandler final : public BaseMessageHandler {
 public:
     using BaseMessageHandler::BaseMessageHandler;

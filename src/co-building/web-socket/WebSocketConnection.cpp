@@ -458,7 +458,7 @@ void WebSocketConnection::TakeMessage(const std::string& text, const JsonValue& 
     }
     // The frame is a message: it is logged, and it answers, before anyone hears of it. What a listener of the message
     // throws is its own failure.
-    Log(text);
+    if (handled.IsLogged) Log(text);
     if (_connectionMonitor->MessageReceived() && IsConnected()) _eventMediator->DispatchLinkHeardAgain();
     handled.Raise();
 }
@@ -725,9 +725,6 @@ void WebSocketConnection::SetReconnectState(ReconnectionState state) {
 }
 
 void WebSocketConnection::Log(const std::string& message) {
-    if (message.find("ResponseMessage") != std::string::npos &&
-        message.find("\"StatusCode\":200,") != std::string::npos)
-        return;
     if (_options.EnableDebugLog) Engine::Log::Info(message);
     _eventMediator->Dispatch(WebSocketConnectionLogEventEventArg(message));
 }

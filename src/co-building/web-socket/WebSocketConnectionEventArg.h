@@ -61,11 +61,12 @@ struct WebSocketConnectionErrorEventEventArg final : WebSocketConnectionEventArg
     std::optional<std::string> RefusedJoin;
 };
 
+/// Holds the line where it is: a frame's whole text goes into it, and the argument lives only while it is raised.
 struct WebSocketConnectionLogEventEventArg final : WebSocketConnectionEventArg {
-    explicit WebSocketConnectionLogEventEventArg(std::string message)
-        : WebSocketConnectionEventArg(WebSocketMessageBroadcast::LogEventMessageType), Message(std::move(message)) {}
+    explicit WebSocketConnectionLogEventEventArg(const std::string& message)
+        : WebSocketConnectionEventArg(WebSocketMessageBroadcast::LogEventMessageType), Message(message) {}
 
-    std::string Message;
+    const std::string& Message;
 };
 
 struct WebSocketConnectionReconnectEventEventArg final : WebSocketConnectionEventArg {

@@ -989,5 +989,40 @@ TEST(LinksLetGo, NothingIsConnectedWhileTheRetryAfterAServersCloseWaits) {
     }
 }
 
+// The log holds every message but a response of status 200, known as such however the server writes it; a message
+// that only quotes one is logged. The log went by the words in the text.
+TEST(MessageLog, LeavesOutTheResponsesOfStatus200AndNothingElse) {
+    struct Case {
+        std::string Name;
+        std::string Frame;
+        bool IsLogged;
+    };
+    const Case cases[] = {
+        {"a success whose status comes last",
+         R"({"MessageType":"ResponseMessage","Message":{"IsSuccess":true,"StatusCode":200}})", false},
+        {"a success with blanks",
+         R"({"MessageType": "ResponseMessage", "Message": {"IsSuccess": true, "StatusCode": 200, "Message": ""}})",
+         false},
+        {"a success in lower case",
+         R"({"MessageType":"responsemessage","Message":{"StatusCode":200,"IsSuccess":true}})", false},
+        {"a refusal",
+         R"({"MessageType":"ResponseMessage","Message":{"IsSuccess":false,"StatusCode":400,"Message":""}})", true},
+        {"a message that quotes a success",
+         R"({"MessageType":"nostepsavailable","Message":{},"Echo":{"MessageType":"ResponseMessage","StatusCode":200,"X":0}})",
+         true},
+    };
+    for (const Case& test : cases) {
+        ScriptedDevice device;
+        std::vector<std::string> lines;
+        device.Connection->EventMediator().OnLogEvent += [&](const std::string& line) { lines.push_back(line); };
+        device.Connection->DoConnect();
+        device.Socket().Open(1);
+        device.Socket().Frame(1, test.Frame);
+        RunFrames(1);
+        ASSERT_EQ(device.Connection->FramesRead(), 1u) << test.Name;
+        EXPECT_EQ(std::ranges::count(lines, test.Frame), test.IsLogged ? 1 : 0) << test.Name;
+    }
+}
+
 } // namespace
 } // namespace QudaPlatform::CoBuilding
