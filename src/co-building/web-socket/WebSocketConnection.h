@@ -108,6 +108,8 @@ public:
     void HandleConnectionEvent(WebSocketConnectionEventArg& eventArg) override;
     void Log(const std::string& message) override;
 
+    /// Resets the state record: the party code goes and the session copy is no longer live; the connect targets stay.
+    void ResetState() { _state.ResetState(); }
     void SetKeepAlive(bool enabled);
     void SetVarnelBackendServiceEnvironment(ServiceBackend environment);
     const std::string& CurrentSessionId() const { return GetSession()->Id; }

@@ -1024,5 +1024,26 @@ TEST(MessageLog, LeavesOutTheResponsesOfStatus200AndNothingElse) {
     }
 }
 
+// Resetting the state forgets the party code and that the copy is live, and keeps what the next connect aims at.
+TEST(ConnectionState, ResettingForgetsThePartyCodeAndTheLiveCopyAndKeepsTheTargets) {
+    ScriptedDevice device;
+    device.Connection->DoConnect();
+    device.Socket().Open(1);
+    const std::string me = Frames::Builder("b-1", "install-a", 0);
+    device.Socket().Frame(1, Frames::SessionJoined(Frames::Session("party-1", "Started", {me}), me));
+    device.Socket().Frame(
+        1, Frames::Message("sessionpincode",
+                           R"({"Pincode":{"Value":"482913","SessionId":"party-1","Ttl":"2099-01-01T00:00:00Z"}})"));
+    RunFrames(1);
+    ASSERT_TRUE(device.Connection->IsInSession());
+    ASSERT_NE(device.Connection->GetPinCodeData(), nullptr);
+
+    device.Connection->ResetState();
+    EXPECT_EQ(device.Connection->GetPinCodeData(), nullptr);
+    EXPECT_FALSE(device.Connection->IsInSession());
+    EXPECT_TRUE(device.Connection->IsConnected());
+    EXPECT_EQ(device.Connection->ConnectSessionId(), "party-1");
+}
+
 } // namespace
 } // namespace QudaPlatform::CoBuilding
