@@ -162,37 +162,43 @@ TEST_F(PartyCodeViewer, FiveFailuresInARowAskOnceWhetherToTryAgainWhichStartsThe
     EXPECT_EQ(exits->size(), 1u);
 }
 
-// The link to the party is lost, and its quiet retry goes unanswered, so that no code can be had. Trying again, as the
-// popup offers, asks to be let back into the party, once the viewer is gone as well: the server's answer that the party
-// is gone tells the device that it is over.
-TEST_F(PartyCodeViewer, TryingAgainAfterTheLinkToThePartyWasLostAsksToBeLetBackIn) {
+// The link to the party is lost, and its quiet retry goes unanswered, while the code runs out: no code can be had until
+// the device is back in its party. The viewer asks for none meanwhile and counts no failure, so that no word that the
+// party cannot be reached waits behind the launcher's word that the link was lost, to come after it however that
+// ends; once the device is back in its party, it asks for a new code and shows it.
+TEST_F(PartyCodeViewer, AsksForNoCodeWhileTheLinkToThePartyIsLostAndForANewOneOnceBack) {
     const auto popups = Host->Collect<PopupEventArgument>();
     // Which gives up the rejoin.
     Device->Connection->SetConnectionMonitor(true);
+    Codes = {{"274163", 20}, {"508865", 300}};
     Open();
     Viewer->Show({});
-    ASSERT_TRUE(Server.WaitFor([&] { return Server.CountOf("getpincode") > 0; }));
-    bool refuses = false;
-    Server.OnAction = [&](ScriptedCoBuildingServer::Peer& peer, const std::string& action, const JsonValue&) {
+    ASSERT_TRUE(Shows("274 163"));
+    bool letsIn = false;
+    Server.OnAction = [&, answer = Server.OnAction](ScriptedCoBuildingServer::Peer& peer, const std::string& action,
+                                                    const JsonValue& data) {
         // Until then the server does not answer the rejoin, which the device gives up after its time-out.
-        if (action == "joinsession" && refuses)
-            Server.Send(peer, ServerFrames::Message("responsemessage", R"({"IsSuccess":false,"StatusCode":404})"));
+        if (action == "joinsession" && letsIn) {
+            const std::string me = ServerFrames::Builder("b-1", "install-a", 0);
+            Server.Send(peer, ServerFrames::SessionJoined(ServerFrames::Session("party-1", "Started", {me}), me));
+        }
+        answer(peer, action, data);
     };
-    int partyOver = 0;
-    Device->Manager->OnPartyOver += [&] { ++partyOver; };
     Server.Cut(Server.Last());
     const auto isLost = [&] { return Server.CountOf("joinsession") == 2 && !Device->Connection->IsConnected(); };
     ASSERT_TRUE(Server.WaitFor(isLost, 60s)) << "the quiet retry";
+    // The code runs out meanwhile, and five tries would have taken 20 s.
     RunFor(40s);
-    ASSERT_EQ(popups->size(), 1u);
-    EXPECT_EQ(popups->front().PopupArguments.PopupName, "ErrorSembraPopup");
-    EXPECT_EQ(Server.CountOf("joinsession"), 2) << "tried again unasked";
+    EXPECT_TRUE(popups->empty()) << popups->front().PopupArguments.PopupName;
+    EXPECT_EQ(Viewer.As<PartyCodeViewerControl>()->UnsuccessfulRequestCount(), 0);
+    EXPECT_EQ(Server.CountOf("getpincode"), 1);
 
-    refuses = true;
-    Viewer->Dispose();
-    popups->front().PopupArguments.OnPrimaryButtonClicked();
-    EXPECT_TRUE(Server.WaitFor([&] { return partyOver == 1; })) << "the try did not reach the server";
-    EXPECT_EQ(Server.CountOf("joinsession"), 3);
+    letsIn = true;
+    Device->Manager->TryReconnect();
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Connection->IsInSession(); }, 30s));
+    EXPECT_TRUE(Shows("508 865"));
+    EXPECT_EQ(Server.CountOf("getpincode"), 2);
+    EXPECT_TRUE(popups->empty());
 }
 
 // Showing and the first frame both ask for the code, and a party's later news asks again: while the first ask waits

@@ -66,7 +66,18 @@ void PartyCodeViewerControl::RefreshPinCode() {
 }
 
 Task<> PartyCodeViewerControl::RequestPin() {
-    if (_previousRequestFailed) co_await Delay(RETRY_DELAY, _cancellationTokenSource.Token());
+    const CancellationToken token = _cancellationTokenSource.Token();
+    if (_previousRequestFailed) co_await Delay(RETRY_DELAY, token);
+    // The code is the party's, and is asked for over its link. While the link is lost the launcher has said so and
+    // tries to get back in: a code asked for meanwhile could only fail, and the failures would end in a word that the
+    // party cannot be reached, which stood behind the lost link's and came after it, however that ended.
+    co_await WaitWhile(Bind(this,
+                            [this] {
+                                const IConnectionManager* connection = Abstraction->ConnectionManager.Get();
+                                return connection && connection->Session() && !connection->Session()->Id.empty() &&
+                                       !connection->IsInSession();
+                            }),
+                       token);
     IConnectionManager* connection = Abstraction->ConnectionManager.Get();
     if (!connection || IsDisposed()) {
         _isFetching = false;
