@@ -17,6 +17,7 @@
 #include "co-building/protocol/WebSocketMessageBroadcast.h"
 #include "co-building/vocabulary/VarnelAgentFactory.h"
 #include "co-building/vocabulary/VarnelTrackingEvents.h"
+#include "engine/async/Wait.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Files.h"
 #include "framework/async/FrameLoopUpdate.h"
@@ -41,6 +42,8 @@ constexpr auto RECOMMENDED_BUILDERS_POPUP = "RecommendedBuildersPopup";
 constexpr auto UNREADABLE_ANSWER_POPUP = "UnreadableAnswerPopup";
 /// The server was heard, and would not host the party or let the builder into it by its code.
 constexpr auto REFUSED_PARTY_POPUP = "RefusedPartyPopup";
+/// Between the tries to get back into a party whose link was lost, while the word of it stands.
+constexpr Engine::Seconds REJOIN_INTERVAL = 5s;
 
 bool IsStartedState(const std::string& state) {
     return state == Session::SessionStateStarted || state == Session::SessionStateCompleted;
@@ -103,6 +106,8 @@ private:
         _wasDisconnectRequested = false;
         _awaitsNewParty = isNewParty;
         _lostParty.clear();
+        _leftLostParty = false;
+        StopRejoining();
     }
 
     bool HandleScreenEvent(EventArgument& event);
@@ -116,6 +121,12 @@ private:
     void StartOrRemember();
     void OnSimpleMessage(const std::string& messageType);
     void OnConnectionError(const std::string& errorType);
+    /// While the word that the link to the party was lost stands, the device goes on trying to get back in, as the
+    /// child would tap to: a server that is back lets it in, which takes the word away, or says that the party is
+    /// over, which takes the word's place. Left to the child's answer, the word stood for as long as the child was
+    /// away, over a server that had been back for minutes.
+    Task<> RejoinWhileTold(CancellationToken token);
+    void StopRejoining();
     void ExitSession();
     void OnPartyOver();
     /// Tells the child once that the party of that id is over.
@@ -151,6 +162,10 @@ private:
     std::string _lostParty;
     /// The party that the child has been told is over.
     std::string _partyToldOver;
+    /// Cancels the tries to get back into the lost party.
+    std::optional<CancellationTokenSource> _rejoins;
+    /// The child left the lost party while a try to get back in was under way, whose end is no news.
+    bool _leftLostParty = false;
     bool _returnInLobby = false;
     bool _isSessionStarted = false;
     bool _recommendedBuildersPopupShown = false;
@@ -170,6 +185,7 @@ void LauncherControl::Construct() {
 }
 
 void LauncherControl::OnDispose() {
+    StopRejoining();
     RemoveListeners();
     _update.StopUpdating();
     BaseLauncherScreenControl::OnDispose();
@@ -420,6 +436,13 @@ void LauncherControl::OnSessionMessage(const std::string& opCode, const std::sha
                                        const std::shared_ptr<Builder>&) {
     if (!session) return;
     if (opCode == Message::MessageSessionJoined) {
+        StopRejoining();
+        // A try that the child's answer came too late to stop has brought the device back into the party that it
+        // left: it leaves it again, as the answer does with a link that is back.
+        if (std::exchange(_leftLostParty, false)) {
+            _wasDisconnectRequested = true;
+            return Abstraction->DoDisconnect(true);
+        }
         _awaitsNewParty = false;
         _lostParty.clear();
         return OnSessionJoined(session);
@@ -488,17 +511,38 @@ void LauncherControl::OnConnectionError(const std::string& errorType) {
     if (errorType == ResponseMessage::WrongClientProtocol) return HandleConnectionError(NeedUpgradePopup);
     if (errorType == ResponseMessage::MessageParsingError) return HandleConnectionError(UNREADABLE_ANSWER_POPUP);
     if (errorType != ResponseMessage::ConnectionError && errorType != ResponseMessage::SocketConnectionError) return;
-    if (std::exchange(_wasDisconnectRequested, false)) return;
+    if (std::exchange(_wasDisconnectRequested, false) || _leftLostParty) return;
     if (const std::shared_ptr<Session> session = Abstraction->Session(); session && !session->Id.empty())
         _lostParty = session->Id;
     PopupArguments popup{.PopupName = LOST_LINK_POPUP};
     popup.OnPrimaryButtonClicked = Bind(this, &LauncherControl::ExitSession);
     popup.OnCloseButtonClicked = Bind(this, &LauncherControl::ExitSession);
     Popup(std::move(popup));
+    if (!_lostParty.empty() && !_rejoins) RejoinWhileTold(_rejoins.emplace().Token()).Forget();
+}
+
+Task<> LauncherControl::RejoinWhileTold(CancellationToken token) {
+    try {
+        while (true) {
+            co_await Delay(REJOIN_INTERVAL, token);
+            IConnectionManager* connection = Abstraction->ConnectionManager;
+            // A try under way, the link's own retry among them, or a link that is back and awaits its answer.
+            if (!connection || connection->IsConnected() || connection->IsReconnecting()) continue;
+            Engine::Log::Info("Trying again to get back into the party " + _lostParty);
+            connection->TryReconnect();
+        }
+    } catch (const OperationCanceledException&) {
+    }
+}
+
+void LauncherControl::StopRejoining() {
+    if (auto rejoins = std::exchange(_rejoins, std::nullopt)) rejoins->Cancel();
 }
 
 void LauncherControl::ExitSession() {
     Track(Labels::VN_CONNECTION_ERROR_POPUP_ACCEPT);
+    StopRejoining();
+    if (IConnectionManager* connection = Abstraction->ConnectionManager) _leftLostParty = connection->IsReconnecting();
     if (Abstraction->NoSkuStart()) return RaiseExit();
     StateManager().SwitchState(State(Type::HostOrJoin, false), true);
     // A link that dropped for a moment may have come straight back into the party: the builder leaves it as the
@@ -511,6 +555,7 @@ void LauncherControl::ExitSession() {
 // A server that refuses to let the builder back into the stored session, or into the party whose link it lost, no
 // longer holds it. Trying again could not help: the child is told so where a new party begins.
 void LauncherControl::OnPartyOver() {
+    StopRejoining();
     const std::shared_ptr<Session> session = Abstraction->Session();
     const std::string sessionId = session ? session->Id : "";
     LeaveForHostOrJoin();
@@ -532,6 +577,7 @@ void LauncherControl::OnJoinRefused(int) {
 }
 
 void LauncherControl::LeaveForHostOrJoin() {
+    StopRejoining();
     Abstraction->SetForceReconnectOnAbnormalClose(false);
     Abstraction->DoDisconnect(false);
     StateManager().SwitchState(State(Type::HostOrJoin, false), true);

@@ -3,6 +3,7 @@ floods them; each device is a desktop host in a window of its own on one X scree
 
 import json
 import re
+import time
 
 from harness import expect_built, expect_no_errors, expect_whole_run, fail, road
 from roads.links import expect_built_on, expect_steps_apart, play_two, start_two
@@ -322,3 +323,79 @@ def together_flood_steady(road):
         fail(f"the tablet's failed start was told untrue: {words}")
     if not tablet.line("Home after a failed start, not offered to continue the party"):
         fail(f"the tablet did not go home, or was offered the party that it had left: {tablet.last_lines()}")
+
+
+def lobby_script(way, pictures):
+    """A script that comes into the lobby of a party of the quay, by hosting it or with the party code WAY, and then
+    waits there as a child who has gone away: it prints the words that the link was lost and pictures them, and then
+    the words that the party is over, which must come before the child is back, and pictures them; only then does the
+    child answer, and the device goes home. A device that leaves its word to stand until the child answers leaves the
+    script waiting for the party's end until the host gives up on it."""
+    lines = ["wait-for OnHideLoadingScreen"]
+    if way == "host":
+        lines += ["tap HostCardButton", "tap ReadyButton", "tap ConfirmButton"]
+    else:
+        lines += ["tap JoinCardButton"] + [f"tap Key{digit}" for digit in way]
+    lines += ["tap AvatarEditorReadyButton", "wait 2", f"screenshot {pictures}/0-lobby.png"]
+    lines += ["words ConnectionErrorPopup", f"screenshot {pictures}/1-link-lost.png"]
+    lines += ["words PartyEndedPopup", f"screenshot {pictures}/2-party-over.png", "tap PrimaryButton"]
+    return lines + ["wait 2", f"screenshot {pictures}/3-home.png"]
+
+
+def lobby_restart(road, away_seconds):
+    """A phone hosts a party of the quay and a tablet joins it with its code, each with a lobby script; once both have
+    pictured the lobby the server is stopped, and started again on its port AWAY_SECONDS later, having forgotten the
+    party, once each has said that its link was lost. Judges what each device then did while its child was away: it
+    came through a whole start and exit with no error line but the 404 of the party that the server no longer holds,
+    which the library logs as it does every failed answer; it tried of its own to get back into its party once the
+    server was back, and said, in the words drawn on its screen, that the party is over, in place of the word that
+    the link was lost, whose answer it did not wait for; and it pictured the lobby, each word and the home screen."""
+    server = road.serve("900107")
+    with road.screen("2600x1000"):
+        for name in ("phone", "tablet"):
+            (road.folder / f"{name}-tour").mkdir(exist_ok=True)
+        phone = road.party_host("phone", "phone", "--device", "phone",
+                                "--script", road.script("phone", lobby_script("host", "phone-tour")), tour=False)
+        code = road.party_code(phone)
+        tablet = road.party_host("tablet", "tablet", "--device", "tablet", "--window-at", "1300", "0",
+                                 "--script", road.script("tablet", lobby_script(code, "tablet-tour")), tour=False)
+        road.until(lambda: all((host.tour / "0-lobby.png").exists() for host in (phone, tablet)), phone, tablet)
+        stopped = time.monotonic()
+        server.kill()
+        road.until(lambda: all((host.tour / "1-link-lost.png").exists() for host in (phone, tablet)), phone, tablet)
+        time.sleep(max(0.0, away_seconds - (time.monotonic() - stopped)))
+        server.start_again()
+        road.settle(phone, tablet)
+
+    for host in (phone, tablet):
+        expect_whole_run(host.events,
+                         unless=r"Error getting (Progress for session|session data).*: HTTP/1.1 404 Not Found")
+        words = " ".join(host.lines("The words of PartyEndedPopup: "))
+        if not re.search(r"This party is over.*It has ended for everyone in it\.", words):
+            fail(f"the {host.name} did not say that the party is over: {words or 'no words'}")
+        # Its own try reached the server that had come back, and asked it to let the device back into its party: the
+        # link's quiet retry, a second after the cut, had found nobody.
+        asked = [seconds for text, seconds, _ in host.events.logs()
+                 if text.startswith('SendWebSocketMessage {"action":"joinsession"')]
+        if not asked:
+            fail(f"the {host.name} did not try to get back into its party")
+        for picture in ("0-lobby", "1-link-lost", "2-party-over", "3-home"):
+            file = host.tour / f"{picture}.png"
+            if not file.exists() or not file.stat().st_size:
+                fail(f"the {host.name} took no picture of {picture}")
+
+
+@road(timeout=900, cost=90)
+def together_lobby_restart(road):
+    """A phone hosts a party of the quay and a tablet joins it; both wait in its lobby, and the server is stopped and
+    started again 3 s later, having forgotten the party. Each device says that its link was lost, its child is away,
+    and it tries again of its own while the word stands: the server, back, refuses the rejoin, and each device says
+    that the party is over before its child is back, never that the party cannot be reached."""
+    lobby_restart(road, 3)
+
+
+@road(timeout=900, cost=90)
+def together_lobby_away(road):
+    """As the lobby restart, with a server that stays away for 27 s: the tries of each device find nobody for most of
+    half a minute, and then the server that has come back, which says that the party is over."""
+    lobby_restart(road, 27)

@@ -239,11 +239,20 @@ struct CoBuildingLobbyFaults : CoBuildingParty {
     /// The server is started again while the builder waits in its lobby with another, having forgotten the party, and
     /// stays away for longer than the link's quiet retry waits: the device's next handshake waits, unanswered, while
     /// the server's sockets say nothing, and is then refused. The word that the link was lost stands while the child
-    /// is away for most of a minute, long after the server is back. The child's answer takes it home, whose question
-    /// about the stored party reaches the server, which holds it no more: the child is told once that the party is
-    /// over, as after a retry that reached it, not left at hosting or joining without a word, and offered no way back
-    /// into it. The pictures' names begin with `pictures`.
+    /// is away, and the ring behind it keeps both builders where they were. The device goes on trying to get back in
+    /// meanwhile: the server, back, refuses the rejoin, and the word that the party is over takes the place of the one
+    /// that the link was lost before the child is back, who was told nothing more while the server had been back for
+    /// most of a minute. The child's answer takes it home, which offers no way back into the party. The pictures'
+    /// names begin with `pictures`.
     void AwayLongerThanTheQuietRetry(const std::string& pictures) {
+        // Where the lobby shows, once the newcomer's bubble has come to its place.
+        const bool showsTheRing = !Engine::ScreenSearch::FindActive("Lobby").empty();
+        std::vector<Engine::Vector3> ring;
+        Awaited = "both bubbles in their places on the ring";
+        ASSERT_TRUE(!showsTheRing || PlayUntil([&] {
+            const std::vector<Engine::Vector3> before = std::exchange(ring, Ring());
+            return ring.size() == 2 && before == ring;
+        })) << Story();
         Server->Inject({.InstallId = InstallId(),
                         .At = std::string(LinkFault::HANDSHAKE),
                         .What = LinkFault::Kind::Stall,
@@ -251,15 +260,13 @@ struct CoBuildingLobbyFaults : CoBuildingParty {
         Server->Restart();
         Awaited = "the lost link to be told";
         ASSERT_TRUE(PlayUntil([&] { return IsDrawnWhole("ConnectionErrorPopup"); }, 60s)) << Story();
-        PlayUntil([] { return false; }, 40s);
-        ASSERT_TRUE(IsDrawnWhole("ConnectionErrorPopup")) << "the word went by itself: " << Popup() << Story();
-        EXPECT_FALSE(Connection().IsConnected());
+        EXPECT_EQ(Ring(), ring) << "the ring behind the word lost a builder, or moved one";
         Picture(pictures + "-link-lost");
 
-        PressPrimary();
-        Awaited = "the word that the party is over";
-        ASSERT_TRUE(PlayUntil([&] { return IsDrawnWhole("PartyEndedPopup"); }, 30s))
+        Awaited = "the word that the party is over, while the child is away";
+        ASSERT_TRUE(PlayUntil([&] { return IsDrawnWhole("PartyEndedPopup"); }, 60s))
             << "on the screen: " << Popup() << " " << WordsOf(Popup()) << Story();
+        EXPECT_FALSE(IsDrawnWhole("ConnectionErrorPopup"));
         EXPECT_THAT(WordsOf("PartyEndedPopup"), testing::HasSubstr("This party is over"));
         Picture(pictures + "-party-over");
         PressPrimary();
@@ -271,6 +278,15 @@ struct CoBuildingLobbyFaults : CoBuildingParty {
         PlayUntil([] { return false; }, 3s);
         EXPECT_EQ(Popup(), "") << Story();
         EXPECT_THAT(Popups, testing::ElementsAre("ConnectionErrorPopup", "PartyEndedPopup"));
+    }
+
+    /// Where the lobby's ring holds the bubbles of its builders, by their index.
+    static std::vector<Engine::Vector3> Ring() {
+        std::vector<Engine::Vector3> places;
+        for (const char* bubble : {"Builder0", "Builder1"})
+            for (const Engine::SceneObject* found : Engine::ScreenSearch::FindActive(bubble))
+                places.push_back(found->GetTransform()->Position());
+        return places;
     }
 
     std::string SessionId;
@@ -374,9 +390,9 @@ TEST_F(CoBuildingLobbyFaults, AHostWhoseServerForgotThePartyInTheLobbyIsToldThat
 }
 
 // The server is started again while the host waits in its lobby with another builder, having forgotten the party, and
-// stays away for longer than the link's quiet retry waits; the child answers the word of the lost link once it is
-// back, and is told that the party is over.
-TEST_F(CoBuildingLobbyFaults, AServerAwayLongerThanTheQuietRetryIsToldAsAPartyOverOnceTheWordIsAnswered) {
+// stays away for longer than the link's quiet retry waits; the child is away, and is told that the party is over once
+// the server is back, without answering the word of the lost link first.
+TEST_F(CoBuildingLobbyFaults, AServerAwayLongerThanTheQuietRetryIsToldAsAPartyOverWhileTheChildIsAway) {
     ASSERT_NO_FATAL_FAILURE(GatherInTheLobby());
     Awaited = "the party to be stored";
     ASSERT_TRUE(PlayUntil([&] { return !Manager->GetCurrentSessionId().value_or("").empty(); }, 20s)) << Story();
