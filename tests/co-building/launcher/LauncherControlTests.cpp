@@ -272,6 +272,26 @@ TEST_F(Launcher, ARefusalInThePartyLeavesTheBuilderInIt) {
     EXPECT_EQ(Manager->SettingsController()->GetSessionId(Sku::FUNFAIR), party);
 }
 
+// The link to the party is lost, and the launcher tries to get back in while its word stands. The child answers the
+// word while a try is under way, which then brings the device back into the party that the child has left: it leaves
+// the party again, and the child stays at hosting or joining, with no word of a link that it no longer has.
+TEST_F(Launcher, ATryThatGetsBackAfterTheChildLeftTheLostPartyLeavesItAgain) {
+    Host();
+    Await(Experience->Connection()->LetLinkGoAsync());
+    Experience->Connection()->OnErrorEvent(std::string(ResponseMessage::ConnectionError));
+    ASSERT_TRUE(RunUntil([&] { return HasPopup(); }));
+    EXPECT_EQ(PopupDescription(), "Popups/ConnectionErrorPopup/Description");
+    ASSERT_TRUE(RunUntil([&] { return Experience->Connection()->IsReconnecting(); }, 10s)) << "no try";
+    const int leaves = Log.CountOf(R"({"action":"leavesession")");
+    Experience->HandleDebugRequest(DebugRequestPrimaryPopupAction());
+    EXPECT_TRUE(RunUntil([&] { return Log.CountOf(R"({"action":"leavesession")") > leaves; }, 10s));
+    RunFor(2s);
+    EXPECT_TRUE(OnHostOrJoin());
+    EXPECT_FALSE(InSession());
+    EXPECT_FALSE(HasPopup()) << PopupDescription();
+    EXPECT_FALSE(Experience->Connection()->IsConnected());
+}
+
 TEST_F(Launcher, LeavingThePartyAfterTheQuestionTellsTheServer) {
     Host();
     PressKey(KeyCode::Escape);
