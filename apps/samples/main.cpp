@@ -98,7 +98,9 @@ int main(int argc, char** argv) {
                      "its other messages. Or replace:BUILDER:MESSAGE:HARM: send the builder's next message of that "
                      "type harmed in its place, the harm one of damaged, truncated, oversized, mistyped, Brotli-bomb, "
                      "deep-nesting, unknown-type, out-of-range, huge-history, huge-packed-history, longest-history, "
-                     "crowd, fullest-session, climbing-ids, past-the-ceiling or missing-fields")
+                     "crowd, fullest-session, climbing-ids, past-the-ceiling or missing-fields. Or "
+                     "handovers:BUILDER:COUNT: hand the builder that many sub-builds that no model holds, from its "
+                     "giver, ahead of its own with its next step that hands it one")
         ->type_name("FAULT")
         ->check([](const std::string& text) {
             try {

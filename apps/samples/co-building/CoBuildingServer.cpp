@@ -82,6 +82,32 @@ std::string RandomDigits(int count) {
     return digits;
 }
 
+/// Whether the step hands the device a sub-build.
+bool HandsOver(std::string_view text) {
+    const JsonValue frame = JsonValue::Parse(text);
+    const JsonValue* payload = frame.Find("Message");
+    const JsonValue* received = payload && payload->IsObject() ? payload->Find("Receive") : nullptr;
+    return received && received->IsArray() && received->Size() > 0;
+}
+
+/// The step with that many hand-overs ahead of its own, each of a sub-build that no model holds, from its first giver.
+std::string WithJunkHandovers(const std::string& text, std::size_t count) {
+    JsonValue frame = JsonValue::Parse(text);
+    JsonValue message = frame["Message"];
+    const JsonValue own = message["Receive"];
+    JsonValue received = JsonValue::Array();
+    for (std::size_t junk = 0; junk < count; ++junk) {
+        JsonValue entry = own.Items().front();
+        entry.Set("SubBuildId", "no-model-holds-" + std::to_string(junk));
+        entry.Set("SubBuildName", "Nothing");
+        received.Add(std::move(entry));
+    }
+    for (const JsonValue& entry : own.Items()) received.Add(entry);
+    message.Set("Receive", std::move(received));
+    frame.Set("Message", std::move(message));
+    return frame.ToString();
+}
+
 } // namespace
 
 LinkFault LinkFault::Read(std::string_view text) {
@@ -93,6 +119,16 @@ LinkFault LinkFault::Read(std::string_view text) {
                                                                       {"flood", Kind::Flood},
                                                                       {"replace", Kind::Replace}}};
     const std::vector<std::string> parts = Strings::Split(text, ':');
+    if (!parts.empty() && parts.front() == "handovers") {
+        const std::optional<long> count = parts.size() == 3 ? Numbers::TryParse<long>(parts[2]) : std::nullopt;
+        if (parts[1].empty() || !count || *count <= 0)
+            throw ArgumentException(Format(
+                "'{0}' is not a fault of hand-overs: handovers:BUILDER:COUNT, such as handovers:builder-1:150", text));
+        return {.At = std::string(Message::MessageBuildStep),
+                .What = Kind::Handovers,
+                .Copies = static_cast<std::size_t>(*count),
+                .Builder = parts[1]};
+    }
     const auto kind = parts.empty()
                           ? KINDS.end()
                           : std::ranges::find(KINDS, parts.front(), &std::pair<std::string_view, Kind>::first);
@@ -388,12 +424,13 @@ void CoBuildingServer::Send(const std::string& installId, const std::string& typ
     }
     if (_junking.contains(link->Id)) return;
     if (type == Message::MessageBuildStep) _firstSteps.try_emplace(installId, Time::UnscaledNow());
-    const std::optional<LinkFault> struck = Strike(*link, type, true);
+    const std::optional<LinkFault> struck = Strike(*link, type, true, text);
     const auto was = [&](LinkFault::Kind kind) { return struck && struck->What == kind; };
     if (was(LinkFault::Kind::Cut) || was(LinkFault::Kind::CloseBadly) || was(LinkFault::Kind::Junk)) return;
     if (was(LinkFault::Kind::Reorder)) return _overtaken[installId].push_back(std::move(text));
     if (was(LinkFault::Kind::Replace)) return Post(installId, *connection, HostileFrame(struck->Harm, text));
     if (was(LinkFault::Kind::Garble)) Post(installId, *connection, HostileFrame(struck->Harm, text));
+    if (was(LinkFault::Kind::Handovers)) text = WithJunkHandovers(text, struck->Copies);
     std::map<std::string, std::string, std::less<>>& latest = _latestSent[installId];
     const std::string* copied =
         was(LinkFault::Kind::Flood) && !struck->Pours.empty() ? Engine::Find(latest, struck->Pours) : nullptr;
@@ -452,14 +489,16 @@ void CoBuildingServer::Deliver() {
     }
 }
 
-std::optional<LinkFault> CoBuildingServer::Strike(Link& link, const std::string& at, bool isMessage) {
+std::optional<LinkFault> CoBuildingServer::Strike(Link& link, const std::string& at, bool isMessage,
+                                                  std::string_view text) {
     const auto fault = std::ranges::find_if(_faults, [&](const LinkFault& each) {
         const bool atMessagesOnly = each.What == LinkFault::Kind::Garble || each.What == LinkFault::Kind::Reorder ||
                                     each.What == LinkFault::Kind::Replace || each.What == LinkFault::Kind::CloseBadly ||
-                                    each.What == LinkFault::Kind::Flood;
+                                    each.What == LinkFault::Kind::Flood || each.What == LinkFault::Kind::Handovers;
         const bool atActionsOnly = each.What == LinkFault::Kind::Refuse;
         return !each.After && IsFor(each, link) && (each.At.empty() || each.At == at) &&
-               (isMessage ? !atActionsOnly : !atMessagesOnly);
+               (isMessage ? !atActionsOnly : !atMessagesOnly) &&
+               (each.What != LinkFault::Kind::Handovers || HandsOver(text));
     });
     if (fault == _faults.end()) return std::nullopt;
     LinkFault struck = *fault;
@@ -472,8 +511,8 @@ std::optional<LinkFault> CoBuildingServer::Strike(Link& link, const std::string&
 void CoBuildingServer::Befall(const Link& link, const LinkFault& fault, const std::string& at) {
     const auto connection = _sockets->Connection(link.Id);
     if (!connection) return;
-    constexpr std::array KINDS{"cut",      "stalled",      "slowed",  "garbled", "reordered",
-                               "replaced", "closed badly", "flooded", "refused", "junked"};
+    constexpr std::array KINDS{"cut",          "stalled", "slowed",  "garbled", "reordered",  "replaced",
+                               "closed badly", "flooded", "refused", "junked",  "handed junk"};
     const bool garbles = fault.What == LinkFault::Kind::Garble || fault.What == LinkFault::Kind::Replace;
     Log::Info(Format("The link of {0} is {1} at {2}{3}.", link.InstallId, KINDS[int(fault.What)], at,
                      garbles                                     ? Format(" ({0})", HarmName(fault.Harm))
@@ -483,7 +522,9 @@ void CoBuildingServer::Befall(const Link& link, const LinkFault& fault, const st
                                   fault.CopiesASecond ? Format(", {0} a second", *fault.CopiesASecond) : "")
                      : fault.What == LinkFault::Kind::Refuse ? Format(" (status {0})", fault.Status)
                      : fault.What == LinkFault::Kind::Junk   ? Format(" ({0} frames a second)", fault.JunkASecond)
-                                                             : ""));
+                     : fault.What == LinkFault::Kind::Handovers
+                         ? Format(" ({0} hand-overs of sub-builds that no model holds)", fault.Copies)
+                         : ""));
     if (fault.What == LinkFault::Kind::Junk) _junking[link.Id] = {.ASecond = fault.JunkASecond};
     const bool lasts = fault.What == LinkFault::Kind::Stall || fault.What == LinkFault::Kind::Slow;
     if (lasts && fault.Lasts > Seconds::zero()) _releases[link.InstallId] = Time::UnscaledNow() + fault.Lasts.count();

@@ -70,6 +70,10 @@ struct LinkFault {
         /// goes unheard and nothing of its party reaches it. In its place it is sent `JunkASecond` frames a second that
         /// no message reads as (`JunkFrame`), until the link ends.
         Junk,
+        /// The device's next step that hands it a sub-build goes out with `Copies` hand-overs more ahead of its own,
+        /// each of a sub-build of its own that no model holds, from the same giver, as a server that has lost track
+        /// of its model sends them. It strikes at that step only.
+        Handovers,
     };
 
     /// `At` this, a stall holds the device's next handshake unanswered for `Lasts` and then refuses it, as a server
@@ -110,7 +114,9 @@ struct LinkFault {
     /// junk; "flood:BUILDER:MESSAGE[@WHEN]:COPIES[:COPIES-A-SECOND]" sends that many copies of the builder's latest
     /// message of that type just ahead of its next message of the type WHEN, or after its next of that type, or with a
     /// rate steadily from then on; "replace:BUILDER:MESSAGE:HARM" sends the builder's next message of that type harmed
-    /// so in its place, the harm named as `HarmNamed` reads it. Throws `ArgumentException` on anything else.
+    /// so in its place, the harm named as `HarmNamed` reads it; "handovers:BUILDER:COUNT" hands the builder that many
+    /// sub-builds that no model holds with its next step that hands it one. Throws `ArgumentException` on anything
+    /// else.
     static LinkFault Read(std::string_view text);
 };
 
@@ -185,7 +191,7 @@ private:
     /// Sends what a slow link held back once it is due.
     void Deliver();
     /// The fault that struck the link at the message or the action, having done what it does to the link itself.
-    std::optional<LinkFault> Strike(Link& link, const std::string& at, bool isMessage);
+    std::optional<LinkFault> Strike(Link& link, const std::string& at, bool isMessage, std::string_view text = {});
     /// Does to the link what the fault does to it.
     void Befall(const Link& link, const LinkFault& fault, const std::string& at);
     /// Strikes the faults whose moment has come, and ends the stalls and slow links whose time is up.

@@ -794,6 +794,11 @@ TEST(LinkFaults, AreReadAsACommandLineGivesThem) {
     EXPECT_EQ(replaced.Harm, FrameHarm::PastTheCeiling);
     EXPECT_EQ(LinkFault::Read("replace:builder-2:sessionjoined:out-of-range").Harm, FrameHarm::OutOfRange);
     EXPECT_EQ(LinkFault::Read("replace:builder-2:sessionjoined:missing-fields").Harm, FrameHarm::MissingFields);
+    const LinkFault handovers = LinkFault::Read("handovers:builder-1:150");
+    EXPECT_EQ(handovers.What, Kind::Handovers);
+    EXPECT_EQ(handovers.Builder, "builder-1");
+    EXPECT_EQ(handovers.At, "buildstep");
+    EXPECT_EQ(handovers.Copies, 150u);
 
     for (const char* wrong :
          {"", "cut", "cut:builder-1", "cut:builder-1:+30:0", "cut::buildstep", "cut:builder-1:", "cut:builder-1:+",
@@ -802,13 +807,26 @@ TEST(LinkFaults, AreReadAsACommandLineGivesThem) {
           "refuse:builder-2:joinsession", "refuse:builder-2:+5:503", "refuse:builder-2:joinsession:200",
           "refuse:builder-2:joinsession:5.5", "junk:builder-2:+5:0", "junk:builder-2:+5:lots"})
         EXPECT_THROW(LinkFault::Read(wrong), ArgumentException) << wrong;
-    for (const char* wrong :
-         {"flood:builder-2:buildstep", "flood:builder-2:+5:30", "flood:builder-2:buildstep:0",
-          "flood:builder-2:buildstep:2.5", "flood:builder-2:@buildstep:30", "flood:builder-2:buildstarted@:30",
-          "flood:builder-2:buildstep:30:0", "flood:builder-2:buildstep:30:fast", "flood:builder-2:buildstep:30:5:5",
-          "cut:builder-1:+30:5:5", "replace:builder-2:sessionjoined", "replace:builder-2:sessionjoined:fireworks",
-          "replace:builder-2:+5:crowd", "replace:builder-2:sessionjoined:out of range",
-          "replace:builder-2:sessionjoined:crowd:5"})
+    for (const char* wrong : {"flood:builder-2:buildstep",
+                              "flood:builder-2:+5:30",
+                              "flood:builder-2:buildstep:0",
+                              "flood:builder-2:buildstep:2.5",
+                              "flood:builder-2:@buildstep:30",
+                              "flood:builder-2:buildstarted@:30",
+                              "flood:builder-2:buildstep:30:0",
+                              "flood:builder-2:buildstep:30:fast",
+                              "flood:builder-2:buildstep:30:5:5",
+                              "cut:builder-1:+30:5:5",
+                              "replace:builder-2:sessionjoined",
+                              "replace:builder-2:sessionjoined:fireworks",
+                              "replace:builder-2:+5:crowd",
+                              "replace:builder-2:sessionjoined:out of range",
+                              "replace:builder-2:sessionjoined:crowd:5",
+                              "handovers:builder-1",
+                              "handovers::150",
+                              "handovers:builder-1:0",
+                              "handovers:builder-1:many",
+                              "handovers:builder-1:buildstep:150"})
         EXPECT_THROW(LinkFault::Read(wrong), ArgumentException) << wrong;
 }
 
