@@ -1,5 +1,6 @@
 #include "co-building/connection/SubBuildExtensions.h"
 
+#include "timeline-data/core/CoreTimelineData.h"
 #include "timeline/data/SubBuildInfo.h"
 #include "timeline/data/TimelineData.h"
 
@@ -32,6 +33,13 @@ ISubBuildInfo* SubBuildExtensions::GetSubBuildByName(ISubBuildInfo* root, std::s
 
 ISubBuildInfo* TimelineDataExtensions::GetSubBuildInfo(const TimelineData& timelineData, std::string_view subBuildId) {
     return timelineData.GetSubBuildByIdFromRoot(subBuildId, -1);
+}
+
+std::vector<std::string> TimelineDataExtensions::HandedOverSubBuildIds(const CoreTimelineData& timelineData) {
+    std::vector<std::string> ids;
+    for (const CoreSubBuildInfo* subBuild : timelineData.GetAllSubBuilds(true))
+        ids.push_back(subBuild->Id.empty() ? subBuild->Name : subBuild->Id);
+    return ids;
 }
 
 } // namespace QudaPlatform::CoBuilding

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace QudaPlatform {
+class CoreTimelineData;
 class SubBuildInfo;
 class TimelineData;
 using ISubBuildInfo = SubBuildInfo;
@@ -23,6 +26,9 @@ namespace TimelineDataExtensions {
 
 /// Any copy of the sub-build of that id, found from the roots.
 ISubBuildInfo* GetSubBuildInfo(const TimelineData& timelineData, std::string_view subBuildId);
+/// The ids by which the server names the model's sub-builds in hand-overs: each copy's id with its suffix, or its name
+/// where the file gives it no id.
+std::vector<std::string> HandedOverSubBuildIds(const CoreTimelineData& timelineData);
 
 } // namespace TimelineDataExtensions
 

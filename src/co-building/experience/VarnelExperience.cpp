@@ -40,6 +40,7 @@
 #include "co-building/connection/HandoverQueueManager.h"
 #include "co-building/connection/PartyOver.h"
 #include "co-building/connection/ReconnectHandler.h"
+#include "co-building/connection/SubBuildExtensions.h"
 #include "co-building/hub/IDuzeControl.h"
 #include "co-building/launcher/ILauncherControl.h"
 #include "co-building/loading/SkuOptionsService.h"
@@ -448,10 +449,8 @@ std::string ExperienceVersion() {
 void TellTheModelsSubBuilds(IConnectionManager& connection, const TimelineContext& context) {
     const QudaPlatform::TimelineData* timeline = context.TimelineData.Get();
     if (!timeline || !timeline->CoreTimelineData) return;
-    std::vector<std::string> ids;
-    for (const CoreSubBuildInfo* subBuild : timeline->CoreTimelineData->GetAllSubBuilds(true))
-        ids.push_back(subBuild->Id);
-    connection.HandoverQueueHandler().SetModelSubBuilds(ids);
+    connection.HandoverQueueHandler().SetModelSubBuilds(
+        TimelineDataExtensions::HandedOverSubBuildIds(*timeline->CoreTimelineData));
 }
 
 } // namespace
