@@ -22,6 +22,21 @@ struct CoBuildingLauncher : Journey {
         Host().WaitForObject(name);
         Host().Wait(0.6);
     }
+    /// Until each of the named objects stands on the screen where it stays, drawn at the strength that it keeps: the
+    /// screen's slides and fades are over, however long a busy machine took over them.
+    void Stands(const std::vector<std::string>& names) {
+        Host().WaitForObject(names.front());
+        const auto drawn = [&] {
+            std::vector<std::pair<Engine::Rect, float>> seen;
+            for (const std::string& name : names) {
+                const auto one = AsDrawn(name);
+                if (!one) return std::optional<decltype(seen)>();
+                seen.push_back(*one);
+            }
+            return std::optional(std::move(seen));
+        };
+        ComesToRest(drawn, names.front());
+    }
     /// Hosts a party of the product and leaves it, so that the next start offers to continue it.
     void HostAndLeave() {
         Begin();
@@ -50,6 +65,15 @@ struct CoBuildingLauncher : Journey {
                 << " to " << top.YMin();
         }
     }
+    /// Until the continue card stands, and its words are drawn as they stay.
+    void ContinueCardStands(const std::vector<std::string>& names) {
+        Stands(names);
+        const auto lines = [&] {
+            std::vector<int> widths = ContinueCardLines();
+            return widths.empty() ? std::nullopt : std::optional(std::move(widths));
+        };
+        ComesToRest(lines, "the continue card's words");
+    }
     /// The width of each line of the continue card's words as drawn, light on the product's dark card.
     std::vector<int> ContinueCardLines() {
         const std::vector<Engine::SceneObject*> cards = Engine::ScreenSearch::FindActive("ContinueCard");
@@ -58,6 +82,23 @@ struct CoBuildingLauncher : Journey {
         return title ? WidthsOfInkedLines(Screen(), ScreenRectOf(title->GetSceneObject()), true) : std::vector<int>{};
     }
 };
+
+/// What each screen of the launcher shows once it has come in.
+const std::vector<std::string> HOST_OR_JOIN = {"HostCard", "JoinCard", "HostCardButton", "JoinCardButton"};
+const std::vector<std::string> CONTINUE = {"ContinueCard", "ContinueCardButton", "ResetButton"};
+const std::vector<std::string> BUILD_SELECTOR = {"CurrentView", "ConfirmButton"};
+const std::vector<std::string> LOBBY = {"StartButton", "SubTitle"};
+/// With every avatar of its selector, and the fades at the selector's edges.
+std::vector<std::string> AvatarChooser() {
+    std::vector<std::string> names = {"AvatarEditorReadyButton", "AvatarScroll", "TopFade", "BottomFade"};
+    for (int avatar = 0; avatar < 16; ++avatar) names.push_back("Avatar" + std::to_string(avatar));
+    return names;
+}
+/// A tablet's screens stand beside its sheet.
+std::vector<std::string> BesideTheSheet(std::vector<std::string> names) {
+    names.emplace_back("SheetBackground");
+    return names;
+}
 
 /// Its words never end in a word alone on its line, as "off." stood below the rest on a phone.
 MATCHER(EndsInAFullLine, "") { return !arg.empty() && arg.back() >= std::ranges::max(arg) / 3; }
@@ -68,7 +109,7 @@ TEST_F(CoBuildingLauncher, HostingLeadsToThePreLobbyAndJoiningBackReturns) {
     EXPECT_TRUE(Host().Has("JoinCardButton"));
     EXPECT_FALSE(Host().Has("ContinueCardButton"));
     EXPECT_GE(CountOf("OnHideLoadingScreen"), 1) << "the loading screen goes once the first screen has shown";
-    Host().Wait(2);
+    Stands(HOST_OR_JOIN);
     Picture("launcher-host-or-join");
 
     Host().Tap("JoinCardButton");
@@ -107,7 +148,7 @@ TEST_F(CoBuildingLauncher, AStoredSessionOffersOnlyItsContinueCardUntilItIsReset
     WaitForScreen("ContinueCardButton");
     EXPECT_FALSE(Host().Has("HostCardButton"));
     EXPECT_FALSE(Host().Has("JoinCardButton"));
-    Host().Wait(1);
+    ContinueCardStands(CONTINUE);
     Picture("launcher-continue");
     EXPECT_THAT(ContinueCardLines(), EndsInAFullLine());
     Host().Tap("ResetButton");
@@ -162,10 +203,11 @@ TEST_F(CoBuildingLauncher, AContinuedLaunchRejoinsAndShowsTheLauncherEvenWhenThe
     Host().WaitUntil([&] { return Host().Has("HostCardButton") && Host().Has("PrimaryButton"); }, "the popup");
     EXPECT_THAT(RejoinedIds(Host().Events("OnVexelLog")), testing::ElementsAre(stored));
     Host().Tap("Close");
-    WaitForScreen("HostCardButton");
+    // Once the server has seen the end of the link that it refused, and the screen stands, no try comes after.
+    Host().WaitUntil([&] { return party->OpenLinks() == 0; }, "the refused link to end");
+    Stands(HOST_OR_JOIN);
     EXPECT_FALSE(Host().Has("AvatarEditor"));
     EXPECT_THAT(RejoinedIds(Host().Events("OnVexelLog")), testing::ElementsAre(stored)) << "asked for once";
-    Host().Wait(2);
     Picture("launcher-rejoin-refused");
     Leave();
 }
@@ -178,18 +220,18 @@ TEST_F(CoBuildingLauncher, TheHostOfAFreshSessionChoosesItsSubModelBeforeTheAvat
     WaitForScreen("ReadyButton");
     Host().Tap("ReadyButton");
     WaitForScreen("ConfirmButton");
-    Host().Wait(1);
+    Stands(BUILD_SELECTOR);
     Picture("launcher-build-selector");
     Host().Tap("ConfirmButton");
     Host().WaitUntil([&] { return Host().Has("AvatarEditor"); }, "the avatar chooser");
     EXPECT_FALSE(Host().Has("ConfirmButton")) << "exactly one screen is alive after a switch";
     WaitForScreen("AvatarEditorReadyButton");
-    Host().Wait(2);
+    Stands(AvatarChooser());
     Picture("launcher-avatar-editor");
     ExpectEveryAvatarInSight();
     Host().Tap("AvatarEditorReadyButton");
     WaitForScreen("StartButton");
-    Host().Wait(1);
+    Stands(LOBBY);
     Picture("launcher-lobby");
     Leave();
 }
@@ -203,7 +245,7 @@ TEST_F(CoBuildingLauncherOnATablet, SplitsIntoTheSheetAndTheScreenAndHosts) {
     WaitForScreen("HostCardButton");
     const auto size = Host().ScreenSize();
     EXPECT_GT(size.X, size.Y) << "a tablet keeps its landscape";
-    Host().Wait(2);
+    Stands(BesideTheSheet(HOST_OR_JOIN));
     Picture("launcher-host-or-join-tablet");
     // Both cards stand whole on the screen beside the sheet: the host card ran off the right edge.
     const Engine::Rect sheet = ScreenRectOf(Engine::ScreenSearch::FindActive("SheetBackground").at(0));
@@ -226,12 +268,12 @@ TEST_F(CoBuildingLauncherOnATablet, SplitsIntoTheSheetAndTheScreenAndHosts) {
     WaitForScreen("ConfirmButton");
     Host().Tap("ConfirmButton");
     WaitForScreen("AvatarEditorReadyButton");
-    Host().Wait(2);
+    Stands(BesideTheSheet(AvatarChooser()));
     Picture("launcher-avatar-editor-tablet");
     ExpectEveryAvatarInSight();
     Host().Tap("AvatarEditorReadyButton");
     WaitForScreen("StartButton");
-    Host().Wait(1);
+    Stands(BesideTheSheet(LOBBY));
     Picture("launcher-lobby-tablet");
     Leave();
 }
@@ -240,7 +282,7 @@ TEST_F(CoBuildingLauncherOnATablet, OffersToContinueAStoredSessionInWordsThatEnd
     HostAndLeave();
     Begin();
     WaitForScreen("ContinueCardButton");
-    Host().Wait(1);
+    ContinueCardStands(BesideTheSheet(CONTINUE));
     Picture("launcher-continue-tablet");
     EXPECT_THAT(ContinueCardLines(), EndsInAFullLine());
     Leave();
@@ -253,7 +295,7 @@ TEST_F(CoBuildingLauncherOnATablet, ShowsTheSubModelChooserBesideItsSheet) {
     WaitForScreen("ReadyButton");
     Host().Tap("ReadyButton");
     WaitForScreen("ConfirmButton");
-    Host().Wait(1);
+    Stands(BesideTheSheet(BUILD_SELECTOR));
     Picture("launcher-build-selector-tablet");
     // The sheet stands on the left half of the screen, and the chooser with its button on the right, apart.
     const Engine::Rect sheet = ScreenRectOf(Engine::ScreenSearch::FindActive("SheetBackground").at(0));
