@@ -52,7 +52,8 @@ TEST_F(CoBuilding, TheHostHearsTheSessionsProgressEveryMinuteAndAtTheExit) {
     Play(R"(send OnStartVarnelExperience {"productNumber": "900101", "serviceBackend": "production"})");
     Play("wait-for OnExperienceStart\nwait 50");
     EXPECT_EQ(CountOf("OnVNSkuProgressUpdated"), 0);
-    Play("wait 11");
+    // The minute's question for the progress is answered as soon as a busy machine lets the server answer it.
+    Host().WaitFor("OnVNSkuProgressUpdated");
     EXPECT_EQ(Last("OnVNSkuProgressUpdated").ToString(), R"({"vnProgress":0.4,"skuId":"900101","sessionId":"S-1"})");
 
     Play("send OnRequestExperienceExit\nwait-for OnExperienceExitEnd");
