@@ -69,17 +69,6 @@ struct CoBuildingBoundsFaults : CoBuildingParty {
         return PlayUntil([&] { return Contains(Popups, popup); }, limit);
     }
 
-    /// Until the link that the device let go has ended at both of its ends: the server has seen it end, and the device
-    /// has heard its close, once more than `closesBefore`. Whatever the close was to tell has been told by then.
-    testing::AssertionResult LetGoLinkEnds(int closesBefore) {
-        Awaited = "the link that was let go to end";
-        const bool ends =
-            PlayUntil([&] { return !Server->LinkOf(InstallId()) && Log.CountOf(LINK_CLOSED) > closesBefore; }, 30s);
-        return ends ? testing::AssertionSuccess() : testing::AssertionFailure() << Story();
-    }
-    /// What the device's link writes once it has heard its close.
-    static constexpr std::string_view LINK_CLOSED = "Connection closed!";
-
     /// The errors that the library wrote, other than the lines that hold one of these.
     std::vector<std::string> ErrorsBut(std::initializer_list<std::string_view> foreseen) const {
         std::vector<std::string> errors;
@@ -247,7 +236,7 @@ TEST_P(CoBuildingUnreadableJoinAnswers, AreToldAtOnceAsWhatTheyAre) {
     Server->Inject(fault);
     AnswersPopups = false;
     std::optional<double> struck;
-    const int closesBefore = Log.CountOf(LINK_CLOSED);
+    const int closesBefore = LinkCloses();
     const std::shared_ptr<const int> asked = CountPopupsAskedFor();
     Connection().HostSession(Sku::CO_BUILDING);
     Awaited = "the word that the answer could not be read";
@@ -265,9 +254,8 @@ TEST_P(CoBuildingUnreadableJoinAnswers, AreToldAtOnceAsWhatTheyAre) {
     EXPECT_THAT(words, testing::HasSubstr("We could not understand your party's server"));
     EXPECT_THAT(words, testing::Not(testing::HasSubstr("internet")));
     Picture("unreadable-answer-" + GetParam().Name);
-    ASSERT_TRUE(LetGoLinkEnds(closesBefore));
+    EXPECT_TRUE(ToldOnce(closesBefore, asked, 1));
     EXPECT_THAT(Popups, testing::ElementsAre("UnreadableAnswerPopup")) << "told more than once, or of a lost link";
-    EXPECT_EQ(*asked, 1) << "told more than once, or of a lost link, behind the popup";
     EXPECT_EQ(ShownPreLobby(), nullptr) << "the pre-lobby of a session that was refused";
     PressPrimary();
     Awaited = "the launcher after the popup";
@@ -309,7 +297,7 @@ TEST_F(CoBuildingRefusedHosting, IsToldAtOnceAsARefusal) {
     AnswersPopups = false;
     Awaited = "the card that hosts a party";
     ASSERT_TRUE(PlayUntil([] { return FindTappable("HostCardButton") != nullptr; }, 30s)) << Story();
-    const int closesBefore = Log.CountOf(LINK_CLOSED);
+    const int closesBefore = LinkCloses();
     const std::shared_ptr<const int> asked = CountPopupsAskedFor();
     Tap("HostCardButton");
     std::optional<double> struck;
@@ -327,9 +315,8 @@ TEST_F(CoBuildingRefusedHosting, IsToldAtOnceAsARefusal) {
     EXPECT_THAT(words, testing::HasSubstr("Your party's server said no"));
     EXPECT_THAT(words, testing::Not(testing::HasSubstr("internet")));
     Picture("refused-hosting");
-    ASSERT_TRUE(LetGoLinkEnds(closesBefore));
+    EXPECT_TRUE(ToldOnce(closesBefore, asked, 1));
     EXPECT_THAT(Popups, testing::ElementsAre("RefusedPartyPopup")) << "told more than once, or of a lost link";
-    EXPECT_EQ(*asked, 1) << "told more than once, or of a lost link, behind the popup";
     EXPECT_FALSE(Connection().IsConnected());
     PressPrimary();
     Awaited = "the launcher after the popup";
@@ -349,6 +336,7 @@ TEST_F(CoBuildingFullestSession, ShowsEveryBuilderInThePreLobbyWithNoError) {
                     .At = "sessionjoined",
                     .What = LinkFault::Kind::Replace,
                     .Harm = FrameHarm::FullestSession});
+    const std::shared_ptr<const int> asked = CountPopupsAskedFor();
     Connection().HostSession(Sku::CO_BUILDING);
     const std::string most = std::to_string(Engine::Limits::MOST_CO_BUILDING_BUILDERS);
     Awaited = "the pre-lobby with " + most + " builders";
@@ -356,8 +344,13 @@ TEST_F(CoBuildingFullestSession, ShowsEveryBuilderInThePreLobbyWithNoError) {
         const CoBuilding::PreLobbyPresentation* view = ShownPreLobby();
         return view && view->ShownCount() == most;
     })) << Story();
-    // Once the child has read the popup, if one came, and closed it.
-    PlayUntil([] { return false; }, 5s);
+    // Once the child has read the popup, if one came, and closed it: the pre-lobby then stands with nothing over it,
+    // and nothing more is asked for.
+    const auto preLobby = [&] {
+        const CoBuilding::PreLobbyPresentation* view = ShownPreLobby();
+        return view && Popup().empty() ? std::optional(std::pair{view->ShownCount(), *asked}) : std::nullopt;
+    };
+    ASSERT_TRUE(ComesToRest(preLobby, "the pre-lobby"));
     Picture("fullest-session-pre-lobby");
     EXPECT_THAT(Popups, testing::IsSubsetOf({"RecommendedBuildersPopup"}));
     EXPECT_THAT(ErrorsBut({}), testing::IsEmpty());

@@ -236,6 +236,37 @@ struct CoBuildingLobbyFaults : CoBuildingParty {
         ASSERT_TRUE(PlayUntil([&] { return Connection().Session()->Builders().size() == 2; }, 20s)) << Story();
     }
 
+    /// The child answers the word that ends its party by `answer`, and is home: a new party is offered and the one that
+    /// is over is not, and the device keeps no party and is out of it at the server. Once the link that it let go has
+    /// ended (a close heard after `closesBefore`) and the home screen stands, nothing more has been said, not even
+    /// behind what is on the screen.
+    void GoesHomeToldOnce(int closesBefore, const std::function<void()>& answer) {
+        const std::shared_ptr<const int> asked = CountPopupsAskedFor();
+        answer();
+        Awaited = "the home screen";
+        ASSERT_TRUE(PlayUntil(
+            [&] { return IsOnTheLauncher() && (FindTappable("HostCardButton") || FindTappable("ContinueCardButton")); },
+            20s))
+            << Story();
+        Awaited = "the device to leave its party";
+        EXPECT_TRUE(PlayUntil([&] { return !Server->SessionOf(InstallId()); })) << Story();
+        const auto home = [] {
+            const auto place = [](const char* button) {
+                const Engine::SceneObject* found = FindTappable(button);
+                return found ? std::optional(ScreenRectOf(found)) : std::nullopt;
+            };
+            using Seen = std::pair<std::optional<Engine::Rect>, std::optional<Engine::Rect>>;
+            Seen seen{place("HostCardButton"), place("ContinueCardButton")};
+            return seen.first || seen.second ? std::optional(seen) : std::nullopt;
+        };
+        EXPECT_TRUE(ComesToRest(home, "the home screen"));
+        EXPECT_TRUE(ToldOnce(closesBefore, asked, 0));
+        EXPECT_EQ(Popup(), "") << Story();
+        EXPECT_EQ(FindTappable("ContinueCardButton"), nullptr) << "offered to continue the party that it has left";
+        EXPECT_NE(FindTappable("HostCardButton"), nullptr);
+        EXPECT_EQ(Manager->GetCurrentSessionId().value_or(""), "");
+    }
+
     /// The server is started again while the builder waits in its lobby with another, having forgotten the party, and
     /// stays away for longer than the link's quiet retry waits: the device's next handshake waits, unanswered, while
     /// the server's sockets say nothing, and is then refused. The word that the link was lost stands while the child
@@ -253,6 +284,7 @@ struct CoBuildingLobbyFaults : CoBuildingParty {
             const std::vector<Engine::Vector3> before = std::exchange(ring, Ring());
             return ring.size() == 2 && before == ring;
         })) << Story();
+        const int closesBefore = LinkCloses();
         Server->Inject({.InstallId = InstallId(),
                         .At = std::string(LinkFault::HANDSHAKE),
                         .What = LinkFault::Kind::Stall,
@@ -269,14 +301,7 @@ struct CoBuildingLobbyFaults : CoBuildingParty {
         EXPECT_FALSE(IsDrawnWhole("ConnectionErrorPopup"));
         EXPECT_THAT(WordsOf("PartyEndedPopup"), testing::HasSubstr("This party is over"));
         Picture(pictures + "-party-over");
-        PressPrimary();
-        Awaited = "the cards that host and join a new party";
-        EXPECT_TRUE(PlayUntil([&] { return IsOnTheLauncher() && FindTappable("HostCardButton"); }, 20s)) << Story();
-        EXPECT_EQ(FindTappable("ContinueCardButton"), nullptr);
-        EXPECT_EQ(Manager->GetCurrentSessionId().value_or(""), "");
-        // Told once.
-        PlayUntil([] { return false; }, 3s);
-        EXPECT_EQ(Popup(), "") << Story();
+        GoesHomeToldOnce(closesBefore, [&] { PressPrimary(); });
         EXPECT_THAT(Popups, testing::ElementsAre("ConnectionErrorPopup", "PartyEndedPopup"));
     }
 
@@ -344,6 +369,7 @@ TEST_F(CoBuildingLobbyFaults, AHostWhoseServerForgotThePartyInTheLobbyIsToldThat
         int FramesWithoutTheWord = 0;
     };
     const auto road = std::make_shared<Road>();
+    const int closesBefore = LinkCloses();
     Connection().OnOpenEvent += [road] { ++road->Opened; };
     Connection().OnErrorEvent += [road](const std::string& error) { road->Refused |= error == "bad-request"; };
     Server->Restart();
@@ -375,14 +401,8 @@ TEST_F(CoBuildingLobbyFaults, AHostWhoseServerForgotThePartyInTheLobbyIsToldThat
     Picture("lobby-server-forgot-party");
 
     ASSERT_NE(ok, nullptr);
-    Tap(ok);
-    Awaited = "the cards that host and join a new party";
-    EXPECT_TRUE(PlayUntil([&] { return IsOnTheLauncher() && FindTappable("HostCardButton"); }, 20s)) << Story();
-    EXPECT_EQ(FindTappable("ContinueCardButton"), nullptr);
-    EXPECT_EQ(Manager->GetCurrentSessionId().value_or(""), "");
     // Told once: the word of the lost link does not come back after the answer.
-    PlayUntil([] { return false; }, 3s);
-    EXPECT_EQ(Popup(), "") << Story();
+    GoesHomeToldOnce(closesBefore, [&] { Tap(ok); });
     Picture("lobby-home-after-party-over");
     EXPECT_FALSE(Connection().IsConnected());
     EXPECT_TRUE(Log.Has("No session "));
@@ -472,18 +492,7 @@ TEST_F(CoBuildingLobbyFaults, AStartWhoseStepHistoryIsRefusedSaysSoAtOnceAndOffe
     EXPECT_THAT(words, testing::Not(testing::HasSubstr("did not answer"))) << words;
     Picture("start-failed-popup");
 
-    PressPrimary();
-    Awaited = "the home screen";
-    ASSERT_TRUE(PlayUntil(
-        [&] { return IsOnTheLauncher() && (FindTappable("HostCardButton") || FindTappable("ContinueCardButton")); },
-        20s))
-        << Story();
-    Awaited = "the device to leave its party";
-    EXPECT_TRUE(PlayUntil([&] { return !Server->SessionOf(InstallId()); })) << Story();
-    PlayUntil([] { return false; }, 2s);
-    EXPECT_EQ(FindTappable("ContinueCardButton"), nullptr) << "offered to continue the party that it has left";
-    EXPECT_NE(FindTappable("HostCardButton"), nullptr);
-    EXPECT_EQ(Manager->GetCurrentSessionId().value_or(""), "");
+    GoesHomeToldOnce(LinkCloses(), [&] { PressPrimary(); });
     Picture("home-after-start-failed");
     for (const std::string& error : Log.Errors())
         EXPECT_THAT(error, testing::HasSubstr("a device takes in")) << "only the refused history";

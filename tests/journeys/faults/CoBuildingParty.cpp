@@ -314,6 +314,21 @@ std::shared_ptr<const int> CoBuildingParty::CountPopupsAskedFor() const {
     return asked;
 }
 
+testing::AssertionResult CoBuildingParty::LetGoLinkEnds(int closesBefore) {
+    Awaited = "the link that was let go to end";
+    const bool ends = PlayUntil([&] { return !Server->LinkOf(InstallId()) && LinkCloses() > closesBefore; },
+                                std::chrono::seconds(30));
+    return ends ? testing::AssertionSuccess() : testing::AssertionFailure() << Story();
+}
+
+testing::AssertionResult CoBuildingParty::ToldOnce(int closesBefore, const std::shared_ptr<const int>& asked,
+                                                   int told) {
+    if (testing::AssertionResult ends = LetGoLinkEnds(closesBefore); !ends) return ends;
+    if (*asked == told) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << *asked << " popups asked for, not " << told
+                                       << ": told more than once, or of a lost link, maybe behind the popup" << Story();
+}
+
 void CoBuildingParty::PressPrimary() const { Experience->HandleDebugRequest(DebugRequestPrimaryPopupAction()); }
 
 std::string CoBuildingParty::Story() const {

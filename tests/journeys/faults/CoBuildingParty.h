@@ -141,6 +141,14 @@ protected:
     /// How many popups are asked for from now on: also those that wait behind the one on screen, and those dropped
     /// as told already.
     std::shared_ptr<const int> CountPopupsAskedFor() const;
+    /// How many times the device has heard a link of its close so far, for `LetGoLinkEnds`.
+    int LinkCloses() const { return Log.CountOf(LINK_CLOSED); }
+    /// Until the link that the device let go has ended at both of its ends: the server has seen it end, and the device
+    /// has heard its close, once more than `closesBefore`. Whatever the close was to tell has been told by then.
+    testing::AssertionResult LetGoLinkEnds(int closesBefore);
+    /// The child has been told once: once the link that the device let go has ended, the popups asked for since
+    /// `asked` began counting are the `told` alone, also counting those that would wait behind the one on the screen.
+    testing::AssertionResult ToldOnce(int closesBefore, const std::shared_ptr<const int>& asked, int told);
     void PressPrimary() const;
     /// How many steps the others have been given so far.
     std::size_t StepsOfOthers() const;
@@ -148,6 +156,9 @@ protected:
     std::string Story() const;
     /// Saves the screen into $QUDA_PICTURES, if that is set. With $QUDA_DEVICE "tablet" the party plays on a tablet.
     static void Picture(const std::string& name);
+
+    /// What the device's link writes once it has heard its close.
+    static constexpr std::string_view LINK_CLOSED = "Connection closed!";
 
     LogCapture Log;
     SampleService Content;
