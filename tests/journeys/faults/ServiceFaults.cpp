@@ -130,11 +130,14 @@ struct ColdStarts : Journey {
             return std::any_of(host.Events().begin() + static_cast<std::ptrdiff_t>(since), host.Events().end(),
                                [&](const BridgeEvent& sent) { return sent.Name == event; });
         };
-        // A failure's popup stands over the loading screen.
+        // A failure's popup stands over the loading screen. What the product asks for once its loading screen has
+        // gone may still fail it, or tell of what it leaves out: the start has ended once nothing is under way.
         host.WaitUntil(
-            [&] { return has("OnHideLoadingScreen") || has("OnLoadingError") || has("OnExperienceExitEnd"); },
-            "the loading screen to go, or a popup");
-        host.Wait(2);
+            [&] {
+                return has("OnLoadingError") || has("OnExperienceExitEnd") ||
+                       (has("OnHideLoadingScreen") && !Engine::FrameLoop::HasBackgroundWork());
+            },
+            "the loading screen to go and the downloads after it to end, or a popup");
         if (has("OnLoadingError")) return Outcome::Popup;
         if (!host.IsRunning()) return Outcome::Exit;
         return Outcome::Product;
