@@ -213,9 +213,26 @@ TEST_P(StartOver, IsOfferedOnceSomethingHasBeenBuiltAndNotBefore) {
 
     Host().Tap(GetParam().Card);
     BuildPastTheFirstStep();
-    Play("wait 1\nkey Escape");
+    // Until the built step and its cameras stand, before the back key leaves it for the cards.
+    ComesToRest(
+        [] {
+            const auto close = AsDrawn("TimelineView_CloseButtonId");
+            return close ? std::optional(std::pair(*close, CameraPoses())) : std::nullopt;
+        },
+        "the built step");
+    Play("key Escape");
     Host().WaitForObject(GetParam().Card);
-    Play("tap CYPResetProgressButton\ntap CYPResetAllProgressButton\ntap PrimaryButton\nwait 2");
+    Play("tap CYPResetProgressButton\ntap CYPResetAllProgressButton");
+    ComesToRest([] { return AsDrawn("PrimaryButton"); }, "\"Start over?\"");
+    Play("tap PrimaryButton");
+    // Until the dialog has gone and the cards stand as the reset left them.
+    ComesToRest(
+        [&] {
+            return std::tuple(Host().Has("PrimaryButton"), Host().Has("CYPResetProgressButton"),
+                              AsDrawn("CYPResetAllProgressButton"), AsDrawn(GetParam().Card));
+        },
+        "the cards after \"Start over?\"");
+    EXPECT_FALSE(Host().Has("PrimaryButton")) << "\"Start over?\" stayed";
     EXPECT_FALSE(Host().Has("CYPResetProgressButton")) << "offered again once all was reset";
 }
 
