@@ -1,6 +1,7 @@
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/video/VideoPlayer.h"
 #include "host/driver/Tour.h"
 #include "single-user/hub/HomeOfYourModelPresentation.h"
 #include "support/engine/Gestures.h"
@@ -261,7 +262,15 @@ TEST_P(StartFilm, ItsWhiteCloseButtonStandsOnTheSkyAndNotOnACloud) {
     if (GetParam()) Options.Device = quda_simulated_tablet();
     Start(Sku::WORKSHOP);
     Host().WaitForObject("CloseButton");
-    Host().Wait(1);
+    // Until the button has come in whole, and the film, which opens as fast as a busy machine lets it, has played its
+    // first second.
+    ComesToRest([] { return AsDrawn("CloseButton"); }, "the film's close button");
+    Host().WaitUntil(
+        [] {
+            const auto* film = Engine::FindComponent<Engine::VideoPlayer>();
+            return film && film->IsPlaying() && film->Picture() && film->CurrentTime() >= 1;
+        },
+        "the film's first second");
     const Bitmap screen = Screen(GetParam() ? "start-film-tablet" : "start-film-phone");
     const Engine::Rect button = ScreenRectOf(Engine::ScreenSearch::FindActive("CloseButton").at(0));
     // A band around the button, a little way out from its edge: the sky there is paler than white, a cloud white.
