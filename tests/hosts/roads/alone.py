@@ -130,7 +130,7 @@ def watch_window(road, options):
 def window(road):
     """A tablet's window, whose title names the device, as two windows of a party stand side by side."""
     options = own_samples(road)
-    script = road.script("window", ["wait-for OnExperienceStart", "wait 0.5", "screenshot screen.png"])
+    script = road.script("window", ["wait-for OnExperienceStart", "await-still", "screenshot screen.png"])
     _, titles, _ = watch_window(road, [*options, "--device", "tablet", "--script", script])
     expect_whole_run(Events(road.folder / "events.jsonl"))
     if not (road.folder / "screen.png").stat().st_size:
@@ -144,7 +144,7 @@ def turning(road):
     """The previewer stands a phone upright, and the window must turn with it: it is watched from outside while it
     runs."""
     options = own_samples(road)
-    script = road.script("turning", ["wait-for OnExperienceStart", "wait 1", "screenshot screen.png"])
+    script = road.script("turning", ["wait-for OnExperienceStart", "await-still", "screenshot screen.png"])
     sizes, titles, places = watch_window(road, [*options, "--previewer", "--script", script])
     expect_whole_run(Events(road.folder / "events.jsonl"))
     seen = [size for index, size in enumerate(sizes) if index == 0 or sizes[index - 1] != size]
