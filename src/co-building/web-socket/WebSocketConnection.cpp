@@ -305,7 +305,11 @@ void WebSocketConnection::LetLinkGo() {
     _state.ResetState();
 }
 
-void WebSocketConnection::CloseLinkLetGo() { CloseLinkAsync(false).Forget(); }
+void WebSocketConnection::CloseLinkLetGo() {
+    // A link that is still opening would come through all the same, as unheard.
+    if (_websocket && _websocket->State() == WebSocketState::Connecting) _websocket->Close().Forget();
+    CloseLinkAsync(false).Forget();
+}
 
 void WebSocketConnection::OnOpen(WebSocketLinkId link) {
     if (!IsCurrentLink(link)) return;

@@ -138,7 +138,8 @@ private:
     /// to be read. What that link still says is of no connect's.
     void LetLinkGo();
     /// A connect that fails before it gives the socket its link closes the link before, which it let go, without a
-    /// leave: left open, that link would read as connected while nobody hears it, and a reconnect would wait for it.
+    /// leave, whether open or still opening: that link would read as connected while nobody hears it, and a reconnect
+    /// would wait for it.
     void CloseLinkLetGo();
     /// Forgets the frame read on a worker and what waits behind it.
     void DropHeld();

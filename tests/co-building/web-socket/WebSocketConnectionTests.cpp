@@ -941,6 +941,42 @@ TEST(LinksLetGo, AConnectThatFailsOverAnOpenLinkClosesItAndATapOpensOneLink) {
     }
 }
 
+// So does one that fails while the link before is still opening: that link opened afterwards unheard, connected to
+// every reader, and a tap left it alone.
+TEST(LinksLetGo, AConnectThatFailsWhileTheLinkBeforeOpensClosesItAndATapOpensOneLink) {
+    for (const bool refusedAddress : {false, true}) {
+        const std::string name = refusedAddress ? "a refused address" : "no token";
+        ScriptedDevice device;
+        device.Connection->DoConnect();
+        RunFrames(1);
+        ASSERT_EQ(device.Socket().State(), WebSocketState::Connecting) << name;
+
+        device.Socket().RefusesAddress = refusedAddress;
+        device.Identity->DisableTavoId = refusedAddress;
+        device.Connection->DoConnect();
+        RunFrames(1);
+        EXPECT_EQ(device.Connection->GetConnectionState(), ConnectionState::Error) << name;
+        // The link comes through, unless it has been closed meanwhile.
+        if (device.Socket().State() == WebSocketState::Closing)
+            device.Socket().End(1, WebSocketCloseCode::Normal);
+        else
+            device.Socket().Open(1);
+        RunFrames(1);
+        EXPECT_FALSE(device.Connection->IsConnected()) << name << ": the link let go came through";
+
+        device.Socket().RefusesAddress = false;
+        device.Identity->DisableTavoId = true;
+        device.Connection->TryReconnect();
+        RunFor(2s);
+        device.Socket().Open(device.Socket().CurrentLink());
+        RunFrames(1);
+        EXPECT_EQ(device.Socket().CurrentLink(), 2u) << name << ": the links opened";
+        EXPECT_TRUE(device.Connection->IsConnected()) << name;
+        EXPECT_EQ(device.Connection->GetConnectionState(), ConnectionState::Connected) << name;
+        EXPECT_FALSE(device.Connection->IsReconnecting()) << name;
+    }
+}
+
 // A connect asked for while a reconnect waits out its second, after a tap or after a server's close, is the one link:
 // the reconnect stands down. It opened a second link once its second was over, which took the first one's place.
 TEST(LinksLetGo, AConnectAskedForDuringTheReconnectDelayIsTheOneLink) {
