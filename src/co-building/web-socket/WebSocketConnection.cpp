@@ -697,8 +697,9 @@ Task<> WebSocketConnection::DelayedConnect() {
         });
         co_await Delay(RECONNECT_DELAY, _lifetime.Token());
     }
-    // A connect begun during the wait is the one that this would have been: a second would take its link away.
-    if (connects != _state.Connect.Number) co_return;
+    // A connect begun during the wait is the one that this would have been, while it is under way or has its link: a
+    // second would take that link away. One that has failed already leaves this to go on.
+    if (connects != _state.Connect.Number && (IsConnectUnderWay() || IsConnected())) co_return;
     SetReconnectState(ReconnectionState::BeforeReconnect);
     co_await DoConnectAsync();
 }

@@ -1002,6 +1002,30 @@ TEST(LinksLetGo, AConnectAskedForDuringTheReconnectDelayIsTheOneLink) {
     }
 }
 
+// One that fails before it opens a link, for want of a token, leaves the retry to go on: the retry stood down for it,
+// and nothing tried again while the connection told that it was reconnecting.
+TEST(LinksLetGo, AConnectThatFailsDuringTheReconnectDelayLeavesTheRetryToGoOn) {
+    ScriptedDevice device;
+    device.Connection->DoConnect();
+    device.Socket().Open(1);
+    RunFrames(1);
+    device.Socket().End(1, WebSocketCloseCode::Away);
+    RunFrames(1);
+    ASSERT_TRUE(device.Connection->IsReconnecting());
+
+    device.Identity->DisableTavoId = false;
+    device.Connection->DoConnect();
+    RunFrames(1);
+    EXPECT_EQ(device.Connection->GetConnectionState(), ConnectionState::Error);
+
+    device.Identity->DisableTavoId = true;
+    RunFor(2s);
+    device.Socket().Open(1);
+    RunFrames(1);
+    ExpectOnOneLink(device, 2, "the retry");
+    EXPECT_THAT(device.Errors, ElementsAre("not-a-valid-token"));
+}
+
 // While the one retry after a server's close waits out its second, nothing is connected: there is no socket. The state
 // stayed connected when the server had closed the link without a failure.
 TEST(LinksLetGo, NothingIsConnectedWhileTheRetryAfterAServersCloseWaits) {
