@@ -14,6 +14,13 @@ using Step = std::function<void(Driver&)>;
 /// From an object being on the screen until what it holds has come in, on a busy machine.
 constexpr double WORDS_SETTLE_SECONDS = 2;
 
+/// The share of what an object and its parts draw that a child sees of one that is there: at full strength, and not
+/// under something else.
+constexpr float DRAWN_SHARE_SEEN = 0.9f;
+
+/// How often `key-while` presses its key before it gives up.
+constexpr int MOST_PRESSES_WHILE = 5;
+
 /// The first word, and the rest without the space around it.
 std::pair<std::string, std::string> SplitWord(const std::string& text) {
     std::istringstream stream(text);
@@ -44,6 +51,20 @@ Step Parse(const std::string& verb, const std::string& rest, const CoBuildingLau
     if (const auto at = Numbers<2>(rest); verb == "tap" && at)
         return [=](Driver& driver) { driver.Tap(Point{(*at)[0], (*at)[1]}); };
     if (verb == "tap") return [=](Driver& driver) { driver.Tap(rest, Driver::ABSENT_NAME_LIMIT_SECONDS); };
+    if (verb == "tap-moving") {
+        // As a child taps what slides in or out: where it is drawn in the first frame in which a touch reaches it.
+        return [=](Driver& driver) {
+            Point place;
+            driver.WaitUntil(
+                [&] {
+                    const Point screen = driver.ScreenSize();
+                    return quda_find_object(rest.c_str(), &place.X, &place.Y) && place.X >= 0 && place.Y >= 0 &&
+                           place.X < screen.X && place.Y < screen.Y;
+                },
+                fmt::format("an object '{}' to tap as it moves", rest));
+            driver.Tap(place);
+        };
+    }
     if (const auto way = Numbers<4>(rest); verb == "drag" && way)
         return [=](Driver& driver) { driver.Drag({(*way)[0], (*way)[1]}, {(*way)[2], (*way)[3]}); };
     if (const auto factor = Numbers<1>(rest); verb == "pinch" && factor && factor->front() > 0)
@@ -51,6 +72,28 @@ Step Parse(const std::string& verb, const std::string& rest, const CoBuildingLau
     if (const auto seconds = Numbers<1>(rest); verb == "shake" && seconds && seconds->front() > 0)
         return [=](Driver& driver) { driver.Shake(seconds->front()); };
     if (verb == "await") return [=](Driver& driver) { driver.WaitForObject(rest); };
+    if (verb == "await-drawn") {
+        return [=](Driver& driver) {
+            QudaDrawnObject drawn{};
+            try {
+                driver.WaitUntil(
+                    [&] {
+                        const Point screen = driver.ScreenSize();
+                        drawn = {};
+                        const bool isOnScreen = quda_drawn_object(rest.c_str(), 0, false, &drawn) && drawn.x >= 0 &&
+                                                drawn.y >= 0 && drawn.x + drawn.width <= screen.X &&
+                                                drawn.y + drawn.height <= screen.Y;
+                        // Counting pixels draws the screen again, so only once it stands where it would be seen.
+                        return isOnScreen && quda_drawn_object(rest.c_str(), 0, true, &drawn) &&
+                               drawn.seen >= DRAWN_SHARE_SEEN;
+                    },
+                    fmt::format("an object '{}' to be drawn whole on the screen", rest));
+            } catch (const HostError& error) {
+                throw HostError(fmt::format("{}; at last it stood at {} {}, {} by {}, {} of it seen", error.what(),
+                                            drawn.x, drawn.y, drawn.width, drawn.height, drawn.seen));
+            }
+        };
+    }
     if (verb == "await-gone") {
         return [=](Driver& driver) {
             driver.WaitUntil(
@@ -59,6 +102,18 @@ Step Parse(const std::string& verb, const std::string& rest, const CoBuildingLau
                     return !quda_find_object(rest.c_str(), &place.X, &place.Y);
                 },
                 fmt::format("an object '{}' to go", rest));
+        };
+    }
+    if (const auto [key, name] = SplitWord(rest); verb == "key-while" && !name.empty()) {
+        // Whatever came of what went before: a film plays to its end, and what it leaves open closes.
+        return [=](Driver& driver) {
+            for (int press = 0; press < MOST_PRESSES_WHILE; ++press) {
+                driver.WaitForStillScreen();
+                Point place;
+                if (!quda_find_object(name.c_str(), &place.X, &place.Y)) return;
+                driver.Key(key);
+            }
+            throw HostError(fmt::format("'{}' stayed through {} presses of {}", name, MOST_PRESSES_WHILE, key));
         };
     }
     if (verb == "type") return [=](Driver& driver) { driver.Type(rest); };
