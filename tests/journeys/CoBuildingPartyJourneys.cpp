@@ -5,6 +5,7 @@
 #include "co-building/connection/IConnectionManager.h"
 #include "co-building/connection/LeavingParty.h"
 #include "co-building/handover/HandoverPresentation.h"
+#include "co-building/photo/snackbar/SnackbarPresentation.h"
 #include "co-building/session/ISessionManagerControl.h"
 #include "engine/core/Collections.h"
 #include "engine/device/Screen.h"
@@ -590,6 +591,52 @@ TEST_F(CoBuildingPartyScreens, TheBackKeyLeadsBackFromSavingThePhotoAndThenClose
     Look("photo-editor-closed-by-key");
     EXPECT_THAT(Log.Errors(), testing::IsEmpty());
 }
+
+/// The builder under test on a phone or, as its parameter says, on a tablet.
+struct DeviceOfTheParty {
+    explicit DeviceOfTheParty(bool tablet) {
+        if (tablet) ::setenv("QUDA_DEVICE", "tablet", 1);
+    }
+    ~DeviceOfTheParty() { ::unsetenv("QUDA_DEVICE"); }
+};
+
+struct CoBuildingPartyPhoto : DeviceOfTheParty, CoBuildingPartyScreens, testing::WithParamInterface<bool> {
+    CoBuildingPartyPhoto() : DeviceOfTheParty(GetParam()) {}
+};
+
+// In the group photo's editor, the notice that a quick save has kept the photo comes down clear of the sticker tray:
+// it once covered the tray's top row.
+TEST_P(CoBuildingPartyPhoto, TheNoticeThatThePhotoIsSavedLeavesTheStickersInSight) {
+    const std::string device = GetParam() ? "tablet" : "phone";
+    constexpr auto PHOTO_CARD = "PhotoMomentCard(Clone)/Button";
+    ASSERT_TRUE(GatherAndStart()) << Story();
+    ASSERT_TRUE(FinishModel()) << Story();
+    Awaited = "the photo card";
+    ASSERT_TRUE(PlayUntil([&] { return FindTappable(PHOTO_CARD) && Popup().empty(); }, 90s)) << Story();
+    Tap(PHOTO_CARD);
+    Awaited = "the photo editor";
+    const Engine::Vector2 middle{Engine::Screen::Width() / 2.0f, Engine::Screen::Height() / 2.0f};
+    for (int tap = 0; tap < 60 && !FindTappable("QuickSave"); ++tap) {
+        if (!PlayUntil([] { return FindTappable("QuickSave") != nullptr; }, 1s)) Tap(middle);
+    }
+    ASSERT_NE(FindTappable("QuickSave"), nullptr) << Story();
+    Tap("QuickSave");
+    Awaited = "the notice to come down";
+    const auto* notice = Engine::FindComponents<SnackbarPresentation>().at(0);
+    ASSERT_TRUE(PlayUntil(
+        [&] { return notice->IsMessageShowing() && notice->Bar()->AnchoredPosition().y == notice->endY; }, 20s))
+        << Story();
+    Look("photo-saved-notice-" + device);
+    const Engine::Rect bar = ScreenRectOf(notice->Bar());
+    const std::vector<Engine::SceneObject*> stickers = Engine::ScreenSearch::FindActive("Tray/Grid/Sticker(Clone)");
+    ASSERT_FALSE(stickers.empty());
+    for (const Engine::SceneObject* sticker : stickers)
+        EXPECT_FALSE(bar.Overlaps(ScreenRectOf(sticker)))
+            << device << ": the notice " << bar << " covers a sticker at " << ScreenRectOf(sticker);
+    EXPECT_THAT(Log.Errors(), testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneAndTablet, CoBuildingPartyPhoto, testing::Bool());
 
 /// The party builds the funfair, whose hub stands its model in surroundings of its own, and draws its 3D view as a
 /// device does.

@@ -1,7 +1,9 @@
 #include "co-building/photo/snackbar/SnackbarPresentation.h"
 
+#include "co-building/photo/PhotoEditController.h"
 #include "engine/async/Wait.h"
 #include "engine/core/Log.h"
+#include "engine/device/Screen.h"
 #include "engine/text/Strings.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
@@ -11,6 +13,26 @@ namespace QudaPlatform::CoBuilding {
 namespace {
 
 const Ui::ViewTemplate<SnackbarPresentation> TEMPLATE{"Presentations/CoBuilding/Snackbar"};
+
+/// Between the bar and what it keeps clear of, and the screen's edges, in the bar's own units.
+constexpr float CLEARANCE = 12;
+
+/// The screen's pixels that a rectangle spans, across and up.
+std::pair<Vector2, Vector2> ScreenSpan(const RectTransform& rect) {
+    const auto corners = rect.WorldCorners();
+    const Vector2 a = RectTransform::WorldToScreenPoint(corners[0]), b = RectTransform::WorldToScreenPoint(corners[2]);
+    return {{std::min(a.x, b.x), std::max(a.x, b.x)}, {std::min(a.y, b.y), std::max(a.y, b.y)}};
+}
+
+bool Overlaps(Vector2 a, Vector2 b) { return a.x < b.y && b.x < a.y; }
+
+/// The photo editor on the screen, if a photo is being edited.
+const PhotoEditController* ShownPhotoEditor() {
+    for (const PhotoEditController* editor : FindComponents<PhotoEditController>())
+        if (editor->_editPhotoContainer && editor->_editPhotoContainer->GetSceneObject()->ActiveInHierarchy())
+            return editor;
+    return nullptr;
+}
 
 } // namespace
 
@@ -42,6 +64,35 @@ Ui::Node SnackbarPresentation::Template() {
     // clang-format on
 }
 
+void SnackbarPresentation::OnCreate() {
+    Presentation::OnCreate();
+    if (_bar) _barWidth = _bar->SizeDelta().x;
+}
+
+// A phone's sticker tray runs down the left side of the editor from its top, under the middle of the top edge: there
+// the bar stands between the stickers and the editor's buttons on the right, as wide as that room allows.
+void SnackbarPresentation::PlaceBar() {
+    _bar->SetSizeDelta({_barWidth, _bar->SizeDelta().y});
+    _bar->SetAnchoredPosition({0, endY});
+    const PhotoEditController* editor = ShownPhotoEditor();
+    const auto* room = dynamic_cast<const RectTransform*>(_bar->Parent());
+    const auto* tray =
+        editor && editor->_stickersParentContainer ? editor->_stickersParentContainer->GetRectTransform() : nullptr;
+    if (!tray || !room || room->Width() <= 0) return;
+    const auto [barAcross, barUp] = ScreenSpan(*_bar);
+    const auto [trayAcross, trayUp] = ScreenSpan(*tray);
+    if (!Overlaps(barAcross, trayAcross) || !Overlaps(barUp, trayUp)) return;
+    const float pixels = static_cast<float>(Screen::Width()) / room->Width();
+    const float from = trayAcross.y + CLEARANCE * pixels;
+    float to = static_cast<float>(Screen::Width()) - CLEARANCE * pixels;
+    if (const RectTransform* buttons = editor->_rightSideButtonsContainer;
+        buttons && buttons->GetSceneObject()->ActiveInHierarchy())
+        to = std::min(to, ScreenSpan(*buttons).first.x - CLEARANCE * pixels);
+    if (to <= from) return;
+    _bar->SetSizeDelta({std::min(_barWidth, (to - from) / pixels), _bar->SizeDelta().y});
+    _bar->SetAnchoredPosition({((from + to) / 2 - static_cast<float>(Screen::Width()) / 2) / pixels, endY});
+}
+
 void SnackbarPresentation::Show(Action<> onComplete) {
     ShowImmediate();
     if (onComplete) onComplete();
@@ -59,6 +110,7 @@ void SnackbarPresentation::ShowNotification(const std::string& message, const st
     ChooseIcon(iconId);
     if (_parentContainer) _parentContainer->SetActive(true);
     if (!_bar) return;
+    PlaceBar();
     const float x = _bar->AnchoredPosition().x;
     if (instant) {
         _bar->SetAnchoredPosition({x, endY});

@@ -40,9 +40,12 @@ public:
     SceneObject* ShownIcon() const;
 
 protected:
+    void OnCreate() override;
     void InternalOnDestroy() override { StopRunning(); }
 
 private:
+    /// Where the bar comes down: over the middle of the top edge, but beside the stickers of a photo being edited.
+    void PlaceBar();
     void StopRunning();
     void ChooseIcon(const std::string& iconId);
     void StartAutoHide();
@@ -52,6 +55,8 @@ private:
     Handle<RectTransform> _bar;
     Handle<Text> _text;
     std::vector<Handle<RectTransform>> _icons;
+    /// As the template has it, where nothing stands in its way.
+    float _barWidth = 0;
     Routine _autoHide;
     Tween _currentTween;
     bool _isShowing = false;
