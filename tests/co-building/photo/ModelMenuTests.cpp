@@ -1,6 +1,7 @@
 #include <limits>
 #include <map>
 
+#include "agents/video-player/VideoPlayerPresentation.h"
 #include "co-building/manager/VarnelSettingsController.h"
 #include "co-building/photo/IPhotoMomentControl.h"
 #include "co-building/photo/PhotoMomentPresentation.h"
@@ -196,6 +197,39 @@ TEST_F(ModelMenu, TheAutomaticVideoShrinksIntoItsCardRunsTheCallbackAndHidesButO
     EXPECT_EQ(Hidden->size(), 1u) << "no hidden event";
     EXPECT_TRUE(View->GetSceneObject()->ActiveSelf());
     EXPECT_TRUE(View->NpsCard()->ActiveSelf());
+}
+
+// The child closes the automatic film and taps its card at once, as the film shrinks into it: the film plays again,
+// and the celebration, which waits for the first film's end, hears of it all the same and goes on. A tap on the card
+// as the menu leaves starts no film, and the menu goes.
+TEST_F(ModelMenu, ACardTappedAsTheFilmShrinksPlaysItAgainAndTheCelebrationGoesOnButNotOneTappedAsTheMenuGoes) {
+    Testing::SampleService service;
+    Open(service.Origin() + "/files/" + Samples::Paths::InProduct(Sku::FUNFAIR, "FairOpen.mp4"));
+    int completed = 0;
+    Menu->PlayEOAHVideoIfAvailable([&] { ++completed; });
+    RunFrames(2);
+    const auto* player = Host->Root->GetComponentInChildren<VideoPlayerPresentation>(true);
+    ASSERT_TRUE(player && player->GetSceneObject()->ActiveSelf());
+    VideoClosedEventArgument closed;
+    Menu->Notify(closed);
+    RunFrames(2);
+    ASSERT_TRUE(View->VideoCard());
+    Tap(View->VideoCard()->GetSceneObject());
+    RunFor(1.5s);
+    EXPECT_EQ(completed, 1) << "the celebration never heard that its film had ended";
+    EXPECT_TRUE(player->GetSceneObject()->ActiveSelf()) << "the film did not play again";
+    Menu->Notify(closed);
+    RunFor(1.5s);
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(View->GetSceneObject()->ActiveSelf()) << "the menu closed after the film that the child asked for";
+
+    Tap(View->CloseButton());
+    RunFor(0.1s);
+    Tap(View->VideoCard()->GetSceneObject());
+    RunFor(1.5s);
+    EXPECT_FALSE(player->GetSceneObject()->ActiveSelf()) << "the leaving card started the film";
+    EXPECT_FALSE(View->GetSceneObject()->ActiveSelf());
+    EXPECT_EQ(Hidden->size(), 1u);
 }
 
 // The service sends the funfair's assembly film damaged. The player cannot play it, and the menu skips it as one that

@@ -69,7 +69,10 @@ public:
     }
 
     void PlayEOAHVideoIfAvailable(Action<> onComplete) override {
-        if (!Abstraction->HasEndVideo()) return onComplete();
+        if (!Abstraction->HasEndVideo()) return onComplete ? onComplete() : void();
+        // The run before has ended for whoever asked for it, also when its film shrinks into the card still: a tap on
+        // the card stops the shrink, which was to tell its end.
+        if (Action<> earlier = std::exchange(_cachedVideoCallback, {})) earlier();
         const ExperienceOptions& options = Abstraction->ExperienceOptions();
         _videoCoverTextureAsset = Make<TextureAsset>(AssetArgs{.FullUrl = options.AssemblyVideoCoverUrl});
         _videoCoverTextureAsset->LoadTextureFromCache(true);

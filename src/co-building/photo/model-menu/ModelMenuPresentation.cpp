@@ -296,7 +296,10 @@ void ModelMenuPresentation::FitContent() {
     _cardContainer->SetLocalScale({scale, scale, 1});
 }
 
+// A card that leaves with the menu is not heard: a film begun under the leaving menu would stop its hide, and what was
+// to follow it, as the group photo that the photo card asked for.
 void ModelMenuPresentation::OnVideoCardTapped() {
+    if (_hideSequence.IsActive()) return;
     SetCardsActive(false, false);
     StartRoutine(PlayCardToFullScreen());
 }
