@@ -333,10 +333,11 @@ class Road:
     @contextlib.contextmanager
     def screen(self, size):
         """An X screen of that size (WIDTHxHEIGHT) of its own, on a display that Xvfb picks free, for the hosts
-        started within."""
+        started within. The server never resets: one that resets as its last client leaves, as when a look from
+        outside ends, refuses a host that connects meanwhile, which then has no window."""
         read, write = os.pipe()
-        xvfb = self.spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", f"{size}x24", "-nolisten", "tcp"],
-                          pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        xvfb = self.spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", f"{size}x24", "-nolisten", "tcp",
+                           "-noreset"], pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as displays:
             display = displays.readline().strip()
