@@ -882,13 +882,25 @@ TEST(LinksLetGo, AnAddressThatTheSocketRefusesFailsTheConnectAndATapTriesAgain) 
     EXPECT_TRUE(device.Connection->IsConnected());
 }
 
-/// The connection hears the one link that its socket has open, as connected.
-void ExpectOnOneLink(const ScriptedDevice& device, std::size_t sockets, const std::string& name) {
+/// The connection hears the one link that its socket has open, the socket's `link`th, as connected.
+void ExpectOnOneLink(const ScriptedDevice& device, std::size_t sockets, const std::string& name,
+                     WebSocketLinkId link = 1) {
     EXPECT_EQ(device.Sockets.size(), sockets) << name;
-    EXPECT_EQ(device.Socket().CurrentLink(), 1u) << name << ": the links opened";
+    EXPECT_EQ(device.Socket().CurrentLink(), link) << name << ": the links opened";
     EXPECT_TRUE(device.Connection->IsConnected()) << name;
     EXPECT_EQ(device.Connection->GetConnectionState(), ConnectionState::Connected) << name;
     EXPECT_FALSE(device.Connection->IsReconnecting()) << name;
+}
+
+/// The builder taps Try again, with a token at hand and an address that the socket takes, and the link that the tap
+/// opens comes through.
+void TapToTryAgain(ScriptedDevice& device) {
+    device.Socket().RefusesAddress = false;
+    device.Identity->DisableTavoId = true;
+    device.Connection->TryReconnect();
+    RunFor(2s);
+    device.Socket().Open(device.Socket().CurrentLink());
+    RunFrames(1);
 }
 
 // The later of two connects opens the link, though its token comes first: the earlier one, whose token comes last,
@@ -926,18 +938,10 @@ TEST(LinksLetGo, AConnectThatFailsOverAnOpenLinkClosesItAndATapOpensOneLink) {
         EXPECT_EQ(device.Connection->GetConnectionState(), ConnectionState::Error) << name;
         EXPECT_FALSE(device.Connection->IsConnected()) << name << ": the link let go stayed open";
 
-        device.Socket().RefusesAddress = false;
-        device.Identity->DisableTavoId = true;
-        device.Connection->TryReconnect();
-        // The server ends the link as it is closed.
+        // The server ends the link as it is closed, which the tap's wait hears.
         device.Socket().End(1, WebSocketCloseCode::Normal);
-        RunFor(2s);
-        device.Socket().Open(device.Socket().CurrentLink());
-        RunFrames(1);
-        EXPECT_EQ(device.Socket().CurrentLink(), 2u) << name << ": the links opened";
-        EXPECT_TRUE(device.Connection->IsConnected()) << name;
-        EXPECT_EQ(device.Connection->GetConnectionState(), ConnectionState::Connected) << name;
-        EXPECT_FALSE(device.Connection->IsReconnecting()) << name;
+        TapToTryAgain(device);
+        ExpectOnOneLink(device, 1, name, 2);
     }
 }
 
@@ -964,16 +968,8 @@ TEST(LinksLetGo, AConnectThatFailsWhileTheLinkBeforeOpensClosesItAndATapOpensOne
         RunFrames(1);
         EXPECT_FALSE(device.Connection->IsConnected()) << name << ": the link let go came through";
 
-        device.Socket().RefusesAddress = false;
-        device.Identity->DisableTavoId = true;
-        device.Connection->TryReconnect();
-        RunFor(2s);
-        device.Socket().Open(device.Socket().CurrentLink());
-        RunFrames(1);
-        EXPECT_EQ(device.Socket().CurrentLink(), 2u) << name << ": the links opened";
-        EXPECT_TRUE(device.Connection->IsConnected()) << name;
-        EXPECT_EQ(device.Connection->GetConnectionState(), ConnectionState::Connected) << name;
-        EXPECT_FALSE(device.Connection->IsReconnecting()) << name;
+        TapToTryAgain(device);
+        ExpectOnOneLink(device, 1, name, 2);
     }
 }
 
