@@ -68,9 +68,10 @@ void PartyCodeViewerControl::RefreshPinCode() {
 Task<> PartyCodeViewerControl::RequestPin() {
     const CancellationToken token = _cancellationTokenSource.Token();
     if (_previousRequestFailed) co_await Delay(RETRY_DELAY, token);
-    // The code is the party's, and is asked for over its link. While the link is lost the launcher has said so and
-    // tries to get back in: a code asked for meanwhile could only fail, and the failures would end in a word that the
-    // party cannot be reached, which stood behind the lost link's and came after it, however that ended.
+    // The code is the party's, and is asked for over its link. While the link is lost the device has said so, and
+    // tries to get back in or lets the child try, in the lobby and while building alike: a code asked for meanwhile
+    // could only fail, and the failures would end in a word that the party cannot be reached, which stood behind the
+    // lost link's and came after it, however that ended.
     co_await WaitWhile(Bind(this,
                             [this] {
                                 const IConnectionManager* connection = Abstraction->ConnectionManager.Get();
