@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 #include <deque>
+#include <optional>
+#include <unordered_set>
 
 #include "agents/popups/IPopupManagerControl.h"
 #include "co-building/avatars/IAvatarBubbleControl.h"
@@ -36,6 +38,75 @@ bool IsGone(IControl* control) {
     const auto* base = dynamic_cast<ControlBase*>(control);
     return !base || base->IsDisposed();
 }
+
+/// The hand-overs that wait, in the order of their arrival, and which sub-builds between which builders they are of: a
+/// server may hand this builder a sub-build of the model from giver after giver that the session does not hold, and a
+/// search of the whole queue for each made a step of thousands of them cost the square of their count.
+class WaitingHandovers {
+public:
+    using List = std::deque<std::shared_ptr<HandoverInfo>>;
+
+    List::const_iterator begin() const { return _list.begin(); }
+    List::const_iterator end() const { return _list.end(); }
+    bool empty() const { return _list.empty(); }
+    const std::shared_ptr<HandoverInfo>& front() const { return _list.front(); }
+
+    void push_back(std::shared_ptr<HandoverInfo> handover) {
+        std::optional<std::string> key = KeyOf(*handover);
+        if (key) _keys.insert(*key);
+        _list.push_back(std::move(handover));
+        _listKeys.push_back(std::move(key));
+    }
+    void pop_front() {
+        Forget(_listKeys.front());
+        _list.pop_front();
+        _listKeys.pop_front();
+    }
+    void erase(const std::shared_ptr<HandoverInfo>& handover) {
+        for (std::size_t index = _list.size(); index-- > 0;)
+            if (_list[index] == handover) {
+                Forget(_listKeys[index]);
+                _list.erase(_list.begin() + static_cast<std::ptrdiff_t>(index));
+                _listKeys.erase(_listKeys.begin() + static_cast<std::ptrdiff_t>(index));
+            }
+    }
+    void clear() {
+        _list.clear();
+        _listKeys.clear();
+        _keys.clear();
+    }
+    /// Whether one of the same sub-build between the same builders on the same side waits (`IsSameSubBuild`).
+    bool HoldsSameSubBuild(const HandoverInfo& handover) const {
+        const std::optional<std::string> key = KeyOf(handover);
+        return key && _keys.contains(*key);
+    }
+
+private:
+    /// Equal for two hand-overs exactly when they are `IsSameSubBuild`; none for one that lacks a builder, which is the
+    /// same as no other. Each text goes in with its length, so that no two sets of texts run together into one key.
+    static std::optional<std::string> KeyOf(const HandoverInfo& handover) {
+        if (!handover.Sender || !handover.Receiver) return std::nullopt;
+        std::string key(1, handover.IsPassHandover ? 'p' : 'r');
+        const auto add = [&](const std::string& part) {
+            key.append(std::to_string(part.size())).append(1, ':') += part;
+        };
+        add(handover.SubBuildId);
+        add(handover.Sender->Id);
+        add(handover.Sender->InstallId);
+        add(handover.Receiver->Id);
+        add(handover.Receiver->InstallId);
+        return key;
+    }
+    void Forget(const std::optional<std::string>& key) {
+        if (const auto found = key ? _keys.find(*key) : _keys.end(); found != _keys.end()) _keys.erase(found);
+    }
+
+    List _list;
+    /// Each entry's key as it was when the entry came: a session update may change a waiting builder's install id,
+    /// and the key that then goes must be the one that came.
+    std::deque<std::optional<std::string>> _listKeys;
+    std::unordered_multiset<std::string> _keys;
+};
 
 /// The services of the screen, and the snapshot service that draws the handed sub-builds.
 class HandoverAbstraction final : public Abstraction {
@@ -86,7 +157,7 @@ public:
             entry = *queued;
         if (!entry) return;
         if (_keepPassHandoversQueued) {
-            std::erase(_handoverQueue, entry);
+            _handoverQueue.erase(entry);
             return;
         }
         UpdateQueue(entry, false);
@@ -205,10 +276,9 @@ protected:
     }
 
 private:
-    using HandoverList = std::deque<std::shared_ptr<HandoverInfo>>;
     using QueuedBubbles = std::vector<std::pair<std::shared_ptr<HandoverInfo>, Ref<IAvatarBubbleControl>>>;
 
-    HandoverList::iterator FindQueued(const HandoverInfo* handover) {
+    WaitingHandovers::List::const_iterator FindQueued(const HandoverInfo* handover) {
         return std::ranges::find_if(_handoverQueue, [&](const std::shared_ptr<HandoverInfo>& queued) {
             return queued->IsSameHandover(handover);
         });
@@ -251,11 +321,8 @@ private:
     /// One hand-over of each of the model's sub-builds and takers waits, which the confirmation of any answers for;
     /// one of a sub-build that the model lacks is junk.
     void Enqueue(std::shared_ptr<HandoverInfo> handover) {
-        const auto isSame = [&](const std::shared_ptr<HandoverInfo>& other) {
-            return other->IsSameSubBuild(handover.get());
-        };
-        const bool isWaiting =
-            (_currentHandover && isSame(_currentHandover)) || std::ranges::any_of(_handoverQueue, isSame);
+        const bool isWaiting = (_currentHandover && _currentHandover->IsSameSubBuild(handover.get())) ||
+                               _handoverQueue.HoldsSameSubBuild(*handover);
         IConnectionManager* connection = Abstraction->ConnectionManager();
         const bool isJunk = connection && !connection->HandoverQueueHandler().IsOfTheModel(handover->SubBuildId);
         if (isJunk)
@@ -314,7 +381,7 @@ private:
             // A row that is hiding goes with the screen: the hand-over waits for the end of the hide instead.
             if (added && Presentation->IsHiding()) return;
             if (added) return AddQueuedBubble(handover);
-            std::erase(_handoverQueue, handover);
+            _handoverQueue.erase(handover);
             if (const auto bubble = FindQueuedBubble(handover.get()); bubble != _queuedAvatars.end()) {
                 const Ref<IAvatarBubbleControl> control = bubble->second;
                 Presentation->RemoveQueuedAvatarParent(control->GetViewRect(), Bind(this, [this, handover, control] {
@@ -450,7 +517,7 @@ private:
     }
 
     std::shared_ptr<HandoverInfo> _currentHandover;
-    HandoverList _handoverQueue;
+    WaitingHandovers _handoverQueue;
     /// Keyed by the hand-over record itself, in the order of their arrival.
     QueuedBubbles _queuedAvatars;
     bool _keepReceiveHandoversQueued = false;

@@ -19,6 +19,7 @@
 #include "support/co-building/CoBuildingScreens.h"
 #include "support/co-building/ScriptedCoBuildingServer.h"
 #include "support/engine/Gestures.h"
+#include "support/engine/Processes.h"
 #include "support/rendering/BrickStage.h"
 #include "support/services/ServicesHost.h"
 #include "support/timeline/SampleTimeline.h"
@@ -39,14 +40,20 @@ struct HandoverScreen : BrickStage {
         UseCoBuildingScreens(*Host);
         Device->Connection->SetConnectionMonitor(false);
         Device->JoinStartedSession("party-1", "b-1");
+        SendBuilders(Install(1));
+        EXPECT_TRUE(Server.WaitFor([&] { return Device->Manager->GetUserById(Id(3), Install(3)) != nullptr; }));
+        Open();
+    }
+
+    /// The session's four builders, as the server tells them when one joins; b-2's install id is the one given.
+    void SendBuilders(const std::string& secondInstall) {
         std::vector<std::string> builders;
         for (int index = 0; index < 4; ++index)
-            builders.push_back(Frames::Builder(Id(index), Install(index), index, "Connected"));
+            builders.push_back(
+                Frames::Builder(Id(index), index == 1 ? secondInstall : Install(index), index, "Connected"));
         Server.Send(Server.Last(), Frames::Message("builderjoinedsession",
                                                    R"({"Session":)" + Frames::Session("party-1", "Started", builders) +
                                                        R"(,"Builder":)" + builders.back() + "}"));
-        EXPECT_TRUE(Server.WaitFor([&] { return Device->Manager->GetUserById(Id(3), Install(3)) != nullptr; }));
-        Open();
     }
 
     ~HandoverScreen() override {
@@ -79,11 +86,18 @@ struct HandoverScreen : BrickStage {
 
     std::string StepId(int index) const { return Lighthouse.Data->Steps.at(index)->Id(); }
 
-    /// A server step whose receive list holds one entry from each of the given builders.
-    Task<> Receive(const std::vector<int>& senders, const std::string& count = "1", std::string stepId = {}) {
+    /// A server step whose receive list holds these entries.
+    Task<> ReceiveStep(std::vector<SubbuildData> entries) {
         auto step = std::make_shared<BuildStep>();
         step->StepId = StepId(2);
-        step->Receive = std::make_shared<std::vector<SubbuildData>>();
+        step->Receive = std::make_shared<std::vector<SubbuildData>>(std::move(entries));
+        _stepData.push_back(std::make_unique<HandoverBuildStepData>(step));
+        return Screen->ProcessHandoverDataFromBuildStep(_stepData.back().get(), {});
+    }
+
+    /// A server step whose receive list holds one entry from each of the given builders.
+    Task<> Receive(const std::vector<int>& senders, const std::string& count = "1", std::string stepId = {}) {
+        std::vector<SubbuildData> entries;
         for (int sender : senders) {
             SubbuildData entry;
             entry.SubBuildId = "sub-" + std::to_string(sender);
@@ -94,17 +108,14 @@ struct HandoverScreen : BrickStage {
             entry.InstallId = Install(sender);
             entry.BuilderIndex = sender;
             entry.AvatarIndex = sender;
-            step->Receive->push_back(entry);
+            entries.push_back(entry);
         }
-        _stepData.push_back(std::make_unique<HandoverBuildStepData>(step));
-        return Screen->ProcessHandoverDataFromBuildStep(_stepData.back().get(), {});
+        return ReceiveStep(std::move(entries));
     }
 
     /// A server step whose receive list hands over these sub-builds of b-2's.
     Task<> ReceiveMany(const std::vector<std::string>& subBuilds) {
-        auto step = std::make_shared<BuildStep>();
-        step->StepId = StepId(2);
-        step->Receive = std::make_shared<std::vector<SubbuildData>>();
+        std::vector<SubbuildData> entries;
         for (const std::string& subBuild : subBuilds) {
             SubbuildData entry;
             entry.SubBuildId = subBuild;
@@ -113,10 +124,26 @@ struct HandoverScreen : BrickStage {
             entry.FromBuilderId = Id(1);
             entry.InstallId = Install(1);
             entry.AvatarIndex = 1;
-            step->Receive->push_back(entry);
+            entries.push_back(entry);
         }
-        _stepData.push_back(std::make_unique<HandoverBuildStepData>(step));
-        return Screen->ProcessHandoverDataFromBuildStep(_stepData.back().get(), {});
+        return ReceiveStep(std::move(entries));
+    }
+
+    /// A server step whose receive list hands over that sub-build from each of these givers, whom the session does not
+    /// hold.
+    Task<> ReceiveFromGivers(const std::string& subBuild, const std::vector<std::string>& givers) {
+        std::vector<SubbuildData> entries;
+        for (const std::string& giver : givers) {
+            SubbuildData entry;
+            entry.SubBuildId = subBuild;
+            entry.StepId = StepId(1);
+            entry.SubBuildCount = "1";
+            entry.FromBuilderId = giver;
+            entry.InstallId = "install-away";
+            entry.AvatarIndex = 2;
+            entries.push_back(entry);
+        }
+        return ReceiveStep(std::move(entries));
     }
 
     void PassTo(int receiver, int stepIndex) {
@@ -357,6 +384,71 @@ TEST_F(HandoverScreen, AStepThatHandsOverManySubBuildsKeepsEachOnceAndDrawsTheFi
     std::vector<std::string> confirmed;
     for (const JsonValue& sent : Acknowledgements()) confirmed.push_back(sent["data"]["SubBuildId"].AsString());
     EXPECT_EQ(confirmed, model) << "each of the model's once, in the order given";
+}
+
+// One sub-build handed over by three givers is three hand-overs, each confirmed to its own giver; handed over again by
+// one of them, it is the one that waits already.
+TEST_F(HandoverScreen, OneSubBuildFromThreeGiversWaitsOnceForEach) {
+    Device->Manager->HandoverQueueHandler().SetModelSubBuilds({"sub-1"});
+    Await(ReceiveFromGivers("sub-1", {"away-1", "away-2", "away-3", "away-2"}));
+    for (int shown = 0; shown < 3; ++shown) {
+        RunFor(2.2s);
+        Screen->OnNextClicked();
+    }
+    ASSERT_TRUE(Server.WaitFor([&] { return Acknowledgements().size() == 3; }));
+    RunFor(1s);
+    EXPECT_FALSE(Screen->IsHandoverActive());
+    std::vector<std::string> givers;
+    for (const JsonValue& sent : Acknowledgements()) givers.push_back(sent["data"]["HandoverFromBuilderId"].AsString());
+    EXPECT_THAT(givers, testing::ElementsAre("away-1", "away-2", "away-3"));
+}
+
+// A session update that takes a waiting giver's install id away leaves nothing of that hand-over once it has been
+// shown and confirmed: the same sub-build from the giver, by the install id that it came with, waits again.
+TEST_F(HandoverScreen, AHandOverWhoseGiverChangedAsItWaitedWaitsAgainOnceConfirmed) {
+    Await(Receive({2, 1}));
+    ASSERT_TRUE(Screen->IsHandoverActive());
+    SendBuilders("");
+    ASSERT_TRUE(Server.WaitFor([&] {
+        const auto giver = Device->Manager->GetUserById(Id(1), "");
+        return giver && giver->InstallId.empty();
+    }));
+    for (int shown = 0; shown < 2; ++shown) {
+        RunFor(2.2s);
+        Screen->OnNextClicked();
+    }
+    ASSERT_TRUE(Server.WaitFor([&] { return Acknowledgements().size() == 2; }));
+    RunFor(1s);
+    ASSERT_FALSE(Screen->IsHandoverActive());
+    Await(Receive({1}));
+    EXPECT_TRUE(Screen->IsHandoverActive()) << "the sub-build handed over again was taken for the one confirmed";
+}
+
+// A server may hand this builder one of the model's sub-builds from giver after giver that the session does not hold,
+// each a hand-over of its own: each costs the same however many wait before it. Compared with all that waited, the
+// late five hundred cost 10 times the early ones, and a step of 16,000 after 5,000 others held the main thread for 50 s
+// under the sanitizers.
+TEST_F(HandoverScreen, AHandOverFromAnotherGiverCostsTheSameAfterManyOthers) {
+    Device->Manager->HandoverQueueHandler().SetModelSubBuilds({"sub-1"});
+    std::size_t made = 0;
+    const auto receive = [&](std::size_t count) {
+        std::vector<std::string> givers;
+        for (std::size_t index = 0; index < count; ++index) givers.push_back("away-" + std::to_string(made++));
+        const double before = ThreadProcessorSeconds();
+        Await(ReceiveFromGivers("sub-1", givers));
+        return ThreadProcessorSeconds() - before;
+    };
+    constexpr std::size_t MEASURED = 500;
+    // The first show the screen and fill the row of waiting bubbles.
+    receive(MEASURED);
+    const double early = receive(MEASURED);
+    receive(9'000);
+    const double late = receive(MEASURED);
+    fmt::print("{} hand-overs after {}: {:.0f} ms; after {}: {:.0f} ms of the main thread\n", MEASURED, MEASURED,
+               early * 1000, 10'000, late * 1000);
+    EXPECT_LT(late, 4 * early + 0.1);
+    EXPECT_TRUE(Screen->IsHandoverActive());
+    EXPECT_EQ(View->QueuedSlotCount(), static_cast<int>(Limits::MOST_WAITING_HANDOVER_BUBBLES));
 }
 
 TEST_F(HandoverScreen, TheCountBadgeReadsWholeNumbersFromTwoUp) {
