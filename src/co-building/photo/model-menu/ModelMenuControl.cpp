@@ -69,7 +69,7 @@ public:
     }
 
     void PlayEOAHVideoIfAvailable(Action<> onComplete) override {
-        if (!Abstraction->HasEndVideo()) return onComplete ? onComplete() : void();
+        if (!Abstraction->HasEndVideo()) return onComplete();
         // The run before has ended for whoever asked for it, also when its film shrinks into the card still: a tap on
         // the card stops the shrink, which was to tell its end.
         if (Action<> earlier = std::exchange(_cachedVideoCallback, {})) earlier();
