@@ -10,6 +10,7 @@
 #include "support/engine/Gestures.h"
 
 #include <limits>
+#include <set>
 
 namespace Testing {
 namespace {
@@ -145,11 +146,22 @@ TEST_P(FinishedPathsConfetti, FallsBehindTheCardsAndClearOfTheTopBar) {
 
 // The cards stand as they are in the very frame in which they come back: a card's press shade, clear until it is
 // pressed, was drawn in full over the card until its first late update, and the back key on the car's last step, heard
-// after that update, showed a black card for a frame.
-class CardsAfterTheLastStep : public FinishedPathsConfetti {};
+// after that update, showed a black card for a frame. A path that was finished before opens again on its last step,
+// and its card comes back beside the survey card.
+class CardsAfterTheLastStep : public Journey, public testing::WithParamInterface<std::tuple<bool, bool>> {
+protected:
+    CardsAfterTheLastStep() {
+        if (IsTablet()) Options.Device = quda_simulated_tablet();
+    }
+    bool IsTablet() const { return std::get<0>(GetParam()); }
+    bool WasFinished() const { return std::get<1>(GetParam()); }
+};
 
-INSTANTIATE_TEST_SUITE_P(, CardsAfterTheLastStep, testing::Bool(),
-                         [](const auto& info) { return info.param ? "Tablet" : "Phone"; });
+INSTANTIATE_TEST_SUITE_P(, CardsAfterTheLastStep, testing::Combine(testing::Bool(), testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "Tablet" : "Phone") +
+                                    (std::get<1>(info.param) ? "OfAFinishedPath" : "");
+                         });
 
 TEST_P(CardsAfterTheLastStep, ComeBackUnshadedInTheirFirstFrame) {
     Start(Sku::CAR);
@@ -157,11 +169,17 @@ TEST_P(CardsAfterTheLastStep, ComeBackUnshadedInTheirFirstFrame) {
     Host().Tap("CloseWarning");
     QudaHostApp::Tour tour(Host(), Sku::CAR);
     ASSERT_TRUE(tour.OpenCard(tour.Paths().at(0)));
+    if (WasFinished()) {
+        tour.BuildToEnd();
+        Host().WaitForObject("PathCard Car");
+        ASSERT_TRUE(tour.OpenCard(tour.Paths().at(0)));
+    }
     tour.BuildToStep(tour.Paths().at(0).StepCount);
 
     // Each frame from the key until the card can be tapped again: the share of each card's pixels that are black, where
     // the car's cover has no more than its tyres.
     std::vector<std::string> shaded;
+    std::set<std::string> judged;
     int frame = 0;
     const struct Unhook {
         QudaHostApp::Driver& Host;
@@ -182,6 +200,7 @@ TEST_P(CardsAfterTheLastStep, ComeBackUnshadedInTheirFirstFrame) {
                     black += std::max({pixel.r, pixel.g, pixel.b}) < 40;
                     ++all;
                 }
+            if (all > 0) judged.insert(card->GetSceneObject()->Name);
             if (all > 0 && black > all / 2)
                 shaded.push_back(fmt::format("{} in frame {}: {} of {} pixels black", card->GetSceneObject()->Name,
                                              frame, black, all));
@@ -190,8 +209,10 @@ TEST_P(CardsAfterTheLastStep, ComeBackUnshadedInTheirFirstFrame) {
     Host().Key("Escape");
     Host().WaitForObject("PathCard Car");
     Host().AfterFrame = nullptr;
-    Picture(std::string("cards-after-the-last-step-") + (GetParam() ? "tablet" : "phone"));
+    Picture(fmt::format("cards-after-the-last-step-{}{}", IsTablet() ? "tablet" : "phone",
+                        WasFinished() ? "-finished" : ""));
     EXPECT_THAT(shaded, testing::IsEmpty());
+    EXPECT_EQ(judged.size(), WasFinished() ? 2u : 1u) << testing::PrintToString(judged);
 }
 
 /// A product and the card that a child taps first on its card stack.
