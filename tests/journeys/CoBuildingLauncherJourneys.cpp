@@ -18,10 +18,8 @@ struct CoBuildingLauncher : Journey {
         Play("wait-for OnExperienceStart");
     }
     void Leave() { Play("send OnRequestExperienceExit\nwait-for OnExperienceExitEnd"); }
-    void WaitForScreen(const std::string& name) {
-        Host().WaitForObject(name);
-        Host().Wait(0.6);
-    }
+    /// Until the screen of the named object has come in: the object stands where it stays, drawn as it stays.
+    void WaitForScreen(const std::string& name) { Stands({name}); }
     /// Until each of the named objects stands on the screen where it stays, drawn at the strength that it keeps: the
     /// screen's slides and fades are over, however long a busy machine took over them.
     void Stands(const std::vector<std::string>& names) {
