@@ -37,6 +37,17 @@ constexpr int STEPS = 3;
 /// The model menu's card that opens the group photo.
 constexpr auto PHOTO_CARD = "PhotoMomentCard(Clone)/Button";
 
+/// Where the home screen's cards that host, join or continue a party stand; empty while it shows none of them.
+std::optional<std::vector<std::optional<Engine::Rect>>> HomeCards() {
+    std::vector<std::optional<Engine::Rect>> seen;
+    for (const char* button : {"HostCardButton", "JoinCardButton", "ContinueCardButton"}) {
+        const Engine::SceneObject* found = FindTappable(button);
+        seen.push_back(found ? std::optional(ScreenRectOf(found)) : std::nullopt);
+    }
+    return std::ranges::any_of(seen, [](const auto& place) { return place.has_value(); }) ? std::optional(seen)
+                                                                                          : std::nullopt;
+}
+
 struct LinkCase {
     std::string At;
     LinkFault::Kind What;
@@ -153,7 +164,8 @@ struct CoBuildingEndedParty : CoBuildingParty {
         Awaited = "the launcher to say that the party is over";
         ASSERT_TRUE(PlayUntil([&] { return Popup() == "PartyEndedPopup"; })) << Story();
         if (std::getenv("QUDA_PICTURES")) {
-            PlayUntil([] { return false; }, 1s);
+            Awaited = "the word that the party is over to come in whole";
+            EXPECT_TRUE(PlayUntil([] { return IsDrawnWhole("PartyEndedPopup"); }, 20s)) << Story();
             Picture("launcher-party-ended");
         }
         ASSERT_TRUE(PlayUntil([&] { return IsOnTheLauncher(); })) << Story();
@@ -164,7 +176,7 @@ struct CoBuildingEndedParty : CoBuildingParty {
         EXPECT_TRUE(PlayUntil([] { return FindTappable("HostCardButton") != nullptr; })) << Story();
         EXPECT_EQ(FindTappable("ContinueCardButton"), nullptr);
         if (std::getenv("QUDA_PICTURES")) {
-            PlayUntil([] { return false; }, 2s);
+            EXPECT_TRUE(ComesToRest(HomeCards, "the home screen"));
             Picture("launcher-after-party-ended");
         }
     }
@@ -176,10 +188,13 @@ struct CoBuildingEndedParty : CoBuildingParty {
 // in place of a loading screen that waits for good.
 TEST_F(CoBuildingEndedParty, AContinuedStartSaysSoAndOffersANewOne) {
     ASSERT_NO_FATAL_FAILURE(EndThePartyWhileAway());
+    const int closesBefore = LinkCloses();
     Launch(true);
     ASSERT_NO_FATAL_FAILURE(SaysThePartyHasEnded());
-    // The refusal is told once: the link that the launcher let go for it is not lost as well.
-    PlayUntil([] { return false; }, 5s);
+    // The refusal is told once: the link that the launcher let go for it is not lost as well. Once that link has ended
+    // at both of its ends, nothing more has been asked for since the home screen came, not even behind it.
+    const std::shared_ptr<const int> asked = CountPopupsAskedFor();
+    EXPECT_TRUE(ToldOnce(closesBefore, asked, 0));
     EXPECT_THAT(Popups, testing::Not(testing::Contains("ConnectionErrorPopup")));
 }
 
@@ -197,7 +212,7 @@ TEST_F(CoBuildingEndedParty, TheHomeScreenOffersANewPartyInPlaceOfOneThatHasEnde
     EXPECT_EQ(FindTappable("ResetButton"), nullptr);
     EXPECT_EQ(Manager->GetCurrentSessionId().value_or(""), "");
     if (std::getenv("QUDA_PICTURES")) {
-        PlayUntil([] { return false; }, 2s);
+        EXPECT_TRUE(ComesToRest(HomeCards, "the home screen"));
         Picture("launcher-home-after-party-ended");
     }
 
@@ -250,16 +265,7 @@ struct CoBuildingLobbyFaults : CoBuildingParty {
             << Story();
         Awaited = "the device to leave its party";
         EXPECT_TRUE(PlayUntil([&] { return !Server->SessionOf(InstallId()); })) << Story();
-        const auto home = [] {
-            const auto place = [](const char* button) {
-                const Engine::SceneObject* found = FindTappable(button);
-                return found ? std::optional(ScreenRectOf(found)) : std::nullopt;
-            };
-            using Seen = std::pair<std::optional<Engine::Rect>, std::optional<Engine::Rect>>;
-            Seen seen{place("HostCardButton"), place("ContinueCardButton")};
-            return seen.first || seen.second ? std::optional(seen) : std::nullopt;
-        };
-        EXPECT_TRUE(ComesToRest(home, "the home screen"));
+        EXPECT_TRUE(ComesToRest(HomeCards, "the home screen"));
         EXPECT_TRUE(ToldOnce(closesBefore, asked, 0));
         EXPECT_EQ(Popup(), "") << Story();
         EXPECT_EQ(FindTappable("ContinueCardButton"), nullptr) << "offered to continue the party that it has left";
@@ -636,7 +642,8 @@ TEST_P(CoBuildingSilentLink, WhatTheServerNeverAnswersEndsInTheLostLinkWords) {
     EXPECT_LE(probes, WebSocketConnectionMonitor::MOST_PROBES_WITHOUT_ANSWER + 1);
     EXPECT_FALSE(Connection().IsConnected()) << "the silent link was let go";
     if (std::getenv("QUDA_PICTURES")) {
-        PlayUntil([] { return false; }, 1s);
+        Awaited = "the word of the lost link to come in whole";
+        EXPECT_TRUE(PlayUntil([] { return IsDrawnWhole("ReconnectPopup"); }, 20s)) << Story();
         Picture("silent-link-lost");
     }
 
@@ -693,7 +700,8 @@ TEST_P(CoBuildingJunkLink, EndsInTheLostLinkWordsWithinTheMonitorsTime) {
     EXPECT_LE(probes, PROBES + 1);
     EXPECT_FALSE(Connection().IsConnected()) << "the link was kept";
     if (std::getenv("QUDA_PICTURES")) {
-        PlayUntil([] { return false; }, 1s);
+        Awaited = "the word of the lost link to come in whole";
+        EXPECT_TRUE(PlayUntil([] { return IsDrawnWhole("ReconnectPopup"); }, 20s)) << Story();
         Picture("junk-link-lost-" + GetParam().Name);
     }
 
