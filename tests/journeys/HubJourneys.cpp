@@ -813,7 +813,14 @@ TEST_P(FilmWords, ATapWhileTheControlsFadeShowsThemAndTheFilmPlaysOn) {
     const char* fill = "VideoPlayer(Clone)/SafeArea/Progress/Track/Bar/Fill";
     Start(Sku::WORKSHOP);
     Host().WaitForObject("VideoPlayer(Clone)");
-    Host().Wait(0.2);
+    // The first picture comes once the film has downloaded, as soon as a busy machine lets it: until the controls
+    // have begun to fade away from it.
+    Host().WaitUntil(
+        [&] {
+            const auto seen = drawn(face);
+            return seen && seen->opacity < 0.9f;
+        },
+        "the film's controls to begin to fade", 30);
     const auto fading = drawn(face);
     ASSERT_TRUE(fading && fading->opacity > 0.05f && fading->opacity < 0.9f) << "the controls were not fading";
     const auto at = drawn(button).value();
