@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/video/VideoPlayer.h"
 #include "host/driver/Tour.h"
 #include "rendering/cameras/PlatformMainCamera.h"
 #include "scene/SceneBrick.h"
@@ -861,12 +862,29 @@ TEST_P(ClosingMomentFilm, ACardSaysWhenItsFilmCannotCome) {
     Host().Wait(2);
 
     Service.Inject({.Route = ".mp4", .Hold = true});
+    // The service holds the film back for good, but the download gives up once its answer has been slow for long
+    // enough in real time, which the frames of a busy machine can outlast before the player has come to rest: the
+    // spinner is judged as it stood in the last frame before the film failed, if it did.
+    const auto failed = std::make_shared<bool>(false);
+    bool wasSpinning = false;
+    const Engine::VideoPlayer* heard = nullptr;
+    Host().AfterFrame = [&] {
+        if (auto* film = Engine::FindComponent<Engine::VideoPlayer>(); film && film != heard) {
+            heard = film;
+            film->PlaybackEvent += [failed](Engine::VideoPlayer*, Engine::VideoEventKind kind, Engine::VideoError) {
+                *failed = *failed || kind == Engine::VideoEventKind::Error;
+            };
+        }
+        if (!*failed) wasSpinning = isDrawn("LoadingSpinner/Brick");
+    };
+    const Engine::ScopeExit stopLooking([&] { Host().AfterFrame = nullptr; });
     Host().Tap("VideoCard");
-    // The film is held back for good: until its player has come in, with or without a spinner that stays.
-    ComesToRest([&] { return std::pair{AsDrawn("VideoPlayer(Clone)"), isDrawn("LoadingSpinner/Brick")}; },
+    // Until its player has come in, with or without a spinner that stays, or has gone with the film that failed.
+    ComesToRest([&] { return std::tuple{AsDrawn("VideoPlayer(Clone)"), isDrawn("LoadingSpinner/Brick"), *failed}; },
                 "the awaited film's player");
+    Host().AfterFrame = nullptr;
     Picture("closing-film-awaited-" + Device());
-    EXPECT_TRUE(isDrawn("LoadingSpinner/Brick")) << "no spinner while the film is awaited";
+    EXPECT_TRUE(wasSpinning) << "no spinner while the film is awaited";
     Service.ClearFaults();
     Play("wait 2\nkey Escape");
     Host().WaitForObject("VideoCard");
