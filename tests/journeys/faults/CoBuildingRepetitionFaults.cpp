@@ -39,7 +39,6 @@ struct CoBuildingRepetition : RepeatingJourney {
             Host().WaitForObject("NextButton");
             Host().Exit();
         }
-        Host().Wait(0.5);
     }
 
     PartyServer Party{Service};
