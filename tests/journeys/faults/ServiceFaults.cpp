@@ -633,11 +633,11 @@ TEST_P(BoundedService, TakesInNoMoreThanItsCeilingKeepsDrawingAndShowsThePopup) 
         const StartFigures figures = PlayStart(host, excess.Product, excess.Route, isFirst);
         isFirst = false;
         Service.ClearFaults();
-        host.Wait(2);
-        if (figures.ShowedPopup)
-            EXPECT_TRUE(host.Has("PrimaryButton")) << "the popup is not on screen";
-        else
-            EXPECT_FALSE(host.Has("LoadingScreen(Clone)")) << "the product is not on screen";
+        // Until the popup stands, or the loading screen has gone from over the product.
+        const auto shown = [&] {
+            return figures.ShowedPopup ? host.Has("PrimaryButton") : !host.Has("LoadingScreen(Clone)");
+        };
+        host.WaitUntil(shown, figures.ShowedPopup ? "the popup" : "the product without its loading screen", 30);
         if (const char* folder = std::getenv("QUDA_PICTURES"); folder && fault)
             host.Screenshot(std::filesystem::path(folder) / (excess.Name + (fault->Status ? "-plain" : "") + ".png"));
         Leave(host, figures.ShowedPopup ? Outcome::Popup : Outcome::Product);
