@@ -425,6 +425,12 @@ void Driver::Screenshot(const std::filesystem::path& file) {
     if (!quda_save_screenshot(file.c_str())) throw HostError(fmt::format("cannot write {}", file.string()));
 }
 
+bool IsWhollyOnScreen(const QudaDrawnObject& drawn, Point screen) {
+    return drawn.x >= 0 && drawn.y >= 0 && drawn.x + drawn.width <= screen.X && drawn.y + drawn.height <= screen.Y;
+}
+
+float ShareSeen(const QudaDrawnObject& drawn, Point screen) { return IsWhollyOnScreen(drawn, screen) ? drawn.seen : 0; }
+
 Point Driver::ScreenSize() const {
     int width = 0;
     int height = 0;

@@ -87,6 +87,12 @@ struct Launch {
 /// The party code that a co-building server sent, when the event is the log line of that message.
 std::optional<std::string> PartyCodeIn(const BridgeEvent& event);
 
+/// Whether the object's rectangle lies wholly on a screen of that size.
+bool IsWhollyOnScreen(const QudaDrawnObject& drawn, Point screen);
+/// The share of an object's pixels that the screen shows, as counted with its pixels; none of one that reaches past
+/// the screen's edges.
+float ShareSeen(const QudaDrawnObject& drawn, Point screen);
+
 /// Plays the host app's part and the user's, through the library's C interface alone. The library is loaded for as long
 /// as it lives. Each operation runs the frames that it takes, and throws a `HostError` when it cannot be done.
 ///

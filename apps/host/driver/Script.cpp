@@ -80,12 +80,10 @@ Step Parse(const std::string& verb, const std::string& rest, const CoBuildingLau
                     [&] {
                         const Point screen = driver.ScreenSize();
                         drawn = {};
-                        const bool isOnScreen = quda_drawn_object(rest.c_str(), 0, false, &drawn) && drawn.x >= 0 &&
-                                                drawn.y >= 0 && drawn.x + drawn.width <= screen.X &&
-                                                drawn.y + drawn.height <= screen.Y;
                         // Counting pixels draws the screen again, so only once it stands where it would be seen.
-                        return isOnScreen && quda_drawn_object(rest.c_str(), 0, true, &drawn) &&
-                               drawn.seen >= DRAWN_SHARE_SEEN;
+                        return quda_drawn_object(rest.c_str(), 0, false, &drawn) && IsWhollyOnScreen(drawn, screen) &&
+                               quda_drawn_object(rest.c_str(), 0, true, &drawn) &&
+                               ShareSeen(drawn, screen) >= DRAWN_SHARE_SEEN;
                     },
                     fmt::format("an object '{}' to be drawn whole on the screen", rest));
             } catch (const HostError& error) {

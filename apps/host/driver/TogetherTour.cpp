@@ -167,13 +167,6 @@ bool IsBuilding() {
            IsInReach("PrimaryButton") || IsInReach("ConfirmButton");
 }
 
-/// The share of an object's pixels that the screen shows; none of one that reaches past the screen's edges.
-float ShareSeen(const QudaDrawnObject& drawn, Point screen) {
-    const bool isOnScreen =
-        drawn.x >= 0 && drawn.y >= 0 && drawn.x + drawn.width <= screen.X && drawn.y + drawn.height <= screen.Y;
-    return isOnScreen ? drawn.seen : 0;
-}
-
 bool Overlap(const QudaDrawnObject& a, const QudaDrawnObject& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
