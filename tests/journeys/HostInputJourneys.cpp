@@ -107,6 +107,48 @@ TEST_F(HostInput, AShakeInTheScriptIsFeltInUnitsOfG) {
     EXPECT_FLOAT_EQ(readings.back(), 1);
 }
 
+/// Counts the presses of the back key, and leaves the screen at the one that it waits for, if any.
+struct LeavesAtAPress final : Component {
+    int LeavesAt = 0;
+    int Presses = 0;
+
+    void OnUpdate() override {
+        if (Input::GetKeyDown(KeyCode::Escape) && ++Presses == LeavesAt) GetSceneObject()->SetActive(false);
+    }
+};
+
+// A script's key is pressed while something stays, once the screen stands still before each press and after the last,
+// up to five times: what the fifth press took away has gone, and what stays through it is named.
+TEST_F(HostInput, AKeyWhileSomethingStaysIsPressedUntilItHasGone) {
+    Host();
+    EventSystem* touches = EventSystem::Create();
+    const struct {
+        int LeavesAt;
+        int Presses;
+        bool Stays;
+    } cases[] = {{1, 1, false}, {5, 5, false}, {0, 5, true}};
+    for (const auto& [leavesAt, presses, stays] : cases) {
+        Handle<LeavesAtAPress> door;
+        SceneObject* view =
+            Ui::Node("Sheet")
+                .Screen()
+                .Children({Ui::Box("Door", Color::Red).Size(120, 80).With<Button, LeavesAtAPress>().Into(door)})
+                .Build();
+        door->LeavesAt = leavesAt;
+        std::string error;
+        try {
+            Play("key-while Escape Door");
+        } catch (const QudaHostApp::HostError& thrown) {
+            error = thrown.what();
+        }
+        EXPECT_EQ(door->Presses, presses) << "leaving at press " << leavesAt;
+        EXPECT_EQ(error, stays ? "script line 1: 'Door' stayed through 5 presses of Escape" : "")
+            << "leaving at press " << leavesAt;
+        view->Destroy();
+    }
+    touches->GetSceneObject()->Destroy();
+}
+
 TEST_F(HostInput, TextTypedOnTheHostsKeyboardReachesTheFieldInFocus) {
     Host();
     // Before an experience starts, nothing hands out touches.

@@ -105,13 +105,15 @@ Step Parse(const std::string& verb, const std::string& rest, const CoBuildingLau
     if (const auto [key, name] = SplitWord(rest); verb == "key-while" && !name.empty()) {
         // Whatever came of what went before: a film plays to its end, and what it leaves open closes.
         return [=](Driver& driver) {
-            for (int press = 0; press < MOST_PRESSES_WHILE; ++press) {
+            // The screen is looked at once more after the last press, which may have been the one that closed it.
+            for (int press = 0;; ++press) {
                 driver.WaitForStillScreen();
                 Point place;
                 if (!quda_find_object(name.c_str(), &place.X, &place.Y)) return;
+                if (press == MOST_PRESSES_WHILE)
+                    throw HostError(fmt::format("'{}' stayed through {} presses of {}", name, MOST_PRESSES_WHILE, key));
                 driver.Key(key);
             }
-            throw HostError(fmt::format("'{}' stayed through {} presses of {}", name, MOST_PRESSES_WHILE, key));
         };
     }
     if (verb == "type") return [=](Driver& driver) { driver.Type(rest); };
