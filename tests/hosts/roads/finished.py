@@ -4,8 +4,8 @@ and keys on a phone and on a tablet."""
 import shutil
 
 from harness import WHOLE_RUN, Failed, expect_whole_run, fail, road
+from roads.party import PHOTO_CARD, finish_together
 
-PHOTO_CARD = "PhotoMomentCard(Clone)/Button"
 FILM_CARD = "VideoCard(Clone)"
 FILM_PLAY = "VideoCard(Clone)/Play"
 FILM_CLOSE = "CloseButton"
@@ -53,14 +53,7 @@ def together_finished_film(road):
     the finished hub shows its buttons again, and its menu opens from its button."""
     road.serve("900108")
     with road.screen("2600x1400"):
-        tablet = road.party_host("tablet", "tablet", "--device", "tablet", "--party", "2", "--pace", "1", "--stay",
-                                 "--script", road.script("tablet", ["await-still"]))
-        code = road.party_code(tablet)
-        phone = road.party_host("phone", "phone", "--device", "phone", "--join", code, "--pace", "1",
-                                "--window-at", "1300", "0", "--script", road.script("phone", ["await-still"]))
-        road.settle(phone, also=[tablet])
-        road.until(lambda: tablet.line("Played the script"), tablet, every=0.2)
-        tablet.kill()
+        finish_together(road, ["await-still"], ["await-still"])
         # Each device starts every order from where the party left it.
         for device in ("tablet", "phone"):
             shutil.copytree(road.folder / device, road.folder / f"{device}-built")

@@ -2,6 +2,7 @@
 a window of its own on one X screen, against the sample co-building server and the faults that it is told."""
 
 from harness import expect_built, fail, road
+from roads.links import play_two
 
 JUNK = "no-model-holds-"
 
@@ -16,12 +17,7 @@ def together_handovers(road):
     photo."""
     server = road.serve("900107", options=["--link-fault", "handovers:builder-1:150",
                                            "--link-fault", "handovers:builder-2:150"])
-    with road.screen("2600x1000"):
-        phone = road.party_host("phone", "phone", "--device", "phone", "--party", "2", "--pace", "1")
-        code = road.party_code(phone)
-        tablet = road.party_host("tablet", "tablet", "--device", "tablet", "--join", code, "--pace", "1",
-                                 "--window-at", "1300", "0")
-        road.settle(phone, tablet)
+    phone, tablet = play_two(road, pace=1)
 
     if not server.has("handed junk at buildstep (150 hand-overs of sub-builds that no model holds)"):
         fail("the server handed no device the sub-builds that no model holds")

@@ -22,21 +22,22 @@ def expect_steps_apart(*devices):
             seen[step] = hosts[0].name
 
 
-def start_two(road, phone_options=(), tablet_options=()):
+def start_two(road, phone_options=(), tablet_options=(), pace=3):
     """A party of two of the served product on the screen that is open: the phone hosts, the tablet joins with the
-    code that the phone prints, beside it; both play by touches alone, each step looked at for three seconds. Gives
+    code that the phone prints, beside it; both play by touches alone, each step looked at for `pace` seconds. Gives
     the phone, the tablet and the code."""
-    phone = road.party_host("phone", "phone", "--device", "phone", "--party", "2", "--pace", "3", *phone_options)
+    phone = road.party_host("phone", "phone", "--device", "phone", "--party", "2", "--pace", str(pace),
+                            *phone_options)
     code = road.party_code(phone)
-    tablet = road.party_host("tablet", "tablet", "--device", "tablet", "--join", code, "--pace", "3",
+    tablet = road.party_host("tablet", "tablet", "--device", "tablet", "--join", code, "--pace", str(pace),
                              "--window-at", "1300", "0", *tablet_options)
     return phone, tablet, code
 
 
-def play_two(road, phone_options=(), tablet_options=()):
+def play_two(road, phone_options=(), tablet_options=(), pace=3):
     """A party of two as `start_two` starts it, on a screen of its own, and the road waits for both to end."""
     with road.screen("2600x1000"):
-        phone, tablet, _ = start_two(road, phone_options, tablet_options)
+        phone, tablet, _ = start_two(road, phone_options, tablet_options, pace)
         road.settle(phone, tablet)
     return phone, tablet
 

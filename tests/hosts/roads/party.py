@@ -516,6 +516,20 @@ def surroundings_faults(paths):
     return faults
 
 
+def finish_together(road, tablet_script, phone_script):
+    """A party of two builds the served product to its end on the screen that is open, each device looking at each step
+    for a second and then playing its script: the tablet hosts, and its app is swept away once it has played its
+    script, which leaves the party on the server; the phone joins beside it, and the road waits for it to end."""
+    tablet = road.party_host("tablet", "tablet", "--device", "tablet", "--party", "2", "--pace", "1", "--stay",
+                             "--script", road.script("tablet", tablet_script))
+    code = road.party_code(tablet)
+    phone = road.party_host("phone", "phone", "--device", "phone", "--join", code, "--pace", "1",
+                            "--window-at", "1300", "0", "--script", road.script("phone", phone_script))
+    road.settle(phone, also=[tablet])
+    road.until(lambda: tablet.line("Played the script"), tablet, every=0.2)
+    tablet.kill()
+
+
 @road(timeout=1200, cost=250)
 def together_finished_hub(road):
     """A party of two builds the funfair to its end: the tablet hosts, and each device, once its photo is saved,
@@ -526,15 +540,7 @@ def together_finished_hub(road):
     road.serve("900108")
     leave = ["send OnRequestExperienceExit", "wait-for OnExperienceExitEnd"]
     with road.screen("2600x1400"):
-        tablet = road.party_host("tablet", "tablet", "--device", "tablet", "--party", "2", "--pace", "1", "--stay",
-                                 "--script", road.script("tablet", finished_hub_script("tablet-built-hub")))
-        code = road.party_code(tablet)
-        phone = road.party_host("phone", "phone", "--device", "phone", "--join", code, "--pace", "1",
-                                "--window-at", "1300", "0",
-                                "--script", road.script("phone", finished_hub_script("phone-built-hub") + leave))
-        road.settle(phone, also=[tablet])
-        road.until(lambda: tablet.line("Played the script"), tablet, every=0.2)
-        tablet.kill()
+        finish_together(road, finished_hub_script("tablet-built-hub"), finished_hub_script("phone-built-hub") + leave)
         later = [road.party_host("tablet", "tablet-later", "--device", "tablet", "--script",
                                  road.script("tablet-later", finished_hub_script("tablet-hub", True) + leave),
                                  tour=False),
