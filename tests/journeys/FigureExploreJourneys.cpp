@@ -33,7 +33,8 @@ TEST_P(FigureExplore, ALoggedInBuilderWalksAroundTheFinishedModelAndComesBackToT
     Options.User = "ada";
     Start(Sku::WORKSHOP);
     Host().WaitForObject("Hotspot Workshop");
-    Host().Wait(2);
+    // The hub's swing round the model, its hotspots and its pictures have come to rest.
+    Host().WaitForStillScreen();
     const Engine::Bitmap hub = Screen("hub");
 
     Host().Tap("ModelExplorerButton");
@@ -53,7 +54,7 @@ TEST_P(FigureExplore, ALoggedInBuilderWalksAroundTheFinishedModelAndComesBackToT
 
     Host().Tap("TokkelinExploreBackButton");
     Host().WaitForObject("Hotspot Workshop");
-    Host().Wait(2);
+    Host().WaitForStillScreen();
     // The same model from the same place; only the hotspots may have found other bricks.
     EXPECT_LT(CountDifferences(hub, Screen("hub-again"), 30), hub.Width * hub.Height / 20);
     EXPECT_THAT(Values("button_click", "label"),
