@@ -1,6 +1,7 @@
 #include "support/host/Journey.h"
 
 #include "agents/choice-moment/ChoiceMomentPresentation.h"
+#include "engine/async/FrameLoop.h"
 #include "engine/async/Time.h"
 #include "engine/core/Collections.h"
 #include "engine/input/ScreenSearch.h"
@@ -30,7 +31,11 @@ struct Building : Journey {
     }
 
     void ExpectPopupThenExit(const std::string& id) {
-        Play("wait-for OnLoadingError\nwait 2");
+        Host().WaitFor("OnLoadingError");
+        // What might still come after the popup has had two seconds of the library's clock, and the downloads under
+        // way have ended, however slow the machine.
+        Host().Wait(2);
+        Host().WaitUntil([] { return !FrameLoop::HasBackgroundWork(); }, "the downloads under way to end");
         EXPECT_EQ(Last("OnLoadingError")["id"], id);
         // Over the loading screen, never over a black one.
         EXPECT_EQ(CountOf("OnHideLoadingScreen"), 0);

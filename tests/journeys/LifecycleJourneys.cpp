@@ -1,6 +1,7 @@
 #include "support/host/Journey.h"
 
 #include "content/launch/LoadArgs.h"
+#include "engine/async/FrameLoop.h"
 #include "engine/async/Time.h"
 #include "engine/core/Collections.h"
 #include "engine/device/Screen.h"
@@ -19,6 +20,13 @@ using namespace Engine;
 using testing::ElementsAre;
 
 struct Lifecycle : Journey {
+    /// For as long as a word that ought not to come would take on the library's clock, and then until no download or
+    /// other work beside the frames is under way: what the start set going has said all that it will, however slow the
+    /// machine.
+    void Settle(double seconds) {
+        Host().Wait(seconds);
+        Host().WaitUntil([] { return !FrameLoop::HasBackgroundWork(); }, "the work under way to end");
+    }
     /// The events that mark the stages of a run.
     std::vector<std::string> Milestones() {
         const std::vector<std::string> wanted{"OnExperienceStart", "OnExitQuda", "OnExperienceExitEnd"};
@@ -42,7 +50,7 @@ TEST_F(Lifecycle, TwoExitRequestsGiveOneExitAfterTheDelayAndRestoreTheScreen) {
     const double begin = Time::Now();
     Play("wait-for OnExperienceExitEnd");
     EXPECT_GE(Time::Now() - begin, 2);
-    Play("wait 5");
+    Settle(5);
 
     EXPECT_THAT(Milestones(), ElementsAre("OnExperienceStart", "OnExitQuda", "OnExperienceExitEnd"));
     EXPECT_FALSE(Host().Has("BaseCanvas"));
@@ -67,7 +75,7 @@ TEST_F(Lifecycle, AnExitAtAnyMomentOfTheStartIsTheLastWord) {
         Host().Start({Sku::CAR});
         for (int frame = 0; frame < frames; ++frame) Host().RunFrame();
         Host().Exit();
-        Play("wait 2");
+        Settle(2);
         EXPECT_EQ(Milestones().back(), "OnExperienceExitEnd");
         EXPECT_FALSE(Host().Has("BaseCanvas"));
         EXPECT_EQ(Screen::GetSleepTimeout(), SleepTimeout::SystemSetting);
@@ -77,7 +85,8 @@ TEST_F(Lifecycle, AnExitAtAnyMomentOfTheStartIsTheLastWord) {
 
 TEST_F(Lifecycle, AProductThatNeedsMoreMemoryIsOnlyReported) {
     Host().Start({Sku::NEEDS_TOO_MUCH_MEMORY});
-    Play("wait-for OnExitQuda\nwait 5");
+    Host().WaitFor("OnExitQuda");
+    Settle(5);
     EXPECT_THAT(Milestones(), ElementsAre("OnExitQuda"));
     EXPECT_EQ(Last("OnExitQuda")["isQudaSupported"], false);
     EXPECT_EQ(Last("OnExitQuda")["skuId"], Sku::NEEDS_TOO_MUCH_MEMORY);
@@ -87,7 +96,8 @@ TEST_F(Lifecycle, AFailingServiceSaysSoAndThenEndsInTheExitEvents) {
     Service.Inject({.Route = "/", .Harm = Fault::Damage::Disconnect});
     ExpectError("");
     Host().Start({Sku::CAR});
-    Play("wait-for OnLoadingError\nwait 1");
+    Host().WaitFor("OnLoadingError");
+    Settle(1);
     EXPECT_EQ(Last("OnLoadingError")["id"], "SkuFailedPopup");
     EXPECT_EQ(CountOf("OnExitQuda"), 0);
     Play("tap PrimaryButton\nwait-for OnExperienceExitEnd");
@@ -105,7 +115,8 @@ TEST_F(Lifecycle, WithoutANetworkAStartSaysSoOverTheLoadingScreenAndLeavesWhenTo
     Options.SettingsJson = JsonValue::Object({{"origins", nowhere}}).ToString();
     for (const char* error : {"No internet connection", "RequestOperatorException"}) ExpectError(error);
     Host().Start({Sku::CAR});
-    Play("wait-for OnLoadingError\nwait 1");
+    Host().WaitFor("OnLoadingError");
+    Settle(1);
     Picture("offline");
     EXPECT_EQ(Last("OnLoadingError")["id"], "SkuFailedNoInternetPopup");
     EXPECT_EQ(CountOf("OnHideLoadingScreen"), 0);
@@ -131,7 +142,8 @@ TEST_F(Lifecycle, AFailureOnTheWaySaysSoOverTheLoadingScreen) {
         Service.ClearFaults();
         if (failure.Harm) Service.Inject(*failure.Harm);
         Host().Start({failure.Product});
-        Play("wait-for OnLoadingError\nwait 1");
+        Host().WaitFor("OnLoadingError");
+        Settle(1);
         Picture(std::string("failure-over-loading-screen-") + failure.Popup);
         EXPECT_EQ(Last("OnLoadingError")["id"], failure.Popup);
         EXPECT_EQ(CountOf("OnHideLoadingScreen"), 0);
@@ -194,7 +206,7 @@ TEST_F(Lifecycle, ASecondStartLeavesTheRunningExperienceAlone) {
     Start(Sku::CAR);
     ExpectError("before the previous one has ended");
     Host().Start({Sku::LIGHTHOUSE});
-    Play("wait 2");
+    Settle(2);
     EXPECT_THAT(Milestones(), ElementsAre("OnExperienceStart"));
 }
 
@@ -248,7 +260,10 @@ TEST_F(Lifecycle, OneProductAfterAnotherInOneProcessEachStartsWholeWhereverTheLa
     const auto open = [&](const std::string& product, const std::string& firstButton) {
         Start(product);
         Host().WaitForObject(firstButton);
-        Play("wait 2");
+        // Once its pictures have come and been drawn, and its screen has come to rest: the animals' is compared to
+        // the pixel.
+        Host().WaitUntil([] { return !FrameLoop::HasBackgroundWork(); }, "the first screen's downloads to end");
+        Host().WaitForStillScreen();
         Picture("reopen-" + product);
         EXPECT_EQ(QudaPlatform::VisibilityManager::GhostedBrickCount(), 0) << product;
         EXPECT_EQ(QudaPlatform::VisibilityManager::SilhouetteBrickCount(), 0) << product;
@@ -341,7 +356,8 @@ TEST_F(Lifecycle, AProductThatIsTooNewShowsItsPopupUntilThatIsClosed) {
     Options.Locale = "de-de";
     ExpectError("Unsupported ZEMORA version");
     Host().Start({Sku::TOO_NEW});
-    Play("wait-for OnLoadingError\nwait 2");
+    Host().WaitFor("OnLoadingError");
+    Settle(2);
     Picture("update-app");
     EXPECT_EQ(Last("OnLoadingError")["id"], "UpdateAppPopup");
     EXPECT_THAT(Last("OnLoadingError")["title"].AsString(), testing::Not(testing::HasSubstr("No translation")));
