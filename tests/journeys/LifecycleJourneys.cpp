@@ -211,8 +211,10 @@ TEST_F(Lifecycle, ASecondStartLeavesTheRunningExperienceAlone) {
 }
 
 TEST_F(Lifecycle, UnloadingAtAnyMomentEndsTheExperienceWithoutAWord) {
-    for (const char* moment : {"wait 0.02", "wait-for OnLoadingProgress", "wait-for OnExperienceStart",
-                               "wait-for OnExperienceStart\nsend OnRequestExperienceExit\nwait 0.5"}) {
+    // The last moment is within the exit's delay, once its loading screen has come: however long the load took.
+    for (const char* moment :
+         {"wait 0.02", "wait-for OnLoadingProgress", "wait-for OnExperienceStart",
+          "wait-for OnExperienceStart\nsend OnRequestExperienceExit\nwait-for OnShowLoadingScreen"}) {
         SCOPED_TRACE(moment);
         Options.OnEvent = [](const BridgeEvent& event) {
             EXPECT_NE(event.Name, "OnExperienceExitEnd");
