@@ -134,6 +134,24 @@ struct CoBuildingPartyScreens : CoBuildingParty {
 
     static constexpr const char* WRENCH = "MediumTonalTroubleshooterButton";
     static constexpr const char* CLOSE_TROUBLESHOOTER = "MediumTonalRightArrowButton";
+    /// The finished model's card that takes the group photo.
+    static constexpr const char* PHOTO_CARD = "PhotoMomentCard(Clone)/Button";
+
+    /// From the finished model's menu into the group photo's editor, until a touch reaches `shown` there.
+    testing::AssertionResult OpensThePhotoEditor(const char* shown) {
+        Awaited = "the photo card";
+        if (!PlayUntil([&] { return FindTappable(PHOTO_CARD) && Popup().empty(); }, 90s))
+            return testing::AssertionFailure() << Story();
+        Tap(PHOTO_CARD);
+        // A tap develops the photo, and a tap on the developed photo opens the editor.
+        Awaited = "the photo editor";
+        const Engine::Vector2 middle{Engine::Screen::Width() / 2.0f, Engine::Screen::Height() / 2.0f};
+        for (int tap = 0; tap < 60 && !FindTappable(shown); ++tap) {
+            if (!PlayUntil([&] { return FindTappable(shown) != nullptr; }, 1s)) Tap(middle);
+        }
+        if (!FindTappable(shown)) return testing::AssertionFailure() << Story();
+        return testing::AssertionSuccess();
+    }
 
     /// The builder under test joins the party that the other hosts, through the launcher's screens; `coded` runs once
     /// the other has been given the party's code.
@@ -564,19 +582,9 @@ TEST_F(CoBuildingPartyScreens, TwoBackKeysCloseThePartsListAndAskToLeave) {
 // At the end of the build, in the group photo's editor: while the photo waits to be saved the back key leads back to
 // the stickers, as the back button does, and there it closes the editor, as its close button does.
 TEST_F(CoBuildingPartyScreens, TheBackKeyLeadsBackFromSavingThePhotoAndThenClosesTheEditor) {
-    constexpr auto PHOTO_CARD = "PhotoMomentCard(Clone)/Button";
     ASSERT_TRUE(GatherAndStart()) << Story();
     ASSERT_TRUE(FinishModel()) << Story();
-    Awaited = "the photo card";
-    ASSERT_TRUE(PlayUntil([&] { return FindTappable(PHOTO_CARD) && Popup().empty(); }, 90s)) << Story();
-    Tap(PHOTO_CARD);
-    // A tap develops the photo, and a tap on the developed photo opens the editor.
-    Awaited = "the photo editor";
-    const Engine::Vector2 middle{Engine::Screen::Width() / 2.0f, Engine::Screen::Height() / 2.0f};
-    for (int tap = 0; tap < 60 && !FindTappable("Done"); ++tap) {
-        if (!PlayUntil([] { return FindTappable("Done") != nullptr; }, 1s)) Tap(middle);
-    }
-    ASSERT_NE(FindTappable("Done"), nullptr) << Story();
+    ASSERT_TRUE(OpensThePhotoEditor("Done"));
     Tap("Done");
     Awaited = "the photo to wait to be saved";
     ASSERT_TRUE(PlayUntil([] { return FindTappable("Save") && FindTappable("Back"); }, 20s)) << Story();
@@ -608,18 +616,9 @@ struct CoBuildingPartyPhoto : DeviceOfTheParty, CoBuildingPartyScreens, testing:
 // it once covered the tray's top row.
 TEST_P(CoBuildingPartyPhoto, TheNoticeThatThePhotoIsSavedLeavesTheStickersInSight) {
     const std::string device = GetParam() ? "tablet" : "phone";
-    constexpr auto PHOTO_CARD = "PhotoMomentCard(Clone)/Button";
     ASSERT_TRUE(GatherAndStart()) << Story();
     ASSERT_TRUE(FinishModel()) << Story();
-    Awaited = "the photo card";
-    ASSERT_TRUE(PlayUntil([&] { return FindTappable(PHOTO_CARD) && Popup().empty(); }, 90s)) << Story();
-    Tap(PHOTO_CARD);
-    Awaited = "the photo editor";
-    const Engine::Vector2 middle{Engine::Screen::Width() / 2.0f, Engine::Screen::Height() / 2.0f};
-    for (int tap = 0; tap < 60 && !FindTappable("QuickSave"); ++tap) {
-        if (!PlayUntil([] { return FindTappable("QuickSave") != nullptr; }, 1s)) Tap(middle);
-    }
-    ASSERT_NE(FindTappable("QuickSave"), nullptr) << Story();
+    ASSERT_TRUE(OpensThePhotoEditor("QuickSave"));
     Tap("QuickSave");
     Awaited = "the notice to come down";
     const auto* notice = Engine::FindComponents<SnackbarPresentation>().at(0);
@@ -690,7 +689,6 @@ TEST_F(CoBuildingPartyDrawn, TheHubKeepsOneBackdropOnEveryVisit) {
 // on the hub's home, in the words of a finished model, and a second press closes the question; the parts list, opened
 // and closed again, leaves the backdrop as it was, every time.
 TEST_F(CoBuildingPartyScreens, TheFinishedHubKeepsItsBackdropPastThePartsListAndTheBackKeyAsksToLeave) {
-    constexpr auto PHOTO_CARD = "PhotoMomentCard(Clone)/Button";
     const auto backdrop = [] { return PixelAtFraction(Engine::Display::Capture(), 0.5f, 0.98f); };
     ASSERT_TRUE(GatherAndStart()) << Story();
     ASSERT_TRUE(FinishModel()) << Story();
