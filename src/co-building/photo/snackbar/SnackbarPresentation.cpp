@@ -7,6 +7,7 @@
 #include "engine/text/Strings.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
+#include "framework/helpers/UiHelpers.h"
 #include "ui-kit/Kit.h"
 
 namespace QudaPlatform::CoBuilding {
@@ -16,15 +17,6 @@ const Ui::ViewTemplate<SnackbarPresentation> TEMPLATE{"Presentations/CoBuilding/
 
 /// Between the bar and what it keeps clear of, and the screen's edges, in the bar's own units.
 constexpr float CLEARANCE = 12;
-
-/// The screen's pixels that a rectangle spans, across and up.
-std::pair<Vector2, Vector2> ScreenSpan(const RectTransform& rect) {
-    const auto corners = rect.WorldCorners();
-    const Vector2 a = RectTransform::WorldToScreenPoint(corners[0]), b = RectTransform::WorldToScreenPoint(corners[2]);
-    return {{std::min(a.x, b.x), std::max(a.x, b.x)}, {std::min(a.y, b.y), std::max(a.y, b.y)}};
-}
-
-bool Overlaps(Vector2 a, Vector2 b) { return a.x < b.y && b.x < a.y; }
 
 /// The photo editor on the screen, if a photo is being edited.
 const PhotoEditController* ShownPhotoEditor() {
@@ -79,15 +71,14 @@ void SnackbarPresentation::PlaceBar() {
     const auto* tray =
         editor && editor->_stickersParentContainer ? editor->_stickersParentContainer->GetRectTransform() : nullptr;
     if (!tray || !room || room->Width() <= 0) return;
-    const auto [barAcross, barUp] = ScreenSpan(*_bar);
-    const auto [trayAcross, trayUp] = ScreenSpan(*tray);
-    if (!Overlaps(barAcross, trayAcross) || !Overlaps(barUp, trayUp)) return;
+    const Rect stickers = Utils::GetScreenRect(tray);
+    if (!Utils::GetScreenRect(_bar).Overlaps(stickers)) return;
     const float pixels = static_cast<float>(Screen::Width()) / room->Width();
-    const float from = trayAcross.y + CLEARANCE * pixels;
+    const float from = stickers.XMax() + CLEARANCE * pixels;
     float to = static_cast<float>(Screen::Width()) - CLEARANCE * pixels;
     if (const RectTransform* buttons = editor->_rightSideButtonsContainer;
         buttons && buttons->GetSceneObject()->ActiveInHierarchy())
-        to = std::min(to, ScreenSpan(*buttons).first.x - CLEARANCE * pixels);
+        to = std::min(to, Utils::GetScreenRect(buttons).XMin() - CLEARANCE * pixels);
     if (to <= from) return;
     _bar->SetSizeDelta({std::min(_barWidth, (to - from) / pixels), _bar->SizeDelta().y});
     _bar->SetAnchoredPosition({((from + to) / 2 - static_cast<float>(Screen::Width()) / 2) / pixels, endY});
