@@ -17,6 +17,7 @@
 #include "services/events/PlatformDebugRequests.h"
 #include "support/engine/Gestures.h"
 #include "support/engine/Pixels.h"
+#include "support/engine/Processes.h"
 #include "timeline/TimelineContext.h"
 #include "timeline/data/BiStep.h"
 #include "timeline/data/SubBuildInfo.h"
@@ -601,15 +602,8 @@ TEST_F(CoBuildingPartyScreens, TheBackKeyLeadsBackFromSavingThePhotoAndThenClose
 }
 
 /// The builder under test on a phone or, as its parameter says, on a tablet.
-struct DeviceOfTheParty {
-    explicit DeviceOfTheParty(bool tablet) {
-        if (tablet) ::setenv("QUDA_DEVICE", "tablet", 1);
-    }
-    ~DeviceOfTheParty() { ::unsetenv("QUDA_DEVICE"); }
-};
-
-struct CoBuildingPartyPhoto : DeviceOfTheParty, CoBuildingPartyScreens, testing::WithParamInterface<bool> {
-    CoBuildingPartyPhoto() : DeviceOfTheParty(GetParam()) {}
+struct CoBuildingPartyPhoto : EnvironmentVariable, CoBuildingPartyScreens, testing::WithParamInterface<bool> {
+    CoBuildingPartyPhoto() : EnvironmentVariable("QUDA_DEVICE", GetParam() ? "tablet" : "phone") {}
 };
 
 // In the group photo's editor, the notice that a quick save has kept the photo comes down clear of the sticker tray:
