@@ -916,10 +916,7 @@ TEST_F(Hub, TheMainLightComesBackUnderTheCameraAsItWas) {
     // The turn of the light about the camera's own axes, each time it comes back under it; the steps tilt it only.
     std::vector<Engine::Vector2> turns;
     bool wasUnder = false;
-    const struct Unhook {
-        QudaHostApp::Driver& Host;
-        ~Unhook() { Host.AfterFrame = nullptr; }
-    } unhook{Host()};
+    const Engine::ScopeExit unhook([&] { Host().AfterFrame = nullptr; });
     Host().AfterFrame = [&] {
         for (const auto* camera : Engine::FindComponents<QudaPlatform::PlatformMainCamera>()) {
             if (!camera->MainLight || camera->GetSceneObject()->Tag != "MainCamera") continue;

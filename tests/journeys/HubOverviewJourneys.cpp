@@ -1,3 +1,4 @@
+#include "engine/core/ScopeExit.h"
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
@@ -292,10 +293,7 @@ TEST_P(StartFilm, SlidesAwayFromTheHubThatStandsBeneathIt) {
     if (GetParam()) Options.Device = quda_simulated_tablet();
     Start(Sku::WORKSHOP);
     Host().WaitForObject("CloseButton");
-    const struct Unhook {
-        QudaHostApp::Driver& Host;
-        ~Unhook() { Host.AfterFrame = nullptr; }
-    } unhook{Host()};
+    const Engine::ScopeExit unhook([&] { Host().AfterFrame = nullptr; });
     // In each frame of the slide that has uncovered more than a third of the screen, how much of what it uncovered has
     // the model's strong colours: the backdrop's are pale or greyish, and so is an empty view.
     std::vector<std::pair<float, float>> uncovered;

@@ -1,5 +1,6 @@
 #include "agents/parts-panel/ElementOverviewSubscriberButton.h"
 #include "engine/core/Collections.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/device/Screen.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/renderers/Renderer.h"
@@ -389,10 +390,7 @@ TEST_P(InSight, AFilmsWordsNeverLieUnderItsPlayButton) {
               << button->Opacity;
         faults.push_back(fault.str());
     };
-    const struct Unhook {
-        QudaHostApp::Driver& Host;
-        ~Unhook() { Host.AfterFrame = nullptr; }
-    } unhook{Host()};
+    const Engine::ScopeExit unhook([&] { Host().AfterFrame = nullptr; });
     const auto filmEnded = [] {
         return std::ranges::any_of(FindComponents<VideoPlayer>(), [](const VideoPlayer* film) {
             return film->IsFinished() && film->GetSceneObject()->ActiveInHierarchy();
@@ -450,10 +448,7 @@ TEST_P(InSight, AFilmsWordsStandOnTheirBandInEveryFrame) {
             faults.push_back(fault.str());
         }
     };
-    const struct Unhook {
-        QudaHostApp::Driver& Host;
-        ~Unhook() { Host.AfterFrame = nullptr; }
-    } unhook{Host()};
+    const Engine::ScopeExit unhook([&] { Host().AfterFrame = nullptr; });
 
     Start(Sku::WORKSHOP);
     Host().WaitForObject("VideoPlayer(Clone)");

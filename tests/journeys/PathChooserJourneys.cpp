@@ -1,5 +1,6 @@
 #include "support/host/Journey.h"
 
+#include "engine/core/ScopeExit.h"
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -181,10 +182,7 @@ TEST_P(CardsAfterTheLastStep, ComeBackUnshadedInTheirFirstFrame) {
     std::vector<std::string> shaded;
     std::set<std::string> judged;
     int frame = 0;
-    const struct Unhook {
-        QudaHostApp::Driver& Host;
-        ~Unhook() { Host.AfterFrame = nullptr; }
-    } unhook{Host()};
+    const Engine::ScopeExit unhook([&] { Host().AfterFrame = nullptr; });
     Host().AfterFrame = [&] {
         ++frame;
         const auto cards = Engine::FindComponents<QudaPlatform::BaseCardPresentation>();
