@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Collections.h"
+#include "engine/device/Screen.h"
 #include "engine/graphics/Display.h"
 #include "engine/input/EventSystem.h"
 #include "engine/scene/ActiveObjects.h"
@@ -90,9 +91,22 @@ Vector2 CenterOf(const SceneNode* node) {
                                              canvas ? canvas->EventCamera() : nullptr);
 }
 
+std::optional<Vector2> TouchPointOf(const SceneNode* node) {
+    const std::optional<Drawn> drawn = LookAt(node, false);
+    if (!drawn) return std::nullopt;
+    // A view that slides off the screen to hide, as a top panel does, still meets a ray there, where no finger can.
+    const Rect& area = drawn->ScreenRect;
+    const Vector2 low = Vector2::Max(area.Min(), Vector2::Zero);
+    const Vector2 high =
+        Vector2::Min(area.Max(), Vector2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())));
+    if (low.x >= high.x || low.y >= high.y) return std::nullopt;
+    return (low + high) / 2;
+}
+
 bool IsTappable(const SceneNode* node) {
-    if (!node || !node->GetComponent<RectTransform>()) return false;
-    const auto hits = EventSystem::RaycastAll(CenterOf(node));
+    const std::optional<Vector2> point = TouchPointOf(node);
+    if (!point) return false;
+    const auto hits = EventSystem::RaycastAll(*point);
     return !hits.empty() && hits.front().Target->GetTransform()->IsChildOf(node->GetTransform());
 }
 

@@ -20,7 +20,9 @@ namespace ScreenSearch {
 std::vector<SceneObject*> FindActive(std::string_view path);
 /// The middle of an object's rectangle, in screen pixels.
 Vector2 CenterOf(const SceneNode* node);
-/// Whether a touch on its middle would reach it or something in it, and not something that covers it.
+/// Where a finger touches it: the middle of the part of its rectangle that lies on the screen. None when no part does.
+std::optional<Vector2> TouchPointOf(const SceneNode* node);
+/// Whether a touch there would reach it or something in it, and not something that covers it.
 bool IsTappable(const SceneNode* node);
 /// The first of `FindActive` that is tappable, or null.
 SceneObject* FindTappable(std::string_view path);

@@ -298,7 +298,8 @@ void quda_activate_screen_reader_node(int index) {
 bool quda_find_object(const char* path, float* x, float* y) {
     std::optional<Vector2> center;
     Call([&] {
-        if (const SceneObject* object = ScreenSearch::FindTappable(Text(path))) center = ScreenSearch::CenterOf(object);
+        if (const SceneObject* object = ScreenSearch::FindTappable(Text(path)))
+            center = ScreenSearch::TouchPointOf(object);
     });
     if (center && x) *x = center->x;
     if (center && y) *y = static_cast<float>(Screen::Height()) - center->y;

@@ -25,7 +25,7 @@ bool PressAsTouch(const SceneNode* button) {
     if (!button || !button->GetSceneObject()->ActiveInHierarchy() || !ScreenSearch::IsTappable(button)) return false;
     auto* handler = button->GetComponent<IPointerClickHandler>();
     if (!handler) return false;
-    PointerEventData press{.Position = ScreenSearch::CenterOf(button)};
+    PointerEventData press{.Position = *ScreenSearch::TouchPointOf(button)};
     handler->OnPointerClick(press);
     return true;
 }
@@ -47,7 +47,7 @@ using Height = std::tuple<bool, int, float>;
 std::optional<Height> HeightOf(const SceneNode* standIn) {
     if (!standIn || !standIn->GetSceneObject()->ActiveInHierarchy() || !ScreenSearch::IsTappable(standIn))
         return std::nullopt;
-    const std::vector<GraphicHit> hits = Canvas::Raycast(ScreenSearch::CenterOf(standIn));
+    const std::vector<GraphicHit> hits = Canvas::Raycast(*ScreenSearch::TouchPointOf(standIn));
     if (hits.empty()) return std::nullopt;
     const GraphicHit& top = hits.front();
     return Height{top.EventCamera == nullptr, top.SortingOrder, -top.Distance};

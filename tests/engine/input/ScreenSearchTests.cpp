@@ -29,12 +29,20 @@ TEST(TappableButtons, AreTheControlsAndClickHandlersThatATouchReaches) {
             Box("Label", Color::Blue).At(Align::Top).Size(100),
             Box("Hidden", Color::Red).At(Align::Bottom).Size(100).With<CardButton>(),
             Box("Cover", Color::Black).At(Align::Bottom).Size(120),
+            Box("Edge", Color::Gray).At(Align::TopRight, {40, 0}).Size(100).With<Button>(),
+            Box("Beside", Color::Gray).At(Align::TopRight, {200, 0}).Size(100).With<Button>(),
+            Box("Below", Color::Gray).At(Align::BottomLeft, {0, -200}).Size(100).With<Button>(),
         })
         .Build();
-    EXPECT_EQ(TappableButtonNames(), (std::vector<std::string>{"Plain", "Card"}));
-    EXPECT_EQ(TappableButtons().size(), 3u) << "both cards, though they share a name";
-    for (const char* name : {"Plain", "Card"}) EXPECT_NE(FindTappable(name), nullptr) << name;
+    EXPECT_EQ(TappableButtonNames(), (std::vector<std::string>{"Plain", "Card", "Edge"}));
+    EXPECT_EQ(TappableButtons().size(), 4u) << "both cards, though they share a name";
+    for (const char* name : {"Plain", "Card", "Edge"}) EXPECT_NE(FindTappable(name), nullptr) << name;
     EXPECT_EQ(FindTappable("Hidden"), nullptr) << "it lies under the cover";
+    for (const char* name : {"Beside", "Below"}) EXPECT_EQ(FindTappable(name), nullptr) << name << " is off the screen";
+    // A finger touches the edge's button on what of it the screen shows.
+    const std::optional<Vector2> edge = TouchPointOf(FindTappable("Edge"));
+    ASSERT_TRUE(edge);
+    EXPECT_NEAR(edge->x, float(Screen::Width()) - 30, 1);
 }
 
 TEST(Words, AreTheTextsThatAnObjectAndWhatLiesInItShow) {

@@ -69,7 +69,7 @@ void Tap(Vector2 point) {
     Release();
 }
 
-void Tap(const SceneNode* node) { Tap(ScreenCenterOf(node)); }
+void Tap(const SceneNode* node) { Tap(ScreenSearch::TouchPointOf(node).value_or(ScreenCenterOf(node))); }
 
 void Tap(std::string_view path) {
     std::optional<Vector2> place;
@@ -78,7 +78,7 @@ void Tap(std::string_view path) {
         [&] {
             if (place && placeFrame == Time::FrameCount()) return false;
             const SceneObject* target = FindTappable(path);
-            const auto before = std::exchange(place, target ? std::optional(ScreenCenterOf(target)) : std::nullopt);
+            const auto before = std::exchange(place, target ? ScreenSearch::TouchPointOf(target) : std::nullopt);
             placeFrame = Time::FrameCount();
             return before && place && Vector2::Distance(*before, *place) < 1;
         },

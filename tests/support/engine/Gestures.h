@@ -26,7 +26,7 @@ bool IsTappable(const Engine::SceneNode* node);
 Engine::SceneObject* FindTappable(std::string_view path);
 
 void Tap(Engine::Vector2 point);
-/// On its middle, whatever may cover it.
+/// On the middle of what of it lies on the screen (of all of it when nothing does), whatever may cover it.
 void Tap(const Engine::SceneNode* node);
 /// Waits until `FindTappable` has the object and it stands still; throws when that never happens.
 void Tap(std::string_view path);
