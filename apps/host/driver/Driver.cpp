@@ -359,6 +359,14 @@ bool Driver::IsLoading() const {
 void Driver::BeginAction() { _actionStart = _events.size(); }
 
 void Driver::Tap(Point point) {
+    // The library hands out the places of what is in reach; one beside the screen is none that a finger can touch.
+    const Point size = ScreenSize();
+    if (point.X < 0 || point.Y < 0 || point.X >= size.X || point.Y >= size.Y)
+        throw HostError(fmt::format(
+            "a tap at ({}, {}) lies beside the screen of {} by {}; what can be tapped now: {}", point.X, point.Y,
+            size.X, size.Y,
+            fmt::join(Engine::Strings::Split(quda_tappable_names(), '\n', Engine::Strings::EmptyPieces::Remove),
+                      ", ")));
     BeginAction();
     for (const QudaTouchPhase phase : {QUDA_TOUCH_DOWN, QUDA_TOUCH_UP}) {
         Touch(phase, 0, point);

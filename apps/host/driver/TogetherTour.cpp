@@ -769,8 +769,8 @@ void TogetherTour::LookAtHome() {
 }
 
 void TogetherTour::LookBack() {
-    _hasLookedBack = true;
-    // The button goes with the step, which a hand-over or the end of the build can take away at any frame.
+    // The button goes with the step, which a hand-over or the end of the build can take away at any frame, and with the
+    // top panel as that slides away for a bag: then the builder looks back once it is offered again.
     if (!TapIfThere(TROUBLESHOOTER_BUTTON)) return;
     // It opens unless something came over the step first, as a hand-over screen or a popup does, which takes the
     // touches from both buttons.
@@ -782,6 +782,7 @@ void TogetherTour::LookBack() {
         },
         "the troubleshooter");
     if (!IsInReach(TROUBLESHOOTER_FORWARD)) return;
+    _hasLookedBack = true;
     Show("troubleshooter");
     const Point size = _driver.ScreenSize();
     // The strip of finished steps runs along the bottom; a swipe to the right goes back in time.

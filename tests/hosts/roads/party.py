@@ -91,6 +91,26 @@ def together(road):
         host.expect_pictures("continue-party", "celebration-figures", "model-menu")
 
 
+@road(timeout=1800, cost=240)
+def together_pair(road):
+    """A tablet and a phone build the funfair together as the one command for a party plays it: the tablet hosts, the
+    phone joins with the code that the tablet prints, and neither looks at a step for longer than it takes to come in.
+    Steps that open a bag slide the top panel off the screen, the troubleshooter's button with it, while the bag waits
+    to be opened: what lies beside the screen is in reach of no finger, and a host refuses to tap there. Each device
+    looks back once the troubleshooter is offered where it can be tapped."""
+    road.serve("900108")
+    with road.screen("2600x1400"):
+        tablet = road.party_host("tablet", "tablet", "--device", "tablet", "--window-at", "1300", "0")
+        code = road.party_code(tablet)
+        phone = road.party_host("phone", "phone", "--device", "phone", "--join", code)
+        road.settle(tablet, phone)
+    for host in (tablet, phone):
+        expect_built(host, "900108")
+        host.expect_pictures("hub", "celebration", "model-menu", "photo-saved")
+    if not any(host.pictures("troubleshooter-back") for host in (tablet, phone)):
+        fail("nobody looked back")
+
+
 def lobby_faults(host, hosts_party=False):
     """What the device's pictures of its lobby show instead, by what a touch could reach as each was taken: the ring's
     bubbles, and none of the chooser's ready or the hub's build button. The party's host pictures its lobby and then
