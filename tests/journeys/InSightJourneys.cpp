@@ -4,6 +4,7 @@
 #include "engine/device/Screen.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/renderers/Renderer.h"
+#include "engine/input/EventSystem.h"
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
@@ -83,14 +84,35 @@ protected:
     /// never does within that many presses.
     bool PressNextUntil(const std::function<bool()>& condition, int presses = 60) {
         for (int press = 0; press < presses; ++press) {
-            Play("tap NextButton\nwait 1.5");
+            TapForward();
             if (condition()) return true;
         }
         return false;
     }
 
+    /// Taps the way forward where a finger can reach it: the arrow, or on the last step the check in its place, while
+    /// the arrow slides off the screen.
+    void TapForward() {
+        const char* forward = nullptr;
+        Host().WaitUntil(
+            [&] {
+                for (const char* name : {"NextButton", "CompletionButton"})
+                    if (FindTappable(name)) return (forward = name) != nullptr;
+                return false;
+            },
+            "the step's Next or its check");
+        Play(fmt::format("tap {}\nwait 1.5", forward));
+    }
+
     /// A step's 3D view comes after its parts shown over the whole screen; its close button shows only in the former.
-    static bool IsInStepView() { return FindTappable("TimelineView_CloseButtonId") != nullptr; }
+    /// The button goes with the top panel, which slides off the screen while a bag waits and back after a step
+    /// change: the view is the step's wherever the panel stands, so nothing but the button itself may lie over it.
+    static bool IsInStepView() {
+        return std::ranges::any_of(ScreenSearch::FindActive("TimelineView_CloseButtonId"), [](SceneObject* close) {
+            const auto hits = EventSystem::RaycastAll(ScreenSearch::CenterOf(close));
+            return !hits.empty() && hits.front().Target->GetTransform()->IsChildOf(close->GetTransform());
+        });
+    }
 
     void NextStep() {
         ASSERT_TRUE(PressNextUntil(IsInStepView, 3));
@@ -181,7 +203,7 @@ TEST_P(InSight, TheFlowersOfEveryStepOfTheCastlesGardenAreLargeEnoughToSeeAndSta
     for (;;) {
         Host().WaitUntil(wholeCastle, "the castle");
         const auto before = ShownBricks(true);
-        Play("tap NextButton\nwait 1.5");
+        TapForward();
         NextStep();
         Host().WaitUntil(wholeCastle, "the castle");
         const std::set<SceneBrick*> old(before.begin(), before.end());
