@@ -4,7 +4,6 @@
 #include "engine/device/Screen.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/renderers/Renderer.h"
-#include "engine/input/EventSystem.h"
 #include "engine/input/ScreenSearch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
@@ -108,10 +107,7 @@ protected:
     /// The button goes with the top panel, which slides off the screen while a bag waits and back after a step
     /// change: the view is the step's wherever the panel stands, so nothing but the button itself may lie over it.
     static bool IsInStepView() {
-        return std::ranges::any_of(ScreenSearch::FindActive("TimelineView_CloseButtonId"), [](SceneObject* close) {
-            const auto hits = EventSystem::RaycastAll(ScreenSearch::CenterOf(close));
-            return !hits.empty() && hits.front().Target->GetTransform()->IsChildOf(close->GetTransform());
-        });
+        return std::ranges::any_of(ScreenSearch::FindActive("TimelineView_CloseButtonId"), ScreenSearch::IsUncovered);
     }
 
     void NextStep() {

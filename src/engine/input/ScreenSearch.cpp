@@ -110,6 +110,12 @@ bool IsTappable(const SceneNode* node) {
     return !hits.empty() && hits.front().Target->GetTransform()->IsChildOf(node->GetTransform());
 }
 
+bool IsUncovered(const SceneNode* node) {
+    if (!node || !node->GetComponent<RectTransform>()) return false;
+    const auto hits = EventSystem::RaycastAll(CenterOf(node));
+    return !hits.empty() && hits.front().Target->GetTransform()->IsChildOf(node->GetTransform());
+}
+
 SceneObject* FindTappable(std::string_view path) {
     for (SceneObject* object : FindActive(path))
         if (IsTappable(object)) return object;

@@ -22,8 +22,12 @@ std::vector<SceneObject*> FindActive(std::string_view path);
 Vector2 CenterOf(const SceneNode* node);
 /// Where a finger touches it: the middle of the part of its rectangle that lies on the screen. None when no part does.
 std::optional<Vector2> TouchPointOf(const SceneNode* node);
-/// Whether a touch there would reach it or something in it, and not something that covers it.
+/// Whether a touch there would reach it or something in it, and not something that covers it: what a finger can tap.
 bool IsTappable(const SceneNode* node);
+/// Whether a ray at its middle, wherever that lies, on the screen or beside it, meets it or something in it first, as
+/// nothing covers it. A key that stands for a button asks this, not `IsTappable`: it needs no finger, so the close
+/// button of a panel that slid off the screen to hide still hears its key.
+bool IsUncovered(const SceneNode* node);
 /// The first of `FindActive` that is tappable, or null.
 SceneObject* FindTappable(std::string_view path);
 /// The buttons that a touch would reach now, in the order of the scene: controls, and whatever else acts on a tap.

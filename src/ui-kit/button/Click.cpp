@@ -22,10 +22,10 @@ void Click(SceneObject* object) {
 }
 
 bool PressAsTouch(const SceneNode* button) {
-    if (!button || !button->GetSceneObject()->ActiveInHierarchy() || !ScreenSearch::IsTappable(button)) return false;
+    if (!button || !button->GetSceneObject()->ActiveInHierarchy() || !ScreenSearch::IsUncovered(button)) return false;
     auto* handler = button->GetComponent<IPointerClickHandler>();
     if (!handler) return false;
-    PointerEventData press{.Position = *ScreenSearch::TouchPointOf(button)};
+    PointerEventData press{.Position = ScreenSearch::CenterOf(button)};
     handler->OnPointerClick(press);
     return true;
 }
@@ -40,14 +40,15 @@ struct Request {
     Action<> Answer;
 };
 
-/// What a touch on the stand-in's middle meets first, as the screen orders it: higher is nearer the user. Nothing
-/// when a touch cannot reach it.
+/// What a ray at the stand-in's middle meets first, as the screen orders it: higher is nearer the user. Nothing when
+/// something covers it there. A key needs no finger: a stand-in beside the screen, as the close button of a top panel
+/// slid away for a bag, still stands for its key.
 using Height = std::tuple<bool, int, float>;
 
 std::optional<Height> HeightOf(const SceneNode* standIn) {
-    if (!standIn || !standIn->GetSceneObject()->ActiveInHierarchy() || !ScreenSearch::IsTappable(standIn))
+    if (!standIn || !standIn->GetSceneObject()->ActiveInHierarchy() || !ScreenSearch::IsUncovered(standIn))
         return std::nullopt;
-    const std::vector<GraphicHit> hits = Canvas::Raycast(*ScreenSearch::TouchPointOf(standIn));
+    const std::vector<GraphicHit> hits = Canvas::Raycast(ScreenSearch::CenterOf(standIn));
     if (hits.empty()) return std::nullopt;
     const GraphicHit& top = hits.front();
     return Height{top.EventCamera == nullptr, top.SortingOrder, -top.Distance};

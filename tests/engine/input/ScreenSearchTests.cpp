@@ -45,6 +45,34 @@ TEST(TappableButtons, AreTheControlsAndClickHandlersThatATouchReaches) {
     EXPECT_NEAR(edge->x, float(Screen::Width()) - 30, 1);
 }
 
+TEST(KeysButtons, AreUncoveredWhereverTheyStandWhileAFingerReachesOnlyTheScreen) {
+    using namespace Ui;
+    Node()
+        .Screen()
+        .Children({
+            Box("Shown", Color::Gray).At(Align::Left).Size(100).With<Button>(),
+            Box("Hidden", Color::Red).At(Align::Bottom).Size(100).With<Button>(),
+            Box("Cover", Color::Black).At(Align::Bottom).Size(120),
+            Box("Beside", Color::Gray).At(Align::TopRight, {200, 0}).Size(100).With<Button>(),
+            Box("Below", Color::Gray).At(Align::BottomLeft, {0, -200}).Size(100).With<Button>(),
+            Box("Away", Color::Gray).At(Align::Right, {400, 0}).Size(100).With<Button>(),
+            Box("AwayCover", Color::Black).At(Align::Right, {400, 0}).Size(120),
+        })
+        .Build();
+    const auto only = [](const char* name) {
+        const std::vector<SceneObject*> found = FindActive(name);
+        return found.size() == 1 ? found.front() : nullptr;
+    };
+    // As a panel's close button that slid off the screen with it: a key still presses it, a finger cannot.
+    for (const char* name : {"Shown", "Beside", "Below"}) {
+        ASSERT_NE(only(name), nullptr) << name;
+        EXPECT_TRUE(IsUncovered(only(name))) << name;
+        EXPECT_EQ(IsTappable(only(name)), std::string_view(name) == "Shown") << name;
+    }
+    for (const char* name : {"Hidden", "Away"}) EXPECT_FALSE(IsUncovered(only(name))) << name << " lies under a cover";
+    EXPECT_FALSE(IsUncovered(nullptr));
+}
+
 TEST(Words, AreTheTextsThatAnObjectAndWhatLiesInItShow) {
     using namespace Ui;
     Node()
