@@ -144,7 +144,7 @@ private:
                 }};
     }
 
-    /// The middle of a button of that name that takes a touch now.
+    /// Where a finger touches a button of that name that takes a touch now.
     std::optional<QudaHostApp::Point> Reachable(const std::string& name) const {
         using namespace Engine;
         for (const SceneObject* object : ScreenSearch::FindActive(name)) {
@@ -153,8 +153,7 @@ private:
             if ((button && !button->IsEnabled()) || (selectable && !selectable->IsInteractable()) ||
                 !ScreenSearch::IsTappable(object))
                 continue;
-            const Vector2 center = ScreenSearch::CenterOf(object);
-            return QudaHostApp::Point{center.x, Host.ScreenSize().Y - center.y};
+            return TouchPointOf(object);
         }
         return std::nullopt;
     }

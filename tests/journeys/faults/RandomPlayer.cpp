@@ -59,13 +59,18 @@ Point RandomPlayer::AnyPoint() {
     return {Random.Range(0.0f, size.X - 1), Random.Range(0.0f, size.Y - 1)};
 }
 
+std::optional<Point> RandomPlayer::TouchPointOf(const SceneNode* object) const {
+    const std::optional<Vector2> at = ScreenSearch::TouchPointOf(object);
+    if (!at) return std::nullopt;
+    return Point{at->x, Host.ScreenSize().Y - at->y};
+}
+
 Input RandomPlayer::TapButton() {
     // Whatever a child's finger would reach, the design system's buttons as well as the controls, greyed out or not.
     std::vector<Point> buttons;
-    for (const SceneObject* button : ScreenSearch::TappableButtons()) {
-        const Vector2 center = ScreenSearch::CenterOf(button);
-        buttons.push_back({center.x, Host.ScreenSize().Y - center.y});
-    }
+    // A button that the screen shows in part, as one that slides in with its panel, is touched on that part.
+    for (const SceneObject* button : ScreenSearch::TappableButtons())
+        if (const auto at = TouchPointOf(button)) buttons.push_back(*at);
     if (buttons.empty()) return TapAnywhere();
     const Point at = buttons[Random.Range(0, Count(buttons))];
     return {fmt::format("tap a button at {:.0f} {:.0f}", at.X, at.Y), [this, at] { Host.Tap(at); }};

@@ -5,8 +5,13 @@
 #include "engine/math/Random.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace Engine {
+class SceneNode;
+}
 
 namespace Testing {
 
@@ -51,6 +56,9 @@ protected:
     Input Pause();
     Input Wait();
     Input RequestExit();
+    /// Where a finger touches the object, in the host's points from the top left: on what of it the screen shows, as
+    /// the host would be told. None when the screen shows none of it.
+    std::optional<QudaHostApp::Point> TouchPointOf(const Engine::SceneNode* object) const;
 
     QudaHostApp::Driver& Host;
     Engine::RandomGenerator Random;
