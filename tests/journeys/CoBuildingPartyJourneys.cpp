@@ -309,6 +309,10 @@ TEST_F(CoBuildingPartyScreens, TheTroubleshooterClosesOnTheLiveStepAndTheWrenchC
             Tap(CLOSE_TROUBLESHOOTER);
         Awaited = "the step view";
         ASSERT_TRUE(PlayUntil([] { return FindTappable("NextButton") != nullptr; }, 20s)) << Story();
+        // The top panel comes back with the step view, the wrench in it: it slides in from beside the screen, where no
+        // finger reaches it, and may stand there a while as the view changes step.
+        Awaited = "the wrench back on the step";
+        EXPECT_TRUE(PlayUntil([] { return FindTappable(WRENCH) != nullptr; }, 20s)) << "the wrench is gone" << Story();
         // Until the view and its cameras have stood on one step, with or without its wrench where it stays, once the
         // strip has gone.
         const auto stepView = [&] {
