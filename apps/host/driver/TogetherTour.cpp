@@ -770,8 +770,9 @@ void TogetherTour::LookAtHome() {
 
 void TogetherTour::LookBack() {
     // The button goes with the step, which a hand-over or the end of the build can take away at any frame, and with the
-    // top panel as that slides away for a bag: then the builder looks back once it is offered again.
-    if (!TapIfThere(TROUBLESHOOTER_BUTTON)) return;
+    // top panel as that slides away for a bag: then the builder looks back once it is offered again. A child taps it
+    // where it stands, not as it slides by.
+    if (!StandsStill(TROUBLESHOOTER_BUTTON) || !TapIfThere(TROUBLESHOOTER_BUTTON)) return;
     // It opens unless something came over the step first, as a hand-over screen or a popup does, which takes the
     // touches from both buttons.
     Stillness opened;
