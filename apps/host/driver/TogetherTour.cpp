@@ -145,6 +145,20 @@ constexpr int STEPS_BETWEEN_PICTURES = 8;
 
 bool IsInReach(const std::string& name) { return quda_find_object(name.c_str(), nullptr, nullptr); }
 
+/// What the library names in reach a finger can touch: each has a place on the screen. A panel that slid off the
+/// screen to hide, as the step view's top panel does while a bag waits, takes its buttons out of reach with it; one
+/// reported in reach beside the screen takes a tap that is lost while it stays in reach.
+void ExpectReachOnScreen(Point screen) {
+    for (const std::string& name :
+         Engine::Strings::Split(quda_tappable_names(), '\n', Engine::Strings::EmptyPieces::Remove)) {
+        Point place{-1, -1};
+        quda_find_object(name.c_str(), &place.X, &place.Y);
+        if (place.X < 0 || place.Y < 0 || place.X >= screen.X || place.Y >= screen.Y)
+            throw HostError(fmt::format("'{}' is in reach at ({}, {}), beside the screen of {} by {}", name, place.X,
+                                        place.Y, screen.X, screen.Y));
+    }
+}
+
 /// Whether the object is drawn at full strength: whatever faded it in has ended.
 bool IsDrawnWhole(const std::string& name) {
     QudaDrawnObject drawn;
@@ -640,6 +654,7 @@ void TogetherTour::BuildToCelebration() {
             _hasClosed = true;
             return;
         } else if (IsInReach("CompletionButton") || IsInReach("NextButton")) {
+            ExpectReachOnScreen(_driver.ScreenSize());
             // A builder let go of a held step builds the rest of that sub-build at once, and the later ones at its
             // pace; one let go as something came about elsewhere builds that step at once, as it came about.
             const bool isLetGo = IsDealtStepHeldUntilLetGo();

@@ -96,8 +96,9 @@ def together_pair(road):
     """A tablet and a phone build the funfair together as the one command for a party plays it: the tablet hosts, the
     phone joins with the code that the tablet prints, and neither looks at a step for longer than it takes to come in.
     Steps that open a bag slide the top panel off the screen, the troubleshooter's button with it, while the bag waits
-    to be opened: what lies beside the screen is in reach of no finger, and a host refuses to tap there. Each device
-    looks back once the troubleshooter is offered where it can be tapped."""
+    to be opened: what lies beside the screen is in reach of no finger, a host refuses to tap there, and the tour stops
+    on a step where a name in reach has its place there. Each device looks back once the troubleshooter is offered
+    where it can be tapped."""
     road.serve("900108")
     with road.screen("2600x1400"):
         tablet = road.party_host("tablet", "tablet", "--device", "tablet", "--window-at", "1300", "0")
