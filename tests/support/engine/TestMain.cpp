@@ -16,6 +16,7 @@
 #include "engine/graphics/Display.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/pipeline/RenderPipeline.h"
+#include "engine/math/Random.h"
 #include "engine/net/HttpTransfer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -68,7 +69,9 @@ void UseFolders(const std::filesystem::path& root) {
 /// own, on the simulated phone held in landscape, in an empty scene with nothing kept across loads, under the default
 /// ambient light, with the built-in pipeline, no resource kept, nothing drawn unasked and the system's sleep timeout,
 /// and with what the layers' hooks let go of gone. What an earlier test left would otherwise be drawn, found, called
-/// back or read in the next, and a resource that it changed would stay changed.
+/// back or read in the next, and a resource that it changed would stay changed. Chance starts from the same seed in
+/// every test and every run, so that a verdict never rests on a rare draw (one brick in a thousand bounces in, say)
+/// and a failure comes back when the test is run again.
 class FreshStartForEachTest final : public testing::EmptyTestEventListener {
 public:
     explicit FreshStartForEachTest(std::filesystem::path root) : _root(std::move(root)) {}
@@ -76,6 +79,7 @@ public:
 private:
     void OnTestStart(const testing::TestInfo&) override {
         if (_started++ > 0) Reset();
+        Engine::Random::Seed(SEED);
         _waits.emplace();
     }
 
@@ -109,6 +113,8 @@ private:
         UseFolders(_root / std::to_string(_started));
         Engine::Preferences::Reload();
     }
+
+    static constexpr uint32_t SEED = 1;
 
     std::filesystem::path _root;
     int _started = 0;
