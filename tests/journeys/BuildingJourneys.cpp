@@ -1,7 +1,6 @@
 #include "support/host/Journey.h"
 
 #include "agents/choice-moment/ChoiceMomentPresentation.h"
-#include "engine/async/FrameLoop.h"
 #include "engine/async/Time.h"
 #include "engine/core/Collections.h"
 #include "engine/input/ScreenSearch.h"
@@ -33,9 +32,8 @@ struct Building : Journey {
     void ExpectPopupThenExit(const std::string& id) {
         Host().WaitFor("OnLoadingError");
         // What might still come after the popup has had two seconds of the library's clock, and the downloads under
-        // way have ended, however slow the machine.
-        Host().Wait(2);
-        Host().WaitUntil([] { return !FrameLoop::HasBackgroundWork(); }, "the downloads under way to end");
+        // way have ended.
+        Settle(2);
         EXPECT_EQ(Last("OnLoadingError")["id"], id);
         // Over the loading screen, never over a black one.
         EXPECT_EQ(CountOf("OnHideLoadingScreen"), 0);

@@ -20,13 +20,6 @@ using namespace Engine;
 using testing::ElementsAre;
 
 struct Lifecycle : Journey {
-    /// For as long as a word that ought not to come would take on the library's clock, and then until no download or
-    /// other work beside the frames is under way: what the start set going has said all that it will, however slow the
-    /// machine.
-    void Settle(double seconds) {
-        Host().Wait(seconds);
-        Host().WaitUntil([] { return !FrameLoop::HasBackgroundWork(); }, "the work under way to end");
-    }
     /// The events that mark the stages of a run.
     std::vector<std::string> Milestones() {
         const std::vector<std::string> wanted{"OnExperienceStart", "OnExitQuda", "OnExperienceExitEnd"};

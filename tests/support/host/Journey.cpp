@@ -69,6 +69,11 @@ void Journey::Start(const QudaHostApp::Launch& launch) {
     Host().WaitFor("OnExperienceStart");
 }
 
+void Journey::Settle(double seconds) {
+    Host().Wait(seconds);
+    Host().WaitUntil([] { return !Engine::FrameLoop::HasBackgroundWork(); }, "the work under way to end");
+}
+
 void Journey::Unload() {
     if (!_host) return;
     EXPECT_NO_THROW(_host->Exit());

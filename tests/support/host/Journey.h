@@ -35,6 +35,10 @@ protected:
     void Start(const std::string& product) { Start(QudaHostApp::Launch{.Product = product}); }
     void Start(const QudaHostApp::Launch& launch);
     void Play(const std::string& script) { QudaHostApp::Script(script).Run(Host()); }
+    /// For as long as a word that ought not to come would take on the library's clock, and then until no download or
+    /// other work beside the frames is under way: what the start set going has said all that it will, however slow the
+    /// machine.
+    void Settle(double seconds);
     /// As when the app is closed: what is on disk stays, and the next use of `Host` loads the library again.
     void Unload();
 
