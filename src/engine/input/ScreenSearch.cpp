@@ -70,6 +70,12 @@ float OpacityOf(const SceneNode& node) {
     return alpha;
 }
 
+/// Whether a ray there meets the object or something in it first, and not something that covers it.
+bool IsMetFirstAt(const SceneNode& node, Vector2 point) {
+    const auto hits = EventSystem::RaycastAll(point);
+    return !hits.empty() && hits.front().Target->GetTransform()->IsChildOf(node.GetTransform());
+}
+
 } // namespace
 
 std::vector<SceneObject*> FindActive(std::string_view path) {
@@ -105,15 +111,11 @@ std::optional<Vector2> TouchPointOf(const SceneNode* node) {
 
 bool IsTappable(const SceneNode* node) {
     const std::optional<Vector2> point = TouchPointOf(node);
-    if (!point) return false;
-    const auto hits = EventSystem::RaycastAll(*point);
-    return !hits.empty() && hits.front().Target->GetTransform()->IsChildOf(node->GetTransform());
+    return point && IsMetFirstAt(*node, *point);
 }
 
 bool IsUncovered(const SceneNode* node) {
-    if (!node || !node->GetComponent<RectTransform>()) return false;
-    const auto hits = EventSystem::RaycastAll(CenterOf(node));
-    return !hits.empty() && hits.front().Target->GetTransform()->IsChildOf(node->GetTransform());
+    return node && node->GetComponent<RectTransform>() && IsMetFirstAt(*node, CenterOf(node));
 }
 
 SceneObject* FindTappable(std::string_view path) {
