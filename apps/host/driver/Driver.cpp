@@ -361,7 +361,7 @@ void Driver::BeginAction() { _actionStart = _events.size(); }
 void Driver::Tap(Point point) {
     // The library hands out the places of what is in reach; one beside the screen is none that a finger can touch.
     const Point size = ScreenSize();
-    if (point.X < 0 || point.Y < 0 || point.X >= size.X || point.Y >= size.Y)
+    if (!IsOnScreen(point, size))
         throw HostError(fmt::format(
             "a tap at ({}, {}) lies beside the screen of {} by {}; what can be tapped now: {}", point.X, point.Y,
             size.X, size.Y,
@@ -431,6 +431,10 @@ void Driver::Shake(double seconds) {
 
 void Driver::Screenshot(const std::filesystem::path& file) {
     if (!quda_save_screenshot(file.c_str())) throw HostError(fmt::format("cannot write {}", file.string()));
+}
+
+bool IsOnScreen(Point point, Point screen) {
+    return point.X >= 0 && point.Y >= 0 && point.X < screen.X && point.Y < screen.Y;
 }
 
 bool IsWhollyOnScreen(const QudaDrawnObject& drawn, Point screen) {

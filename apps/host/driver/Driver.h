@@ -87,6 +87,8 @@ struct Launch {
 /// The party code that a co-building server sent, when the event is the log line of that message.
 std::optional<std::string> PartyCodeIn(const BridgeEvent& event);
 
+/// Whether a finger can touch that point of a screen of that size, in pixels from its top left.
+bool IsOnScreen(Point point, Point screen);
 /// Whether the object's rectangle lies wholly on a screen of that size.
 bool IsWhollyOnScreen(const QudaDrawnObject& drawn, Point screen);
 /// The share of an object's pixels that the screen shows, as counted with its pixels; none of one that reaches past

@@ -57,9 +57,7 @@ Step Parse(const std::string& verb, const std::string& rest, const CoBuildingLau
             Point place;
             driver.WaitUntil(
                 [&] {
-                    const Point screen = driver.ScreenSize();
-                    return quda_find_object(rest.c_str(), &place.X, &place.Y) && place.X >= 0 && place.Y >= 0 &&
-                           place.X < screen.X && place.Y < screen.Y;
+                    return quda_find_object(rest.c_str(), &place.X, &place.Y) && IsOnScreen(place, driver.ScreenSize());
                 },
                 fmt::format("an object '{}' to tap as it moves", rest));
             driver.Tap(place);

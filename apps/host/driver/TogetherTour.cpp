@@ -153,7 +153,7 @@ void ExpectReachOnScreen(Point screen) {
          Engine::Strings::Split(quda_tappable_names(), '\n', Engine::Strings::EmptyPieces::Remove)) {
         Point place{-1, -1};
         quda_find_object(name.c_str(), &place.X, &place.Y);
-        if (place.X < 0 || place.Y < 0 || place.X >= screen.X || place.Y >= screen.Y)
+        if (!IsOnScreen(place, screen))
             throw HostError(fmt::format("'{}' is in reach at ({}, {}), beside the screen of {} by {}", name, place.X,
                                         place.Y, screen.X, screen.Y));
     }
