@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <deque>
+#include <cstdint>
+#include <iterator>
+#include <list>
 #include <optional>
+#include <ranges>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "agents/popups/IPopupManagerControl.h"
@@ -39,73 +43,107 @@ bool IsGone(IControl* control) {
     return !base || base->IsDisposed();
 }
 
-/// The hand-overs that wait, in the order of their arrival, and which sub-builds between which builders they are of: a
-/// server may hand this builder a sub-build of the model from giver after giver that the session does not hold, and a
-/// search of the whole queue for each made a step of thousands of them cost the square of their count.
+/// The hand-overs that wait, in the order of their arrival, and which sub-builds and steps between which builders they
+/// are of: a server may hand this builder a sub-build of the model from giver after giver that the session does not
+/// hold, and a search of the whole queue for each arrival or acknowledgement made thousands of them cost the square of
+/// their count.
 class WaitingHandovers {
-public:
-    using List = std::deque<std::shared_ptr<HandoverInfo>>;
+    struct Entry {
+        std::shared_ptr<HandoverInfo> Handover;
+        /// In the order of arrival.
+        std::uint64_t Number = 0;
+        /// The entry's keys as they were when it came: a session update may change a waiting builder's install id, and
+        /// the keys that then go must be the ones that came.
+        std::optional<std::string> SubBuild;
+        std::optional<std::string> Step;
+    };
+    using List = std::list<Entry>;
 
-    List::const_iterator begin() const { return _list.begin(); }
-    List::const_iterator end() const { return _list.end(); }
+public:
+    /// The waiting hand-overs, first the one that came first.
+    auto Records() const {
+        return std::views::transform(
+            _list, [](const Entry& entry) -> const std::shared_ptr<HandoverInfo>& { return entry.Handover; });
+    }
     bool empty() const { return _list.empty(); }
-    const std::shared_ptr<HandoverInfo>& front() const { return _list.front(); }
+    const std::shared_ptr<HandoverInfo>& front() const { return _list.front().Handover; }
 
     void push_back(std::shared_ptr<HandoverInfo> handover) {
-        std::optional<std::string> key = KeyOf(*handover);
-        if (key) _keys.insert(*key);
-        _list.push_back(std::move(handover));
-        _listKeys.push_back(std::move(key));
+        const HandoverInfo& record = *handover;
+        _list.push_back({.Handover = std::move(handover),
+                         .Number = _arrivals++,
+                         .SubBuild = KeyOf(record, record.SubBuildId),
+                         .Step = KeyOf(record, record.StepId)});
+        const List::iterator added = std::prev(_list.end());
+        if (added->SubBuild) _subBuilds.insert(*added->SubBuild);
+        if (added->Step) _steps.emplace(*added->Step, added);
+        _records.emplace(&record, added);
     }
-    void pop_front() {
-        Forget(_listKeys.front());
-        _list.pop_front();
-        _listKeys.pop_front();
-    }
+    void pop_front() { Remove(_list.begin()); }
     void erase(const std::shared_ptr<HandoverInfo>& handover) {
-        for (std::size_t index = _list.size(); index-- > 0;)
-            if (_list[index] == handover) {
-                Forget(_listKeys[index]);
-                _list.erase(_list.begin() + static_cast<std::ptrdiff_t>(index));
-                _listKeys.erase(_listKeys.begin() + static_cast<std::ptrdiff_t>(index));
-            }
+        for (auto found = _records.find(handover.get()); found != _records.end(); found = _records.find(handover.get()))
+            Remove(found->second);
     }
     void clear() {
         _list.clear();
-        _listKeys.clear();
-        _keys.clear();
+        _subBuilds.clear();
+        _steps.clear();
+        _records.clear();
     }
     /// Whether one of the same sub-build between the same builders on the same side waits (`IsSameSubBuild`).
     bool HoldsSameSubBuild(const HandoverInfo& handover) const {
-        const std::optional<std::string> key = KeyOf(handover);
-        return key && _keys.contains(*key);
+        const std::optional<std::string> key = KeyOf(handover, handover.SubBuildId);
+        return key && _subBuilds.contains(*key);
+    }
+    /// The first waiting one of the same step between the same builders on the same side (`IsSameHandover`), or null.
+    std::shared_ptr<HandoverInfo> FindSameHandover(const HandoverInfo* handover) const {
+        const std::optional<std::string> key = handover ? KeyOf(*handover, handover->StepId) : std::nullopt;
+        if (!key) return nullptr;
+        const Entry* first = nullptr;
+        for (auto [found, last] = _steps.equal_range(*key); found != last; ++found)
+            if (!first || found->second->Number < first->Number) first = &*found->second;
+        return first ? first->Handover : nullptr;
     }
 
 private:
-    /// Equal for two hand-overs exactly when they are `IsSameSubBuild`; none for one that lacks a builder, which is the
-    /// same as no other. Each text goes in with its length, so that no two sets of texts run together into one key.
-    static std::optional<std::string> KeyOf(const HandoverInfo& handover) {
+    /// Equal for two hand-overs of the same `part`, a sub-build or a step, exactly when they are of it between the same
+    /// builders on the same side; none for one that lacks a builder, which is the same as no other. Each text goes in
+    /// with its length, so that no two sets of texts run together into one key.
+    static std::optional<std::string> KeyOf(const HandoverInfo& handover, const std::string& part) {
         if (!handover.Sender || !handover.Receiver) return std::nullopt;
         std::string key(1, handover.IsPassHandover ? 'p' : 'r');
-        const auto add = [&](const std::string& part) {
-            key.append(std::to_string(part.size())).append(1, ':') += part;
+        const auto add = [&](const std::string& text) {
+            key.append(std::to_string(text.size())).append(1, ':') += text;
         };
-        add(handover.SubBuildId);
+        add(part);
         add(handover.Sender->Id);
         add(handover.Sender->InstallId);
         add(handover.Receiver->Id);
         add(handover.Receiver->InstallId);
         return key;
     }
-    void Forget(const std::optional<std::string>& key) {
-        if (const auto found = key ? _keys.find(*key) : _keys.end(); found != _keys.end()) _keys.erase(found);
+
+    /// Takes the entry out of the list and out of each look-up.
+    void Remove(List::iterator entry) {
+        if (entry->SubBuild) _subBuilds.erase(_subBuilds.find(*entry->SubBuild));
+        if (entry->Step) Unindex(_steps, *entry->Step, entry);
+        Unindex(_records, entry->Handover.get(), entry);
+        _list.erase(entry);
+    }
+    template <class Index, class Key>
+    static void Unindex(Index& index, const Key& key, List::iterator entry) {
+        for (auto [found, last] = index.equal_range(key); found != last; ++found)
+            if (found->second == entry) {
+                index.erase(found);
+                return;
+            }
     }
 
     List _list;
-    /// Each entry's key as it was when the entry came: a session update may change a waiting builder's install id,
-    /// and the key that then goes must be the one that came.
-    std::deque<std::optional<std::string>> _listKeys;
-    std::unordered_multiset<std::string> _keys;
+    std::uint64_t _arrivals = 0;
+    std::unordered_multiset<std::string> _subBuilds;
+    std::unordered_multimap<std::string, List::iterator> _steps;
+    std::unordered_multimap<const HandoverInfo*, List::iterator> _records;
 };
 
 /// The services of the screen, and the snapshot service that draws the handed sub-builds.
@@ -153,8 +191,8 @@ public:
         std::shared_ptr<HandoverInfo> entry;
         if (_currentHandover && _currentHandover->IsSameHandover(handoverInfo.get()))
             entry = _currentHandover;
-        else if (const auto queued = FindQueued(handoverInfo.get()); queued != _handoverQueue.end())
-            entry = *queued;
+        else
+            entry = _handoverQueue.FindSameHandover(handoverInfo.get());
         if (!entry) return;
         if (_keepPassHandoversQueued) {
             _handoverQueue.erase(entry);
@@ -278,12 +316,6 @@ protected:
 private:
     using QueuedBubbles = std::vector<std::pair<std::shared_ptr<HandoverInfo>, Ref<IAvatarBubbleControl>>>;
 
-    WaitingHandovers::List::const_iterator FindQueued(const HandoverInfo* handover) {
-        return std::ranges::find_if(_handoverQueue, [&](const std::shared_ptr<HandoverInfo>& queued) {
-            return queued->IsSameHandover(handover);
-        });
-    }
-
     std::shared_ptr<Builder> LocalBuilder() const {
         IConnectionManager* connection = Abstraction->ConnectionManager();
         return connection ? connection->GetMyBuilder() : nullptr;
@@ -366,7 +398,7 @@ private:
 
     void FillRow() {
         if (!IsShowing() || Presentation->IsHiding()) return;
-        for (const std::shared_ptr<HandoverInfo>& queued : _handoverQueue) {
+        for (const std::shared_ptr<HandoverInfo>& queued : _handoverQueue.Records()) {
             if (_queuedAvatars.size() >= Limits::MOST_WAITING_HANDOVER_BUBBLES) return;
             if (FindQueuedBubble(queued.get()) == _queuedAvatars.end()) AddQueuedBubble(queued);
         }
@@ -462,7 +494,7 @@ private:
         Presentation->InitializeWithHandoverInfo(_leftAvatarBubbleControl->GetViewRect(),
                                                  _rightAvatarBubbleControl->GetViewRect(), current->IsPassHandover,
                                                  count, RenderPicture(*current));
-        for (const std::shared_ptr<HandoverInfo>& queued : _handoverQueue)
+        for (const std::shared_ptr<HandoverInfo>& queued : _handoverQueue.Records())
             if (FindQueuedBubble(queued.get()) == _queuedAvatars.end()) AddQueuedBubble(queued);
         Show(nullptr);
     }

@@ -451,6 +451,50 @@ TEST_F(HandoverScreen, AHandOverFromAnotherGiverCostsTheSameAfterManyOthers) {
     EXPECT_EQ(View->QueuedSlotCount(), static_cast<int>(Limits::MOST_WAITING_HANDOVER_BUBBLES));
 }
 
+// The acknowledgement of a hand-over that this builder passed costs the same however many wait before it: compared with
+// all that waited, 500 passes and their acknowledgements behind 16,000 cost 30 times what they cost behind 500.
+TEST_F(HandoverScreen, AnAcknowledgedPassCostsTheSameBehindManyOthers) {
+    Device->Manager->HandoverQueueHandler().SetModelSubBuilds({"sub-1", "sub-2"});
+    std::size_t made = 0;
+    const auto receive = [&](std::size_t count) {
+        std::vector<std::string> givers;
+        for (std::size_t index = 0; index < count; ++index) givers.push_back("away-" + std::to_string(made++));
+        Await(ReceiveFromGivers("sub-1", givers));
+    };
+    // Each pass waits, and is dealt with once it is acknowledged.
+    int dealtWith = 0;
+    int astray = 0;
+    const auto passAndAcknowledge = [&](int count) {
+        const double before = ThreadProcessorSeconds();
+        for (int index = 0; index < count; ++index) {
+            const auto pass =
+                std::make_shared<HandoverInfo>(HandoverInfo{.StepId = StepId(1),
+                                                            .SubBuildId = "sub-2",
+                                                            .Sender = Device->Manager->GetMyBuilder(),
+                                                            .Receiver = Device->Manager->GetUserById(Id(2), Install(2)),
+                                                            .IsPassHandover = true,
+                                                            .OnShow = [&] { ++dealtWith; }});
+            const int dealtBefore = dealtWith;
+            Screen->OnPassHandover(pass);
+            const bool waits = dealtWith == dealtBefore;
+            Screen->OnHandoverAcknowledged(pass);
+            astray += !waits || dealtWith != dealtBefore + 1;
+        }
+        return ThreadProcessorSeconds() - before;
+    };
+    constexpr int MEASURED = 500;
+    receive(500);
+    const double early = passAndAcknowledge(MEASURED);
+    receive(15'500);
+    const double late = passAndAcknowledge(MEASURED);
+    fmt::print("{} passes acknowledged behind {}: {:.0f} ms; behind {}: {:.0f} ms of the main thread\n", MEASURED, 500,
+               early * 1000, 16'000, late * 1000);
+    EXPECT_LT(late, 4 * early + 0.1);
+    EXPECT_EQ(astray, 0) << "passes that did not wait for their acknowledgement, or that it left waiting";
+    EXPECT_TRUE(Screen->IsHandoverActive());
+    EXPECT_EQ(View->QueuedSlotCount(), static_cast<int>(Limits::MOST_WAITING_HANDOVER_BUBBLES));
+}
+
 TEST_F(HandoverScreen, TheCountBadgeReadsWholeNumbersFromTwoUp) {
     const std::vector<std::pair<std::string, std::string>> cases{{"3", "3x"}, {"1", ""}, {"", ""}, {"many", ""}};
     for (const auto& [count, text] : cases) {
