@@ -359,7 +359,8 @@ bool Driver::IsLoading() const {
 void Driver::BeginAction() { _actionStart = _events.size(); }
 
 void Driver::Tap(Point point) {
-    // The library hands out the places of what is in reach; one beside the screen is none that a finger can touch.
+    // No finger touches beside the screen. The places that the library hands out for what is in reach lie on it; one
+    // named beside it, as a script's `tap X Y` may, is refused, with what could be tapped instead.
     const Point size = ScreenSize();
     if (!IsOnScreen(point, size))
         throw HostError(fmt::format(

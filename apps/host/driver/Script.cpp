@@ -52,14 +52,12 @@ Step Parse(const std::string& verb, const std::string& rest, const CoBuildingLau
         return [=](Driver& driver) { driver.Tap(Point{(*at)[0], (*at)[1]}); };
     if (verb == "tap") return [=](Driver& driver) { driver.Tap(rest, Driver::ABSENT_NAME_LIMIT_SECONDS); };
     if (verb == "tap-moving") {
-        // As a child taps what slides in or out: where it is drawn in the first frame in which a touch reaches it.
+        // As a child taps what slides in or out: where it is drawn in the first frame in which a touch reaches it,
+        // which is a place on the screen.
         return [=](Driver& driver) {
             Point place;
-            driver.WaitUntil(
-                [&] {
-                    return quda_find_object(rest.c_str(), &place.X, &place.Y) && IsOnScreen(place, driver.ScreenSize());
-                },
-                fmt::format("an object '{}' to tap as it moves", rest));
+            driver.WaitUntil([&] { return quda_find_object(rest.c_str(), &place.X, &place.Y); },
+                             fmt::format("an object '{}' to tap as it moves", rest));
             driver.Tap(place);
         };
     }
