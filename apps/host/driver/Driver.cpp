@@ -292,15 +292,12 @@ Point Driver::WaitForObject(const std::string& name, double absentLimitSeconds) 
     // may have gone by the time the wait gives up.
     std::vector<std::string> seen;
     double lastLook = -TAPPABLE_LOOK_INTERVAL_SECONDS;
-    const auto tappableNow = [] {
-        return Engine::Strings::Split(quda_tappable_names(), '\n', Engine::Strings::EmptyPieces::Remove);
-    };
     try {
         WaitUntil(
             [&] {
                 if (_librarySeconds - lastLook >= TAPPABLE_LOOK_INTERVAL_SECONDS) {
                     lastLook = _librarySeconds;
-                    for (std::string& tappable : tappableNow())
+                    for (std::string& tappable : TappableNames())
                         if (std::ranges::find(seen, tappable) == seen.end()) seen.push_back(std::move(tappable));
                 }
                 Point found;
@@ -313,7 +310,7 @@ Point Driver::WaitForObject(const std::string& name, double absentLimitSeconds) 
             },
             awaited);
     } catch (const HostError& error) {
-        const std::vector<std::string> names = tappableNow();
+        const std::vector<std::string> names = TappableNames();
         std::vector<std::string> gone;
         for (const std::string& tappable : seen)
             if (std::ranges::find(names, tappable) == names.end()) gone.push_back(tappable);
@@ -363,11 +360,8 @@ void Driver::Tap(Point point) {
     // named beside it, as a script's `tap X Y` may, is refused, with what could be tapped instead.
     const Point size = ScreenSize();
     if (!IsOnScreen(point, size))
-        throw HostError(fmt::format(
-            "a tap at ({}, {}) lies beside the screen of {} by {}; what can be tapped now: {}", point.X, point.Y,
-            size.X, size.Y,
-            fmt::join(Engine::Strings::Split(quda_tappable_names(), '\n', Engine::Strings::EmptyPieces::Remove),
-                      ", ")));
+        throw HostError(fmt::format("a tap at ({}, {}) lies beside the screen of {} by {}; what can be tapped now: {}",
+                                    point.X, point.Y, size.X, size.Y, fmt::join(TappableNames(), ", ")));
     BeginAction();
     for (const QudaTouchPhase phase : {QUDA_TOUCH_DOWN, QUDA_TOUCH_UP}) {
         Touch(phase, 0, point);
@@ -432,6 +426,12 @@ void Driver::Shake(double seconds) {
 
 void Driver::Screenshot(const std::filesystem::path& file) {
     if (!quda_save_screenshot(file.c_str())) throw HostError(fmt::format("cannot write {}", file.string()));
+}
+
+bool IsInReach(const std::string& name) { return quda_find_object(name.c_str(), nullptr, nullptr); }
+
+std::vector<std::string> TappableNames() {
+    return Engine::Strings::Split(quda_tappable_names(), '\n', Engine::Strings::EmptyPieces::Remove);
 }
 
 bool IsOnScreen(Point point, Point screen) {

@@ -87,6 +87,10 @@ struct Launch {
 /// The party code that a co-building server sent, when the event is the log line of that message.
 std::optional<std::string> PartyCodeIn(const BridgeEvent& event);
 
+/// Whether the library finds an object of that name, or at a path such as "TopPanel/Back", that a touch would reach.
+bool IsInReach(const std::string& name);
+/// The buttons that the library names in reach, in its order.
+std::vector<std::string> TappableNames();
 /// Whether a finger can touch that point of a screen of that size, in pixels from its top left.
 bool IsOnScreen(Point point, Point screen);
 /// Whether the object's rectangle lies wholly on a screen of that size.

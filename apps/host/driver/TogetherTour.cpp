@@ -143,14 +143,11 @@ constexpr std::chrono::seconds SILENCE{20};
 /// A step that is told to the tour's owner now and then, and not each one.
 constexpr int STEPS_BETWEEN_PICTURES = 8;
 
-bool IsInReach(const std::string& name) { return quda_find_object(name.c_str(), nullptr, nullptr); }
-
 /// What the library names in reach a finger can touch: each has a place on the screen. A panel that slid off the
 /// screen to hide, as the step view's top panel does while a bag waits, takes its buttons out of reach with it; one
 /// reported in reach beside the screen takes a tap that is lost while it stays in reach.
 void ExpectReachOnScreen(Point screen) {
-    for (const std::string& name :
-         Engine::Strings::Split(quda_tappable_names(), '\n', Engine::Strings::EmptyPieces::Remove)) {
+    for (const std::string& name : TappableNames()) {
         Point place{-1, -1};
         quda_find_object(name.c_str(), &place.X, &place.Y);
         if (!IsOnScreen(place, screen))
@@ -168,7 +165,7 @@ bool IsDrawnWhole(const std::string& name) {
 /// The builders' bubbles on the lobby's ring that a touch would reach.
 std::vector<std::string> RingBubbles() {
     std::vector<std::string> bubbles;
-    for (std::string& name : Engine::Strings::Split(quda_tappable_names(), '\n', Engine::Strings::EmptyPieces::Remove))
+    for (std::string& name : TappableNames())
         if (name.size() > RING_BUBBLE.size() && name.starts_with(RING_BUBBLE) &&
             std::ranges::all_of(name.substr(RING_BUBBLE.size()), [](char c) { return c >= '0' && c <= '9'; }))
             bubbles.push_back(std::move(name));

@@ -1,7 +1,6 @@
 #include "host/driver/Tour.h"
 
 #include "engine/json/JsonValue.h"
-#include "engine/text/Strings.h"
 
 #include <fmt/ranges.h>
 
@@ -22,8 +21,6 @@ constexpr int MOST_SWIPES = 12;
 JsonValue RecordOf(const Driver& driver, const std::string& product) {
     return JsonValue::Parse(driver.StoredProgress(product).value_or("{}"));
 }
-
-bool IsInReach(const std::string& name) { return quda_find_object(name.c_str(), nullptr, nullptr); }
 
 /// A path's button in the hub, and the faces that it shows by the path's state: each face is the button itself.
 std::string HotspotOf(const PathState& path) { return "Hotspot " + path.Name; }
@@ -94,8 +91,7 @@ bool Tour::TapCard(const std::string& name) {
 }
 
 std::string Tour::TappableNow() const {
-    std::vector<std::string> names =
-        Engine::Strings::Split(quda_tappable_names(), '\n', Engine::Strings::EmptyPieces::Remove);
+    std::vector<std::string> names = TappableNames();
     // A hotspot's faces are named by the state that they show: the path that each belongs to says more.
     for (const PathState& path : Paths()) {
         for (const char* face : HOTSPOT_FACES) {
