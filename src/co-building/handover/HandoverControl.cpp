@@ -96,12 +96,17 @@ public:
         return key && _subBuilds.contains(*key);
     }
     /// The first waiting one of the same step between the same builders on the same side (`IsSameHandover`), or null.
+    /// The record itself counts wherever it waits: a session update may have changed its builders' install ids since it
+    /// came, and with them its key, and its acknowledgement comes with the record.
     std::shared_ptr<HandoverInfo> FindSameHandover(const HandoverInfo* handover) const {
-        const std::optional<std::string> key = handover ? KeyOf(*handover, handover->StepId) : std::nullopt;
-        if (!key) return nullptr;
+        if (!handover) return nullptr;
         const Entry* first = nullptr;
-        for (auto [found, last] = _steps.equal_range(*key); found != last; ++found)
-            if (!first || found->second->Number < first->Number) first = &*found->second;
+        const auto consider = [&](const List::iterator& entry) {
+            if ((!first || entry->Number < first->Number) && entry->Handover->IsSameHandover(handover)) first = &*entry;
+        };
+        for (auto [found, last] = _records.equal_range(handover); found != last; ++found) consider(found->second);
+        if (const std::optional<std::string> key = KeyOf(*handover, handover->StepId))
+            for (auto [found, last] = _steps.equal_range(*key); found != last; ++found) consider(found->second);
         return first ? first->Handover : nullptr;
     }
 

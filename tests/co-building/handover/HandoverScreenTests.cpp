@@ -1,4 +1,5 @@
 #include <cmath>
+#include <optional>
 
 #include "co-building/avatars/IAvatarBubbleControl.h"
 #include "co-building/connection/HandoverQueueManager.h"
@@ -154,11 +155,13 @@ struct HandoverScreen : BrickStage {
                                         R"(","InstallId":")" + Install(receiver) + R"(","SubBuildCount":"1"})"));
     }
 
-    void Acknowledge(int receiver, int stepIndex) {
-        Server.Send(Server.Last(), Frames::Message("handoveracknowledged",
-                                                   R"({"SubBuildId":"sub-)" + std::to_string(stepIndex) +
-                                                       R"(","HandedoverToBuilderId":")" + Id(receiver) +
-                                                       R"(","HandedoverToInstallId":")" + Install(receiver) + R"("})"));
+    /// The receiver's acceptance, by the install id given or else by its own.
+    void Acknowledge(int receiver, int stepIndex, const std::optional<std::string>& installId = std::nullopt) {
+        Server.Send(Server.Last(),
+                    Frames::Message("handoveracknowledged", R"({"SubBuildId":"sub-)" + std::to_string(stepIndex) +
+                                                                R"(","HandedoverToBuilderId":")" + Id(receiver) +
+                                                                R"(","HandedoverToInstallId":")" +
+                                                                installId.value_or(Install(receiver)) + R"("})"));
     }
 
     std::vector<JsonValue> Acknowledgements() const {
@@ -422,6 +425,32 @@ TEST_F(HandoverScreen, AHandOverWhoseGiverChangedAsItWaitedWaitsAgainOnceConfirm
     ASSERT_FALSE(Screen->IsHandoverActive());
     Await(Receive({1}));
     EXPECT_TRUE(Screen->IsHandoverActive()) << "the sub-build handed over again was taken for the one confirmed";
+}
+
+// A session update that takes a waiting taker's install id away, and then the taker's acceptance by the id that is
+// left, leave nothing of that pass: its slot collapses, and it does not show once the one before it has gone.
+TEST_F(HandoverScreen, APassWhoseTakerChangedAsItWaitedLeavesWhenAcknowledged) {
+    PassTo(2, 2);
+    PassTo(1, 1);
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->HandoverQueueHandler().HandoverQueue().size() == 2; }));
+    RunFor(1s);
+    ASSERT_EQ(View->QueuedSlotCount(), 1);
+    SendBuilders("");
+    ASSERT_TRUE(Server.WaitFor([&] {
+        const auto taker = Device->Manager->GetUserById(Id(1), "");
+        return taker && taker->InstallId.empty();
+    }));
+
+    Acknowledge(1, 1, "");
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->HandoverQueueHandler().HandoverQueue().size() == 1; }));
+    RunFor(0.5s);
+    EXPECT_EQ(View->QueuedSlotCount(), 0) << "its slot collapsed";
+    EXPECT_EQ(BubbleCount(), 2);
+    Acknowledge(2, 2);
+    ASSERT_TRUE(Server.WaitFor([&] { return Device->Manager->HandoverQueueHandler().HandoverQueue().empty(); }));
+    RunFor(0.5s);
+    EXPECT_FALSE(Screen->IsHandoverActive()) << "the pass that was accepted came back";
+    EXPECT_FALSE(Screen->IsShowing());
 }
 
 // A server may hand this builder one of the model's sub-builds from giver after giver that the session does not hold,
