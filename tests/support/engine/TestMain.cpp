@@ -70,8 +70,10 @@ void UseFolders(const std::filesystem::path& root) {
 /// ambient light, with the built-in pipeline, no resource kept, nothing drawn unasked and the system's sleep timeout,
 /// and with what the layers' hooks let go of gone. What an earlier test left would otherwise be drawn, found, called
 /// back or read in the next, and a resource that it changed would stay changed. Chance starts from the same seed in
-/// every test and every run, so that a verdict never rests on a rare draw (one brick in a thousand bounces in, say)
-/// and a failure comes back when the test is run again.
+/// every test and every run, so that a test whose draws come in the same order each time draws the same numbers: a
+/// rare draw (one brick in a thousand bounces in, say) fails it always or never, and a failure comes back when the
+/// test is run again. Where frames wait on downloads or other threads, as the journeys' do, how many draws come before
+/// a given one can differ from run to run, and so can that draw.
 class FreshStartForEachTest final : public testing::EmptyTestEventListener {
 public:
     explicit FreshStartForEachTest(std::filesystem::path root) : _root(std::move(root)) {}
