@@ -142,7 +142,6 @@ TEST_F(RawDevice, ResendsAValidCodeAndRenewsOnlyAnExpiredOne) {
     EXPECT_EQ(WaitFor("sessionpincode")["Message"]["Pincode"]["Value"].AsString(), "580958");
 
     RunFor(std::chrono::seconds(31));
-    Engine::Random::Seed(3);
     SendAction("getpincode");
     const std::string renewed = WaitFor("sessionpincode")["Message"]["Pincode"]["Value"].AsString();
     EXPECT_EQ(renewed.size(), 6u);
