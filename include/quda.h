@@ -173,8 +173,8 @@ QUDA_API void quda_activate_screen_reader_node(int index);
 
 /* Looking in: what a host's scripts and tests may ask of the screen */
 
-/* The first object of that name, or at a path such as "TopPanel/Back", that a touch would reach: the middle of the
-   part of it that the screen shows. */
+/* The first object of that name, or at a path such as "TopPanel/Back", that a touch would reach, and whose button, if
+   it has one, would hear the tap now: the middle of the part of it that the screen shows. */
 QUDA_API bool quda_find_object(const char* path, float* x, float* y);
 /* Whether such an object is active, within reach or not. */
 QUDA_API bool quda_has_object(const char* path);

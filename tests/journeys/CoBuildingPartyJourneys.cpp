@@ -1066,7 +1066,7 @@ TEST_F(CoBuildingPartyOfThree, EachOfTwoGiversStandsOnTheCircleWithItsName) {
     // Until the picture flies and the button takes a tap, the builders are still coming.
     const auto atRest = [&] {
         const HandoverPresentation* screen = screenInFront();
-        return screen && screen->IsPictureFlying() && !screen->IsConfirmButtonLocked();
+        return screen && screen->IsPictureFlying() && FindTappable("ConfirmButton");
     };
     const auto canGoOn = [] { return FindTappable("NextButton") || FindTappable("CompletionButton"); };
     for (int press = 0; press < 100 && !Connection().IsComplete(); ++press) {

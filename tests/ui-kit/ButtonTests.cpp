@@ -133,10 +133,13 @@ TEST_F(ButtonTest, WaitingSpinsAndOnlyALockSilencesIt) {
     EXPECT_NEAR(Part(button, "State/Content/Spinner")->LocalEulerAngles().z, 100, 4);
     Tap(button);
     EXPECT_EQ(heard, 1);
+    EXPECT_TRUE(IsTappable(button)) << "a tap on a waiting button is heard";
 
     button->SetWaiting(false);
     EXPECT_FALSE(Part(button, "State/Content/Spinner")->GetSceneObject()->ActiveSelf());
     button->SetLocked(true);
+    EXPECT_FALSE(IsTappable(button)) << "a locked button looks as it did, and a tap on it is lost";
+    EXPECT_EQ(FindTappable("Button"), nullptr);
     Press(ScreenCenterOf(button));
     EXPECT_EQ(button->State(), ButtonState::Enabled);
     Release();
@@ -144,6 +147,8 @@ TEST_F(ButtonTest, WaitingSpinsAndOnlyALockSilencesIt) {
     EXPECT_EQ(Clicks, 0);
     Click(button->GetSceneObject());
     EXPECT_EQ(Clicks, 1);
+    button->SetLocked(false);
+    EXPECT_EQ(FindTappable("Button"), button->GetSceneObject());
 }
 
 TEST_F(ButtonTest, ProgressIsClippedByItsMask) {

@@ -51,6 +51,8 @@ constexpr auto CELEBRATION_FIGURE = "AvatarContainer/AvatarParent_{}/AvatarImage
 /// the rest being the rim that blends into what lies around it.
 constexpr float RISEN_OPACITY = 0.99f;
 constexpr float LEAST_SHARE_SEEN = 0.97f;
+/// A button that has come in: its soft shadow blends into the screen behind it.
+constexpr float LEAST_SHARE_OF_BUTTON_SEEN = 0.9f;
 /// A card's soft shadow falls on the menu's darkened backdrop, which the screen shows darker than the card alone draws
 /// it: the rest of a card that the screen shows whole.
 constexpr float LEAST_SHARE_OF_CARD_SEEN = 0.95f;
@@ -631,6 +633,12 @@ void TogetherTour::BuildToCelebration() {
             };
             _driver.WaitUntil([&] { return !IsInReach("ConfirmButton") || stands(); }, "the hand-over screen to stand");
             if (!IsInReach("ConfirmButton")) continue;
+            // A child taps what they see: a button in reach is drawn, and a tap on it is heard.
+            if (QudaDrawnObject button{}; !quda_drawn_object("ConfirmButton", 0, true, &button) ||
+                                          ShareSeen(button, _driver.ScreenSize()) < LEAST_SHARE_OF_BUTTON_SEEN) {
+                Show("handover-unseen-button");
+                throw HostError(fmt::format("the hand-over's button is in reach with {} of it seen", button.seen));
+            }
             CheckHandoverBuilders();
             if (_driver.Has(QUEUED_BUBBLE)) {
                 Show("handover-queue");

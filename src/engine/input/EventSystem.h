@@ -37,12 +37,7 @@ public:
         return nullptr;
     }
 
-    /// Sends this frame's events; the input stage calls it.
-    void Process();
-
-private:
-    class Press;
-
+    /// The enabled handlers on one object; none while it is inactive.
     template <class Handler>
     static std::vector<Handler*> HandlersOn(SceneObject* target) {
         std::vector<Handler*> handlers;
@@ -53,6 +48,12 @@ private:
         }
         return handlers;
     }
+
+    /// Sends this frame's events; the input stage calls it.
+    void Process();
+
+private:
+    class Press;
 
     void OnEnable() override;
     void OnDisable() override;

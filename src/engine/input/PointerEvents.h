@@ -56,8 +56,15 @@ ENGINE_POINTER_HANDLER(PointerExit);
 ENGINE_POINTER_HANDLER(PointerDown);
 /// IPointerUpHandler: for the object that was pressed, even once it is inactive; early if another one takes the drag.
 ENGINE_POINTER_HANDLER(PointerUp);
-/// IPointerClickHandler: pressed and released over the same handler, with no drag in between.
-ENGINE_POINTER_HANDLER(PointerClick);
+/// Pressed and released over the same handler, with no drag in between.
+class IPointerClickHandler {
+public:
+    virtual ~IPointerClickHandler() = default;
+    virtual void OnPointerClick(PointerEventData& event) = 0;
+    /// Whether a click now would do anything. One that turns clicks away for a while and keeps its look meanwhile, as a
+    /// locked button does, says no, so that whoever stands in for the user does not count it in reach.
+    virtual bool TakesClicks() const { return true; }
+};
 /// IDragHandler: its object also gets the next three.
 ENGINE_POINTER_HANDLER(Drag);
 /// IPotentialDragHandler (at the press), IBeginDragHandler, IEndDragHandler

@@ -1,5 +1,6 @@
 #include "engine/input/ScreenSearch.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -70,10 +71,18 @@ float OpacityOf(const SceneNode& node) {
     return alpha;
 }
 
-/// Whether a ray there meets the object or something in it first, and not something that covers it.
-bool IsMetFirstAt(const SceneNode& node, Vector2 point) {
+/// What a ray there meets first, when that is the object or something in it and not something that covers it.
+SceneObject* MetFirstAt(const SceneNode& node, Vector2 point) {
     const auto hits = EventSystem::RaycastAll(point);
-    return !hits.empty() && hits.front().Target->GetTransform()->IsChildOf(node.GetTransform());
+    if (hits.empty() || !hits.front().Target->GetTransform()->IsChildOf(node.GetTransform())) return nullptr;
+    return hits.front().Target;
+}
+
+/// Whether a click on it would be heard: the handler that it goes to, if any, takes clicks now.
+bool HearsClicks(SceneObject* hit) {
+    SceneObject* handler = EventSystem::FindHandler<IPointerClickHandler>(hit);
+    return !handler || std::ranges::any_of(EventSystem::HandlersOn<IPointerClickHandler>(handler),
+                                           [](const IPointerClickHandler* each) { return each->TakesClicks(); });
 }
 
 } // namespace
@@ -111,11 +120,12 @@ std::optional<Vector2> TouchPointOf(const SceneNode* node) {
 
 bool IsTappable(const SceneNode* node) {
     const std::optional<Vector2> point = TouchPointOf(node);
-    return point && IsMetFirstAt(*node, *point);
+    SceneObject* hit = point ? MetFirstAt(*node, *point) : nullptr;
+    return hit && HearsClicks(hit);
 }
 
 bool IsUncovered(const SceneNode* node) {
-    return node && node->GetComponent<RectTransform>() && IsMetFirstAt(*node, CenterOf(node));
+    return node && node->GetComponent<RectTransform>() && MetFirstAt(*node, CenterOf(node));
 }
 
 SceneObject* FindTappable(std::string_view path) {

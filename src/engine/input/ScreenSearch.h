@@ -22,7 +22,8 @@ std::vector<SceneObject*> FindActive(std::string_view path);
 Vector2 CenterOf(const SceneNode* node);
 /// Where a finger touches it: the middle of the part of its rectangle that lies on the screen. None when no part does.
 std::optional<Vector2> TouchPointOf(const SceneNode* node);
-/// Whether a touch there would reach it or something in it, and not something that covers it: what a finger can tap.
+/// Whether a touch there would reach it or something in it, and not something that covers it, and be heard: what a
+/// finger can tap. A button that turns clicks away for now (`IPointerClickHandler::TakesClicks`) is not.
 bool IsTappable(const SceneNode* node);
 /// Whether a ray at its middle, wherever that lies, on the screen or beside it, meets it or something in it first, as
 /// nothing covers it. A key that stands for a button asks this, not `IsTappable`: it needs no finger, so the close

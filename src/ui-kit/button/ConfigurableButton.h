@@ -68,6 +68,8 @@ public:
     void OnPointerDown(PointerEventData& event) override;
     void OnPointerUp(PointerEventData& event) override;
     void OnPointerClick(PointerEventData& event) override;
+    /// Not while it is locked, which keeps its look: a disabled one still hears a tap, to say why it cannot be pressed.
+    bool TakesClicks() const override { return !_locked; }
     void OnPointerExit(PointerEventData& event) override;
 
 protected:

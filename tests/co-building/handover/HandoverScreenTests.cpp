@@ -219,6 +219,7 @@ TEST_F(HandoverScreen, AReceivedSubBuildShowsBothBuildersAndItsPictureAndHoldsSt
     EXPECT_EQ(View->Picture()->Size(), HandoverPresentation::GetSubBuildImageSize());
     EXPECT_TRUE(FindOpaqueBox(dynamic_cast<RenderTexture*>(View->Picture())->ReadBitmap()));
     EXPECT_TRUE(View->IsConfirmButtonLocked()) << "until the picture has flown once";
+    EXPECT_EQ(FindTappable("ConfirmButton"), nullptr) << "a tap on the button is lost until then";
     EXPECT_EQ(View->ConfirmButtonText(), "Done") << "nothing else waits";
     EXPECT_TRUE(DebugRequestResult<bool>::In(Screen->HandleDebugRequest(DebugRequestHasActiveFullscreenHandover{})));
     EXPECT_EQ(DebugRequestResult<Handle<TimelineStep>>::In(
@@ -237,6 +238,7 @@ TEST_F(HandoverScreen, AReceivedSubBuildShowsBothBuildersAndItsPictureAndHoldsSt
     EXPECT_EQ(stepsHeard, 0) << "the step change waits for the confirmation";
     EXPECT_TRUE(View->IsPictureFlying());
     EXPECT_FALSE(View->IsConfirmButtonLocked());
+    EXPECT_NE(FindTappable("ConfirmButton"), nullptr);
 
     TapConfirm();
     ASSERT_TRUE(Server.WaitFor([&] { return Acknowledgements().size() == 1; }));

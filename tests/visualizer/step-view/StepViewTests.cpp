@@ -2,6 +2,7 @@
 #include "engine/async/FrameLoop.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
+#include "engine/input/ScreenSearch.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/ViewBuilder.h"
 #include "framework/helpers/ScreenHelpers.h"
@@ -537,7 +538,10 @@ TEST_F(StepView, TheCalloutButtonSwitchesViewsUnlessLocked) {
 
     actions->Show(CameraActionButton::Callout);
     actions->SetLocked(CameraActionButton::Callout, true);
-    Tap("Callout");
+    const std::vector<Engine::SceneObject*> callout = Engine::ScreenSearch::FindActive("Callout");
+    ASSERT_EQ(callout.size(), 1u);
+    EXPECT_FALSE(IsTappable(callout[0])) << "a locked button is not in reach";
+    Tap(callout[0]);
     RunFor(0.5s);
     Picture("camera-actions");
     actions->SetLocked(CameraActionButton::Callout, false);
