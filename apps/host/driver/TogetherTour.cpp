@@ -634,10 +634,12 @@ void TogetherTour::BuildToCelebration() {
             _driver.WaitUntil([&] { return !IsInReach("ConfirmButton") || stands(); }, "the hand-over screen to stand");
             if (!IsInReach("ConfirmButton")) continue;
             // A child taps what they see: a button in reach is drawn, and a tap on it is heard.
-            if (QudaDrawnObject button{}; !quda_drawn_object("ConfirmButton", 0, true, &button) ||
-                                          ShareSeen(button, _driver.ScreenSize()) < LEAST_SHARE_OF_BUTTON_SEEN) {
+            QudaDrawnObject button{};
+            const float seen =
+                quda_drawn_object("ConfirmButton", 0, true, &button) ? ShareSeen(button, _driver.ScreenSize()) : 0;
+            if (seen < LEAST_SHARE_OF_BUTTON_SEEN) {
                 Show("handover-unseen-button");
-                throw HostError(fmt::format("the hand-over's button is in reach with {} of it seen", button.seen));
+                throw HostError(fmt::format("the hand-over's button is in reach with {} of it seen", seen));
             }
             CheckHandoverBuilders();
             if (_driver.Has(QUEUED_BUBBLE)) {
