@@ -20,7 +20,8 @@ namespace Testing {
 Engine::Vector2 ScreenCenterOf(const Engine::SceneNode* node);
 /// An object's rectangle on the screen, in pixels from the bottom left.
 Engine::Rect ScreenRectOf(const Engine::SceneNode* node);
-/// Whether a touch on its middle would reach it or something in it, and not something that covers it.
+/// Whether a touch would reach it or something in it, and not something that covers it, and be heard, as the library's
+/// reach has it: on the middle of what of it lies on the screen, and not on a button that is locked now.
 bool IsTappable(const Engine::SceneNode* node);
 /// The first active object of that name, or at that path such as "TopPanel/Back", that is tappable; or null.
 Engine::SceneObject* FindTappable(std::string_view path);
