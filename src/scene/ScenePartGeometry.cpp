@@ -135,7 +135,10 @@ std::vector<ScenePartGeometry::DetailPlacement> ScenePartGeometry::TakeMarkers(T
         else
             ReportInconsistency("Common part '" + stem + "' cannot be loaded and parented to '" + ObjectName() + "'");
     }
-    for (const Transform* marker : container.Children()) marker->GetSceneObject()->DestroyImmediate();
+    // From the last: each leaves its parent's list by a search from the back, so this order keeps it linear.
+    std::vector<Transform*> children = container.Children();
+    std::ranges::reverse(children);
+    for (const Transform* marker : children) marker->GetSceneObject()->DestroyImmediate();
     return details;
 }
 
