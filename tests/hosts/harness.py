@@ -9,9 +9,10 @@ hosts wrote (their tours, events, outputs and the server's lines) is kept in tha
 not. `tests/hosts/run --list` prints the roads, one a line with the CTest properties that it asks for.
 
 To add a road, write a function that takes a `Road` in one of the files of roads/ (or in a new file there) and mark it
-`@road`, or `@road(timeout=SECONDS, cost=SECONDS)` when it takes longer than CTest's time-out or than a few minutes:
-tests/hosts/CMakeLists.txt reads the list and runs each road as the test hosts/NAME. A road plays, then judges what the
-hosts wrote; a check that does not hold calls `fail`. The steps that roads share:
+`@road`, or `@road(timeout=SECONDS, cost=SECONDS, memory=GIGABYTES)` when it takes longer than CTest's time-out or
+than a few minutes, or holds more than two gigabytes at once: tests/hosts/CMakeLists.txt reads the list and runs each
+road as the test hosts/NAME. A road plays, then judges what the hosts wrote; a check that does not hold calls `fail`.
+The steps that roads share:
 - `road.serve(PRODUCT...)`: the sample server on a free port, with the co-building server beside it;
 - `road.screen("WxH")`: an X screen of Xvfb, on which every host started in it opens its window;
 - `road.host(NAME, OPTION...)`: a desktop host in a process of its own, its events in NAME.jsonl, its output in
@@ -40,6 +41,7 @@ SOURCE = Path(__file__).resolve().parents[2]
 ROADS = {}
 # The event that the library logs an error with.
 ERROR_SEVERITY = 3
+MEGABYTES_A_GIGABYTE = 1024
 WHOLE_RUN = ["OnVexelLoaded", "OnExperienceStart", "OnExitQuda", "OnExperienceExitEnd", "Vexel cleaned up"]
 
 
@@ -55,14 +57,17 @@ def fail(message):
     raise Failed(message)
 
 
-def road(function=None, *, timeout=None, cost=None):
+def road(function=None, *, timeout=None, cost=None, memory=2):
     """Marks a road, named after its function. CTest stops it after `timeout` seconds, where that is given in place of
     its own time-out, and starts the costliest first, by `cost`: the seconds that it takes, before CTest has timed it
-    itself."""
+    itself. `memory` is the gigabytes that its processes hold at once under the sanitizers, at most: about 1.2 a host
+    and half of one for the server and the screen. CTest starts it only once that much is free of the other tests'
+    (scripts/test)."""
 
     def mark(function):
         ROADS[function.__name__] = function
-        function.properties = {"TIMEOUT": timeout, "COST": cost}
+        function.properties = {"TIMEOUT": timeout, "COST": cost,
+                               "RESOURCE_GROUPS": f"memory:{round(memory * MEGABYTES_A_GIGABYTE)}"}
         return function
 
     return mark(function) if function else mark
@@ -187,6 +192,12 @@ class Host:
 
     def alive(self):
         return self.process.poll() is None
+
+    def ending(self):
+        """How the host ended: with its status, or by a signal, such as the one that ends a process when the machine
+        runs out of memory."""
+        status = self.process.poll()
+        return f"by signal {signal.Signals(-status).name}" if status < 0 else f"with status {status}"
 
     def output(self):
         return self.out.read_text(errors="replace") if self.out.exists() else ""
@@ -381,7 +392,7 @@ class Road:
         while not condition():
             for host in hosts:
                 if not host.alive() and not condition():
-                    self.hosts_failed(f"the {host.name} ended first")
+                    self.hosts_failed(f"the {host.name} ended first, {host.ending()}")
             time.sleep(every)
 
     def party_code(self, host):
@@ -396,14 +407,14 @@ class Road:
         while waiting:
             for host in also:
                 if host.process.poll():
-                    self.hosts_failed(f"the {host.name} ended with status {host.process.poll()}")
+                    self.hosts_failed(f"the {host.name} ended {host.ending()}")
             for host in list(waiting):
                 status = host.process.poll()
                 if status is None:
                     continue
                 waiting.remove(host)
                 if status:
-                    self.hosts_failed(f"the {host.name} ended with status {status}")
+                    self.hosts_failed(f"the {host.name} ended {host.ending()}")
             time.sleep(0.2)
 
     def hosts_failed(self, why):

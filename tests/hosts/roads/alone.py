@@ -211,7 +211,7 @@ def content(road):
 
 # A minute and a half in a release build. Under the sanitizers on a machine whose cores other work keeps busy it
 # took over twenty minutes: the time-out only stops a hang.
-@road(timeout=2700, cost=150)
+@road(timeout=2700, cost=150, memory=2.5)
 def tours(road):
     """Every sample product is built to its end by the tour alone, as a child would: through its opening film, the
     card stack or the hub and the model selection, choices, locked paths, and the closing moment. Each is toured on

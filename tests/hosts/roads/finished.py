@@ -44,7 +44,7 @@ def order_script(lines, name):
              f"screenshot {name}-menu.png", "wait 3600"])
 
 
-@road(timeout=1800, cost=300)
+@road(timeout=1800, cost=300, memory=3.5)
 def together_finished_film(road):
     """A party of two builds the funfair to its end: the tablet hosts, and its app is swept away once its photo is
     saved, which leaves the party on the server; the phone leaves. Then, for each order of taps and keys over the

@@ -7,7 +7,7 @@ from roads.links import play_two
 JUNK = "no-model-holds-"
 
 
-@road(timeout=1200, cost=150)
+@road(timeout=1200, cost=150, memory=3.5)
 def together_handovers(road):
     """Two devices build the quay to its end through the sample server, which hands each device, with its first step
     that hands it a sub-build, 150 sub-builds that no model holds from the same giver, ahead of the one that the step

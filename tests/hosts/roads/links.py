@@ -56,7 +56,7 @@ def join_script(code, pictures):
     return lines + ["tap AvatarEditorReadyButton", "wait 2", f"screenshot {pictures}/in-the-party.png"]
 
 
-@road(timeout=900, cost=90)
+@road(timeout=900, cost=90, memory=4)
 def together_unreadable(road):
     """The phone hosts a party of the quay and waits in its lobby; a tablet joins it with its code, and then another
     phone. The server answers each friend's first three joins in a form that no device can take, in place of its
@@ -106,7 +106,7 @@ def together_unreadable(road):
             fail(f"the {friend.name} did not join at last")
 
 
-@road(timeout=900, cost=120)
+@road(timeout=900, cost=120, memory=2.5)
 def together_junk(road):
     """Two devices build the quay through the sample server, which turns the tablet's link to junk as the tablet
     reports its first step: from then on the link relays nothing either way and brings only frames that no handler
@@ -156,7 +156,7 @@ def hosting_script(pictures):
     return lines + ["tap HostCardButton", "tap ReadyButton", "wait 2", f"screenshot {pictures}/in-the-party.png"]
 
 
-@road(timeout=900, cost=60)
+@road(timeout=900, cost=60, memory=3)
 def together_hosting_refused(road):
     """A tablet hosts a party of the quay. The server refuses its first hosting with a 404, as one that builds no such
     product together does, and answers its second with the session cut off halfway, so that it is no JSON but says its
@@ -201,7 +201,7 @@ def refused_start_script(code, pictures):
              "tap PrimaryButton", "wait 2", f"screenshot {pictures}/2-home.png"])
 
 
-@road(timeout=900, cost=90)
+@road(timeout=900, cost=90, memory=3)
 def together_history_refused(road):
     """A phone hosts a party of the quay and a tablet joins it with its code; the phone starts the build once the
     tablet is in, and the server answers the tablet's question for its step history with a history of a million

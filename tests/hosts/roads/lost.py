@@ -10,7 +10,7 @@ from roads.links import expect_built_on, expect_steps_apart, play_two, start_two
 
 
 # On a shared machine five to six minutes; five at once took thirteen to nineteen.
-@road(timeout=1500, cost=330)
+@road(timeout=1500, cost=330, memory=3.5)
 def together_faults(road):
     """Two devices build the quay together while the network misbehaves: 20 s into its build the phone's link is cut
     in the middle of a step, and the server turns the phone away for 15 s, so that its own retry fails, the reconnect
@@ -56,7 +56,7 @@ def together_faults(road):
     expect_steps_apart([phone], [tablet, again])
 
 
-@road(timeout=900, cost=150)
+@road(timeout=900, cost=150, memory=4.5)
 def together_lost(road):
     """Three devices build the quay through the sample server, and the server goes: a phone hosts, a tablet joins,
     and a second phone joins late, once the others have built a few steps; the server is killed once the late one has
@@ -157,7 +157,7 @@ def rejoins_to_the_refusal(events, join_seconds):
     return "; ".join(faults) if faults else f"refused after {len(links)} links"
 
 
-@road(timeout=900, cost=120)
+@road(timeout=900, cost=120, memory=3)
 def together_restart(road):
     """Two devices build the quay through the sample server, and the server is stopped a few steps in and started
     again on its port at once. It keeps its parties in memory, so the party is gone: the server opens the link again
@@ -224,7 +224,7 @@ def together_restart(road):
             fail(f"the {host.name} did not come home after the words that the party is over: {last}")
 
 
-@road(timeout=900, cost=120)
+@road(timeout=900, cost=120, memory=3)
 def together_refused(road):
     """Two devices build the quay through the sample server, which cuts the tablet's link a few seconds after its
     first step was dealt and answers the rejoin that follows with a 503, as a server does that is starting again, and
@@ -264,7 +264,7 @@ def together_refused(road):
     expect_steps_apart([phone], [tablet])
 
 
-@road(timeout=900, cost=90)
+@road(timeout=900, cost=90, memory=3)
 def together_flood(road):
     """Two devices build the quay through the sample server, which floods the tablet while it loads the session and
     holds back what it is told meanwhile: the load ends once the tablet has the step that it asks for last, and the
@@ -293,7 +293,7 @@ def together_flood(road):
         fail("the tablet heard no flood")
 
 
-@road(timeout=900, cost=90)
+@road(timeout=900, cost=90, memory=3)
 def together_flood_steady(road):
     """The tablet's party is flooded as before, but steadily: from the build's start on, the server sends the tablet
     5,000 copies of "buildstarted" a second beside its own messages, for longer than the tablet takes to load, so the
@@ -385,7 +385,7 @@ def lobby_restart(road, away_seconds):
                 fail(f"the {host.name} took no picture of {picture}")
 
 
-@road(timeout=900, cost=90)
+@road(timeout=900, cost=90, memory=4)
 def together_lobby_restart(road):
     """A phone hosts a party of the quay and a tablet joins it; both wait in its lobby, and the server is stopped and
     started again 3 s later, having forgotten the party. Each device says that its link was lost, its child is away,
@@ -394,7 +394,7 @@ def together_lobby_restart(road):
     lobby_restart(road, 3)
 
 
-@road(timeout=900, cost=90)
+@road(timeout=900, cost=90, memory=3.5)
 def together_lobby_away(road):
     """As the lobby restart, with a server that stays away for 27 s: the tries of each device find nobody for most of
     half a minute, and then the server that has come back, which says that the party is over."""

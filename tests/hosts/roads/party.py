@@ -9,7 +9,7 @@ from harness import expect_built, expect_no_errors, fail, png_size, road
 
 
 # The longest road of all: a fresh build folder, with no times of earlier runs, starts it first.
-@road(timeout=1800, cost=450)
+@road(timeout=1800, cost=450, memory=6)
 def together(road):
     """A party of three builds the funfair to its end, each device with its own data folder: a tablet hosts, two
     phones join with the party code that the first prints, and each plays its part by touches alone. The server deals
@@ -91,7 +91,7 @@ def together(road):
         host.expect_pictures("continue-party", "celebration-figures", "model-menu")
 
 
-@road(timeout=1800, cost=240)
+@road(timeout=1800, cost=240, memory=3.5)
 def together_pair(road):
     """A tablet and a phone build the funfair together as the one command for a party plays it: the tablet hosts, the
     phone joins with the code that the tablet prints, and neither looks at a step for longer than it takes to come in.
@@ -213,7 +213,7 @@ def film_party(road, name, options=()):
     return window, tablet
 
 
-@road(timeout=1200, cost=150)
+@road(timeout=1200, cost=150, memory=4)
 def together_endless_film(road):
     """The content service sends each film again and again without end. The tablet refuses the assembly film at its
     ceiling and builds on without it. From the end of the build, when it goes on to its celebration and asks for the
@@ -330,7 +330,7 @@ def seat_faults(phone, again, tablet):
 
 
 # Six to seven minutes.
-@road(timeout=1200, cost=300)
+@road(timeout=1200, cost=300, memory=3.5)
 def together_seat(road):
     """Two devices build the quay together: the phone hosts and closes its app in the middle of a sub-build, as its
     fifth step comes, and opens it again with the same data, where it is offered to continue its party, and does; the
@@ -363,7 +363,7 @@ def together_seat(road):
         fail("; ".join(faults))
 
 
-@road(timeout=900, cost=90)
+@road(timeout=900, cost=90, memory=3)
 def together_end_on_return(road):
     """Two devices build the quay together: the phone hosts and closes its app as its second step comes, which leaves
     the rest of the model to the tablet. The tablet builds it all but the last step, on which it stays until the phone
@@ -409,7 +409,7 @@ def together_end_on_return(road):
         fail(f"the model was not finished while the phone's hub came in: {order[:3]}")
 
 
-@road(timeout=900, cost=60)
+@road(timeout=900, cost=60, memory=3)
 def together_late_code(road):
     """The phone hosts a party of the funfair and goes on from its first screen, which showed the party code, to
     choose what the party builds, and stays there while the code runs out (it lives 20 s here). Only then does the
@@ -438,7 +438,7 @@ def together_late_code(road):
         fail(f"the tablet did not join: {tablet.err.read_text()[-300:]}")
 
 
-@road(timeout=900, cost=120)
+@road(timeout=900, cost=120, memory=4)
 def together_newcomer(road):
     """A child joins a party of the funfair that is well under way, for the first time, and is dealt as its first step
     the step of a builder who left that mounts a sub-build that another finished. The tablet hosts and builds the
@@ -551,7 +551,7 @@ def finish_together(road, tablet_script, phone_script):
     tablet.kill()
 
 
-@road(timeout=1200, cost=250)
+@road(timeout=1200, cost=250, memory=4)
 def together_finished_hub(road):
     """A party of two builds the funfair to its end: the tablet hosts, and each device, once its photo is saved,
     closes its model menu with the back key, visits what the finished hub offers and comes back from each: the parts
