@@ -232,9 +232,11 @@ void CoBuildingServer::OnFrame(int linkId, const std::string& text) {
     const std::optional<LinkFault> struck = Strike(*link, action.Action, false);
     if (struck && (struck->What == LinkFault::Kind::Cut || struck->What == LinkFault::Kind::Junk)) return;
     if (struck && struck->What == LinkFault::Kind::Refuse) {
-        return Send(link->InstallId, std::string(Message::MessageResponseMessage),
-                    Refusal(_options.ProtocolVersion, Message::MessageResponseMessage,
-                            "The server is starting; try again in a moment.", struck->Status));
+        // On the link that asked: the device's last link may not have been seen to close yet, and would take it.
+        if (const auto connection = _sockets->Connection(linkId))
+            connection->Send(Refusal(_options.ProtocolVersion, Message::MessageResponseMessage,
+                                     "The server is starting; try again in a moment.", struck->Status));
+        return;
     }
     Handle(*link, action);
 }

@@ -690,9 +690,11 @@ TEST_F(Party, StrikesTheBuilderNamedAtAMomentOfItsBuildAndEndsAStallByItself) {
     EXPECT_NE(Connect("install-b"), nullptr);
 }
 
-// A refusal answers the action in its place, as a server that is starting does, and the next one goes through.
+// A refusal answers the action in its place, as a server that is starting does, and the next one goes through: on the
+// link that asked, while the server still holds the device's last one.
 TEST_F(Party, RefusesTheActionNamedWithItsStatusAndLetsTheNextThrough) {
     Server->Inject(LinkFault::Read("refuse:builder-2:joinsession:503"));
+    const std::unique_ptr<Device> last = std::move(Second);
     Second = Connect("install-b");
     const JsonValue rejoin =
         JsonValue::Object({{"SessionId", SessionId}, {"BuilderName", "Builder"}, {"ProductNumber", PRODUCT}});
